@@ -1,0 +1,17 @@
+# kx_add_test(<name> [SOURCES files...] [LIBS libs...] [LABELS labels...] [ENV vars...])
+# One executable per test class; the source defaults to <name>.cpp beside the
+# calling CMakeLists.txt. Every test runs under a UTF-8 locale with its own
+# temporary home, so no user's data is touched.
+function(kx_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT T_SOURCES)
+    set(T_SOURCES ${name}.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test kx_test_fixtures ${T_LIBS})
+  target_precompile_headers(${name} REUSE_FROM kx_test_fixtures)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+          KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures ${T_ENV})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,106 @@
+#include "support/kx_base/CHttpClient.h"
+
+#include <curl/curl.h>
+
+namespace {
+
+struct CurlGlobal
+{
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void ensureCurlGlobal()
+{
+    // curl_global_init is not thread-safe; a function-local static is.
+    static CurlGlobal global;
+    (void)global;
+}
+
+size_t appendToString(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<std::string *>(target)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+CHttpClient::CHttpClient()
+{
+    ensureCurlGlobal();
+    m_curl = curl_easy_init();
+}
+
+CHttpClient::~CHttpClient()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+}
+
+int CHttpClient::Post(const std::string &url, const std::string &body,
+                      std::map<std::string, std::string> &headers, int timeoutSecs,
+                      std::string &response, std::string &errorBuffer)
+{
+    response.clear();
+    errorBuffer.clear();
+    CURL *curl = static_cast<CURL *>(m_curl);
+    if (!curl) {
+        errorBuffer = "curl_easy_init failed";
+        return CURLE_FAILED_INIT;
+    }
+    curl_easy_reset(curl);
+
+    char error[CURL_ERROR_SIZE] = {0};
+    curl_slist *headerList = nullptr;
+    for (const auto &header : headers)
+        headerList = curl_slist_append(headerList, (header.first + ": " + header.second).c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSecs > 0 ? timeoutSecs : 0));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK)
+        errorBuffer = error[0] ? error : curl_easy_strerror(code);
+
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headerList);
+    return code;
+}
+
+QString CHttpClient::getErrorString(int code)
+{
+    return QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+}
+
+QString CHttpClient::getErrorShowString(int code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return QString();
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("连接服务器失败");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("请求服务器超时");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("服务器证书校验失败");
+    default:
+        return QStringLiteral("网络请求失败(%1)").arg(code);
+    }
+}

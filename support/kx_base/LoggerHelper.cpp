@@ -1,0 +1,124 @@
+#include "support/kx_base/LoggerHelper.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <log4cxx/basicconfigurator.h>
+#include <log4cxx/fileappender.h>
+#include <log4cxx/helpers/pool.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/logmanager.h>
+#include <log4cxx/propertyconfigurator.h>
+
+namespace {
+
+QMutex g_mutex;
+// Original file of each file appender, so that a second suffix replaces the
+// first instead of piling up.
+QHash<QString, QString> g_originalFiles;
+
+log4cxx::LoggerPtr loggerFor(const char *category)
+{
+    if (!category || !*category || qstrcmp(category, "default") == 0)
+        return log4cxx::Logger::getRootLogger();
+    return log4cxx::Logger::getLogger(category);
+}
+
+void routeQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const log4cxx::LoggerPtr logger = loggerFor(context.category);
+    const std::string text = message.toStdString();
+    switch (type) {
+    case QtDebugMsg:
+        LOG4CXX_DEBUG(logger, text);
+        break;
+    case QtInfoMsg:
+        LOG4CXX_INFO(logger, text);
+        break;
+    case QtWarningMsg:
+        LOG4CXX_WARN(logger, text);
+        break;
+    case QtCriticalMsg:
+        LOG4CXX_ERROR(logger, text);
+        break;
+    case QtFatalMsg:
+        LOG4CXX_FATAL(logger, text);
+        break;
+    }
+}
+
+QString safeSuffix(const QString &suffix)
+{
+    QString result;
+    for (const QChar c : suffix) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            result += QLatin1Char('_');
+        else
+            result += c;
+    }
+    result.replace(QStringLiteral(".."), QStringLiteral("__"));
+    return result;
+}
+
+QString withSuffix(const QString &file, const QString &suffix)
+{
+    const QFileInfo info(file);
+    const QString dir = file.left(file.size() - info.fileName().size());
+    const QString base = info.completeBaseName();
+    const QString ext = info.suffix();
+    QString name = base + QLatin1Char('_') + suffix;
+    if (!ext.isEmpty())
+        name += QLatin1Char('.') + ext;
+    return dir + name;
+}
+
+} // namespace
+
+bool LoggerHelper::initialize(const QString &configPath)
+{
+    QMutexLocker locker(&g_mutex);
+    g_originalFiles.clear();
+    log4cxx::LogManager::resetConfiguration();
+    bool configured = false;
+    if (!configPath.isEmpty() && QFileInfo(configPath).isReadable()) {
+        log4cxx::PropertyConfigurator::configure(log4cxx::File(configPath.toStdString()));
+        configured = true;
+    } else {
+        log4cxx::BasicConfigurator::configure();
+    }
+    qInstallMessageHandler(&routeQtMessage);
+    return configured;
+}
+
+void LoggerHelper::setLogFileSuffix(const QString &suffix)
+{
+    QMutexLocker locker(&g_mutex);
+    const QString clean = safeSuffix(suffix);
+    log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    const log4cxx::AppenderList appenders = root->getAllAppenders();
+    for (const log4cxx::AppenderPtr &appender : appenders) {
+        auto file = log4cxx::cast<log4cxx::FileAppender>(appender);
+        if (!file)
+            continue;
+        const QString name = QString::fromStdString(appender->getName());
+        if (!g_originalFiles.contains(name))
+            g_originalFiles.insert(name, QString::fromStdString(file->getFile()));
+        const QString target = clean.isEmpty() ? g_originalFiles.value(name)
+                                               : withSuffix(g_originalFiles.value(name), clean);
+        log4cxx::helpers::Pool pool;
+        file->setFile(target.toStdString());
+        file->activateOptions(pool);
+    }
+}
+
+QString LoggerHelper::currentLogFile()
+{
+    QMutexLocker locker(&g_mutex);
+    const log4cxx::AppenderList appenders = log4cxx::Logger::getRootLogger()->getAllAppenders();
+    for (const log4cxx::AppenderPtr &appender : appenders) {
+        if (auto file = log4cxx::cast<log4cxx::FileAppender>(appender))
+            return QString::fromStdString(file->getFile());
+    }
+    return QString();
+}
