@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXSession.h"
+
+#include <QString>
+
+// The XMPP account service. KXPlatform hands it out as a shared pointer: hold
+// that pointer for as long as you use the service, since a later login
+// replaces it.
+class IImAccountService
+{
+public:
+    virtual QString RequestUniqueRoomName() = 0;
+    virtual void SendIMMessage(const QString &sessionId, KXMessage message) = 0;
+    virtual void CreateSession(const KXSession &session) = 0;
+    virtual void GetRoomMembers(const KXSession &session) = 0;
+    virtual void JoinRoom(const QString &roomId) = 0;
+    virtual void AddMembers(const QString &roomId, const QString &userId) = 0;
+    virtual void ModifyMembers(const QString &roomId) = 0;
+    virtual void RemoveMembers(const QString &roomId, const QString &userId) = 0;
+    virtual void QuitRoom(const QString &roomId) = 0;
+    virtual void TransferRoom(const QString &roomId, const QString &userId) = 0;
+    virtual bool IsActive() = 0;
+    virtual void Initalize(const QString &userId, const QString &password) = 0;
+    virtual ~IImAccountService() = default;
+};

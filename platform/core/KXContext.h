@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+class KXLoginInfo;
+class KXMessage;
+class KXOrganize;
+class KXSession;
+class KXUnion;
+class KXUser;
+class ListManager;
+
+// The in-memory store of the logged-in state. It owns every object it holds;
+// removed organisations, sessions and unions stay alive (windows may hold
+// pointers to them) until the process ends. Each container has its own lock,
+// held only for one append, removal or search. Only KXContextServiceImpl uses
+// it; that service decides what may change.
+class KXContext final
+{
+public:
+    KXContext();
+    ~KXContext();
+    KXContext(const KXContext &) = delete;
+    KXContext &operator=(const KXContext &) = delete;
+
+    void defineList(QString name, ListManager *list);
+
+    void setMySelf(const KXUser &user);
+    KXUser *getMySelf();
+    void setLoginInfo(const KXLoginInfo &info);
+    KXLoginInfo *getLoginInfo();
+
+    KXUser *addUser(const KXUser &user);
+    void updateUser(const KXUser &user);
+    void batchUser(QList<KXUser> users);
+    void delUser(const QString &id, bool destroy);
+    KXUser *getUser(const QString &id);
+    // A snapshot of the users, private to the calling thread: it stays valid
+    // until the same thread calls again, whatever other threads add.
+    const QList<KXUser *> &getUsers();
+
+    KXOrganize *addOrg(const KXOrganize &org);
+    void batchOrg(QMap<QString, KXOrganize> orgs);
+    void deleteOrg(KXOrganize *org);
+    KXOrganize *getOrg(const QString &id);
+
+    // Stores a new copy even when the id is known: callers check first.
+    KXSession *addSession(const KXSession &session);
+    void batchSession(QMap<QString, KXSession> sessions);
+    void deleteSession(KXSession *session);
+    KXSession *getSession(const QString &id);
+
+    KXUnion *addUnion(const KXUnion &u);
+    void batchUnion(QMap<QString, KXUnion> unions);
+    void deleteUnion(KXUnion *u);
+    KXUnion *getUnion(const QString &id);
+
+    // Merges a message into the session named by its own session id.
+    void addMessge(const KXMessage &message);
+    KXMessage *getMessage(const QString &sessionId, const QString &messageId);
+    QList<KXMessage *> getMessageList(const QString &sessionId);
+    void batchMessage(const QString &sessionId, QMap<QString, KXMessage> messages);
+
+    void addNotifyMessage(const KXMessage &message);
+    void batchNotifyMessage(QMap<QString, KXMessage> messages);
+    KXMessage *getNotifyMessage(const QString &id);
+    void delNotifyMessage(const QString &id);
+    virtual QHash<QString, KXMessage *> getAllNotifyMessage();
+
+    QList<void *> getSpecificList(QString name);
+    bool filterSpecificList(const QString &name, QHash<QString, QVariant> filter);
+    QList<void *> getSpecificFilterList(QString name);
+
+private:
+    QList<ListManager *> lists();
+
+    KXLoginInfo *m_loginInfo = nullptr;
+    // Replaced login records stay allocated: a login step may still read one.
+    QList<KXLoginInfo *> m_oldLoginInfos;
+    KXUser *m_self = nullptr;
+    QList<KXUser *> m_users;
+    QList<KXOrganize *> m_orgs;
+    QList<KXUnion *> m_unions;
+    QList<KXSession *> m_sessions;
+    QHash<QString, KXMessage *> m_notices;
+    QMap<QString, ListManager *> m_lists;
+    QMutex m_userLock;
+    QMutex m_orgLock;
+    QMutex m_sessionLock;
+    QMutex m_noticeLock;
+    QMutex m_unionLock;
+    QMutex m_listLock;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/core/IContextService.h"
+#include "platform/core/KXEventMessage.h"
+
+#include <QMutex>
+
+class KXContext;
+class KXContextEvent;
+
+// The one place where the in-memory state changes. It asks the business hooks
+// whether to take incoming messages, writes sessions and messages through the
+// persistence service and raises the numbered platform events.
+//
+// Lock order: the message lock may be held while the session lock is taken,
+// never the reverse. Events of the locked operations are raised with the lock
+// held, so a receiver connected directly on the raising thread must not call
+// back into those operations.
+class KXContextServiceImpl : public IContextService
+{
+public:
+    KXContextServiceImpl();
+    virtual ~KXContextServiceImpl();
+    KXContextServiceImpl(const KXContextServiceImpl &) = delete;
+    KXContextServiceImpl &operator=(const KXContextServiceImpl &) = delete;
+
+    static const QString kNoticeSessionId; // "kx_sys_msg"
+    static constexpr int kFirstLoadSize = 300;
+
+    bool Regist(QObject *receiver, const char *slot);
+    bool RegistPlatFormLog(QObject *receiver, const char *slot);
+    void Notify(uint type, KXEventMessage message);
+    void NotifyLog(const QString &line);
+
+    void DefineList(QString name, ListManager *list) override;
+    void OnDataUpdate(QString listName, QString id, bool added) override;
+    void OnFinishedLogin(uint type, QString text) override;
+    KXUser *GetMySelf() override;
+    void OnSetLoginInfo(const KXLoginInfo &info) override;
+    KXLoginInfo *GetLoginInfo() override;
+    KXUser *OnAddUser(const KXUser &user) override;
+    void OnUpdateUser(const KXUser &user) override;
+    void OnBatchUser(QList<KXUser> users) override;
+    void OnDelUser(KXUser *user) override;
+    KXUser *GetUser(const QString &id) override;
+    const QList<KXUser *> &getUsers() const override;
+    void OnAddOrg(const KXOrganize &org) override;
+    void OnBatchOrg(QMap<QString, KXOrganize> orgs) override;
+    void OnDeleteOrg(KXOrganize *org) override;
+    KXOrganize *GetOrg(const QString &id) override;
+    KXSession *OnAddSession(const KXSession &session) override;
+    void OnBatchSession(QMap<QString, KXSession> sessions) override;
+    void OnUpdateSession(const KXSession &session, uint kind) override;
+    void OnDeleteSession(KXSession *session) override;
+    KXSession *GetSession(const QString &id) override;
+    KXUnion *OnAddUnion(const KXUnion &u) override;
+    void OnBatchUnion(QMap<QString, KXUnion> unions) override;
+    void OnUpdateUnion(const KXUnion &u) override;
+    void OnDeleteUnion(KXUnion *u) override;
+    KXUnion *GetUnion(const QString &id) override;
+    void OnAddMessage(const KXMessage &message, bool notify) override;
+    void OnBatchAddMessage(const QList<KXMessage> &messages) override;
+    KXMessage *GetKXMessage(const QString &sessionId, const QString &messageId) override;
+    QList<KXMessage *> LoadKXMessages(const QString &sessionId) override;
+    void OnUpdateMessage(const KXMessage &message) override;
+    void OnAddNotifyMessage(const KXMessage &message) override;
+    void OnUpdateNotifyMessage(const KXMessage &message) override;
+    void OnBatchNotifyMessage() override;
+    KXMessage *GetNotifyMessage(const QString &id) override;
+    QHash<QString, KXMessage *> GetAllNotifyMessage() override;
+    using IContextService::OnDelNotifyMessage;
+    virtual void OnDelNotifyMessage(const QString &id);
+    void OnPubSub(QHash<QString, QVariant> fields) override;
+    void OnRosterPresence(bool online, const QString &userId, const QString &resource) override;
+    QList<void *> GetSpecificList(QString name) override;
+    bool FilterSpecificList(const QString &name, QHash<QString, QVariant> filter) override;
+    QList<void *> GetSpecificFilterList(QString name) override;
+
+protected:
+    // The session's latest stored messages, once per session; later calls
+    // return an empty list. lock: take the message lock (false when held).
+    QList<KXMessage *> LoadSessionMessages(const QString &sessionId, bool lock);
+
+private:
+    KXUser *subUserOf(KXUser *user, const QString &part);
+
+    KXContextEvent *m_event;
+    KXContext *m_context;
+    QMutex m_messageLock;
+    QMutex m_sessionLock;
+    QMutex m_subUserLock; // sub-users are created on lookups from any thread
+};

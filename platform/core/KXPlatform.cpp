@@ -1,0 +1,336 @@
+#include "platform/core/KXPlatform.h"
+
+#include "platform/core/IBusiProcess.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/core/KXContextServiceImpl.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXLogCategories.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXStateArgs.h"
+#include "platform/core/KXUser.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+
+struct KXPlatformHolder
+{
+    KXPlatform platform;
+};
+
+namespace {
+
+// Login models 0 (password) and 1 (SMS code) sign in to the IM server with the
+// token the API handed out; the others with the record's own secret. The
+// patterns are settings because they must match the IM server's
+// authentication; %1 and %2 are filled as named below.
+const char kTokenPatternKey[] = "ImTokenPasswordPattern"; // %1 upper-case base domain, %2 IM token
+const char kTokenPatternDefault[] = "%2";
+const char kRecordPatternKey[] = "ImPasswordPattern";     // %1 the login record's password
+const char kRecordPatternDefault[] = "%1";
+
+constexpr int kExitWaitForLoginMs = 5000;
+
+QString patternSetting(const char *key, const char *fallback)
+{
+    const QString value = KXConfiger::instance()->getValue(QLatin1String(key));
+    return value.isEmpty() ? QLatin1String(fallback) : value;
+}
+
+// Fills %1 and %2 in one pass, so a value holding "%2" is never expanded.
+QString fillPattern(const QString &pattern, const QStringList &values)
+{
+    QString result;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const int index = pattern.at(i + 1).digitValue() - 1;
+            if (index >= 0 && index < values.size()) {
+                result += values.at(index);
+                ++i;
+                continue;
+            }
+        }
+        result += pattern.at(i);
+    }
+    return result;
+}
+
+} // namespace
+
+KXPlatform *KXPlatform::instance()
+{
+    // Thread-safe first construction; destroyed with the other statics at exit.
+    static KXPlatformHolder holder;
+    return &holder.platform;
+}
+
+KXPlatform::KXPlatform()
+{
+    qRegisterMetaType<KXEventMessage>("KXEventMessage");
+    qRegisterMetaType<KXStateArgs>("KXStateArgs");
+    m_contextService = new KXContextServiceImpl;
+}
+
+KXPlatform::~KXPlatform()
+{
+    stopImStarts();
+    m_imService.reset();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_loginRunning.loadAcquire() && waited.elapsed() < kExitWaitForLoginMs)
+        QThread::msleep(10);
+    if (m_loginRunning.loadAcquire()) {
+        // A login task still uses the hooks: leave them to the process's end
+        // rather than free them under it.
+        return;
+    }
+    delete m_contextService;
+    delete m_hooks;
+    delete m_persistence;
+    delete m_codec;
+    qDeleteAll(m_loginInfos);
+}
+
+void KXPlatform::init(IBusiProcess *hooks, IDataPersitenceService *persistence, IKXCodec *codec)
+{
+    m_hooks = hooks;
+    m_persistence = persistence;
+    m_codec = codec;
+    if (!m_persistence)
+        return;
+    const QMap<QString, KXLoginInfo> stored = m_persistence->LoadLoginInfo(QList<QString>());
+    for (const KXLoginInfo &info : stored) {
+        KXLoginInfo *copy = new KXLoginInfo;
+        *copy = info;
+        m_loginInfos.append(copy);
+    }
+}
+
+void KXPlatform::DoLogin(KXLoginInfo info)
+{
+    if (!m_loginRunning.testAndSetOrdered(0, 1))
+        return;
+    info.setLoginTime(QDateTime::currentSecsSinceEpoch());
+    m_contextService->OnSetLoginInfo(info);
+    QThreadPool::globalInstance()->start([this] { loginThread(); });
+}
+
+void KXPlatform::loginThread()
+{
+    KXLoginInfo *info = m_contextService->GetLoginInfo();
+    if (info && m_hooks) {
+        QString error;
+        if (!m_hooks->AppLogin(error)) {
+            m_contextService->OnFinishedLogin(2, error);
+        } else {
+            if (m_persistence)
+                m_persistence->SaveLoginInfo(*info);
+            m_contextService->OnFinishedLogin(1, QString());
+            int settleMs = 0;
+            {
+                QMutexLocker locker(&m_mutex);
+                settleMs = m_loginSettleMs;
+            }
+            QThread::msleep(settleMs);
+            loadConfigData();
+            startImService();
+            QString text;
+            const bool loaded = m_hooks->LoadBusiData(text);
+            KXEventMessage payload;
+            if (!text.isEmpty())
+                payload.setInfoString(text);
+            m_contextService->Notify(loaded ? 5 : 6, payload);
+        }
+    }
+    m_loginRunning.storeRelease(0);
+}
+
+void KXPlatform::loadConfigData()
+{
+    if (!m_hooks)
+        return;
+    QString text;
+    const bool loaded = m_hooks->LoadConfigData(text);
+    KXEventMessage payload;
+    if (!text.isEmpty())
+        payload.setInfoString(text);
+    m_contextService->Notify(loaded ? 3 : 4, payload);
+}
+
+void KXPlatform::startImService()
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto it = m_imStartThreads.begin(); it != m_imStartThreads.end();) {
+        if ((*it)->isFinished()) {
+            delete *it;
+            it = m_imStartThreads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A newer login supersedes an IM start that still waits for the settings.
+    const quint64 generation = ++m_imGeneration;
+    m_imStartWake.wakeAll();
+    QThread *thread = QThread::create([this, generation] { initIMService(generation); });
+    thread->setObjectName(QStringLiteral("kx-im-start"));
+    m_imStartThreads.append(thread);
+    thread->start();
+}
+
+bool KXPlatform::waitForRetry(quint64 generation)
+{
+    QMutexLocker locker(&m_mutex);
+    QDeadlineTimer deadline(m_imConfigRetryMs);
+    while (generation == m_imGeneration) {
+        if (!m_imStartWake.wait(&m_mutex, deadline))
+            break;
+    }
+    return generation == m_imGeneration;
+}
+
+void KXPlatform::initIMService(quint64 generation)
+{
+    while (!KXConfiger::instance()->isImConfigReady()) {
+        if (!waitForRetry(generation))
+            return;
+        loadConfigData();
+    }
+    KXLoginInfo *info = m_contextService->GetLoginInfo();
+    KXUser *self = m_contextService->GetMySelf();
+    if (!info || !self)
+        return;
+    const QString password = buildImPassword(
+        info->getLoginModel(), KXConfiger::instance()->getBaseDomain(),
+        self->getExtendParam(QStringLiteral("imToken"), QStringLiteral("business")).toString(),
+        info->getPassword());
+
+    std::shared_ptr<IImAccountService> previous;
+    ImAccountFactory factory;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (generation != m_imGeneration)
+            return;
+        previous = std::move(m_imService);
+        factory = m_imFactory;
+    }
+    previous.reset();
+    if (!factory) {
+        qCWarning(lcKxPlatform) << "no IM account service available";
+        return;
+    }
+    std::shared_ptr<IImAccountService> service = factory();
+    if (!service)
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (generation != m_imGeneration)
+            return;
+        m_imService = service;
+    }
+    service->Initalize(self->getID(), password);
+}
+
+QString KXPlatform::buildImPassword(unsigned loginModel, const QString &baseDomain,
+                                   const QString &imToken, const QString &recordPassword)
+{
+    if (loginModel <= 1)
+        return fillPattern(patternSetting(kTokenPatternKey, kTokenPatternDefault), {baseDomain.toUpper(), imToken});
+    return fillPattern(patternSetting(kRecordPatternKey, kRecordPatternDefault), {recordPassword});
+}
+
+void KXPlatform::stopImStarts()
+{
+    QList<QThread *> threads;
+    {
+        QMutexLocker locker(&m_mutex);
+        ++m_imGeneration;
+        m_imStartWake.wakeAll();
+        threads.swap(m_imStartThreads);
+    }
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+void KXPlatform::Register(QObject *receiver, const char *slot)
+{
+    m_contextService->Regist(receiver, slot);
+}
+
+void KXPlatform::RegistPlatFormLog(QObject *receiver, const char *slot)
+{
+    if (m_logReceiverRegistered)
+        return;
+    m_logReceiverRegistered = true;
+    m_contextService->RegistPlatFormLog(receiver, slot);
+}
+
+void KXPlatform::uninit()
+{
+    stopImStarts();
+    std::shared_ptr<IImAccountService> previous;
+    {
+        QMutexLocker locker(&m_mutex);
+        previous = std::move(m_imService);
+    }
+}
+
+QList<KXLoginInfo *> KXPlatform::getLoginfoList() const
+{
+    return m_loginInfos;
+}
+
+IContextService *KXPlatform::getContextService() const
+{
+    return m_contextService;
+}
+
+std::shared_ptr<IImAccountService> KXPlatform::getImAccountService() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_imService;
+}
+
+IDataPersitenceService *KXPlatform::getDataPersistence() const
+{
+    return m_persistence;
+}
+
+IKXCodec *KXPlatform::getCodecImpl() const
+{
+    return m_codec;
+}
+
+IBusiProcess *KXPlatform::getBusiProcess() const
+{
+    return m_hooks;
+}
+
+bool KXPlatform::isLogining() const
+{
+    return m_loginRunning.loadAcquire() != 0;
+}
+
+void KXPlatform::setImAccountServiceFactory(ImAccountFactory factory)
+{
+    QMutexLocker locker(&m_mutex);
+    m_imFactory = std::move(factory);
+}
+
+void KXPlatform::setWaits(int loginSettleMs, int imConfigRetryMs)
+{
+    QMutexLocker locker(&m_mutex);
+    m_loginSettleMs = loginSettleMs;
+    m_imConfigRetryMs = imConfigRetryMs;
+}
+
+void KXPlatform::NotifyPlatFormLog(const QString &line)
+{
+    m_contextService->NotifyLog(line);
+}

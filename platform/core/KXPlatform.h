@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+class IBusiProcess;
+class IContextService;
+class IDataPersitenceService;
+class IImAccountService;
+class IKXCodec;
+class KXContextServiceImpl;
+class KXLoginInfo;
+class QObject;
+class QThread;
+
+// The platform's single entry object. init() once, Register() the event
+// receivers, DoLogin() from the login dialog, uninit() at exit.
+//
+// The login runs on the global thread pool: AppLogin (event 1 or 2), a short
+// settling wait, LoadConfigData (3 or 4), the IM start on a thread of its own,
+// LoadBusiData (5 or 6). The IM start waits until the configuration reports
+// the IM server ready, retrying LoadConfigData at every interval.
+class KXPlatform
+{
+public:
+    using ImAccountFactory = std::function<std::shared_ptr<IImAccountService>()>;
+
+    static constexpr int kLoginSettleMs = 300;
+    static constexpr int kImConfigRetryMs = 10000;
+
+    static KXPlatform *instance();
+
+    // Takes ownership of the three and loads the remembered logins.
+    void init(IBusiProcess *hooks, IDataPersitenceService *persistence, IKXCodec *codec);
+    // Ignored while a login runs; returns at once.
+    void DoLogin(KXLoginInfo info);
+    void Register(QObject *receiver, const char *slot);
+    // Only the first call in a process takes effect.
+    void RegistPlatFormLog(QObject *receiver, const char *slot);
+    // Ends the IM account and any IM start still waiting.
+    void uninit();
+
+    QList<KXLoginInfo *> getLoginfoList() const;
+    IContextService *getContextService() const;
+    // Hold the returned pointer while using the service: a later login
+    // replaces it, and the old one lives until its last holder lets go.
+    std::shared_ptr<IImAccountService> getImAccountService() const;
+    IDataPersitenceService *getDataPersistence() const;
+    IKXCodec *getCodecImpl() const;
+    IBusiProcess *getBusiProcess() const;
+    bool isLogining() const;
+
+    // Makes the IM account service of each IM start; until it is set, the IM
+    // start step ends after the configuration is ready.
+    void setImAccountServiceFactory(ImAccountFactory factory);
+    // Tests shorten the waits; the constants are the defaults.
+    void setWaits(int loginSettleMs, int imConfigRetryMs);
+
+    // Builds the XMPP password from the login record (see the .cpp).
+    static QString buildImPassword(unsigned loginModel, const QString &baseDomain,
+                                   const QString &imToken, const QString &recordPassword);
+
+    void NotifyPlatFormLog(const QString &line);
+
+private:
+    KXPlatform();
+    ~KXPlatform();
+    KXPlatform(const KXPlatform &) = delete;
+    KXPlatform &operator=(const KXPlatform &) = delete;
+    friend struct KXPlatformHolder;
+
+    void loginThread();
+    void loadConfigData();
+    void startImService();
+    void initIMService(quint64 generation);
+    bool waitForRetry(quint64 generation);
+    void stopImStarts();
+
+    IBusiProcess *m_hooks = nullptr;
+    IDataPersitenceService *m_persistence = nullptr;
+    IKXCodec *m_codec = nullptr;
+    KXContextServiceImpl *m_contextService = nullptr;
+    std::shared_ptr<IImAccountService> m_imService;
+    QList<KXLoginInfo *> m_loginInfos;
+    QAtomicInt m_loginRunning;
+    bool m_logReceiverRegistered = false;
+
+    mutable QMutex m_mutex; // guards the IM service, factory, waits and IM start state
+    QWaitCondition m_imStartWake;
+    ImAccountFactory m_imFactory;
+    int m_loginSettleMs = kLoginSettleMs;
+    int m_imConfigRetryMs = kImConfigRetryMs;
+    quint64 m_imGeneration = 0;
+    QList<QThread *> m_imStartThreads;
+};

@@ -1,0 +1,103 @@
+#include "platform/core/ListManager.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/ValueObject.h"
+
+ListManager::ListManager(unsigned type)
+    : m_type(type)
+{
+}
+
+ListManager::~ListManager() = default;
+
+void ListManager::setName(const QString &name)
+{
+    QMutexLocker locker(&m_mutex);
+    m_name = name;
+}
+
+QString ListManager::getName() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_name;
+}
+
+unsigned ListManager::getType() const
+{
+    return m_type;
+}
+
+void ListManager::addData(unsigned type, void *object)
+{
+    if (type != m_type)
+        return;
+    QMutexLocker locker(&m_mutex);
+    if (acceptData(object) && !m_data.contains(object))
+        m_data.append(object);
+}
+
+void ListManager::delData(unsigned type, void *object)
+{
+    if (type != m_type)
+        return;
+    QMutexLocker locker(&m_mutex);
+    if (acceptData(object))
+        m_data.removeAll(object);
+}
+
+void ListManager::setData(unsigned type, void *object)
+{
+    if (type != m_type)
+        return;
+    bool changed = false;
+    bool added = false;
+    QString name;
+    {
+        QMutexLocker locker(&m_mutex);
+        const bool accepted = acceptData(object);
+        const bool present = m_data.contains(object);
+        if (!present && accepted) {
+            m_data.append(object);
+            changed = added = true;
+        } else if (present && !accepted) {
+            m_data.removeAll(object);
+            changed = true;
+        }
+        name = m_name;
+    }
+    // Every list type holds value objects, whose id is what the event carries.
+    if (changed) {
+        const QString id = static_cast<ValueObject *>(object)->getID();
+        KXPlatform::instance()->getContextService()->OnDataUpdate(name, id, added);
+    }
+}
+
+bool ListManager::filter(QHash<QString, QVariant> conditions)
+{
+    QMutexLocker locker(&m_mutex);
+    m_filtered.clear();
+    for (void *object : qAsConst(m_data)) {
+        if (matchFilter(object, conditions))
+            m_filtered.append(object);
+    }
+    return true;
+}
+
+int ListManager::getDataIndex(void *object) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_data.indexOf(object);
+}
+
+QList<void *> ListManager::getDataList() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_data;
+}
+
+QList<void *> ListManager::getFilterList() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_filtered;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+// A named list over the context's objects of one value type (0 user,
+// 1 organisation, 2 session, 4 union), kept current by the context. The client
+// derives from it. The pointers are the context's objects; the list owns none.
+// A lock of its own lets the GUI thread read while the IM thread changes it;
+// acceptData and matchFilter run under that lock and must not call back into
+// the list.
+class ListManager
+{
+public:
+    explicit ListManager(unsigned type);
+    virtual ~ListManager();
+
+    virtual bool acceptData(void *object) = 0;
+    virtual bool matchFilter(void *object, QHash<QString, QVariant> filter) = 0;
+
+    void setName(const QString &name);
+    QString getName() const;
+    unsigned getType() const;
+
+    void addData(unsigned type, void *object);
+    void delData(unsigned type, void *object);
+    // Re-evaluates one object; admission raises event 12, dismissal event 13.
+    void setData(unsigned type, void *object);
+    bool filter(QHash<QString, QVariant> filter);
+    int getDataIndex(void *object) const;
+    QList<void *> getDataList() const;
+    QList<void *> getFilterList() const;
+
+private:
+    mutable QMutex m_mutex;
+    QList<void *> m_data;
+    QList<void *> m_filtered;
+    QString m_name;
+    unsigned m_type;
+};

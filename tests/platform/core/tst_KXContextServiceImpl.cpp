@@ -1,0 +1,425 @@
+#include "platform/core/KXContextServiceImpl.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXStubCodec.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QString kRoomSuffix = QStringLiteral("@muc.kx.test");
+
+KXMessage chatMessage(const QString &id, const QString &sessionId, const QString &sender, quint64 time = 1000)
+{
+    KXMessage message;
+    message.setID(id);
+    message.setSessionId(sessionId);
+    message.setSenderId(sender);
+    message.setTime(time);
+    message.setType(2);
+    message.setBody(QStringLiteral("你好"));
+    return message;
+}
+
+// Checks, at the moment of event 1, that the stored session is in the context.
+class SessionProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SessionProbe(const QString &sessionId) : m_sessionId(sessionId) {}
+    bool sessionKnownAtLogin = false;
+
+public slots:
+    void onEvent(uint type, KXEventMessage)
+    {
+        if (type == 1)
+            sessionKnownAtLogin = KXPlatform::instance()->getContextService()->GetSession(m_sessionId) != nullptr;
+    }
+
+private:
+    QString m_sessionId;
+};
+
+} // namespace
+
+// The context service of the one platform facade, with stub hooks and
+// in-memory persistence. Events raised on this thread reach the recorder
+// directly, so they can be checked at once.
+class tst_KXContextServiceImpl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void finishedLoginLoadsStoredSessionsBeforeEvent();
+    void addUserSplitsSubUserIds();
+    void addSessionOnlyOnce();
+    void updateSessionKinds_data();
+    void updateSessionKinds();
+    void chatMessageIsKeyedAndStoredUnderRoomAddress();
+    void roomMessageKeepsItsAddress();
+    void duplicateMessageChangesNothing();
+    void rejectedAndSessionlessMessagesAreDropped();
+    void storedMessagesLoadOnceAndJoinTheirSession();
+    void updateMessageTakesStatusAndRaises17();
+    void deleteSessionQuitsRoomAndForgetsStorage();
+    void noticesAndPubSub();
+    void rosterPresence_data();
+    void rosterPresence();
+    void concurrentMessagesAndLookups();
+
+private:
+    KXContextServiceImpl *service() const;
+
+    KXStubBusiProcess *m_hooks = nullptr;
+    KXMemoryPersistence *m_storage = nullptr;
+    KXEventRecorder m_events;
+    int m_sessionCounter = 0;
+};
+
+KXContextServiceImpl *tst_KXContextServiceImpl::service() const
+{
+    return static_cast<KXContextServiceImpl *>(KXPlatform::instance()->getContextService());
+}
+
+void tst_KXContextServiceImpl::initTestCase()
+{
+    KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), 5222);
+    m_hooks = new KXStubBusiProcess;
+    m_storage = new KXMemoryPersistence;
+    KXPlatform::instance()->init(m_hooks, m_storage, new KXStubCodec);
+    KXPlatform::instance()->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
+    KXLoginInfo login;
+    login.setID(QStringLiteral("100"));
+    service()->OnSetLoginInfo(login);
+}
+
+void tst_KXContextServiceImpl::init()
+{
+    m_events.clear();
+    m_hooks->reset();
+    m_storage->clear();
+}
+
+void tst_KXContextServiceImpl::finishedLoginLoadsStoredSessionsBeforeEvent()
+{
+    KXSession stored;
+    stored.setID(QStringLiteral("s-stored") + kRoomSuffix);
+    stored.setName(QStringLiteral("旧会话"));
+    m_storage->SaveSession(stored);
+    KXMessage notice = chatMessage(QStringLiteral("n-1"), QStringLiteral("kx_sys_msg"), QStringLiteral("sys"));
+    m_storage->SaveMessage(notice);
+
+    SessionProbe probe(stored.getID());
+    KXPlatform::instance()->Register(&probe, SLOT(onEvent(uint, KXEventMessage)));
+    service()->OnFinishedLogin(1, QString());
+
+    QVERIFY(probe.sessionKnownAtLogin);
+    QCOMPARE(m_events.types(), QList<uint>{1});
+    QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("未知错误"));
+    QVERIFY(service()->GetNotifyMessage(QStringLiteral("n-1")));
+    QCOMPARE(m_hooks->calls(), (QStringList{QStringLiteral("OnLogin"), QStringLiteral("OnBatchSession")}));
+    QVERIFY(service()->GetSpecificList(QStringLiteral("Session")).contains(service()->GetSession(stored.getID())));
+}
+
+void tst_KXContextServiceImpl::addUserSplitsSubUserIds()
+{
+    KXUser user;
+    user.setID(QStringLiteral("1234a5"));
+    user.setNick(QStringLiteral("老王"));
+    KXUser *sub = service()->OnAddUser(user);
+    QVERIFY(sub);
+    QCOMPARE(sub->getID(), QStringLiteral("1234a5"));
+    QVERIFY(service()->GetUser(QStringLiteral("1234")));
+    QCOMPARE(service()->GetUser(QStringLiteral("1234"))->getNick(), QStringLiteral("老王"));
+    QCOMPARE(service()->GetUser(QStringLiteral("1234a5")), sub);
+    QCOMPARE(m_events.types(), QList<uint>{12});
+    QCOMPARE(m_events.events().first().second.getID(), QStringLiteral("1234a5"));
+
+    // Known: an update, event 14, the same object back.
+    QCOMPARE(service()->OnAddUser(user), sub);
+    QCOMPARE(m_events.types(), (QList<uint>{12, 14}));
+
+    KXUser leadingA;
+    leadingA.setID(QStringLiteral("a77"));
+    QCOMPARE(service()->OnAddUser(leadingA)->getID(), QStringLiteral("a77"));
+}
+
+void tst_KXContextServiceImpl::addSessionOnlyOnce()
+{
+    KXSession session;
+    session.setID(QStringLiteral("once") + kRoomSuffix);
+    KXSession *first = service()->OnAddSession(session);
+    KXSession *second = service()->OnAddSession(session);
+    QVERIFY(first);
+    QCOMPARE(second, first);
+    QCOMPARE(m_hooks->count(QStringLiteral("OnAddSession")), 1);
+    QCOMPARE(m_storage->saveCount(QStringLiteral("session")), 1);
+    QCOMPARE(m_events.count(18), 1);
+
+    KXSession unnamed;
+    QCOMPARE(service()->OnAddSession(unnamed), nullptr);
+}
+
+void tst_KXContextServiceImpl::updateSessionKinds_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<QList<uint>>("events");
+    QTest::addColumn<int>("saves");
+
+    QTest::newRow("name") << 0u << QList<uint>{19} << 1;
+    QTest::newRow("members") << 1u << QList<uint>{20} << 1;
+    QTest::newRow("other data") << 2u << QList<uint>{21} << 1;
+    QTest::newRow("no save") << 3u << QList<uint>{3} << 0;
+    QTest::newRow("passed through") << 20u << QList<uint>{20} << 1;
+    QTest::newRow("silent") << 1000u << QList<uint>{} << 1;
+}
+
+void tst_KXContextServiceImpl::updateSessionKinds()
+{
+    QFETCH(uint, kind);
+    QFETCH(QList<uint>, events);
+    QFETCH(int, saves);
+
+    KXSession original;
+    original.setID(QStringLiteral("upd-%1").arg(++m_sessionCounter) + kRoomSuffix);
+    original.setName(QStringLiteral("old"));
+    original.addUser(QStringLiteral("old-member"));
+    KXSession *stored = service()->OnAddSession(original);
+    m_events.clear();
+    m_storage->clear();
+
+    KXSession change;
+    change.setID(original.getID());
+    change.setName(QStringLiteral("new"));
+    change.addUser(QStringLiteral("m1"));
+    change.addAdmin(QStringLiteral("a1"));
+    change.setOwner(QStringLiteral("a1"));
+    service()->OnUpdateSession(change, kind);
+
+    QCOMPARE(m_events.types(), events);
+    QCOMPARE(m_storage->saveCount(QStringLiteral("session")), saves);
+    QCOMPARE(stored->getName(), kind == 0 ? QStringLiteral("new") : QStringLiteral("old"));
+    if (kind == 1) {
+        QCOMPARE(stored->members(), (QList<QString>{QStringLiteral("m1"), QStringLiteral("a1")}));
+        QCOMPARE(stored->admins(), QList<QString>{QStringLiteral("a1")});
+        QCOMPARE(stored->getOwner(), QStringLiteral("a1"));
+    } else {
+        QCOMPARE(stored->members(), QList<QString>{QStringLiteral("old-member")});
+    }
+}
+
+void tst_KXContextServiceImpl::chatMessageIsKeyedAndStoredUnderRoomAddress()
+{
+    const KXMessage message = chatMessage(QStringLiteral("m-1001"), QStringLiteral("1001"), QStringLiteral("200"));
+    service()->OnAddMessage(message, true);
+
+    const QString key = QStringLiteral("1001") + kRoomSuffix;
+    KXSession *session = service()->GetSession(key);
+    QVERIFY(session);
+    QVERIFY(!service()->GetSession(QStringLiteral("1001")));
+    // The message reached its session, in memory and in storage.
+    QVERIFY(service()->GetKXMessage(key, QStringLiteral("m-1001")));
+    QCOMPARE(session->getInc(), 1u);
+    QCOMPARE(m_storage->messageRows().value(QStringLiteral("m-1001")).value(QStringLiteral("session_id")).toString(), key);
+    QVERIFY(m_storage->sessionRows().contains(key));
+    QCOMPARE(m_events.types(), (QList<uint>{18, 16}));
+    QCOMPARE(m_events.events().last().second.getID(), key);
+    QCOMPARE(m_events.events().last().second.getInfoString(), QStringLiteral("m-1001"));
+    QCOMPARE(m_hooks->count(QStringLiteral("OnAddMessage")), 1);
+    QCOMPARE(session->getType(), KXSessionType(1));
+}
+
+void tst_KXContextServiceImpl::roomMessageKeepsItsAddress()
+{
+    const QString room = QStringLiteral("room-7") + kRoomSuffix;
+    service()->OnAddMessage(chatMessage(QStringLiteral("r-1"), room, QStringLiteral("100")), true);
+    QVERIFY(service()->GetKXMessage(room, QStringLiteral("r-1")));
+    QCOMPARE(m_events.events().last().second.getID(), room);
+    // Sent by the own user: not counted unread.
+    QCOMPARE(service()->GetSession(room)->getInc(), 0u);
+}
+
+void tst_KXContextServiceImpl::duplicateMessageChangesNothing()
+{
+    const QString room = QStringLiteral("dup") + kRoomSuffix;
+    service()->OnAddMessage(chatMessage(QStringLiteral("d-1"), room, QStringLiteral("200")), true);
+    m_events.clear();
+    m_storage->clear();
+    service()->OnAddMessage(chatMessage(QStringLiteral("d-1"), room, QStringLiteral("200")), true);
+    QVERIFY(m_events.types().isEmpty());
+    QCOMPARE(m_storage->saveCount(QStringLiteral("message")), 0);
+    QCOMPARE(service()->GetSession(room)->getInc(), 1u);
+}
+
+void tst_KXContextServiceImpl::rejectedAndSessionlessMessagesAreDropped()
+{
+    m_hooks->preProcessMessage = [](KXMessage *) { return false; };
+    service()->OnAddMessage(chatMessage(QStringLiteral("x-1"), QStringLiteral("rejected"), QStringLiteral("200")), true);
+    QVERIFY(!service()->GetSession(QStringLiteral("rejected") + kRoomSuffix));
+
+    m_hooks->reset();
+    service()->OnAddMessage(chatMessage(QStringLiteral("x-2"), QString(), QStringLiteral("200")), true);
+    QCOMPARE(m_hooks->count(QStringLiteral("PreProcessMessage")), 0);
+    QVERIFY(m_events.types().isEmpty());
+}
+
+void tst_KXContextServiceImpl::storedMessagesLoadOnceAndJoinTheirSession()
+{
+    const QString room = QStringLiteral("history") + kRoomSuffix;
+    for (int i = 0; i < 3; ++i)
+        m_storage->SaveMessage(chatMessage(QStringLiteral("h-%1").arg(i), room, QStringLiteral("200"), 10 + i));
+    KXSession session;
+    session.setID(room);
+    service()->OnAddSession(session);
+
+    QCOMPARE(service()->LoadKXMessages(room).size(), 3);
+    QVERIFY(service()->LoadKXMessages(room).isEmpty());
+    QVERIFY(service()->GetKXMessage(room, QStringLiteral("h-2")));
+}
+
+void tst_KXContextServiceImpl::updateMessageTakesStatusAndRaises17()
+{
+    const QString room = QStringLiteral("status") + kRoomSuffix;
+    KXMessage message = chatMessage(QStringLiteral("u-1"), room, QStringLiteral("100"), 500);
+    service()->OnAddMessage(message, true);
+    m_events.clear();
+
+    KXMessage update;
+    update.setID(QStringLiteral("u-1"));
+    update.setSessionId(room);
+    update.setSendStatus(KXMessage::SendStatus(2));
+    update.setTime(600);
+    service()->OnUpdateMessage(update);
+
+    KXMessage *stored = service()->GetKXMessage(room, QStringLiteral("u-1"));
+    QCOMPARE(int(stored->getSendStatus()), 2);
+    QCOMPARE(stored->getTime(), quint64(600));
+    QCOMPARE(service()->GetSession(room)->getLastMessage(), stored);
+    QCOMPARE(m_events.types(), QList<uint>{17});
+
+    // An update of an unknown message adds it.
+    KXMessage unknown = chatMessage(QStringLiteral("u-2"), room, QStringLiteral("200"));
+    service()->OnUpdateMessage(unknown);
+    QVERIFY(service()->GetKXMessage(room, QStringLiteral("u-2")));
+}
+
+void tst_KXContextServiceImpl::deleteSessionQuitsRoomAndForgetsStorage()
+{
+    const QString room = QStringLiteral("gone") + kRoomSuffix;
+    service()->OnAddMessage(chatMessage(QStringLiteral("g-1"), room, QStringLiteral("200")), true);
+    KXSession *session = service()->GetSession(room);
+    service()->OnDeleteSession(session);
+    QVERIFY(!service()->GetSession(room));
+    QVERIFY(!m_storage->sessionRows().contains(room));
+    QVERIFY(!m_storage->messageRows().contains(QStringLiteral("g-1")));
+    QCOMPARE(m_events.types().last(), 25u);
+    QCOMPARE(session->getID(), room); // the object itself stays valid
+}
+
+void tst_KXContextServiceImpl::noticesAndPubSub()
+{
+    KXMessage notice = chatMessage(QStringLiteral("n-7"), QStringLiteral("anything"), QStringLiteral("sys"));
+    service()->OnAddNotifyMessage(notice);
+    service()->OnAddNotifyMessage(notice);
+    QCOMPARE(m_events.types(), QList<uint>{23});
+    QCOMPARE(service()->GetNotifyMessage(QStringLiteral("n-7"))->getSessionId(), QStringLiteral("kx_sys_msg"));
+
+    QHash<QString, QVariant> fields;
+    fields.insert(QStringLiteral("content"), QStringLiteral("not json"));
+    service()->OnPubSub(fields);
+    QCOMPARE(m_events.count(23), 1);
+
+    fields.insert(QStringLiteral("content"), QStringLiteral("{\"seq\":\"p-1\",\"type\":\"1\"}"));
+    service()->OnPubSub(fields);
+    QCOMPARE(m_events.count(23), 2);
+    QVERIFY(service()->GetNotifyMessage(QStringLiteral("p-1")));
+
+    KXMessage change;
+    change.setID(QStringLiteral("p-1"));
+    change.setBody(QStringLiteral("changed"));
+    service()->OnUpdateNotifyMessage(change);
+    QCOMPARE(m_events.types().last(), 24u);
+    service()->OnDelNotifyMessage(QStringLiteral("p-1"));
+    QVERIFY(!service()->GetNotifyMessage(QStringLiteral("p-1")));
+}
+
+void tst_KXContextServiceImpl::rosterPresence_data()
+{
+    QTest::addColumn<bool>("desktopBefore");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<bool>("event");
+    QTest::addColumn<bool>("statusAfter");
+
+    QTest::newRow("phone joins a desktop already online") << true << true << "mobile" << false << true;
+    QTest::newRow("desktop comes online") << false << true << "tavo" << true << true;
+    QTest::newRow("desktop leaves") << true << false << "tavo" << true << false;
+    QTest::newRow("unknown resource") << false << true << "web" << false << false;
+}
+
+void tst_KXContextServiceImpl::rosterPresence()
+{
+    QFETCH(bool, desktopBefore);
+    QFETCH(bool, online);
+    QFETCH(QString, resource);
+    QFETCH(bool, event);
+    QFETCH(bool, statusAfter);
+
+    KXUser user;
+    user.setID(QStringLiteral("77%1").arg(++m_sessionCounter));
+    user.setPCStatus(desktopBefore);
+    user.setStatus(desktopBefore);
+    service()->OnAddUser(user);
+    m_events.clear();
+
+    service()->OnRosterPresence(online, user.getID(), resource);
+    QCOMPARE(m_events.count(15), event ? 1 : 0);
+    QCOMPARE(service()->GetUser(user.getID())->getStatus(), statusAfter);
+}
+
+void tst_KXContextServiceImpl::concurrentMessagesAndLookups()
+{
+    constexpr int kPerThread = 400;
+    constexpr int kSessions = 8;
+    KXEventRecorder recorder;
+    KXPlatform::instance()->Register(&recorder, SLOT(onEvent(uint, KXEventMessage)));
+
+    auto writer = [](int thread) {
+        IContextService *context = KXPlatform::instance()->getContextService();
+        for (int i = 0; i < kPerThread; ++i) {
+            const QString session = QStringLiteral("c%1").arg(i % kSessions);
+            context->OnAddMessage(chatMessage(QStringLiteral("t%1-%2").arg(thread).arg(i), session,
+                                              QStringLiteral("200"), 1000 + i),
+                                  true);
+            context->GetUser(QStringLiteral("1234a%1").arg(i % 3));
+            context->GetSession(session + kRoomSuffix);
+        }
+    };
+    QThread *a = QThread::create(writer, 1);
+    QThread *b = QThread::create(writer, 2);
+    a->start();
+    b->start();
+    QVERIFY(a->wait(60000));
+    QVERIFY(b->wait(60000));
+    delete a;
+    delete b;
+
+    QTRY_COMPARE(recorder.count(16), 2 * kPerThread);
+    QCOMPARE(recorder.count(18), kSessions);
+    for (int thread = 1; thread <= 2; ++thread) {
+        for (int i = 0; i < kPerThread; ++i) {
+            const QString session = QStringLiteral("c%1").arg(i % kSessions) + kRoomSuffix;
+            QVERIFY(service()->GetKXMessage(session, QStringLiteral("t%1-%2").arg(thread).arg(i)));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_KXContextServiceImpl)
+#include "tst_KXContextServiceImpl.moc"
