@@ -12,6 +12,7 @@ function(kx_add_test name)
   target_precompile_headers(${name} REUSE_FROM kx_test_fixtures)
   add_test(NAME ${name} COMMAND ${name})
   set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-          KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures ${T_ENV})
+          KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures
+          LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

@@ -52,8 +52,16 @@ int CHttpClient::Post(const std::string &url, const std::string &body,
 
     char error[CURL_ERROR_SIZE] = {0};
     curl_slist *headerList = nullptr;
-    for (const auto &header : headers)
+    bool expectGiven = false;
+    for (const auto &header : headers) {
         headerList = curl_slist_append(headerList, (header.first + ": " + header.second).c_str());
+        expectGiven = expectGiven || curl_strequal(header.first.c_str(), "Expect");
+    }
+    // Without this libcurl asks for "100 Continue" before a large body (over
+    // 1 MiB here, 1 KiB in older versions) and, with a server that never
+    // sends it, stalls a second per request.
+    if (!expectGiven)
+        headerList = curl_slist_append(headerList, "Expect:");
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_POST, 1L);

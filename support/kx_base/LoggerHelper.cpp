@@ -4,12 +4,16 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
+#include <vector>
+
 #include <log4cxx/basicconfigurator.h>
 #include <log4cxx/fileappender.h>
 #include <log4cxx/helpers/pool.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/logmanager.h>
 #include <log4cxx/propertyconfigurator.h>
+#include <log4cxx/writerappender.h>
 
 namespace {
 
@@ -18,17 +22,19 @@ QMutex g_mutex;
 // first instead of piling up.
 QHash<QString, QString> g_originalFiles;
 
+// Texts reach log4cxx as wide strings: its narrow-string path decodes by the
+// C locale and would turn every non-ASCII character into "?" under "C".
 log4cxx::LoggerPtr loggerFor(const char *category)
 {
     if (!category || !*category || qstrcmp(category, "default") == 0)
         return log4cxx::Logger::getRootLogger();
-    return log4cxx::Logger::getLogger(category);
+    return log4cxx::Logger::getLogger(QString::fromUtf8(category).toStdWString());
 }
 
 void routeQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const log4cxx::LoggerPtr logger = loggerFor(context.category);
-    const std::string text = message.toStdString();
+    const std::wstring text = message.toStdWString();
     switch (type) {
     case QtDebugMsg:
         LOG4CXX_DEBUG(logger, text);
@@ -45,6 +51,35 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     case QtFatalMsg:
         LOG4CXX_FATAL(logger, text);
         break;
+    }
+}
+
+// Every appender of the root logger and of every named logger, each once.
+std::vector<log4cxx::AppenderPtr> allAppenders()
+{
+    std::vector<log4cxx::AppenderPtr> result;
+    log4cxx::LoggerList loggers = log4cxx::LogManager::getCurrentLoggers();
+    loggers.insert(loggers.begin(), log4cxx::Logger::getRootLogger());
+    for (const log4cxx::LoggerPtr &logger : loggers) {
+        for (const log4cxx::AppenderPtr &appender : logger->getAllAppenders()) {
+            if (std::find(result.begin(), result.end(), appender) == result.end())
+                result.push_back(appender);
+        }
+    }
+    return result;
+}
+
+// Appenders without an explicit encoding would follow the C locale; the
+// log files are UTF-8 whatever the environment says.
+void defaultToUtf8()
+{
+    log4cxx::helpers::Pool pool;
+    for (const log4cxx::AppenderPtr &appender : allAppenders()) {
+        auto writer = log4cxx::cast<log4cxx::WriterAppender>(appender);
+        if (!writer || !writer->getEncoding().empty())
+            continue;
+        writer->setEncoding(LOG4CXX_STR("UTF-8"));
+        writer->activateOptions(pool);
     }
 }
 
@@ -82,11 +117,12 @@ bool LoggerHelper::initialize(const QString &configPath)
     log4cxx::LogManager::resetConfiguration();
     bool configured = false;
     if (!configPath.isEmpty() && QFileInfo(configPath).isReadable()) {
-        log4cxx::PropertyConfigurator::configure(log4cxx::File(configPath.toStdString()));
+        log4cxx::PropertyConfigurator::configure(log4cxx::File(configPath.toStdWString()));
         configured = true;
     } else {
         log4cxx::BasicConfigurator::configure();
     }
+    defaultToUtf8();
     qInstallMessageHandler(&routeQtMessage);
     return configured;
 }
@@ -95,9 +131,7 @@ void LoggerHelper::setLogFileSuffix(const QString &suffix)
 {
     QMutexLocker locker(&g_mutex);
     const QString clean = safeSuffix(suffix);
-    log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
-    const log4cxx::AppenderList appenders = root->getAllAppenders();
-    for (const log4cxx::AppenderPtr &appender : appenders) {
+    for (const log4cxx::AppenderPtr &appender : allAppenders()) {
         auto file = log4cxx::cast<log4cxx::FileAppender>(appender);
         if (!file)
             continue;

@@ -1,0 +1,98 @@
+#include "platform/core/KXMessage.h"
+
+#include "platform/core/KXUtils.h"
+
+namespace {
+
+const QString kBusiness = QStringLiteral("business");
+const QString kTypeKey = QStringLiteral("msg_type");
+const QString kSubtypeKey = QStringLiteral("subtype");
+const QString kSessionIdKey = QStringLiteral("session_id");
+const QString kSenderIdKey = QStringLiteral("sender_id");
+const QString kTimeKey = QStringLiteral("msg_time");
+const QString kBodyKey = QStringLiteral("msg_body");
+const QString kSendStatusKey = QStringLiteral("msg_send_status");
+const QString kIsShowKey = QStringLiteral("isShow");
+
+} // namespace
+
+KXMessage::KXMessage()
+    : ValueObject(3)
+{
+    setIsShow(true);
+    setTime(KXUtils::getCurrentTimestamp());
+}
+
+QVariantMap KXMessage::toMap() const
+{
+    QVariantMap map = ValueObject::toMap();
+    map.insert(QStringLiteral("id"), getID());
+    map.insert(kTypeKey, getType());
+    map.insert(QStringLiteral("data_status"), getDataStatus());
+    map.insert(kSessionIdKey, getSessionId());
+    map.insert(kSenderIdKey, getSenderId());
+    map.insert(kTimeKey, QVariant::fromValue<quint64>(getTime()));
+    map.insert(kBodyKey, getBody());
+    map.insert(kSendStatusKey, static_cast<int>(getSendStatus()));
+    return map;
+}
+
+void KXMessage::loadMap(const QVariantMap &map)
+{
+    QVariantMap rest = map;
+    rest.remove(QStringLiteral("msg_file_info"));
+    ValueObject::loadMap(rest);
+}
+
+void KXMessage::setType(unsigned type) { setParam(kTypeKey, type); }
+unsigned KXMessage::getType() const { return getParam(kTypeKey).toUInt(); }
+void KXMessage::setSubtype(unsigned subtype) { setTempParam(kSubtypeKey, subtype); }
+unsigned KXMessage::getSubType() const { return getTempParam(kSubtypeKey).toUInt(); }
+void KXMessage::setSessionId(const QString &id) { setParam(kSessionIdKey, id); }
+QString KXMessage::getSessionId() const { return getParam(kSessionIdKey).toString(); }
+void KXMessage::setSenderId(const QString &id) { setParam(kSenderIdKey, id); }
+QString KXMessage::getSenderId() const { return getParam(kSenderIdKey).toString(); }
+
+void KXMessage::setTime(quint64 msecsSinceEpoch)
+{
+    setParam(kTimeKey, QVariant::fromValue<quint64>(msecsSinceEpoch));
+}
+
+quint64 KXMessage::getTime() const { return getParam(kTimeKey).toULongLong(); }
+void KXMessage::setBody(const QString &body) { setParam(kBodyKey, body); }
+QString KXMessage::getBody() const { return getParam(kBodyKey).toString(); }
+
+void KXMessage::setSendStatus(SendStatus status)
+{
+    setParam(kSendStatusKey, static_cast<int>(status));
+}
+
+KXMessage::SendStatus KXMessage::getSendStatus() const
+{
+    return static_cast<SendStatus>(getParam(kSendStatusKey).toUInt());
+}
+
+void KXMessage::setIsShow(bool show) { setParam(kIsShowKey, show); }
+bool KXMessage::getIsShow() const { return getParam(kIsShowKey).toBool(); }
+void KXMessage::setDelay(bool delayed) { setExtendParam(QStringLiteral("isDelay"), delayed, kBusiness); }
+bool KXMessage::isDelay() const { return getExtendParam(QStringLiteral("isDelay"), kBusiness).toBool(); }
+
+void KXMessage::setRoommates(const QString &ids)
+{
+    setExtendParam(QStringLiteral("roommates"), ids, kBusiness);
+}
+
+QString KXMessage::roommates() const
+{
+    return getExtendParam(QStringLiteral("roommates"), kBusiness).toString();
+}
+
+void KXMessage::setReadmates(const QString &ids)
+{
+    setExtendParam(QStringLiteral("readmates"), ids, kBusiness);
+}
+
+QString KXMessage::readmates() const
+{
+    return getExtendParam(QStringLiteral("readmates"), kBusiness).toString();
+}

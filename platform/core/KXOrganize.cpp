@@ -1,0 +1,31 @@
+#include "platform/core/KXOrganize.h"
+
+KXOrganize::KXOrganize()
+    : ValueObject(1)
+{
+}
+
+KXOrganize::~KXOrganize() = default;
+
+KXOrganize &KXOrganize::operator=(const KXOrganize &other)
+{
+    ValueObject::operator=(other);
+    m_users = other.m_users;
+    return *this;
+}
+
+void KXOrganize::addUser(const QString &userId)
+{
+    m_users.append(userId);
+}
+
+void KXOrganize::removeUser(const QString &userId)
+{
+    m_users.removeOne(userId);
+}
+
+int KXOrganize::getUsers(QList<QString> &out) const
+{
+    out.append(m_users);
+    return out.size();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/ValueObject.h"
+
+#include <QList>
+#include <QString>
+
+// A company with its member user ids in the order added.
+class KXOrganize : public ValueObject
+{
+public:
+    KXOrganize();
+    KXOrganize(const KXOrganize &other) = default;
+    KXOrganize &operator=(const KXOrganize &other);
+    ~KXOrganize();
+
+    void addUser(const QString &userId); // duplicates are kept
+    void removeUser(const QString &userId); // the first occurrence only
+    // Appends the member ids to out; returns out's size afterwards.
+    int getUsers(QList<QString> &out) const;
+
+private:
+    QList<QString> m_users;
+};

@@ -1,0 +1,6 @@
+#include "platform/core/KXSignalInt.h"
+
+void KXSignalInt::send(int value)
+{
+    emit action(value);
+}

@@ -1,0 +1,6 @@
+#include "platform/core/KXSignalNoParameters.h"
+
+void KXSignalNoParameters::send()
+{
+    emit action();
+}

@@ -1,0 +1,6 @@
+#include "platform/core/KXSignalString.h"
+
+void KXSignalString::send(const QString &text)
+{
+    emit action(text);
+}

@@ -1,0 +1,6 @@
+#include "platform/core/KXStateChangedSignal.h"
+
+void KXStateChangedSignal::send(const KXStateArgs &args)
+{
+    emit action(args);
+}

@@ -1,0 +1,6 @@
+#include "platform/core/KXUnion.h"
+
+KXUnion::KXUnion()
+    : ValueObject(4)
+{
+}

@@ -1,0 +1,119 @@
+#include "platform/core/KXUtils.h"
+
+#include "platform/core/KXFileInfo.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+const QString kRoomMarker = QStringLiteral("@muc.");
+const QString kRandAlphabet = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+
+// The text before the first marker, when the marker follows at least one
+// character; otherwise the whole text.
+QString textBefore(const QString &text, const QString &marker)
+{
+    const int pos = marker.isEmpty() ? -1 : text.indexOf(marker);
+    return pos > 0 ? text.left(pos) : text;
+}
+
+} // namespace
+
+QString KXUtils::getJidString(const QString &id)
+{
+    const QString domain = KXConfiger::instance()->getDomain();
+    return id.endsWith(domain) ? id : id + domain;
+}
+
+QString KXUtils::getIdFromJid(const QString &jid)
+{
+    return textBefore(jid, KXConfiger::instance()->getDomain());
+}
+
+QString KXUtils::getRoomJid(const QString &id)
+{
+    return id.indexOf(kRoomMarker) > 0 ? id : id + KXConfiger::instance()->getMucDomain();
+}
+
+QString KXUtils::getRoomIdFromJid(const QString &jid)
+{
+    return textBefore(jid, kRoomMarker);
+}
+
+QString KXUtils::createObjGuid()
+{
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::Id128));
+}
+
+bool KXUtils::isImgFile(const KXFileInfo &file)
+{
+    static const QStringList imageSuffixes = {QStringLiteral("png"), QStringLiteral("bmp"),
+                                              QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                              QStringLiteral("gif")};
+    const QString suffix = QFileInfo(file.m_localPath).suffix();
+    return imageSuffixes.contains(suffix, Qt::CaseInsensitive);
+}
+
+QChar KXUtils::getRandChar()
+{
+    return kRandAlphabet.at(static_cast<int>(QRandomGenerator::global()->bounded(quint32(kRandAlphabet.size()))));
+}
+
+int KXUtils::getRandomInterger(int low, int high)
+{
+    if (high <= low)
+        return low;
+    const auto range = static_cast<quint32>(qint64(high) - qint64(low));
+    return static_cast<int>(qint64(low) + QRandomGenerator::global()->bounded(range));
+}
+
+quint64 KXUtils::getCurrentTimestamp()
+{
+    return getTimestamp(QDateTime::currentDateTimeUtc());
+}
+
+quint64 KXUtils::getTimestamp(QDateTime time)
+{
+    // Seconds as an unsigned 32-bit count, as time_t-style callers stored it;
+    // times outside that range read as its maximum.
+    quint32 seconds = 0xFFFFFFFFu;
+    if (time.isValid()) {
+        const qint64 secs = time.toSecsSinceEpoch();
+        if (secs >= 0 && secs <= qint64(0xFFFFFFFFu))
+            seconds = static_cast<quint32>(secs);
+    }
+    return quint64(seconds) * 1000u + quint64(time.time().msec() < 0 ? 0 : time.time().msec());
+}
+
+bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    const QDeadlineTimer deadline(qint64(timeoutSecs) * 1000);
+    for (;;) {
+        if (onGuiThread) {
+            // A short event loop rather than processEvents(), which returns at
+            // once when nothing is pending and would spin the CPU.
+            QEventLoop loop;
+            QTimer::singleShot(intervalMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
+            QThread::msleep(static_cast<unsigned long>(qMax(intervalMs, 0)));
+        }
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        if (QCoreApplication::closingDown())
+            return false;
+    }
+}

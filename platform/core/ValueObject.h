@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/IMapConvertible.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// An object whose data live in a map of named values rather than in fields.
+//
+// Key conventions: plain parameters under their own key; extend parameters
+// under "<group>_<key>" (the key alone for an empty group), of which only the
+// "business_" ones reach toMap(), packed as JSON into "extendParam";
+// temporary parameters under "temp_<key>", kept in memory only.
+//
+// Sharing: the copy constructor shares the parameter map with its source, so
+// a setter on either is seen by both. Assignment and copy() write values into
+// the own map and never re-point it. A map and everything sharing it must be
+// used by one thread at a time; there is no lock.
+//
+// No virtual destructor: value objects are destroyed through their own type.
+class ValueObject : public IMapConvertible
+{
+public:
+    explicit ValueObject(unsigned valueType = 5);
+    ValueObject(const ValueObject &other);
+    ValueObject &operator=(const ValueObject &other);
+    ~ValueObject();
+
+    // Like assignment, but keeps this object's value type.
+    void copy(const ValueObject &other);
+
+    QVariantMap toMap() const override;
+    void loadMap(const QVariantMap &map) override;
+
+    virtual void setID(QString id); // an empty id is ignored
+    QString getID() const;
+
+    void setName(QString name);
+    QString getName() const;
+
+    void setExtendParam(const QString &key, const QVariant &value, const QString &group);
+    QVariant getExtendParam(const QString &key, const QString &group) const;
+    // Parameters of the group with the "<group>_" prefix cut off; every
+    // parameter under its full key for an empty group.
+    QHash<QString, QVariant> getExtendParams(const QString &group) const;
+    bool containsExtendParam(const QString &key, const QString &group) const;
+
+    void setTempParam(const QString &key, const QVariant &value);
+    QVariant getTempParam(const QString &key) const;
+
+    void setDataStatus(unsigned status);
+    unsigned getDataStatus() const;
+
+    unsigned getValueType() const;
+
+protected:
+    ValueObject(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType);
+
+    // Stores value unless the stored one already compares equal to it, so an
+    // equal value of another type keeps the stored type.
+    void setParam(const QString &key, const QVariant &value);
+    QVariant getParam(const QString &key) const;
+    QList<QString> getKeys() const;
+
+    void removeParam(const QString &key);
+    void clearParams(); // seen by every object sharing the map
+    QHash<QString, QVariant> params() const; // a snapshot
+    std::shared_ptr<QHash<QString, QVariant>> sharedParams() const;
+    void setCachedID(const QString &id); // the "id" parameter stays as it is
+
+    // setParam() of every entry, then the cached id becomes id. Safe when
+    // params is a snapshot of this object's own map.
+    void assignParams(const QHash<QString, QVariant> &params, const QString &id);
+
+    // The map form of a parameter hash (see toMap()).
+    static QVariantMap mapFromParams(const QHash<QString, QVariant> &params);
+
+private:
+    std::shared_ptr<QHash<QString, QVariant>> m_params;
+    QString m_id;
+    quint32 m_valueType;
+};

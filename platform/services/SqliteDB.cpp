@@ -1,0 +1,362 @@
+#include "platform/services/SqliteDB.h"
+
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/KXLogCategories.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+const char kPrimaryKeySuffix[] = "_PRIMARY_KEY";
+const char kReplaceSqlSuffix[] = "_REPLACE_SQL";
+
+QStringList primaryKeyColumns(const QString &primaryKey)
+{
+    QStringList columns;
+    for (const QString &part : primaryKey.split(QLatin1Char(','))) {
+        const QString column = part.trimmed();
+        if (!column.isEmpty())
+            columns.append(column);
+    }
+    return columns;
+}
+
+QString joinedPlaceholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks.append(QStringLiteral("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+SqliteDB::SqliteDB(const QString &name, bool recreate)
+    : m_name(name)
+    , m_recreate(recreate)
+{
+    initFile();
+}
+
+SqliteDB::~SqliteDB() = default;
+
+bool SqliteDB::isNewFileCreated() const
+{
+    return m_newFile;
+}
+
+QString SqliteDB::escape(const QString &text)
+{
+    // "'" is left alone: the pattern is bound as a value, never spliced.
+    QString result;
+    result.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '/':
+        case '%':
+        case '_':
+        case '[':
+        case ']':
+        case '&':
+        case '(':
+        case ')':
+            result.append(QLatin1Char('/'));
+            break;
+        default:
+            break;
+        }
+        result.append(c);
+    }
+    return result;
+}
+
+void SqliteDB::appendEscape(QString &sql)
+{
+    sql.append(QStringLiteral(" escape '/'"));
+}
+
+QString SqliteDB::quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void SqliteDB::initFile()
+{
+    m_filePath.clear();
+    if (m_name.isEmpty())
+        return;
+
+    const QString folder = KXAppPaths::path(QStringLiteral("localdb"));
+    const QString fileName = m_name + QStringLiteral(".db");
+    // A name made from server ids must not lead out of the folder.
+    if (KXAppPaths::childPath(folder, fileName).isEmpty()) {
+        qCCritical(lcSqlite).noquote()
+            << QStringLiteral("SqliteDB refuses the database name %1").arg(m_name);
+        return;
+    }
+    m_filePath = KXAppPaths::path(QStringLiteral("localdb/") + fileName);
+
+    const QDir dir = QFileInfo(m_filePath).absoluteDir();
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("."));
+    else if (m_recreate && QFile::exists(m_filePath))
+        QFile::remove(m_filePath);
+    m_newFile = !QFile::exists(m_filePath);
+}
+
+QSqlDatabase SqliteDB::getDB()
+{
+    const QString connectionName = m_name + QUuid::createUuid().toString();
+    if (QSqlDatabase::contains(connectionName))
+        return QSqlDatabase::database(connectionName, false);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(m_filePath);
+    return db;
+}
+
+QString SqliteDB::getFiledType(QVariant::Type type)
+{
+    switch (type) {
+    case QVariant::Bool:
+    case QVariant::Int:
+        return QStringLiteral("integer");
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+        return QStringLiteral("bigint");
+    case QVariant::Double:
+        return QStringLiteral("float");
+    case QVariant::Char:
+    case QVariant::String:
+    case QVariant::Map:
+    case QVariant::List:
+        return QStringLiteral("text");
+    case QVariant::ByteArray:
+    case QVariant::BitArray:
+        return QStringLiteral("blob");
+    default:
+        return QString();
+    }
+}
+
+void SqliteDB::checkInit()
+{
+    if (m_registered)
+        return;
+    registerTables();
+    m_registered = true;
+}
+
+void SqliteDB::registeTable(const QString &table, const QString &primaryKey,
+                            const KxProperties &columns)
+{
+    const QString quotedTable = quoteIdentifier(table);
+    const QStringList keyColumns = primaryKeyColumns(primaryKey);
+    const QStringList existing = tableColumns(table);
+
+    if (existing.isEmpty()) {
+        QStringList definitions;
+        for (const KxProperty &column : columns) {
+            QString definition = quoteIdentifier(column.key()) + QLatin1Char(' ')
+                                 + getFiledType(column.value().type());
+            if (keyColumns.contains(column.key()))
+                definition += QStringLiteral(" not null");
+            definitions.append(definition);
+        }
+        QStringList quotedKeys;
+        for (const QString &key : keyColumns)
+            quotedKeys.append(quoteIdentifier(key));
+        const QString sql = QStringLiteral("create table if not exists %1 (%2,PRIMARY KEY(%3));")
+                                .arg(quotedTable, definitions.join(QLatin1Char(',')),
+                                     quotedKeys.join(QLatin1Char(',')));
+        innerExecuteNonQuery(sql, {});
+    } else {
+        for (const KxProperty &column : columns) {
+            if (existing.contains(column.key()))
+                continue;
+            const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                    .arg(quotedTable, quoteIdentifier(column.key()),
+                                         getFiledType(column.value().type()));
+            innerExecuteNonQuery(sql, {});
+        }
+    }
+
+    const QStringList finalColumns = tableColumns(table);
+    QStringList quotedColumns;
+    for (const QString &column : finalColumns)
+        quotedColumns.append(quoteIdentifier(column));
+    const QString replaceSql = QStringLiteral("replace into %1 (%2) values (%3)")
+                                   .arg(quotedTable, quotedColumns.join(QLatin1Char(',')),
+                                        joinedPlaceholders(finalColumns.size()));
+
+    m_statements.insert(table + QLatin1String(kPrimaryKeySuffix), primaryKey);
+    m_statements.insert(table + QLatin1String(kReplaceSqlSuffix), replaceSql);
+    m_columns.insert(table, finalColumns);
+}
+
+QStringList SqliteDB::tableColumns(const QString &table)
+{
+    QStringList columns;
+    innerQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), {}, -1,
+               [&columns](const QVariantMap &row) {
+                   columns.append(row.value(QStringLiteral("name")).toString());
+                   return true;
+               });
+    return columns;
+}
+
+const QString SqliteDB::getPrimaryKey(const QString &table)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        checkInit();
+    }
+    return m_statements.value(table + QLatin1String(kPrimaryKeySuffix));
+}
+
+const QString SqliteDB::getReplaceSql(const QString &table)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        checkInit();
+    }
+    return m_statements.value(table + QLatin1String(kReplaceSqlSuffix));
+}
+
+QStringList SqliteDB::replaceColumns(const QString &table)
+{
+    return m_columns.value(table);
+}
+
+QString SqliteDB::keyColumn(const QString &table)
+{
+    return quoteIdentifier(getPrimaryKey(table).trimmed());
+}
+
+bool SqliteDB::execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query)
+{
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    // Only the number of values is logged: they hold message texts and ids.
+    const QString count = QString::number(values.size());
+    if (ok) {
+        qCDebug(lcSqlite).noquote()
+            << QStringLiteral("SqliteDB.execute SQL(%1) PARAMS(%2) success").arg(sql, count);
+    } else {
+        qCCritical(lcSqlite).noquote()
+            << QStringLiteral("SqliteDB.execute SQL--(%1) PARAMS--(%2) ERROR--(%3)")
+                   .arg(sql, count, query.lastError().text());
+    }
+    return ok;
+}
+
+bool SqliteDB::innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values)
+{
+    bool ok = false;
+    QString connectionName;
+    {
+        QSqlDatabase db = getDB();
+        connectionName = db.connectionName();
+        if (!m_filePath.isEmpty() && db.open()) {
+            QSqlQuery query(db);
+            ok = execute(sql, values, query);
+            query.clear();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return ok;
+}
+
+bool SqliteDB::innerQuery(const QString &sql, const QList<QVariant> &values, int maxRows,
+                          const RowHandler &onRow)
+{
+    bool ok = false;
+    QString connectionName;
+    {
+        QSqlDatabase db = getDB();
+        connectionName = db.connectionName();
+        if (!m_filePath.isEmpty() && db.open()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            ok = execute(sql, values, query);
+            for (int rows = 0; ok && (maxRows < 0 || rows < maxRows) && query.next(); ++rows) {
+                const QSqlRecord record = query.record();
+                QVariantMap row;
+                for (int i = 0; i < record.count(); ++i)
+                    row.insert(record.fieldName(i), record.value(i));
+                ok = onRow(row);
+            }
+            query.clear();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return ok;
+}
+
+void SqliteDB::logConversionFailure(const QString &sql, const QString &error)
+{
+    qCCritical(lcSqlite).noquote()
+        << QStringLiteral("SqliteDB.query SQL--(%1) ERROR--(%2)").arg(sql, error);
+}
+
+bool SqliteDB::executeNonQuery(const QString &sql)
+{
+    return executeNonQuery(sql, QList<QVariant>());
+}
+
+bool SqliteDB::executeNonQuery(const QString &sql, const QVariant &value)
+{
+    return executeNonQuery(sql, QList<QVariant>{value});
+}
+
+bool SqliteDB::executeNonQuery(const QString &sql, const QList<QVariant> &values)
+{
+    QWriteLocker locker(&m_lock);
+    checkInit();
+    return innerExecuteNonQuery(sql, values);
+}
+
+bool SqliteDB::remove(const QString &table, const QVariant &key)
+{
+    const QString sql = QStringLiteral("delete from %1 where %2=?")
+                            .arg(quoteIdentifier(table), keyColumn(table));
+    return executeNonQuery(sql, key);
+}
+
+bool SqliteDB::remove(const QString &table, const QList<QVariant> &keys)
+{
+    if (keys.isEmpty())
+        return true;
+    if (keys.size() == 1)
+        return remove(table, keys.first());
+    const QString sql = QStringLiteral("delete from %1 where %2 in (%3)")
+                            .arg(quoteIdentifier(table), keyColumn(table),
+                                 joinedPlaceholders(keys.size()));
+    return executeNonQuery(sql, keys);
+}
+
+bool SqliteDB::remove(const QString &table, const QString &column, const QVariant &value)
+{
+    const QString sql = QStringLiteral("delete from %1 where %2=?")
+                            .arg(quoteIdentifier(table), quoteIdentifier(column));
+    return executeNonQuery(sql, value);
+}
+
+bool SqliteDB::clear(const QString &table)
+{
+    return executeNonQuery(QStringLiteral("delete from %1").arg(quoteIdentifier(table)));
+}

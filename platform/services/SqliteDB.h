@@ -1,0 +1,189 @@
+#pragma once
+
+#include "platform/core/QVariantHelper.h"
+#include "platform/services/KxProperties.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QReadWriteLock>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <type_traits>
+
+class QSqlQuery;
+
+// Base of every local store: one SQLite file "localdb/<name>.db" under the
+// application directory, tables described by property lists and created or
+// widened on first use.
+//
+// Threads: any operation may run on any thread; each opens a connection of
+// its own on the calling thread and drops it before returning. One
+// non-recursive lock per store serialises writes, queryOne and registration:
+// registerTables() runs with it held and may only call registeTable().
+//
+// Every bool result is true exactly when the statement ran without error;
+// failures are logged in the "sqlite" category without the bound values.
+class SqliteDB
+{
+public:
+    SqliteDB(const QString &name, bool recreate);
+    ~SqliteDB();
+
+    SqliteDB(const SqliteDB &) = delete;
+    SqliteDB &operator=(const SqliteDB &) = delete;
+
+    // The file did not exist once the constructor had prepared it.
+    bool isNewFileCreated() const;
+
+    // Makes text literal inside a LIKE pattern with "/" as the escape
+    // character. Bind the pattern as a value and end the condition with
+    // appendEscape().
+    static QString escape(const QString &text);
+    static void appendEscape(QString &sql);
+
+protected:
+    virtual void registerTables() = 0;
+
+    // Creates the table in the order of columns, or adds the columns it lacks.
+    // primaryKey names one column or several separated by commas.
+    void registeTable(const QString &table, const QString &primaryKey, const KxProperties &columns);
+    const QString getPrimaryKey(const QString &table);
+    const QString getReplaceSql(const QString &table);
+
+    QSqlDatabase getDB(); // a new connection each call; remove it when done
+    QString getFiledType(QVariant::Type type);
+    void initFile();
+
+    bool executeNonQuery(const QString &sql);
+    bool executeNonQuery(const QString &sql, const QVariant &value);
+    bool executeNonQuery(const QString &sql, const QList<QVariant> &values);
+
+    // These three serve tables with a single-column primary key.
+    bool remove(const QString &table, const QVariant &key);
+    bool remove(const QString &table, const QList<QVariant> &keys);
+    bool remove(const QString &table, const QString &column, const QVariant &value);
+    bool clear(const QString &table);
+
+    // record: a QVariantMap or anything with toMap() returning one (a record,
+    // a QVariant holding a map). Columns the map lacks are stored as null;
+    // keys that are not columns are ignored.
+    template<typename T>
+    bool replace(const QString &table, const T &record);
+    template<typename T>
+    bool queryByKey(const QString &table, const QVariant &key, T &out);
+    // out is left unchanged when there is no row.
+    template<typename T>
+    bool queryOne(const QString &sql, const QVariant &value, T &out);
+    template<typename T>
+    bool queryOne(const QString &sql, const QList<QVariant> &values, T &out);
+    // Appends one T per row; out is left unchanged when the query fails.
+    template<typename T>
+    bool queryList(const QString &sql, const QList<QVariant> &values, QList<T> &out);
+
+    // name as one SQL identifier, whatever it holds.
+    static QString quoteIdentifier(const QString &name);
+
+private:
+    using RowHandler = std::function<bool(const QVariantMap &row)>;
+
+    void checkInit();
+    bool execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query);
+    bool innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values);
+    // Runs a query on a fresh connection and hands rows to onRow, at most
+    // maxRows of them (all when negative), until it returns false.
+    bool innerQuery(const QString &sql, const QList<QVariant> &values, int maxRows,
+                    const RowHandler &onRow);
+    QStringList tableColumns(const QString &table);
+    QStringList replaceColumns(const QString &table);
+    QString keyColumn(const QString &table);
+    static void logConversionFailure(const QString &sql, const QString &error);
+
+    template<typename T>
+    static bool convertRow(const QString &sql, const QVariantMap &row, T &out);
+
+    QString m_name;
+    QString m_filePath;
+    QReadWriteLock m_lock;
+    QMap<QString, QString> m_statements;
+    QHash<QString, QStringList> m_columns; // per table, in replace statement order
+    bool m_recreate = false;
+    bool m_newFile = false;
+    bool m_registered = false;
+};
+
+template<typename T>
+bool SqliteDB::convertRow(const QString &sql, const QVariantMap &row, T &out)
+{
+    try {
+        QVariantHelper::convert<T>(QVariant(row), &out);
+        return true;
+    } catch (const QString &error) {
+        logConversionFailure(sql, error);
+        return false;
+    }
+}
+
+template<typename T>
+bool SqliteDB::replace(const QString &table, const T &record)
+{
+    const QString sql = getReplaceSql(table);
+    QVariantMap map;
+    if constexpr (std::is_same_v<T, QVariantMap>)
+        map = record;
+    else
+        map = record.toMap();
+    QList<QVariant> values;
+    for (const QString &column : replaceColumns(table))
+        values.append(map.value(column));
+    return executeNonQuery(sql, values);
+}
+
+template<typename T>
+bool SqliteDB::queryByKey(const QString &table, const QVariant &key, T &out)
+{
+    const QString sql = QStringLiteral("select * from %1 where %2=?")
+                            .arg(quoteIdentifier(table), keyColumn(table));
+    return queryOne(sql, key, out);
+}
+
+template<typename T>
+bool SqliteDB::queryOne(const QString &sql, const QVariant &value, T &out)
+{
+    return queryOne(sql, QList<QVariant>{value}, out);
+}
+
+template<typename T>
+bool SqliteDB::queryOne(const QString &sql, const QList<QVariant> &values, T &out)
+{
+    QWriteLocker locker(&m_lock);
+    checkInit();
+    return innerQuery(sql, values, 1, [&sql, &out](const QVariantMap &row) {
+        return convertRow(sql, row, out);
+    });
+}
+
+template<typename T>
+bool SqliteDB::queryList(const QString &sql, const QList<QVariant> &values, QList<T> &out)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        checkInit();
+    }
+    QList<T> rows;
+    const bool ok = innerQuery(sql, values, -1, [&sql, &rows](const QVariantMap &row) {
+        T item;
+        if (!convertRow(sql, row, item))
+            return false;
+        rows.append(item);
+        return true;
+    });
+    if (ok)
+        out.append(rows);
+    return ok;
+}

@@ -1,0 +1,114 @@
+#include "platform/core/BackgroundWorker.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+int g_deliveries = 0;
+
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<void *> received;
+    QList<QThread *> threads;
+
+public slots:
+    void onResult(void *result)
+    {
+        received << result;
+        threads << QThread::currentThread();
+        ++g_deliveries;
+    }
+};
+
+} // namespace
+
+class tst_BackgroundWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void nullResultIsDelivered();
+    void resultReachesOnlyItsOwnSlot();
+    void destroyedReceiverGetsNothing();
+};
+
+void tst_BackgroundWorker::initTestCase()
+{
+    // One test holds a job back until another has run: it needs two threads.
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
+        QThreadPool::globalInstance()->setMaxThreadCount(2);
+}
+
+void tst_BackgroundWorker::init()
+{
+    g_deliveries = 0;
+}
+
+void tst_BackgroundWorker::nullResultIsDelivered()
+{
+    Receiver receiver;
+    QThread *jobThread = nullptr;
+    BackgroundWorker::instance()->startWithSlot(
+        [&jobThread]() -> void * {
+            jobThread = QThread::currentThread();
+            return nullptr;
+        },
+        &receiver, &Receiver::onResult);
+
+    QTRY_COMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.received.first(), nullptr);
+    QCOMPARE(receiver.threads.first(), QThread::currentThread());
+    QVERIFY(jobThread != QThread::currentThread());
+}
+
+void tst_BackgroundWorker::resultReachesOnlyItsOwnSlot()
+{
+    // The first job waits until the second has finished, so they finish in
+    // the opposite order to their start.
+    static int first = 1;
+    static int second = 2;
+    QSemaphore secondDone;
+    Receiver firstReceiver;
+    Receiver secondReceiver;
+    BackgroundWorker::instance()->startWithSlot(
+        [&secondDone]() -> void * {
+            secondDone.acquire();
+            return &first;
+        },
+        &firstReceiver, &Receiver::onResult);
+    BackgroundWorker::instance()->startWithSlot(
+        [&secondDone]() -> void * {
+            secondDone.release();
+            return &second;
+        },
+        &secondReceiver, &Receiver::onResult);
+
+    QTRY_COMPARE(g_deliveries, 2);
+    QCOMPARE(firstReceiver.received, QList<void *>{&first});
+    QCOMPARE(secondReceiver.received, QList<void *>{&second});
+}
+
+void tst_BackgroundWorker::destroyedReceiverGetsNothing()
+{
+    static int result = 7;
+    auto *receiver = new Receiver;
+    BackgroundWorker::instance()->startWithSlot([]() -> void * { return &result; }, receiver,
+                                                &Receiver::onResult);
+    // The queued call is posted once the job is done; the receiver goes
+    // before this thread's event loop can deliver it.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    delete receiver;
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(g_deliveries, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_BackgroundWorker)
+#include "tst_BackgroundWorker.moc"

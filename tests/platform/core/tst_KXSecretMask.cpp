@@ -1,0 +1,75 @@
+#include "platform/core/KXSecretMask.h"
+
+#include <QtTest>
+
+class tst_KXSecretMask : public QObject
+{
+    Q_OBJECT
+private slots:
+    void maskJson_data();
+    void maskJson();
+    void maskUrl_data();
+    void maskUrl();
+};
+
+void tst_KXSecretMask::maskJson_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+
+    QTest::newRow("password and token") << R"({"account":"a","passWord":"p1","accessToken":"t1"})"
+                                        << R"({"account":"a","passWord":"******","accessToken":"******"})";
+    QTest::newRow("names in any case") << R"({"PASSWORD":"p","imToken":"t","smsCode":"1","VerifyCode":"2"})"
+                                       << R"({"PASSWORD":"******","imToken":"******","smsCode":"******","VerifyCode":"******"})";
+    QTest::newRow("storage keys") << R"({"accessKeyId":"id","accessKeySecret":"s","securityToken":"x"})"
+                                  << R"({"accessKeyId":"******","accessKeySecret":"******","securityToken":"******"})";
+    QTest::newRow("escaped quotes inside the value")
+            << R"({"pwd":"a\"b\\","next":"n"})" << R"({"pwd":"******","next":"n"})";
+    QTest::newRow("numbers") << R"({"checkCode":123456,"count":5})"
+                             << R"({"checkCode":"******","count":5})";
+    QTest::newRow("spaces around the colon") << "{ \"password\" :\n \"p\" }"
+                                             << "{ \"password\" :\n \"******\" }";
+    QTest::newRow("nested object") << R"({"data":{"user":{"imToken":"t","name":"n"}}})"
+                                   << R"({"data":{"user":{"imToken":"******","name":"n"}}})";
+    QTest::newRow("json inside a string")
+            << R"({"payload":"{\"passWord\":\"p\\\"q\",\"x\":1}"})"
+            << R"({"payload":"{\"passWord\":\"******\",\"x\":1}"})";
+    QTest::newRow("escaped reply") << R"({\"imToken\":\"t\",\"retCode\":\"200\"})"
+                                   << R"({\"imToken\":\"******\",\"retCode\":\"200\"})";
+    QTest::newRow("nothing to hide") << R"({"password":"","token":null,"tokenValid":true})"
+                                     << R"({"password":"","token":null,"tokenValid":true})";
+    QTest::newRow("secret word only in a value") << R"({"msg":"password wrong"})"
+                                                 << R"({"msg":"password wrong"})";
+    QTest::newRow("unterminated value") << R"({"password":"abc)" << R"({"password":"******")";
+    QTest::newRow("not json") << "<html>token</html>" << "<html>token</html>";
+    QTest::newRow("chinese") << R"({"name":"张三","passWord":"密码"})"
+                             << R"({"name":"张三","passWord":"******"})";
+}
+
+void tst_KXSecretMask::maskJson()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(KXSecretMask::maskJson(text), masked);
+}
+
+void tst_KXSecretMask::maskUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("masked");
+
+    QTest::newRow("no query") << "http://h/api/login" << "http://h/api/login";
+    QTest::newRow("token among others") << "http://h/a?x=1&accessToken=abc&y=2#f"
+                                        << "http://h/a?x=1&accessToken=******&y=2#f";
+    QTest::newRow("first item") << "http://h/a?pwd=p" << "http://h/a?pwd=******";
+}
+
+void tst_KXSecretMask::maskUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, masked);
+    QCOMPARE(KXSecretMask::maskUrl(url), masked);
+}
+
+QTEST_GUILESS_MAIN(tst_KXSecretMask)
+#include "tst_KXSecretMask.moc"

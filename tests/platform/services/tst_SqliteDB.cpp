@@ -1,0 +1,396 @@
+#include "platform/services/SqliteDB.h"
+
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/QVariantMapWrapper.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct TableSpec
+{
+    QString table;
+    QString primaryKey;
+    KxProperties columns;
+};
+
+// Registers the tables it is given and opens the protected operations.
+class TestStore : public SqliteDB
+{
+public:
+    TestStore(const QString &name, const QList<TableSpec> &tables, bool recreate = false)
+        : SqliteDB(name, recreate)
+        , m_tables(tables)
+    {
+    }
+
+    using SqliteDB::clear;
+    using SqliteDB::executeNonQuery;
+    using SqliteDB::queryByKey;
+    using SqliteDB::queryList;
+    using SqliteDB::queryOne;
+    using SqliteDB::quoteIdentifier;
+    using SqliteDB::remove;
+    using SqliteDB::replace;
+
+    QList<QVariantMap> rows(const QString &table, const QString &orderBy)
+    {
+        QList<QVariantMap> result;
+        queryList(QStringLiteral("select * from %1 order by %2")
+                      .arg(quoteIdentifier(table), quoteIdentifier(orderBy)),
+                  {}, result);
+        return result;
+    }
+
+protected:
+    void registerTables() override
+    {
+        for (const TableSpec &spec : qAsConst(m_tables))
+            registeTable(spec.table, spec.primaryKey, spec.columns);
+    }
+
+private:
+    QList<TableSpec> m_tables;
+};
+
+KxProperties columns(const QList<QPair<QString, QVariant>> &pairs)
+{
+    KxProperties result;
+    for (const auto &pair : pairs)
+        result.insert(pair.first, pair.second);
+    return result;
+}
+
+QVariantList columnValues(const QList<QVariantMap> &rows, const QString &column)
+{
+    QVariantList values;
+    for (const QVariantMap &row : rows)
+        values.append(row.value(column));
+    return values;
+}
+
+QStringList g_messages;
+QMutex g_messagesMutex;
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    QMutexLocker locker(&g_messagesMutex);
+    g_messages.append(message);
+}
+
+} // namespace
+
+class tst_SqliteDB : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void createsFolderAndFileOnFirstUse();
+    void refusesNameLeavingTheFolder();
+    void wideningAddsColumnsAtTheEnd();
+    void missingColumnsAreNull();
+    void twoColumnPrimaryKey();
+    void removeKeys_data();
+    void removeKeys();
+    void namesStayOneIdentifier_data();
+    void namesStayOneIdentifier();
+    void escape_data();
+    void escape();
+    void likePatternIsBound();
+    void queriesWithoutRowsLeaveOutputAlone();
+    void failedStatementLogsNoValues();
+    void concurrentReplace();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_SqliteDB::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    KXTestEnv::useAppDir(m_dir.path());
+    QLoggingCategory::setFilterRules(QStringLiteral("sqlite.debug=false"));
+}
+
+void tst_SqliteDB::createsFolderAndFileOnFirstUse()
+{
+    const QList<TableSpec> tables{{"t", "id", columns({{"id", QString()}, {"n", 1}})}};
+    const QString file = m_dir.path() + QStringLiteral("/localdb/first.db");
+    {
+        TestStore store(QStringLiteral("first"), tables);
+        QVERIFY(store.isNewFileCreated());
+        QVERIFY(QFileInfo(m_dir.path() + QStringLiteral("/localdb")).isDir());
+        QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", "a"}, {"n", 1}}));
+        QVERIFY(QFileInfo(file).isFile());
+    }
+    {
+        TestStore again(QStringLiteral("first"), tables);
+        QVERIFY(!again.isNewFileCreated());
+        QCOMPARE(again.rows(QStringLiteral("t"), QStringLiteral("id")).size(), 1);
+    }
+    TestStore recreated(QStringLiteral("first"), tables, true);
+    QVERIFY(recreated.isNewFileCreated());
+    QVERIFY(recreated.rows(QStringLiteral("t"), QStringLiteral("id")).isEmpty());
+}
+
+void tst_SqliteDB::refusesNameLeavingTheFolder()
+{
+    TestStore store(QStringLiteral("../outside"), {{"t", "id", columns({{"id", QString()}})}});
+    QVERIFY(!store.replace(QStringLiteral("t"), QVariantMap{{"id", "a"}}));
+    QVERIFY(!QFileInfo::exists(m_dir.path() + QStringLiteral("/outside.db")));
+}
+
+void tst_SqliteDB::wideningAddsColumnsAtTheEnd()
+{
+    const KxProperties before = columns({{"id", QString()}, {"count", 1}});
+    {
+        TestStore store(QStringLiteral("widen"), {{"msg", "id", before}});
+        QVERIFY(store.replace(QStringLiteral("msg"), QVariantMap{{"id", "old"}, {"count", 3}}));
+    }
+    KxProperties after = before;
+    after.insert(QStringLiteral("body"), QString());
+    after.insert(QStringLiteral("when"), qint64(1));
+    TestStore store(QStringLiteral("widen"), {{"msg", "id", after}});
+    QVERIFY(store.replace(QStringLiteral("msg"),
+                          QVariantMap{{"when", qint64(1) << 40}, {"id", "new"}, {"body", "你好"}, {"count", 4}}));
+
+    QList<QVariantMap> pragma;
+    QVERIFY(store.queryList(QStringLiteral("PRAGMA table_info(\"msg\")"), {}, pragma));
+    QCOMPARE(columnValues(pragma, QStringLiteral("name")),
+             (QVariantList{"id", "count", "body", "when"}));
+
+    const QList<QVariantMap> rows = store.rows(QStringLiteral("msg"), QStringLiteral("id"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).value(QStringLiteral("id")).toString(), QStringLiteral("new"));
+    QCOMPARE(rows.at(0).value(QStringLiteral("body")).toString(), QStringLiteral("你好"));
+    QCOMPARE(rows.at(0).value(QStringLiteral("when")).toLongLong(), qint64(1) << 40);
+    QCOMPARE(rows.at(0).value(QStringLiteral("count")).toInt(), 4);
+    QCOMPARE(rows.at(1).value(QStringLiteral("count")).toInt(), 3);
+    QVERIFY(rows.at(1).value(QStringLiteral("body")).isNull());
+    QVERIFY(rows.at(1).value(QStringLiteral("when")).isNull());
+}
+
+void tst_SqliteDB::missingColumnsAreNull()
+{
+    TestStore store(QStringLiteral("missing"),
+                    {{"t", "id", columns({{"id", QString()}, {"a", 1}, {"b", QString()}})}});
+    QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", "x"}, {"a", 1}, {"b", "full"}}));
+    QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", "x"}, {"extra", 9}}));
+
+    QVariantMapWrapper row;
+    QVERIFY(store.queryByKey(QStringLiteral("t"), QStringLiteral("x"), row));
+    QCOMPARE(row.toMap().value(QStringLiteral("id")).toString(), QStringLiteral("x"));
+    QVERIFY(row.toMap().value(QStringLiteral("a")).isNull());
+    QVERIFY(row.toMap().value(QStringLiteral("b")).isNull());
+    QVERIFY(!row.toMap().contains(QStringLiteral("extra")));
+
+    QVERIFY(!store.replace(QStringLiteral("t"), QVariantMap{{"a", 2}}));
+    QCOMPARE(store.rows(QStringLiteral("t"), QStringLiteral("id")).size(), 1);
+}
+
+void tst_SqliteDB::twoColumnPrimaryKey()
+{
+    TestStore store(QStringLiteral("pair"),
+                    {{"pair", "a, b", columns({{"a", QString()}, {"b", 1}, {"v", QString()}})}});
+    QVERIFY(store.replace(QStringLiteral("pair"), QVariantMap{{"a", "s"}, {"b", 1}, {"v", "first"}}));
+    QVERIFY(store.replace(QStringLiteral("pair"), QVariantMap{{"a", "s"}, {"b", 2}, {"v", "second"}}));
+    QVERIFY(store.replace(QStringLiteral("pair"), QVariantMap{{"a", "s"}, {"b", 1}, {"v", "again"}}));
+    QVERIFY(!store.replace(QStringLiteral("pair"), QVariantMap{{"a", "s"}, {"v", "no b"}}));
+
+    QList<QVariantMap> pragma;
+    QVERIFY(store.queryList(QStringLiteral("PRAGMA table_info(\"pair\")"), {}, pragma));
+    QCOMPARE(columnValues(pragma, QStringLiteral("notnull")), (QVariantList{1, 1, 0}));
+    QCOMPARE(columnValues(pragma, QStringLiteral("pk")), (QVariantList{1, 2, 0}));
+    QCOMPARE(columnValues(store.rows(QStringLiteral("pair"), QStringLiteral("b")), QStringLiteral("v")),
+             (QVariantList{"again", "second"}));
+}
+
+void tst_SqliteDB::removeKeys_data()
+{
+    QTest::addColumn<QVariant>("keyType");
+    QTest::addColumn<QVariantList>("stored");
+    QTest::addColumn<QVariantList>("removed");
+    QTest::addColumn<QVariantList>("left");
+
+    QTest::newRow("empty list") << QVariant(QString()) << QVariantList{"s1", "s2"} << QVariantList()
+                                << QVariantList{"s1", "s2"};
+    QTest::newRow("one text key") << QVariant(QString()) << QVariantList{"s1", "s2"}
+                                  << QVariantList{"s2"} << QVariantList{"s1"};
+    QTest::newRow("text keys") << QVariant(QString()) << QVariantList{"s'2", "s1", "s3"}
+                               << QVariantList{"s1", "s'2"} << QVariantList{"s3"};
+    QTest::newRow("numbers") << QVariant(1) << QVariantList{1, 3, 12} << QVariantList{3, 12}
+                             << QVariantList{1};
+}
+
+void tst_SqliteDB::removeKeys()
+{
+    QFETCH(QVariant, keyType);
+    QFETCH(QVariantList, stored);
+    QFETCH(QVariantList, removed);
+    QFETCH(QVariantList, left);
+
+    const QString name = QStringLiteral("remove_%1").arg(QTest::currentDataTag()).replace(' ', '_');
+    TestStore store(name, {{"t", "id", columns({{"id", keyType}})}}, true);
+    for (const QVariant &key : qAsConst(stored))
+        QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", key}}));
+
+    QVERIFY(store.remove(QStringLiteral("t"), removed));
+    QCOMPARE(columnValues(store.rows(QStringLiteral("t"), QStringLiteral("id")), QStringLiteral("id")),
+             left);
+}
+
+void tst_SqliteDB::namesStayOneIdentifier_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+
+    QTest::newRow("quotes") << "it's \"t\"" << "a\"b'c";
+    QTest::newRow("statement text") << "x\"; drop table \"victim\"; --"
+                                    << "v\" text); drop table \"victim\"; --";
+    QTest::newRow("keyword") << "select" << "from";
+}
+
+void tst_SqliteDB::namesStayOneIdentifier()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+
+    const QString name = QStringLiteral("names_%1").arg(QTest::currentDataTag()).replace(' ', '_');
+    TestStore store(name, {{"victim", "id", columns({{"id", 1}})},
+                           {table, "id", columns({{"id", 1}, {column, QString()}})}},
+                    true);
+    QVERIFY(store.replace(table, QVariantMap{{"id", 1}, {column, "one"}}));
+    QVERIFY(store.replace(table, QVariantMap{{"id", 2}, {column, "two"}}));
+    QVERIFY(store.replace(QStringLiteral("victim"), QVariantMap{{"id", 7}}));
+
+    // Qt's SQLite driver drops double quotes from the field names of a result.
+    QVariantMap row;
+    QVERIFY(store.queryByKey(table, 2, row));
+    QCOMPARE(row.value(QString(column).remove(QLatin1Char('"'))).toString(), QStringLiteral("two"));
+
+    QVERIFY(store.remove(table, column, QStringLiteral("one")));
+    QVERIFY(store.remove(table, QVariantList{5, 6}));
+    QCOMPARE(columnValues(store.rows(table, QStringLiteral("id")), QStringLiteral("id")),
+             QVariantList{2});
+    QVERIFY(store.clear(table));
+    QVERIFY(store.rows(table, QStringLiteral("id")).isEmpty());
+    QCOMPARE(store.rows(QStringLiteral("victim"), QStringLiteral("id")).size(), 1);
+}
+
+void tst_SqliteDB::escape_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("percent, underscore, slash") << "50%_a/b" << "50/%/_a//b";
+    QTest::newRow("brackets and signs") << "[x]&(y)" << "/[x/]/&/(y/)";
+    QTest::newRow("quote stays, the pattern is bound") << "it's" << "it's";
+    QTest::newRow("plain") << "文字 abc" << "文字 abc";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_SqliteDB::escape()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(SqliteDB::escape(text), escaped);
+}
+
+void tst_SqliteDB::likePatternIsBound()
+{
+    TestStore store(QStringLiteral("like"), {{"t", "id", columns({{"id", QString()}})}}, true);
+    for (const char *id : {"50%_a/b", "500_ab", "it's", "its"})
+        QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", QString::fromUtf8(id)}}));
+
+    QString sql = QStringLiteral("select * from \"t\" where \"id\" like ?");
+    SqliteDB::appendEscape(sql);
+    QList<QVariantMap> found;
+    QVERIFY(store.queryList(sql, {QStringLiteral("%") + SqliteDB::escape(QStringLiteral("0%_a/")) + "%"},
+                            found));
+    QCOMPARE(columnValues(found, QStringLiteral("id")), QVariantList{"50%_a/b"});
+
+    found.clear();
+    QVERIFY(store.queryList(sql, {SqliteDB::escape(QStringLiteral("it's"))}, found));
+    QCOMPARE(columnValues(found, QStringLiteral("id")), QVariantList{"it's"});
+}
+
+void tst_SqliteDB::queriesWithoutRowsLeaveOutputAlone()
+{
+    TestStore store(QStringLiteral("empty"), {{"t", "id", columns({{"id", QString()}})}}, true);
+    const QString sql = QStringLiteral("select * from \"t\" where \"id\"=?");
+
+    QVariantMap map{{"kept", 1}};
+    QVERIFY(store.queryOne(sql, QStringLiteral("none"), map));
+    QCOMPARE(map, (QVariantMap{{"kept", 1}}));
+
+    QList<QVariantMap> list{QVariantMap{{"kept", 2}}};
+    QVERIFY(store.queryList(sql, {QStringLiteral("none")}, list));
+    QCOMPARE(list.size(), 1);
+
+    // A row that does not fit the target fails the query instead of throwing.
+    QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", "x"}}));
+    int number = 7;
+    QVERIFY(!store.queryOne(sql, QStringLiteral("x"), number));
+    QCOMPARE(number, 7);
+    QList<int> numbers{1};
+    QVERIFY(!store.queryList(sql, {QStringLiteral("x")}, numbers));
+    QCOMPARE(numbers, QList<int>{1});
+}
+
+void tst_SqliteDB::failedStatementLogsNoValues()
+{
+    const QString secret = QStringLiteral("secret-value-8431");
+    TestStore store(QStringLiteral("log"), {{"t", "id", columns({{"id", QString()}})}}, true);
+    QLoggingCategory::setFilterRules(QStringLiteral("sqlite.debug=true"));
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+
+    const bool replaced = store.replace(QStringLiteral("t"), QVariantMap{{"id", secret}});
+    const bool failed = store.executeNonQuery(QStringLiteral("insert into \"nowhere\" values (?, ?)"),
+                                              QVariantList{secret, 2});
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QStringLiteral("sqlite.debug=false"));
+
+    QVERIFY(replaced);
+    QVERIFY(!failed);
+    QVERIFY(!g_messages.isEmpty());
+    QVERIFY(g_messages.last().startsWith(
+        QStringLiteral("SqliteDB.execute SQL--(insert into \"nowhere\" values (?, ?)) PARAMS--(2) ERROR--(")));
+    QVERIFY(g_messages.last().contains(QStringLiteral("nowhere")));
+    for (const QString &message : qAsConst(g_messages))
+        QVERIFY2(!message.contains(secret), qPrintable(message));
+}
+
+void tst_SqliteDB::concurrentReplace()
+{
+    TestStore store(QStringLiteral("threads"),
+                    {{"t", "id", columns({{"id", 1}, {"writer", QString()}})}}, true);
+    constexpr int kRowsPerWriter = 100;
+    std::atomic<int> failures{0};
+    auto write = [&](int first, const QString &writer) {
+        for (int i = first; i < first + kRowsPerWriter; ++i) {
+            if (!store.replace(QStringLiteral("t"), QVariantMap{{"id", i}, {"writer", writer}}))
+                ++failures;
+        }
+    };
+    std::thread one(write, 0, QStringLiteral("one"));
+    std::thread two(write, kRowsPerWriter, QStringLiteral("two"));
+    one.join();
+    two.join();
+
+    QCOMPARE(failures.load(), 0);
+    const QList<QVariantMap> rows = store.rows(QStringLiteral("t"), QStringLiteral("id"));
+    QCOMPARE(rows.size(), 2 * kRowsPerWriter);
+    QCOMPARE(rows.first().value(QStringLiteral("writer")).toString(), QStringLiteral("one"));
+    QCOMPARE(rows.last().value(QStringLiteral("writer")).toString(), QStringLiteral("two"));
+}
+
+QTEST_GUILESS_MAIN(tst_SqliteDB)
+#include "tst_SqliteDB.moc"

@@ -1,0 +1,103 @@
+#include "support/kx_base/CHttpClient.h"
+
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QtTest>
+
+class tst_CHttpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void postSendsBodyAndHeaders();
+    void failures_data();
+    void failures();
+
+private:
+    KXJsonApiFake m_fake;
+};
+
+void tst_CHttpClient::initTestCase()
+{
+    QVERIFY2(m_fake.start(), qPrintable(m_fake.errorString()));
+}
+
+void tst_CHttpClient::postSendsBodyAndHeaders()
+{
+    const QString reply = QStringLiteral(R"({"retCode":"200","msg":"好"})");
+    QVERIFY(m_fake.setRoute(QStringLiteral("/echo"), KXJsonApiFake::Json, reply));
+    // Large enough for libcurl to ask for "100 Continue" unless told not to.
+    const QString body = QStringLiteral(R"({"text":"%1","pad":"%2"})")
+                                 .arg(QString(600, QChar(0x4e2d)), QString(1100000, QLatin1Char('x')));
+    std::map<std::string, std::string> headers{{"Content-Type", "application/json"},
+                                               {"X-Test", "1"}};
+    std::string response;
+    std::string errorBuffer;
+
+    CHttpClient client;
+    QCOMPARE(client.Post(m_fake.url(QStringLiteral("/echo")).toStdString(), body.toStdString(),
+                         headers, 5, response, errorBuffer),
+             0);
+    QCOMPARE(QString::fromStdString(response), reply);
+    QVERIFY(errorBuffer.empty());
+
+    const QList<KXJsonApiFake::Request> requests = m_fake.requests(QStringLiteral("/echo"));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().method, QStringLiteral("POST"));
+    QCOMPARE(requests.first().body, body);
+    QCOMPARE(requests.first().headers.value(QStringLiteral("X-Test")).toString(), QStringLiteral("1"));
+    QCOMPARE(requests.first().headers.value(QStringLiteral("Content-Type")).toString(),
+             QStringLiteral("application/json"));
+    QVERIFY(!requests.first().headers.contains(QStringLiteral("Expect")));
+
+    // The same client serves a second request.
+    QCOMPARE(client.Post(m_fake.url(QStringLiteral("/echo")).toStdString(), "{}", headers, 5,
+                         response, errorBuffer),
+             0);
+    QCOMPARE(QString::fromStdString(response), reply);
+}
+
+void tst_CHttpClient::failures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown"); // contained in getErrorShowString(code)
+
+    QTest::newRow("refused") << "refused" << 7 << "连接服务器失败";
+    QTest::newRow("time-out") << "hang" << 28 << "超时";
+    QTest::newRow("untrusted certificate") << "tls" << 60 << "证书";
+}
+
+void tst_CHttpClient::failures()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+
+    KXJsonApiFake tlsFake;
+    QString url;
+    if (kind == QLatin1String("refused")) {
+        url = QStringLiteral("http://127.0.0.1:%1/x").arg(KXTestEnv::freeLoopbackPort());
+    } else if (kind == QLatin1String("hang")) {
+        QVERIFY(m_fake.setRoute(QStringLiteral("/slow"), KXJsonApiFake::Hang, QStringLiteral("{}"), 5));
+        url = m_fake.url(QStringLiteral("/slow"));
+    } else {
+        QVERIFY2(tlsFake.start(QString(), true), qPrintable(tlsFake.errorString()));
+        url = tlsFake.url(QStringLiteral("/x"));
+    }
+
+    std::map<std::string, std::string> headers;
+    std::string response;
+    std::string errorBuffer;
+    CHttpClient client;
+    QCOMPARE(client.Post(url.toStdString(), "{}", headers, 1, response, errorBuffer), code);
+    QVERIFY(!errorBuffer.empty());
+    QVERIFY(response.empty());
+    QVERIFY2(CHttpClient::getErrorShowString(code).contains(shown),
+             qPrintable(CHttpClient::getErrorShowString(code)));
+    QVERIFY(!CHttpClient::getErrorString(code).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_CHttpClient)
+#include "tst_CHttpClient.moc"
