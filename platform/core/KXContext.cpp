@@ -42,11 +42,18 @@ KXContext::~KXContext()
     delete m_loginInfo;
     qDeleteAll(m_oldLoginInfos);
     qDeleteAll(m_lists);
+    qDeleteAll(m_replacedLists);
     qDeleteAll(m_users);
     qDeleteAll(m_notices);
-    qDeleteAll(m_sessions);
+    qDeleteAll(m_replacedNotices);
+    for (KXSession *session : m_sessions + m_removedSessions) {
+        session->clearMessages();
+        delete session;
+    }
     qDeleteAll(m_orgs);
+    qDeleteAll(m_removedOrgs);
     qDeleteAll(m_unions);
+    qDeleteAll(m_removedUnions);
 }
 
 QList<ListManager *> KXContext::lists()
@@ -62,6 +69,8 @@ void KXContext::defineList(QString name, ListManager *list)
     list->setName(name);
     QMutexLocker locker(&m_listLock);
     // A replaced list stays allocated: another thread may be walking it.
+    if (ListManager *previous = m_lists.value(name, nullptr); previous && previous != list)
+        m_replacedLists.append(previous);
     m_lists.insert(name, list);
 }
 
@@ -192,7 +201,8 @@ void KXContext::deleteOrg(KXOrganize *org)
 {
     {
         QMutexLocker locker(&m_orgLock);
-        m_orgs.removeAll(org);
+        if (m_orgs.removeAll(org) > 0)
+            m_removedOrgs.append(org);
     }
     for (ListManager *list : lists())
         list->delData(kOrgType, org);
@@ -230,7 +240,8 @@ void KXContext::deleteSession(KXSession *session)
 {
     {
         QMutexLocker locker(&m_sessionLock);
-        m_sessions.removeAll(session);
+        if (m_sessions.removeAll(session) > 0)
+            m_removedSessions.append(session);
     }
     for (ListManager *list : lists())
         list->delData(kSessionType, session);
@@ -277,7 +288,8 @@ void KXContext::deleteUnion(KXUnion *u)
 {
     {
         QMutexLocker locker(&m_unionLock);
-        m_unions.removeAll(u);
+        if (m_unions.removeAll(u) > 0)
+            m_removedUnions.append(u);
     }
     for (ListManager *list : lists())
         list->delData(kUnionType, u);
@@ -334,6 +346,8 @@ void KXContext::addNotifyMessage(const KXMessage &message)
     *stored = message;
     QMutexLocker locker(&m_noticeLock);
     // The replaced notice may still be held by a window: it stays allocated.
+    if (KXMessage *previous = m_notices.value(message.getID(), nullptr))
+        m_replacedNotices.append(previous);
     m_notices.insert(message.getID(), stored);
 }
 

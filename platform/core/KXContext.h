@@ -15,9 +15,9 @@ class KXUnion;
 class KXUser;
 class ListManager;
 
-// The in-memory store of the logged-in state. It owns every object it holds;
-// removed organisations, sessions and unions stay alive (windows may hold
-// pointers to them) until the process ends. Each container has its own lock,
+// The in-memory store of the logged-in state. It owns every object it holds,
+// and the message objects of its sessions; removed organisations, sessions and
+// unions stay alive (windows may hold pointers to them) until the store goes. Each container has its own lock,
 // held only for one append, removal or search. Only KXContextServiceImpl uses
 // it; that service decides what may change.
 class KXContext final
@@ -89,6 +89,13 @@ private:
     QList<KXSession *> m_sessions;
     QHash<QString, KXMessage *> m_notices;
     QMap<QString, ListManager *> m_lists;
+    // Removed objects stay alive for the windows that hold them; they go
+    // with the store.
+    QList<KXOrganize *> m_removedOrgs;
+    QList<KXSession *> m_removedSessions;
+    QList<KXUnion *> m_removedUnions;
+    QList<ListManager *> m_replacedLists;
+    QList<KXMessage *> m_replacedNotices;
     QMutex m_userLock;
     QMutex m_orgLock;
     QMutex m_sessionLock;
