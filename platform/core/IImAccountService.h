@@ -16,9 +16,11 @@ public:
     virtual void CreateSession(const KXSession &session) = 0;
     virtual void GetRoomMembers(const KXSession &session) = 0;
     virtual void JoinRoom(const QString &roomId) = 0;
-    virtual void AddMembers(const QString &roomId, const QString &userId) = 0;
-    virtual void ModifyMembers(const QString &roomId) = 0;
-    virtual void RemoveMembers(const QString &roomId, const QString &userId) = 0;
+    // The member changes wait for the server's answer (about 6 s at most):
+    // true when it came and agreed, false on refusal, time-out or an unknown room.
+    virtual bool AddMembers(const QString &roomId, const QString &userId) = 0;
+    virtual bool ModifyMembers(const QString &roomId) = 0;
+    virtual bool RemoveMembers(const QString &roomId, const QString &userId) = 0;
     virtual void QuitRoom(const QString &roomId) = 0;
     virtual void TransferRoom(const QString &roomId, const QString &userId) = 0;
     virtual bool IsActive() = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXStateArgs.h"
 #include "platform/core/KXUser.h"
+#include "platform/im/KXImAccountServiceImpl.h"
 #include "platform/services/KXConfiger.h"
 
 #include <QDateTime>
@@ -74,6 +75,7 @@ KXPlatform::KXPlatform()
     qRegisterMetaType<KXEventMessage>("KXEventMessage");
     qRegisterMetaType<KXStateArgs>("KXStateArgs");
     m_contextService = new KXContextServiceImpl;
+    m_imFactory = [] { return std::make_shared<KXImAccountServiceImpl>(); };
 }
 
 KXPlatform::~KXPlatform()

@@ -1,0 +1,47 @@
+#include "business/api/AppMenu.h"
+
+#include "business/api/RecordConvert_p.h"
+
+QVariantMap AppMenu::toMap() const
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("mode"), mode);
+    map.insert(QStringLiteral("grpId"), grpId);
+    map.insert(QStringLiteral("grpSkip"), grpSkip);
+    map.insert(QStringLiteral("toolsAppLink"), toolsAppLink);
+    map.insert(QStringLiteral("toolsPcLink"), toolsPcLink);
+    map.insert(QStringLiteral("id"), id);
+    map.insert(QStringLiteral("code"), code);
+    map.insert(QStringLiteral("name"), name);
+    map.insert(QStringLiteral("appIcon"), appIcon);
+    map.insert(QStringLiteral("pcIcon"), pcIcon);
+    map.insert(QStringLiteral("appLink"), appLink);
+    map.insert(QStringLiteral("pcLink"), pcLink);
+    map.insert(QStringLiteral("describe"), describe);
+    map.insert(QStringLiteral("type"), type);
+    map.insert(QStringLiteral("bindTools"), bindTools);
+    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
+    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
+    return map;
+}
+
+void AppMenu::loadMap(const QVariantMap &map)
+{
+    mode = map.value(QStringLiteral("mode")).toInt();
+    grpId = map.value(QStringLiteral("grpId")).toInt();
+    grpSkip = map.value(QStringLiteral("grpSkip")).toInt();
+    toolsAppLink = map.value(QStringLiteral("toolsAppLink")).toString();
+    toolsPcLink = map.value(QStringLiteral("toolsPcLink")).toString();
+    id = map.value(QStringLiteral("id")).toInt();
+    code = map.value(QStringLiteral("code")).toString();
+    name = map.value(QStringLiteral("name")).toString();
+    appIcon = map.value(QStringLiteral("appIcon")).toString();
+    pcIcon = map.value(QStringLiteral("pcIcon")).toString();
+    appLink = map.value(QStringLiteral("appLink")).toString();
+    pcLink = map.value(QStringLiteral("pcLink")).toString();
+    describe = map.value(QStringLiteral("describe")).toString();
+    type = map.value(QStringLiteral("type")).toInt();
+    bindTools = map.value(QStringLiteral("bindTools")).toString();
+    createTime = map.value(QStringLiteral("createTime")).toLongLong();
+    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/IMapConvertible.h"
+
+#include <QString>
+#include <QVariantMap>
+
+struct OrganCategoryInfo : public IMapConvertible
+{
+    int id = 0;
+    int organID = 0;
+    QString categoryID;
+    QString categoryName;
+    int sort = 0;
+    int createUID = 0;
+    qint64 createTime = 0;
+    int updateUID = 0;
+    qint64 updateTime = 0;
+
+    QVariantMap toMap() const override;
+    void loadMap(const QVariantMap &map) override;
+};

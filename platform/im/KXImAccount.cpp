@@ -1,0 +1,433 @@
+#include "platform/im/KXImAccount.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUtils.h"
+#include "platform/im/KXImLogCategories.h"
+#include "platform/im/KXMessageManager.h"
+#include "platform/im/KXMessageSessionManager.h"
+#include "platform/im/KXRoomManager.h"
+#include "platform/im/KXRoommates.h"
+#include "platform/im/KXStamp.h"
+#include "platform/im/KXTlsOpenSsl.h"
+#include "platform/im/KXXmppClient.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gloox/carbons.h>
+#include <gloox/delayeddelivery.h>
+#include <gloox/disco.h>
+#include <gloox/forward.h>
+#include <gloox/iq.h>
+#include <gloox/logsink.h>
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr int kReceiveStepMs = 100;
+
+QMutex g_timingMutex;
+KXImAccount::Timing g_timing;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString timeOfDay()
+{
+    return QTime::currentTime().toString();
+}
+
+QString threadId()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+} // namespace
+
+void KXImAccount::setTiming(const Timing &timing)
+{
+    QMutexLocker locker(&g_timingMutex);
+    g_timing = timing;
+}
+
+KXImAccount::Timing KXImAccount::timing()
+{
+    QMutexLocker locker(&g_timingMutex);
+    return g_timing;
+}
+
+KXImAccount::KXImAccount(QString &user, QString &password)
+    : m_user(user)
+    , m_timing(timing())
+{
+    createClient(user, password);
+    registClient();
+    m_sessionManager = new KXMessageSessionManager(this);
+    m_messageManager = m_sessionManager->getMessageManager();
+    m_roomManager = m_sessionManager->getRoomManager();
+}
+
+KXImAccount::~KXImAccount()
+{
+    qDebug().noquote() << timeOfDay() << "KXImAccount::~KXImAccount";
+    m_canReconnect = false;
+    m_exit = true;
+    m_connected = false;
+    releaseClient();
+}
+
+void KXImAccount::createClient(QString &user, QString &password)
+{
+    KXConfiger *config = KXConfiger::instance();
+    const QString domain = config->getBaseDomain();
+    gloox::JID jid;
+    jid.setUsername(user.toStdString());
+    jid.setServer(domain.toStdString());
+    jid.setResource("tavo");
+    m_client = new KXXmppClient(jid, password.toStdString(), -1);
+    m_client->setServer(config->getImHost().toStdString());
+    m_client->setPort(static_cast<int>(config->getImPort()));
+    KXPlatform::instance()->NotifyPlatFormLog(QStringLiteral("username=%1,domain=%2,server=%3,port=%4")
+                                                  .arg(user, domain, config->getImHost())
+                                                  .arg(config->getImPort()));
+}
+
+void KXImAccount::registClient()
+{
+    m_client->registerConnectionListener(this);
+    m_client->disco()->setVersion("kx_im_account", "1.0.14", "Windows");
+    m_client->disco()->setIdentity("client", "bot");
+    m_client->setTls(gloox::TLSRequired);
+    m_client->setEncryptionImpl(new KXTlsOpenSsl(m_client, m_client->jid().server(), m_timing.caFile.toStdString()));
+    m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaAll, this);
+    m_client->disableRoster();
+    m_client->registerStanzaExtension(new KXStamp);
+    m_client->registerStanzaExtension(new KXRoommates);
+    m_client->registerStanzaExtension(new gloox::DelayedDelivery);
+    m_client->registerStanzaExtension(new gloox::Forward);
+    m_client->registerStanzaExtension(new gloox::Carbons);
+    m_client->setStreamManagement(true, true);
+}
+
+void KXImAccount::connect()
+{
+    QMutexLocker locker(&m_connectMutex);
+    if (m_active || m_exit)
+        return;
+    m_active = true;
+    qDebug().noquote() << QStringLiteral("%1启动连接线程").arg(QDateTime::currentDateTime().toString())
+                       << threadId();
+    QMutexLocker threads(&m_threadMutex);
+    if (m_connectThread.joinable())
+        m_connectThread.join(); // an earlier one that has ended
+    m_connectThread = std::thread([this] { connectThread(); });
+    if (!m_heartThread.joinable())
+        m_heartThread = std::thread([this] { checkHeartThread(); });
+}
+
+void KXImAccount::reconnect()
+{
+    qDebug().noquote() << timeOfDay() << "KXImAccount::reconnect";
+    connect();
+}
+
+void KXImAccount::disconnect()
+{
+    m_canReconnect = false;
+}
+
+bool KXImAccount::waitFor(int ms, const std::function<bool()> &stop)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (stop())
+            return true;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(kPollMs, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+    return stop();
+}
+
+void KXImAccount::connectThread()
+{
+    m_connectStopped = false;
+    qDebug().noquote() << timeOfDay() << "进入连接线程！" << threadId();
+    while (!m_connected && !m_exit && !m_conflict) {
+        const int attempt = ++m_tryCount;
+        qDebug().noquote() << QStringLiteral("%1第%2次尝试连接...").arg(timeOfDay()).arg(attempt) << threadId();
+        bool started = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+            started = m_client->connect(false);
+        }
+        if (started) {
+            while (!m_exit && m_client->receive(kReceiveStepMs)) {
+                m_client->runDeferred();
+                expireSends();
+            }
+        }
+        m_client->runDeferred();
+        if (m_exit || m_conflict)
+            break;
+        waitFor(m_timing.retryWaitMs, [this] {
+            m_client->runDeferred();
+            expireSends();
+            return m_exit || m_conflict;
+        });
+    }
+    m_active = false;
+    qDebug().noquote() << timeOfDay() << "退出连接线程！";
+    m_connectStopped = true;
+}
+
+void KXImAccount::checkHeartThread()
+{
+    while (!m_exit) {
+        waitFor(INT_MAX, [this] { return m_exit || m_connected; });
+        if (m_exit)
+            break;
+        m_heartStopped = false;
+        qDebug().noquote() << timeOfDay() << "启动心跳检测！";
+        while (m_connected) {
+            if (waitFor(m_timing.heartbeatMs, [this] { return m_exit || !m_connected; }))
+                break;
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+                m_client->xmppPing(gloox::JID(m_client->jid().server()), this);
+            }
+            if (++m_heartMissCount > m_timing.heartbeatMisses) {
+                qCDebug(lcImHeartbeat).noquote() << "心跳超时，将断开连接进行重连";
+                m_client->dropConnection(gloox::ConnUserDisconnected);
+                m_heartMissCount = 0;
+                break;
+            }
+        }
+        m_heartStopped = true;
+        qDebug().noquote() << timeOfDay() << "结束心跳检测！";
+    }
+}
+
+void KXImAccount::onConnect()
+{
+    m_tryCount = 0;
+    KXPlatform::instance()->NotifyPlatFormLog(
+        QStringLiteral("IM连接成功。(%1,%2)").arg(QStringLiteral("KXImAccount::onConnect")).arg(398));
+    qDebug().noquote() << timeOfDay() << "IM连接成功！";
+    m_connected = true;
+    enableCarbons();
+    if (m_canReconnect) {
+        if (!m_resumed)
+            m_roomManager->rejoinRooms(); // a fresh stream has left every room
+        context()->OnFinishedLogin(8, QString());
+    } else {
+        m_canReconnect = true;
+        context()->OnFinishedLogin(7, QString());
+    }
+    context()->OnRosterPresence(true, m_user, QStringLiteral("tavo"));
+}
+
+void KXImAccount::onDisconnect(gloox::ConnectionError e)
+{
+    m_resumed = false;
+    qCDebug(lcImDisconnect).noquote() << "连接已经断开, error code " << int(e);
+    if (m_connected.exchange(false))
+        context()->OnFinishedLogin(9, QString());
+    if (m_client->streamError() == gloox::StreamErrorConflict) {
+        // Logged in elsewhere: staying away is the point, so no retry.
+        m_conflict = true;
+        context()->OnFinishedLogin(10, QString());
+    }
+}
+
+void KXImAccount::onResourceBind(const std::string &resource)
+{
+    qCDebug(lcXmpp).noquote() << " resource bind :" << QString::fromStdString(resource);
+}
+
+bool KXImAccount::onTLSConnect(const gloox::CertInfo &info)
+{
+    return info.status == gloox::CertOk && info.chain;
+}
+
+void KXImAccount::onStreamEvent(gloox::StreamEvent event)
+{
+    if (event == gloox::StreamEventSMResumed)
+        m_resumed = true;
+    else if (event == gloox::StreamEventSMResume || event == gloox::StreamEventSMResumeFailed)
+        m_resumed = false;
+}
+
+void KXImAccount::handleEvent(const gloox::Event &event)
+{
+    if (event.eventType() == gloox::Event::PingPong || event.eventType() == gloox::Event::PingError)
+        m_heartMissCount = 0;
+}
+
+QString KXImAccount::redactLog(const std::string &message)
+{
+    QString text = QString::fromStdString(message);
+    if (text.startsWith(QLatin1String("<message"))) {
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    }
+    // Login exchanges carry the password (or proofs of it); bodies are the
+    // user's conversation.
+    static const QRegularExpression secrets(
+        QStringLiteral("<(auth|response|challenge|success|body|password)(\\s[^>]*)?>.*?</\\1>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    text.replace(secrets, QStringLiteral("<\\1\\2>[redacted]</\\1>"));
+    return text;
+}
+
+void KXImAccount::handleLog(gloox::LogLevel level, gloox::LogArea, const std::string &message)
+{
+    const QString text = redactLog(message);
+    switch (level) {
+    case gloox::LogLevelDebug:
+        qCDebug(lcGloox).noquote() << text;
+        break;
+    case gloox::LogLevelWarning:
+        qCWarning(lcGloox).noquote() << text;
+        break;
+    case gloox::LogLevelError:
+        qCCritical(lcGloox).noquote() << text;
+        break;
+    }
+}
+
+void KXImAccount::enableCarbons()
+{
+    gloox::IQ iq(gloox::IQ::Set, gloox::JID(), m_client->getID());
+    iq.addExtension(new gloox::Carbons(gloox::Carbons::Enable));
+    m_client->send(iq);
+}
+
+QString KXImAccount::requestUniqueRoomName()
+{
+    return m_roomManager->requestUniqueRoomName();
+}
+
+void KXImAccount::sendMessage(KXMessage message, bool room)
+{
+    KXMessage copy;
+    copy.loadMap(message.toMap());
+    copy.setSendStatus(KXMessage::Sending);
+    if (copy.getID().isEmpty())
+        copy.setID(KXUtils::createObjGuid());
+    if (!m_connected) {
+        // Nothing can confirm it: report it failed now rather than leave it
+        // "sending" for ever.
+        copy.setSendStatus(KXMessage::SendFailed);
+    } else if (room) {
+        m_roomManager->sendGroupMessage(copy);
+    } else {
+        m_messageManager->sendChatMessage(copy);
+    }
+    message.setID(copy.getID());
+    message.setSendStatus(copy.getSendStatus());
+    context()->OnAddMessage(copy, true);
+}
+
+void KXImAccount::trackSend(const KXMessage &message)
+{
+    QMutexLocker locker(&m_pendingMutex);
+    PendingSend pending;
+    pending.message.loadMap(message.toMap());
+    pending.deadline = QDateTime::currentMSecsSinceEpoch() + m_timing.sendAckTimeoutMs;
+    m_pending.insert(message.getID(), pending);
+}
+
+void KXImAccount::confirmSend(const QString &messageId)
+{
+    QMutexLocker locker(&m_pendingMutex);
+    m_pending.remove(messageId);
+}
+
+void KXImAccount::expireSends()
+{
+    QList<KXMessage> expired;
+    {
+        QMutexLocker locker(&m_pendingMutex);
+        if (m_pending.isEmpty())
+            return;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            if (it->deadline > now) {
+                ++it;
+                continue;
+            }
+            expired.append(it->message);
+            it = m_pending.erase(it);
+        }
+    }
+    for (KXMessage &message : expired) {
+        message.setSendStatus(KXMessage::SendFailed);
+        message.setSessionId(KXUtils::getRoomJid(message.getSessionId()));
+        context()->OnUpdateMessage(message);
+    }
+}
+
+void KXImAccount::createRoom(const KXSession &session)
+{
+    if (session.getType() == KXSessionRoom)
+        m_roomManager->createRoom(session);
+    else
+        m_messageManager->addSession(session.getID(), session.getName());
+}
+
+void KXImAccount::getRoomMembers(const KXSession &session) { m_roomManager->getRoomMembers(session); }
+void KXImAccount::joinRoom(const QString &roomId) { m_roomManager->joinRoom(roomId); }
+std::shared_ptr<std::atomic_int> KXImAccount::modifyMembers(const KXSession &session)
+{
+    return m_roomManager->modifyMembers(session);
+}
+void KXImAccount::quitRoom(const QString &roomId) { m_roomManager->quitRoom(roomId); }
+
+std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &session, const QString &memberIds,
+                                                           bool remove)
+{
+    return m_roomManager->modifyMemeber(session, memberIds, remove);
+}
+
+// The account keeps no vCard manager and no roster: the client's users come
+// from the API, so these stay without effect.
+void KXImAccount::fetchVcard(QString) {}
+void KXImAccount::storeVcard(KXUser) {}
+void KXImAccount::addFriend(const QString &, const QString &) {}
+void KXImAccount::removeFriend(const QString &) {}
+void KXImAccount::processFriendReq(const QString &, bool) {}
+
+void KXImAccount::releaseClient()
+{
+    qDebug().noquote() << timeOfDay() << "in KXImAccount::releaseClient";
+    m_canReconnect = false;
+    if (m_client) {
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+            m_client->removeConnectionListener(this);
+            m_client->logInstance().removeLogHandler(this);
+            m_sessionManager->releaseHandlers();
+            m_client->disconnect();
+        }
+        {
+            QMutexLocker threads(&m_threadMutex);
+            if (m_connectThread.joinable())
+                m_connectThread.join();
+            if (m_heartThread.joinable())
+                m_heartThread.join();
+        }
+        delete m_sessionManager;
+        m_sessionManager = nullptr;
+        delete m_client;
+        m_client = nullptr;
+        KXPlatform::instance()->NotifyPlatFormLog(QStringLiteral("CLIENT RELEASED"));
+    }
+    qDebug().noquote() << timeOfDay() << "out KXImAccount::releaseClient";
+}

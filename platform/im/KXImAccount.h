@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXSession.h"
+#include "platform/core/KXUser.h"
+#include "platform/im/KXImTiming.h"
+
+#include <gloox/connectionlistener.h>
+#include <gloox/eventhandler.h>
+#include <gloox/loghandler.h>
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class KXMessageManager;
+class KXMessageSessionManager;
+class KXRoomManager;
+class KXRosterManager;
+class KXXmppClient;
+
+namespace gloox {
+class VCardManager;
+}
+
+// The XMPP account of one login. A connect thread of its own keeps the
+// client connected (retrying until it succeeds) and runs every library
+// callback; a heartbeat thread pings the server and drops a connection that
+// stops answering. Connection changes reach the context service as events
+// 7 (connected), 8 (reconnected), 9 (lost) and 10 (logged in elsewhere: no
+// reconnection until a new account is made). The password only goes to the
+// library client.
+class KXImAccount : public QObject,
+                    public gloox::ConnectionListener,
+                    public gloox::EventHandler,
+                    public gloox::LogHandler
+{
+public:
+    using Timing = KXImTiming;
+    static void setTiming(const Timing &timing); // for accounts made afterwards
+    static Timing timing();
+
+    KXImAccount(QString &user, QString &password);
+    ~KXImAccount() override;
+
+    void connect();
+    void reconnect();
+    void disconnect();
+    bool isConnected() const { return m_connected; }
+    bool isActive() const { return m_active; }
+
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError e) override;
+    void onResourceBind(const std::string &resource) override;
+    bool onTLSConnect(const gloox::CertInfo &info) override;
+    void onStreamEvent(gloox::StreamEvent event) override;
+    void handleEvent(const gloox::Event &event) override;
+    void handleLog(gloox::LogLevel level, gloox::LogArea area, const std::string &message) override;
+
+    // The library's log line as it may be written: entities of a message
+    // line unescaped, bodies and login exchanges blanked.
+    static QString redactLog(const std::string &message);
+
+protected:
+    friend class KXImAccountServiceImpl;
+    friend class KXMessageSessionManager;
+    friend class KXMessageManager;
+    friend class KXRoomManager;
+    friend class KXRosterManager;
+
+    KXXmppClient *getClient() { return m_client; }
+    void enableCarbons();
+    QString requestUniqueRoomName();
+    // Sends and stores the message. Not connected: stored as failed at once.
+    void sendMessage(KXMessage message, bool room);
+    void createRoom(const KXSession &session);
+    void getRoomMembers(const KXSession &session);
+    void joinRoom(const QString &roomId);
+    // Each returns the outcome the server's answer fills in (see KXRoomWait).
+    std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
+    std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
+    void quitRoom(const QString &roomId);
+    void fetchVcard(QString id);
+    void storeVcard(KXUser user);
+    void addFriend(const QString &id, const QString &text);
+    void removeFriend(const QString &id);
+    void processFriendReq(const QString &id, bool accept);
+
+    // Sent messages wait for the server's confirmation (delivery notice or
+    // the room's echo); confirmSend ends the wait, expired ones are stored
+    // as failed with event 17.
+    void trackSend(const KXMessage &message);
+    void confirmSend(const QString &messageId);
+    QString ownId() const { return m_user; }
+
+private:
+    void createClient(QString &user, QString &password);
+    void registClient();
+    void registManager() {}
+    void releaseClient();
+    void connectThread();
+    void checkHeartThread();
+    void expireSends();
+    bool waitFor(int ms, const std::function<bool()> &stop);
+
+    std::atomic_bool m_canReconnect{false};
+    std::atomic_bool m_active{false};
+    std::atomic_bool m_connected{false};
+    std::atomic_int m_heartMissCount{0};
+    std::atomic_bool m_heartStopped{true};
+    std::atomic_bool m_connectStopped{true};
+    std::atomic_int m_tryCount{0};
+    KXXmppClient *m_client = nullptr;
+    std::atomic_bool m_exit{false};
+    std::atomic_bool m_conflict{false};
+    std::atomic_bool m_resumed{false};
+    KXRosterManager *m_rosterManager = nullptr;
+    KXMessageManager *m_messageManager = nullptr;
+    KXRoomManager *m_roomManager = nullptr;
+    QMutex m_vcardMutex;
+    gloox::VCardManager *m_vcardManager = nullptr;
+    QMutex m_connectMutex;
+    KXMessageSessionManager *m_sessionManager = nullptr;
+
+    QString m_user;
+    Timing m_timing;
+    std::thread m_connectThread;
+    std::thread m_heartThread;
+    QMutex m_threadMutex; // the two thread objects
+
+    struct PendingSend
+    {
+        KXMessage message;
+        qint64 deadline = 0;
+    };
+    QMutex m_pendingMutex;
+    QHash<QString, PendingSend> m_pending;
+};

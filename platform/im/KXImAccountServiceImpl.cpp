@@ -1,0 +1,145 @@
+#include "platform/im/KXImAccountServiceImpl.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUtils.h"
+#include "platform/im/KXImAccount.h"
+#include "platform/im/KXImLogCategories.h"
+
+namespace {
+
+std::atomic_int g_memberWaitSecs{KXImAccountServiceImpl::kMemberWaitSecs};
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+} // namespace
+
+KXImAccountServiceImpl::KXImAccountServiceImpl() = default;
+
+KXImAccountServiceImpl::~KXImAccountServiceImpl()
+{
+    delete m_account;
+}
+
+void KXImAccountServiceImpl::setMemberWaitSecs(int secs)
+{
+    g_memberWaitSecs = secs;
+}
+
+void KXImAccountServiceImpl::setTiming(const KXImTiming &timing)
+{
+    KXImAccount::setTiming(timing);
+}
+
+void KXImAccountServiceImpl::Initalize(const QString &user, const QString &password)
+{
+    if (m_account)
+        return;
+    QString id = user;
+    QString secret = password;
+    m_account = new KXImAccount(id, secret);
+    m_account->connect();
+}
+
+bool KXImAccountServiceImpl::IsActive()
+{
+    return m_account && m_account->isConnected();
+}
+
+QString KXImAccountServiceImpl::RequestUniqueRoomName()
+{
+    return m_account ? m_account->requestUniqueRoomName() : QString();
+}
+
+void KXImAccountServiceImpl::SendIMMessage(const QString &sessionId, KXMessage message)
+{
+    if (!m_account)
+        return;
+    if (sessionId.isEmpty())
+        qCCritical(lcKxIm).noquote() << "sessionid is empty when SendIMMessage";
+    if (message.getSessionId().isEmpty())
+        message.setSessionId(sessionId);
+    KXSession *session = context()->GetSession(KXUtils::getRoomJid(message.getSessionId()));
+    if (!session)
+        session = context()->GetSession(message.getSessionId());
+    if (!session) {
+        qCWarning(lcKxIm).noquote() << "发送消息失败,没有找到会话";
+        return;
+    }
+    KXMessage copy = message;
+    m_account->sendMessage(copy, session->getType() == KXSessionRoom);
+}
+
+void KXImAccountServiceImpl::CreateSession(const KXSession &session)
+{
+    if (m_account)
+        m_account->createRoom(session);
+}
+
+void KXImAccountServiceImpl::GetRoomMembers(const KXSession &session)
+{
+    if (m_account)
+        m_account->getRoomMembers(session);
+}
+
+void KXImAccountServiceImpl::JoinRoom(const QString &roomId)
+{
+    if (m_account)
+        m_account->joinRoom(roomId);
+}
+
+void KXImAccountServiceImpl::QuitRoom(const QString &roomId)
+{
+    if (m_account)
+        m_account->quitRoom(roomId);
+}
+
+bool KXImAccountServiceImpl::waitForMembers(
+    const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change)
+{
+    if (!m_account)
+        return false;
+    KXSession *session = context()->GetSession(KXUtils::getRoomJid(roomId));
+    if (!session)
+        return false;
+    session->setState(KXSessionPending);
+    KXSession copy;
+    copy.copy(*session);
+    const std::shared_ptr<std::atomic_int> outcome = change(copy);
+    if (!outcome)
+        return false;
+    waitForCondition([outcome] { return *outcome != 0; }, g_memberWaitSecs, kMemberPollMs);
+    return *outcome > 0;
+}
+
+bool KXImAccountServiceImpl::AddMembers(const QString &roomId, const QString &userId)
+{
+    return waitForMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, false); });
+}
+
+bool KXImAccountServiceImpl::RemoveMembers(const QString &roomId, const QString &userId)
+{
+    return waitForMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, true); });
+}
+
+bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
+{
+    return waitForMembers(roomId, [this](const KXSession &s) { return m_account->modifyMembers(s); });
+}
+
+void KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
+{
+    if (!m_account || !context()->GetSession(KXUtils::getRoomJid(roomId)))
+        return;
+    AddMembers(roomId, userId);
+    QuitRoom(roomId);
+}
+
+void KXImAccountServiceImpl::FetchVcard(QString id) { if (m_account) m_account->fetchVcard(id); }
+void KXImAccountServiceImpl::StoreVcard(KXUser user) { if (m_account) m_account->storeVcard(user); }
+void KXImAccountServiceImpl::AddFriend(const QString &id, const QString &text) { if (m_account) m_account->addFriend(id, text); }
+void KXImAccountServiceImpl::RemoveFriend(const QString &id) { if (m_account) m_account->removeFriend(id); }
+void KXImAccountServiceImpl::ProcessFriendReq(const QString &id, bool accept) { if (m_account) m_account->processFriendReq(id, accept); }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXUser.h"
+#include "platform/im/KXImTiming.h"
+
+#include <atomic>
+#include <memory>
+
+class KXImAccount;
+
+// The platform's IM account service: owns one KXImAccount per IM start and
+// forwards to it. Runs on its caller's thread; the member changes wait for
+// the server (processing events when called on the GUI thread).
+class KXImAccountServiceImpl : public IImAccountService
+{
+public:
+    static constexpr int kMemberWaitSecs = 6;
+    static constexpr int kMemberPollMs = 100;
+
+    KXImAccountServiceImpl();
+    ~KXImAccountServiceImpl() override;
+    KXImAccountServiceImpl(const KXImAccountServiceImpl &) = delete;
+    KXImAccountServiceImpl &operator=(const KXImAccountServiceImpl &) = delete;
+
+    QString RequestUniqueRoomName() override;
+    void SendIMMessage(const QString &sessionId, KXMessage message) override;
+    void CreateSession(const KXSession &session) override;
+    void GetRoomMembers(const KXSession &session) override;
+    void JoinRoom(const QString &roomId) override;
+    bool AddMembers(const QString &roomId, const QString &userId) override;
+    bool ModifyMembers(const QString &roomId) override;
+    bool RemoveMembers(const QString &roomId, const QString &userId) override;
+    void QuitRoom(const QString &roomId) override;
+    void TransferRoom(const QString &roomId, const QString &userId) override;
+    bool IsActive() override;
+    void Initalize(const QString &user, const QString &password) override;
+
+    // Tests shorten the member wait and the account's waits (for accounts
+    // made afterwards).
+    static void setMemberWaitSecs(int secs);
+    static void setTiming(const KXImTiming &timing);
+
+private:
+    void FetchVcard(QString id);
+    void StoreVcard(KXUser user);
+    void AddFriend(const QString &id, const QString &text);
+    void RemoveFriend(const QString &id);
+    void ProcessFriendReq(const QString &id, bool accept);
+
+    bool waitForMembers(const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change);
+
+    KXImAccount *m_account = nullptr;
+};

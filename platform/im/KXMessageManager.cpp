@@ -1,0 +1,226 @@
+#include "platform/im/KXMessageManager.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/im/KXImAccount.h"
+#include "platform/im/KXImLogCategories.h"
+#include "platform/im/KXStamp.h"
+#include "platform/im/KXXmppClient.h"
+
+#include <QDateTime>
+
+#include <gloox/amp.h>
+#include <gloox/carbons.h>
+#include <gloox/delayeddelivery.h>
+#include <gloox/message.h>
+#include <gloox/messagesession.h>
+#include <gloox/tag.h>
+
+namespace {
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString text(const std::string &value)
+{
+    return QString::fromUtf8(value.data(), int(value.size()));
+}
+
+} // namespace
+
+KXMessageManager::KXMessageManager(KXImAccount *account)
+    : m_account(account)
+{
+}
+
+void KXMessageManager::applyTime(KXMessage &message, const std::string &stamp, const std::string &delay,
+                                 bool hasStamp)
+{
+    std::string timeText = stamp;
+    if (!hasStamp && !delay.empty()) {
+        timeText = delay;
+        message.setDelay(true);
+    }
+    bool ok = false;
+    const int year = text(timeText.substr(0, 4)).toInt(&ok);
+    if (!ok || year <= 2000)
+        return;
+    const QDateTime parsed = QDateTime::fromString(text(timeText), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return;
+    // The fields are UTC whatever offset the text names.
+    message.setTime(KXUtils::getTimestamp(QDateTime(parsed.date(), parsed.time(), Qt::UTC)));
+}
+
+gloox::MessageSession *KXMessageManager::sessionFor(const QString &peerId)
+{
+    gloox::MessageSession *session = m_sessions.value(peerId);
+    if (session)
+        return session;
+    const QString jid = KXUtils::getJidString(KXUtils::getRoomIdFromJid(peerId));
+    session = new gloox::MessageSession(m_account->getClient(), gloox::JID(jid.toStdString()), true, 0, true);
+    session->registerMessageHandler(this);
+    m_sessions.insert(peerId, session);
+    return session;
+}
+
+void KXMessageManager::sendChatMessage(KXMessage &message)
+{
+    QMutexLocker locker(&m_mutex);
+    KXXmppClient *client = m_account->getClient();
+    std::lock_guard<std::recursive_mutex> guard(client->lock());
+    gloox::MessageSession *session = sessionFor(message.getSessionId());
+    if (session->target().bareJID().bare().empty())
+        qCCritical(lcKxIm).noquote() << "session empty bare : " << session << "\tmsg:" << message.getID();
+    if (message.getID().isEmpty())
+        message.setID(KXUtils::createObjGuid());
+    IKXCodec *codec = KXPlatform::instance()->getCodecImpl();
+    KXMessage copy;
+    copy.loadMap(message.toMap());
+    const QString body = codec ? codec->encode(copy) : QString();
+    if (body.isEmpty()) {
+        message.setSendStatus(KXMessage::SendFailed);
+        return;
+    }
+    if (session->threadID().empty())
+        session->setThreadID(client->getID());
+    gloox::Message stanza(gloox::Message::Chat, session->target().bareJID(), body.toStdString(), std::string(),
+                          session->threadID());
+    stanza.setID(message.getID().toStdString());
+    auto *amp = new gloox::AMP(false);
+    amp->addRule(new gloox::AMP::Rule(gloox::AMP::DeliverDirect, gloox::AMP::ActionNotify));
+    amp->addRule(new gloox::AMP::Rule(gloox::AMP::DeliverStored, gloox::AMP::ActionNotify));
+    stanza.addExtension(amp);
+    m_account->trackSend(message);
+    client->send(stanza);
+}
+
+void KXMessageManager::addSession(const QString &id, const QString &name)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::recursive_mutex> guard(m_account->getClient()->lock());
+        m_sessions.remove(id);
+        gloox::MessageSession *session = sessionFor(id);
+        if (session->target().bareJID().bare().empty())
+            qCCritical(lcKxIm).noquote() << "empty bare: " << session;
+    }
+    KXSession session;
+    session.setID(KXUtils::getRoomJid(id));
+    session.setName(name);
+    session.setType(KXSessionChat);
+    context()->OnAddSession(session);
+}
+
+void KXMessageManager::unregisterHandler()
+{
+    QMutexLocker locker(&m_mutex);
+    for (gloox::MessageSession *session : qAsConst(m_sessions))
+        session->removeMessageHandler();
+}
+
+void KXMessageManager::handleMessageSession(gloox::MessageSession *session)
+{
+    const gloox::JID target = session->target();
+    const QString key = text(target.username().empty() ? target.bare() : target.username());
+    QMutexLocker locker(&m_mutex);
+    if (m_sessions.contains(key))
+        return;
+    session->registerMessageHandler(this);
+    m_sessions.insert(key, session);
+}
+
+void KXMessageManager::handleMessage(const gloox::Message &msg, gloox::MessageSession *)
+{
+    KXXmppClient *client = m_account->getClient();
+    gloox::JID ampTo;
+    gloox::JID ampFrom;
+    if (client->ampNotice(msg, ampTo, ampFrom)) {
+        KXMessage notice;
+        const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
+        applyTime(notice, stamp ? stamp->text() : std::string(), std::string(), stamp != nullptr);
+        notice.setID(text(msg.id()));
+        notice.setSessionId(KXUtils::getRoomJid(KXUtils::getIdFromJid(text(ampTo.bare()))));
+        notice.setSenderId(KXUtils::getIdFromJid(text(ampFrom.bare())));
+        notice.setSendStatus(KXMessage::Sent);
+        qCDebug(lcKxIm).noquote() << QStringLiteral("handleMessage-%1-%4(%2:%3)")
+                                         .arg(notice.getSessionId(), QStringLiteral("KXMessageManager::handleMessage"))
+                                         .arg(178)
+                                         .arg(notice.getSenderId());
+        m_account->confirmSend(notice.getID());
+        client->defer([notice] { context()->OnUpdateMessage(notice); });
+        return;
+    }
+    if (const gloox::Tag *event = client->pubSubEvent(msg)) {
+        const gloox::DelayedDelivery *delay = msg.when();
+        handleEvent(event, delay ? delay->stamp().c_str() : nullptr);
+        return;
+    }
+    if (msg.subtype() != gloox::Message::Chat)
+        return; // a normal message without a notice carries nothing for the context
+    if (const auto *carbon = msg.findExtension<gloox::Carbons>(gloox::ExtCarbons)) {
+        // Only our own server-side account may hand us copies.
+        if (msg.from().full() != client->jid().bare())
+            return;
+        if (auto *embedded = static_cast<gloox::Message *>(carbon->embeddedStanza())) {
+            if (embedded->subtype() == gloox::Message::Chat)
+                receive(*embedded);
+        }
+        return;
+    }
+    receive(msg);
+}
+
+void KXMessageManager::receive(const gloox::Message &msg)
+{
+    const QString own = m_account->ownId();
+    KXMessage message;
+    message.setSubtype(msg.subtype());
+    const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
+    const gloox::DelayedDelivery *delay = msg.when();
+    applyTime(message, stamp ? stamp->text() : std::string(), delay ? delay->stamp() : std::string(),
+              stamp != nullptr);
+    const QString sender = text(msg.from().username());
+    const QString peer = sender == own ? text(msg.to().username()) : sender;
+    if (peer.isEmpty())
+        return;
+    message.setSenderId(sender);
+    message.setSessionId(KXUtils::getRoomJid(peer));
+    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
+        codec->decode(&message, text(msg.body()));
+    message.setSendStatus(KXMessage::Sent);
+    if (message.getID().isEmpty())
+        message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
+    KXXmppClient *client = m_account->getClient();
+    if (sender != own)
+        client->defer([message] { context()->OnAddMessage(message, true); });
+    else
+        client->defer([message] { context()->OnUpdateMessage(message); });
+}
+
+void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)
+{
+    QHash<QString, QVariant> map;
+    parseTag(tag, map);
+    map.insert(QStringLiteral("delay"), delay ? QVariant(QString::fromUtf8(delay)) : QVariant(QString()));
+    m_account->getClient()->defer([map] { context()->OnPubSub(map); });
+}
+
+void KXMessageManager::parseTag(const gloox::Tag *tag, QHash<QString, QVariant> &map)
+{
+    if (!tag)
+        return;
+    const QString name = text(tag->name());
+    if (!name.isEmpty())
+        map.insert(name, text(tag->cdata()));
+    for (const gloox::Tag *child : tag->children()) {
+        QHash<QString, QVariant> childMap;
+        parseTag(child, childMap);
+        map.insert(name, QVariant(childMap));
+    }
+}

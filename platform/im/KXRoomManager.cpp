@@ -1,0 +1,506 @@
+#include "platform/im/KXRoomManager.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/core/KXContextServiceImpl.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUtils.h"
+#include "platform/im/KXImAccount.h"
+#include "platform/im/KXImLogCategories.h"
+#include "platform/im/KXMessageManager.h"
+#include "platform/im/KXRoommates.h"
+#include "platform/im/KXStamp.h"
+#include "platform/im/KXXmppClient.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gloox/dataform.h>
+#include <gloox/delayeddelivery.h>
+#include <gloox/message.h>
+#include <gloox/messagesession.h>
+#include <gloox/mucroom.h>
+
+namespace {
+
+const QString kSystemUser = QStringLiteral("systemmucuser");
+constexpr int kUniquePollMs = 50;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString text(const std::string &value)
+{
+    return QString::fromUtf8(value.data(), int(value.size()));
+}
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+} // namespace
+
+KXRoomManager::KXRoomManager(KXImAccount *account)
+    : m_account(account)
+{
+}
+
+KXRoomManager::~KXRoomManager()
+{
+    qDeleteAll(m_roomMap.keys());
+    qDeleteAll(m_leftRooms);
+}
+
+QString KXRoomManager::requestUniqueRoomName()
+{
+    struct Answer
+    {
+        QMutex mutex;
+        QString name;
+        std::atomic_bool done{false};
+    };
+    auto answer = std::make_shared<Answer>();
+    KXXmppClient *client = m_account->getClient();
+    client->requestUniqueRoomName(gloox::JID(KXConfiger::instance()->getMucBaseDomain().toStdString()),
+                                  [answer](bool success, const std::string &name) {
+                                      QMutexLocker locker(&answer->mutex);
+                                      if (success)
+                                          answer->name = text(name);
+                                      answer->done = true;
+                                  });
+    const bool guiThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QDeadlineTimer deadline(KXImAccount::timing().uniqueNameWaitMs);
+    while (!answer->done && !deadline.hasExpired()) {
+        if (guiThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
+        QThread::msleep(guiThread ? 5 : kUniquePollMs);
+    }
+    QMutexLocker locker(&answer->mutex);
+    return answer->name;
+}
+
+gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
+{
+    const QString jid = KXUtils::getRoomJid(roomId);
+    for (auto it = m_roomMap.cbegin(); it != m_roomMap.cend(); ++it) {
+        if (KXUtils::getRoomJid(it->session.getID()) == jid)
+            return it.key();
+    }
+    return nullptr;
+}
+
+gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId)
+{
+    const QString nick = KXUtils::getRoomJid(roomId) + QLatin1Char('/') + m_account->ownId();
+    auto *room = new gloox::MUCRoom(m_account->getClient(), gloox::JID(nick.toStdString()), this, this);
+    Room entry;
+    entry.session.setID(KXUtils::getRoomJid(roomId));
+    entry.session.setType(KXSessionRoom);
+    m_roomMap.insert(room, entry);
+    return room;
+}
+
+KXRoomWait KXRoomManager::createRoom(const KXSession &session)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (!room)
+        room = makeRoom(session.getID());
+    Room &entry = m_roomMap[room];
+    entry.session.copy(session);
+    entry.session.setID(KXUtils::getRoomJid(session.getID()));
+    if (session.members().isEmpty())
+        qCWarning(lcKxIm).noquote() << "no members when create session: " << session.getID();
+    entry.creating = true;
+    entry.creation = std::make_shared<std::atomic_int>(0);
+    if (entry.joined)
+        sendMembers(room);
+    else
+        room->join(gloox::Presence::Available);
+    return entry.creation;
+}
+
+void KXRoomManager::joinRoom(const QString &roomId)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(roomId);
+    if (!room) {
+        room = makeRoom(roomId);
+        if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(roomId)))
+            m_roomMap[room].session.copy(*known);
+        m_roomMap[room].session.setID(KXUtils::getRoomJid(roomId));
+    }
+    room->join(gloox::Presence::Available);
+}
+
+void KXRoomManager::quitRoom(const QString &roomId)
+{
+    KXXmppClient *client = m_account->getClient();
+    Guard guard(client->lock());
+    gloox::MUCRoom *room = getRoomPtr(roomId);
+    if (!room)
+        room = makeRoom(roomId);
+    const QString own = text(client->jid().bare());
+    changeAffiliations(room, {own}, QStringLiteral("none"), QString());
+    room->leave(std::string());
+    m_roomMap.remove(room);
+    m_leftRooms.append(room);
+}
+
+void KXRoomManager::sendGroupMessage(KXMessage &message)
+{
+    KXXmppClient *client = m_account->getClient();
+    Guard guard(client->lock());
+    gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
+    if (!room) {
+        if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(message.getSessionId()))) {
+            KXSession copy;
+            copy.copy(*known);
+            createRoom(copy);
+            room = getRoomPtr(message.getSessionId());
+        }
+    }
+    IKXCodec *codec = KXPlatform::instance()->getCodecImpl();
+    KXMessage copy;
+    copy.loadMap(message.toMap());
+    const QString body = codec ? codec->encode(copy) : QString();
+    if (!room || body.isEmpty()) {
+        message.setSendStatus(KXMessage::SendFailed);
+        return;
+    }
+    m_account->trackSend(message);
+    Room &entry = m_roomMap[room];
+    if (entry.joined) {
+        sendNow(room, message.getID(), body);
+    } else {
+        entry.queued.append(qMakePair(message.getID(), body));
+        room->join(gloox::Presence::Available);
+    }
+}
+
+void KXRoomManager::sendNow(gloox::MUCRoom *room, const QString &id, const QString &body)
+{
+    gloox::Message stanza(gloox::Message::Groupchat, gloox::JID(room->name() + "@" + room->service()),
+                          body.toStdString());
+    stanza.setID(id.toStdString());
+    m_account->getClient()->send(stanza);
+}
+
+KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (!room)
+        return createRoom(session);
+    room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
+    QStringList jids;
+    for (const QString &member : session.members())
+        jids << KXUtils::getJidString(member);
+    return changeAffiliations(room, jids, QStringLiteral("member"), session.getID());
+}
+
+KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (!room) {
+        room = makeRoom(session.getID());
+        m_roomMap[room].session.copy(session);
+        m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
+    }
+    room->join(gloox::Presence::Available);
+    const QString jid = userId + KXConfiger::instance()->getDomain();
+    return changeAffiliations(room, {jid}, remove ? QStringLiteral("none") : QStringLiteral("admin"),
+                              session.getID());
+}
+
+KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
+                                             const QString &affiliation, const QString &sessionId,
+                                             std::function<void(bool)> done)
+{
+    auto wait = std::make_shared<std::atomic_int>(0);
+    if (jids.isEmpty()) {
+        *wait = 1;
+        if (done)
+            done(true);
+        return wait;
+    }
+    KXXmppClient *client = m_account->getClient();
+    const gloox::JID roomJid(room->name() + "@" + room->service());
+    client->setAffiliations(roomJid, jids, affiliation, [wait, sessionId, client, done](bool success, const std::string &) {
+        qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
+                                         .arg(success ? 1 : 0)
+                                         .arg(int(gloox::SetAdmin));
+        if (!sessionId.isEmpty()) {
+            client->defer([sessionId] {
+                if (KXSession *session = context()->GetSession(KXUtils::getRoomJid(sessionId)))
+                    session->setState(KXSessionIdle);
+            });
+        }
+        *wait = success ? 1 : -1;
+        if (done)
+            done(success);
+    });
+    return wait;
+}
+
+void KXRoomManager::getRoomMembers(const KXSession &session)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (!room) {
+        room = makeRoom(session.getID());
+        m_roomMap[room].session.copy(session);
+        m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
+        room->join(gloox::Presence::Available);
+    }
+    room->getRoomItems();
+}
+
+void KXRoomManager::leaveRooms()
+{
+    Guard guard(m_account->getClient()->lock());
+    for (auto it = m_roomMap.begin(); it != m_roomMap.end(); ++it) {
+        it.key()->leave(std::string());
+        it->joined = false;
+    }
+}
+
+void KXRoomManager::rejoinRooms()
+{
+    Guard guard(m_account->getClient()->lock());
+    for (auto it = m_roomMap.begin(); it != m_roomMap.end(); ++it) {
+        // The library still thinks it is inside; leaving resets that.
+        it.key()->leave(std::string());
+        it->joined = false;
+        it.key()->join(gloox::Presence::Available);
+    }
+}
+
+QStringList KXRoomManager::roomIds() const
+{
+    Guard guard(m_account->getClient()->lock());
+    return m_roomIds;
+}
+
+void KXRoomManager::sendMembers(gloox::MUCRoom *room)
+{
+    Room &entry = m_roomMap[room];
+    QStringList jids;
+    // The creator owns the room; naming it a member would demote the only owner.
+    for (const QString &member : entry.session.members()) {
+        if (member != m_account->ownId())
+            jids << KXUtils::getJidString(member);
+    }
+    KXRoomWait creation = entry.creation;
+    KXSession session;
+    session.copy(entry.session);
+    KXXmppClient *client = m_account->getClient();
+    changeAffiliations(room, jids, QStringLiteral("member"), QString(),
+                       [this, room, creation, session, client](bool success) {
+                           auto it = m_roomMap.find(room);
+                           if (it != m_roomMap.end())
+                               it->creating = false;
+                           if (success) {
+                               client->defer([session] {
+                                   context()->OnAddSession(session);
+                                   if (KXSession *stored = context()->GetSession(session.getID()))
+                                       stored->setState(KXSessionIdle);
+                               });
+                           }
+                           if (creation)
+                               *creation = success ? 1 : -1;
+                       });
+}
+
+void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
+                                                 const gloox::Presence &presence)
+{
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end())
+        return;
+    const bool present = presence.subtype() != gloox::Presence::Unavailable;
+    if (participant.flags & gloox::UserSelf) {
+        it->joined = present;
+        if (!present)
+            return;
+        if (participant.flags & gloox::UserNewRoom) {
+            room->requestRoomConfig(); // the room stays locked until its form is submitted
+            return;
+        }
+        if (it->creating)
+            sendMembers(room);
+        const auto queued = it->queued;
+        it->queued.clear();
+        for (const auto &message : queued)
+            sendNow(room, message.first, message.second);
+        return;
+    }
+    if (participant.nick && participant.jid && present) {
+        it->realIds.insert(text(participant.nick->resource()),
+                           KXUtils::getIdFromJid(text(participant.jid->bare())));
+    }
+}
+
+void KXRoomManager::handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form)
+{
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end())
+        return;
+    auto *submit = new gloox::DataForm(form);
+    submit->setType(gloox::TypeSubmit);
+    const QList<QPair<std::string, QString>> fields = {
+        {"muc#roomconfig_persistentroom", QStringLiteral("1")},
+        {"muc#roomconfig_roomname", it->session.getName()},
+        {"muc#roomconfig_publicroom", QStringLiteral("1")},
+        {"muc#roomconfig_changesubject", QStringLiteral("1")},
+        // Only the members we add may enter, and everybody sees who wrote
+        // what, so a sender is known by account rather than by nick.
+        {"muc#roomconfig_membersonly", QStringLiteral("1")},
+        {"muc#roomconfig_whois", QStringLiteral("anyone")},
+    };
+    for (const auto &field : fields) {
+        if (gloox::DataFormField *present = submit->field(field.first))
+            present->setValue(field.second.toStdString());
+    }
+    room->setRoomConfig(submit);
+}
+
+void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gloox::MUCOperation operation)
+{
+    qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
+                                     .arg(success ? 1 : 0)
+                                     .arg(int(operation));
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end() || operation != gloox::SendRoomConfig || !it->creating)
+        return;
+    if (success) {
+        sendMembers(room);
+        const auto queued = it->queued;
+        it->queued.clear();
+        for (const auto &message : queued)
+            sendNow(room, message.first, message.second);
+    } else {
+        it->creating = false;
+        if (it->creation)
+            *it->creation = -1;
+    }
+}
+
+void KXRoomManager::handleMUCError(gloox::MUCRoom *room, gloox::StanzaError error)
+{
+    qCDebug(lcKxIm).noquote() << "muc error: " << room << " " << int(error);
+    auto it = m_roomMap.find(room);
+    if (it != m_roomMap.end() && it->creating) {
+        it->creating = false;
+        if (it->creation)
+            *it->creation = -1;
+    }
+    if (error != gloox::StanzaErrorForbidden)
+        return;
+    KXEventMessage event;
+    event.setID(KXUtils::getRoomJid(text(room->name())));
+    event.setOptionEnum(3);
+    event.setInfoString(QStringLiteral("聊天出错了"));
+    m_account->getClient()->defer([event] {
+        static_cast<KXContextServiceImpl *>(context())->Notify(26, event);
+    });
+}
+
+void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &name, const gloox::DataForm *)
+{
+    KXSession session;
+    session.setID(KXUtils::getRoomJid(text(room->name())));
+    session.setName(text(name));
+    session.setType(KXSessionRoom);
+    auto it = m_roomMap.find(room);
+    if (it != m_roomMap.end())
+        it->session.setName(session.getName());
+    m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 0); });
+}
+
+void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items)
+{
+    if (items.empty())
+        return;
+    if (room->name().empty()) {
+        for (const gloox::Disco::Item *item : items)
+            m_roomIds << text(item->jid().username());
+        return;
+    }
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end())
+        return;
+    KXSession session;
+    session.copy(it->session);
+    session.clearUsers();
+    for (const gloox::Disco::Item *item : items)
+        session.addUser(text(item->name()));
+    it->session.copy(session);
+    m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 1); });
+}
+
+void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)
+{
+    if (msg.subtype() != gloox::Message::Groupchat)
+        return;
+    if (text(msg.from().resource()) == kSystemUser) {
+        if (text(msg.subject()) == QLatin1String("room_member_list") && m_roomMap.contains(room))
+            room->getRoomItems();
+        return;
+    }
+    receive(room, msg);
+}
+
+void KXRoomManager::receive(gloox::MUCRoom *room, const gloox::Message &msg)
+{
+    if (msg.body().empty())
+        return; // subject changes and state notices
+    const QString own = m_account->ownId();
+    const QString nick = text(msg.from().resource());
+    auto it = m_roomMap.find(room);
+    const QString sender = (it != m_roomMap.end() && it->realIds.contains(nick)) ? it->realIds.value(nick) : nick;
+
+    KXMessage message;
+    message.setSubtype(msg.subtype());
+    message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
+    const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
+    const gloox::DelayedDelivery *delay = msg.when();
+    KXMessageManager::applyTime(message, stamp ? stamp->text() : std::string(),
+                                delay ? delay->stamp() : std::string(), stamp != nullptr);
+    if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType))
+        message.setRoommates(text(roommates->text()));
+    message.setSessionId(KXUtils::getRoomJid(text(msg.from().username())));
+    message.setSenderId(sender);
+    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
+        codec->decode(&message, text(msg.body()));
+    message.setSendStatus(KXMessage::Sent);
+    KXXmppClient *client = m_account->getClient();
+    if (sender != own) {
+        client->defer([message] { context()->OnAddMessage(message, true); });
+    } else {
+        m_account->confirmSend(message.getID());
+        client->defer([message] { context()->OnUpdateMessage(message); });
+    }
+}
+
+void KXRoomManager::handleMessageSession(gloox::MessageSession *session)
+{
+    session->registerMessageHandler(this);
+}
+
+void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSession *)
+{
+    // A room message for a room we have not entered: enter it, so the next
+    // ones arrive through the room, whose occupants we know.
+    if (msg.subtype() != gloox::Message::Groupchat && msg.subtype() != gloox::Message::Chat)
+        return;
+    const QString roomId = text(msg.from().username());
+    if (roomId.isEmpty())
+        return;
+    joinRoom(roomId);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXSession.h"
+
+#include <gloox/messagehandler.h>
+#include <gloox/mucroomconfighandler.h>
+#include <gloox/mucroomhandler.h>
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class KXImAccount;
+
+namespace gloox {
+class MUCRoom;
+class MessageSession;
+}
+
+// Outcome of a room operation that waits for the server: 0 while it waits,
+// 1 on success, -1 on failure. Written on the IM thread.
+using KXRoomWait = std::shared_ptr<std::atomic_int>;
+
+// The multi-user chat rooms of one account. Room sessions are keyed by the
+// full room address. The sender of a room message is the occupant's real
+// user where the room reveals it (members-only rooms created here do), not
+// the nick anybody may choose. The client's lock guards the rooms: the
+// operations take it, and library callbacks run on the IM thread with it
+// held, handing context changes to KXXmppClient::defer.
+class KXRoomManager : public gloox::MUCRoomConfigHandler,
+                      public gloox::MUCRoomHandler,
+                      public gloox::MessageHandler
+{
+public:
+    explicit KXRoomManager(KXImAccount *account);
+    ~KXRoomManager() override;
+
+    void handleMUCConfigList(gloox::MUCRoom *, const gloox::MUCListItemList &, gloox::MUCOperation) override {}
+    void handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form) override;
+    void handleMUCConfigResult(gloox::MUCRoom *room, bool success, gloox::MUCOperation operation) override;
+    void handleMUCRequest(gloox::MUCRoom *, const gloox::DataForm &) override {}
+    void handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
+                                      const gloox::Presence &presence) override;
+    void handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool priv) override;
+    bool handleMUCRoomCreation(gloox::MUCRoom *) override { return false; }
+    void handleMUCSubject(gloox::MUCRoom *, const std::string &, const std::string &) override {}
+    void handleMUCInviteDecline(gloox::MUCRoom *, const gloox::JID &, const std::string &) override {}
+    void handleMUCError(gloox::MUCRoom *room, gloox::StanzaError error) override;
+    void handleMUCInfo(gloox::MUCRoom *room, int features, const std::string &name,
+                       const gloox::DataForm *infoForm) override;
+    void handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items) override;
+    void handleMessage(const gloox::Message &msg, gloox::MessageSession *session) override;
+
+protected:
+    friend class KXImAccount;
+    friend class KXMessageSessionManager;
+
+    // Empty when the service gave no name in time.
+    QString requestUniqueRoomName();
+    KXRoomWait createRoom(const KXSession &session);
+    void joinRoom(const QString &roomId);
+    void quitRoom(const QString &roomId);
+    void sendGroupMessage(KXMessage &message);
+    KXRoomWait modifyMembers(const KXSession &session);
+    KXRoomWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
+    void getRoomMembers(const KXSession &session);
+    void leaveRooms();
+    void rejoinRooms();
+    QStringList roomIds() const;
+
+private:
+    struct Room
+    {
+        KXSession session;
+        bool joined = false;
+        bool creating = false;
+        KXRoomWait creation;
+        QHash<QString, QString> realIds; // nick -> user id
+        QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
+    };
+
+    void handleMessageSession(gloox::MessageSession *session);
+    gloox::MUCRoom *getRoomPtr(const QString &roomId);
+    gloox::MUCRoom *makeRoom(const QString &roomId);
+    void sendMembers(gloox::MUCRoom *room);
+    void sendNow(gloox::MUCRoom *room, const QString &id, const QString &body);
+    void receive(gloox::MUCRoom *room, const gloox::Message &msg);
+    KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
+                                  const QString &sessionId, std::function<void(bool)> done = {});
+
+    KXImAccount *m_account;
+    QHash<gloox::MUCRoom *, Room> m_roomMap;
+    QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
+    QStringList m_roomIds;
+};

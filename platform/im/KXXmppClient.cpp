@@ -1,0 +1,163 @@
+#include "platform/im/KXXmppClient.h"
+
+#include "platform/im/KXWireExtension.h"
+
+#include <gloox/connectiontcpbase.h>
+#include <gloox/iq.h>
+#include <gloox/message.h>
+#include <gloox/tag.h>
+
+#include <poll.h>
+
+namespace {
+
+const std::string kXmlnsUnique = "http://jabber.org/protocol/muc#unique";
+const std::string kXmlnsAdmin = "http://jabber.org/protocol/muc#admin";
+const std::string kXmlnsAmp = "http://jabber.org/protocol/amp";
+const std::string kXmlnsPubSubEvent = "http://jabber.org/protocol/pubsub#event";
+
+} // namespace
+
+KXXmppClient::KXXmppClient(const gloox::JID &jid, const std::string &password, int port)
+    : gloox::Client(jid, password, port)
+{
+    registerStanzaExtension(new KXWireExtension(
+        KXWireExtension::AmpNotice, "/message/amp[@xmlns='" + kXmlnsAmp + "']"));
+    registerStanzaExtension(new KXWireExtension(
+        KXWireExtension::PubSubEvent, "/message/event[@xmlns='" + kXmlnsPubSubEvent + "']"));
+    registerStanzaExtension(new KXWireExtension(
+        KXWireExtension::MucUnique, "/iq/unique[@xmlns='" + kXmlnsUnique + "']"));
+}
+
+KXXmppClient::~KXXmppClient()
+{
+    removeIDHandler(&m_answers);
+}
+
+void KXXmppClient::defer(std::function<void()> work)
+{
+    QMutexLocker locker(&m_deferredMutex);
+    m_deferred.append(std::move(work));
+}
+
+void KXXmppClient::runDeferred()
+{
+    for (;;) {
+        QList<std::function<void()>> work;
+        {
+            QMutexLocker locker(&m_deferredMutex);
+            work.swap(m_deferred);
+        }
+        if (work.isEmpty())
+            return;
+        for (const auto &step : work)
+            step();
+    }
+}
+
+bool KXXmppClient::receive(int timeoutMs)
+{
+    int fd = -1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (state() == gloox::StateDisconnected)
+            return false;
+        if (auto *tcp = dynamic_cast<gloox::ConnectionTCPBase *>(connectionImpl()))
+            fd = tcp->socket();
+    }
+    if (fd >= 0) {
+        pollfd descriptor{fd, POLLIN, 0};
+        ::poll(&descriptor, 1, timeoutMs);
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (state() == gloox::StateDisconnected)
+        return false;
+    return recv(0) == gloox::ConnNoError && state() != gloox::StateDisconnected;
+}
+
+void KXXmppClient::dropConnection(gloox::ConnectionError reason)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    gloox::ConnectionBase *connection = connectionImpl();
+    if (!connection || connection->state() == gloox::StateDisconnected)
+        return;
+    // The same path as a connection the network dropped, so the library
+    // resets its per-connection state and keeps what resumption needs.
+    connection->disconnect();
+    handleDisconnect(connection, reason);
+}
+
+void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result result)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    gloox::Tag unique("unique");
+    unique.setXmlns(kXmlnsUnique);
+    gloox::IQ iq(gloox::IQ::Get, service);
+    iq.addExtension(new KXWireExtension(KXWireExtension::MucUnique, std::string(), &unique));
+    send(iq, &m_answers, addResult(std::move(result)));
+}
+
+void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
+                                   Result result)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    gloox::Tag query("query");
+    query.setXmlns(kXmlnsAdmin);
+    for (const QString &jid : jids) {
+        gloox::Tag *item = new gloox::Tag(&query, "item");
+        item->addAttribute("affiliation", affiliation.toStdString());
+        item->addAttribute("jid", jid.toStdString());
+    }
+    gloox::IQ iq(gloox::IQ::Set, room);
+    iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, std::string(), &query));
+    send(iq, &m_answers, addResult(std::move(result)));
+}
+
+bool KXXmppClient::ampNotice(const gloox::Message &message, gloox::JID &to, gloox::JID &from)
+{
+    const auto *amp = message.findExtension<KXWireExtension>(KXWireExtension::AmpNotice);
+    if (!amp || !amp->element())
+        return false;
+    // Only the server speaks for delivery, and only about our own messages.
+    if (message.from().full() != jid().server())
+        return false;
+    const gloox::Tag *element = amp->element();
+    if (element->findAttribute("status") != "notify")
+        return false;
+    from = gloox::JID(element->findAttribute("from"));
+    to = gloox::JID(element->findAttribute("to"));
+    return from.bareJID() == jid().bareJID() && to;
+}
+
+const gloox::Tag *KXXmppClient::pubSubEvent(const gloox::Message &message)
+{
+    if (message.from().full() != "pubsub." + jid().server())
+        return nullptr;
+    const auto *event = message.findExtension<KXWireExtension>(KXWireExtension::PubSubEvent);
+    return event ? event->element() : nullptr;
+}
+
+int KXXmppClient::addResult(Result result)
+{
+    QMutexLocker locker(&m_resultMutex);
+    const int context = m_nextContext++;
+    m_results.insert(context, std::move(result));
+    return context;
+}
+
+void KXXmppClient::Answers::handleIqID(const gloox::IQ &iq, int context)
+{
+    Result result;
+    {
+        QMutexLocker locker(&m_client->m_resultMutex);
+        result = m_client->m_results.take(context);
+    }
+    if (!result)
+        return;
+    std::string text;
+    if (const auto *unique = iq.findExtension<KXWireExtension>(KXWireExtension::MucUnique)) {
+        if (unique->element())
+            text = unique->element()->cdata();
+    }
+    result(iq.subtype() == gloox::IQ::Result, text);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gloox/client.h>
+#include <gloox/iqhandler.h>
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace gloox {
+class Message;
+class Tag;
+}
+
+// The library client with the operations the account needs beyond published
+// gloox, built from the standard protocols: unique room names (muc#unique),
+// affiliation changes (muc#admin), delivery notices (XEP-0079) and
+// publish-subscribe events (XEP-0060).
+//
+// Threads: gloox is not thread-safe. Every use of the client takes lock();
+// the IM thread holds it only while it processes received data, never while
+// it waits for data. Callbacks run with the lock held, so they must not call
+// anything that takes the context service's locks: they hand such work to
+// defer(), which the IM thread runs once it has let go of the lock.
+class KXXmppClient : public gloox::Client
+{
+public:
+    using Result = std::function<void(bool success, const std::string &text)>;
+
+    KXXmppClient(const gloox::JID &jid, const std::string &password, int port);
+    ~KXXmppClient() override;
+
+    std::recursive_mutex &lock() { return m_lock; }
+
+    void defer(std::function<void()> work);
+    void runDeferred(); // without the lock held
+
+    // The IM thread's receive step: waits up to timeoutMs for data without the
+    // lock, then processes what came under it. False once the stream is down.
+    bool receive(int timeoutMs);
+    // Closes the stream and socket from any thread; onDisconnect follows.
+    void dropConnection(gloox::ConnectionError reason);
+
+    // A unique room name from the room service; result(true, name).
+    void requestUniqueRoomName(const gloox::JID &service, Result result);
+    // Sets the affiliation ("member", "admin", "none") of each bare JID in the room.
+    void setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
+                         Result result);
+
+    // A delivery notice (XEP-0079 status "notify") that the server itself
+    // sent about a message of this account. to/from: the notified message's.
+    bool ampNotice(const gloox::Message &message, gloox::JID &to, gloox::JID &from);
+    // The publish-subscribe event element of a message from the service's
+    // publish-subscribe address; null for anything else.
+    const gloox::Tag *pubSubEvent(const gloox::Message &message);
+
+private:
+    // The answers to our own requests (the client itself already handles IQs).
+    class Answers : public gloox::IqHandler
+    {
+    public:
+        explicit Answers(KXXmppClient *client) : m_client(client) {}
+        bool handleIq(const gloox::IQ &) override { return false; }
+        void handleIqID(const gloox::IQ &iq, int context) override;
+
+    private:
+        KXXmppClient *m_client;
+    };
+    int addResult(Result result);
+
+    Answers m_answers{this};
+    std::recursive_mutex m_lock;
+    QMutex m_deferredMutex;
+    QList<std::function<void()>> m_deferred;
+    QMutex m_resultMutex;
+    QHash<int, Result> m_results;
+    int m_nextContext = 1;
+};

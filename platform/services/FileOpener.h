@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/services/KxMp3Player.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class KXFileInfo;
+
+// Opens a local file for the user: an mp3 file plays in the built-in player
+// when playing is enabled, every other file goes to the desktop's default
+// handler. Only files inside the client's own trees (the application
+// directory and the roots added with addTrustedRoot) are opened, and never a
+// file that would run: programs, scripts, desktop entries, or anything
+// marked executable. A GUI-thread object.
+class FileOpener : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileOpener(bool deleteAfterOpen = false, bool playMedia = true);
+    ~FileOpener() override;
+
+    // The first opener made while none was registered; null once it is gone.
+    static FileOpener *instance();
+
+    static bool isMedia(const QString &path); // ends with ".mp3", case-sensitive
+
+    // Another folder whose files may be opened (for example a download
+    // folder the user chose).
+    static void addTrustedRoot(const QString &root);
+    // Whether open() would hand the file on: it exists, lies inside a trusted
+    // root once links are resolved, and is not of an executable type.
+    static bool mayOpen(const QString &path);
+
+    // Does nothing for a missing or refused file (a refusal is logged).
+    void open(const QString &path);
+    void stopMedia();
+
+signals:
+    void mediaStatusChanged(MediaStatus status);
+    void openning(KXFileInfo *file);
+    void openned(KXFileInfo *file);
+
+public slots:
+    // Takes a KXFileInfo* made by the caller (or null): announces it, opens
+    // its local path and deletes it. Receivers of the two signals must not
+    // keep the pointer.
+    void on_open_file(void *file);
+    void onMediaStatusChanged(MediaStatus status);
+
+private:
+    bool m_deleteAfterOpen;
+    bool m_playMedia;
+    KxMp3Player *m_player = nullptr;
+    static FileOpener *s_instance;
+};

@@ -1,0 +1,6 @@
+#include "platform/services/KXOssEvent.h"
+
+KXOssEvent::KXOssEvent()
+    : QObject(nullptr)
+{
+}

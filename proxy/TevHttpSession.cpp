@@ -1,0 +1,212 @@
+#include "proxy/TevHttpSession.h"
+
+#include "proxy/TevLog.h"
+#include "proxy/TevRouter.h"
+#include "proxy/TevServer.h"
+#include "proxy/TevText.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+
+#include <exception>
+
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = tev::http;
+
+} // namespace
+
+TevHttpSession::TevHttpSession(net::ip::tcp::socket socket, TevServer &server)
+    : m_stream(std::move(socket))
+    , m_server(server)
+{
+    boost::system::error_code ec;
+    const auto endpoint = m_stream.socket().remote_endpoint(ec);
+    if (!ec)
+        m_clientIp = endpoint.address().to_string();
+    m_stream.socket().set_option(net::ip::tcp::no_delay(true), ec);
+}
+
+TevHttpSession::~TevHttpSession()
+{
+    m_server.removeSession(this);
+}
+
+void TevHttpSession::start()
+{
+    net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->readHeader(); });
+}
+
+void TevHttpSession::closeIfIdle()
+{
+    net::post(m_stream.get_executor(), [self = shared_from_this()] {
+        if (!self->m_busy && !(self->m_parser && self->m_parser->got_some()))
+            self->close();
+    });
+}
+
+void TevHttpSession::readHeader()
+{
+    if (m_server.shuttingDown())
+        return close();
+    m_parser.emplace();
+    m_parser->header_limit(TevServer::kMaxHeaderBytes);
+    m_parser->body_limit(TevServer::kMaxBodyBytes);
+    m_stream.expires_after(std::chrono::seconds(TevServer::kReadTimeoutSecs));
+    http::async_read_header(m_stream, m_buffer, *m_parser,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+}
+
+void TevHttpSession::onHeader(beast::error_code ec)
+{
+    if (ec)
+        return onRequest(ec);
+    m_busy = true;
+    m_started = std::chrono::steady_clock::now();
+    const auto &header = m_parser->get();
+    m_method = std::string(header.method_string());
+    const std::string_view target = header.target();
+    m_logPath = std::string(target.substr(0, target.find('?')));
+    m_keepAlive = header.keep_alive();
+    m_version = header.version();
+    m_head = header.method() == http::verb::head;
+
+    if (const auto length = m_parser->content_length(); length && *length > TevServer::kMaxBodyBytes) {
+        m_keepAlive = false;
+        return sendError(http::status::payload_too_large, "413 request body too large");
+    }
+    if (TevText::iequals(header[http::field::expect], "100-continue") && !m_parser->is_done()) {
+        auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, m_version);
+        return http::async_write(m_stream, *interim,
+                                 [self = shared_from_this(), interim](beast::error_code ec, std::size_t) {
+                                     if (ec)
+                                         return self->close();
+                                     self->readBody();
+                                 });
+    }
+    readBody();
+}
+
+void TevHttpSession::readBody()
+{
+    http::async_read(m_stream, m_buffer, *m_parser,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
+}
+
+void TevHttpSession::onRequest(beast::error_code ec)
+{
+    if (ec == http::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout
+        || ec == net::error::connection_reset || ec == net::error::eof)
+        return close();
+    if (ec) {
+        if (!m_busy) {
+            m_busy = true;
+            m_started = std::chrono::steady_clock::now();
+            m_method = "-";
+            m_logPath = "-";
+        }
+        m_keepAlive = false;
+        if (ec == http::error::body_limit)
+            return sendError(http::status::payload_too_large, "413 request body too large");
+        if (ec == http::error::header_limit)
+            return sendError(http::status::request_header_fields_too_large, "431 request header fields too large");
+        return sendError(http::status::bad_request, "400 Bad Request");
+    }
+    handle();
+}
+
+void TevHttpSession::handle()
+{
+    tev::Request request = m_parser->release();
+    if (!m_server.hostAllowed(request[http::field::host]))
+        return sendError(http::status::forbidden, "403 host not allowed");
+    try {
+        route(request);
+    } catch (const std::exception &e) {
+        TevLog::line(std::string("[Recovery] panic recovered: ") + e.what());
+        sendError(http::status::internal_server_error, "500 internal server error");
+    }
+}
+
+void TevHttpSession::route(tev::Request &request)
+{
+    const std::string_view target = request.target();
+    const std::size_t question = target.find('?');
+    const std::string_view rawPath = target.substr(0, question);
+    const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+    const std::optional<std::string> path = TevText::percentDecode(rawPath);
+    if (!path || rawPath.empty() || rawPath.front() != '/')
+        return sendError(http::status::bad_request, "400 Bad Request");
+
+    const TevRouter::Match match = TevRouter::match(request.method_string(), *path);
+    switch (match.target) {
+    case TevRouter::Target::NotFound:
+        return send(tev::notFound());
+    case TevRouter::Target::Redirect: {
+        std::string location = TevText::escapePath(match.location);
+        if (!query.empty())
+            location += "?" + std::string(query);
+        return send(tev::redirect(static_cast<http::status>(match.redirectStatus), location));
+    }
+    case TevRouter::Target::Static:
+        return send(m_server.staticFiles().serve(rawPath, match.rest, m_head,
+                                                 request[http::field::if_modified_since]));
+    case TevRouter::Target::CacheSet:
+        return send(m_server.cacheRoutes().set(request));
+    case TevRouter::Target::CacheGet:
+        return send(m_server.cacheRoutes().get(query));
+    case TevRouter::Target::Proxy:
+        m_server.proxy(match.proxyIndex)
+            .forward(std::move(request), m_clientIp, [self = shared_from_this()](tev::StringResponse response) {
+                net::dispatch(self->m_stream.get_executor(), [self, response = std::move(response)]() mutable {
+                    self->send(std::move(response));
+                });
+            });
+        return;
+    }
+}
+
+void TevHttpSession::sendError(http::status status, const char *text)
+{
+    send(tev::textResponse(status, text));
+}
+
+void TevHttpSession::send(tev::Response response)
+{
+    std::visit([this](auto &&res) { write(std::move(res)); }, std::move(response));
+}
+
+template<class Body>
+void TevHttpSession::write(http::response<Body> &&response)
+{
+    response.version(m_version);
+    response.keep_alive(m_keepAlive && !m_server.shuttingDown());
+    if (m_head && response.result() != http::status::not_modified)
+        response.body() = {};
+    const int status = response.result_int();
+    const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
+    TevLog::request(status, millis, m_clientIp, m_method, m_logPath);
+
+    auto message = std::make_shared<http::response<Body>>(std::move(response));
+    m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
+    http::async_write(m_stream, *message, [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
+        self->onWritten(ec, message->need_eof());
+    });
+}
+
+void TevHttpSession::onWritten(beast::error_code ec, bool close)
+{
+    m_busy = false;
+    if (ec || close || !m_keepAlive || m_server.shuttingDown())
+        return this->close();
+    readHeader();
+}
+
+void TevHttpSession::close()
+{
+    boost::system::error_code ignored;
+    m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    m_stream.socket().close(ignored);
+}

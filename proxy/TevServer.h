@@ -1,0 +1,73 @@
+#pragma once
+
+#include "proxy/TevCacheRoutes.h"
+#include "proxy/TevProxyClient.h"
+#include "proxy/TevReverseProxy.h"
+#include "proxy/TevStaticFiles.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Cache;
+class TevHttpSession;
+
+// The HTTP server of tev-server: listens on the loopback addresses only and
+// refuses requests whose Host header is not a loopback name with its port, so
+// that a web site cannot reach it through DNS rebinding.
+class TevServer
+{
+public:
+    static constexpr int kReadTimeoutSecs = 180;
+    static constexpr int kWriteTimeoutSecs = 180;
+    static constexpr std::size_t kMaxHeaderBytes = 10u * 1024u * 1024u;
+    static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
+
+    TevServer(boost::asio::io_context &ioc, Cache &cache, std::string staticRoot,
+              const std::array<std::string, 4> &proxyAddresses);
+    ~TevServer();
+
+    // Binds 127.0.0.1 and, where the system has it, ::1. false with the error text.
+    bool listen(const std::string &port, std::string *error);
+    void startAccepting();
+    // Stops accepting, closes idle connections and waits for requests in
+    // progress; false when connections remain at the deadline.
+    bool shutdown(std::chrono::milliseconds deadline);
+
+    unsigned short port() const { return m_port; }
+
+    // For the sessions; callable from any thread.
+    bool shuttingDown() const { return m_shuttingDown; }
+    bool hostAllowed(std::string_view host) const;
+    TevStaticFiles &staticFiles() { return m_static; }
+    TevCacheRoutes &cacheRoutes() { return m_cacheRoutes; }
+    const TevReverseProxy &proxy(int index) const { return *m_proxies[static_cast<std::size_t>(index)]; }
+    void addSession(const std::shared_ptr<TevHttpSession> &session);
+    void removeSession(TevHttpSession *session);
+
+private:
+    void accept(std::size_t acceptorIndex);
+
+    boost::asio::io_context &m_ioc;
+    TevStaticFiles m_static;
+    TevCacheRoutes m_cacheRoutes;
+    TevProxyClient m_client;
+    std::vector<std::unique_ptr<TevReverseProxy>> m_proxies;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> m_acceptors;
+    unsigned short m_port = 0;
+    std::vector<std::string> m_allowedHosts;
+    std::atomic<bool> m_shuttingDown{false};
+
+    std::mutex m_sessionsMutex;
+    std::condition_variable m_sessionsGone;
+    std::unordered_map<TevHttpSession *, std::weak_ptr<TevHttpSession>> m_sessions;
+};

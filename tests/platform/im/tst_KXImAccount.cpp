@@ -1,0 +1,288 @@
+#include "platform/im/KXImAccountServiceImpl.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXProsodyServer.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXStubCodec.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXXmppPeer.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kPassword = QStringLiteral("s3cret-pw");
+
+QString body(const QString &id, const QString &text)
+{
+    return QStringLiteral("{&quot;sendMsgKey&quot;:&quot;%1&quot;,&quot;type&quot;:1,&quot;text&quot;:&quot;%2&quot;}")
+        .arg(id, text);
+}
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+} // namespace
+
+// The IM account against a real prosody: alice is the platform's account,
+// bob (and a forger) are scripted peers.
+class tst_KXImAccount : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void loginRaisesConnected();
+    void offlineMessageIsMarkedDelayed();
+    void chatMessageTakesServerStamp();
+    void forgedCarbonIsIgnored();
+    void roomMessagesBothWays();
+    void memberAddSucceedsAndTimesOut();
+    void sendWhileDisconnectedFails();
+    void heartbeatDropsSilentServer();
+    void serverRestartLosesNothing();
+    void conflictStopsReconnecting();
+
+private:
+    KXMessage *stored(const QString &peer, const QString &id) const;
+    QString createRoom(const QStringList &members);
+
+    QTemporaryDir m_appDir;
+    KXProsodyServer m_server;
+    KXEventRecorder m_events;
+    std::shared_ptr<KXImAccountServiceImpl> m_im;
+    std::unique_ptr<KXXmppPeer> m_bob;
+    QString m_room;
+};
+
+KXMessage *tst_KXImAccount::stored(const QString &session, const QString &id) const
+{
+    return context()->GetKXMessage(KXUtils::getRoomJid(session), id);
+}
+
+void tst_KXImAccount::initTestCase()
+{
+    KXTestEnv::useAppDir(m_appDir.path());
+    QVERIFY(m_server.addUser(QStringLiteral("alice"), kPassword));
+    QVERIFY(m_server.addUser(QStringLiteral("bob"), kPassword));
+    QVERIFY(m_server.addUser(QStringLiteral("carol"), kPassword));
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+
+    KXPlatform *platform = KXPlatform::instance();
+    platform->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXStubCodec);
+    platform->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
+    platform->RegistPlatFormLog(&m_events, SLOT(onLog(QString)));
+    KXConfiger::instance()->setImServer(m_server.domain(), QStringLiteral("127.0.0.1"), m_server.port());
+    context()->GetMySelf()->setID(QStringLiteral("alice"));
+
+    KXImTiming timing;
+    timing.retryWaitMs = 300;
+    timing.heartbeatMs = 400;
+    timing.sendAckTimeoutMs = 4000;
+    timing.caFile = m_server.caFile();
+    KXImAccountServiceImpl::setTiming(timing);
+    KXImAccountServiceImpl::setMemberWaitSecs(2);
+
+    // Waiting for alice while she is away: delivered later from storage.
+    m_bob = std::make_unique<KXXmppPeer>();
+    QVERIFY(m_bob->start(m_server, QStringLiteral("bob"), kPassword));
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='offline-1'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("offline-1"), QStringLiteral("while you were out"))));
+}
+
+void tst_KXImAccount::cleanupTestCase()
+{
+    m_bob.reset();
+    m_im.reset();
+    m_server.stop();
+}
+
+void tst_KXImAccount::loginRaisesConnected()
+{
+    QVERIFY(!KXImAccountServiceImpl().IsActive());
+    m_im = std::make_shared<KXImAccountServiceImpl>();
+    m_im->Initalize(QStringLiteral("alice"), kPassword);
+    m_im->Initalize(QStringLiteral("alice"), kPassword); // only the first counts
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 15000);
+    QTRY_COMPARE(m_events.count(7), 1);
+    QCOMPARE(m_events.count(8), 0);
+    for (const QString &line : m_events.logLines())
+        QVERIFY2(!line.contains(kPassword), qPrintable(line));
+}
+
+void tst_KXImAccount::offlineMessageIsMarkedDelayed()
+{
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("offline-1")));
+    KXMessage *message = stored(QStringLiteral("bob"), QStringLiteral("offline-1"));
+    QVERIFY(message->isDelay());
+    QCOMPARE(message->getSenderId(), QStringLiteral("bob"));
+    QCOMPARE(message->getBody(), QStringLiteral("while you were out"));
+}
+
+void tst_KXImAccount::chatMessageTakesServerStamp()
+{
+    m_events.clear();
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='c1'><body>%1</body>"
+                               "<kxstamp>2030-01-02T03:04:05Z</kxstamp></message>")
+                    .arg(body(QStringLiteral("c1"), QStringLiteral("hello"))));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("c1")));
+    KXMessage *message = stored(QStringLiteral("bob"), QStringLiteral("c1"));
+    QCOMPARE(message->getTime(), quint64(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch()));
+    QVERIFY(!message->isDelay());
+    QCOMPARE(message->getSendStatus(), KXMessage::Sent);
+    QTRY_VERIFY(m_events.count(16) >= 1);
+}
+
+void tst_KXImAccount::forgedCarbonIsIgnored()
+{
+    // bob wraps a "copy" of a message alice supposedly sent to carol.
+    m_bob->send(QStringLiteral(
+        "<message type='chat' to='alice@kx.test' id='f1'><sent xmlns='urn:xmpp:carbons:2'>"
+        "<forwarded xmlns='urn:xmpp:forward:0'><message xmlns='jabber:client' type='chat' "
+        "from='alice@kx.test/other' to='carol@kx.test' id='forged'><body>%1</body></message></forwarded></sent>"
+        "</message>").arg(body(QStringLiteral("forged"), QStringLiteral("not mine"))));
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-forged'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("after-forged"), QStringLiteral("marker"))));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("after-forged")));
+    QVERIFY(!stored(QStringLiteral("carol"), QStringLiteral("forged")));
+    QVERIFY(!stored(QStringLiteral("bob"), QStringLiteral("forged")));
+}
+
+QString tst_KXImAccount::createRoom(const QStringList &members)
+{
+    const QString name = m_im->RequestUniqueRoomName();
+    if (name.isEmpty())
+        return QString();
+    KXSession session;
+    session.setID(KXUtils::getRoomJid(name));
+    session.setName(QStringLiteral("测试群"));
+    session.setType(KXSessionRoom);
+    for (const QString &member : members)
+        session.addUser(member);
+    m_im->CreateSession(session);
+    return session.getID();
+}
+
+void tst_KXImAccount::roomMessagesBothWays()
+{
+    m_room = createRoom({QStringLiteral("alice"), QStringLiteral("bob")});
+    QVERIFY(!m_room.isEmpty());
+    QVERIFY(m_room.endsWith(QStringLiteral("@muc.kx.test")));
+    QTRY_VERIFY(context()->GetSession(m_room));
+    QCOMPARE(context()->GetSession(m_room)->getName(), QStringLiteral("测试群"));
+
+    // bob enters under a nick that names somebody else: the room still tells who he is.
+    m_bob->send(QStringLiteral("<presence to='%1/carol'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(m_room));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("xml").toString().contains("110");
+    }) > 0);
+
+    KXMessage outgoing;
+    outgoing.setID(QStringLiteral("r1"));
+    outgoing.setBody(QStringLiteral("大家好"));
+    m_im->SendIMMessage(m_room, outgoing);
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("type").toString() == "groupchat" && s.value("body").toString().contains("r1");
+    }) == 1);
+    QTRY_VERIFY(stored(m_room, QStringLiteral("r1")));
+    QTRY_COMPARE(stored(m_room, QStringLiteral("r1"))->getSendStatus(), KXMessage::Sent);
+
+    m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='r2'><body>%2</body></message>")
+                    .arg(m_room, body(QStringLiteral("r2"), QStringLiteral("hi all"))));
+    QTRY_VERIFY(stored(m_room, QStringLiteral("r2")));
+    KXMessage *incoming = stored(m_room, QStringLiteral("r2"));
+    QCOMPARE(incoming->getSenderId(), QStringLiteral("bob"));
+    QCOMPARE(incoming->getSendStatus(), KXMessage::Sent);
+    QVERIFY(incoming->roommates().contains(QStringLiteral("bob")));
+}
+
+void tst_KXImAccount::memberAddSucceedsAndTimesOut()
+{
+    QVERIFY(!m_room.isEmpty());
+    QVERIFY(m_im->AddMembers(m_room, QStringLiteral("carol")));
+    QVERIFY(!m_im->AddMembers(QStringLiteral("unknown-room@muc.kx.test"), QStringLiteral("carol")));
+
+    m_server.pause();
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!m_im->AddMembers(m_room, QStringLiteral("bob")));
+    QVERIFY(waited.elapsed() >= 1500);
+    m_server.resume();
+}
+
+void tst_KXImAccount::sendWhileDisconnectedFails()
+{
+    // The pause above may have cost the connection; wait until it is back.
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_server.pause();
+    KXMessage outgoing;
+    outgoing.setID(QStringLiteral("lost-1"));
+    outgoing.setBody(QStringLiteral("into the void"));
+    m_im->SendIMMessage(m_room, outgoing);
+    QTRY_VERIFY_WITH_TIMEOUT(stored(m_room, QStringLiteral("lost-1"))
+                                 && stored(m_room, QStringLiteral("lost-1"))->getSendStatus() == KXMessage::SendFailed,
+                             15000);
+    m_server.resume();
+}
+
+void tst_KXImAccount::heartbeatDropsSilentServer()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_events.clear();
+    m_server.pause();
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(9) >= 1, 15000);
+    QVERIFY(!m_im->IsActive());
+    m_server.resume();
+    // Events of the earlier reconnection may still be queued: look past the 9.
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.types().lastIndexOf(8) > m_events.types().indexOf(9), 20000);
+    QTRY_VERIFY(m_im->IsActive());
+}
+
+void tst_KXImAccount::serverRestartLosesNothing()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_events.clear();
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='before-restart'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("before-restart"), QStringLiteral("one"))));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("before-restart")));
+    QVERIFY2(m_server.restart(), qPrintable(m_server.errorText()));
+    m_bob = std::make_unique<KXXmppPeer>();
+    QVERIFY(m_bob->start(m_server, QStringLiteral("bob"), kPassword));
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-restart'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("after-restart"), QStringLiteral("two"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), QStringLiteral("after-restart")), 20000);
+    int copies = 0;
+    for (KXMessage *message : context()->GetSession(KXUtils::getRoomJid(QStringLiteral("bob")))->getMsgList())
+        copies += message->getID() == QLatin1String("after-restart") ? 1 : 0;
+    QCOMPARE(copies, 1);
+}
+
+void tst_KXImAccount::conflictStopsReconnecting()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_events.clear();
+    KXXmppPeer intruder;
+    QVERIFY(intruder.start(m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(10) == 1, 15000);
+    const QList<uint> types = m_events.types();
+    QVERIFY(types.indexOf(9) >= 0 && types.indexOf(9) < types.indexOf(10));
+    // Several retry intervals later, still away.
+    QTest::qWait(1500);
+    QCOMPARE(m_events.count(7) + m_events.count(8), 0);
+    QVERIFY(!m_im->IsActive());
+    QVERIFY(!intruder.closed());
+}
+
+QTEST_GUILESS_MAIN(tst_KXImAccount)
+#include "tst_KXImAccount.moc"

@@ -1,0 +1,263 @@
+#include "tests/fixtures/KXProxyBackendFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXTevServerProcess.h"
+
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+
+#include <memory>
+
+// The reverse proxies of tev-server: request rewriting, hop-by-hop headers,
+// forwarded-for, failures, connection reuse, environment proxies and https.
+class tst_TevServerProxy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rewritesHostAndKeepsPath();
+    void portExampleDropsBasePath();
+    void hopByHopHeadersDropped();
+    void forwardedForAppended();
+    void backendStatusAndBodyCopied();
+    void badAddressAnswers500OthersWork();
+    void backendDownAnswers502();
+    void backendClosingAnswers502();
+    void idleConnectionsReused();
+    void environmentProxyIgnored();
+    void httpsVerified();
+    void httpsRefused_data();
+    void httpsRefused();
+
+private:
+    static QJsonObject echo(const KXTevServerProcess::Reply &reply);
+    KXTevServerProcess::Reply request(const QByteArray &target, const KXTevServerProcess::Headers &headers = {},
+                                      const QByteArray &method = "GET");
+
+    std::unique_ptr<KXTevServerProcess> m_server;
+    KXProxyBackendFake m_tev;
+    KXProxyBackendFake m_gor;
+    KXProxyBackendFake m_dakTls;
+    KXProxyBackendFake m_trap; // stands for a proxy named by the environment
+    quint16 m_port = 0;
+};
+
+void tst_TevServerProxy::initTestCase()
+{
+    QVERIFY(m_tev.start(QStringLiteral("tev")));
+    QVERIFY(m_gor.start(QStringLiteral("gor")));
+    QVERIFY(m_dakTls.start(QStringLiteral("dak"), true));
+    QVERIFY(m_trap.start(QStringLiteral("trap")));
+
+    m_server = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
+    m_port = KXTestEnv::freeLoopbackPort();
+    QProcessEnvironment env;
+    const QString trap = QStringLiteral("http://127.0.0.1:%1").arg(m_trap.port());
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        env.insert(QString::fromLatin1(name), trap);
+    env.insert(QStringLiteral("SSL_CERT_FILE"), KXProxyBackendFake::caFile());
+    const QStringList arguments{
+        QStringLiteral("-port=%1").arg(m_port),
+        QStringLiteral("-tevproxy=http://127.0.0.1:%1").arg(m_tev.port()),
+        QStringLiteral("-gorproxy=http://127.0.0.1:%1/base/ignored?q=1").arg(m_gor.port()),
+        QStringLiteral("-lunproxy=http://[::1"),
+        QStringLiteral("-dakproxy=https://localhost:%1").arg(m_dakTls.port()),
+        QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+        QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())};
+    QVERIFY(m_server->start(arguments, env, m_port));
+}
+
+void tst_TevServerProxy::cleanupTestCase()
+{
+    if (m_server) {
+        m_server->interrupt();
+        QVERIFY(m_server->waitFinished());
+    }
+}
+
+QJsonObject tst_TevServerProxy::echo(const KXTevServerProcess::Reply &reply)
+{
+    return QJsonDocument::fromJson(reply.body).object();
+}
+
+KXTevServerProcess::Reply tst_TevServerProxy::request(const QByteArray &target,
+                                                      const KXTevServerProcess::Headers &headers,
+                                                      const QByteArray &method)
+{
+    return KXTevServerProcess::request(m_port, method, target, headers);
+}
+
+void tst_TevServerProxy::rewritesHostAndKeepsPath()
+{
+    const auto reply = request("/gorv1/a/b%20c?x=1&y=%2F");
+    QCOMPARE(reply.status, 200);
+    const QJsonObject e = echo(reply);
+    QCOMPARE(e.value("backend").toString(), QStringLiteral("gor"));
+    QCOMPARE(e.value("target").toString(), QStringLiteral("/gorv1/a/b%20c?x=1&y=%2F"));
+    QCOMPARE(e.value("headers").toObject().value("Host").toString(),
+             QStringLiteral("127.0.0.1:%1").arg(m_gor.port()));
+}
+
+void tst_TevServerProxy::portExampleDropsBasePath()
+{
+    KXProxyBackendFake backend81;
+    if (!backend81.start(QStringLiteral("port81"), false, 81))
+        QSKIP("port 81 cannot be bound here (needs privileges or is taken)");
+    KXTevServerProcess server(QStringLiteral(TEV_SERVER_PATH));
+    const quint16 port = KXTestEnv::freeLoopbackPort();
+    QVERIFY(server.start({QStringLiteral("-port=%1").arg(port), QStringLiteral("-gorproxy=http://localhost:81/base"),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                         {}, port));
+    const auto reply = KXTevServerProcess::request(port, "GET", "/gorv1/a/b?x=1");
+    QCOMPARE(reply.status, 200);
+    const QJsonObject e = echo(reply);
+    QCOMPARE(e.value("backend").toString(), QStringLiteral("port81"));
+    QCOMPARE(e.value("target").toString(), QStringLiteral("/gorv1/a/b?x=1"));
+    QCOMPARE(e.value("headers").toObject().value("Host").toString(), QStringLiteral("localhost:81"));
+    server.interrupt();
+    QVERIFY(server.waitFinished());
+}
+
+void tst_TevServerProxy::hopByHopHeadersDropped()
+{
+    const auto reply = request("/v1/hop", {{"Connection", "X-Client-Private"},
+                                           {"X-Client-Private", "1"},
+                                           {"Keep-Alive", "300"},
+                                           {"Proxy-Authorization", "Basic eDp5"},
+                                           {"Proxy-Connection", "keep-alive"},
+                                           {"Te", "trailers"},
+                                           {"Upgrade", "websocket"},
+                                           {"X-Client-Public", "kept"},
+                                           {"X-Fake-Hop", "1"}});
+    QCOMPARE(reply.status, 200);
+    const QJsonObject sent = echo(reply).value("headers").toObject();
+    QCOMPARE(sent.value("X-Client-Public").toString(), QStringLiteral("kept"));
+    for (const char *name : {"X-Client-Private", "Keep-Alive", "Proxy-Authorization", "Proxy-Connection", "Te", "Upgrade"})
+        QVERIFY2(!sent.contains(QString::fromLatin1(name)), name);
+    QVERIFY(sent.value("Connection").toString() != QStringLiteral("X-Client-Private"));
+
+    QCOMPARE(reply.headers.value("x-backend-public"), QByteArray("kept"));
+    for (const char *name : {"x-backend-private", "keep-alive", "proxy-authenticate", "upgrade"})
+        QVERIFY2(!reply.headers.contains(name), name);
+}
+
+void tst_TevServerProxy::forwardedForAppended()
+{
+    QCOMPARE(echo(request("/v1/xff")).value("headers").toObject().value("X-Forwarded-For").toString(),
+             QStringLiteral("127.0.0.1"));
+    QCOMPARE(echo(request("/v1/xff", {{"X-Forwarded-For", "10.1.2.3"}}))
+                 .value("headers").toObject().value("X-Forwarded-For").toString(),
+             QStringLiteral("10.1.2.3, 127.0.0.1"));
+}
+
+void tst_TevServerProxy::backendStatusAndBodyCopied()
+{
+    const auto teapot = request("/v1/status", {{"X-Fake-Status", "418"}});
+    QCOMPARE(teapot.status, 418);
+    QCOMPARE(echo(teapot).value("target").toString(), QStringLiteral("/v1/status"));
+    QCOMPARE(request("/v1/none", {{"X-Fake-Status", "204"}}).status, 204);
+
+    const auto posted = KXTevServerProcess::request(m_port, "POST", "/v1/post", {{"Content-Type", "text/plain"}},
+                                                    "payload 数据");
+    QCOMPARE(posted.status, 200);
+    QCOMPARE(echo(posted).value("body").toString(), QStringLiteral("payload 数据"));
+    QCOMPARE(posted.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+}
+
+void tst_TevServerProxy::badAddressAnswers500OthersWork()
+{
+    QCOMPARE(request("/lunv1/x").status, 500);
+    QCOMPARE(request("/lunv1/y", {}, "POST").status, 500);
+    QCOMPARE(request("/v1/x").status, 200);
+    QCOMPARE(request("/gorv1/x").status, 200);
+    QCOMPARE(request("/dakv1/x").status, 200);
+    QTRY_VERIFY(m_server->standardError().contains(QStringLiteral("[Recovery]")));
+}
+
+void tst_TevServerProxy::backendDownAnswers502()
+{
+    KXTevServerProcess server(QStringLiteral(TEV_SERVER_PATH));
+    const quint16 port = KXTestEnv::freeLoopbackPort();
+    const quint16 nobody = KXTestEnv::freeLoopbackPort();
+    QVERIFY(server.start({QStringLiteral("-port=%1").arg(port),
+                          QStringLiteral("-tevproxy=http://127.0.0.1:%1").arg(nobody),
+                          QStringLiteral("-gorproxy=ftp://127.0.0.1:%1").arg(m_gor.port()),
+                          QStringLiteral("-lunproxy=http://127.0.0.1:%1").arg(m_tev.port()),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                         {}, port));
+    QCOMPARE(KXTevServerProcess::request(port, "GET", "/v1/x").status, 502);
+    QCOMPARE(KXTevServerProcess::request(port, "GET", "/gorv1/x").status, 502); // unsupported scheme
+    QCOMPARE(KXTevServerProcess::request(port, "GET", "/lunv1/x").status, 200);
+    QTRY_VERIFY(server.standardError().contains(QStringLiteral("http: proxy error:")));
+    server.interrupt();
+    QVERIFY(server.waitFinished());
+}
+
+void tst_TevServerProxy::backendClosingAnswers502()
+{
+    QCOMPARE(request("/v1/close", {{"X-Fake-Close", "1"}}).status, 502);
+    QCOMPARE(request("/v1/after").status, 200);
+}
+
+void tst_TevServerProxy::idleConnectionsReused()
+{
+    const int first = echo(request("/v1/one")).value("peer").toInt();
+    const int second = echo(request("/v1/two")).value("peer").toInt();
+    QVERIFY(first > 0);
+    QCOMPARE(second, first);
+}
+
+void tst_TevServerProxy::environmentProxyIgnored()
+{
+    QCOMPARE(echo(request("/v1/direct")).value("backend").toString(), QStringLiteral("tev"));
+    QCOMPARE(echo(request("/dakv1/direct")).value("backend").toString(), QStringLiteral("dak"));
+    QCOMPARE(m_trap.requests().size(), 0);
+}
+
+void tst_TevServerProxy::httpsVerified()
+{
+    const auto reply = request("/dakv1/secure?x=1");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(echo(reply).value("target").toString(), QStringLiteral("/dakv1/secure?x=1"));
+    QCOMPARE(echo(reply).value("headers").toObject().value("Host").toString(),
+             QStringLiteral("localhost:%1").arg(m_dakTls.port()));
+}
+
+void tst_TevServerProxy::httpsRefused_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("trustTestCa");
+
+    // The certificate names "localhost" only.
+    QTest::newRow("host name mismatch") << QStringLiteral("https://127.0.0.1:%1") << true;
+    QTest::newRow("untrusted issuer") << QStringLiteral("https://localhost:%1") << false;
+}
+
+void tst_TevServerProxy::httpsRefused()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, trustTestCa);
+
+    KXTevServerProcess server(QStringLiteral(TEV_SERVER_PATH));
+    const quint16 port = KXTestEnv::freeLoopbackPort();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SSL_CERT_FILE"),
+               trustTestCa ? KXProxyBackendFake::caFile() : QStringLiteral("/nonexistent/ca.pem"));
+    QVERIFY(server.start({QStringLiteral("-port=%1").arg(port), QStringLiteral("-dakproxy=") + address.arg(m_dakTls.port()),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                         env, port));
+    QCOMPARE(KXTevServerProcess::request(port, "GET", "/dakv1/x").status, 502);
+    QTRY_VERIFY(server.standardError().contains(QStringLiteral("http: proxy error:")));
+    server.interrupt();
+    QVERIFY(server.waitFinished());
+}
+
+QTEST_GUILESS_MAIN(tst_TevServerProxy)
+#include "tst_TevServerProxy.moc"

@@ -1,0 +1,175 @@
+#include "ui/QtListItemWidgetSharedManager.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRowHeight = 60;
+
+// A list of rows kRowHeight high with a manager whose factory makes labels.
+struct Fixture
+{
+    explicit Fixture(int rows, int listHeight = 300)
+    {
+        list.setUniformItemSizes(true);
+        list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list.resize(200, listHeight);
+        manager = new QtListItemWidgetSharedManager(&list);
+        manager->setItemWidgetFactory([this](QListWidgetItem *) {
+            ++made;
+            return new QLabel;
+        });
+        manager->setItemWidgetDataHandler([this](QListWidgetItem *item, QWidget *widget) {
+            ++filled;
+            static_cast<QLabel *>(widget)->setText(item->data(Qt::UserRole).toString());
+        });
+        for (int i = 0; i < rows; ++i) {
+            auto *item = new QListWidgetItem(&list);
+            item->setData(Qt::UserRole, QStringLiteral("row %1").arg(i));
+            item->setSizeHint(QSize(100, kRowHeight));
+        }
+    }
+
+    QLabel *widgetOf(int row) { return qobject_cast<QLabel *>(list.itemWidget(list.item(row))); }
+
+    QListWidget list;
+    QtListItemWidgetSharedManager *manager = nullptr;
+    int made = 0;
+    int filled = 0;
+};
+
+} // namespace
+
+class tst_QtListItemWidgetSharedManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hiddenListGetsNoWidgets();
+    void poolStaysNearVisibleRowsWhileScrolling();
+    void scrolledInRowTakesWidgetOfRowOutOfView();
+    void partlyVisibleRowKeepsWidget();
+    void useSharedHandlerExcludesRows();
+    void removedRowFreesItsWidget();
+    void nullFactoryLeavesRowWithout();
+};
+
+void tst_QtListItemWidgetSharedManager::hiddenListGetsNoWidgets()
+{
+    Fixture f(100);
+    f.manager->refreshWidgets();
+    QCOMPARE(f.made, 0);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QVERIFY(f.made > 0);
+    QVERIFY(f.widgetOf(0));
+    QCOMPARE(f.widgetOf(0)->text(), QStringLiteral("row 0"));
+}
+
+void tst_QtListItemWidgetSharedManager::poolStaysNearVisibleRowsWhileScrolling()
+{
+    Fixture f(10000);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    const int visibleRows = f.list.viewport()->height() / kRowHeight + 2;
+    QScrollBar *bar = f.list.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    for (int value = 0; value <= bar->maximum(); value += 37 * kRowHeight + 13)
+        bar->setValue(value);
+    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY2(f.made <= visibleRows + 1, qPrintable(QStringLiteral("%1 widgets made").arg(f.made)));
+    QCOMPARE(f.manager->poolSize(), f.made);
+    QVERIFY(f.filled > f.made); // scrolling re-fills pooled widgets
+
+    // Every visible row shows its own data.
+    const int top = f.list.row(f.list.itemAt(0, 0));
+    QLabel *label = f.widgetOf(top);
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("row %1").arg(top));
+    QCOMPARE(f.manager->widgetItem(label), f.list.item(top));
+}
+
+void tst_QtListItemWidgetSharedManager::scrolledInRowTakesWidgetOfRowOutOfView()
+{
+    Fixture f(1000);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QPointer<QLabel> first = f.widgetOf(0);
+    QVERIFY(first);
+    f.list.verticalScrollBar()->setValue(20 * kRowHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first); // never destroyed
+    QVERIFY(!f.list.itemWidget(f.list.item(0)));
+    QListWidgetItem *bound = f.manager->widgetItem(first);
+    QVERIFY(bound);
+    QVERIFY(f.list.row(bound) >= 20);
+    QCOMPARE(first->text(), bound->data(Qt::UserRole).toString());
+}
+
+void tst_QtListItemWidgetSharedManager::partlyVisibleRowKeepsWidget()
+{
+    Fixture f(1000);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QLabel *first = f.widgetOf(0);
+    f.list.verticalScrollBar()->setValue(kRowHeight / 2); // row 0 half out of view
+    QCOMPARE(f.widgetOf(0), first);
+    QCOMPARE(f.manager->widgetItem(first), f.list.item(0));
+}
+
+void tst_QtListItemWidgetSharedManager::useSharedHandlerExcludesRows()
+{
+    Fixture f(20);
+    f.manager->setItemUseSharedHandler([](QListWidgetItem *item) { return item->listWidget()->row(item) != 1; });
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QVERIFY(f.widgetOf(0));
+    QVERIFY(!f.widgetOf(1));
+    QVERIFY(f.widgetOf(2));
+}
+
+void tst_QtListItemWidgetSharedManager::removedRowFreesItsWidget()
+{
+    Fixture f(3);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QCOMPARE(f.made, 3);
+    QPointer<QLabel> widget = f.widgetOf(1);
+    delete f.list.takeItem(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(widget);
+    QCOMPARE(f.manager->widgetItem(widget), nullptr);
+
+    auto *item = new QListWidgetItem;
+    item->setData(Qt::UserRole, QStringLiteral("new row"));
+    item->setSizeHint(QSize(100, kRowHeight));
+    f.list.addItem(item);
+    QTRY_VERIFY(f.list.itemWidget(item));
+    QCOMPARE(f.made, 3); // the freed widget was reused
+    QCOMPARE(f.list.itemWidget(item), widget.data());
+    QCOMPARE(widget->text(), QStringLiteral("new row"));
+}
+
+void tst_QtListItemWidgetSharedManager::nullFactoryLeavesRowWithout()
+{
+    Fixture f(2);
+    int asked = 0;
+    f.manager->setItemWidgetFactory([&asked](QListWidgetItem *) -> QWidget * {
+        ++asked;
+        return nullptr;
+    });
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QVERIFY(!f.widgetOf(0));
+    const int before = asked;
+    f.manager->refreshWidgets();
+    QVERIFY(asked > before); // asked again at the next refresh
+    QCOMPARE(f.manager->poolSize(), 0);
+}
+
+QTEST_MAIN(tst_QtListItemWidgetSharedManager)
+#include "tst_QtListItemWidgetSharedManager.moc"

@@ -1,0 +1,69 @@
+#include "ui/CKXListItem.h"
+
+#include "ui/CKXContentWidget.h"
+
+#include <QListWidget>
+
+CKXListItem::CKXListItem(QListWidget *list)
+    : QListWidgetItem(list)
+{
+}
+
+CKXListItem::CKXListItem(const CKXListItem &other)
+    : QListWidgetItem(other)
+    , m_stickRank(other.m_stickRank)
+    , m_recency(other.m_recency)
+    , m_view(other.m_view)
+    , m_sessionId(other.m_sessionId)
+    , m_userData(other.m_userData)
+{
+}
+
+CKXListItem &CKXListItem::operator=(const CKXListItem &other)
+{
+    QListWidgetItem::operator=(other);
+    m_stickRank = other.m_stickRank;
+    m_recency = other.m_recency;
+    m_view = other.m_view;
+    m_sessionId = other.m_sessionId;
+    m_userData = other.m_userData;
+    return *this;
+}
+
+CKXListItem::~CKXListItem() = default;
+
+void CKXListItem::setItemType(int type)
+{
+    setData(kItemTypeRole, type);
+}
+
+int CKXListItem::getItemType() const
+{
+    return data(kItemTypeRole).toInt();
+}
+
+CKXContentWidget *CKXListItem::getWidget() const
+{
+    QListWidget *list = listWidget();
+    if (!list)
+        return nullptr;
+    return qobject_cast<CKXContentWidget *>(list->itemWidget(const_cast<CKXListItem *>(this)));
+}
+
+void CKXListItem::update()
+{
+    if (CKXContentWidget *widget = getWidget())
+        widget->updateContent();
+}
+
+bool CKXListItem::operator<(const QListWidgetItem &other) const
+{
+    const auto *row = dynamic_cast<const CKXListItem *>(&other);
+    if (!row)
+        return QListWidgetItem::operator<(other);
+    if (m_stickRank == 0 && row->m_stickRank == 0)
+        return m_recency < row->m_recency;
+    if (m_stickRank == 0 || row->m_stickRank == 0)
+        return m_stickRank != 0;
+    return m_stickRank < row->m_stickRank;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Free helpers for files, texts and images shared by the client's pages.
+// They keep no state (apart from the pinyin table), run on the calling thread
+// and report failure only through their result.
+
+// Files: false on any failure; what was done before the failure stays done.
+bool CopyToDir(const QString &source, const QString &targetDir, bool overwrite);
+bool CutToDir(const QString &source, const QString &targetDir, bool overwrite);
+bool CreateDir(const QString &path);
+bool DelFileOrDir(const QString &path);
+bool RenameFileOrDir(const QString &from, const QString &to);
+
+// Texts.
+QString GetBreakText(const QString &text, int n); // a line feed after every n characters
+QString GetElidedText(const QString &text, QFont font, int width);
+QString ToChineseSpell(QString text);              // pinyin initials, ASCII letters and digits
+void handleCurrencySymbol(QString &amount);        // prepends the yen sign when missing
+
+// Images.
+QImage ReadImage(const QString &path);             // format from the content; null on failure
+QImage ReadScaleImage(const QString &path);        // fitted into 170 x 170, small images enlarged
+QSize GetImageScaleSize(QSize &size);              // fitted into 170 x 170, small sizes enlarged
+QSize GetImageScaleSize(QSize bound, QSize size);  // fitted into bound, never enlarged
+QImage GetRoundedRectImage(const QImage &image, int width, int height, double rx, double ry);
+void GetRundedRectImage(const QPixmap &source, QPixmap &out, const QPixmap &mask);
+QImage grayImage(QImage &image);                   // opaque RGB32 gray copy

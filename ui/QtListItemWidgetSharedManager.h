@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPersistentModelIndex>
+
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+class QWidget;
+
+// Lets the visible rows of a QListWidget with very many rows share a pool of
+// row widgets: only about as many widgets as fit on screen are ever made, and
+// widgets of rows that scrolled completely out of view move to rows that came
+// into view. Pooled widgets are never destroyed while the list lives (they
+// are children of its viewport). Set the factory and the data handler before
+// the list is shown or gets rows. GUI thread only.
+class QtListItemWidgetSharedManager : public QObject
+{
+    Q_OBJECT
+public:
+    using UseSharedHandler = std::function<bool(QListWidgetItem *)>;
+    using WidgetFactory = std::function<QWidget *(QListWidgetItem *)>;
+    using DataHandler = std::function<void(QListWidgetItem *, QWidget *)>;
+
+    explicit QtListItemWidgetSharedManager(QListWidget *list); // the list becomes the parent
+    ~QtListItemWidgetSharedManager() override;
+
+    void setItemUseSharedHandler(UseSharedHandler handler);
+    void setItemWidgetFactory(WidgetFactory factory);
+    void setItemWidgetDataHandler(DataHandler handler);
+
+    // Gives every visible row without an item widget one. Does nothing while
+    // the list is hidden.
+    void refreshWidgets();
+    // The row the widget currently shows, or null.
+    QListWidgetItem *widgetItem(QWidget *widget);
+    int poolSize() const { return m_pool.size(); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    QWidget *getItemWidget(QListWidgetItem *item);
+
+private:
+    QListWidgetItem *boundItem(QWidget *widget) const; // null when the row is gone
+
+    UseSharedHandler m_useShared;
+    WidgetFactory m_factory;
+    DataHandler m_dataHandler;
+    QList<QWidget *> m_pool;
+    // Persistent indexes follow sorting and turn invalid when the row goes.
+    QHash<QWidget *, QPersistentModelIndex> m_bindings;
+    QListWidget *m_list;
+    bool m_refreshing = false;
+};
