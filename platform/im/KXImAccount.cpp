@@ -10,7 +10,9 @@
 #include "platform/im/KXRoommates.h"
 #include "platform/im/KXStamp.h"
 #include "platform/im/KXTlsOpenSsl.h"
+#include "platform/im/KXRosterManager.h"
 #include "platform/im/KXXmppClient.h"
+#include "platform/im/KXXmppRoster.h"
 #include "platform/services/KXConfiger.h"
 
 #include <QDateTime>
@@ -23,6 +25,8 @@
 #include <gloox/forward.h>
 #include <gloox/iq.h>
 #include <gloox/logsink.h>
+#include <gloox/vcard.h>
+#include <gloox/vcardmanager.h>
 
 namespace {
 
@@ -76,6 +80,13 @@ KXImAccount::~KXImAccount()
 {
     qDebug().noquote() << timeOfDay() << "KXImAccount::~KXImAccount";
     m_canReconnect = false;
+    {
+        QMutexLocker locker(&m_vcardMutex);
+        delete m_vcardManager;
+        m_vcardManager = nullptr;
+    }
+    delete m_rosterManager;
+    m_rosterManager = nullptr;
     m_exit = true;
     m_connected = false;
     releaseClient();
@@ -396,13 +407,77 @@ std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &sess
     return m_roomManager->modifyMemeber(session, memberIds, remove);
 }
 
-// The account keeps no vCard manager and no roster: the client's users come
-// from the API, so these stay without effect.
-void KXImAccount::fetchVcard(QString) {}
-void KXImAccount::storeVcard(KXUser) {}
-void KXImAccount::addFriend(const QString &, const QString &) {}
-void KXImAccount::removeFriend(const QString &) {}
-void KXImAccount::processFriendReq(const QString &, bool) {}
+// The account makes no vCard manager of its own (the client's users come
+// from the API), so these only act for a program that set one.
+void KXImAccount::fetchVcard(QString id)
+{
+    QMutexLocker locker(&m_vcardMutex);
+    if (!m_vcardManager || id.isEmpty())
+        return;
+    if (!id.contains(QLatin1Char('@')))
+        id += KXConfiger::instance()->getDomain();
+    std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+    m_vcardManager->fetchVCard(gloox::JID(id.toStdString()), m_rosterManager);
+}
+
+void KXImAccount::storeVcard(KXUser user)
+{
+    QMutexLocker locker(&m_vcardMutex);
+    if (!m_vcardManager)
+        return;
+    auto *vcard = new gloox::VCard;
+    vcard->setFormattedname((user.getID() + KXConfiger::instance()->getDomain()).toStdString());
+    vcard->setNickname(user.getName().toStdString());
+    vcard->addAddress(std::string(), std::string(), user.getAddr().toStdString(), std::string(), std::string(),
+                      std::string(), std::string(), gloox::VCard::AddrTypeWork);
+    vcard->addEmail(user.getEmail().toStdString(), gloox::VCard::AddrTypeWork);
+    if (!user.getAvatar().isEmpty())
+        vcard->setPhoto("image/jpeg", user.getAvatar().toStdString());
+    vcard->addTelephone(user.getPhone().toStdString(), gloox::VCard::AddrTypeWork);
+    vcard->setGeo(user.getGeo().toStdString(), " ");
+    std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+    m_vcardManager->storeVCard(vcard, m_rosterManager); // takes the vCard
+}
+
+QString KXImAccount::ownDisplayName() const
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getName() : QString();
+}
+
+// Friend requests and answers go through the client's roster manager, which
+// stays while the roster itself is never fetched.
+void KXImAccount::addFriend(const QString &id, const QString &text)
+{
+    if (id.isEmpty() || !m_client)
+        return;
+    const std::string name = ownDisplayName().toStdString();
+    std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+    if (KXXmppRoster *roster = m_client->rosterManager())
+        roster->SendAddRosterRequest(gloox::JID((id + KXConfiger::instance()->getDomain()).toStdString()), name, text.toStdString());
+}
+
+void KXImAccount::removeFriend(const QString &id)
+{
+    if (id.isEmpty() || !m_client)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+    if (KXXmppRoster *roster = m_client->rosterManager())
+        roster->remove(gloox::JID((id + KXConfiger::instance()->getDomain()).toStdString()));
+}
+
+void KXImAccount::processFriendReq(const QString &id, bool accept)
+{
+    if (id.isEmpty() || !m_client)
+        return;
+    const std::string name = ownDisplayName().toStdString();
+    std::lock_guard<std::recursive_mutex> guard(m_client->lock());
+    if (KXXmppRoster *roster = m_client->rosterManager()) {
+        const gloox::JID jid((id + KXConfiger::instance()->getDomain()).toStdString());
+        roster->ackSubscriptionRequest(jid, accept);
+        roster->SendAckSubscriptionRequest(jid, accept, name);
+    }
+}
 
 void KXImAccount::releaseClient()
 {

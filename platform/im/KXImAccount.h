@@ -99,6 +99,7 @@ protected:
     QString ownId() const { return m_user; }
 
 private:
+    QString ownDisplayName() const;
     void createClient(QString &user, QString &password);
     void registClient();
     void registManager() {}

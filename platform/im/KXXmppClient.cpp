@@ -1,6 +1,7 @@
 #include "platform/im/KXXmppClient.h"
 
 #include "platform/im/KXWireExtension.h"
+#include "platform/im/KXXmppRoster.h"
 
 #include <gloox/connectiontcpbase.h>
 #include <gloox/iq.h>
@@ -32,6 +33,18 @@ KXXmppClient::KXXmppClient(const gloox::JID &jid, const std::string &password, i
 KXXmppClient::~KXXmppClient()
 {
     removeIDHandler(&m_answers);
+    delete m_roster;
+}
+
+void KXXmppClient::disableRoster()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_roster)
+        return;
+    gloox::Client::disableRoster();
+    // Made after the library's own is gone: that one unregisters the roster
+    // extension when it is deleted.
+    m_roster = new KXXmppRoster(this);
 }
 
 void KXXmppClient::defer(std::function<void()> work)

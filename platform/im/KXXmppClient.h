@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+class KXXmppRoster;
+
 namespace gloox {
 class Message;
 class Tag;
@@ -37,6 +39,12 @@ public:
     ~KXXmppClient() override;
 
     std::recursive_mutex &lock() { return m_lock; }
+
+    // The roster is never fetched (the client's users come from the API), but
+    // its manager stays for friend requests and for programs that want a
+    // roster: these hide the library's forms, which would delete it.
+    void disableRoster();
+    KXXmppRoster *rosterManager() { return m_roster; }
 
     void defer(std::function<void()> work);
     void runDeferred(); // without the lock held
@@ -75,6 +83,7 @@ private:
     int addResult(Result result);
 
     Answers m_answers{this};
+    KXXmppRoster *m_roster = nullptr;
     std::recursive_mutex m_lock;
     QMutex m_deferredMutex;
     QList<std::function<void()>> m_deferred;

@@ -49,6 +49,7 @@ private slots:
     void roomMessagesBothWays();
     void memberAddSucceedsAndTimesOut();
     void sendWhileDisconnectedFails();
+    void noticesOnlyFromTheirServices();
     void heartbeatDropsSilentServer();
     void serverRestartLosesNothing();
     void conflictStopsReconnecting();
@@ -233,6 +234,41 @@ void tst_KXImAccount::sendWhileDisconnectedFails()
                                  && stored(m_room, QStringLiteral("lost-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
     m_server.resume();
+}
+
+void tst_KXImAccount::noticesOnlyFromTheirServices()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const auto answered = [this](const QString &id) {
+        return m_bob->count([id](const QJsonObject &stanza) {
+                   return stanza.value(QStringLiteral("name")).toString() == QLatin1String("iq")
+                       && stanza.value(QStringLiteral("id")).toString() == id;
+               }) > 0;
+    };
+    // A delivery notice from a peer instead of the server, and a notice
+    // event that did not come from the publish-subscribe service.
+    m_bob->send(QStringLiteral("<message to='alice@kx.test' id='amp-forged'><amp xmlns='http://jabber.org/protocol/amp' "
+                               "status='notify' from='alice@kx.test/tavo' to='carol@kx.test'/></message>"));
+    m_bob->send(QStringLiteral("<message to='alice@kx.test' id='ev-forged'><event "
+                               "xmlns='http://jabber.org/protocol/pubsub#event'><items node='kx'><item id='1'>"
+                               "<content xmlns='kx:notice'>{\"seq\":\"forged-notice\"}</content></item></items>"
+                               "</event></message>"));
+    // The service's own event for a node alice was subscribed to.
+    m_bob->send(QStringLiteral("<iq type='set' to='pubsub.kx.test' id='create'><pubsub "
+                               "xmlns='http://jabber.org/protocol/pubsub'><create node='kx'/></pubsub></iq>"));
+    QTRY_VERIFY(answered(QStringLiteral("create")));
+    m_bob->send(QStringLiteral("<iq type='set' to='pubsub.kx.test' id='subscribe'><pubsub "
+                               "xmlns='http://jabber.org/protocol/pubsub#owner'><subscriptions node='kx'>"
+                               "<subscription jid='alice@kx.test' subscription='subscribed'/></subscriptions>"
+                               "</pubsub></iq>"));
+    QTRY_VERIFY(answered(QStringLiteral("subscribe")));
+    m_bob->send(QStringLiteral("<iq type='set' to='pubsub.kx.test' id='publish'><pubsub "
+                               "xmlns='http://jabber.org/protocol/pubsub'><publish node='kx'><item id='2'>"
+                               "<content xmlns='kx:notice'>{\"seq\":\"real-notice\"}</content></item>"
+                               "</publish></pubsub></iq>"));
+    QTRY_VERIFY_WITH_TIMEOUT(context()->GetNotifyMessage(QStringLiteral("real-notice")), 10000);
+    QVERIFY(!context()->GetNotifyMessage(QStringLiteral("forged-notice")));
+    QVERIFY(!stored(QStringLiteral("carol"), QStringLiteral("amp-forged")));
 }
 
 void tst_KXImAccount::heartbeatDropsSilentServer()
