@@ -57,13 +57,14 @@ void QtListItemWidgetSharedManager::refreshWidgets()
     if (m_refreshing || !m_list->isVisible())
         return;
     m_refreshing = true;
-    const QRect area = m_list->rect();
-    for (int y = area.top(); y <= area.bottom(); y += kScanStep) {
-        QListWidgetItem *item = m_list->itemAt(area.left(), y);
-        if (!item)
-            break;
-        if (m_list->itemWidget(item))
-            continue;
+    // Placing an item widget makes a list-mode view lay out all its rows
+    // again the next time any geometry is asked for, so every question about
+    // geometry is asked before the first widget is placed: one layout per
+    // refresh instead of one per placed widget.
+    const QList<QListWidgetItem *> rows = rowsWithoutWidget();
+    m_free = rows.isEmpty() ? QList<QWidget *>() : freeWidgets();
+    bool placed = false;
+    for (QListWidgetItem *item : rows) {
         QWidget *widget = getItemWidget(item);
         if (!widget)
             continue;
@@ -72,9 +73,46 @@ void QtListItemWidgetSharedManager::refreshWidgets()
             m_dataHandler(item, widget);
         widget->show();
         m_bindings.insert(widget, QPersistentModelIndex(m_list->model()->index(m_list->row(item), 0)));
+        placed = true;
     }
-    m_list->update();
+    m_free.clear();
+    // Rows that kept their widgets need no repaint.
+    if (placed)
+        m_list->viewport()->update();
     m_refreshing = false;
+}
+
+QList<QListWidgetItem *> QtListItemWidgetSharedManager::rowsWithoutWidget() const
+{
+    QList<QListWidgetItem *> rows;
+    const QRect area = m_list->rect();
+    for (int y = area.top(); y <= area.bottom(); y += kScanStep) {
+        QListWidgetItem *item = m_list->itemAt(area.left(), y);
+        if (!item)
+            break;
+        if (!m_list->itemWidget(item) && (rows.isEmpty() || rows.last() != item))
+            rows.append(item);
+    }
+    return rows;
+}
+
+QList<QWidget *> QtListItemWidgetSharedManager::freeWidgets()
+{
+    QList<QWidget *> free;
+    const QRect area = m_list->rect();
+    for (QWidget *widget : qAsConst(m_pool)) {
+        QListWidgetItem *bound = boundItem(widget);
+        if (!bound) {
+            // Never bound, or its row was removed.
+            m_bindings.remove(widget);
+            free.append(widget);
+            continue;
+        }
+        const QRect rowRect = m_list->visualItemRect(bound);
+        if (rowRect.top() > area.bottom() || rowRect.bottom() < area.top())
+            free.append(widget);
+    }
+    return free;
 }
 
 QListWidgetItem *QtListItemWidgetSharedManager::widgetItem(QWidget *widget)
@@ -89,21 +127,20 @@ QWidget *QtListItemWidgetSharedManager::getItemWidget(QListWidgetItem *item)
 {
     if (m_useShared && !m_useShared(item))
         return nullptr;
-    const QRect area = m_list->rect();
-    for (QWidget *widget : qAsConst(m_pool)) {
-        QListWidgetItem *bound = boundItem(widget);
-        if (!bound) {
-            // Never bound, or its row was removed: the widget is free.
-            m_bindings.remove(widget);
-            return widget;
-        }
-        const QRect rowRect = m_list->visualItemRect(bound);
-        if (rowRect.top() > area.bottom() || rowRect.bottom() < area.top()) {
+    if (!m_refreshing)
+        m_free = freeWidgets(); // a subclass asking outside a refresh
+    if (!m_free.isEmpty()) {
+        QWidget *widget = m_free.takeFirst();
+        if (!m_refreshing)
+            m_free.clear();
+        if (QListWidgetItem *bound = boundItem(widget)) {
             // The view schedules the widget's deletion; the filter cancels it.
-            m_list->removeItemWidget(bound);
+            // A widget the client put on that row since stays.
+            if (m_list->itemWidget(bound) == widget)
+                m_list->removeItemWidget(bound);
             m_bindings.remove(widget);
-            return widget;
         }
+        return widget;
     }
     if (!m_factory)
         return nullptr;

@@ -46,11 +46,14 @@ protected:
 
 private:
     QListWidgetItem *boundItem(QWidget *widget) const; // null when the row is gone
+    QList<QListWidgetItem *> rowsWithoutWidget() const; // visible ones, top to bottom
+    QList<QWidget *> freeWidgets(); // unbound or bound to a row out of view
 
     UseSharedHandler m_useShared;
     WidgetFactory m_factory;
     DataHandler m_dataHandler;
     QList<QWidget *> m_pool;
+    QList<QWidget *> m_free; // during a refresh: widgets that may move, in pool order
     // Persistent indexes follow sorting and turn invalid when the row goes.
     QHash<QWidget *, QPersistentModelIndex> m_bindings;
     QListWidget *m_list;

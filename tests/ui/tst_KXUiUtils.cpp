@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,9 @@ private slots:
     void readImage();
     void renameFileOrDir();
     void copyAndCutToDir();
+    void bundledPictures_data();
+    void bundledPictures();
+    void bundledAvatarAndAnimation();
 };
 
 namespace {
@@ -241,6 +245,44 @@ void tst_KXUiUtils::copyAndCutToDir()
     QVERIFY(CutToDir(dir.filePath("single.txt"), dir.filePath("moved"), false));
     QVERIFY(!QFile::exists(dir.filePath("single.txt")));
     QVERIFY(!CopyToDir(dir.filePath("missing"), target, false));
+}
+
+void tst_KXUiUtils::bundledPictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default avatar") << QStringLiteral(":/Resources/default_avater.png") << QSize(72, 72);
+    QTest::newRow("without the slash") << QStringLiteral(":Resources/default_avater.png") << QSize(72, 72);
+    QTest::newRow("account's default") << QStringLiteral(":Resources/Chatview/default.png") << QSize(72, 72);
+    QTest::newRow("send failed") << QStringLiteral(":/trv/Resources/trv/sendfailed.png") << QSize(18, 18);
+    QTest::newRow("upper-case suffix") << QStringLiteral(":/pelk/Resources/pelk/pdf.PNG") << QSize(40, 40);
+    QTest::newRow("numbered frame") << QStringLiteral(":/trv/Resources/trv/loading/12.png") << QSize(24, 24);
+}
+
+void tst_KXUiUtils::bundledPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+}
+
+void tst_KXUiUtils::bundledAvatarAndAnimation()
+{
+    // The avatar's alpha is the shape bubbles give avatars: a disc.
+    const QImage avatar(QStringLiteral(":/Resources/default_avater.png"));
+    QCOMPARE(qAlpha(avatar.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(avatar.pixel(36, 36)), 255);
+
+    QImageReader reader(QStringLiteral(":/trv/Resources/trv/blue-loading.gif"));
+    QCOMPARE(reader.format(), QByteArray("gif"));
+    QCOMPARE(reader.imageCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const QImage frame = reader.read();
+        QVERIFY2(!frame.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(frame.size(), QSize(24, 24));
+    }
 }
 
 QTEST_MAIN(tst_KXUiUtils)

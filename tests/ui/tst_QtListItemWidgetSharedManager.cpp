@@ -10,6 +10,18 @@ namespace {
 
 constexpr int kRowHeight = 60;
 
+// Counts the full layouts of its rows.
+class CountingList : public QListWidget
+{
+public:
+    void doItemsLayout() override
+    {
+        ++layouts;
+        QListWidget::doItemsLayout();
+    }
+    int layouts = 0;
+};
+
 // A list of rows kRowHeight high with a manager whose factory makes labels.
 struct Fixture
 {
@@ -36,7 +48,7 @@ struct Fixture
 
     QLabel *widgetOf(int row) { return qobject_cast<QLabel *>(list.itemWidget(list.item(row))); }
 
-    QListWidget list;
+    CountingList list;
     QtListItemWidgetSharedManager *manager = nullptr;
     int made = 0;
     int filled = 0;
@@ -55,6 +67,8 @@ private slots:
     void useSharedHandlerExcludesRows();
     void removedRowFreesItsWidget();
     void nullFactoryLeavesRowWithout();
+    void scrollStepLaysRowsOutOnce();
+    void widgetPutOnRowByClientStays();
 };
 
 void tst_QtListItemWidgetSharedManager::hiddenListGetsNoWidgets()
@@ -169,6 +183,35 @@ void tst_QtListItemWidgetSharedManager::nullFactoryLeavesRowWithout()
     f.manager->refreshWidgets();
     QVERIFY(asked > before); // asked again at the next refresh
     QCOMPARE(f.manager->poolSize(), 0);
+}
+
+void tst_QtListItemWidgetSharedManager::scrollStepLaysRowsOutOnce()
+{
+    // Placing an item widget makes the list lay out all its rows again; the
+    // rows that come into view in one step must cost one layout, not one
+    // each.
+    Fixture f(1000);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    const int filled = f.filled;
+    const int layouts = f.list.layouts;
+    f.list.verticalScrollBar()->setValue(10 * kRowHeight);
+    f.list.viewport()->repaint();
+    QVERIFY(f.filled - filled >= 3);
+    QCOMPARE(f.list.layouts - layouts, 1);
+}
+
+void tst_QtListItemWidgetSharedManager::widgetPutOnRowByClientStays()
+{
+    Fixture f(1000);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QPointer<QLabel> own = new QLabel(QStringLiteral("own"));
+    f.list.setItemWidget(f.list.item(0), own); // replaces the pooled widget
+    f.list.verticalScrollBar()->setValue(20 * kRowHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(own);
+    QCOMPARE(f.list.itemWidget(f.list.item(0)), own.data());
 }
 
 QTEST_MAIN(tst_QtListItemWidgetSharedManager)

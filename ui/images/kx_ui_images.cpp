@@ -1,0 +1,390 @@
+// Build-time tool: draws the widget library's pictures (plain shapes and
+// colours) into a folder and writes the resource collection file that lists
+// them, which rcc then compiles into kx_ui.
+//
+// Usage: kx_ui_images <output folder>
+
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <climits>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kBlue(0x20, 0xa0, 0xff);
+const QColor kLightBlue(0xa0, 0xd4, 0xff);
+const QColor kGrey(0xc0, 0xc4, 0xcc);
+const QColor kDarkGrey(0x8a, 0x90, 0x99);
+const QColor kRed(0xe6, 0x40, 0x48);
+const QColor kGreen(0x37, 0xba, 0x56);
+const QColor kOrange(0xf8, 0x9d, 0x08);
+
+using Painter = std::function<void(QPainter &, const QRect &)>;
+
+QImage draw(int width, int height, const Painter &paint)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, image.rect());
+    return image;
+}
+
+Painter disc(const QColor &color)
+{
+    return [color](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    };
+}
+
+Painter roundedBox(const QColor &fill, const QColor &mark)
+{
+    return [fill, mark](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+        p.setBrush(mark);
+        const int s = r.width() / 4;
+        p.drawRect(QRect(r.center().x() - s / 2, r.center().y() - s / 2, s, s));
+    };
+}
+
+// A sheet of paper with a folded corner and a coloured band.
+Painter document(const QColor &band)
+{
+    return [band](QPainter &p, const QRect &r) {
+        const QRect page = r.adjusted(r.width() / 8, 1, -r.width() / 8, -1);
+        const int fold = page.width() / 3;
+        QPolygon outline;
+        outline << page.topLeft() << QPoint(page.right() - fold, page.top())
+                << QPoint(page.right(), page.top() + fold) << page.bottomRight() << page.bottomLeft();
+        p.setPen(QPen(kDarkGrey, 1));
+        p.setBrush(Qt::white);
+        p.drawPolygon(outline);
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRect(QRect(page.left() + 1, page.bottom() - page.height() / 3, page.width() - 1, page.height() / 3));
+    };
+}
+
+// The default avatar: an opaque disc with a head and shoulders. Its alpha is
+// the shape that chat bubbles give every avatar.
+void avatar(QPainter &p, const QRect &r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGrey);
+    p.drawEllipse(r);
+    QPainterPath clip;
+    clip.addEllipse(r);
+    p.setClipPath(clip);
+    p.setBrush(Qt::white);
+    const int w = r.width();
+    p.drawEllipse(QRect(w * 5 / 14, w * 3 / 14, w * 4 / 14, w * 4 / 14));
+    p.drawEllipse(QRect(w * 3 / 14, w * 8 / 14, w * 8 / 14, w * 8 / 14));
+}
+
+// Spinner frame: twelve dots, the one at `step` highlighted.
+Painter spinner(int step, const QColor &on, const QColor &off)
+{
+    return [step, on, off](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.translate(QRectF(r).center());
+        const qreal radius = r.width() / 2.0;
+        const qreal dot = qMax<qreal>(1.5, radius / 5);
+        for (int i = 0; i < 12; ++i) {
+            p.setBrush(i == step ? on : off);
+            p.drawEllipse(QPointF(0, -(radius - dot)), dot, dot);
+            p.rotate(30);
+        }
+    };
+}
+
+// Voice-message frame: a speaker and `waves` arcs, facing left or right.
+Painter audio(int waves, bool facingRight, const QColor &color)
+{
+    return [waves, facingRight, color](QPainter &p, const QRect &r) {
+        if (!facingRight) {
+            p.translate(r.width(), 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        const int h = r.height();
+        p.drawEllipse(QRect(1, h / 2 - 2, 4, 4));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(color, 1.6));
+        for (int i = 1; i <= waves; ++i) {
+            const int s = i * 8 - 2;
+            p.drawArc(QRect(3 - s / 2, h / 2 - s / 2, s, s), -50 * 16, 100 * 16);
+        }
+    };
+}
+
+// GIF89a writer for the loading animation (Qt reads GIF but cannot write
+// it). Frames are reduced to a four-colour palette, index 0 transparent;
+// pixels go out as literal LZW codes of 9 bits with a clear code often
+// enough that the code width never grows.
+class GifWriter
+{
+public:
+    explicit GifWriter(const QVector<QRgb> &palette) : m_palette(palette) { m_palette.resize(256); }
+
+    QByteArray write(const QList<QImage> &frames, int delayCentiseconds)
+    {
+        const QSize size = frames.first().size();
+        m_out = "GIF89a";
+        word(size.width());
+        word(size.height());
+        m_out.append(char(0xf7)); // global table of 256 colours
+        m_out.append(char(0));
+        m_out.append(char(0));
+        for (QRgb rgb : qAsConst(m_palette)) {
+            m_out.append(char(qRed(rgb)));
+            m_out.append(char(qGreen(rgb)));
+            m_out.append(char(qBlue(rgb)));
+        }
+        m_out.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+        for (const QImage &frame : frames) {
+            m_out.append("\x21\xf9\x04\x09", 4); // restore to background, transparent index
+            word(delayCentiseconds);
+            m_out.append(char(0));
+            m_out.append(char(0));
+            m_out.append(char(0x2c));
+            word(0);
+            word(0);
+            word(size.width());
+            word(size.height());
+            m_out.append(char(0));
+            m_out.append(char(8)); // minimum code size
+            blocks(pixels(frame));
+        }
+        m_out.append(char(0x3b));
+        return m_out;
+    }
+
+private:
+    void word(int value)
+    {
+        m_out.append(char(value & 0xff));
+        m_out.append(char((value >> 8) & 0xff));
+    }
+
+    int nearest(QRgb rgb) const
+    {
+        if (qAlpha(rgb) < 128)
+            return 0;
+        int best = 1;
+        int bestDistance = INT_MAX;
+        for (int i = 1; i < 4; ++i) {
+            const int dr = qRed(rgb) - qRed(m_palette[i]);
+            const int dg = qGreen(rgb) - qGreen(m_palette[i]);
+            const int db = qBlue(rgb) - qBlue(m_palette[i]);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    QByteArray pixels(const QImage &frame) const
+    {
+        const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
+        constexpr int kClear = 256;
+        constexpr int kEnd = 257;
+        constexpr int kCodesPerClear = 250;
+        QByteArray data;
+        quint32 buffer = 0;
+        int bits = 0;
+        auto put = [&](int code) {
+            buffer |= quint32(code) << bits;
+            bits += 9;
+            while (bits >= 8) {
+                data.append(char(buffer & 0xff));
+                buffer >>= 8;
+                bits -= 8;
+            }
+        };
+        int sinceClear = kCodesPerClear;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (sinceClear == kCodesPerClear) {
+                    put(kClear);
+                    sinceClear = 0;
+                }
+                put(nearest(image.pixel(x, y)));
+                ++sinceClear;
+            }
+        }
+        put(kEnd);
+        if (bits > 0)
+            data.append(char(buffer & 0xff));
+        return data;
+    }
+
+    void blocks(const QByteArray &data)
+    {
+        for (int i = 0; i < data.size(); i += 255) {
+            const QByteArray block = data.mid(i, 255);
+            m_out.append(char(block.size()));
+            m_out.append(block);
+        }
+        m_out.append(char(0));
+    }
+
+    QVector<QRgb> m_palette;
+    QByteArray m_out;
+};
+
+class Bundle
+{
+public:
+    explicit Bundle(const QString &root) : m_root(root) {}
+
+    bool add(const QString &name, const QImage &image)
+    {
+        if (!prepare(name))
+            return false;
+        if (!image.save(m_root + QLatin1Char('/') + name, "PNG"))
+            return fail(name);
+        m_entries << QStringLiteral("    <file>%1</file>").arg(name);
+        return true;
+    }
+
+    bool addData(const QString &name, const QByteArray &data)
+    {
+        if (!prepare(name))
+            return false;
+        QFile file(m_root + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            return fail(name);
+        m_entries << QStringLiteral("    <file>%1</file>").arg(name);
+        return true;
+    }
+
+    void alias(const QString &alias, const QString &name)
+    {
+        m_entries << QStringLiteral("    <file alias=\"%1\">%2</file>").arg(alias, name);
+    }
+
+    bool writeCollection(const QString &fileName)
+    {
+        QFile file(m_root + QLatin1Char('/') + fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return fail(fileName);
+        const QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n")
+                             + m_entries.join(QLatin1Char('\n'))
+                             + QStringLiteral("\n  </qresource>\n</RCC>\n");
+        return file.write(text.toUtf8()) > 0;
+    }
+
+private:
+    bool prepare(const QString &name)
+    {
+        const QString dir = QFileInfo(m_root + QLatin1Char('/') + name).absolutePath();
+        return QDir().mkpath(dir) || fail(name);
+    }
+
+    bool fail(const QString &name)
+    {
+        std::fprintf(stderr, "kx_ui_images: cannot write %s\n", qPrintable(name));
+        return false;
+    }
+
+    QString m_root;
+    QStringList m_entries;
+};
+
+bool addChatTheme(Bundle &bundle, const QString &dir, const QStringList &pictures)
+{
+    bool ok = true;
+    for (const QString &name : pictures)
+        ok &= bundle.add(dir + name, draw(32, 32, roundedBox(kBlue, Qt::white)));
+    ok &= bundle.add(dir + QStringLiteral("file.PNG"), draw(40, 40, document(kBlue)));
+    ok &= bundle.add(dir + QStringLiteral("split_graph.png"), draw(120, 90, roundedBox(kGrey, Qt::white)));
+    const struct
+    {
+        const char *name;
+        bool right;
+        QColor color;
+    } voices[] = {{"AudioONLeft", false, kDarkGrey}, {"AudioONLeftSelf", false, kBlue}, {"AudioONRight", true, Qt::white}};
+    for (const auto &voice : voices) {
+        for (int i = 0; i < 3; ++i)
+            ok &= bundle.add(dir + QString::fromLatin1(voice.name) + QString::number(i) + QStringLiteral(".png"),
+                             draw(16, 16, audio(i + 1, voice.right, voice.color)));
+    }
+    QList<QImage> frames;
+    for (int i = 0; i < 12; ++i)
+        frames << draw(24, 24, spinner(i, kBlue, kLightBlue));
+    GifWriter gif({qRgb(255, 255, 255), kBlue.rgb(), kLightBlue.rgb(), kGrey.rgb()});
+    ok &= bundle.addData(dir + QStringLiteral("blue-loading.gif"), gif.write(frames, 8));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kx_ui_images <output folder>\n");
+        return 2;
+    }
+    Bundle bundle(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+
+    const QString trv = QStringLiteral("trv/Resources/trv/");
+    ok &= addChatTheme(bundle, trv,
+                       {QStringLiteral("inquiry.png"), QStringLiteral("inqurychoosecar.png"), QStringLiteral("quote.png"),
+                        QStringLiteral("motequote.png"), QStringLiteral("order.png"), QStringLiteral("motorder.png"),
+                        QStringLiteral("supple.png"), QStringLiteral("goods1.png"), QStringLiteral("consult.png"),
+                        QStringLiteral("agentoperate.png"), QStringLiteral("agentoperatelogo.png"),
+                        QStringLiteral("more.png")});
+    ok &= bundle.add(trv + QStringLiteral("file_downloading.png"), draw(120, 90, roundedBox(kGrey, kBlue)));
+    ok &= bundle.add(trv + QStringLiteral("bg_payfor.png"), draw(240, 90, roundedBox(kOrange, Qt::white)));
+    ok &= bundle.add(trv + QStringLiteral("carmodel_smalldefaultavater.png"), draw(36, 36, avatar));
+    ok &= bundle.add(trv + QStringLiteral("sendfailed.png"), draw(18, 18, disc(kRed)));
+    for (int i = 0; i < 3; ++i)
+        ok &= bundle.add(trv + QStringLiteral("lsending%1.png").arg(i), draw(18, 18, spinner(i * 4, kBlue, kGrey)));
+    for (int i = 1; i <= 12; ++i)
+        ok &= bundle.add(trv + QStringLiteral("loading/%1.png").arg(i), draw(24, 24, spinner(i - 1, kBlue, kLightBlue)));
+    ok &= bundle.add(trv + QStringLiteral("loading/transferagency.png"), draw(24, 24, disc(kBlue)));
+
+    const QString pelk = QStringLiteral("pelk/Resources/pelk/");
+    ok &= addChatTheme(bundle, pelk,
+                       {QStringLiteral("inquiry.png"), QStringLiteral("quote.png"), QStringLiteral("supple.png"),
+                        QStringLiteral("goods.png"), QStringLiteral("goods1.png"), QStringLiteral("more.png")});
+    ok &= bundle.add(pelk + QStringLiteral("X1.png"), draw(12, 12, disc(kDarkGrey)));
+    ok &= bundle.add(pelk + QStringLiteral("X2.png"), draw(12, 12, disc(kRed)));
+    const struct
+    {
+        const char *name;
+        QColor band;
+    } fileTypes[] = {{"pdf.PNG", kRed},    {"image.PNG", kBlue},        {"excel.PNG", kGreen}, {"video.PNG", kOrange},
+                     {"audio.PNG", kOrange}, {"doc.PNG", kBlue.darker()}, {"txt.png", kDarkGrey}};
+    for (const auto &type : fileTypes)
+        ok &= bundle.add(pelk + QString::fromLatin1(type.name), draw(40, 40, document(type.band)));
+
+    const QString avatarName = QStringLiteral("Resources/default_avater.png");
+    ok &= bundle.add(avatarName, draw(72, 72, avatar));
+    // The account gives users without a picture this path.
+    bundle.alias(QStringLiteral("Resources/Chatview/default.png"), avatarName);
+
+    ok &= bundle.writeCollection(QStringLiteral("kx_ui_images.qrc"));
+    return ok ? 0 : 1;
+}
