@@ -50,8 +50,11 @@ KXOssResult KXOssMultipartUpload::run(const KXOssClient::Progress &progress)
         return m_client.putObject(m_bucket, m_key, &file, progress);
     }
     KXOssResult result = runParts(true);
-    if (!result.ok && result.code == QLatin1String("NoSuchUpload")) {
-        // The store forgot the upload of the checkpoint: start over once.
+    if (!result.ok
+        && (result.code == QLatin1String("NoSuchUpload")
+            || result.code == QLatin1String("InvalidPart"))) {
+        // The store forgot the upload of the checkpoint, or no longer has the
+        // parts it lists: start over once.
         m_checkpoint.remove();
         result = runParts(false);
     }
@@ -89,11 +92,13 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
             pending.push_back(number);
     }
 
+    // After a failure no further part is started, but a part that another
+    // thread finished is still recorded, so the next run need not send it again.
     std::atomic<size_t> next{0};
-    bool failed = false;
+    std::atomic_bool failed{false};
     KXOssResult firstError;
     auto worker = [&]() {
-        for (;;) {
+        while (!failed) {
             const size_t slot = next++;
             if (slot >= pending.size())
                 return;
@@ -101,14 +106,19 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
             const qint64 begin = qint64(number - 1) * m_partSize;
             const KXOssResult result = uploadPart(number, begin, std::min(m_partSize, m_size - begin));
             std::lock_guard<std::mutex> locker(m_mutex);
-            if (!result.ok || failed) {
-                if (!failed) {
-                    failed = true;
+            if (!result.ok) {
+                if (!failed.exchange(true))
                     firstError = result;
-                }
                 return;
             }
-            m_etags.insert(number, QString::fromLatin1(result.headers.value("etag")));
+            const QByteArray etag = result.headers.value("etag");
+            if (etag.isEmpty()) {
+                if (!failed.exchange(true))
+                    firstError = KXOssResult::failure(QStringLiteral("ClientError"),
+                                                      QStringLiteral("the store gave no ETag"));
+                return;
+            }
+            m_etags.insert(number, QString::fromLatin1(etag));
             saveCheckpoint();
         }
     };

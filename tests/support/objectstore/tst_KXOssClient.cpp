@@ -8,6 +8,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBucket = QStringLiteral("bucket");
@@ -49,9 +51,14 @@ private slots:
     void resumableDownloadContinuesAfterDrop();
     void failedDownloadKeepsTarget();
     void multipartUploadRoundTrip();
+    void interruptedUploadResumes_data();
+    void interruptedUploadResumes();
+    void resumeStartsOverWhenStoreForgotUpload();
     void disableAbortsStalledTransfer();
 
 private:
+    void startFake();
+
     QTemporaryDir m_dir;
     KXObjectStoreFake *m_fake = nullptr;
     QString m_checkpoints;
@@ -63,13 +70,18 @@ void tst_KXOssClient::initTestCase()
     QDir(m_dir.path()).mkpath(QStringLiteral("store"));
     m_checkpoints = m_dir.filePath(QStringLiteral("checkpoint"));
     m_fake = new KXObjectStoreFake;
-    QVERIFY2(m_fake->start(m_dir.filePath(QStringLiteral("store")), kKeyId, kSecret),
-             qPrintable(m_fake->errorString()));
+    startFake();
 }
 
 void tst_KXOssClient::init()
 {
     QVERIFY(m_fake->reset());
+}
+
+void tst_KXOssClient::startFake()
+{
+    QVERIFY2(m_fake->start(m_dir.filePath(QStringLiteral("store")), kKeyId, kSecret),
+             qPrintable(m_fake->errorString()));
 }
 
 void tst_KXOssClient::cleanupTestCase()
@@ -206,6 +218,100 @@ void tst_KXOssClient::multipartUploadRoundTrip()
     QCOMPARE(m_fake->object(kBucket, QStringLiteral("up/up.bin")), data);
     QCOMPARE(lastDone, qint64(data.size()));
     QCOMPARE(m_fake->requests(QStringLiteral("PUT")).size(), 4);
+    QVERIFY(QDir(checkpoints).isEmpty());
+}
+
+namespace {
+
+// 350 KiB in parts of 100 KiB: four parts, the last one short.
+constexpr qint64 kUploadPart = 100 * 1024;
+constexpr int kUploadSize = 350 * 1024;
+
+KXOssClient::Settings uploadSettings(int threads)
+{
+    KXOssClient::Settings settings;
+    settings.uploadPartSize = kUploadPart;
+    settings.uploadThreads = threads;
+    return settings;
+}
+
+QList<int> sortedParts(const QList<KXObjectStoreFake::Request> &puts)
+{
+    QList<int> parts;
+    for (const auto &put : puts)
+        parts << put.query.value(QStringLiteral("partNumber")).toInt();
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+} // namespace
+
+void tst_KXOssClient::interruptedUploadResumes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("connection dropped in the middle of a part") << QString(KXObjectStoreFake::Drop);
+    QTest::newRow("store error on a part") << QString(KXObjectStoreFake::Fail);
+}
+
+void tst_KXOssClient::interruptedUploadResumes()
+{
+    QFETCH(QString, mode);
+    const QString key = QStringLiteral("up/resumed-%1.bin").arg(mode);
+    const QString source = m_dir.filePath(QStringLiteral("resumed.bin"));
+    const QByteArray data = pattern(kUploadSize);
+    QVERIFY(writeFile(source, data));
+    const QString checkpoints = m_dir.filePath(QStringLiteral("resume-checkpoint"));
+    QVERIFY(m_fake->setUploadFault(kBucket, key, mode, 3, 1000));
+
+    // One thread: parts 1 and 2 are stored, part 3 breaks off, part 4 never starts.
+    KXOssClient first(m_fake->endpoint(), kKeyId, kSecret, uploadSettings(1));
+    const KXOssResult failed = first.uploadObject(kBucket, key, source, checkpoints);
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.code.isEmpty());
+    QVERIFY(!QFile::exists(m_fake->objectFile(kBucket, key)));
+    const auto firstPuts = m_fake->requests(QStringLiteral("PUT"));
+    QCOMPARE(sortedParts(firstPuts), QList<int>({1, 2, 3}));
+    const QString uploadId = firstPuts.first().query.value(QStringLiteral("uploadId")).toString();
+    QCOMPARE(QDir(checkpoints).entryList(QDir::Files).size(), 1);
+    QVERIFY(m_fake->reset());
+
+    qint64 lastDone = -1;
+    KXOssClient second(m_fake->endpoint(), kKeyId, kSecret, uploadSettings(2));
+    const KXOssResult resumed = second.uploadObject(
+            kBucket, key, source, checkpoints, [&](qint64 done, qint64) { lastDone = done; });
+    QVERIFY2(resumed.ok, qPrintable(resumed.code + ' ' + resumed.message));
+    QCOMPARE(m_fake->object(kBucket, key), data);
+    QCOMPARE(lastDone, qint64(data.size()));
+    // Only the missing parts went up again, into the same multipart upload.
+    const auto secondPuts = m_fake->requests(QStringLiteral("PUT"));
+    QCOMPARE(sortedParts(secondPuts), QList<int>({3, 4}));
+    for (const auto &put : secondPuts)
+        QCOMPARE(put.query.value(QStringLiteral("uploadId")).toString(), uploadId);
+    for (const auto &post : m_fake->requests(QStringLiteral("POST")))
+        QVERIFY(!post.query.contains(QStringLiteral("uploads")));
+    QVERIFY(QDir(checkpoints).isEmpty());
+}
+
+void tst_KXOssClient::resumeStartsOverWhenStoreForgotUpload()
+{
+    const QString key = QStringLiteral("up/forgotten.bin");
+    const QString source = m_dir.filePath(QStringLiteral("forgotten.bin"));
+    const QByteArray data = pattern(kUploadSize);
+    QVERIFY(writeFile(source, data));
+    const QString checkpoints = m_dir.filePath(QStringLiteral("forgotten-checkpoint"));
+    QVERIFY(m_fake->setUploadFault(kBucket, key, KXObjectStoreFake::Drop, 2, 1000));
+    {
+        KXOssClient client(m_fake->endpoint(), kKeyId, kSecret, uploadSettings(1));
+        QVERIFY(!client.uploadObject(kBucket, key, source, checkpoints).ok);
+    }
+    // A restarted store knows no multipart upload of before.
+    m_fake->stop();
+    startFake();
+
+    KXOssClient client(m_fake->endpoint(), kKeyId, kSecret, uploadSettings(2));
+    const KXOssResult result = client.uploadObject(kBucket, key, source, checkpoints);
+    QVERIFY2(result.ok, qPrintable(result.code + ' ' + result.message));
+    QCOMPARE(m_fake->object(kBucket, key), data);
     QVERIFY(QDir(checkpoints).isEmpty());
 }
 
