@@ -72,11 +72,20 @@ void KXSession::copy(const KXSession &other)
 {
     if (&other == this)
         return;
+    const QHash<QString, KXMessage *> otherMessages = other.m_messages;
+    copyWithoutMessages(other);
+    for (auto it = otherMessages.cbegin(); it != otherMessages.cend(); ++it)
+        m_messages.insert(it.key(), new KXMessage(*it.value()));
+}
+
+void KXSession::copyWithoutMessages(const KXSession &other)
+{
+    if (&other == this)
+        return;
     // Take everything first: other may share this session's parameter map,
     // which is emptied below.
     const QHash<QString, QVariant> otherParams = other.params();
     const QString otherId = other.getID();
-    const QHash<QString, KXMessage *> otherMessages = other.m_messages;
     const QList<QString> otherMembers = other.m_members;
     const QList<QString> otherAdmins = other.m_admins;
     const QMap<QString, QVariant> otherDuty = other.m_dutyMap;
@@ -89,8 +98,6 @@ void KXSession::copy(const KXSession &other)
     m_dutyMap.clear();
 
     assignParams(otherParams, otherId);
-    for (auto it = otherMessages.cbegin(); it != otherMessages.cend(); ++it)
-        m_messages.insert(it.key(), new KXMessage(*it.value()));
     m_members = otherMembers;
     m_admins = otherAdmins;
     m_dutyMap = otherDuty;

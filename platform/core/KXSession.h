@@ -44,6 +44,10 @@ public:
     // Replaces parameters, messages (as new objects), members, administrators,
     // duty map and picture with other's; clears the last message.
     void copy(const KXSession &other);
+    // The same without messages (this session then holds none): for the room
+    // operations, which need names and members only, and must not read the
+    // message list of a context session that another thread may be growing.
+    void copyWithoutMessages(const KXSession &other);
     void operator=(const KXSession &other);
 
     QVariantMap toMap() const override;

@@ -299,6 +299,9 @@ QString KXImAccount::redactLog(const std::string &message)
 
 void KXImAccount::handleLog(gloox::LogLevel level, gloox::LogArea, const std::string &message)
 {
+    // Every stanza passes through here: skip the redaction when nobody reads it.
+    if (level == gloox::LogLevelDebug && !lcGloox().isDebugEnabled())
+        return;
     const QString text = redactLog(message);
     switch (level) {
     case gloox::LogLevelDebug:

@@ -107,7 +107,7 @@ bool KXImAccountServiceImpl::waitForMembers(
         return false;
     session->setState(KXSessionPending);
     KXSession copy;
-    copy.copy(*session);
+    copy.copyWithoutMessages(*session);
     const std::shared_ptr<std::atomic_int> outcome = change(copy);
     if (!outcome)
         return false;

@@ -111,7 +111,7 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
     if (!room)
         room = makeRoom(session.getID());
     Room &entry = m_roomMap[room];
-    entry.session.copy(session);
+    entry.session.copyWithoutMessages(session);
     entry.session.setID(KXUtils::getRoomJid(session.getID()));
     if (session.members().isEmpty())
         qCWarning(lcKxIm).noquote() << "no members when create session: " << session.getID();
@@ -131,7 +131,7 @@ void KXRoomManager::joinRoom(const QString &roomId)
     if (!room) {
         room = makeRoom(roomId);
         if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(roomId)))
-            m_roomMap[room].session.copy(*known);
+            m_roomMap[room].session.copyWithoutMessages(*known);
         m_roomMap[room].session.setID(KXUtils::getRoomJid(roomId));
     }
     room->join(gloox::Presence::Available);
@@ -159,7 +159,7 @@ void KXRoomManager::sendGroupMessage(KXMessage &message)
     if (!room) {
         if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(message.getSessionId()))) {
             KXSession copy;
-            copy.copy(*known);
+            copy.copyWithoutMessages(*known);
             createRoom(copy);
             room = getRoomPtr(message.getSessionId());
         }
@@ -209,7 +209,7 @@ KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString 
     gloox::MUCRoom *room = getRoomPtr(session.getID());
     if (!room) {
         room = makeRoom(session.getID());
-        m_roomMap[room].session.copy(session);
+        m_roomMap[room].session.copyWithoutMessages(session);
         m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
     }
     room->join(gloox::Presence::Available);
@@ -254,7 +254,7 @@ void KXRoomManager::getRoomMembers(const KXSession &session)
     gloox::MUCRoom *room = getRoomPtr(session.getID());
     if (!room) {
         room = makeRoom(session.getID());
-        m_roomMap[room].session.copy(session);
+        m_roomMap[room].session.copyWithoutMessages(session);
         m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
         room->join(gloox::Presence::Available);
     }
@@ -298,7 +298,7 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
     }
     KXRoomWait creation = entry.creation;
     KXSession session;
-    session.copy(entry.session);
+    session.copyWithoutMessages(entry.session);
     KXXmppClient *client = m_account->getClient();
     changeAffiliations(room, jids, QStringLiteral("member"), QString(),
                        [this, room, creation, session, client](bool success) {
@@ -436,11 +436,11 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     if (it == m_roomMap.end())
         return;
     KXSession session;
-    session.copy(it->session);
+    session.copyWithoutMessages(it->session);
     session.clearUsers();
     for (const gloox::Disco::Item *item : items)
         session.addUser(text(item->name()));
-    it->session.copy(session);
+    it->session.copyWithoutMessages(session);
     m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 1); });
 }
 

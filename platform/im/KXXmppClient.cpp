@@ -3,6 +3,9 @@
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <gloox/connectiontcpbase.h>
 #include <gloox/iq.h>
 #include <gloox/message.h>
@@ -114,16 +117,35 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
                                    Result result)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    gloox::Tag query("query");
-    query.setXmlns(kXmlnsAdmin);
-    for (const QString &jid : jids) {
-        gloox::Tag *item = new gloox::Tag(&query, "item");
-        item->addAttribute("affiliation", affiliation.toStdString());
-        item->addAttribute("jid", jid.toStdString());
+    // One request per user: a server may apply only the first item of a
+    // request and still answer with success. The answers all arrive on the
+    // IM thread, so the count needs no lock of its own.
+    struct Pending
+    {
+        int left = 0;
+        bool success = true;
+        Result result;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->left = std::max(1, int(jids.size()));
+    pending->result = std::move(result);
+    const QStringList targets = jids.isEmpty() ? QStringList{QString()} : jids;
+    for (const QString &jid : targets) {
+        gloox::Tag query("query");
+        query.setXmlns(kXmlnsAdmin);
+        if (!jid.isEmpty()) {
+            gloox::Tag *item = new gloox::Tag(&query, "item");
+            item->addAttribute("affiliation", affiliation.toStdString());
+            item->addAttribute("jid", jid.toStdString());
+        }
+        gloox::IQ iq(gloox::IQ::Set, room);
+        iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, std::string(), &query));
+        send(iq, &m_answers, addResult([pending](bool success, const std::string &) {
+                 pending->success = pending->success && success;
+                 if (--pending->left == 0 && pending->result)
+                     pending->result(pending->success, std::string());
+             }));
     }
-    gloox::IQ iq(gloox::IQ::Set, room);
-    iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, std::string(), &query));
-    send(iq, &m_answers, addResult(std::move(result)));
 }
 
 bool KXXmppClient::ampNotice(const gloox::Message &message, gloox::JID &to, gloox::JID &from)

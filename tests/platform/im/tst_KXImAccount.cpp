@@ -176,11 +176,22 @@ QString tst_KXImAccount::createRoom(const QStringList &members)
 
 void tst_KXImAccount::roomMessagesBothWays()
 {
-    m_room = createRoom({QStringLiteral("alice"), QStringLiteral("bob")});
+    m_room = createRoom({QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")});
     QVERIFY(!m_room.isEmpty());
     QVERIFY(m_room.endsWith(QStringLiteral("@muc.kx.test")));
     QTRY_VERIFY(context()->GetSession(m_room));
     QCOMPARE(context()->GetSession(m_room)->getName(), QStringLiteral("测试群"));
+
+    // Every member may enter the members-only room, not only the first.
+    KXXmppPeer carol;
+    QVERIFY(carol.start(m_server, QStringLiteral("carol"), kPassword));
+    carol.send(QStringLiteral("<presence to='%1/cc'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(m_room));
+    QTRY_VERIFY(carol.count([](const QJsonObject &s) {
+        return s.value("name").toString() == "presence"
+            && (s.value("xml").toString().contains("110") || s.value("type").toString() == "error");
+    }) > 0);
+    QCOMPARE(carol.count([](const QJsonObject &s) { return s.value("type").toString() == "error"; }), 0);
+    carol.stop();
 
     // bob enters under a nick that names somebody else: the room still tells who he is.
     m_bob->send(QStringLiteral("<presence to='%1/carol'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(m_room));
