@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tev-server against nginx on loopback, in one run, with wrk and 64 keep-alive
 # connections: a small static file and a proxied request (both servers proxy
-# to the same local back-end, an extra nginx server block), plus tev-server's
+# to the same local back-end, a second nginx instance), plus tev-server's
 # cache read alone (nginx has no counterpart). Prints "name value unit" lines
 # and a ratio line per compared figure (tev-server / nginx; above 1 is faster
 # for rates, slower for latencies).
@@ -38,49 +38,60 @@ free_port() {
 
 tev_port=$(free_port); nginx_port=$(free_port); backend_port=$(free_port)
 
-mkdir -p "$work/static" "$work/nginx/logs" "$work/backend"
+mkdir -p "$work/static" "$work/backend"
 head -c 2048 /dev/urandom | base64 -w 76 | head -c 2048 > "$work/static/small.txt"
 cp "$work/static/small.txt" "$work/backend/small.txt"
 ln -s "$(readlink -f "$program")" "$work/tev-server"
 
 user_line=""
 [ "$(id -u)" = 0 ] && user_line="user root;"
-cat > "$work/nginx/nginx.conf" <<CONF
+# nginx_conf <dir> <server blocks>: one nginx instance of its own per folder.
+nginx_conf() {
+    mkdir -p "$1/logs"
+    cat > "$1/nginx.conf" <<CONF
 $user_line
 worker_processes auto;
 daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/logs/error.log warn;
+pid $1/nginx.pid;
+error_log $1/logs/error.log warn;
 events { worker_connections 4096; }
 http {
     access_log off;
     sendfile on;
     tcp_nodelay on;
     keepalive_requests 1000000;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
+    client_body_temp_path $1/body;
+    proxy_temp_path $1/proxy;
+    fastcgi_temp_path $1/fastcgi;
+    uwsgi_temp_path $1/uwsgi;
+    scgi_temp_path $1/scgi;
     default_type application/octet-stream;
-    upstream backend { server 127.0.0.1:$backend_port; keepalive 64; }
+$2
+}
+CONF
+}
+# The back-end is an nginx instance of its own, so that both servers under
+# test hand every proxied request to another process alike.
+nginx_conf "$work/backend-nginx" "
     server {
         listen 127.0.0.1:$backend_port;
         location / { root $work/backend; try_files /small.txt =404; }
-    }
+    }"
+nginx_conf "$work/nginx" "
+    upstream backend { server 127.0.0.1:$backend_port; keepalive 64; }
     server {
         listen 127.0.0.1:$nginx_port;
         location /static/ { alias $work/static/; }
         location /v1/ {
             proxy_pass http://backend;
             proxy_http_version 1.1;
-            proxy_set_header Connection "";
+            proxy_set_header Connection \"\";
             proxy_set_header X-Forwarded-For \$proxy_add_x_forwarded_for;
         }
-    }
-}
-CONF
+    }"
 
+nginx -p "$work/backend-nginx" -c "$work/backend-nginx/nginx.conf" 2>"$work/backend-nginx/logs/stderr.log" &
+pids+=($!)
 nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" 2>"$work/nginx/logs/stderr.log" &
 pids+=($!)
 "$work/tev-server" -port="$tev_port" -pid=$$ -pfile="$(basename "$(readlink -f /proc/$$/exe)")" \
@@ -94,7 +105,7 @@ wait_up() {
     done
     echo "server on port $1 did not come up" >&2; exit 1
 }
-wait_up "$nginx_port"; wait_up "$tev_port"
+wait_up "$backend_port"; wait_up "$nginx_port"; wait_up "$tev_port"
 for port in "$nginx_port" "$tev_port"; do
     cmp -s <(curl -s "http://127.0.0.1:$port/static/small.txt") "$work/static/small.txt" \
         || { echo "static check failed on $port" >&2; exit 1; }

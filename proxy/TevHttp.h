@@ -1,5 +1,8 @@
 #pragma once
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 
 #include <string>
@@ -10,6 +13,12 @@
 namespace tev {
 
 namespace http = boost::beast::http;
+
+// Every io_context is run by one thread; naming its executor type instead of
+// the type-erased default spares a call through a table on every operation.
+using Executor = boost::asio::io_context::executor_type;
+using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+using TcpStream = boost::beast::basic_stream<boost::asio::ip::tcp, Executor>;
 
 using Request = http::request<http::string_body>;
 using StringResponse = http::response<http::string_body>;

@@ -7,6 +7,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/socket_base.hpp>
 
 #include <exception>
 
@@ -16,9 +17,11 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = tev::http;
 
+constexpr std::size_t kReadBufferBytes = 8 * 1024;
+
 } // namespace
 
-TevHttpSession::TevHttpSession(net::ip::tcp::socket socket, TevServer &server)
+TevHttpSession::TevHttpSession(tev::Socket socket, TevServer &server)
     : m_stream(std::move(socket))
     , m_server(server)
 {
@@ -27,6 +30,8 @@ TevHttpSession::TevHttpSession(net::ip::tcp::socket socket, TevServer &server)
     if (!ec)
         m_clientIp = endpoint.address().to_string();
     m_stream.socket().set_option(net::ip::tcp::no_delay(true), ec);
+    // Beast reads what the buffer has room for: a request in one call.
+    m_buffer.reserve(kReadBufferBytes);
 }
 
 TevHttpSession::~TevHttpSession()
@@ -159,11 +164,14 @@ void TevHttpSession::route(tev::Request &request)
         return send(m_server.cacheRoutes().get(query));
     case TevRouter::Target::Proxy:
         m_server.proxy(match.proxyIndex)
-            .forward(std::move(request), m_clientIp, [self = shared_from_this()](tev::StringResponse response) {
-                net::dispatch(self->m_stream.get_executor(), [self, response = std::move(response)]() mutable {
-                    self->send(std::move(response));
-                });
-            });
+            .forward(m_stream.get_executor(), std::move(request), m_clientIp,
+                     [self = shared_from_this()](tev::StringResponse response,
+                                                 std::shared_ptr<TevProxyClient::BodySource> rest) {
+                         if (rest)
+                             self->sendStream(std::move(response), std::move(rest));
+                         else
+                             self->send(std::move(response));
+                     });
         return;
     }
 }
@@ -179,21 +187,99 @@ void TevHttpSession::send(tev::Response response)
 }
 
 template<class Body>
-void TevHttpSession::write(http::response<Body> &&response)
+void TevHttpSession::prepare(http::response<Body> &response)
 {
     response.version(m_version);
     response.keep_alive(m_keepAlive && !m_server.shuttingDown());
-    if (m_head && response.result() != http::status::not_modified)
-        response.body() = {};
     const int status = response.result_int();
     const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
     TevLog::request(status, millis, m_clientIp, m_method, m_logPath);
+}
+
+template<class Body>
+void TevHttpSession::write(http::response<Body> &&response)
+{
+    if (m_head && response.result() != http::status::not_modified)
+        response.body() = {};
+    prepare(response);
 
     auto message = std::make_shared<http::response<Body>>(std::move(response));
     m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
     http::async_write(m_stream, *message, [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
         self->onWritten(ec, message->need_eof());
     });
+}
+
+void TevHttpSession::sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source)
+{
+    m_streamed = std::make_unique<http::response<http::buffer_body>>(std::move(header.base()));
+    if (!m_streamed->has_content_length()) {
+        if (m_version >= 11)
+            m_streamed->chunked(true);
+        else
+            m_keepAlive = false; // the end of the connection marks the end of the body
+    }
+    prepare(*m_streamed);
+    m_streamed->body().data = nullptr;
+    m_streamed->body().more = true;
+    m_source = std::move(source);
+    m_serializer.emplace(*m_streamed);
+    m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
+    http::async_write_header(m_stream, *m_serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        if (ec)
+            return self->abort();
+        self->pumpBody();
+    });
+}
+
+void TevHttpSession::pumpBody()
+{
+    m_source->readSome([self = shared_from_this()](const std::string &error, std::string_view piece, bool last) {
+        if (!error.empty()) {
+            TevLog::line("http: proxy error: " + error);
+            return self->abort();
+        }
+        auto &body = self->m_streamed->body();
+        body.data = piece.empty() ? nullptr : const_cast<char *>(piece.data());
+        body.size = piece.size();
+        body.more = !last;
+        self->m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
+        http::async_write(self->m_stream, *self->m_serializer, [self, last](beast::error_code ec, std::size_t) {
+            self->onPieceWritten(ec, last);
+        });
+    });
+}
+
+void TevHttpSession::onPieceWritten(beast::error_code ec, bool last)
+{
+    if (ec == http::error::need_buffer)
+        ec = {};
+    if (ec)
+        return abort();
+    if (!last)
+        return pumpBody();
+    const bool needEof = m_streamed->need_eof();
+    m_serializer.reset();
+    m_streamed.reset();
+    m_source.reset();
+    onWritten({}, needEof);
+}
+
+// Ends the connection in the middle of an answer. With a length or chunks
+// the client sees the answer is cut; without either, only a reset tells.
+void TevHttpSession::abort()
+{
+    if (m_streamed && !m_streamed->has_content_length() && !m_streamed->chunked()) {
+        boost::system::error_code ignored;
+        m_stream.socket().set_option(net::socket_base::linger(true, 0), ignored);
+    }
+    m_serializer.reset();
+    m_streamed.reset();
+    m_source.reset();
+    m_busy = false;
+    m_keepAlive = false;
+    boost::system::error_code ignored;
+    m_stream.socket().close(ignored);
 }
 
 void TevHttpSession::onWritten(beast::error_code ec, bool close)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proxy/TevHttp.h"
+#include "proxy/TevProxyClient.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -13,12 +14,15 @@
 class TevServer;
 
 // One client connection: reads requests one after another, routes them and
-// writes the answers. Lives on its own strand; its request log line is written
-// when an answer is sent. A failure inside a handler answers 500.
+// writes the answers. Lives on the one thread of its io_context; its request
+// log line is written when an answer is sent. A failure inside a handler
+// answers 500. A proxied answer too large to hold is passed on as it
+// arrives; when the back-end fails in the middle of it, the connection is
+// ended, so the client never takes a cut answer for a whole one.
 class TevHttpSession : public std::enable_shared_from_this<TevHttpSession>
 {
 public:
-    TevHttpSession(boost::asio::ip::tcp::socket socket, TevServer &server);
+    TevHttpSession(tev::Socket socket, TevServer &server);
     ~TevHttpSession();
 
     void start();
@@ -36,11 +40,17 @@ private:
     void sendError(tev::http::status status, const char *text);
     void send(tev::Response response);
     template<class Body>
+    void prepare(tev::http::response<Body> &response);
+    template<class Body>
     void write(tev::http::response<Body> &&response);
+    void sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source);
+    void pumpBody();
+    void onPieceWritten(boost::beast::error_code ec, bool last);
+    void abort();
     void onWritten(boost::beast::error_code ec, bool close);
     void close();
 
-    boost::beast::tcp_stream m_stream;
+    tev::TcpStream m_stream;
     TevServer &m_server;
     boost::beast::flat_buffer m_buffer;
     std::optional<tev::http::request_parser<tev::http::string_body>> m_parser;
@@ -52,4 +62,9 @@ private:
     std::string m_method;
     std::string m_logPath;
     std::chrono::steady_clock::time_point m_started;
+
+    // While a streamed answer is written.
+    std::shared_ptr<TevProxyClient::BodySource> m_source;
+    std::unique_ptr<tev::http::response<tev::http::buffer_body>> m_streamed;
+    std::optional<tev::http::response_serializer<tev::http::buffer_body>> m_serializer;
 };

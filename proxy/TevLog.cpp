@@ -1,13 +1,20 @@
 #include "proxy/TevLog.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
-void writeAll(int fd, const std::string &text)
+void writeAll(int fd, std::string_view text)
 {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -16,6 +23,66 @@ void writeAll(int fd, const std::string &text)
             return; // nobody reads the log: nothing better to do
         done += static_cast<std::size_t>(n);
     }
+}
+
+// The request lines one thread has collected. The lock is held while they
+// are written, so a thread's lines keep their order whoever writes them.
+struct Batch
+{
+    std::mutex mutex;
+    std::string text;
+
+    void writeOut()
+    {
+        if (text.empty())
+            return;
+        writeAll(STDOUT_FILENO, text);
+        text.clear();
+    }
+};
+
+std::mutex g_batchesMutex;
+std::vector<std::shared_ptr<Batch>> g_batches;
+
+// The flush thread sleeps until a batch gets its first line.
+std::mutex g_pendingMutex;
+std::condition_variable g_pendingChanged;
+bool g_pending = false;
+
+void notePending()
+{
+    {
+        std::lock_guard lock(g_pendingMutex);
+        if (g_pending)
+            return;
+        g_pending = true;
+    }
+    g_pendingChanged.notify_one();
+}
+
+Batch &threadBatch()
+{
+    thread_local std::shared_ptr<Batch> batch = [] {
+        auto created = std::make_shared<Batch>();
+        created->text.reserve(TevLog::kBatchBytes + 512);
+        std::lock_guard lock(g_batchesMutex);
+        g_batches.push_back(created);
+        return created;
+    }();
+    return *batch;
+}
+
+// localtime_r takes a process-wide lock: format once a second per thread.
+const std::string &requestTimestamp()
+{
+    thread_local std::time_t cachedSecond = -1;
+    thread_local std::string cached;
+    const std::time_t now = std::time(nullptr);
+    if (now != cachedSecond) {
+        cachedSecond = now;
+        cached = TevLog::timestamp("%Y/%m/%d - %H:%M:%S");
+    }
+    return cached;
 }
 
 } // namespace
@@ -43,19 +110,62 @@ void TevLog::request(int status, double millis, std::string_view clientIp, std::
                      std::string_view path)
 {
     char head[96];
-    std::snprintf(head, sizeof head, " | %3d | %12.3fms | %15.*s | %-7.*s \"", status, millis,
-                  static_cast<int>(clientIp.size()), clientIp.data(), static_cast<int>(method.size()),
-                  method.data());
-    std::string out = "[TEV] " + timestamp("%Y/%m/%d - %H:%M:%S") + head;
-    out.append(path);
-    out += "\"\n";
-    writeAll(STDOUT_FILENO, out);
+    const int n = std::snprintf(head, sizeof head, " | %3d | %12.3fms | %15.*s | %-7.*s \"", status, millis,
+                                static_cast<int>(clientIp.size()), clientIp.data(),
+                                static_cast<int>(method.size()), method.data());
+    Batch &batch = threadBatch();
+    std::lock_guard lock(batch.mutex);
+    if (batch.text.empty())
+        notePending();
+    batch.text += "[TEV] ";
+    batch.text += requestTimestamp();
+    batch.text.append(head, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof head) - 1)));
+    batch.text.append(path);
+    batch.text += "\"\n";
+    if (batch.text.size() >= kBatchBytes)
+        batch.writeOut();
 }
 
 void TevLog::debug(std::string_view text)
 {
+    flush();
     std::string out(text);
     if (out.empty() || out.back() != '\n')
         out.push_back('\n');
     writeAll(STDOUT_FILENO, out);
+}
+
+void TevLog::flush()
+{
+    std::vector<std::shared_ptr<Batch>> batches;
+    {
+        std::lock_guard lock(g_batchesMutex);
+        batches = g_batches;
+    }
+    for (const auto &batch : batches) {
+        std::lock_guard lock(batch->mutex);
+        batch->writeOut();
+    }
+}
+
+void TevLog::startFlushThread()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        std::thread([] {
+            for (;;) {
+                {
+                    std::unique_lock lock(g_pendingMutex);
+                    g_pendingChanged.wait(lock, [] { return g_pending; });
+                }
+                // Gather the lines of a short while into one write.
+                std::this_thread::sleep_for(std::chrono::milliseconds(kFlushIntervalMs));
+                {
+                    std::lock_guard lock(g_pendingMutex);
+                    g_pending = false;
+                }
+                flush();
+            }
+        }).detach();
+    });
 }

@@ -2,15 +2,18 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <mutex>
-#include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,15 +22,17 @@ namespace ssl = boost::asio::ssl;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
+using Resolver = net::ip::basic_resolver<tcp, tev::Executor>;
 
 struct Connection
 {
-    std::unique_ptr<beast::tcp_stream> plain;
-    std::unique_ptr<beast::ssl_stream<beast::tcp_stream>> tls;
+    std::unique_ptr<tev::TcpStream> plain;
+    std::unique_ptr<beast::ssl_stream<tev::TcpStream>> tls;
     beast::flat_buffer buffer;
     std::chrono::steady_clock::time_point idleSince;
+    const void *context = nullptr; // the io_context that runs its handlers
 
-    beast::tcp_stream &tcp() { return tls ? beast::get_lowest_layer(*tls) : *plain; }
+    tev::TcpStream &tcp() { return tls ? beast::get_lowest_layer(*tls) : *plain; }
 
     template<class F>
     void visit(F &&f)
@@ -39,30 +44,45 @@ struct Connection
     }
 };
 
+constexpr std::size_t kReadBufferBytes = 16 * 1024;
+
+std::string errorText(const beast::error_code &ec)
+{
+    return ec == beast::error::timeout ? std::string("timeout awaiting response") : ec.message();
+}
+
 } // namespace
 
 class TevProxyClient::Private
 {
 public:
-    explicit Private(net::io_context &ioc)
-        : ioc(ioc)
-        , sslContext(ssl::context::tls_client)
+    // The idle connections of one io thread. Each thread keeps to its own
+    // shard, so threads do not wait for each other's lock.
+    struct Shard
+    {
+        const void *context = nullptr;
+        std::mutex mutex;
+        std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle; // by back-end
+    };
+
+    Private()
+        : sslContext(ssl::context::tls_client)
     {
         sslContext.set_default_verify_paths();
         sslContext.set_verify_mode(ssl::verify_peer);
     }
 
-    std::unique_ptr<Connection> take(const std::string &key)
+    // An idle connection made on this io thread, or else a plain one from
+    // another thread, which the caller moves over; nullptr when none.
+    std::unique_ptr<Connection> take(const std::string &key, const void *context)
     {
-        std::lock_guard lock(mutex);
-        auto it = idle.find(key);
-        if (it == idle.end())
-            return nullptr;
-        const auto oldest = std::chrono::steady_clock::now() - std::chrono::seconds(kIdleTimeoutSecs);
-        while (!it->second.empty()) {
-            std::unique_ptr<Connection> conn = std::move(it->second.back());
-            it->second.pop_back();
-            if (conn->idleSince > oldest)
+        Shard &own = shardOf(context);
+        if (auto conn = takeFrom(own, key, false))
+            return conn;
+        for (Shard *other : allShards()) {
+            if (other == &own)
+                continue;
+            if (auto conn = takeFrom(*other, key, true))
                 return conn;
         }
         return nullptr;
@@ -72,24 +92,93 @@ public:
     {
         conn->tcp().expires_never();
         conn->idleSince = std::chrono::steady_clock::now();
-        std::lock_guard lock(mutex);
-        auto &list = idle[key];
+        Shard &shard = shardOf(conn->context);
+        std::lock_guard lock(shard.mutex);
+        auto &list = shard.idle[key];
         if (list.size() < kMaxIdlePerBackend)
             list.push_back(std::move(conn));
     }
 
-    net::io_context &ioc;
+    std::size_t idleCount()
+    {
+        std::size_t n = 0;
+        for (Shard *shard : allShards()) {
+            std::lock_guard lock(shard->mutex);
+            for (const auto &entry : shard->idle)
+                n += entry.second.size();
+        }
+        return n;
+    }
+
     ssl::context sslContext;
-    mutable std::mutex mutex;
-    std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle;
+
+private:
+    std::unique_ptr<Connection> takeFrom(Shard &shard, const std::string &key, bool plainOnly)
+    {
+        std::lock_guard lock(shard.mutex);
+        auto it = shard.idle.find(key);
+        if (it == shard.idle.end())
+            return nullptr;
+        auto &list = it->second;
+        const auto oldest = std::chrono::steady_clock::now() - std::chrono::seconds(kIdleTimeoutSecs);
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [oldest](const auto &conn) { return conn->idleSince <= oldest; }),
+                   list.end());
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (!plainOnly || !list[i]->tls) {
+                std::unique_ptr<Connection> conn = std::move(list[i]);
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                return conn;
+            }
+        }
+        return nullptr;
+    }
+
+    Shard &shardOf(const void *context)
+    {
+        thread_local const Private *cachedOwner = nullptr;
+        thread_local const void *cachedContext = nullptr;
+        thread_local Shard *cachedShard = nullptr;
+        if (cachedOwner == this && cachedContext == context)
+            return *cachedShard;
+        std::lock_guard lock(shardsMutex);
+        Shard *found = nullptr;
+        for (const auto &shard : shards) {
+            if (shard->context == context)
+                found = shard.get();
+        }
+        if (!found) {
+            shards.push_back(std::make_unique<Shard>());
+            found = shards.back().get();
+            found->context = context;
+        }
+        cachedOwner = this;
+        cachedContext = context;
+        cachedShard = found;
+        return *found;
+    }
+
+    std::vector<Shard *> allShards()
+    {
+        std::lock_guard lock(shardsMutex);
+        std::vector<Shard *> all;
+        for (const auto &shard : shards)
+            all.push_back(shard.get());
+        return all;
+    }
+
+    std::mutex shardsMutex;
+    std::vector<std::unique_ptr<Shard>> shards; // one per io thread, kept for the client's life
 };
 
-class TevProxyClient::Exchange : public std::enable_shared_from_this<Exchange>
+class TevProxyClient::Exchange : public BodySource, public std::enable_shared_from_this<Exchange>
 {
 public:
-    Exchange(std::shared_ptr<Private> d, bool tls, std::string host, std::string port, tev::Request request,
-             bool head, Callback callback)
+    Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
+             std::string port, tev::Request request, bool head, Callback callback)
         : d(std::move(d))
+        , executor(std::move(executor))
+        , context(&net::query(this->executor, net::execution::context))
         , tls(tls)
         , host(std::move(host))
         , port(std::move(port))
@@ -102,7 +191,9 @@ public:
 
     void start()
     {
-        conn = d->take(key);
+        conn = d->take(key, context);
+        if (conn && conn->context != context && !moveHere())
+            conn.reset();
         if (conn) {
             reused = true;
             write();
@@ -111,14 +202,57 @@ public:
         }
     }
 
+    void readSome(Handler handler) override
+    {
+        pieceHandler = std::move(handler);
+        if (!conn)
+            return deliverPiece("connection closed", 0, false);
+        if (!piece)
+            piece = std::make_unique<char[]>(kPieceBytes);
+        auto &body = pieceParser->get().body();
+        body.data = piece.get();
+        body.size = kPieceBytes;
+        conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
+        conn->visit([this](auto &stream) {
+            http::async_read_some(stream, conn->buffer, *pieceParser,
+                                  [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                      self->onPiece(ec);
+                                  });
+        });
+    }
+
 private:
+    // Hands the socket of a plain connection made on another io thread over
+    // to this one.
+    bool moveHere()
+    {
+        boost::system::error_code ec;
+        tev::Socket old = conn->plain->release_socket();
+        const tcp::endpoint local = old.local_endpoint(ec);
+        const int fd = ec ? -1 : old.release(ec);
+        if (fd < 0 || ec)
+            return false;
+        auto moved = std::make_unique<tev::TcpStream>(executor);
+        moved->socket().assign(local.protocol(), fd, ec);
+        if (ec) {
+            ::close(fd);
+            return false;
+        }
+        conn->plain = std::move(moved);
+        conn->context = context;
+        return true;
+    }
+
     void connect()
     {
         reused = false;
-        auto executor = net::make_strand(d->ioc);
         conn = std::make_unique<Connection>();
+        conn->context = context;
+        // Beast reads what the buffer has room for, at least 512 bytes: room
+        // for a whole small answer saves a read call per 512 bytes.
+        conn->buffer.reserve(kReadBufferBytes);
         if (tls) {
-            conn->tls = std::make_unique<beast::ssl_stream<beast::tcp_stream>>(executor, d->sslContext);
+            conn->tls = std::make_unique<beast::ssl_stream<tev::TcpStream>>(executor, d->sslContext);
             boost::system::error_code ec;
             net::ip::make_address(host, ec);
             if (ec && !SSL_set_tlsext_host_name(conn->tls->native_handle(), host.c_str()))
@@ -126,17 +260,19 @@ private:
             conn->tls->set_verify_mode(ssl::verify_peer);
             conn->tls->set_verify_callback(ssl::host_name_verification(host));
         } else {
-            conn->plain = std::make_unique<beast::tcp_stream>(executor);
+            conn->plain = std::make_unique<tev::TcpStream>(executor);
         }
         resolver.emplace(executor);
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
         resolver->async_resolve(host, port, [self = shared_from_this()](beast::error_code ec,
-                                                                         tcp::resolver::results_type results) {
+                                                                         Resolver::results_type results) {
             if (ec)
                 return self->fail("dial tcp: lookup " + self->host + ": " + ec.message());
             self->conn->tcp().async_connect(results, [self](beast::error_code ec, const tcp::endpoint &) {
                 if (ec)
                     return self->fail("dial tcp " + self->host + ":" + self->port + ": " + ec.message());
+                boost::system::error_code ignored;
+                self->conn->tcp().socket().set_option(tcp::no_delay(true), ignored);
                 if (!self->tls)
                     return self->write();
                 self->conn->tls->async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
@@ -155,36 +291,94 @@ private:
             http::async_write(stream, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
                     return self->retryOrFail(ec, false);
-                self->read();
+                self->readHeader();
             });
         });
     }
 
-    void read()
+    void readHeader()
     {
-        parser.emplace();
-        parser->body_limit(kMaxResponseBytes);
-        parser->header_limit(1024 * 1024);
+        headerParser.emplace();
+        headerParser->header_limit(kMaxHeaderBytes);
+        // No limit: large answers go on in pieces. (boost::none would refuse
+        // every Content-Length in this Beast.)
+        headerParser->body_limit(std::numeric_limits<std::uint64_t>::max());
         if (head)
-            parser->skip(true);
+            headerParser->skip(true);
         conn->visit([this](auto &stream) {
-            http::async_read(stream, conn->buffer, *parser,
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                 if (ec)
-                                     return self->retryOrFail(ec, self->parser->got_some());
-                                 self->finish();
-                             });
+            http::async_read_header(stream, conn->buffer, *headerParser,
+                                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                        self->onHeader(ec);
+                                    });
         });
     }
 
-    void finish()
+    void onHeader(beast::error_code ec)
     {
-        const bool reusable = parser->keep_alive() && !parser->need_eof() && conn->buffer.size() == 0;
-        tev::StringResponse response = parser->release();
-        if (reusable)
+        if (ec)
+            return retryOrFail(ec, headerParser->got_some());
+        if (headerParser->is_done())
+            return finish(tev::StringResponse(std::move(headerParser->release().base())), *headerParser);
+        const auto length = headerParser->content_length();
+        if (length && *length <= kWholeBodyBytes) {
+            wholeParser.emplace(std::move(*headerParser));
+            headerParser.reset();
+            wholeParser->body_limit(kWholeBodyBytes);
+            conn->visit([this](auto &stream) {
+                http::async_read(stream, conn->buffer, *wholeParser,
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                     if (ec)
+                                         return self->fail(errorText(ec));
+                                     self->finish(self->wholeParser->release(), *self->wholeParser);
+                                 });
+            });
+            return;
+        }
+        pieceParser.emplace(std::move(*headerParser));
+        headerParser.reset();
+        conn->buffer.reserve(kPieceBytes); // read as much as a piece holds
+        tev::StringResponse header(pieceParser->get().base());
+        Callback done = std::move(callback);
+        done({}, std::move(header), shared_from_this());
+    }
+
+    template<class Parser>
+    void finish(tev::StringResponse response, const Parser &parser)
+    {
+        release(parser.keep_alive() && !parser.need_eof());
+        Callback done = std::move(callback);
+        done({}, std::move(response), nullptr);
+    }
+
+    void onPiece(beast::error_code ec)
+    {
+        if (ec == http::error::need_buffer)
+            ec = {};
+        if (ec) {
+            conn.reset();
+            return deliverPiece(errorText(ec), 0, false);
+        }
+        const std::size_t got = kPieceBytes - pieceParser->get().body().size;
+        const bool last = pieceParser->is_done();
+        if (got == 0 && !last)
+            return readSome(std::move(pieceHandler));
+        if (last)
+            release(pieceParser->keep_alive() && !pieceParser->need_eof());
+        deliverPiece({}, got, last);
+    }
+
+    void deliverPiece(const std::string &error, std::size_t size, bool last)
+    {
+        Handler handler = std::move(pieceHandler);
+        handler(error, std::string_view(piece ? piece.get() : "", size), last);
+    }
+
+    // The connection goes back to the pool only when nothing of the answer is left on it.
+    void release(bool reusable)
+    {
+        if (reusable && conn->buffer.size() == 0)
             d->put(key, std::move(conn));
         conn.reset();
-        callback({}, std::move(response));
     }
 
     void retryOrFail(const beast::error_code &ec, bool answered)
@@ -196,16 +390,19 @@ private:
             conn.reset();
             return connect();
         }
-        fail(ec == beast::error::timeout ? std::string("timeout awaiting response") : ec.message());
+        fail(errorText(ec));
     }
 
     void fail(const std::string &error)
     {
         conn.reset();
-        callback(error.empty() ? std::string("unknown error") : error, {});
+        Callback done = std::move(callback);
+        done(error.empty() ? std::string("unknown error") : error, {}, nullptr);
     }
 
     std::shared_ptr<Private> d;
+    const tev::Executor executor;
+    const void *const context;
     const bool tls;
     const std::string host;
     const std::string port;
@@ -213,31 +410,32 @@ private:
     tev::Request request;
     const bool head;
     Callback callback;
+    Handler pieceHandler;
     std::unique_ptr<Connection> conn;
-    std::optional<tcp::resolver> resolver;
-    std::optional<http::response_parser<http::string_body>> parser;
+    std::optional<Resolver> resolver;
+    std::optional<http::response_parser<http::empty_body>> headerParser;
+    std::optional<http::response_parser<http::string_body>> wholeParser;
+    std::optional<http::response_parser<http::buffer_body>> pieceParser;
+    std::unique_ptr<char[]> piece;
     bool reused = false;
     bool retried = false;
 };
 
-TevProxyClient::TevProxyClient(net::io_context &ioc)
-    : d(std::make_shared<Private>(ioc))
+TevProxyClient::TevProxyClient()
+    : d(std::make_shared<Private>())
 {
 }
 
 TevProxyClient::~TevProxyClient() = default;
 
-void TevProxyClient::send(bool tls, const std::string &host, const std::string &port, tev::Request request,
-                          bool headRequest, Callback callback)
+void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host,
+                          const std::string &port, tev::Request request, bool headRequest, Callback callback)
 {
-    std::make_shared<Exchange>(d, tls, host, port, std::move(request), headRequest, std::move(callback))->start();
+    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), headRequest, std::move(callback))
+        ->start();
 }
 
 std::size_t TevProxyClient::idleConnections() const
 {
-    std::lock_guard lock(d->mutex);
-    std::size_t n = 0;
-    for (const auto &entry : d->idle)
-        n += entry.second.size();
-    return n;
+    return d->idleCount();
 }

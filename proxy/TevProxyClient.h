@@ -2,34 +2,59 @@
 
 #include "proxy/TevHttp.h"
 
-#include <boost/asio/io_context.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The one outgoing HTTP client that the reverse proxies share. It keeps idle
-// connections per back-end for reuse, never uses a proxy of its own (proxy
-// variables of the environment are ignored), and checks the certificate chain
-// against the system store and the host name for https. Safe from any thread.
+// connections per back-end and io thread for reuse, never uses a proxy of its
+// own (proxy variables of the environment are ignored), and checks the
+// certificate chain against the system store and the host name for https.
+// Safe from any thread.
 class TevProxyClient
 {
 public:
-    using Callback = std::function<void(const std::string &error, tev::StringResponse response)>;
+    // The body of an answer too large to hold whole, handed on in pieces as
+    // the back-end sends them.
+    class BodySource
+    {
+    public:
+        // error is empty unless the back-end failed before the end of the
+        // body; piece stays valid until the next readSome(); last: the body
+        // is complete.
+        using Handler = std::function<void(const std::string &error, std::string_view piece, bool last)>;
+
+        virtual ~BodySource() = default;
+        // One read at a time; handler runs on the executor given to send().
+        virtual void readSome(Handler handler) = 0;
+    };
+
+    // callback: error is empty on success. Without rest, response holds the
+    // whole answer; with rest, response holds the header and rest the body.
+    using Callback = std::function<void(const std::string &error, tev::StringResponse response,
+                                        std::shared_ptr<BodySource> rest)>;
 
     static constexpr int kExchangeTimeoutSecs = 180;
-    static constexpr std::size_t kMaxResponseBytes = 512u * 1024u * 1024u;
+    static constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
+    // Answers of a known length up to this size are read whole before they
+    // are handed on; larger ones and those of unknown length go in pieces.
+    static constexpr std::size_t kWholeBodyBytes = 1024 * 1024;
+    static constexpr std::size_t kPieceBytes = 64 * 1024;
     static constexpr std::size_t kMaxIdlePerBackend = 64;
     static constexpr int kIdleTimeoutSecs = 90;
 
-    explicit TevProxyClient(boost::asio::io_context &ioc);
+    TevProxyClient();
     ~TevProxyClient();
 
-    // callback runs once, on an io thread; error is empty on success. A
-    // request that fails on a reused connection before any answer arrived is
-    // sent again once on a new connection.
-    void send(bool tls, const std::string &host, const std::string &port, tev::Request request,
-              bool headRequest, Callback callback);
+    // callback runs once, on executor, which must be that of an io_context
+    // run by one thread. A request that fails on a reused connection before
+    // any answer arrived is sent again once on a new connection.
+    void send(const tev::Executor &executor, bool tls, const std::string &host,
+              const std::string &port, tev::Request request, bool headRequest, Callback callback);
 
     std::size_t idleConnections() const;
 

@@ -52,6 +52,11 @@ TevReverseProxy::TevReverseProxy(std::string address, TevProxyClient &client)
     : m_address(std::move(address))
     , m_client(client)
 {
+    try {
+        m_url = parseUrl(m_address);
+    } catch (const std::invalid_argument &e) {
+        m_parseError = e.what();
+    }
 }
 
 TevReverseProxy::BackendUrl TevReverseProxy::parseUrl(const std::string &address)
@@ -142,27 +147,29 @@ tev::Request TevReverseProxy::rewrite(tev::Request request, const BackendUrl &ur
     return request;
 }
 
-tev::StringResponse TevReverseProxy::adaptResponse(tev::StringResponse response, bool headRequest)
+tev::StringResponse TevReverseProxy::adaptResponse(tev::StringResponse response, bool headRequest, bool streamed)
 {
     dropHopByHop(response);
     const unsigned status = response.result_int();
     const bool bodyless = headRequest || status / 100 == 1 || status == 204 || status == 304;
-    if (!bodyless)
+    if (!bodyless && !streamed)
         response.content_length(response.body().size());
     response.version(11);
     return response;
 }
 
-void TevReverseProxy::forward(tev::Request request, const std::string &clientIp,
-                              std::function<void(tev::StringResponse)> done) const
+void TevReverseProxy::forward(const tev::Executor &executor, tev::Request request,
+                              const std::string &clientIp, Done done) const
 {
-    const BackendUrl url = parseUrl(m_address);
+    if (!m_url)
+        throw std::invalid_argument(m_parseError);
+    const BackendUrl &url = *m_url;
     const bool head = request.method() == http::verb::head;
     auto fail = [done](const std::string &error) {
         TevLog::line("http: proxy error: " + error);
         tev::StringResponse res{http::status::bad_gateway, 11};
         res.content_length(0);
-        done(std::move(res));
+        done(std::move(res), nullptr);
     };
     if (url.scheme != "http" && url.scheme != "https") {
         fail("unsupported protocol scheme \"" + url.scheme + "\"");
@@ -172,11 +179,13 @@ void TevReverseProxy::forward(tev::Request request, const std::string &clientIp,
         fail("no Host in request URL");
         return;
     }
-    m_client.send(url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp), head,
-                  [done, fail, head](const std::string &error, tev::StringResponse response) {
+    m_client.send(executor, url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp),
+                  head,
+                  [done, fail, head](const std::string &error, tev::StringResponse response,
+                                     std::shared_ptr<TevProxyClient::BodySource> rest) {
                       if (!error.empty())
-                          fail(error);
-                      else
-                          done(adaptResponse(std::move(response), head));
+                          return fail(error);
+                      const bool streamed = rest != nullptr;
+                      done(adaptResponse(std::move(response), head, streamed), std::move(rest));
                   });
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "proxy/TevHttp.h"
+#include "proxy/TevProxyClient.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
-class TevProxyClient;
-
 // Forwards requests under one path prefix to one back-end family. The
-// back-end address is parsed again for every request, as it was given.
+// back-end address is parsed once; when it does not parse, every request
+// fails with the reason (the other prefixes keep working).
 class TevReverseProxy
 {
 public:
@@ -22,22 +24,28 @@ public:
 
     TevReverseProxy(std::string address, TevProxyClient &client);
 
-    // Throws std::invalid_argument when the address does not parse; done gets
-    // the back-end's answer or 502, on an io thread.
-    void forward(tev::Request request, const std::string &clientIp,
-                 std::function<void(tev::StringResponse)> done) const;
+    // done gets the back-end's answer or 502, on executor (see
+    // TevProxyClient::send); with rest, response is the header of an answer
+    // whose body follows in pieces. Throws std::invalid_argument when the
+    // address does not parse.
+    using Done = std::function<void(tev::StringResponse response, std::shared_ptr<TevProxyClient::BodySource> rest)>;
+    void forward(const tev::Executor &executor, tev::Request request, const std::string &clientIp,
+                 Done done) const;
 
     // Throws std::invalid_argument with the reason.
     static BackendUrl parseUrl(const std::string &address);
     // The outgoing request: the back-end's host, hop-by-hop headers dropped,
     // clientIp appended to X-Forwarded-For; method, path, query and body kept.
     static tev::Request rewrite(tev::Request request, const BackendUrl &url, const std::string &clientIp);
-    // The back-end's answer as it goes back to the caller.
-    static tev::StringResponse adaptResponse(tev::StringResponse response, bool headRequest);
+    // The back-end's answer as it goes back to the caller; streamed: only its
+    // header is here, and the length it announced, if any, is kept.
+    static tev::StringResponse adaptResponse(tev::StringResponse response, bool headRequest, bool streamed = false);
     template<class Fields>
     static void dropHopByHop(Fields &fields);
 
 private:
     std::string m_address;
     TevProxyClient &m_client;
+    std::optional<BackendUrl> m_url;
+    std::string m_parseError;
 };

@@ -6,7 +6,6 @@
 
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,12 +17,11 @@ using tcp = net::ip::tcp;
 
 } // namespace
 
-TevServer::TevServer(net::io_context &ioc, Cache &cache, std::string staticRoot,
+TevServer::TevServer(std::vector<net::io_context *> contexts, Cache &cache, std::string staticRoot,
                      const std::array<std::string, 4> &proxyAddresses)
-    : m_ioc(ioc)
+    : m_contexts(std::move(contexts))
     , m_static(std::move(staticRoot))
     , m_cacheRoutes(cache)
-    , m_client(ioc)
 {
     for (const std::string &address : proxyAddresses)
         m_proxies.push_back(std::make_unique<TevReverseProxy>(address, m_client));
@@ -43,7 +41,7 @@ bool TevServer::listen(const std::string &portText, std::string *error)
     m_port = static_cast<unsigned short>(port);
 
     const auto bind = [this](const net::ip::address &address, boost::system::error_code &ec) {
-        auto acceptor = std::make_unique<tcp::acceptor>(net::make_strand(m_ioc));
+        auto acceptor = std::make_unique<tcp::acceptor>(*m_contexts.front());
         const tcp::endpoint endpoint(address, m_port);
         acceptor->open(endpoint.protocol(), ec);
         if (!ec && address.is_v6())
@@ -91,8 +89,8 @@ void TevServer::startAccepting()
 void TevServer::accept(std::size_t acceptorIndex)
 {
     tcp::acceptor &acceptor = *m_acceptors[acceptorIndex];
-    acceptor.async_accept(net::make_strand(m_ioc), [this, acceptorIndex](boost::system::error_code ec,
-                                                                         tcp::socket socket) {
+    net::io_context &context = *m_contexts[m_nextContext++ % m_contexts.size()];
+    acceptor.async_accept(context, [this, acceptorIndex](boost::system::error_code ec, tev::Socket socket) {
         if (m_shuttingDown || ec == net::error::operation_aborted)
             return;
         if (!ec) {

@@ -23,7 +23,10 @@ class TevHttpSession;
 
 // The HTTP server of tev-server: listens on the loopback addresses only and
 // refuses requests whose Host header is not a loopback name with its port, so
-// that a web site cannot reach it through DNS rebinding.
+// that a web site cannot reach it through DNS rebinding. Each io_context
+// given is run by one thread of its own; accepted connections are dealt out
+// to them in turn, and a connection stays on its thread, so none of its work
+// needs a lock or a hand-over between threads.
 class TevServer
 {
 public:
@@ -32,7 +35,7 @@ public:
     static constexpr std::size_t kMaxHeaderBytes = 10u * 1024u * 1024u;
     static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 
-    TevServer(boost::asio::io_context &ioc, Cache &cache, std::string staticRoot,
+    TevServer(std::vector<boost::asio::io_context *> contexts, Cache &cache, std::string staticRoot,
               const std::array<std::string, 4> &proxyAddresses);
     ~TevServer();
 
@@ -57,7 +60,8 @@ public:
 private:
     void accept(std::size_t acceptorIndex);
 
-    boost::asio::io_context &m_ioc;
+    std::vector<boost::asio::io_context *> m_contexts;
+    std::size_t m_nextContext = 0; // used on the acceptors' thread only
     TevStaticFiles m_static;
     TevCacheRoutes m_cacheRoutes;
     TevProxyClient m_client;

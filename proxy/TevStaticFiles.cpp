@@ -3,13 +3,20 @@
 #include "proxy/TevText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include <cerrno>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +80,66 @@ tev::Response TevStaticFiles::serve(std::string_view rawPath, std::string_view r
     if (!isSafeRequestPath(rawPath, rest))
         return tev::textResponse(http::status::bad_request, "400 bad request path");
 
+    // The common case, a plain file, costs one lookup that the kernel keeps
+    // below the folder. Folders, links leaving the folder or absolute ones,
+    // and kernels without openat2 take the slower walk that resolves every
+    // link and compares the real paths.
+    const int rootFd = rootDescriptor();
+    if (rootFd < 0)
+        return tev::notFound();
+    std::string relative(rest.empty() ? std::string_view("/") : rest);
+    relative.insert(0, ".");
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const int fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+    const int openError = errno;
+    if (fd < 0) {
+        if (openError == EXDEV || openError == ENOSYS || openError == EPERM || openError == EAGAIN)
+            return serveResolved(rest, headOnly, ifModifiedSince);
+        return tev::notFound();
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode))
+            return serveResolved(rest, headOnly, ifModifiedSince);
+        return tev::notFound(); // never read a device or a pipe
+    }
+    return serveFile(fd, info, contentType(rest), headOnly, ifModifiedSince);
+}
+
+int TevStaticFiles::rootDescriptor() const
+{
+    // Each io thread keeps the folder open for a second at a time, so that a
+    // folder created, replaced or removed meanwhile is seen soon.
+    struct Cached
+    {
+        const TevStaticFiles *owner = nullptr;
+        int fd = -1;
+        std::chrono::steady_clock::time_point opened;
+
+        ~Cached()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    thread_local Cached cached;
+    const auto now = std::chrono::steady_clock::now();
+    if (cached.owner != this || cached.fd < 0 || now - cached.opened >= kRootReopenInterval) {
+        if (cached.fd >= 0)
+            ::close(cached.fd);
+        cached.owner = this;
+        cached.opened = now;
+        cached.fd = ::open(m_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    return cached.fd;
+}
+
+tev::Response TevStaticFiles::serveResolved(std::string_view rest, bool headOnly,
+                                            std::string_view ifModifiedSince) const
+{
     const std::string root = realPath(m_root);
     if (root.empty())
         return tev::notFound();
@@ -83,47 +150,82 @@ tev::Response TevStaticFiles::serve(std::string_view rawPath, std::string_view r
     struct stat info{};
     if (::stat(resolved.c_str(), &info) != 0)
         return tev::notFound();
+    std::string file = resolved;
+    const char *type = contentType(rest);
     if (S_ISDIR(info.st_mode)) {
         if (rest.empty() || rest.back() != '/')
             return tev::redirect(http::status::moved_permanently,
                                  TevText::escapePath(m_urlPrefix + std::string(rest) + "/"));
         const std::string index = realPath(resolved + "/index.html");
         struct stat indexInfo{};
-        if (!index.empty() && isInside(index, root) && ::stat(index.c_str(), &indexInfo) == 0
-            && S_ISREG(indexInfo.st_mode))
-            return serveFile(index, indexInfo.st_size, indexInfo.st_mtime, headOnly, ifModifiedSince);
-        tev::StringResponse res = listing(resolved);
-        if (headOnly)
-            res.body().clear(); // Content-Length stays that of the listing
-        return res;
+        if (index.empty() || !isInside(index, root) || ::stat(index.c_str(), &indexInfo) != 0
+            || !S_ISREG(indexInfo.st_mode)) {
+            tev::StringResponse res = listing(resolved);
+            if (headOnly)
+                res.body().clear(); // Content-Length stays that of the listing
+            return res;
+        }
+        file = index;
+        type = contentType(index);
     }
-    if (!S_ISREG(info.st_mode))
-        return tev::notFound(); // never open a device or a pipe
-    return serveFile(resolved, info.st_size, info.st_mtime, headOnly, ifModifiedSince);
+    // The real path has no links left; one swapped in meanwhile is not followed.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return tev::notFound();
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return tev::notFound(); // never read a device or a pipe
+    }
+    return serveFile(fd, info, type, headOnly, ifModifiedSince);
 }
 
-tev::Response TevStaticFiles::serveFile(const std::string &path, long long size, long modifiedTime,
-                                        bool headOnly, std::string_view ifModifiedSince) const
+tev::Response TevStaticFiles::serveFile(int fd, const struct stat &info, const char *type, bool headOnly,
+                                        std::string_view ifModifiedSince) const
 {
-    const std::string modified = httpDate(static_cast<std::time_t>(modifiedTime));
-    if (!ifModifiedSince.empty() && ifModifiedSince == modified) {
-        tev::StringResponse res{http::status::not_modified, 11};
+    const std::string modified = httpDate(info.st_mtime);
+    if ((!ifModifiedSince.empty() && ifModifiedSince == modified) || headOnly) {
+        ::close(fd);
+        if (!headOnly) {
+            tev::StringResponse res{http::status::not_modified, 11};
+            res.set(http::field::last_modified, modified);
+            return res;
+        }
+        tev::StringResponse head{http::status::ok, 11};
+        head.set(http::field::content_type, type);
+        head.set(http::field::last_modified, modified);
+        head.content_length(static_cast<std::uint64_t>(info.st_size));
+        return head;
+    }
+
+    if (info.st_size <= static_cast<off_t>(kSmallFileBytes)) {
+        // Read at once: one read instead of the file body's machinery.
+        std::string body(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t done = 0;
+        while (done < body.size()) {
+            const ssize_t n = ::pread(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        body.resize(done);
+        tev::StringResponse res{http::status::ok, 11};
+        res.set(http::field::content_type, type);
         res.set(http::field::last_modified, modified);
+        res.body() = std::move(body);
+        res.prepare_payload();
         return res;
     }
 
-    if (headOnly) {
-        tev::StringResponse head{http::status::ok, 11};
-        head.set(http::field::content_type, contentType(path));
-        head.set(http::field::last_modified, modified);
-        head.content_length(static_cast<std::uint64_t>(size));
-        return head;
-    }
     tev::FileResponse res{http::status::ok, 11};
-    res.set(http::field::content_type, contentType(path));
+    res.set(http::field::content_type, type);
     res.set(http::field::last_modified, modified);
+    boost::beast::file file;
+    file.native_handle(fd);
     boost::beast::error_code ec;
-    res.body().open(path.c_str(), boost::beast::file_mode::scan, ec);
+    res.body().reset(std::move(file), ec);
     if (ec)
         return tev::notFound();
     res.prepare_payload();

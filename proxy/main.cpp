@@ -5,6 +5,7 @@
 #include "proxy/TevServer.h"
 #include "proxy/tools/Cache.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,7 @@ TevFlags g_flags;
 
 [[noreturn]] void exitNow(int status)
 {
+    TevLog::flush();
     std::_Exit(status);
 }
 
@@ -92,8 +95,17 @@ int StartServe(const char *argv0, Cache &cache)
         exitNow(1);
     }
 
-    boost::asio::io_context ioc;
-    TevServer server(ioc, cache, folder + "/static",
+    // One io_context per core, each run by a thread of its own.
+    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+    std::vector<boost::asio::io_context *> contextPointers;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning;
+    for (unsigned i = 0; i < threadCount; ++i) {
+        contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+        contextPointers.push_back(contexts.back().get());
+        keepRunning.push_back(boost::asio::make_work_guard(*contexts.back()));
+    }
+    TevServer server(contextPointers, cache, folder + "/static",
                      {g_flags.tevproxy, g_flags.gorproxy, g_flags.lunproxy, g_flags.dakproxy});
     if (!server.listen(g_flags.port, &error)) {
         TevLog::line("listen: " + error + "\n");
@@ -101,13 +113,12 @@ int StartServe(const char *argv0, Cache &cache)
     }
     server.startAccepting();
 
-    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < threadCount; ++i) {
-        threads.emplace_back([&ioc] {
+    for (const auto &context : contexts) {
+        threads.emplace_back([ioc = context.get()] {
             for (;;) {
                 try {
-                    ioc.run();
+                    ioc->run();
                     return;
                 } catch (const std::exception &e) {
                     TevLog::line(std::string("[Recovery] panic recovered: ") + e.what());
@@ -129,7 +140,8 @@ int StartServe(const char *argv0, Cache &cache)
         exitNow(1);
     }
     TevLog::line("Server exiting");
-    ioc.stop();
+    for (const auto &context : contexts)
+        context->stop();
     for (std::thread &thread : threads)
         thread.join();
     exitNow(0);
@@ -164,6 +176,7 @@ int main(int argc, char **argv)
         TevLog::debug(TevRouter::routeList());
     }
 
+    TevLog::startFlushThread();
     std::thread(pidStat).detach();
     return StartServe(argc > 0 ? argv[0] : nullptr, cache);
 }

@@ -69,6 +69,9 @@ void tst_TevServer::initTestCase()
     write(m_server->dir() + QStringLiteral("/secret.txt"), "TOPSECRET");
     QVERIFY(QFile::link(m_server->dir() + QStringLiteral("/secret.txt"), root + QStringLiteral("/link.txt")));
     QVERIFY(QFile::link(m_server->dir(), root + QStringLiteral("/linkdir")));
+    QVERIFY(QFile::link(QStringLiteral("a.txt"), root + QStringLiteral("/relative-link.txt")));
+    QVERIFY(QFile::link(root + QStringLiteral("/a.txt"), root + QStringLiteral("/absolute-link.txt")));
+    write(root + QStringLiteral("/big.bin"), QByteArray(300 * 1024, 'x') + "END-OF-BIG");
 
     m_port = KXTestEnv::freeLoopbackPort();
     arguments << QStringLiteral("-port=%1").arg(m_port) << QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid())
@@ -103,6 +106,9 @@ void tst_TevServer::routes_data()
     QTest::newRow("static head") << QByteArray("HEAD") << QByteArray("/static/a.txt") << 200 << QByteArray();
     QTest::newRow("static html") << QByteArray("GET") << QByteArray("/static/page.html") << 200 << QByteArray("<p>page</p>");
     QTest::newRow("static post") << QByteArray("POST") << QByteArray("/static/a.txt") << 404 << QByteArray("404 page not found");
+    QTest::newRow("static relative link inside") << QByteArray("GET") << QByteArray("/static/relative-link.txt") << 200 << QByteArray("hello");
+    QTest::newRow("static absolute link inside") << QByteArray("GET") << QByteArray("/static/absolute-link.txt") << 200 << QByteArray("hello");
+    QTest::newRow("static large file") << QByteArray("GET") << QByteArray("/static/big.bin") << 200 << QByteArray("xxxEND-OF-BIG");
     QTest::newRow("static missing") << QByteArray("GET") << QByteArray("/static/none.txt") << 404 << QByteArray("404 page not found");
     QTest::newRow("static index") << QByteArray("GET") << QByteArray("/static/sub/") << 200 << QByteArray("<p>index</p>");
     QTest::newRow("static listing") << QByteArray("GET") << QByteArray("/static/list/") << 200 << QByteArray("<a href=\"inner/\">inner/</a>");

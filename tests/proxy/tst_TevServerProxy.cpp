@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,9 +34,12 @@ private slots:
     void httpsVerified();
     void httpsRefused_data();
     void httpsRefused();
+    void largeAnswerStreamed_data();
+    void largeAnswerStreamed();
 
 private:
     static QJsonObject echo(const KXTevServerProcess::Reply &reply);
+    static bool dechunk(const QByteArray &raw, QByteArray *body);
     KXTevServerProcess::Reply request(const QByteArray &target, const KXTevServerProcess::Headers &headers = {},
                                       const QByteArray &method = "GET");
 
@@ -257,6 +262,80 @@ void tst_TevServerProxy::httpsRefused()
     QTRY_VERIFY(server.standardError().contains(QStringLiteral("http: proxy error:")));
     server.interrupt();
     QVERIFY(server.waitFinished());
+}
+
+// false when the chunks stop before the last, empty one.
+bool tst_TevServerProxy::dechunk(const QByteArray &raw, QByteArray *body)
+{
+    int pos = 0;
+    for (;;) {
+        const int lineEnd = raw.indexOf("\r\n", pos);
+        if (lineEnd < 0)
+            return false;
+        bool ok = false;
+        const int size = raw.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toInt(&ok, 16);
+        if (!ok || raw.size() < lineEnd + 2 + size + 2)
+            return false;
+        if (size == 0)
+            return true;
+        body->append(raw.mid(lineEnd + 2, size));
+        pos = lineEnd + 2 + size + 2;
+    }
+}
+
+void tst_TevServerProxy::largeAnswerStreamed_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<int>("dropAfter"); // -1: the back-end sends it all
+
+    const int mib = 1024 * 1024;
+    QTest::newRow("with length") << 64 * mib << false << -1;
+    QTest::newRow("chunked") << 64 * mib << true << -1;
+    QTest::newRow("with length, back-end drops") << 16 * mib << false << 8 * mib + 123;
+    QTest::newRow("chunked, back-end drops") << 16 * mib << true << 8 * mib + 123;
+}
+
+// An answer far larger than the proxy holds at once passes whole and intact.
+// One the back-end cuts short arrives as begun (status and first bytes were
+// passed on before the rest came, so nothing was gathered first) but never
+// as complete.
+void tst_TevServerProxy::largeAnswerStreamed()
+{
+    QFETCH(int, size);
+    QFETCH(bool, chunked);
+    QFETCH(int, dropAfter);
+
+    KXTevServerProcess::Headers headers{{"X-Fake-Bulk", QByteArray::number(size)}};
+    if (chunked)
+        headers.append(qMakePair(QByteArray("X-Fake-Chunked"), QByteArray("1")));
+    if (dropAfter >= 0)
+        headers.append(qMakePair(QByteArray("X-Fake-Drop-After"), QByteArray::number(dropAfter)));
+    const auto reply = KXTevServerProcess::request(m_port, "GET", "/v1/bulk", headers, {}, QByteArray(), 120000);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(!reply.headers.contains("x-fake-chunked"));
+
+    QByteArray body;
+    bool complete = false;
+    if (reply.headers.value("transfer-encoding") == "chunked") {
+        QVERIFY(!reply.headers.contains("content-length"));
+        complete = dechunk(reply.body, &body);
+    } else {
+        QCOMPARE(reply.headers.value("content-length"), QByteArray::number(size));
+        body = reply.body;
+        complete = body.size() == size;
+    }
+
+    if (dropAfter >= 0) {
+        QVERIFY(!complete);
+        QVERIFY(body.size() <= dropAfter);
+        QTRY_VERIFY(m_server->standardError().contains(QStringLiteral("http: proxy error:")));
+        QCOMPARE(request("/v1/after-drop").status, 200);
+        return;
+    }
+    QVERIFY(complete);
+    QCOMPARE(body.size(), size);
+    QCOMPARE(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex(), reply.headers.value("x-fake-sha256"));
 }
 
 QTEST_GUILESS_MAIN(tst_TevServerProxy)
