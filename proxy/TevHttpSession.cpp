@@ -234,23 +234,23 @@ void TevHttpSession::sendStream(tev::StringResponse header, std::shared_ptr<TevP
 
 void TevHttpSession::pumpBody()
 {
-    m_source->readSome([self = shared_from_this()](const std::string &error, std::string_view piece, bool last) {
+    m_source->readSome([self = shared_from_this()](const std::string &error, std::string_view chunk, bool last) {
         if (!error.empty()) {
             TevLog::line("http: proxy error: " + error);
             return self->abort();
         }
         auto &body = self->m_streamed->body();
-        body.data = piece.empty() ? nullptr : const_cast<char *>(piece.data());
-        body.size = piece.size();
+        body.data = chunk.empty() ? nullptr : const_cast<char *>(chunk.data());
+        body.size = chunk.size();
         body.more = !last;
         self->m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
         http::async_write(self->m_stream, *self->m_serializer, [self, last](beast::error_code ec, std::size_t) {
-            self->onPieceWritten(ec, last);
+            self->onChunkWritten(ec, last);
         });
     });
 }
 
-void TevHttpSession::onPieceWritten(beast::error_code ec, bool last)
+void TevHttpSession::onChunkWritten(beast::error_code ec, bool last)
 {
     if (ec == http::error::need_buffer)
         ec = {};

@@ -45,7 +45,7 @@ private:
     void write(tev::http::response<Body> &&response);
     void sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source);
     void pumpBody();
-    void onPieceWritten(boost::beast::error_code ec, bool last);
+    void onChunkWritten(boost::beast::error_code ec, bool last);
     void abort();
     void onWritten(boost::beast::error_code ec, bool close);
     void close();

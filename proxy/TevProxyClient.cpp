@@ -204,19 +204,19 @@ public:
 
     void readSome(Handler handler) override
     {
-        pieceHandler = std::move(handler);
+        chunkHandler = std::move(handler);
         if (!conn)
-            return deliverPiece("connection closed", 0, false);
-        if (!piece)
-            piece = std::make_unique<char[]>(kPieceBytes);
-        auto &body = pieceParser->get().body();
-        body.data = piece.get();
-        body.size = kPieceBytes;
+            return deliverChunk("connection closed", 0, false);
+        if (!chunk)
+            chunk = std::make_unique<char[]>(kChunkBytes);
+        auto &body = chunkParser->get().body();
+        body.data = chunk.get();
+        body.size = kChunkBytes;
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
         conn->visit([this](auto &stream) {
-            http::async_read_some(stream, conn->buffer, *pieceParser,
+            http::async_read_some(stream, conn->buffer, *chunkParser,
                                   [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                      self->onPiece(ec);
+                                      self->onChunk(ec);
                                   });
         });
     }
@@ -300,7 +300,7 @@ private:
     {
         headerParser.emplace();
         headerParser->header_limit(kMaxHeaderBytes);
-        // No limit: large answers go on in pieces. (boost::none would refuse
+        // No limit: large answers go on in chunks. (boost::none would refuse
         // every Content-Length in this Beast.)
         headerParser->body_limit(std::numeric_limits<std::uint64_t>::max());
         if (head)
@@ -334,10 +334,10 @@ private:
             });
             return;
         }
-        pieceParser.emplace(std::move(*headerParser));
+        chunkParser.emplace(std::move(*headerParser));
         headerParser.reset();
-        conn->buffer.reserve(kPieceBytes); // read as much as a piece holds
-        tev::StringResponse header(pieceParser->get().base());
+        conn->buffer.reserve(kChunkBytes); // read as much as a chunk holds
+        tev::StringResponse header(chunkParser->get().base());
         Callback done = std::move(callback);
         done({}, std::move(header), shared_from_this());
     }
@@ -350,27 +350,27 @@ private:
         done({}, std::move(response), nullptr);
     }
 
-    void onPiece(beast::error_code ec)
+    void onChunk(beast::error_code ec)
     {
         if (ec == http::error::need_buffer)
             ec = {};
         if (ec) {
             conn.reset();
-            return deliverPiece(errorText(ec), 0, false);
+            return deliverChunk(errorText(ec), 0, false);
         }
-        const std::size_t got = kPieceBytes - pieceParser->get().body().size;
-        const bool last = pieceParser->is_done();
+        const std::size_t got = kChunkBytes - chunkParser->get().body().size;
+        const bool last = chunkParser->is_done();
         if (got == 0 && !last)
-            return readSome(std::move(pieceHandler));
+            return readSome(std::move(chunkHandler));
         if (last)
-            release(pieceParser->keep_alive() && !pieceParser->need_eof());
-        deliverPiece({}, got, last);
+            release(chunkParser->keep_alive() && !chunkParser->need_eof());
+        deliverChunk({}, got, last);
     }
 
-    void deliverPiece(const std::string &error, std::size_t size, bool last)
+    void deliverChunk(const std::string &error, std::size_t size, bool last)
     {
-        Handler handler = std::move(pieceHandler);
-        handler(error, std::string_view(piece ? piece.get() : "", size), last);
+        Handler handler = std::move(chunkHandler);
+        handler(error, std::string_view(chunk ? chunk.get() : "", size), last);
     }
 
     // The connection goes back to the pool only when nothing of the answer is left on it.
@@ -410,13 +410,13 @@ private:
     tev::Request request;
     const bool head;
     Callback callback;
-    Handler pieceHandler;
+    Handler chunkHandler;
     std::unique_ptr<Connection> conn;
     std::optional<Resolver> resolver;
     std::optional<http::response_parser<http::empty_body>> headerParser;
     std::optional<http::response_parser<http::string_body>> wholeParser;
-    std::optional<http::response_parser<http::buffer_body>> pieceParser;
-    std::unique_ptr<char[]> piece;
+    std::optional<http::response_parser<http::buffer_body>> chunkParser;
+    std::unique_ptr<char[]> chunk;
     bool reused = false;
     bool retried = false;
 };

@@ -18,15 +18,15 @@
 class TevProxyClient
 {
 public:
-    // The body of an answer too large to hold whole, handed on in pieces as
+    // The body of an answer too large to hold whole, handed on in chunks as
     // the back-end sends them.
     class BodySource
     {
     public:
         // error is empty unless the back-end failed before the end of the
-        // body; piece stays valid until the next readSome(); last: the body
+        // body; chunk stays valid until the next readSome(); last: the body
         // is complete.
-        using Handler = std::function<void(const std::string &error, std::string_view piece, bool last)>;
+        using Handler = std::function<void(const std::string &error, std::string_view chunk, bool last)>;
 
         virtual ~BodySource() = default;
         // One read at a time; handler runs on the executor given to send().
@@ -41,9 +41,9 @@ public:
     static constexpr int kExchangeTimeoutSecs = 180;
     static constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
     // Answers of a known length up to this size are read whole before they
-    // are handed on; larger ones and those of unknown length go in pieces.
+    // are handed on; larger ones and those of unknown length go in chunks.
     static constexpr std::size_t kWholeBodyBytes = 1024 * 1024;
-    static constexpr std::size_t kPieceBytes = 64 * 1024;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
     static constexpr std::size_t kMaxIdlePerBackend = 64;
     static constexpr int kIdleTimeoutSecs = 90;
 

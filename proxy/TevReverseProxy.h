@@ -26,7 +26,7 @@ public:
 
     // done gets the back-end's answer or 502, on executor (see
     // TevProxyClient::send); with rest, response is the header of an answer
-    // whose body follows in pieces. Throws std::invalid_argument when the
+    // whose body follows in chunks. Throws std::invalid_argument when the
     // address does not parse.
     using Done = std::function<void(tev::StringResponse response, std::shared_ptr<TevProxyClient::BodySource> rest)>;
     void forward(const tev::Executor &executor, tev::Request request, const std::string &clientIp,

@@ -9,7 +9,7 @@ namespace gloox {
 class Tag;
 }
 
-// A stanza child kept as its element tree. The protocol pieces the account
+// A stanza child kept as its element tree. The protocol chunks the account
 // needs beyond the library (delivery notices, publish-subscribe events,
 // unique room names, affiliation changes) are read and written with it, so
 // they live in one place (KXXmppClient) instead of one class per element.
