@@ -108,9 +108,14 @@ void tst_KXPlatform::imStartWaitsForConfiguration()
 
     QTRY_VERIFY(lastIm());
     QTRY_COMPARE(m_events.count(5), 1);
-    QList<uint> withoutBusiness = m_events.types();
-    withoutBusiness.removeAll(5);
-    QCOMPARE(withoutBusiness, (QList<uint>{1, 4, 4, 4, 3}));
+    // Event 5 comes from the login task, the rest from the IM start task,
+    // which may still be retrying: wait for its last event.
+    const auto withoutBusiness = [this] {
+        QList<uint> types = m_events.types();
+        types.removeAll(5);
+        return types;
+    };
+    QTRY_COMPARE(withoutBusiness(), (QList<uint>{1, 4, 4, 4, 3}));
     QCOMPARE(m_events.types().mid(0, 2), (QList<uint>{1, 4}));
     QCOMPARE(m_events.events().at(1).second.getInfoString(), QStringLiteral("配置失败"));
     // The IM account came after the configuration and with the token password.
