@@ -22,7 +22,10 @@ public:
     virtual bool ModifyMembers(const QString &roomId) = 0;
     virtual bool RemoveMembers(const QString &roomId, const QString &userId) = 0;
     virtual void QuitRoom(const QString &roomId) = 0;
-    virtual void TransferRoom(const QString &roomId, const QString &userId) = 0;
+    // Hands the room to userId and leaves it; the account leaves only once
+    // the new member is in. False when the room is unknown or the member
+    // could not be added (the account then stays).
+    virtual bool TransferRoom(const QString &roomId, const QString &userId) = 0;
     virtual bool IsActive() = 0;
     virtual void Initalize(const QString &userId, const QString &password) = 0;
     virtual ~IImAccountService() = default;

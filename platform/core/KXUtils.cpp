@@ -83,15 +83,14 @@ quint64 KXUtils::getCurrentTimestamp()
 
 quint64 KXUtils::getTimestamp(QDateTime time)
 {
-    // Seconds as an unsigned 32-bit count, as time_t-style callers stored it;
-    // times outside that range read as its maximum.
-    quint32 seconds = 0xFFFFFFFFu;
-    if (time.isValid()) {
-        const qint64 secs = time.toSecsSinceEpoch();
-        if (secs >= 0 && secs <= qint64(0xFFFFFFFFu))
-            seconds = static_cast<quint32>(secs);
-    }
-    return quint64(seconds) * 1000u + quint64(time.time().msec() < 0 ? 0 : time.time().msec());
+    // Whole seconds as a 64-bit count, so times past 2106 neither wrap nor
+    // stop at a 32-bit limit; times before 1970 (or invalid ones) read as 0.
+    if (!time.isValid())
+        return 0;
+    const qint64 secs = time.toSecsSinceEpoch();
+    if (secs < 0)
+        return 0;
+    return quint64(secs) * 1000u + quint64(qMax(0, time.time().msec()));
 }
 
 bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs)

@@ -16,8 +16,12 @@
 #include "platform/services/KXConfiger.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
+
+#include <algorithm>
 
 #include <gloox/carbons.h>
 #include <gloox/delayeddelivery.h>
@@ -176,14 +180,25 @@ void KXImAccount::connectThread()
             started = m_client->connect(false);
         }
         if (started) {
+            // A stream can open and then never become usable (a server that
+            // stops answering halfway through the login): give it up then.
+            const QDeadlineTimer loginDeadline(m_timing.loginTimeoutMs);
             while (!m_exit && m_client->receive(kReceiveStepMs)) {
                 m_client->runDeferred();
                 expireSends();
+                confirmAcknowledged();
+                if (!m_connected && loginDeadline.hasExpired()) {
+                    qCWarning(lcImDisconnect).noquote() << "IM登录超时，重新连接";
+                    abandonStream();
+                    break;
+                }
             }
         }
         m_client->runDeferred();
         if (m_exit || m_conflict)
             break;
+        if (m_reconnectNow.exchange(false))
+            continue;
         waitFor(m_timing.retryWaitMs, [this] {
             m_client->runDeferred();
             expireSends();
@@ -230,10 +245,14 @@ void KXImAccount::onConnect()
     qDebug().noquote() << timeOfDay() << "IM连接成功！";
     m_connected = true;
     enableCarbons();
+    m_client->queryServerFeatures();
+    m_roomManager->getRoomList();
     if (m_canReconnect) {
         if (!m_resumed)
             m_roomManager->rejoinRooms(); // a fresh stream has left every room
         context()->OnFinishedLogin(8, QString());
+        // Learn at once what the server got of what was sent before the break.
+        m_client->requestAcknowledgement();
     } else {
         m_canReconnect = true;
         context()->OnFinishedLogin(7, QString());
@@ -266,10 +285,24 @@ bool KXImAccount::onTLSConnect(const gloox::CertInfo &info)
 
 void KXImAccount::onStreamEvent(gloox::StreamEvent event)
 {
-    if (event == gloox::StreamEventSMResumed)
+    if (event == gloox::StreamEventSMResumed) {
         m_resumed = true;
-    else if (event == gloox::StreamEventSMResume || event == gloox::StreamEventSMResumeFailed)
+    } else if (event == gloox::StreamEventSMResume) {
         m_resumed = false;
+    } else if (event == gloox::StreamEventSMResumeFailed) {
+        // The server lost the old stream (a restart): the library would now
+        // wait for ever on a stream without a session. Start a fresh login
+        // once this callback has returned.
+        m_resumed = false;
+        qCWarning(lcImDisconnect).noquote() << "服务器拒绝恢复会话，重新登录";
+        m_client->defer([this] { abandonStream(); });
+    }
+}
+
+void KXImAccount::abandonStream()
+{
+    failSends(m_client->abandonStream());
+    m_reconnectNow = true;
 }
 
 void KXImAccount::handleEvent(const gloox::Event &event)
@@ -349,13 +382,63 @@ void KXImAccount::sendMessage(KXMessage message, bool room)
     context()->OnAddMessage(copy, true);
 }
 
-void KXImAccount::trackSend(const KXMessage &message)
+void KXImAccount::trackSend(const KXMessage &message, bool byAcknowledgement)
 {
     QMutexLocker locker(&m_pendingMutex);
     PendingSend pending;
     pending.message.loadMap(message.toMap());
     pending.deadline = QDateTime::currentMSecsSinceEpoch() + m_timing.sendAckTimeoutMs;
+    pending.byAcknowledgement = byAcknowledgement;
     m_pending.insert(message.getID(), pending);
+}
+
+QList<KXMessage> KXImAccount::takePending(const std::function<bool(const QString &, const PendingSend &)> &done)
+{
+    QList<KXMessage> taken;
+    QMutexLocker locker(&m_pendingMutex);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!done(it.key(), *it)) {
+            ++it;
+            continue;
+        }
+        taken.append(it->message);
+        it = m_pending.erase(it);
+    }
+    return taken;
+}
+
+void KXImAccount::storeOutcome(QList<KXMessage> messages, KXMessage::SendStatus status)
+{
+    for (KXMessage &message : messages) {
+        message.setSendStatus(status);
+        message.setSessionId(KXUtils::getRoomJid(message.getSessionId()));
+        context()->OnUpdateMessage(message);
+    }
+}
+
+void KXImAccount::confirmAcknowledged()
+{
+    {
+        QMutexLocker locker(&m_pendingMutex);
+        const bool waiting = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                         [](const PendingSend &pending) { return pending.byAcknowledgement; });
+        if (!waiting)
+            return;
+    }
+    const std::set<std::string> unacknowledged = m_client->unacknowledgedIds();
+    storeOutcome(takePending([&unacknowledged](const QString &id, const PendingSend &pending) {
+                     return pending.byAcknowledgement && !unacknowledged.count(id.toStdString());
+                 }),
+                 KXMessage::Sent);
+}
+
+void KXImAccount::failSends(const std::vector<std::string> &ids)
+{
+    QSet<QString> lost;
+    for (const std::string &id : ids)
+        lost.insert(QString::fromStdString(id));
+    storeOutcome(takePending([&lost](const QString &id, const PendingSend &) { return lost.contains(id); }),
+                 KXMessage::SendFailed);
 }
 
 void KXImAccount::confirmSend(const QString &messageId)
@@ -366,26 +449,14 @@ void KXImAccount::confirmSend(const QString &messageId)
 
 void KXImAccount::expireSends()
 {
-    QList<KXMessage> expired;
     {
         QMutexLocker locker(&m_pendingMutex);
         if (m_pending.isEmpty())
             return;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        for (auto it = m_pending.begin(); it != m_pending.end();) {
-            if (it->deadline > now) {
-                ++it;
-                continue;
-            }
-            expired.append(it->message);
-            it = m_pending.erase(it);
-        }
     }
-    for (KXMessage &message : expired) {
-        message.setSendStatus(KXMessage::SendFailed);
-        message.setSessionId(KXUtils::getRoomJid(message.getSessionId()));
-        context()->OnUpdateMessage(message);
-    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    storeOutcome(takePending([now](const QString &, const PendingSend &pending) { return pending.deadline <= now; }),
+                 KXMessage::SendFailed);
 }
 
 void KXImAccount::createRoom(const KXSession &session)

@@ -15,8 +15,11 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 class KXMessageManager;
 class KXMessageSessionManager;
@@ -91,10 +94,12 @@ protected:
     void removeFriend(const QString &id);
     void processFriendReq(const QString &id, bool accept);
 
-    // Sent messages wait for the server's confirmation (delivery notice or
-    // the room's echo); confirmSend ends the wait, expired ones are stored
-    // as failed with event 17.
-    void trackSend(const KXMessage &message);
+    // Sent messages wait for the server's confirmation: its delivery notice
+    // where it sends them, else its stream-management acknowledgement
+    // (byAcknowledgement), and the room's echo for room messages;
+    // confirmSend ends the wait, expired ones are stored as failed with
+    // event 17.
+    void trackSend(const KXMessage &message, bool byAcknowledgement = false);
     void confirmSend(const QString &messageId);
     QString ownId() const { return m_user; }
 
@@ -107,6 +112,9 @@ private:
     void connectThread();
     void checkHeartThread();
     void expireSends();
+    void confirmAcknowledged();
+    void failSends(const std::vector<std::string> &ids);
+    void abandonStream();
     bool waitFor(int ms, const std::function<bool()> &stop);
 
     std::atomic_bool m_canReconnect{false};
@@ -120,6 +128,7 @@ private:
     std::atomic_bool m_exit{false};
     std::atomic_bool m_conflict{false};
     std::atomic_bool m_resumed{false};
+    std::atomic_bool m_reconnectNow{false};
     KXRosterManager *m_rosterManager = nullptr;
     KXMessageManager *m_messageManager = nullptr;
     KXRoomManager *m_roomManager = nullptr;
@@ -138,7 +147,12 @@ private:
     {
         KXMessage message;
         qint64 deadline = 0;
+        bool byAcknowledgement = false;
     };
     QMutex m_pendingMutex;
     QHash<QString, PendingSend> m_pending;
+
+    // Removes and returns the pending sends that done() picks.
+    QList<KXMessage> takePending(const std::function<bool(const QString &, const PendingSend &)> &done);
+    void storeOutcome(QList<KXMessage> messages, KXMessage::SendStatus status);
 };

@@ -130,12 +130,18 @@ bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
     return waitForMembers(roomId, [this](const KXSession &s) { return m_account->modifyMembers(s); });
 }
 
-void KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
+bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
 {
     if (!m_account || !context()->GetSession(KXUtils::getRoomJid(roomId)))
-        return;
-    AddMembers(roomId, userId);
+        return false;
+    // Leaving first, or after a refused add, would leave the room without
+    // anybody to run it.
+    if (!AddMembers(roomId, userId)) {
+        qCWarning(lcKxIm).noquote() << "transfer of room" << roomId << "failed: the new member was not added";
+        return false;
+    }
     QuitRoom(roomId);
+    return true;
 }
 
 void KXImAccountServiceImpl::FetchVcard(QString id) { if (m_account) m_account->fetchVcard(id); }

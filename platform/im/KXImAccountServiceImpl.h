@@ -32,7 +32,7 @@ public:
     bool ModifyMembers(const QString &roomId) override;
     bool RemoveMembers(const QString &roomId, const QString &userId) override;
     void QuitRoom(const QString &roomId) override;
-    void TransferRoom(const QString &roomId, const QString &userId) override;
+    bool TransferRoom(const QString &roomId, const QString &userId) override;
     bool IsActive() override;
     void Initalize(const QString &user, const QString &password) override;
 

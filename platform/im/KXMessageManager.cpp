@@ -38,23 +38,50 @@ KXMessageManager::KXMessageManager(KXImAccount *account)
 {
 }
 
-void KXMessageManager::applyTime(KXMessage &message, const std::string &stamp, const std::string &delay,
-                                 bool hasStamp)
+namespace {
+
+// Milliseconds since 1970 of a stamp text, or -1 when it names no year after
+// 2000 or does not parse. The fields are UTC whatever offset the text names.
+qint64 stampMs(const std::string &timeText)
 {
-    std::string timeText = stamp;
-    if (!hasStamp && !delay.empty()) {
-        timeText = delay;
-        message.setDelay(true);
-    }
     bool ok = false;
     const int year = text(timeText.substr(0, 4)).toInt(&ok);
     if (!ok || year <= 2000)
-        return;
+        return -1;
     const QDateTime parsed = QDateTime::fromString(text(timeText), Qt::ISODateWithMs);
     if (!parsed.isValid())
+        return -1;
+    return qint64(KXUtils::getTimestamp(QDateTime(parsed.date(), parsed.time(), Qt::UTC)));
+}
+
+} // namespace
+
+void KXMessageManager::applyTime(KXMessage &message, const std::string &stamp, const std::string &delay,
+                                 bool hasStamp, qint64 arrivalMs)
+{
+    if (arrivalMs < 0)
+        arrivalMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 delayed = delay.empty() ? -1 : stampMs(delay);
+    const qint64 stamped = hasStamp ? stampMs(stamp) : -1;
+    const qint64 reference = delayed >= 0 ? delayed : arrivalMs;
+    if (stamped >= 0 && qAbs(stamped - reference) <= kStampToleranceMs) {
+        message.setTime(quint64(stamped));
         return;
-    // The fields are UTC whatever offset the text names.
-    message.setTime(KXUtils::getTimestamp(QDateTime(parsed.date(), parsed.time(), Qt::UTC)));
+    }
+    if (delayed >= 0) {
+        message.setDelay(true);
+        message.setTime(quint64(delayed));
+        return;
+    }
+    message.setTime(quint64(arrivalMs));
+}
+
+std::string KXMessageManager::trustedDelay(const gloox::Message &msg, const std::string &trustedFrom)
+{
+    const gloox::DelayedDelivery *delay = msg.when();
+    if (!delay || delay->from().bare() != trustedFrom)
+        return std::string();
+    return delay->stamp();
 }
 
 gloox::MessageSession *KXMessageManager::sessionFor(const QString &peerId)
@@ -96,8 +123,13 @@ void KXMessageManager::sendChatMessage(KXMessage &message)
     amp->addRule(new gloox::AMP::Rule(gloox::AMP::DeliverDirect, gloox::AMP::ActionNotify));
     amp->addRule(new gloox::AMP::Rule(gloox::AMP::DeliverStored, gloox::AMP::ActionNotify));
     stanza.addExtension(amp);
-    m_account->trackSend(message);
+    // Where the server sends no delivery notices, its stream-management
+    // acknowledgement is the confirmation: ask for it with the message.
+    const bool byAcknowledgement = !client->sendsDeliveryNotices() && client->streamManaged();
+    m_account->trackSend(message, byAcknowledgement);
     client->send(stanza);
+    if (byAcknowledgement)
+        client->requestAcknowledgement();
 }
 
 void KXMessageManager::addSession(const QString &id, const QString &name)
@@ -182,9 +214,8 @@ void KXMessageManager::receive(const gloox::Message &msg)
     KXMessage message;
     message.setSubtype(msg.subtype());
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
-    const gloox::DelayedDelivery *delay = msg.when();
-    applyTime(message, stamp ? stamp->text() : std::string(), delay ? delay->stamp() : std::string(),
-              stamp != nullptr);
+    applyTime(message, stamp ? stamp->text() : std::string(),
+              trustedDelay(msg, m_account->getClient()->jid().server()), stamp != nullptr);
     const QString sender = text(msg.from().username());
     const QString peer = sender == own ? text(msg.to().username()) : sender;
     if (peer.isEmpty())

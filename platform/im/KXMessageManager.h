@@ -15,6 +15,7 @@
 class KXImAccount;
 
 namespace gloox {
+class Message;
 class MessageSession;
 class Tag;
 }
@@ -37,9 +38,18 @@ public:
     // A publish-subscribe event element; delay is the stamp or null.
     virtual void handleEvent(const gloox::Tag *tag, const char *delay);
 
-    // The message time from a "kxstamp" text, else a delay stamp (which marks
-    // the message delayed). Exposed for the room manager.
-    static void applyTime(KXMessage &message, const std::string &stamp, const std::string &delay, bool hasStamp);
+    // The message time from the service's "kxstamp" text, else from a delay
+    // stamp (which marks the message delayed), else the arrival time. delay
+    // must be one the server or the room wrote (see trustedDelay). A stamp
+    // further than kStampToleranceMs from the delay, or from the arrival
+    // when there is none, was not the service's: a sender wrote it, and it
+    // is ignored. Exposed for the room manager.
+    static void applyTime(KXMessage &message, const std::string &stamp, const std::string &delay, bool hasStamp,
+                          qint64 arrivalMs = -1);
+    // The message's delay stamp when its author is one of the trusted
+    // addresses (the server for stored messages, the room for its history).
+    static std::string trustedDelay(const gloox::Message &msg, const std::string &trustedFrom);
+    static constexpr qint64 kStampToleranceMs = 24 * 3600 * 1000;
     static void parseTag(const gloox::Tag *tag, QHash<QString, QVariant> &map);
 
 protected:

@@ -15,7 +15,9 @@
 #include "platform/services/KXConfiger.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QThread>
 
 #include <gloox/dataform.h>
@@ -23,6 +25,7 @@
 #include <gloox/message.h>
 #include <gloox/messagesession.h>
 #include <gloox/mucroom.h>
+#include <gloox/presence.h>
 
 namespace {
 
@@ -41,6 +44,27 @@ QString text(const std::string &value)
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
+// The newest message the context holds for a room, read before the client's
+// lock is taken (the context has locks of its own).
+quint64 lastStoredMessageMs(const QString &roomId)
+{
+    const KXSession *session = context()->GetSession(KXUtils::getRoomJid(roomId));
+    const KXMessage *last = session ? session->getLastMessage() : nullptr;
+    return last ? last->getTime() : 0;
+}
+
+// Asks the room for what was said since the newest message already known,
+// so a re-entry after a break fills the gap; repeats are dropped by id.
+void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
+{
+    if (!lastMessageMs)
+        return;
+    // One second back: the stamp has whole seconds, messages of the same
+    // second must not be skipped.
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(qint64(lastMessageMs) - 1000, Qt::UTC);
+    room->setRequestHistory(since.toString(QStringLiteral("yyyy-MM-ddThh:mm:ssZ")).toStdString());
+}
+
 } // namespace
 
 KXRoomManager::KXRoomManager(KXImAccount *account)
@@ -52,6 +76,7 @@ KXRoomManager::~KXRoomManager()
 {
     qDeleteAll(m_roomMap.keys());
     qDeleteAll(m_leftRooms);
+    qDeleteAll(m_serviceRooms);
 }
 
 QString KXRoomManager::requestUniqueRoomName()
@@ -126,6 +151,7 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
 
 void KXRoomManager::joinRoom(const QString &roomId)
 {
+    const quint64 lastMessageMs = lastStoredMessageMs(roomId);
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(roomId);
     if (!room) {
@@ -134,6 +160,9 @@ void KXRoomManager::joinRoom(const QString &roomId)
             m_roomMap[room].session.copyWithoutMessages(*known);
         m_roomMap[room].session.setID(KXUtils::getRoomJid(roomId));
     }
+    Room &entry = m_roomMap[room];
+    entry.lastMessageMs = qMax(entry.lastMessageMs, lastMessageMs);
+    requestHistorySince(room, entry.lastMessageMs);
     room->join(gloox::Presence::Available);
 }
 
@@ -261,12 +290,36 @@ void KXRoomManager::getRoomMembers(const KXSession &session)
     room->getRoomItems();
 }
 
+void KXRoomManager::getRoomList()
+{
+    KXXmppClient *client = m_account->getClient();
+    Guard guard(client->lock());
+    if (m_serviceRooms.isEmpty()) {
+        const QString service = KXConfiger::instance()->getMucBaseDomain() + QLatin1Char('/') + m_account->ownId();
+        m_serviceRooms.append(new gloox::MUCRoom(client, gloox::JID(service.toStdString()), this, this));
+    }
+    m_serviceRooms.first()->getRoomItems();
+}
+
 void KXRoomManager::leaveRooms()
 {
-    Guard guard(m_account->getClient()->lock());
+    KXXmppClient *client = m_account->getClient();
+    Guard guard(client->lock());
+    QSet<QString> left;
     for (auto it = m_roomMap.begin(); it != m_roomMap.end(); ++it) {
         it.key()->leave(std::string());
         it->joined = false;
+        left.insert(KXUtils::getRoomJid(it->session.getID()));
+    }
+    // Rooms the service lists that this run never entered may still hold the
+    // account as an occupant (a session the server kept): leave them too.
+    for (const QString &roomId : qAsConst(m_roomIds)) {
+        const QString jid = KXUtils::getRoomJid(roomId);
+        if (left.contains(jid))
+            continue;
+        gloox::Presence presence(gloox::Presence::Unavailable,
+                                 gloox::JID((jid + QLatin1Char('/') + m_account->ownId()).toStdString()));
+        client->send(presence);
     }
 }
 
@@ -277,6 +330,7 @@ void KXRoomManager::rejoinRooms()
         // The library still thinks it is inside; leaving resets that.
         it.key()->leave(std::string());
         it->joined = false;
+        requestHistorySince(it.key(), it->lastMessageMs);
         it.key()->join(gloox::Presence::Available);
     }
 }
@@ -311,6 +365,11 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
                                    if (KXSession *stored = context()->GetSession(session.getID()))
                                        stored->setState(KXSessionIdle);
                                });
+                           } else {
+                               // The members could not be set: the room is no
+                               // use to anybody, and the creator must hear so.
+                               qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID();
+                               raiseRoomError(session.getID());
                            }
                            if (creation)
                                *creation = success ? 1 : -1;
@@ -400,10 +459,17 @@ void KXRoomManager::handleMUCError(gloox::MUCRoom *room, gloox::StanzaError erro
         if (it->creation)
             *it->creation = -1;
     }
-    if (error != gloox::StanzaErrorForbidden)
+    // Refused entry to a members-only room is the same refusal as a
+    // forbidden one for the user: the room will not take their messages.
+    if (error != gloox::StanzaErrorForbidden && error != gloox::StanzaErrorRegistrationRequired)
         return;
+    raiseRoomError(text(room->name()));
+}
+
+void KXRoomManager::raiseRoomError(const QString &roomId)
+{
     KXEventMessage event;
-    event.setID(KXUtils::getRoomJid(text(room->name())));
+    event.setID(KXUtils::getRoomJid(roomId));
     event.setOptionEnum(3);
     event.setInfoString(QStringLiteral("聊天出错了"));
     m_account->getClient()->defer([event] {
@@ -418,8 +484,14 @@ void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &
     session.setName(text(name));
     session.setType(KXSessionRoom);
     auto it = m_roomMap.find(room);
-    if (it != m_roomMap.end())
+    if (it != m_roomMap.end()) {
         it->session.setName(session.getName());
+        it->session.setID(session.getID());
+    } else if (!m_leftRooms.contains(room) && !m_serviceRooms.contains(room)) {
+        Room entry;
+        entry.session.copyWithoutMessages(session);
+        m_roomMap.insert(room, entry);
+    }
     m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 0); });
 }
 
@@ -428,8 +500,11 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     if (items.empty())
         return;
     if (room->name().empty()) {
-        for (const gloox::Disco::Item *item : items)
-            m_roomIds << text(item->jid().username());
+        for (const gloox::Disco::Item *item : items) {
+            const QString roomId = text(item->jid().username());
+            if (!roomId.isEmpty() && !m_roomIds.contains(roomId))
+                m_roomIds << roomId;
+        }
         return;
     }
     auto it = m_roomMap.find(room);
@@ -456,31 +531,54 @@ void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message 
     receive(room, msg);
 }
 
+void KXRoomManager::handleMUCSubject(gloox::MUCRoom *room, const std::string &nick, const std::string &subject)
+{
+    // The library hands any room message with a subject only here, whether
+    // it has a body or not; the service's member-list notice is one.
+    if (text(nick) == kSystemUser && text(subject) == QLatin1String("room_member_list") && m_roomMap.contains(room))
+        room->getRoomItems();
+}
+
 void KXRoomManager::receive(gloox::MUCRoom *room, const gloox::Message &msg)
 {
     if (msg.body().empty())
         return; // subject changes and state notices
-    const QString own = m_account->ownId();
     const QString nick = text(msg.from().resource());
     auto it = m_roomMap.find(room);
     const QString sender = (it != m_roomMap.end() && it->realIds.contains(nick)) ? it->realIds.value(nick) : nick;
+    const KXMessage message = incoming(msg, sender, false);
+    if (it != m_roomMap.end())
+        it->lastMessageMs = qMax(it->lastMessageMs, message.getTime());
+    deliver(message);
+}
 
+KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &sender, bool systemNotice) const
+{
     KXMessage message;
     message.setSubtype(msg.subtype());
     message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
-    const gloox::DelayedDelivery *delay = msg.when();
+    // Only the room itself speaks for when its history was said.
     KXMessageManager::applyTime(message, stamp ? stamp->text() : std::string(),
-                                delay ? delay->stamp() : std::string(), stamp != nullptr);
+                                KXMessageManager::trustedDelay(msg, msg.from().bare()), stamp != nullptr);
     if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType))
         message.setRoommates(text(roommates->text()));
     message.setSessionId(KXUtils::getRoomJid(text(msg.from().username())));
     message.setSenderId(sender);
-    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
+    if (systemNotice) {
+        message.setType(1);
+        message.setBody(text(msg.body()));
+    } else if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl()) {
         codec->decode(&message, text(msg.body()));
+    }
     message.setSendStatus(KXMessage::Sent);
+    return message;
+}
+
+void KXRoomManager::deliver(const KXMessage &message)
+{
     KXXmppClient *client = m_account->getClient();
-    if (sender != own) {
+    if (message.getSenderId() != m_account->ownId()) {
         client->defer([message] { context()->OnAddMessage(message, true); });
     } else {
         m_account->confirmSend(message.getID());
@@ -495,12 +593,22 @@ void KXRoomManager::handleMessageSession(gloox::MessageSession *session)
 
 void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSession *)
 {
-    // A room message for a room we have not entered: enter it, so the next
-    // ones arrive through the room, whose occupants we know.
+    // A room message for a room we have not entered (the server still counts
+    // us in, or routes it to the account): keep it, then enter the room, so
+    // the next ones arrive through the room, whose occupants we know.
     if (msg.subtype() != gloox::Message::Groupchat && msg.subtype() != gloox::Message::Chat)
         return;
     const QString roomId = text(msg.from().username());
     if (roomId.isEmpty())
         return;
-    joinRoom(roomId);
+    // Only the room service speaks for a room: anybody else's "room
+    // message" would put words into a room under a nick of its choosing.
+    if (text(msg.from().server()) != KXConfiger::instance()->getMucBaseDomain())
+        return;
+    const QString sender = text(msg.from().resource());
+    if (!msg.body().empty() && !sender.isEmpty())
+        deliver(incoming(msg, sender, sender == kSystemUser));
+    // Entering reads the context, whose locks the IM thread must not take
+    // while it holds the client's.
+    m_account->getClient()->defer([this, roomId] { joinRoom(roomId); });
 }

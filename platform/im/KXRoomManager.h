@@ -51,7 +51,7 @@ public:
                                       const gloox::Presence &presence) override;
     void handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool priv) override;
     bool handleMUCRoomCreation(gloox::MUCRoom *) override { return false; }
-    void handleMUCSubject(gloox::MUCRoom *, const std::string &, const std::string &) override {}
+    void handleMUCSubject(gloox::MUCRoom *room, const std::string &nick, const std::string &subject) override;
     void handleMUCInviteDecline(gloox::MUCRoom *, const gloox::JID &, const std::string &) override {}
     void handleMUCError(gloox::MUCRoom *room, gloox::StanzaError error) override;
     void handleMUCInfo(gloox::MUCRoom *room, int features, const std::string &name,
@@ -72,6 +72,8 @@ protected:
     KXRoomWait modifyMembers(const KXSession &session);
     KXRoomWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
+    // Asks the room service for its rooms (they are left at logout too).
+    void getRoomList();
     void leaveRooms();
     void rejoinRooms();
     QStringList roomIds() const;
@@ -85,6 +87,7 @@ private:
         KXRoomWait creation;
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
+        quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
     };
 
     void handleMessageSession(gloox::MessageSession *session);
@@ -93,11 +96,18 @@ private:
     void sendMembers(gloox::MUCRoom *room);
     void sendNow(gloox::MUCRoom *room, const QString &id, const QString &body);
     void receive(gloox::MUCRoom *room, const gloox::Message &msg);
+    // The message as the context stores it; the sender is the occupant's
+    // real user where the room told it, else the nick.
+    KXMessage incoming(const gloox::Message &msg, const QString &sender, bool systemNotice) const;
+    void deliver(const KXMessage &message);
+    void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
+    void raiseRoomError(const QString &roomId);
     KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
                                   const QString &sessionId, std::function<void(bool)> done = {});
 
     KXImAccount *m_account;
     QHash<gloox::MUCRoom *, Room> m_roomMap;
     QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
+    QList<gloox::MUCRoom *> m_serviceRooms; // addressed to the room service itself
     QStringList m_roomIds;
 };

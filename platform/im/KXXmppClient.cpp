@@ -4,9 +4,11 @@
 #include "platform/im/KXXmppRoster.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include <gloox/connectiontcpbase.h>
+#include <gloox/disco.h>
 #include <gloox/iq.h>
 #include <gloox/message.h>
 #include <gloox/tag.h>
@@ -36,6 +38,8 @@ KXXmppClient::KXXmppClient(const gloox::JID &jid, const std::string &password, i
 KXXmppClient::~KXXmppClient()
 {
     removeIDHandler(&m_answers);
+    if (disco())
+        disco()->removeDiscoHandler(&m_features);
     delete m_roster;
 }
 
@@ -101,6 +105,53 @@ void KXXmppClient::dropConnection(gloox::ConnectionError reason)
     // resets its per-connection state and keeps what resumption needs.
     connection->disconnect();
     handleDisconnect(connection, reason);
+}
+
+std::vector<std::string> KXXmppClient::abandonStream()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<std::string> lost;
+    for (gloox::Tag *tag : sendQueue()) {
+        if (tag->name() == "message" && tag->hasAttribute("id"))
+            lost.push_back(tag->findAttribute("id"));
+        delete tag;
+    }
+    // The queue only empties while the library believes the stream managed.
+    const SMContext context = m_smContext;
+    m_smContext = CtxSMEnabled;
+    checkQueue(INT_MAX, false);
+    m_smContext = context;
+    // The plain disconnect also resets the stream-management state and the
+    // sent-stanza count, so the next stream starts afresh.
+    disconnect();
+    setStreamManagement(true, true);
+    return lost;
+}
+
+std::set<std::string> KXXmppClient::unacknowledgedIds()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::set<std::string> ids;
+    for (gloox::Tag *tag : sendQueue()) {
+        if (tag->hasAttribute("id"))
+            ids.insert(tag->findAttribute("id"));
+        delete tag;
+    }
+    return ids;
+}
+
+void KXXmppClient::queryServerFeatures()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_deliveryNotices = false;
+    if (disco())
+        disco()->getDiscoInfo(gloox::JID(jid().server()), std::string(), &m_features, 0);
+}
+
+void KXXmppClient::Features::handleDiscoInfo(const gloox::JID &from, const gloox::Disco::Info &info, int)
+{
+    if (from.full() == m_client->jid().server())
+        m_client->m_deliveryNotices = info.hasFeature(kXmlnsAmp);
 }
 
 void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gloox/client.h>
+#include <gloox/discohandler.h>
 #include <gloox/iqhandler.h>
 
 #include <QHash>
@@ -9,9 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 class KXXmppRoster;
 
@@ -55,6 +59,23 @@ public:
     // Closes the stream and socket from any thread; onDisconnect follows.
     void dropConnection(gloox::ConnectionError reason);
 
+    // The server refused to resume the previous stream: it no longer knows
+    // it. The stanzas it never acknowledged are forgotten (resent into a new
+    // stream they could arrive twice) and their ids returned, so the caller
+    // can report them failed; the stream is closed so that the next
+    // connection logs in afresh.
+    std::vector<std::string> abandonStream();
+    bool streamManaged() const { return m_smContext >= CtxSMEnabled; }
+    // Ids of the stanzas sent on a managed stream that the server has not
+    // acknowledged yet.
+    std::set<std::string> unacknowledgedIds();
+    void requestAcknowledgement() { reqStreamManagement(); }
+
+    // Asks the server whether it sends delivery notices (XEP-0079); the answer
+    // arrives on the IM thread. Until it has, none are expected.
+    void queryServerFeatures();
+    bool sendsDeliveryNotices() const { return m_deliveryNotices; }
+
     // A unique room name from the room service; result(true, name).
     void requestUniqueRoomName(const gloox::JID &service, Result result);
     // Sets the affiliation ("member", "admin", "none") of each bare JID in the room.
@@ -80,9 +101,22 @@ private:
     private:
         KXXmppClient *m_client;
     };
+    class Features : public gloox::DiscoHandler
+    {
+    public:
+        explicit Features(KXXmppClient *client) : m_client(client) {}
+        void handleDiscoInfo(const gloox::JID &from, const gloox::Disco::Info &info, int context) override;
+        void handleDiscoItems(const gloox::JID &, const gloox::Disco::Items &, int) override {}
+        void handleDiscoError(const gloox::JID &, const gloox::Error *, int) override {}
+
+    private:
+        KXXmppClient *m_client;
+    };
     int addResult(Result result);
 
     Answers m_answers{this};
+    Features m_features{this};
+    std::atomic_bool m_deliveryNotices{false};
     KXXmppRoster *m_roster = nullptr;
     std::recursive_mutex m_lock;
     QMutex m_deferredMutex;

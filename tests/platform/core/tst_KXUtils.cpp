@@ -118,6 +118,11 @@ void tst_KXUtils::timestamp()
     QCOMPARE(KXUtils::getTimestamp(QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1, 5), Qt::UTC)), quint64(1005));
     const QDateTime instant(QDate(2021, 6, 1), QTime(12, 30, 0, 250), Qt::UTC);
     QCOMPARE(KXUtils::getTimestamp(instant.toLocalTime()), quint64(instant.toMSecsSinceEpoch()));
+    // Past the 32-bit second count (2106-02-07): no wrap, no cap.
+    const QDateTime late(QDate(2107, 1, 1), QTime(0, 0, 0, 7), Qt::UTC);
+    QCOMPARE(KXUtils::getTimestamp(late), quint64(late.toMSecsSinceEpoch()));
+    QCOMPARE(KXUtils::getTimestamp(QDateTime(QDate(1969, 12, 31), QTime(23, 0), Qt::UTC)), quint64(0));
+    QCOMPARE(KXUtils::getTimestamp(QDateTime()), quint64(0));
 
     const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
     const quint64 now = KXUtils::getCurrentTimestamp();

@@ -23,8 +23,7 @@ const QString kPassword = QStringLiteral("s3cret-pw");
 
 QString body(const QString &id, const QString &text)
 {
-    return QStringLiteral("{&quot;sendMsgKey&quot;:&quot;%1&quot;,&quot;type&quot;:1,&quot;text&quot;:&quot;%2&quot;}")
-        .arg(id, text);
+    return KXXmppPeer::chatBody(id, text);
 }
 
 IContextService *context()
@@ -44,10 +43,14 @@ private slots:
     void cleanupTestCase();
     void loginRaisesConnected();
     void offlineMessageIsMarkedDelayed();
-    void chatMessageTakesServerStamp();
+    void senderStampsAreNotBelieved();
     void forgedCarbonIsIgnored();
     void roomMessagesBothWays();
     void memberAddSucceedsAndTimesOut();
+    void membersListedOnRequestAndNotice();
+    void roomMessageBeforeEnteringIsKept();
+    void transferLeavesOnlyAfterTheAdd();
+    void nonMemberIsRefused();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
     void heartbeatDropsSilentServer();
@@ -130,15 +133,22 @@ void tst_KXImAccount::offlineMessageIsMarkedDelayed()
     QCOMPARE(message->getBody(), QStringLiteral("while you were out"));
 }
 
-void tst_KXImAccount::chatMessageTakesServerStamp()
+void tst_KXImAccount::senderStampsAreNotBelieved()
 {
+    // Only the service says when a message was sent: a stamp or delay bob
+    // wrote himself places nothing in time.
     m_events.clear();
+    const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='c1'><body>%1</body>"
-                               "<kxstamp>2030-01-02T03:04:05Z</kxstamp></message>")
+                               "<kxstamp>2030-01-02T03:04:05Z</kxstamp>"
+                               "<delay xmlns='urn:xmpp:delay' from='kx.test' stamp='2001-01-01T00:00:00Z'/></message>")
                     .arg(body(QStringLiteral("c1"), QStringLiteral("hello"))));
     QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("c1")));
+    const auto after = quint64(QDateTime::currentMSecsSinceEpoch());
     KXMessage *message = stored(QStringLiteral("bob"), QStringLiteral("c1"));
-    QCOMPARE(message->getTime(), quint64(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch()));
+    // The server's stamp has whole seconds.
+    QVERIFY2(message->getTime() + 1000 >= before && message->getTime() <= after,
+             qPrintable(QString::number(message->getTime())));
     QVERIFY(!message->isDelay());
     QCOMPARE(message->getSendStatus(), KXMessage::Sent);
     QTRY_VERIFY(m_events.count(16) >= 1);
@@ -230,6 +240,122 @@ void tst_KXImAccount::memberAddSucceedsAndTimesOut()
     QVERIFY(!m_im->AddMembers(m_room, QStringLiteral("bob")));
     QVERIFY(waited.elapsed() >= 1500);
     m_server.resume();
+}
+
+void tst_KXImAccount::membersListedOnRequestAndNotice()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_events.clear();
+    KXSession session;
+    session.copyWithoutMessages(*context()->GetSession(m_room));
+    m_im->GetRoomMembers(session);
+    QTRY_VERIFY(m_events.count(20) >= 1);
+    QVERIFY(context()->GetSession(m_room)->members().contains(QStringLiteral("alice")));
+
+    // The room's own notice that its members changed asks again.
+    m_events.clear();
+    const QString roomName = KXUtils::getRoomIdFromJid(m_room);
+    m_bob->send(QStringLiteral("<message to='muc.kx.test'><relay xmlns='kx:test' to='alice@kx.test/tavo' room='%1' "
+                               "nick='systemmucuser' subject='room_member_list'>members changed</relay></message>").arg(roomName));
+    QTRY_VERIFY(m_events.count(20) >= 1);
+}
+
+void tst_KXImAccount::roomMessageBeforeEnteringIsKept()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    // The room service hands alice a message of a room her client never
+    // entered: it is kept, under the room, from the nick's user.
+    m_bob->send(QStringLiteral("<message to='muc.kx.test'><relay xmlns='kx:test' to='alice@kx.test/tavo' "
+                               "room='unseen' nick='bob'>%1</relay></message>")
+                    .arg(body(QStringLiteral("unseen-1"), QStringLiteral("before you came"))));
+    // Anybody else's "room message" is not.
+    m_bob->send(QStringLiteral("<message type='groupchat' to='alice@kx.test/tavo' id='fake-room'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("fake-room"), QStringLiteral("I am a room"))));
+    m_bob->send(QStringLiteral("<message to='muc.kx.test'><relay xmlns='kx:test' to='alice@kx.test/tavo' "
+                               "room='unseen' nick='bob'>%1</relay></message>")
+                    .arg(body(QStringLiteral("unseen-2"), QStringLiteral("marker"))));
+    const QString unseen = QStringLiteral("unseen@muc.kx.test");
+    QTRY_VERIFY(stored(unseen, QStringLiteral("unseen-2")));
+    QVERIFY(stored(unseen, QStringLiteral("unseen-1")));
+    QCOMPARE(stored(unseen, QStringLiteral("unseen-1"))->getSenderId(), QStringLiteral("bob"));
+    QCOMPARE(stored(unseen, QStringLiteral("unseen-1"))->getBody(), QStringLiteral("before you came"));
+    QVERIFY(!stored(QStringLiteral("bob@muc.kx.test"), QStringLiteral("fake-room")));
+    QVERIFY(!stored(QStringLiteral("bob"), QStringLiteral("fake-room")));
+}
+
+void tst_KXImAccount::transferLeavesOnlyAfterTheAdd()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const QString room = createRoom({QStringLiteral("alice"), QStringLiteral("bob")});
+    QVERIFY(!room.isEmpty());
+    QTRY_VERIFY(context()->GetSession(room));
+    QVERIFY(!m_im->TransferRoom(QStringLiteral("no-such-room@muc.kx.test"), QStringLiteral("carol")));
+
+    // The server does not answer the add: alice keeps the room.
+    m_server.pause();
+    QVERIFY(!m_im->TransferRoom(room, QStringLiteral("carol")));
+    m_server.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(room));
+    QTRY_VERIFY(m_bob->count([room](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/bob";
+    }) > 0);
+    m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='t1'><body>%2</body></message>")
+                    .arg(room, body(QStringLiteral("t1"), QStringLiteral("still yours?"))));
+    QTRY_VERIFY_WITH_TIMEOUT(stored(room, QStringLiteral("t1")), 20000);
+
+    // Answered: carol runs the room, alice is gone from it.
+    QVERIFY(m_im->TransferRoom(room, QStringLiteral("carol")));
+    QTRY_VERIFY(m_bob->count([room](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/alice"
+            && s.value("type").toString() == "unavailable";
+    }) > 0);
+    KXXmppPeer carol;
+    QVERIFY(carol.start(m_server, QStringLiteral("carol"), kPassword));
+    carol.send(QStringLiteral("<iq type='get' to='%1' id='admins'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                              "<item affiliation='admin'/></query></iq>").arg(room));
+    QTRY_VERIFY(carol.count([](const QJsonObject &s) { return s.value("id").toString() == "admins"; }) > 0);
+    QVERIFY(carol.count([](const QJsonObject &s) {
+        return s.value("id").toString() == "admins" && s.value("type").toString() == "result"
+            && s.value("xml").toString().contains("carol@kx.test");
+    }) == 1);
+}
+
+void tst_KXImAccount::nonMemberIsRefused()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    // bob's own members-only room, which alice's client believes she is in.
+    const QString closed = QStringLiteral("closed@muc.kx.test");
+    m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(closed));
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='closed-config'><query "
+                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                               "<field var='muc#roomconfig_membersonly'><value>1</value></field></x></query></iq>")
+                    .arg(closed));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("id").toString() == "closed-config" && s.value("type").toString() == "result";
+    }) == 1);
+    KXSession session;
+    session.setID(closed);
+    session.setType(KXSessionRoom);
+    session.addUser(QStringLiteral("alice"));
+    session.addUser(QStringLiteral("bob"));
+    context()->OnAddSession(session);
+
+    m_events.clear();
+    KXMessage outgoing;
+    outgoing.setID(QStringLiteral("refused-1"));
+    outgoing.setBody(QStringLiteral("let me in"));
+    m_im->SendIMMessage(closed, outgoing);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(26) >= 1, 10000);
+    for (const KXEventRecorder::Event &event : m_events.events()) {
+        if (event.first == 26)
+            QCOMPARE(event.second.getID(), closed);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(stored(closed, QStringLiteral("refused-1"))
+                                 && stored(closed, QStringLiteral("refused-1"))->getSendStatus() == KXMessage::SendFailed,
+                             15000);
+    QCOMPARE(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "refused-1"; }), 0);
 }
 
 void tst_KXImAccount::sendWhileDisconnectedFails()
