@@ -77,6 +77,7 @@ struct SqliteConnectionPool::Connection
     QSqlDatabase db;
     quint64 deletedFiles = 0; // g_deletedFiles when it opened
     int leases = 0;
+    bool reopen = false;
     QHash<QString, Prepared *> statements; // owned
 };
 
@@ -85,6 +86,7 @@ SqliteConnectionPool::Lease::Lease(Lease &&other) noexcept
     , m_sql(std::move(other.m_sql))
     , m_prepared(std::move(other.m_prepared))
     , m_failed(other.m_failed)
+    , m_keep(other.m_keep)
 {
     other.m_connection = nullptr;
 }
@@ -96,11 +98,16 @@ SqliteConnectionPool::Lease::~Lease()
     --m_connection->leases;
     if (!m_prepared)
         return;
+    // After a failure the next statement starts on a fresh connection, as it
+    // did when every statement opened its own: a file deleted or replaced
+    // behind the store's back is then found again.
+    if (m_failed)
+        m_connection->reopen = true;
     // Reset now: a select stopped after its first row would keep the file
     // locked for other connections.
     m_prepared->query.finish();
     QHash<QString, Prepared *> &statements = m_connection->statements;
-    if (m_failed || m_prepared->valueCount < 0 || statements.contains(m_sql))
+    if (m_failed || !m_keep || m_prepared->valueCount < 0 || statements.contains(m_sql))
         return;
     if (statements.size() >= kMaxStatements) {
         delete statements.begin().value();
@@ -158,7 +165,7 @@ SqliteConnectionPool::Lease SqliteConnectionPool::statement(const QString &fileP
     // report a table as it was before a later CREATE or ALTER.
     if (sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)) {
         lease.m_prepared = std::make_unique<Prepared>(connection->db);
-        lease.m_failed = true;
+        lease.m_keep = false;
         return lease;
     }
     const auto found = connection->statements.find(sql);
@@ -185,7 +192,8 @@ SqliteConnectionPool::Connection *SqliteConnectionPool::connection(const QString
     }
     // A connection in use further up this thread's stack stays as it is.
     if (connection && connection->leases == 0
-        && (connection->deletedFiles != g_deletedFiles.load() || connection->filePath != filePath)) {
+        && (connection->reopen || connection->deletedFiles != g_deletedFiles.load()
+            || connection->filePath != filePath)) {
         closeCurrentThread();
         connection = nullptr;
     }

@@ -31,9 +31,10 @@ class SqliteConnectionPool : public std::enable_shared_from_this<SqliteConnectio
     struct Prepared;
 
 public:
-    // A statement taken from the calling thread's connection; it goes back
-    // reset when the lease ends, unless markFailed() was called, or the
-    // connection did not open (isOpen() false).
+    // A statement taken from the calling thread's connection (none when the
+    // connection did not open: isOpen() false). It goes back reset when the
+    // lease ends; after markFailed() it is dropped and the connection reopens
+    // before its next statement.
     class Lease
     {
     public:
@@ -45,7 +46,6 @@ public:
         bool isPrepared() const; // prepared by an earlier lease on this connection
         QSqlQuery &query();
         void setPrepared(int valueCount);
-        // A statement whose last run failed is dropped instead of reused.
         void markFailed();
 
     private:
@@ -55,7 +55,8 @@ public:
         Connection *m_connection = nullptr;
         QString m_sql;
         std::unique_ptr<Prepared> m_prepared;
-        bool m_failed = false; // or never to be kept
+        bool m_failed = false;
+        bool m_keep = true;
     };
 
     // name starts every connection name, for the logs.

@@ -520,7 +520,7 @@ void tst_SqliteDB::keptStatementsStayExact()
     QVERIFY(store.executeNonQuery(insert, QVariantList{1, "one"}));
     // Too few values fail as on a fresh statement instead of reusing the last ones.
     QVERIFY(!store.executeNonQuery(insert, QVariantList{2}));
-    // A failed run leaves the statement usable.
+    // The store stays usable after a failed run.
     QVERIFY(!store.executeNonQuery(insert, QVariantList{1, "duplicate"}));
     QVERIFY(store.executeNonQuery(insert, QVariantList{3, "three"}));
 
