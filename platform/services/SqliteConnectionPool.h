@@ -18,9 +18,11 @@ class QSqlQuery;
 // idle connection holds no lock on the file.
 //
 // A thread's connection is only ever used by that thread. It closes when the
-// thread ends or when the pool is closed, whichever comes first; closeAll()
-// may close other threads' connections, so it must only run when no
-// operation of the store is running (the store's destructor).
+// thread ends (for a QThread before wait() returns) or when the pool is
+// closed, whichever comes first; closeAll() may close other threads'
+// connections, so it must only run when no operation of the store is running
+// (the store's destructor). Make the pool with std::make_shared: a thread
+// finds the pools it must close through weak pointers.
 //
 // A connection opened before some store deleted a file (forgetFiles())
 // reopens before its next statement, so it never writes into a file that is
