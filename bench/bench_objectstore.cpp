@@ -1,6 +1,6 @@
 // Object-storage transfer rates: a 64 MiB object downloaded and uploaded
 // through KXOssClient against the fake store on 127.0.0.1, and the same
-// transfers by curl in the same run. Each figure is the best of a few rounds.
+// transfers by curl in the same run. Each figure is the median of a few rounds.
 //
 // Downloads and the single upload are compared with the curl command-line
 // program. The multipart upload is compared with the same multipart sequence
@@ -8,7 +8,7 @@
 // libcurl with the client's part size and buffer size, so that both sides
 // pay for the same requests and the same work in the store.
 //
-// Usage: bench_objectstore [MiB = 64] [rounds = 5]
+// Usage: bench_objectstore [MiB = 64] [rounds = 15]
 
 #include "support/objectstore/KXOssClient.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
@@ -39,34 +39,46 @@ const QString kKey = QStringLiteral("objects/big.bin");
 // The client's own upload buffer size, given to the libcurl baseline too.
 constexpr long kCurlBufferSize = 512 * 1024;
 
-// Best rates in MiB/s of rounds runs of each transfer, which returns false on
-// failure (rate -1). The transfers take turns, each round starting with the
-// next one, so that a change in the machine's load falls on all of them alike.
-std::vector<double> bestRatesInTurn(qint64 bytes, int rounds,
-                                    const std::vector<std::function<bool()>> &transfers)
+// Median rates in MiB/s of rounds runs of each transfer, which returns false
+// on failure (rate -1). The transfers take turns, each round starting with
+// the next one, so that a change in the machine's load falls on all of them
+// alike. The median, not the best: on a shared machine the best of a few
+// rounds is whichever happened to run alone.
+std::vector<double> medianRatesInTurn(qint64 bytes, int rounds,
+                                      const std::vector<std::function<bool()>> &transfers)
 {
-    std::vector<double> best(transfers.size(), 0);
+    std::vector<std::vector<double>> rates(transfers.size());
+    std::vector<bool> failed(transfers.size(), false);
     for (int i = 0; i < rounds; ++i) {
         for (size_t turn = 0; turn < transfers.size(); ++turn) {
             const size_t t = (turn + size_t(i)) % transfers.size();
-            if (best[t] < 0)
+            if (failed[t])
                 continue;
             QElapsedTimer timer;
             timer.start();
             if (!transfers[t]()) {
-                best[t] = -1;
+                failed[t] = true;
                 continue;
             }
             const double secs = std::max<qint64>(timer.nsecsElapsed(), 1) / 1e9;
-            best[t] = std::max(best[t], bytes / 1048576.0 / secs);
+            rates[t].push_back(bytes / 1048576.0 / secs);
         }
     }
-    return best;
+    std::vector<double> medians(transfers.size(), -1);
+    for (size_t t = 0; t < transfers.size(); ++t) {
+        if (failed[t] || rates[t].empty())
+            continue;
+        std::sort(rates[t].begin(), rates[t].end());
+        const size_t middle = rates[t].size() / 2;
+        medians[t] = rates[t].size() % 2 ? rates[t][middle]
+                                         : (rates[t][middle - 1] + rates[t][middle]) / 2;
+    }
+    return medians;
 }
 
-double bestRate(qint64 bytes, int rounds, const std::function<bool()> &transfer)
+double medianRate(qint64 bytes, int rounds, const std::function<bool()> &transfer)
 {
-    return bestRatesInTurn(bytes, rounds, {transfer}).front();
+    return medianRatesInTurn(bytes, rounds, {transfer}).front();
 }
 
 bool runCurl(const QStringList &arguments)
@@ -122,12 +134,14 @@ size_t curlKeepBody(char *data, size_t size, size_t count, void *user)
     return size * count;
 }
 
-// Options of every baseline request: no proxy, the headers (Expect switched
-// off as in the client), the client's upload buffer size.
+// Options of every baseline request, those of the client that bear on
+// speed: no signals (threads), no proxy, the headers (Expect switched off),
+// the upload buffer size.
 void curlCommonOptions(CURL *curl, curl_slist *headers, const std::string &url)
 {
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kCurlBufferSize);
@@ -241,7 +255,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("KX_FIXTURES_DIR"))
         qputenv("KX_FIXTURES_DIR", KX_FIXTURES_DIR);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 64;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
     const qint64 bytes = mib * 1024 * 1024;
 
     QTemporaryDir dir;
@@ -271,20 +285,22 @@ int main(int argc, char **argv)
     const QString url = fake.url(kBucket, kKey);
     KXOssClient client(fake.endpoint(), QStringLiteral("bench-id"), QStringLiteral("bench-secret"));
 
-    const double clientResumable = bestRate(bytes, rounds, [&]() {
+    const double clientResumable = medianRate(bytes, rounds, [&]() {
         return client.downloadObject(kBucket, kKey, target, checkpoints, 1024 * 1024, 2).ok
                && sameSize(target, bytes);
     });
-    const double clientSingle = bestRate(bytes, rounds, [&]() {
+    const double clientSingle = medianRate(bytes, rounds, [&]() {
         QFile file(target);
         return file.open(QIODevice::WriteOnly)
                && client.getObject(kBucket, kKey, QString(), &file).ok && file.size() == bytes;
     });
-    const double curlDownload = bestRate(bytes, rounds, [&]() {
+    const double curlDownload = medianRate(bytes, rounds, [&]() {
         return runCurl({QStringLiteral("-o"), target, url}) && sameSize(target, bytes);
     });
     const KXOssClient::Settings settings = client.settings();
-    const std::vector<double> uploads = bestRatesInTurn(bytes, rounds, {
+    // Each upload in turn with its own baseline only, so that neither of a
+    // pair always follows the other pair's transfers.
+    const std::vector<double> multipart = medianRatesInTurn(bytes, rounds, {
         [&]() {
             return client.uploadObject(kBucket, QStringLiteral("up/multipart.bin"), source,
                                        checkpoints).ok;
@@ -293,6 +309,8 @@ int main(int argc, char **argv)
             return curlMultipart(fake.url(kBucket, QStringLiteral("up/libcurl.bin")), source,
                                  settings.uploadPartSize, settings.uploadThreads);
         },
+    });
+    const std::vector<double> single = medianRatesInTurn(bytes, rounds, {
         [&]() {
             QFile file(source);
             return file.open(QIODevice::ReadOnly)
@@ -303,10 +321,10 @@ int main(int argc, char **argv)
                             fake.url(kBucket, QStringLiteral("up/curl.bin"))});
         },
     });
-    const double clientMultipart = uploads[0];
-    const double libcurlMultipart = uploads[1];
-    const double clientPut = uploads[2];
-    const double curlUpload = uploads[3];
+    const double clientMultipart = multipart[0];
+    const double libcurlMultipart = multipart[1];
+    const double clientPut = single[0];
+    const double curlUpload = single[1];
     if (!sameSize(fake.objectFile(kBucket, QStringLiteral("up/multipart.bin")), bytes)
         || !sameSize(fake.objectFile(kBucket, QStringLiteral("up/single.bin")), bytes)
         || !sameSize(fake.objectFile(kBucket, QStringLiteral("up/libcurl.bin")), bytes))
