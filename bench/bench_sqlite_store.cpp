@@ -1,8 +1,9 @@
 // Message store throughput: KXMessage records written one by one through a
-// SqliteDB subclass (a connection and a prepared statement per record, as the
-// store works), against the same rows written through one open connection
-// with one prepared "replace into". Both run in autocommit mode, one
-// transaction per row, under SQLite's default pragmas.
+// SqliteDB subclass (the record's map, the store's lock and the statement it
+// keeps on the thread's connection, for every record, as the store works),
+// against the same rows written through one open connection with one
+// prepared "replace into". Both run in autocommit mode, one transaction per
+// row, under SQLite's default pragmas.
 //
 // Usage: bench_sqlite_store [rows = 100000] [folder = a new temporary folder]
 // The folder decides the storage: on a disk every row costs a sync, on tmpfs

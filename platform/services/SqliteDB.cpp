@@ -2,6 +2,7 @@
 
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLogCategories.h"
+#include "platform/services/SqliteConnectionPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +40,18 @@ QString joinedPlaceholders(int count)
 
 SqliteDB::SqliteDB(const QString &name, bool recreate)
     : m_name(name)
+    , m_connections(std::make_shared<SqliteConnectionPool>(name))
     , m_recreate(recreate)
 {
     initFile();
 }
 
-SqliteDB::~SqliteDB() = default;
+SqliteDB::~SqliteDB()
+{
+    // A thread ending right now may still hold the pool for a moment; the
+    // connections close here all the same.
+    m_connections->closeAll();
+}
 
 bool SqliteDB::isNewFileCreated() const
 {
@@ -107,8 +114,12 @@ void SqliteDB::initFile()
     const QDir dir = QFileInfo(m_filePath).absoluteDir();
     if (!dir.exists())
         dir.mkpath(QStringLiteral("."));
-    else if (m_recreate && QFile::exists(m_filePath))
+    else if (m_recreate && QFile::exists(m_filePath)) {
+        // Connections kept open on the old file must not write to it (nor
+        // its journal, which the new file would take for its own) after this.
+        SqliteConnectionPool::forgetFiles();
         QFile::remove(m_filePath);
+    }
     m_newFile = !QFile::exists(m_filePath);
 }
 
@@ -241,69 +252,66 @@ QString SqliteDB::keyColumn(const QString &table)
     return quoteIdentifier(getPrimaryKey(table).trimmed());
 }
 
-bool SqliteDB::execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query)
+bool SqliteDB::execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query,
+                       bool prepared)
 {
-    bool ok = query.prepare(sql);
+    bool ok = prepared || query.prepare(sql);
     if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
         ok = query.exec();
     }
     // Only the number of values is logged: they hold message texts and ids.
-    const QString count = QString::number(values.size());
     if (ok) {
-        qCDebug(lcSqlite).noquote()
-            << QStringLiteral("SqliteDB.execute SQL(%1) PARAMS(%2) success").arg(sql, count);
+        qCDebug(lcSqlite).noquote() << QStringLiteral("SqliteDB.execute SQL(%1) PARAMS(%2) success")
+                                           .arg(sql, QString::number(values.size()));
     } else {
         qCCritical(lcSqlite).noquote()
             << QStringLiteral("SqliteDB.execute SQL--(%1) PARAMS--(%2) ERROR--(%3)")
-                   .arg(sql, count, query.lastError().text());
+                   .arg(sql, QString::number(values.size()), query.lastError().text());
     }
     return ok;
 }
 
 bool SqliteDB::innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values)
 {
-    bool ok = false;
-    QString connectionName;
-    {
-        QSqlDatabase db = getDB();
-        connectionName = db.connectionName();
-        if (!m_filePath.isEmpty() && db.open()) {
-            QSqlQuery query(db);
-            ok = execute(sql, values, query);
-            query.clear();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    if (m_filePath.isEmpty())
+        return false;
+    SqliteConnectionPool::Lease statement = m_connections->statement(m_filePath, sql, values.size());
+    if (!statement.isOpen())
+        return false;
+    const bool ok = execute(sql, values, statement.query(), statement.isPrepared());
+    if (ok)
+        statement.setPrepared(values.size());
+    else
+        statement.markFailed();
     return ok;
 }
 
 bool SqliteDB::innerQuery(const QString &sql, const QList<QVariant> &values, int maxRows,
                           const RowHandler &onRow)
 {
-    bool ok = false;
-    QString connectionName;
-    {
-        QSqlDatabase db = getDB();
-        connectionName = db.connectionName();
-        if (!m_filePath.isEmpty() && db.open()) {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            ok = execute(sql, values, query);
-            for (int rows = 0; ok && (maxRows < 0 || rows < maxRows) && query.next(); ++rows) {
-                const QSqlRecord record = query.record();
-                QVariantMap row;
-                for (int i = 0; i < record.count(); ++i)
-                    row.insert(record.fieldName(i), record.value(i));
-                ok = onRow(row);
-            }
-            query.clear();
-            db.close();
-        }
+    if (m_filePath.isEmpty())
+        return false;
+    SqliteConnectionPool::Lease statement = m_connections->statement(m_filePath, sql, values.size());
+    if (!statement.isOpen())
+        return false;
+    QSqlQuery &query = statement.query();
+    bool ok = execute(sql, values, query, statement.isPrepared());
+    if (!ok) {
+        statement.markFailed();
+        return false;
     }
-    QSqlDatabase::removeDatabase(connectionName);
+    statement.setPrepared(values.size());
+    for (int rows = 0; ok && (maxRows < 0 || rows < maxRows) && query.next(); ++rows) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), record.value(i));
+        ok = onRow(row);
+    }
+    if (query.lastError().isValid())
+        statement.markFailed();
     return ok;
 }
 

@@ -14,18 +14,23 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class QSqlQuery;
+class SqliteConnectionPool;
 
 // Base of every local store: one SQLite file "localdb/<name>.db" under the
 // application directory, tables described by property lists and created or
 // widened on first use.
 //
-// Threads: any operation may run on any thread; each opens a connection of
-// its own on the calling thread and drops it before returning. One
-// non-recursive lock per store serialises writes, queryOne and registration:
-// registerTables() runs with it held and may only call registeTable().
+// Threads: any operation may run on any thread. The store keeps one
+// connection per thread that has used it, with its statements prepared; it
+// closes when that thread ends or when the store is destroyed (which must
+// not overlap an operation of the store on another thread). Every statement
+// still commits on its own. One non-recursive lock per store serialises
+// writes, queryOne and registration: registerTables() runs with it held and
+// may only call registeTable().
 //
 // Every bool result is true exactly when the statement ran without error;
 // failures are logged in the "sqlite" category without the bound values.
@@ -93,9 +98,11 @@ private:
     using RowHandler = std::function<bool(const QVariantMap &row)>;
 
     void checkInit();
-    bool execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query);
+    // prepared: the query already holds sql from an earlier run.
+    bool execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query,
+                 bool prepared);
     bool innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values);
-    // Runs a query on a fresh connection and hands rows to onRow, at most
+    // Runs a query on the thread's connection and hands rows to onRow, at most
     // maxRows of them (all when negative), until it returns false.
     bool innerQuery(const QString &sql, const QList<QVariant> &values, int maxRows,
                     const RowHandler &onRow);
@@ -109,6 +116,7 @@ private:
 
     QString m_name;
     QString m_filePath;
+    std::shared_ptr<SqliteConnectionPool> m_connections;
     QReadWriteLock m_lock;
     QMap<QString, QString> m_statements;
     QHash<QString, QStringList> m_columns; // per table, in replace statement order

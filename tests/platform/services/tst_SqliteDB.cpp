@@ -6,10 +6,14 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -76,6 +80,43 @@ QVariantList columnValues(const QList<QVariantMap> &rows, const QString &column)
     return values;
 }
 
+// The connections a store keeps open, found by the name they start with.
+int connectionsOf(const QString &storeName)
+{
+    int count = 0;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(storeName + QLatin1Char('{')))
+            ++count;
+    }
+    return count;
+}
+
+// Runs functions on one thread that stays alive between calls.
+class WorkerThread
+{
+public:
+    WorkerThread()
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~WorkerThread() { stop(); }
+
+    void run(const std::function<void()> &function)
+    {
+        QMetaObject::invokeMethod(&m_context, function, Qt::BlockingQueuedConnection);
+    }
+    void stop()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+};
+
 QStringList g_messages;
 QMutex g_messagesMutex;
 
@@ -107,6 +148,10 @@ private slots:
     void queriesWithoutRowsLeaveOutputAlone();
     void failedStatementLogsNoValues();
     void concurrentReplace();
+    void connectionsCloseWithTheirThread();
+    void connectionsCloseWithTheStore();
+    void recreatingAFileAnotherStoreHolds();
+    void keptStatementsStayExact();
 
 private:
     QTemporaryDir m_dir;
@@ -390,6 +435,105 @@ void tst_SqliteDB::concurrentReplace()
     QCOMPARE(rows.size(), 2 * kRowsPerWriter);
     QCOMPARE(rows.first().value(QStringLiteral("writer")).toString(), QStringLiteral("one"));
     QCOMPARE(rows.last().value(QStringLiteral("writer")).toString(), QStringLiteral("two"));
+}
+
+void tst_SqliteDB::connectionsCloseWithTheirThread()
+{
+    const QString name = QStringLiteral("kept_thread");
+    TestStore store(name, {{"t", "id", columns({{"id", 1}})}}, true);
+    QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"id", 1}}));
+    QCOMPARE(connectionsOf(name), 1);
+
+    bool written = false;
+    int whileRunning = 0;
+    std::thread plain([&] {
+        written = store.replace(QStringLiteral("t"), QVariantMap{{"id", 2}})
+                  && store.replace(QStringLiteral("t"), QVariantMap{{"id", 3}});
+        whileRunning = connectionsOf(name);
+    });
+    plain.join();
+    QVERIFY(written);
+    QCOMPARE(whileRunning, 2);
+    QCOMPARE(connectionsOf(name), 1);
+
+    WorkerThread worker;
+    worker.run([&] { written = store.replace(QStringLiteral("t"), QVariantMap{{"id", 4}}); });
+    QVERIFY(written);
+    QCOMPARE(connectionsOf(name), 2);
+    worker.stop();
+    QCOMPARE(connectionsOf(name), 1);
+    QCOMPARE(store.rows(QStringLiteral("t"), QStringLiteral("id")).size(), 4);
+}
+
+void tst_SqliteDB::connectionsCloseWithTheStore()
+{
+    const QString name = QStringLiteral("kept_store");
+    auto store = std::make_unique<TestStore>(name, QList<TableSpec>{{"t", "id", columns({{"id", 1}})}}, true);
+    WorkerThread worker;
+    bool written = false;
+    worker.run([&] { written = store->replace(QStringLiteral("t"), QVariantMap{{"id", 1}}); });
+    QVERIFY(written);
+    QCOMPARE(store->rows(QStringLiteral("t"), QStringLiteral("id")).size(), 1);
+    QCOMPARE(connectionsOf(name), 2);
+
+    store.reset();
+    QCOMPARE(connectionsOf(name), 0);
+    // The worker outlives the store; its end finds nothing left to close.
+    worker.stop();
+    QCOMPARE(connectionsOf(name), 0);
+
+    TestStore reopened(name, {{"t", "id", columns({{"id", 1}})}});
+    QCOMPARE(reopened.rows(QStringLiteral("t"), QStringLiteral("id")).size(), 1);
+}
+
+void tst_SqliteDB::recreatingAFileAnotherStoreHolds()
+{
+    const QString name = QStringLiteral("recreated");
+    const QList<TableSpec> tables{{"t", "id", columns({{"id", QString()}})}};
+    TestStore holder(name, tables, true);
+    WorkerThread worker;
+    bool written = false;
+    worker.run([&] { written = holder.replace(QStringLiteral("t"), QVariantMap{{"id", "old worker"}}); });
+    QVERIFY(written);
+    QVERIFY(holder.replace(QStringLiteral("t"), QVariantMap{{"id", "old"}}));
+
+    TestStore recreating(name, tables, true);
+    QVERIFY(recreating.isNewFileCreated());
+    QVERIFY(recreating.rows(QStringLiteral("t"), QStringLiteral("id")).isEmpty());
+
+    // The holder's connections, on both threads, now reach the new file.
+    QVERIFY(holder.replace(QStringLiteral("t"), QVariantMap{{"id", "new"}}));
+    worker.run([&] { written = holder.replace(QStringLiteral("t"), QVariantMap{{"id", "new worker"}}); });
+    QVERIFY(written);
+    const QVariantList expected{"new", "new worker"};
+    QCOMPARE(columnValues(recreating.rows(QStringLiteral("t"), QStringLiteral("id")), QStringLiteral("id")),
+             expected);
+    QCOMPARE(columnValues(holder.rows(QStringLiteral("t"), QStringLiteral("id")), QStringLiteral("id")),
+             expected);
+}
+
+void tst_SqliteDB::keptStatementsStayExact()
+{
+    TestStore store(QStringLiteral("kept_statements"),
+                    {{"t", "id", columns({{"id", 1}, {"v", QString()}})}}, true);
+    const QString insert = QStringLiteral("insert into \"t\" values (?, ?)");
+    QVERIFY(store.executeNonQuery(insert, QVariantList{1, "one"}));
+    // Too few values fail as on a fresh statement instead of reusing the last ones.
+    QVERIFY(!store.executeNonQuery(insert, QVariantList{2}));
+    // The store stays usable after a failed run.
+    QVERIFY(!store.executeNonQuery(insert, QVariantList{1, "duplicate"}));
+    QVERIFY(store.executeNonQuery(insert, QVariantList{3, "three"}));
+
+    // A query stopped after its first row leaves the file free for other connections.
+    QVariantMap first;
+    QVERIFY(store.queryOne(QStringLiteral("select * from \"t\" order by \"id\""), QVariantList(), first));
+    QCOMPARE(first.value(QStringLiteral("v")).toString(), QStringLiteral("one"));
+    bool written = false;
+    std::thread other([&] { written = store.replace(QStringLiteral("t"), QVariantMap{{"id", 4}}); });
+    other.join();
+    QVERIFY(written);
+    QCOMPARE(columnValues(store.rows(QStringLiteral("t"), QStringLiteral("id")), QStringLiteral("id")),
+             (QVariantList{1, 3, 4}));
 }
 
 QTEST_GUILESS_MAIN(tst_SqliteDB)
