@@ -18,7 +18,7 @@
 
 namespace {
 
-struct TableSpec
+struct TableDef
 {
     QString table;
     QString primaryKey;
@@ -29,7 +29,7 @@ struct TableSpec
 class TestStore : public SqliteDB
 {
 public:
-    TestStore(const QString &name, const QList<TableSpec> &tables, bool recreate = false)
+    TestStore(const QString &name, const QList<TableDef> &tables, bool recreate = false)
         : SqliteDB(name, recreate)
         , m_tables(tables)
     {
@@ -56,12 +56,12 @@ public:
 protected:
     void registerTables() override
     {
-        for (const TableSpec &spec : qAsConst(m_tables))
-            registeTable(spec.table, spec.primaryKey, spec.columns);
+        for (const TableDef &table : qAsConst(m_tables))
+            registeTable(table.table, table.primaryKey, table.columns);
     }
 
 private:
-    QList<TableSpec> m_tables;
+    QList<TableDef> m_tables;
 };
 
 KxProperties columns(const QList<QPair<QString, QVariant>> &pairs)
@@ -166,7 +166,7 @@ void tst_SqliteDB::initTestCase()
 
 void tst_SqliteDB::createsFolderAndFileOnFirstUse()
 {
-    const QList<TableSpec> tables{{"t", "id", columns({{"id", QString()}, {"n", 1}})}};
+    const QList<TableDef> tables{{"t", "id", columns({{"id", QString()}, {"n", 1}})}};
     const QString file = m_dir.path() + QStringLiteral("/localdb/first.db");
     {
         TestStore store(QStringLiteral("first"), tables);
@@ -468,7 +468,7 @@ void tst_SqliteDB::connectionsCloseWithTheirThread()
 void tst_SqliteDB::connectionsCloseWithTheStore()
 {
     const QString name = QStringLiteral("kept_store");
-    auto store = std::make_unique<TestStore>(name, QList<TableSpec>{{"t", "id", columns({{"id", 1}})}}, true);
+    auto store = std::make_unique<TestStore>(name, QList<TableDef>{{"t", "id", columns({{"id", 1}})}}, true);
     WorkerThread worker;
     bool written = false;
     worker.run([&] { written = store->replace(QStringLiteral("t"), QVariantMap{{"id", 1}}); });
@@ -489,7 +489,7 @@ void tst_SqliteDB::connectionsCloseWithTheStore()
 void tst_SqliteDB::recreatingAFileAnotherStoreHolds()
 {
     const QString name = QStringLiteral("recreated");
-    const QList<TableSpec> tables{{"t", "id", columns({{"id", QString()}})}};
+    const QList<TableDef> tables{{"t", "id", columns({{"id", QString()}})}};
     TestStore holder(name, tables, true);
     WorkerThread worker;
     bool written = false;
