@@ -1,47 +1,37 @@
 #include "business/api/AppMenu.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<AppMenu> kAppMenuKeys = {
+    {"mode", &AppMenu::mode},
+    {"grpId", &AppMenu::grpId},
+    {"grpSkip", &AppMenu::grpSkip},
+    {"toolsAppLink", &AppMenu::toolsAppLink},
+    {"toolsPcLink", &AppMenu::toolsPcLink},
+    {"id", &AppMenu::id},
+    {"code", &AppMenu::code},
+    {"name", &AppMenu::name},
+    {"appIcon", &AppMenu::appIcon},
+    {"pcIcon", &AppMenu::pcIcon},
+    {"appLink", &AppMenu::appLink},
+    {"pcLink", &AppMenu::pcLink},
+    {"describe", &AppMenu::describe},
+    {"type", &AppMenu::type},
+    {"bindTools", &AppMenu::bindTools},
+    {"createTime", &AppMenu::createTime},
+    {"updateTime", &AppMenu::updateTime},
+};
+
+} // namespace
 
 QVariantMap AppMenu::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("mode"), mode);
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("grpSkip"), grpSkip);
-    map.insert(QStringLiteral("toolsAppLink"), toolsAppLink);
-    map.insert(QStringLiteral("toolsPcLink"), toolsPcLink);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("code"), code);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("appIcon"), appIcon);
-    map.insert(QStringLiteral("pcIcon"), pcIcon);
-    map.insert(QStringLiteral("appLink"), appLink);
-    map.insert(QStringLiteral("pcLink"), pcLink);
-    map.insert(QStringLiteral("describe"), describe);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("bindTools"), bindTools);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kAppMenuKeys.toMap(*this);
 }
 
 void AppMenu::loadMap(const QVariantMap &map)
 {
-    mode = map.value(QStringLiteral("mode")).toInt();
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    grpSkip = map.value(QStringLiteral("grpSkip")).toInt();
-    toolsAppLink = map.value(QStringLiteral("toolsAppLink")).toString();
-    toolsPcLink = map.value(QStringLiteral("toolsPcLink")).toString();
-    id = map.value(QStringLiteral("id")).toInt();
-    code = map.value(QStringLiteral("code")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    appIcon = map.value(QStringLiteral("appIcon")).toString();
-    pcIcon = map.value(QStringLiteral("pcIcon")).toString();
-    appLink = map.value(QStringLiteral("appLink")).toString();
-    pcLink = map.value(QStringLiteral("pcLink")).toString();
-    describe = map.value(QStringLiteral("describe")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
-    bindTools = map.value(QStringLiteral("bindTools")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kAppMenuKeys.load(map, *this);
 }

@@ -1,43 +1,35 @@
 #include "business/api/BillInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<BillInfo> kBillInfoKeys = {
+    {"itemNo", &BillInfo::itemNo},
+    {"aliasName", &BillInfo::aliasName},
+    {"standName", &BillInfo::standName},
+    {"standCode", &BillInfo::standCode},
+    {"oeCode", &BillInfo::oeCode},
+    {"mainGradeCode", &BillInfo::mainGradeCode},
+    {"mainGradeName", &BillInfo::mainGradeName},
+    {"minorGradeCode", &BillInfo::minorGradeCode},
+    {"minorGradeName", &BillInfo::minorGradeName},
+    {"brandName", &BillInfo::brandName},
+    {"brandCode", &BillInfo::brandCode},
+    {"goodsSysCode", &BillInfo::goodsSysCode},
+    {"goodsName", &BillInfo::goodsName},
+    {"amount", &BillInfo::amount},
+    {"goodsList", &BillInfo::goodsList},
+};
+
+} // namespace
 
 QVariantMap BillInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("itemNo"), itemNo);
-    map.insert(QStringLiteral("aliasName"), aliasName);
-    map.insert(QStringLiteral("standName"), standName);
-    map.insert(QStringLiteral("standCode"), standCode);
-    map.insert(QStringLiteral("oeCode"), oeCode);
-    map.insert(QStringLiteral("mainGradeCode"), mainGradeCode);
-    map.insert(QStringLiteral("mainGradeName"), mainGradeName);
-    map.insert(QStringLiteral("minorGradeCode"), minorGradeCode);
-    map.insert(QStringLiteral("minorGradeName"), minorGradeName);
-    map.insert(QStringLiteral("brandName"), brandName);
-    map.insert(QStringLiteral("brandCode"), brandCode);
-    map.insert(QStringLiteral("goodsSysCode"), goodsSysCode);
-    map.insert(QStringLiteral("goodsName"), goodsName);
-    map.insert(QStringLiteral("amount"), amount);
-    map.insert(QStringLiteral("goodsList"), RecordConvert::toVariantList(goodsList));
-    return map;
+    return kBillInfoKeys.toMap(*this);
 }
 
 void BillInfo::loadMap(const QVariantMap &map)
 {
-    itemNo = map.value(QStringLiteral("itemNo")).toInt();
-    aliasName = map.value(QStringLiteral("aliasName")).toString();
-    standName = map.value(QStringLiteral("standName")).toString();
-    standCode = map.value(QStringLiteral("standCode")).toString();
-    oeCode = map.value(QStringLiteral("oeCode")).toString();
-    mainGradeCode = map.value(QStringLiteral("mainGradeCode")).toString();
-    mainGradeName = map.value(QStringLiteral("mainGradeName")).toString();
-    minorGradeCode = map.value(QStringLiteral("minorGradeCode")).toString();
-    minorGradeName = map.value(QStringLiteral("minorGradeName")).toString();
-    brandName = map.value(QStringLiteral("brandName")).toString();
-    brandCode = map.value(QStringLiteral("brandCode")).toString();
-    goodsSysCode = map.value(QStringLiteral("goodsSysCode")).toString();
-    goodsName = map.value(QStringLiteral("goodsName")).toString();
-    amount = map.value(QStringLiteral("amount")).toInt();
-    RecordConvert::appendFrom(goodsList, map.value(QStringLiteral("goodsList")));
+    kBillInfoKeys.load(map, *this);
 }

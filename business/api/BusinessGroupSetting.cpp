@@ -1,33 +1,30 @@
 #include "business/api/BusinessGroupSetting.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<BusinessGroupSetting> kBusinessGroupSettingKeys = {
+    {"grpId", &BusinessGroupSetting::grpId},
+    {"joinAudit", &BusinessGroupSetting::joinAudit},
+    {"goodsAudit", &BusinessGroupSetting::goodsAudit},
+    {"defendLeaveTo", &BusinessGroupSetting::defendLeaveTo},
+    {"defendLeaveDay", &BusinessGroupSetting::defendLeaveDay},
+    {"defendCnt", &BusinessGroupSetting::defendCnt},
+    {"friends", &BusinessGroupSetting::friends},
+    {"outFriendsDay", &BusinessGroupSetting::outFriendsDay},
+    {"agreement", &BusinessGroupSetting::agreement},
+    {"updateTime", &BusinessGroupSetting::updateTime},
+};
+
+} // namespace
 
 QVariantMap BusinessGroupSetting::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("joinAudit"), joinAudit);
-    map.insert(QStringLiteral("goodsAudit"), goodsAudit);
-    map.insert(QStringLiteral("defendLeaveTo"), defendLeaveTo);
-    map.insert(QStringLiteral("defendLeaveDay"), defendLeaveDay);
-    map.insert(QStringLiteral("defendCnt"), defendCnt);
-    map.insert(QStringLiteral("friends"), friends);
-    map.insert(QStringLiteral("outFriendsDay"), outFriendsDay);
-    map.insert(QStringLiteral("agreement"), agreement);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kBusinessGroupSettingKeys.toMap(*this);
 }
 
 void BusinessGroupSetting::loadMap(const QVariantMap &map)
 {
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    joinAudit = map.value(QStringLiteral("joinAudit")).toInt();
-    goodsAudit = map.value(QStringLiteral("goodsAudit")).toInt();
-    defendLeaveTo = map.value(QStringLiteral("defendLeaveTo")).toInt();
-    defendLeaveDay = map.value(QStringLiteral("defendLeaveDay")).toInt();
-    defendCnt = map.value(QStringLiteral("defendCnt")).toInt();
-    friends = map.value(QStringLiteral("friends")).toInt();
-    outFriendsDay = map.value(QStringLiteral("outFriendsDay")).toInt();
-    agreement = map.value(QStringLiteral("agreement")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kBusinessGroupSettingKeys.load(map, *this);
 }

@@ -1,6 +1,15 @@
 #include "business/api/GoodsSaveResult.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<GoodsSaveResult> kGoodsSaveResultKeys = {
+    {"sysCodeList", &GoodsSaveResult::sysCodeList},
+    {"errGoodsList", &GoodsSaveResult::errGoodsList},
+};
+
+} // namespace
 
 QVariantMap GoodsSaveResult::toMap() const
 {
@@ -9,6 +18,5 @@ QVariantMap GoodsSaveResult::toMap() const
 
 void GoodsSaveResult::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(sysCodeList, map.value(QStringLiteral("sysCodeList")));
-    RecordConvert::appendFrom(errGoodsList, map.value(QStringLiteral("errGoodsList")));
+    kGoodsSaveResultKeys.load(map, *this);
 }

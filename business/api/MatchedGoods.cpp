@@ -1,39 +1,33 @@
 #include "business/api/MatchedGoods.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<MatchedGoods> kMatchedGoodsKeys = {
+    {"goodsSysCode", &MatchedGoods::goodsSysCode},
+    {"standCode", &MatchedGoods::standCode},
+    {"goodsName", &MatchedGoods::goodsName},
+    {"goodsCode", &MatchedGoods::goodsCode},
+    {"brandName", &MatchedGoods::brandName},
+    {"brandCode", &MatchedGoods::brandCode},
+    {"oeCode", &MatchedGoods::oeCode},
+    {"gradeCode", &MatchedGoods::gradeCode},
+    {"gradeName", &MatchedGoods::gradeName},
+    {"costPrice", &MatchedGoods::costPrice},
+    {"price", &MatchedGoods::price},
+    {"warranty", &MatchedGoods::warranty},
+    {"amount", &MatchedGoods::amount},
+};
+
+} // namespace
 
 QVariantMap MatchedGoods::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("goodsSysCode"), goodsSysCode);
-    map.insert(QStringLiteral("standCode"), standCode);
-    map.insert(QStringLiteral("goodsName"), goodsName);
-    map.insert(QStringLiteral("goodsCode"), goodsCode);
-    map.insert(QStringLiteral("brandName"), brandName);
-    map.insert(QStringLiteral("brandCode"), brandCode);
-    map.insert(QStringLiteral("oeCode"), oeCode);
-    map.insert(QStringLiteral("gradeCode"), gradeCode);
-    map.insert(QStringLiteral("gradeName"), gradeName);
-    map.insert(QStringLiteral("costPrice"), costPrice);
-    map.insert(QStringLiteral("price"), price);
-    map.insert(QStringLiteral("warranty"), warranty);
-    map.insert(QStringLiteral("amount"), amount);
-    return map;
+    return kMatchedGoodsKeys.toMap(*this);
 }
 
 void MatchedGoods::loadMap(const QVariantMap &map)
 {
-    goodsSysCode = map.value(QStringLiteral("goodsSysCode")).toString();
-    standCode = map.value(QStringLiteral("standCode")).toString();
-    goodsName = map.value(QStringLiteral("goodsName")).toString();
-    goodsCode = map.value(QStringLiteral("goodsCode")).toString();
-    brandName = map.value(QStringLiteral("brandName")).toString();
-    brandCode = map.value(QStringLiteral("brandCode")).toString();
-    oeCode = map.value(QStringLiteral("oeCode")).toString();
-    gradeCode = map.value(QStringLiteral("gradeCode")).toString();
-    gradeName = map.value(QStringLiteral("gradeName")).toString();
-    costPrice = map.value(QStringLiteral("costPrice")).toDouble();
-    price = map.value(QStringLiteral("price")).toDouble();
-    warranty = map.value(QStringLiteral("warranty")).toString();
-    amount = map.value(QStringLiteral("amount")).toInt();
+    kMatchedGoodsKeys.load(map, *this);
 }

@@ -1,27 +1,27 @@
 #include "business/api/OrganPhotoInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<OrganPhotoInfo> kOrganPhotoInfoKeys = {
+    {"id", &OrganPhotoInfo::id},
+    {"organID", &OrganPhotoInfo::organID},
+    {"photoType", &OrganPhotoInfo::photoType},
+    {"path", &OrganPhotoInfo::path},
+    {"thumbPath", &OrganPhotoInfo::thumbPath},
+    {"isDelete", &OrganPhotoInfo::isDelete},
+    {"isCloud", &OrganPhotoInfo::isCloud},
+};
+
+} // namespace
 
 QVariantMap OrganPhotoInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organID"), organID);
-    map.insert(QStringLiteral("photoType"), photoType);
-    map.insert(QStringLiteral("path"), path);
-    map.insert(QStringLiteral("thumbPath"), thumbPath);
-    map.insert(QStringLiteral("isDelete"), isDelete);
-    map.insert(QStringLiteral("isCloud"), isCloud);
-    return map;
+    return kOrganPhotoInfoKeys.toMap(*this);
 }
 
 void OrganPhotoInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    organID = map.value(QStringLiteral("organID")).toInt();
-    photoType = map.value(QStringLiteral("photoType")).toInt();
-    path = map.value(QStringLiteral("path")).toString();
-    thumbPath = map.value(QStringLiteral("thumbPath")).toString();
-    isDelete = map.value(QStringLiteral("isDelete")).toInt();
-    isCloud = map.value(QStringLiteral("isCloud")).toInt();
+    kOrganPhotoInfoKeys.load(map, *this);
 }

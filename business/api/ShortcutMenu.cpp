@@ -1,37 +1,32 @@
 #include "business/api/ShortcutMenu.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<ShortcutMenu> kShortcutMenuKeys = {
+    {"id", &ShortcutMenu::id},
+    {"code", &ShortcutMenu::code},
+    {"name", &ShortcutMenu::name},
+    {"appIcon", &ShortcutMenu::appIcon},
+    {"pcIcon", &ShortcutMenu::pcIcon},
+    {"appLink", &ShortcutMenu::appLink},
+    {"pcLink", &ShortcutMenu::pcLink},
+    {"describe", &ShortcutMenu::describe},
+    {"type", &ShortcutMenu::type},
+    {"bindTools", &ShortcutMenu::bindTools},
+    {"createTime", &ShortcutMenu::createTime},
+    {"updateTime", &ShortcutMenu::updateTime},
+};
+
+} // namespace
 
 QVariantMap ShortcutMenu::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("code"), code);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("appIcon"), appIcon);
-    map.insert(QStringLiteral("pcIcon"), pcIcon);
-    map.insert(QStringLiteral("appLink"), appLink);
-    map.insert(QStringLiteral("pcLink"), pcLink);
-    map.insert(QStringLiteral("describe"), describe);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("bindTools"), bindTools);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kShortcutMenuKeys.toMap(*this);
 }
 
 void ShortcutMenu::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    code = map.value(QStringLiteral("code")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    appIcon = map.value(QStringLiteral("appIcon")).toString();
-    pcIcon = map.value(QStringLiteral("pcIcon")).toString();
-    appLink = map.value(QStringLiteral("appLink")).toString();
-    pcLink = map.value(QStringLiteral("pcLink")).toString();
-    describe = map.value(QStringLiteral("describe")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
-    bindTools = map.value(QStringLiteral("bindTools")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kShortcutMenuKeys.load(map, *this);
 }

@@ -1,17 +1,23 @@
 #include "business/api/StoreManage.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<StoreManage> kStoreManageKeys = {
+    {"organId", &StoreManage::id, RecordKey::ReadOnly},
+    {"id", &StoreManage::id, RecordKey::WriteOnly},
+    {"status", &StoreManage::status},
+};
+
+} // namespace
 
 QVariantMap StoreManage::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("status"), status);
-    return map;
+    return kStoreManageKeys.toMap(*this);
 }
 
 void StoreManage::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("organId")).toInt();
-    status = map.value(QStringLiteral("status")).toInt();
+    kStoreManageKeys.load(map, *this);
 }

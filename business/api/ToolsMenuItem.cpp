@@ -1,55 +1,41 @@
 #include "business/api/ToolsMenuItem.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+
+const RecordKeys<ToolsMenuItem> kToolsMenuItemKeys = {
+    {"id", &ToolsMenuItem::id},
+    {"toolsName", &ToolsMenuItem::toolsName},
+    {"toolsCode", &ToolsMenuItem::toolsCode},
+    {"icon", &ToolsMenuItem::icon},
+    {"link", &ToolsMenuItem::link},
+    {"typeCode", &ToolsMenuItem::typeCode},
+    {"isFixed", &ToolsMenuItem::isFixed},
+    {"isHandleLimit", &ToolsMenuItem::isHandleLimit},
+    {"isOrganLimit", &ToolsMenuItem::isOrganLimit},
+    {"isEmployeeLimit", &ToolsMenuItem::isEmployeeLimit},
+    {"isFollowType", &ToolsMenuItem::isFollowType},
+    {"isSimple", &ToolsMenuItem::isSimple},
+    {"exclude", &ToolsMenuItem::exclude},
+    {"sort", &ToolsMenuItem::sort},
+    {"explain", &ToolsMenuItem::explain},
+    {"describe", &ToolsMenuItem::describe},
+    {"createUID", &ToolsMenuItem::createUID},
+    {"createTime", &ToolsMenuItem::createTime},
+    {"updateUID", &ToolsMenuItem::updateUID},
+    {"updateTime", &ToolsMenuItem::updateTime},
+    {"appCode", &ToolsMenuItem::appCode},
+};
+
+} // namespace
 
 QVariantMap ToolsMenuItem::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("toolsName"), toolsName);
-    map.insert(QStringLiteral("toolsCode"), toolsCode);
-    map.insert(QStringLiteral("icon"), icon);
-    map.insert(QStringLiteral("link"), link);
-    map.insert(QStringLiteral("typeCode"), typeCode);
-    map.insert(QStringLiteral("isFixed"), isFixed);
-    map.insert(QStringLiteral("isHandleLimit"), isHandleLimit);
-    map.insert(QStringLiteral("isOrganLimit"), isOrganLimit);
-    map.insert(QStringLiteral("isEmployeeLimit"), isEmployeeLimit);
-    map.insert(QStringLiteral("isFollowType"), isFollowType);
-    map.insert(QStringLiteral("isSimple"), isSimple);
-    map.insert(QStringLiteral("exclude"), exclude);
-    map.insert(QStringLiteral("sort"), sort);
-    map.insert(QStringLiteral("explain"), explain);
-    map.insert(QStringLiteral("describe"), describe);
-    map.insert(QStringLiteral("createUID"), createUID);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateUID"), updateUID);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("appCode"), appCode);
-    return map;
+    return kToolsMenuItemKeys.toMap(*this);
 }
 
 void ToolsMenuItem::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    toolsName = map.value(QStringLiteral("toolsName")).toString();
-    toolsCode = map.value(QStringLiteral("toolsCode")).toString();
-    icon = map.value(QStringLiteral("icon")).toString();
-    link = map.value(QStringLiteral("link")).toString();
-    typeCode = map.value(QStringLiteral("typeCode")).toString();
-    isFixed = map.value(QStringLiteral("isFixed")).toInt();
-    isHandleLimit = map.value(QStringLiteral("isHandleLimit")).toInt();
-    isOrganLimit = map.value(QStringLiteral("isOrganLimit")).toInt();
-    isEmployeeLimit = map.value(QStringLiteral("isEmployeeLimit")).toInt();
-    isFollowType = map.value(QStringLiteral("isFollowType")).toInt();
-    isSimple = map.value(QStringLiteral("isSimple")).toInt();
-    exclude = map.value(QStringLiteral("exclude")).toString();
-    sort = map.value(QStringLiteral("sort")).toInt();
-    explain = map.value(QStringLiteral("explain")).toString();
-    describe = map.value(QStringLiteral("describe")).toString();
-    createUID = map.value(QStringLiteral("createUID")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateUID = map.value(QStringLiteral("updateUID")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    appCode = map.value(QStringLiteral("appCode")).toString();
+    kToolsMenuItemKeys.load(map, *this);
 }
