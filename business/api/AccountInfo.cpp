@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AccountInfo> kAccountInfoKeys = {
     {"id", &AccountInfo::id},
     {"organId", &AccountInfo::organId},
@@ -20,7 +19,6 @@ const RecordKeys<AccountInfo> kAccountInfoKeys = {
     {"accountName", &AccountInfo::accountName},
     {"createOrgId", &AccountInfo::createOrgId},
 };
-
 } // namespace
 
 QVariantMap AccountInfo::toMap() const

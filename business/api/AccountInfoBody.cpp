@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AccountInfoBody> kAccountInfoBodyKeys = {
     {"pinfo", &AccountInfoBody::pinfo},
     {"rinfo", &AccountInfoBody::rinfo},
 };
-
 } // namespace
 
 QVariantMap AccountInfoBody::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AnnouncementBody> kAnnouncementBodyKeys = {
     {"announcements", &AnnouncementBody::announcements},
 };
-
 } // namespace
 
 QVariantMap AnnouncementBody::toMap() const

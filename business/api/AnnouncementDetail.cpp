@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AnnouncementDetail> kAnnouncementDetailKeys = {
     {"announcement", &AnnouncementDetail::announcement, RecordKey::ReadOnly},
     {"announcements", &AnnouncementDetail::announcement, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap AnnouncementDetail::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AnnouncementInfo> kAnnouncementInfoKeys = {
     {"id", &AnnouncementInfo::id},
     {"title", &AnnouncementInfo::title},
@@ -18,7 +17,6 @@ const RecordKeys<AnnouncementInfo> kAnnouncementInfoKeys = {
     {"updateTime", &AnnouncementInfo::updateTime},
     {"content", &AnnouncementInfo::content},
 };
-
 } // namespace
 
 QVariantMap AnnouncementInfo::toMap() const

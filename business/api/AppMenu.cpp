@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AppMenu> kAppMenuKeys = {
     {"mode", &AppMenu::mode},
     {"grpId", &AppMenu::grpId},
@@ -23,7 +22,6 @@ const RecordKeys<AppMenu> kAppMenuKeys = {
     {"createTime", &AppMenu::createTime},
     {"updateTime", &AppMenu::updateTime},
 };
-
 } // namespace
 
 QVariantMap AppMenu::toMap() const

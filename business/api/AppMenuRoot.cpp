@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AppMenuRoot> kAppMenuRootKeys = {
     {"appBottom", &AppMenuRoot::appBottom},
     {"pcLeft", &AppMenuRoot::pcLeft},
     {"tops", &AppMenuRoot::tops},
 };
-
 } // namespace
 
 QVariantMap AppMenuRoot::toMap() const

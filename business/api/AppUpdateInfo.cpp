@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AppUpdateInfo> kAppUpdateInfoKeys = {
     {"versionname", &AppUpdateInfo::versionname},
     {"downloadpath", &AppUpdateInfo::downloadpath},
@@ -11,7 +10,6 @@ const RecordKeys<AppUpdateInfo> kAppUpdateInfoKeys = {
     {"description", &AppUpdateInfo::description},
     {"isforcible", &AppUpdateInfo::isforcible},
 };
-
 } // namespace
 
 QVariantMap AppUpdateInfo::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AppVersionBody> kAppVersionBodyKeys = {
     {"appVersion", &AppVersionBody::appVersion},
 };
-
 } // namespace
 
 QVariantMap AppVersionBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AppVersionInfo> kAppVersionInfoKeys = {
     {"id", &AppVersionInfo::id, RecordKey::Low32()},
     {"versionCode", &AppVersionInfo::versionCode},
@@ -20,7 +19,6 @@ const RecordKeys<AppVersionInfo> kAppVersionInfoKeys = {
     {"status", &AppVersionInfo::status},
     {"rule", &AppVersionInfo::rule},
 };
-
 } // namespace
 
 QVariantMap AppVersionInfo::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AreaBody> kAreaBodyKeys = {
     {"areaList", &AreaBody::areaList},
 };
-
 } // namespace
 
 QVariantMap AreaBody::toMap() const

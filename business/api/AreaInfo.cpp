@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<AreaInfo> kAreaInfoKeys = {
     {"grade", &AreaInfo::grade},
     {"id", &AreaInfo::id},
@@ -13,7 +12,6 @@ const RecordKeys<AreaInfo> kAreaInfoKeys = {
     {"path", &AreaInfo::path},
     {"tradeType", &AreaInfo::tradeType},
 };
-
 } // namespace
 
 QVariantMap AreaInfo::toMap() const

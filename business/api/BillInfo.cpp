@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BillInfo> kBillInfoKeys = {
     {"itemNo", &BillInfo::itemNo},
     {"aliasName", &BillInfo::aliasName},
@@ -21,7 +20,6 @@ const RecordKeys<BillInfo> kBillInfoKeys = {
     {"amount", &BillInfo::amount},
     {"goodsList", &BillInfo::goodsList},
 };
-
 } // namespace
 
 QVariantMap BillInfo::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BrandsBody> kBrandsBodyKeys = {
     {"brandsList", &BrandsBody::brandsList},
 };
-
 } // namespace
 
 QVariantMap BrandsBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BrandsInfo> kBrandsInfoKeys = {
     {"EName", &BrandsInfo::EName},
     {"brandId", &BrandsInfo::brandId},
@@ -11,7 +10,6 @@ const RecordKeys<BrandsInfo> kBrandsInfoKeys = {
     {"name", &BrandsInfo::name},
     {"pyf", &BrandsInfo::pyf},
 };
-
 } // namespace
 
 QVariantMap BrandsInfo::toMap() const

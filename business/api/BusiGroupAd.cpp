@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusiGroupAd> kBusiGroupAdKeys = {
     {"id", &BusiGroupAd::id},
     {"grpId", &BusiGroupAd::grpId},
@@ -15,7 +14,6 @@ const RecordKeys<BusiGroupAd> kBusiGroupAdKeys = {
     {"endTime", &BusiGroupAd::endTime},
     {"content", &BusiGroupAd::content},
 };
-
 } // namespace
 
 QVariantMap BusiGroupAd::toMap() const

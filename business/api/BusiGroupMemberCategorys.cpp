@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusiGroupMemberCategorys> kBusiGroupMemberCategorysKeys = {
     {"categoryId", &BusiGroupMemberCategorys::categoryId},
     {"pId", &BusiGroupMemberCategorys::pId},
@@ -14,7 +13,6 @@ const RecordKeys<BusiGroupMemberCategorys> kBusiGroupMemberCategorysKeys = {
     {"categoryName", &BusiGroupMemberCategorys::categoryName},
     {"gmcId", &BusiGroupMemberCategorys::gmcId},
 };
-
 } // namespace
 
 QVariantMap BusiGroupMemberCategorys::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusiGroupMembers> kBusiGroupMembersKeys = {
     {"organName", &BusiGroupMembers::organName},
     {"defendName", &BusiGroupMembers::defendName},
@@ -26,7 +25,6 @@ const RecordKeys<BusiGroupMembers> kBusiGroupMembersKeys = {
     {"cateUpdateTime", &BusiGroupMembers::cateUpdateTime},
     {"agreement", &BusiGroupMembers::agreement},
 };
-
 } // namespace
 
 QVariantMap BusiGroupMembers::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusiGroupMembersBody> kBusiGroupMembersBodyKeys = {
     {"grpMembers", &BusiGroupMembersBody::grpMembers},
 };
-
 } // namespace
 
 QVariantMap BusiGroupMembersBody::toMap() const

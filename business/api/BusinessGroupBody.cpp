@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusinessGroupBody> kBusinessGroupBodyKeys = {
     {"grpInfos", &BusinessGroupBody::grpInfos},
 };
-
 } // namespace
 
 QVariantMap BusinessGroupBody::toMap() const

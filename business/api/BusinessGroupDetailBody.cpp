@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusinessGroupDetailBody> kBusinessGroupDetailBodyKeys = {
     {"grpInfo", &BusinessGroupDetailBody::grpInfo},
     {"observers", &BusinessGroupDetailBody::observers},
@@ -11,7 +10,6 @@ const RecordKeys<BusinessGroupDetailBody> kBusinessGroupDetailBodyKeys = {
     {"grpSetting", &BusinessGroupDetailBody::grpSetting},
     {"showRec", &BusinessGroupDetailBody::showRec},
 };
-
 } // namespace
 
 QVariantMap BusinessGroupDetailBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusinessGroupInfo> kBusinessGroupInfoKeys = {
     {"organName", &BusinessGroupInfo::organName},
     {"resultType", &BusinessGroupInfo::resultType},
@@ -29,7 +28,6 @@ const RecordKeys<BusinessGroupInfo> kBusinessGroupInfoKeys = {
     {"introduction", &BusinessGroupInfo::introduction},
     {"indId", &BusinessGroupInfo::indId},
 };
-
 } // namespace
 
 QVariantMap BusinessGroupInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusinessGroupSellerMode> kBusinessGroupSellerModeKeys = {
     {"grpId", &BusinessGroupSellerMode::grpId},
     {"sellerList", &BusinessGroupSellerMode::sellerList},
@@ -12,7 +11,6 @@ const RecordKeys<BusinessGroupSellerMode> kBusinessGroupSellerModeKeys = {
     {"recList", &BusinessGroupSellerMode::recList},
     {"updateTime", &BusinessGroupSellerMode::updateTime},
 };
-
 } // namespace
 
 QVariantMap BusinessGroupSellerMode::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<BusinessGroupSetting> kBusinessGroupSettingKeys = {
     {"grpId", &BusinessGroupSetting::grpId},
     {"joinAudit", &BusinessGroupSetting::joinAudit},
@@ -16,7 +15,6 @@ const RecordKeys<BusinessGroupSetting> kBusinessGroupSettingKeys = {
     {"agreement", &BusinessGroupSetting::agreement},
     {"updateTime", &BusinessGroupSetting::updateTime},
 };
-
 } // namespace
 
 QVariantMap BusinessGroupSetting::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CIndustryList> kCIndustryListKeys = {
     {"childCnt", &CIndustryList::childCnt},
     {"code", &CIndustryList::code},
@@ -17,7 +16,6 @@ const RecordKeys<CIndustryList> kCIndustryListKeys = {
     {"sortOrder", &CIndustryList::sortOrder},
     {"type", &CIndustryList::type},
 };
-
 } // namespace
 
 QVariantMap CIndustryList::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CarPicBody> kCarPicBodyKeys = {
     {"kxdFrontPicList", &CarPicBody::kxdFrontPicList},
 };
-
 } // namespace
 
 QVariantMap CarPicBody::toMap() const

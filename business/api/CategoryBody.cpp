@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CategoryBody> kCategoryBodyKeys = {
     {"industryList", &CategoryBody::industryList},
 };
-
 } // namespace
 
 QVariantMap CategoryBody::toMap() const

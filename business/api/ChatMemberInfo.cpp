@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ChatMemberInfo> kChatMemberInfoKeys = {
     {"bindPhone", &ChatMemberInfo::bindPhone},
     {"buId", &ChatMemberInfo::buId},
@@ -21,7 +20,6 @@ const RecordKeys<ChatMemberInfo> kChatMemberInfoKeys = {
     {"index", &ChatMemberInfo::index},
     {"identity", &ChatMemberInfo::identity},
 };
-
 } // namespace
 
 QVariantMap ChatMemberInfo::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ChatRoomDetail> kChatRoomDetailKeys = {
     {"info", &ChatRoomDetail::info},
     {"list", &ChatRoomDetail::list},
     {"dutyMap", &ChatRoomDetail::dutyMap, RecordKey::ReadOnly},
 };
-
 } // namespace
 
 QVariantMap ChatRoomDetail::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ChatRoomInfo> kChatRoomInfoKeys = {
     {"grpAbbr", &ChatRoomInfo::grpAbbr},
     {"self", &ChatRoomInfo::self},
@@ -17,7 +16,6 @@ const RecordKeys<ChatRoomInfo> kChatRoomInfoKeys = {
     {"isClose", &ChatRoomInfo::isClose},
     {"grpId", &ChatRoomInfo::grpId},
 };
-
 } // namespace
 
 QVariantMap ChatRoomInfo::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CimOrganBody> kCimOrganBodyKeys = {
     {"cims", &CimOrganBody::cims},
 };
-
 } // namespace
 
 QVariantMap CimOrganBody::toMap() const

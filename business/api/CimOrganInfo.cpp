@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CimOrganInfo> kCimOrganInfoKeys = {
     {"id", &CimOrganInfo::id},
     {"organName", &CimOrganInfo::organName},
@@ -18,7 +17,6 @@ const RecordKeys<CimOrganInfo> kCimOrganInfoKeys = {
     {"city", &CimOrganInfo::city},
     {"district", &CimOrganInfo::district},
 };
-
 } // namespace
 
 QVariantMap CimOrganInfo::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CollectOrganBody> kCollectOrganBodyKeys = {
     {"organCollectList", &CollectOrganBody::organCollectList},
 };
-
 } // namespace
 
 QVariantMap CollectOrganBody::toMap() const

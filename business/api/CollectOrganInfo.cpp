@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CollectOrganInfo> kCollectOrganInfoKeys = {
     {"id", &CollectOrganInfo::id},
     {"userId", &CollectOrganInfo::userId},
@@ -20,7 +19,6 @@ const RecordKeys<CollectOrganInfo> kCollectOrganInfoKeys = {
     {"mode", &CollectOrganInfo::mode},
     {"strictSelection", &CollectOrganInfo::strictSelection},
 };
-
 } // namespace
 
 QVariantMap CollectOrganInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ConfigBody> kConfigBodyKeys = {
     {"im", &ConfigBody::im},
     {"oss", &ConfigBody::oss},
@@ -11,7 +10,6 @@ const RecordKeys<ConfigBody> kConfigBodyKeys = {
     {"csTelephone", &ConfigBody::csTelephone, RecordKey::ReadOnly},
     {"csWorkTime", &ConfigBody::csWorkTime, RecordKey::ReadOnly},
 };
-
 } // namespace
 
 QVariantMap ConfigBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<CustomerOrderInfo> kCustomerOrderInfoKeys = {
     {"id", &CustomerOrderInfo::id},
     {"isOnline", &CustomerOrderInfo::isOnline},
@@ -35,7 +34,6 @@ const RecordKeys<CustomerOrderInfo> kCustomerOrderInfoKeys = {
     {"recvState", &CustomerOrderInfo::recvState},
     {"orderState", &CustomerOrderInfo::orderState},
 };
-
 } // namespace
 
 QVariantMap CustomerOrderInfo::toMap() const

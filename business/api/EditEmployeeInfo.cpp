@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<EditEmployeeInfo> kEditEmployeeInfoKeys = {
     {"employeeID", &EditEmployeeInfo::employeeID},
     {"bindPhone", &EditEmployeeInfo::bindPhone},
@@ -22,7 +21,6 @@ const RecordKeys<EditEmployeeInfo> kEditEmployeeInfoKeys = {
     {"userName", &EditEmployeeInfo::userName},
     {"passWord", &EditEmployeeInfo::passWord, RecordKey::OmitUnset},
 };
-
 } // namespace
 
 QVariantMap EditEmployeeInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<EditOrganInfo> kEditOrganInfoKeys = {
     {"organName", &EditOrganInfo::organName, RecordKey::OmitUnset},
     {"organAbbr", &EditOrganInfo::organAbbr, RecordKey::OmitUnset},
@@ -21,7 +20,6 @@ const RecordKeys<EditOrganInfo> kEditOrganInfoKeys = {
     {"organCategoryList", &EditOrganInfo::organCategoryList, RecordKey::OmitUnset},
     {"organVehicleList", &EditOrganInfo::organVehicleList, RecordKey::OmitUnset},
 };
-
 } // namespace
 
 QVariantMap EditOrganInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<EmployeeExt> kEmployeeExtKeys = {
     {"id", &EmployeeExt::id},
     {"organId", &EmployeeExt::organId},
@@ -20,7 +19,6 @@ const RecordKeys<EmployeeExt> kEmployeeExtKeys = {
     {"isOnline", &EmployeeExt::isOnline},
     {"workStatus", &EmployeeExt::workStatus},
 };
-
 } // namespace
 
 QVariantMap EmployeeExt::toMap() const

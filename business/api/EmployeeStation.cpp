@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<EmployeeStation> kEmployeeStationKeys = {
     {"rightsName", &EmployeeStation::rightsName},
     {"id", &EmployeeStation::id},
@@ -15,7 +14,6 @@ const RecordKeys<EmployeeStation> kEmployeeStationKeys = {
     {"updateTime", &EmployeeStation::updateTime},
     {"rights", &EmployeeStation::rights},
 };
-
 } // namespace
 
 QVariantMap EmployeeStation::toMap() const

@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ErrCode> kErrCodeKeys = {
     {"excelid", &ErrCode::excelid},
     {"goodSysCode", &ErrCode::goodSysCode},
 };
-
 } // namespace
 
 QVariantMap ErrCode::toMap() const

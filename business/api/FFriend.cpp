@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FFriend> kFFriendKeys = {
     {"name", &FFriend::name},
     {"organAbbr", &FFriend::organAbbr, RecordKey::ReadOnly},
@@ -17,7 +16,6 @@ const RecordKeys<FFriend> kFFriendKeys = {
     {"mark", &FFriend::mark},
     {"users", &FFriend::users},
 };
-
 } // namespace
 
 QVariantMap FFriend::toMap() const

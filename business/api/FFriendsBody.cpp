@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FFriendsBody> kFFriendsBodyKeys = {
     {"friends", &FFriendsBody::friends},
 };
-
 } // namespace
 
 QVariantMap FFriendsBody::toMap() const

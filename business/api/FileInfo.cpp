@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FileInfo> kFileInfoKeys = {
     {"fileSuffix", &FileInfo::fileSuffix},
     {"fileName", &FileInfo::fileName},
@@ -12,7 +11,6 @@ const RecordKeys<FileInfo> kFileInfoKeys = {
     {"fileSize", &FileInfo::fileSize},
     {"fileType", &FileInfo::fileType},
 };
-
 } // namespace
 
 QVariantMap FileInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FinishedGoods> kFinishedGoodsKeys = {
     {"id", &FinishedGoods::id},
     {"organID", &FinishedGoods::organID},
@@ -56,7 +55,6 @@ const RecordKeys<FinishedGoods> kFinishedGoodsKeys = {
     {"checkInfo", &FinishedGoods::checkInfo, RecordKey::WriteOnly},
     {"rowIndex", &FinishedGoods::rowIndex, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap FinishedGoods::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendInfo> kFriendInfoKeys = {
     {"name", &FriendInfo::name},
     {"id", &FriendInfo::id},
@@ -31,7 +30,6 @@ const RecordKeys<FriendInfo> kFriendInfoKeys = {
     {"strictSelection", &FriendInfo::strictSelection},
     {"mode", &FriendInfo::mode},
 };
-
 } // namespace
 
 QVariantMap FriendInfo::toMap() const

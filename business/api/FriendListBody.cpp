@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendListBody> kFriendListBodyKeys = {
     {"mobileInfo", &FriendListBody::mobileInfo},
 };
-
 } // namespace
 
 QVariantMap FriendListBody::toMap() const

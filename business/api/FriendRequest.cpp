@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendRequest> kFriendRequestKeys = {
     {"id", &FriendRequest::id},
     {"objectID", &FriendRequest::objectID},
@@ -20,7 +19,6 @@ const RecordKeys<FriendRequest> kFriendRequestKeys = {
     {"mode", &FriendRequest::mode},
     {"organAbbr", &FriendRequest::organAbbr},
 };
-
 } // namespace
 
 QVariantMap FriendRequest::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendRequestsBody> kFriendRequestsBodyKeys = {
     {"friendApplys", &FriendRequestsBody::friendApplys},
 };
-
 } // namespace
 
 QVariantMap FriendRequestsBody::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendsBody> kFriendsBodyKeys = {
     {"developedCount", &FriendsBody::developedCount},
     {"friendsShareCount", &FriendsBody::friendsShareCount},
     {"friends", &FriendsBody::friends},
 };
-
 } // namespace
 
 QVariantMap FriendsBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendsLabel> kFriendsLabelKeys = {
     {"id", &FriendsLabel::id},
     {"organID", &FriendsLabel::organID},
@@ -12,7 +11,6 @@ const RecordKeys<FriendsLabel> kFriendsLabelKeys = {
     {"labelName", &FriendsLabel::labelName},
     {"labelType", &FriendsLabel::labelType},
 };
-
 } // namespace
 
 QVariantMap FriendsLabel::toMap() const

@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<FriendsMember> kFriendsMemberKeys = {
     {"friends", &FriendsMember::organs, RecordKey::ReadOnly},
     {"organs", &FriendsMember::organs, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap FriendsMember::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GCategory> kGCategoryKeys = {
     {"gcategoryCode", &GCategory::gcategoryCode},
     {"gcategoryName", &GCategory::gcategoryName},
@@ -11,7 +10,6 @@ const RecordKeys<GCategory> kGCategoryKeys = {
     {"standCodes", &GCategory::standCodes},
     {"standNames", &GCategory::standNames},
 };
-
 } // namespace
 
 QVariantMap GCategory::toMap() const

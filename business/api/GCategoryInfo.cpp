@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GCategoryInfo> kGCategoryInfoKeys = {
     {"code", &GCategoryInfo::code},
     {"id", &GCategoryInfo::id},
@@ -14,7 +13,6 @@ const RecordKeys<GCategoryInfo> kGCategoryInfoKeys = {
     {"pinYin", &GCategoryInfo::pinYin},
     {"sortOrder", &GCategoryInfo::sortOrder},
 };
-
 } // namespace
 
 QVariantMap GCategoryInfo::toMap() const

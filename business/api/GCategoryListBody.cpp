@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GCategoryListBody> kGCategoryListBodyKeys = {
     {"gcategoryList", &GCategoryListBody::gcategoryList},
 };
-
 } // namespace
 
 QVariantMap GCategoryListBody::toMap() const

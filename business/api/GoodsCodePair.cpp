@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GoodsCodePair> kGoodsCodePairKeys = {
     {"excelid", &GoodsCodePair::excelid},
     {"goodSysCode", &GoodsCodePair::goodSysCode},
 };
-
 } // namespace
 
 QVariantMap GoodsCodePair::toMap() const

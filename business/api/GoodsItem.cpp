@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GoodsItem> kGoodsItemKeys = {
     {"item", &GoodsItem::item},
     {"goodsSysCode", &GoodsItem::goodsSysCode},
@@ -24,7 +23,6 @@ const RecordKeys<GoodsItem> kGoodsItemKeys = {
     {"amount", &GoodsItem::amount},
     {"choosed", &GoodsItem::choosed},
 };
-
 } // namespace
 
 QVariantMap GoodsItem::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GoodsSaveError> kGoodsSaveErrorKeys = {
     {"errInfo", &GoodsSaveError::errInfo},
     {"errStr", &GoodsSaveError::errStr},
     {"errList", &GoodsSaveError::errList},
 };
-
 } // namespace
 
 QVariantMap GoodsSaveError::toMap() const

@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GoodsSaveResult> kGoodsSaveResultKeys = {
     {"sysCodeList", &GoodsSaveResult::sysCodeList},
     {"errGoodsList", &GoodsSaveResult::errGoodsList},
 };
-
 } // namespace
 
 QVariantMap GoodsSaveResult::toMap() const

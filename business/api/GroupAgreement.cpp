@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupAgreement> kGroupAgreementKeys = {
     {"id", &GroupAgreement::id},
     {"grpId", &GroupAgreement::grpId},
@@ -14,7 +13,6 @@ const RecordKeys<GroupAgreement> kGroupAgreementKeys = {
     {"type", &GroupAgreement::type},
     {"status", &GroupAgreement::status},
 };
-
 } // namespace
 
 QVariantMap GroupAgreement::toMap() const

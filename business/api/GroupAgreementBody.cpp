@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupAgreementBody> kGroupAgreementBodyKeys = {
     {"grpAgreement", &GroupAgreementBody::grpAgreement},
 };
-
 } // namespace
 
 QVariantMap GroupAgreementBody::toMap() const

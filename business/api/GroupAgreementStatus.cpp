@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupAgreementStatus> kGroupAgreementStatusKeys = {
     {"status", &GroupAgreementStatus::status},
     {"msg", &GroupAgreementStatus::msg},
     {"agreement", &GroupAgreementStatus::agreement},
     {"id", &GroupAgreementStatus::id},
 };
-
 } // namespace
 
 QVariantMap GroupAgreementStatus::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupAgreementsBody> kGroupAgreementsBodyKeys = {
     {"grpAgreements", &GroupAgreementsBody::grpAgreements},
 };
-
 } // namespace
 
 QVariantMap GroupAgreementsBody::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupChat> kGroupChatKeys = {
     {"info", &GroupChat::info},
 };
-
 } // namespace
 
 QVariantMap GroupChat::toMap() const

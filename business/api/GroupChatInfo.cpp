@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupChatInfo> kGroupChatInfoKeys = {
     {"grpAbbr", &GroupChatInfo::grpAbbr},
     {"roomId", &GroupChatInfo::roomId},
@@ -16,7 +15,6 @@ const RecordKeys<GroupChatInfo> kGroupChatInfoKeys = {
     {"isClose", &GroupChatInfo::isClose},
     {"grpId", &GroupChatInfo::grpId},
 };
-
 } // namespace
 
 QVariantMap GroupChatInfo::toMap() const

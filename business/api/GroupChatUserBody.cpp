@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupChatUserBody> kGroupChatUserBodyKeys = {
     {"isOfficeWork", &GroupChatUserBody::isOfficeWork},
     {"user", &GroupChatUserBody::user},
 };
-
 } // namespace
 
 QVariantMap GroupChatUserBody::toMap() const

@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupInfo> kGroupInfoKeys = {
     {"itemNo", &GroupInfo::itemNo},
     {"partName", &GroupInfo::partName},
     {"amount", &GroupInfo::amount},
     {"goodBill", &GroupInfo::goodBill},
 };
-
 } // namespace
 
 QVariantMap GroupInfo::toMap() const

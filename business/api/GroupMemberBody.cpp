@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupMemberBody> kGroupMemberBodyKeys = {
     {"organs", &GroupMemberBody::organs},
     {"labels", &GroupMemberBody::labels},
 };
-
 } // namespace
 
 QVariantMap GroupMemberBody::toMap() const

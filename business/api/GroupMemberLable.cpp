@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupMemberLable> kGroupMemberLableKeys = {
     {"id", &GroupMemberLable::id},
     {"labelName", &GroupMemberLable::labelName},
     {"type", &GroupMemberLable::type},
 };
-
 } // namespace
 
 QVariantMap GroupMemberLable::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GroupServiceStaffInfo> kGroupServiceStaffInfoKeys = {
     {"staffName", &GroupServiceStaffInfo::staffName},
     {"nickName", &GroupServiceStaffInfo::nickName},
@@ -16,7 +15,6 @@ const RecordKeys<GroupServiceStaffInfo> kGroupServiceStaffInfoKeys = {
     {"jid", &GroupServiceStaffInfo::jid},
     {"createTime", &GroupServiceStaffInfo::createTime},
 };
-
 } // namespace
 
 QVariantMap GroupServiceStaffInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GrpAd> kGrpAdKeys = {
     {"id", &GrpAd::id},
     {"grpId", &GrpAd::grpId},
@@ -16,7 +15,6 @@ const RecordKeys<GrpAd> kGrpAdKeys = {
     {"content", &GrpAd::content},
     {"files", &GrpAd::files},
 };
-
 } // namespace
 
 QVariantMap GrpAd::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GrpAdBody> kGrpAdBodyKeys = {
     {"grpAdList", &GrpAdBody::grpAdList},
 };
-
 } // namespace
 
 QVariantMap GrpAdBody::toMap() const

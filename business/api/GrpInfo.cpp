@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GrpInfo> kGrpInfoKeys = {
     {"id", &GrpInfo::id},
     {"organId", &GrpInfo::organId},
@@ -21,7 +20,6 @@ const RecordKeys<GrpInfo> kGrpInfoKeys = {
     {"introduction", &GrpInfo::introduction},
     {"indId", &GrpInfo::indId},
 };
-
 } // namespace
 
 QVariantMap GrpInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<GrpMember> kGrpMemberKeys = {
     {"id", &GrpMember::id},
     {"grpId", &GrpMember::grpId},
@@ -37,7 +36,6 @@ const RecordKeys<GrpMember> kGrpMemberKeys = {
     {"monthPurAmount", &GrpMember::monthPurAmount},
     {"developerCnt", &GrpMember::developerCnt},
 };
-
 } // namespace
 
 QVariantMap GrpMember::toMap() const

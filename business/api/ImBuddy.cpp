@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ImBuddy> kImBuddyKeys = {
     {"imBuddyType", &ImBuddy::imBuddyType},
     {"owner_id", &ImBuddy::owner_id},
@@ -19,7 +18,6 @@ const RecordKeys<ImBuddy> kImBuddyKeys = {
     {"join_date", &ImBuddy::join_date},
     {"photo_path", &ImBuddy::photo_path},
 };
-
 } // namespace
 
 QVariantMap ImBuddy::toMap() const

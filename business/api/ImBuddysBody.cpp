@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ImBuddysBody> kImBuddysBodyKeys = {
     {"imBuddys", &ImBuddysBody::imBuddys},
 };
-
 } // namespace
 
 QVariantMap ImBuddysBody::toMap() const

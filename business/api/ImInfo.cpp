@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ImInfo> kImInfoKeys = {
     {"imDomain", &ImInfo::imDomain},
     {"imIp", &ImInfo::imIp},
@@ -11,7 +10,6 @@ const RecordKeys<ImInfo> kImInfoKeys = {
     {"imPcPort", &ImInfo::imPcPort},
     {"imWebPort", &ImInfo::imWebPort},
 };
-
 } // namespace
 
 QVariantMap ImInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<IndExtInfo> kIndExtInfoKeys = {
     {"id", &IndExtInfo::id},
     {"organId", &IndExtInfo::organId},
@@ -13,7 +12,6 @@ const RecordKeys<IndExtInfo> kIndExtInfoKeys = {
     {"createTime", &IndExtInfo::createTime},
     {"createOrgId", &IndExtInfo::createOrgId},
 };
-
 } // namespace
 
 QVariantMap IndExtInfo::toMap() const

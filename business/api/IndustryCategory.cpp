@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<IndustryCategory> kIndustryCategoryKeys = {
     {"id", &IndustryCategory::id},
     {"indId", &IndustryCategory::indId},
     {"familyId", &IndustryCategory::familyId},
     {"className", &IndustryCategory::className},
 };
-
 } // namespace
 
 QVariantMap IndustryCategory::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<IndustryInfo> kIndustryInfoKeys = {
     {"id", &IndustryInfo::id},
     {"indId", &IndustryInfo::indId},
@@ -16,7 +15,6 @@ const RecordKeys<IndustryInfo> kIndustryInfoKeys = {
     {"pcMs", &IndustryInfo::pcMs},
     {"classifyRolesList", &IndustryInfo::classifyRolesList},
 };
-
 } // namespace
 
 QVariantMap IndustryInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<InquiryDetail> kInquiryDetailKeys = {
     {"inqUnionID", &InquiryDetail::inqUnionID},
     {"inqUniqSN", &InquiryDetail::inqUniqSN},
@@ -29,7 +28,6 @@ const RecordKeys<InquiryDetail> kInquiryDetailKeys = {
     {"authUID", &InquiryDetail::authUID},
     {"carLogo", &InquiryDetail::carLogo, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap InquiryDetail::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<InquiryInfo> kInquiryInfoKeys = {
     {"inqStateName", &InquiryInfo::inqStateName},
     {"sendUID", &InquiryInfo::sendUID},
@@ -65,7 +64,6 @@ const RecordKeys<InquiryInfo> kInquiryInfoKeys = {
     {"strict", &InquiryInfo::strict},
     {"repairSN", &InquiryInfo::repairSN},
 };
-
 } // namespace
 
 QVariantMap InquiryInfo::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<InviteInfo> kInviteInfoKeys = {
     {"inviteCode", &InviteInfo::inviteCode},
     {"inviteType", &InviteInfo::inviteType},
     {"indId", &InviteInfo::indId},
 };
-
 } // namespace
 
 QVariantMap InviteInfo::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<InviteRegisterBody> kInviteRegisterBodyKeys = {
     {"url", &InviteRegisterBody::url},
     {"description", &InviteRegisterBody::description},
     {"title", &InviteRegisterBody::title},
 };
-
 } // namespace
 
 QVariantMap InviteRegisterBody::toMap() const

@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<JoinChatBody> kJoinChatBodyKeys = {
     {"exist", &JoinChatBody::exist},
     {"applay", &JoinChatBody::applay},
 };
-
 } // namespace
 
 QVariantMap JoinChatBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<LabelMember> kLabelMemberKeys = {
     {"id", &LabelMember::id},
     {"organAbbr", &LabelMember::organAbbr},
@@ -12,7 +11,6 @@ const RecordKeys<LabelMember> kLabelMemberKeys = {
     {"labelId", &LabelMember::labelId},
     {"strictSelection", &LabelMember::strictSelection},
 };
-
 } // namespace
 
 QVariantMap LabelMember::toMap() const

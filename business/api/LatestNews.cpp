@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<LatestNews> kLatestNewsKeys = {
     {"hasNewMsg", &LatestNews::hasNewMsg},
     {"now", &LatestNews::now},
     {"title", &LatestNews::title},
     {"author", &LatestNews::author},
 };
-
 } // namespace
 
 QVariantMap LatestNews::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<LocationCity> kLocationCityKeys = {
     {"id", &LocationCity::id},
     {"autoName", &LocationCity::autoName},
@@ -17,7 +16,6 @@ const RecordKeys<LocationCity> kLocationCityKeys = {
     {"adress", &LocationCity::adress},
     {"introduce", &LocationCity::introduce},
 };
-
 } // namespace
 
 QVariantMap LocationCity::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<LocationCityBody> kLocationCityBodyKeys = {
     {"partList", &LocationCityBody::partList},
 };
-
 } // namespace
 
 QVariantMap LocationCityBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<LoginRespBody> kLoginRespBodyKeys = {
     {"user", &LoginRespBody::user},
     {"organ", &LoginRespBody::organ},
@@ -22,7 +21,6 @@ const RecordKeys<LoginRespBody> kLoginRespBodyKeys = {
     {"csTelephone", &LoginRespBody::csTelephone},
     {"csWorkTime", &LoginRespBody::csWorkTime},
 };
-
 } // namespace
 
 QVariantMap LoginRespBody::toMap() const

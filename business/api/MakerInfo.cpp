@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MakerInfo> kMakerInfoKeys = {
     {"eName", &MakerInfo::eName},
     {"brandID", &MakerInfo::brandID},
@@ -15,7 +14,6 @@ const RecordKeys<MakerInfo> kMakerInfoKeys = {
     {"seriesList", &MakerInfo::seriesList},
     {"status", &MakerInfo::status},
 };
-
 } // namespace
 
 QVariantMap MakerInfo::toMap() const

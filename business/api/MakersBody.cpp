@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MakersBody> kMakersBodyKeys = {
     {"makesList", &MakersBody::makesList},
 };
-
 } // namespace
 
 QVariantMap MakersBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MatchedGoods> kMatchedGoodsKeys = {
     {"goodsSysCode", &MatchedGoods::goodsSysCode},
     {"standCode", &MatchedGoods::standCode},
@@ -19,7 +18,6 @@ const RecordKeys<MatchedGoods> kMatchedGoodsKeys = {
     {"warranty", &MatchedGoods::warranty},
     {"amount", &MatchedGoods::amount},
 };
-
 } // namespace
 
 QVariantMap MatchedGoods::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MsgCollectProject> kMsgCollectProjectKeys = {
     {"id", &MsgCollectProject::id},
     {"organID", &MsgCollectProject::organID},
@@ -13,7 +12,6 @@ const RecordKeys<MsgCollectProject> kMsgCollectProjectKeys = {
     {"createTime", &MsgCollectProject::createTime},
     {"updateTime", &MsgCollectProject::updateTime},
 };
-
 } // namespace
 
 QVariantMap MsgCollectProject::toMap() const

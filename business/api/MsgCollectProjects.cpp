@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MsgCollectProjects> kMsgCollectProjectsKeys = {
     {"projects", &MsgCollectProjects::projects},
 };
-
 } // namespace
 
 QVariantMap MsgCollectProjects::toMap() const

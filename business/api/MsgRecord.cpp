@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MsgRecord> kMsgRecordKeys = {
     {"ts", &MsgRecord::ts},
     {"timePeg", &MsgRecord::timePeg},
@@ -14,7 +13,6 @@ const RecordKeys<MsgRecord> kMsgRecordKeys = {
     {"roommates", &MsgRecord::roommates},
     {"readmates", &MsgRecord::readmates},
 };
-
 } // namespace
 
 QVariantMap MsgRecord::toMap() const

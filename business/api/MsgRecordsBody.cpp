@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MsgRecordsBody> kMsgRecordsBodyKeys = {
     {"roomId", &MsgRecordsBody::roomId},
     {"msgList", &MsgRecordsBody::msgList},
 };
-
 } // namespace
 
 QVariantMap MsgRecordsBody::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<MyCategoryBody> kMyCategoryBodyKeys = {
     {"gcategoryList", &MyCategoryBody::gcategoryList},
 };
-
 } // namespace
 
 QVariantMap MyCategoryBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<NewsAppendix> kNewsAppendixKeys = {
     {"id", &NewsAppendix::id},
     {"aid", &NewsAppendix::aid},
@@ -12,7 +11,6 @@ const RecordKeys<NewsAppendix> kNewsAppendixKeys = {
     {"fileSize", &NewsAppendix::fileSize},
     {"fileType", &NewsAppendix::fileType},
 };
-
 } // namespace
 
 QVariantMap NewsAppendix::toMap() const

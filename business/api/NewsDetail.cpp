@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<NewsDetail> kNewsDetailKeys = {
     {"aID", &NewsDetail::aID},
     {"organAbbr", &NewsDetail::organAbbr},
@@ -35,7 +34,6 @@ const RecordKeys<NewsDetail> kNewsDetailKeys = {
     {"updateTime", &NewsDetail::updateTime},
     {"visibleRang", &NewsDetail::visibleRang},
 };
-
 } // namespace
 
 QVariantMap NewsDetail::toMap() const

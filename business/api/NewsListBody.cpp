@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<NewsListBody> kNewsListBodyKeys = {
     {"organActivitys", &NewsListBody::organActivitys},
 };
-
 } // namespace
 
 QVariantMap NewsListBody::toMap() const

@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OfflineMessage> kOfflineMessageKeys = {
     {"body", &OfflineMessage::body},
     {"count", &OfflineMessage::count},
     {"roomName", &OfflineMessage::roomName},
     {"timestamp", &OfflineMessage::timestamp},
 };
-
 } // namespace
 
 QVariantMap OfflineMessage::toMap() const

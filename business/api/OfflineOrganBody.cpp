@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OfflineOrganBody> kOfflineOrganBodyKeys = {
     {"organ", &OfflineOrganBody::organ},
     {"organPhotoList", &OfflineOrganBody::organPhotoList},
     {"organCategoryList", &OfflineOrganBody::organCategoryList},
     {"organVehicleList", &OfflineOrganBody::organVehicleList},
 };
-
 } // namespace
 
 QVariantMap OfflineOrganBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OfflineOrganInfo> kOfflineOrganInfoKeys = {
     {"locationCityName", &OfflineOrganInfo::locationCityName},
     {"nickName", &OfflineOrganInfo::nickName},
@@ -44,7 +43,6 @@ const RecordKeys<OfflineOrganInfo> kOfflineOrganInfoKeys = {
     {"astatusTime", &OfflineOrganInfo::astatusTime},
     {"organId", &OfflineOrganInfo::organId},
 };
-
 } // namespace
 
 QVariantMap OfflineOrganInfo::toMap() const

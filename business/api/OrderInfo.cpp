@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrderInfo> kOrderInfoKeys = {
     {"id", &OrderInfo::id},
     {"orderUniqSN", &OrderInfo::orderUniqSN},
@@ -38,7 +37,6 @@ const RecordKeys<OrderInfo> kOrderInfoKeys = {
     {"tailPmt", &OrderInfo::tailPmt},
     {"type", &OrderInfo::type},
 };
-
 } // namespace
 
 QVariantMap OrderInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganCategoryInfo> kOrganCategoryInfoKeys = {
     {"id", &OrganCategoryInfo::id},
     {"organID", &OrganCategoryInfo::organID},
@@ -15,7 +14,6 @@ const RecordKeys<OrganCategoryInfo> kOrganCategoryInfoKeys = {
     {"updateUID", &OrganCategoryInfo::updateUID},
     {"updateTime", &OrganCategoryInfo::updateTime},
 };
-
 } // namespace
 
 QVariantMap OrganCategoryInfo::toMap() const

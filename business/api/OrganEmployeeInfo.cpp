@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganEmployeeInfo> kOrganEmployeeInfoKeys = {
     {"bindPhone", &OrganEmployeeInfo::bindPhone},
     {"relation", &OrganEmployeeInfo::relation},
@@ -36,7 +35,6 @@ const RecordKeys<OrganEmployeeInfo> kOrganEmployeeInfoKeys = {
     {"bindStatus", &OrganEmployeeInfo::bindStatus},
     {"supervisor", &OrganEmployeeInfo::supervisor},
 };
-
 } // namespace
 
 QVariantMap OrganEmployeeInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganFriendInfo> kOrganFriendInfoKeys = {
     {"organID", &OrganFriendInfo::organID},
     {"organName", &OrganFriendInfo::organName},
@@ -19,7 +18,6 @@ const RecordKeys<OrganFriendInfo> kOrganFriendInfoKeys = {
     {"indId", &OrganFriendInfo::indId},
     {"indName", &OrganFriendInfo::indName},
 };
-
 } // namespace
 
 QVariantMap OrganFriendInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganFullInfoBody> kOrganFullInfoBodyKeys = {
     {"organ", &OrganFullInfoBody::organ},
     {"ascore", &OrganFullInfoBody::ascore},
@@ -11,7 +10,6 @@ const RecordKeys<OrganFullInfoBody> kOrganFullInfoBodyKeys = {
     {"friendsLabel", &OrganFullInfoBody::friendsLabel},
     {"organGroupInfo", &OrganFullInfoBody::organGroupInfo},
 };
-
 } // namespace
 
 QVariantMap OrganFullInfoBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganGroupInfo> kOrganGroupInfoKeys = {
     {"id", &OrganGroupInfo::id},
     {"groupID", &OrganGroupInfo::groupID},
@@ -13,7 +12,6 @@ const RecordKeys<OrganGroupInfo> kOrganGroupInfoKeys = {
     {"unionID", &OrganGroupInfo::unionID},
     {"groupOrganID", &OrganGroupInfo::groupOrganID},
 };
-
 } // namespace
 
 QVariantMap OrganGroupInfo::toMap() const

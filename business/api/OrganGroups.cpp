@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganGroups> kOrganGroupsKeys = {
     {"memberCount", &OrganGroups::memberCount},
     {"offlineCount", &OrganGroups::offlineCount},
@@ -20,7 +19,6 @@ const RecordKeys<OrganGroups> kOrganGroupsKeys = {
     {"defaulted", &OrganGroups::defaulted},
     {"groupCode", &OrganGroups::groupCode},
 };
-
 } // namespace
 
 QVariantMap OrganGroups::toMap() const

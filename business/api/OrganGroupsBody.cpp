@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganGroupsBody> kOrganGroupsBodyKeys = {
     {"organGroups", &OrganGroupsBody::organGroups},
 };
-
 } // namespace
 
 QVariantMap OrganGroupsBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganInfo> kOrganInfoKeys = {
     {"provinceName", &OrganInfo::provinceName},
     {"cityName", &OrganInfo::cityName},
@@ -90,7 +89,6 @@ const RecordKeys<OrganInfo> kOrganInfoKeys = {
     {"reason", &OrganInfo::reason},
     {"edition", &OrganInfo::edition},
 };
-
 } // namespace
 
 QVariantMap OrganInfo::toMap() const

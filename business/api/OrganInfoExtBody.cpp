@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganInfoExtBody> kOrganInfoExtBodyKeys = {
     {"organs", &OrganInfoExtBody::organs},
 };
-
 } // namespace
 
 QVariantMap OrganInfoExtBody::toMap() const

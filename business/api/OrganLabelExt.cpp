@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganLabelExt> kOrganLabelExtKeys = {
     {"id", &OrganLabelExt::id},
     {"organID", &OrganLabelExt::organID},
@@ -16,7 +15,6 @@ const RecordKeys<OrganLabelExt> kOrganLabelExtKeys = {
     {"type", &OrganLabelExt::type},
     {"count", &OrganLabelExt::count},
 };
-
 } // namespace
 
 QVariantMap OrganLabelExt::toMap() const

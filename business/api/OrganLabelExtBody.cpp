@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganLabelExtBody> kOrganLabelExtBodyKeys = {
     {"organLabel", &OrganLabelExtBody::organLabel},
     {"friendsLabel", &OrganLabelExtBody::friendsLabel},
 };
-
 } // namespace
 
 QVariantMap OrganLabelExtBody::toMap() const

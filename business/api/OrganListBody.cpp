@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganListBody> kOrganListBodyKeys = {
     {"list", &OrganListBody::organs, RecordKey::ReadOnly},
     {"organs", &OrganListBody::organs, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap OrganListBody::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganMemberBody> kOrganMemberBodyKeys = {
     {"employeeList", &OrganMemberBody::employeeList, RecordKey::WriteOnly},
 };
-
 } // namespace
 
 QVariantMap OrganMemberBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganPhotoInfo> kOrganPhotoInfoKeys = {
     {"id", &OrganPhotoInfo::id},
     {"organID", &OrganPhotoInfo::organID},
@@ -13,7 +12,6 @@ const RecordKeys<OrganPhotoInfo> kOrganPhotoInfoKeys = {
     {"isDelete", &OrganPhotoInfo::isDelete},
     {"isCloud", &OrganPhotoInfo::isCloud},
 };
-
 } // namespace
 
 QVariantMap OrganPhotoInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganRoleType> kOrganRoleTypeKeys = {
     {"id", &OrganRoleType::id},
     {"indId", &OrganRoleType::indId},
@@ -17,7 +16,6 @@ const RecordKeys<OrganRoleType> kOrganRoleTypeKeys = {
     {"appMs", &OrganRoleType::appMs},
     {"pcMs", &OrganRoleType::pcMs},
 };
-
 } // namespace
 
 QVariantMap OrganRoleType::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OrganVehicleInfo> kOrganVehicleInfoKeys = {
     {"id", &OrganVehicleInfo::id},
     {"organID", &OrganVehicleInfo::organID},
@@ -18,7 +17,6 @@ const RecordKeys<OrganVehicleInfo> kOrganVehicleInfoKeys = {
     {"updateUID", &OrganVehicleInfo::updateUID},
     {"updateTime", &OrganVehicleInfo::updateTime},
 };
-
 } // namespace
 
 QVariantMap OrganVehicleInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<OssInfo> kOssInfoKeys = {
     {"serverDateTime", &OssInfo::serverDateTime},
     {"suggestCacheTime", &OssInfo::suggestCacheTime},
@@ -15,7 +14,6 @@ const RecordKeys<OssInfo> kOssInfoKeys = {
     {"imgServer", &OssInfo::imgServer},
     {"securityToken", &OssInfo::securityToken},
 };
-
 } // namespace
 
 QVariantMap OssInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<PicInfo> kPicInfoKeys = {
     {"caption", &PicInfo::caption},
     {"picId", &PicInfo::picId},
@@ -12,7 +11,6 @@ const RecordKeys<PicInfo> kPicInfoKeys = {
     {"picPath", &PicInfo::picPath},
     {"title", &PicInfo::title},
 };
-
 } // namespace
 
 QVariantMap PicInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ProjectFile> kProjectFileKeys = {
     {"linkOrganName", &ProjectFile::linkOrganName},
     {"id", &ProjectFile::id},
@@ -21,7 +20,6 @@ const RecordKeys<ProjectFile> kProjectFileKeys = {
     {"text", &ProjectFile::text},
     {"updateTime", &ProjectFile::updateTime},
 };
-
 } // namespace
 
 QVariantMap ProjectFile::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ProjectFilesBody> kProjectFilesBodyKeys = {
     {"projectFiles", &ProjectFilesBody::projectFiles},
 };
-
 } // namespace
 
 QVariantMap ProjectFilesBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<PubService> kPubServiceKeys = {
     {"reqseq", &PubService::reqseq},
     {"reservedmsg", &PubService::reservedmsg},
@@ -19,7 +18,6 @@ const RecordKeys<PubService> kPubServiceKeys = {
     {"yamount", &PubService::yamount},
     {"isbind", &PubService::isbind},
 };
-
 } // namespace
 
 QVariantMap PubService::toMap() const

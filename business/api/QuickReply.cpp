@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuickReply> kQuickReplyKeys = {
     {"id", &QuickReply::id},
     {"shortcut", &QuickReply::shortcut},
@@ -13,7 +12,6 @@ const RecordKeys<QuickReply> kQuickReplyKeys = {
     {"useCountCurrentMonth", &QuickReply::useCountCurrentMonth},
     {"createTime", &QuickReply::createTime},
 };
-
 } // namespace
 
 QVariantMap QuickReply::toMap() const

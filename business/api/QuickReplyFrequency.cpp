@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuickReplyFrequency> kQuickReplyFrequencyKeys = {
     {"id", &QuickReplyFrequency::id},
     {"count", &QuickReplyFrequency::count},
 };
-
 } // namespace
 
 QVariantMap QuickReplyFrequency::toMap() const

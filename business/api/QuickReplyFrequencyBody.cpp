@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuickReplyFrequencyBody> kQuickReplyFrequencyBodyKeys = {
     {"replyList", &QuickReplyFrequencyBody::replyList},
 };
-
 } // namespace
 
 QVariantMap QuickReplyFrequencyBody::toMap() const

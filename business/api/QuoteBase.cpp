@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuoteBase> kQuoteBaseKeys = {
     {"inqType", &QuoteBase::inqType},
     {"inqUniqSN", &QuoteBase::inqUniqSN},
@@ -24,7 +23,6 @@ const RecordKeys<QuoteBase> kQuoteBaseKeys = {
     {"quoUnionID", &QuoteBase::quoUnionID},
     {"inqUnionID", &QuoteBase::inqUnionID},
 };
-
 } // namespace
 
 QVariantMap QuoteBase::toMap() const

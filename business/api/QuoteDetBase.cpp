@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuoteDetBase> kQuoteDetBaseKeys = {
     {"groupBill", &QuoteDetBase::groupBill},
     {"fileList", &QuoteDetBase::fileList},
     {"description", &QuoteDetBase::description},
     {"timeout", &QuoteDetBase::timeout},
 };
-
 } // namespace
 
 QVariantMap QuoteDetBase::toMap() const

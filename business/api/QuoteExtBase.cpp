@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuoteExtBase> kQuoteExtBaseKeys = {
     {"regAmt", &QuoteExtBase::regAmt},
     {"distAmt", &QuoteExtBase::distAmt},
@@ -39,7 +38,6 @@ const RecordKeys<QuoteExtBase> kQuoteExtBaseKeys = {
     {"shipMemo", &QuoteExtBase::shipMemo},
     {"shipCollectAmt", &QuoteExtBase::shipCollectAmt},
 };
-
 } // namespace
 
 QVariantMap QuoteExtBase::toMap() const

@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuoteReceiver> kQuoteReceiverKeys = {
     {"recvUID", &QuoteReceiver::recvUID},
     {"quoUniqSN", &QuoteReceiver::quoUniqSN},
 };
-
 } // namespace
 
 QVariantMap QuoteReceiver::toMap() const

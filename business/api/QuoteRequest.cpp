@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<QuoteRequest> kQuoteRequestKeys = {
     {"quoUniqSN", &QuoteRequest::quoUniqSN},
     {"base", &QuoteRequest::base},
     {"extBase", &QuoteRequest::extBase},
     {"detBase", &QuoteRequest::detBase},
 };
-
 } // namespace
 
 QVariantMap QuoteRequest::toMap() const

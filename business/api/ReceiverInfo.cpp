@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ReceiverInfo> kReceiverInfoKeys = {
     {"recvOID", &ReceiverInfo::recvOID},
     {"recvOrg", &ReceiverInfo::recvOrg},
@@ -14,7 +13,6 @@ const RecordKeys<ReceiverInfo> kReceiverInfoKeys = {
     {"sendRoomID", &ReceiverInfo::sendRoomID},
     {"quoUnionID", &ReceiverInfo::quoUnionID},
 };
-
 } // namespace
 
 QVariantMap ReceiverInfo::toMap() const

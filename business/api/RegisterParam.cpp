@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<RegisterParam> kRegisterParamKeys = {
     {"bindPhone", &RegisterParam::bindPhone},
     {"organName", &RegisterParam::organName},
@@ -31,7 +30,6 @@ const RecordKeys<RegisterParam> kRegisterParamKeys = {
     {"organCategoryList", &RegisterParam::organCategoryList},
     {"organVehicleList", &RegisterParam::organVehicleList},
 };
-
 } // namespace
 
 QVariantMap RegisterParam::toMap() const

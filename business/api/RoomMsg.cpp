@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<RoomMsg> kRoomMsgKeys = {
     {"rownum", &RoomMsg::rownum},
     {"roomName", &RoomMsg::roomName},
@@ -13,7 +12,6 @@ const RecordKeys<RoomMsg> kRoomMsgKeys = {
     {"senderNickName", &RoomMsg::senderNickName},
     {"body", &RoomMsg::body},
 };
-
 } // namespace
 
 QVariantMap RoomMsg::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<RoomMsgsBody> kRoomMsgsBodyKeys = {
     {"mucmsgs", &RoomMsgsBody::mucmsgs},
 };
-
 } // namespace
 
 QVariantMap RoomMsgsBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SPInfo> kSPInfoKeys = {
     {"spOID", &SPInfo::spOID},
     {"spUID", &SPInfo::spUID},
@@ -12,7 +11,6 @@ const RecordKeys<SPInfo> kSPInfoKeys = {
     {"spOrg", &SPInfo::spOrg},
     {"spName", &SPInfo::spName},
 };
-
 } // namespace
 
 QVariantMap SPInfo::toMap() const

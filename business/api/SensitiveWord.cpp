@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SensitiveWord> kSensitiveWordKeys = {
     {"id", &SensitiveWord::id},
     {"sensitiveWord", &SensitiveWord::sensitiveWord},
@@ -11,7 +10,6 @@ const RecordKeys<SensitiveWord> kSensitiveWordKeys = {
     {"createUID", &SensitiveWord::createUID},
     {"createTime", &SensitiveWord::createTime},
 };
-
 } // namespace
 
 QVariantMap SensitiveWord::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SensitiveWordsBody> kSensitiveWordsBodyKeys = {
     {"words", &SensitiveWordsBody::words},
 };
-
 } // namespace
 
 QVariantMap SensitiveWordsBody::toMap() const

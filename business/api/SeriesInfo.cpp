@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SeriesInfo> kSeriesInfoKeys = {
     {"ename", &SeriesInfo::ename},
     {"makeID", &SeriesInfo::makeID},
@@ -11,7 +10,6 @@ const RecordKeys<SeriesInfo> kSeriesInfoKeys = {
     {"seriesid", &SeriesInfo::seriesid},
     {"sort", &SeriesInfo::sort},
 };
-
 } // namespace
 
 QVariantMap SeriesInfo::toMap() const

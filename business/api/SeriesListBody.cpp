@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SeriesListBody> kSeriesListBodyKeys = {
     {"seriesList", &SeriesListBody::seriesList},
 };
-
 } // namespace
 
 QVariantMap SeriesListBody::toMap() const

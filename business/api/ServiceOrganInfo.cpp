@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ServiceOrganInfo> kServiceOrganInfoKeys = {
     {"organ", &ServiceOrganInfo::organ},
     {"user", &ServiceOrganInfo::user},
     {"role", &ServiceOrganInfo::role},
 };
-
 } // namespace
 
 QVariantMap ServiceOrganInfo::toMap() const

@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ServiceRespBody> kServiceRespBodyKeys = {
     {"userId", &ServiceRespBody::userId},
     {"userJId", &ServiceRespBody::userJId},
     {"prompt", &ServiceRespBody::prompt},
     {"serverTime", &ServiceRespBody::serverTime},
 };
-
 } // namespace
 
 QVariantMap ServiceRespBody::toMap() const

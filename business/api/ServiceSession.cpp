@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ServiceSession> kServiceSessionKeys = {
     {"nickName", &ServiceSession::nickName},
     {"organAbbr", &ServiceSession::organAbbr},
@@ -20,7 +19,6 @@ const RecordKeys<ServiceSession> kServiceSessionKeys = {
     {"grpID", &ServiceSession::grpID},
     {"buID", &ServiceSession::buID},
 };
-
 } // namespace
 
 QVariantMap ServiceSession::toMap() const

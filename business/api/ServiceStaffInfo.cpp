@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ServiceStaffInfo> kServiceStaffInfoKeys = {
     {"staffName", &ServiceStaffInfo::staffName},
     {"nickName", &ServiceStaffInfo::nickName},
@@ -14,7 +13,6 @@ const RecordKeys<ServiceStaffInfo> kServiceStaffInfoKeys = {
     {"jid", &ServiceStaffInfo::jid},
     {"createTime", &ServiceStaffInfo::createTime},
 };
-
 } // namespace
 
 QVariantMap ServiceStaffInfo::toMap() const

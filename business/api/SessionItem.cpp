@@ -5,7 +5,6 @@
 #include <QStringList>
 
 namespace {
-
 const RecordKeys<SessionItem> kSessionItemKeys = {
     {"logo", &SessionItem::logo},
     {"name", &SessionItem::name},
@@ -14,7 +13,6 @@ const RecordKeys<SessionItem> kSessionItemKeys = {
     {"ext", &SessionItem::ext},
     {"buid", &SessionItem::buid, RecordKey::ReadOnly},
 };
-
 } // namespace
 
 QVariantMap SessionItem::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SessionListBody> kSessionListBodyKeys = {
     {"sessionInfoList", &SessionListBody::sessionInfoList},
 };
-
 } // namespace
 
 QVariantMap SessionListBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SessionUserInfo> kSessionUserInfoKeys = {
     {"userId", &SessionUserInfo::userId},
     {"buId", &SessionUserInfo::buId},
@@ -15,7 +14,6 @@ const RecordKeys<SessionUserInfo> kSessionUserInfoKeys = {
     {"isMain", &SessionUserInfo::isMain},
     {"mode", &SessionUserInfo::mode},
 };
-
 } // namespace
 
 QVariantMap SessionUserInfo::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ShortcutMenu> kShortcutMenuKeys = {
     {"id", &ShortcutMenu::id},
     {"code", &ShortcutMenu::code},
@@ -18,7 +17,6 @@ const RecordKeys<ShortcutMenu> kShortcutMenuKeys = {
     {"createTime", &ShortcutMenu::createTime},
     {"updateTime", &ShortcutMenu::updateTime},
 };
-
 } // namespace
 
 QVariantMap ShortcutMenu::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SimpleOrgan> kSimpleOrganKeys = {
     {"id", &SimpleOrgan::id},
     {"organName", &SimpleOrgan::organName},
@@ -13,7 +12,6 @@ const RecordKeys<SimpleOrgan> kSimpleOrganKeys = {
     {"grpAbbr", &SimpleOrgan::grpAbbr},
     {"strictSelection", &SimpleOrgan::strictSelection},
 };
-
 } // namespace
 
 QVariantMap SimpleOrgan::toMap() const

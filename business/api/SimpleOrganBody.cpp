@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<SimpleOrganBody> kSimpleOrganBodyKeys = {
     {"organs", &SimpleOrganBody::organs},
     {"total", &SimpleOrganBody::total},
     {"beginnum", &SimpleOrganBody::beginnum},
 };
-
 } // namespace
 
 QVariantMap SimpleOrganBody::toMap() const

@@ -3,13 +3,11 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<StoreManage> kStoreManageKeys = {
     {"organId", &StoreManage::id, RecordKey::ReadOnly},
     {"id", &StoreManage::id, RecordKey::WriteOnly},
     {"status", &StoreManage::status},
 };
-
 } // namespace
 
 QVariantMap StoreManage::toMap() const

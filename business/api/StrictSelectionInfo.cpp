@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<StrictSelectionInfo> kStrictSelectionInfoKeys = {
     {"strictSelectionInfoExt", &StrictSelectionInfo::strictSelectionInfoExt},
 };
-
 } // namespace
 
 QVariantMap StrictSelectionInfo::toMap() const

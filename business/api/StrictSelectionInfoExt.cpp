@@ -3,14 +3,12 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<StrictSelectionInfoExt> kStrictSelectionInfoExtKeys = {
     {"organName", &StrictSelectionInfoExt::organName},
     {"strictSelection", &StrictSelectionInfoExt::strictSelection},
     {"baseDeposit", &StrictSelectionInfoExt::baseDeposit},
     {"scope", &StrictSelectionInfoExt::scope},
 };
-
 } // namespace
 
 QVariantMap StrictSelectionInfoExt::toMap() const

@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ToolsMenuBody> kToolsMenuBodyKeys = {
     {"toolsTypeList", &ToolsMenuBody::toolsTypeList},
 };
-
 } // namespace
 
 QVariantMap ToolsMenuBody::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ToolsMenuItem> kToolsMenuItemKeys = {
     {"id", &ToolsMenuItem::id},
     {"toolsName", &ToolsMenuItem::toolsName},
@@ -27,7 +26,6 @@ const RecordKeys<ToolsMenuItem> kToolsMenuItemKeys = {
     {"updateTime", &ToolsMenuItem::updateTime},
     {"appCode", &ToolsMenuItem::appCode},
 };
-
 } // namespace
 
 QVariantMap ToolsMenuItem::toMap() const

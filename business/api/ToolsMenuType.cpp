@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<ToolsMenuType> kToolsMenuTypeKeys = {
     {"id", &ToolsMenuType::id},
     {"typeCode", &ToolsMenuType::typeCode},
@@ -17,7 +16,6 @@ const RecordKeys<ToolsMenuType> kToolsMenuTypeKeys = {
     {"updateTime", &ToolsMenuType::updateTime},
     {"toolsList", &ToolsMenuType::toolsList},
 };
-
 } // namespace
 
 QVariantMap ToolsMenuType::toMap() const

@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<TradePartiesInfo> kTradePartiesInfoKeys = {
     {"buyOrganId", &TradePartiesInfo::buyOrganId, RecordKey::ReadOnly},
     {"buyUserId", &TradePartiesInfo::buyUserId, RecordKey::ReadOnly},
@@ -12,7 +11,6 @@ const RecordKeys<TradePartiesInfo> kTradePartiesInfoKeys = {
     {"spOrganId", &TradePartiesInfo::spOrganId, RecordKey::ReadOnly},
     {"spUserId", &TradePartiesInfo::spUserId, RecordKey::ReadOnly},
 };
-
 } // namespace
 
 QVariantMap TradePartiesInfo::toMap() const

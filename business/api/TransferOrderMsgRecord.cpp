@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<TransferOrderMsgRecord> kTransferOrderMsgRecordKeys = {
     {"rownum", &TransferOrderMsgRecord::rownum},
     {"ownerId", &TransferOrderMsgRecord::ownerId},
@@ -15,7 +14,6 @@ const RecordKeys<TransferOrderMsgRecord> kTransferOrderMsgRecordKeys = {
     {"senderName", &TransferOrderMsgRecord::senderName},
     {"body", &TransferOrderMsgRecord::body},
 };
-
 } // namespace
 
 QVariantMap TransferOrderMsgRecord::toMap() const

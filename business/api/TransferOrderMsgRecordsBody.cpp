@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<TransferOrderMsgRecordsBody> kTransferOrderMsgRecordsBodyKeys = {
     {"msgList", &TransferOrderMsgRecordsBody::msgList},
 };
-
 } // namespace
 
 QVariantMap TransferOrderMsgRecordsBody::toMap() const

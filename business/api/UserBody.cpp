@@ -3,11 +3,9 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<UserBody> kUserBodyKeys = {
     {"user", &UserBody::user},
 };
-
 } // namespace
 
 QVariantMap UserBody::toMap() const

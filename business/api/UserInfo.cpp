@@ -3,7 +3,6 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<UserInfo> kUserInfoKeys = {
     {"id", &UserInfo::id},
     {"userName", &UserInfo::userName},
@@ -36,7 +35,6 @@ const RecordKeys<UserInfo> kUserInfoKeys = {
     {"loginTime", &UserInfo::loginTime},
     {"pcOnline", &UserInfo::pcOnline},
 };
-
 } // namespace
 
 QVariantMap UserInfo::toMap() const

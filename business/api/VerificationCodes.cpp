@@ -3,12 +3,10 @@
 #include "business/api/RecordKeys_p.h"
 
 namespace {
-
 const RecordKeys<VerificationCodes> kVerificationCodesKeys = {
     {"vcode", &VerificationCodes::vcode},
     {"verId", &VerificationCodes::verId},
 };
-
 } // namespace
 
 QVariantMap VerificationCodes::toMap() const
