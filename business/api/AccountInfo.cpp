@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<AccountInfo> kAccountInfoKeys = {
-    {"id", &AccountInfo::id},
-    {"organId", &AccountInfo::organId},
-    {"organName", &AccountInfo::organName},
-    {"atype", &AccountInfo::atype},
-    {"ctype", &AccountInfo::ctype},
-    {"accountInfo", &AccountInfo::accountInfo},
-    {"accountNo", &AccountInfo::accountNo},
-    {"createUid", &AccountInfo::createUid},
-    {"createTime", &AccountInfo::createTime},
-    {"updateUid", &AccountInfo::updateUid},
-    {"updateTime", &AccountInfo::updateTime},
-    {"type", &AccountInfo::type},
-    {"accountName", &AccountInfo::accountName},
-    {"createOrgId", &AccountInfo::createOrgId},
+    {QStringLiteral("id"), &AccountInfo::id},
+    {QStringLiteral("organId"), &AccountInfo::organId},
+    {QStringLiteral("organName"), &AccountInfo::organName},
+    {QStringLiteral("atype"), &AccountInfo::atype},
+    {QStringLiteral("ctype"), &AccountInfo::ctype},
+    {QStringLiteral("accountInfo"), &AccountInfo::accountInfo},
+    {QStringLiteral("accountNo"), &AccountInfo::accountNo},
+    {QStringLiteral("createUid"), &AccountInfo::createUid},
+    {QStringLiteral("createTime"), &AccountInfo::createTime},
+    {QStringLiteral("updateUid"), &AccountInfo::updateUid},
+    {QStringLiteral("updateTime"), &AccountInfo::updateTime},
+    {QStringLiteral("type"), &AccountInfo::type},
+    {QStringLiteral("accountName"), &AccountInfo::accountName},
+    {QStringLiteral("createOrgId"), &AccountInfo::createOrgId},
 };
 } // namespace
 

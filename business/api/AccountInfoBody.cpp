@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<AccountInfoBody> kAccountInfoBodyKeys = {
-    {"pinfo", &AccountInfoBody::pinfo},
-    {"rinfo", &AccountInfoBody::rinfo},
+    {QStringLiteral("pinfo"), &AccountInfoBody::pinfo},
+    {QStringLiteral("rinfo"), &AccountInfoBody::rinfo},
 };
 } // namespace
 

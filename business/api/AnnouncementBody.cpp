@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<AnnouncementBody> kAnnouncementBodyKeys = {
-    {"announcements", &AnnouncementBody::announcements},
+    {QStringLiteral("announcements"), &AnnouncementBody::announcements},
 };
 } // namespace
 

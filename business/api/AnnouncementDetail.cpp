@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<AnnouncementDetail> kAnnouncementDetailKeys = {
-    {"announcement", &AnnouncementDetail::announcement, RecordKey::ReadOnly},
-    {"announcements", &AnnouncementDetail::announcement, RecordKey::WriteOnly},
+    {QStringLiteral("announcement"), &AnnouncementDetail::announcement, RecordKey::ReadOnly},
+    {QStringLiteral("announcements"), &AnnouncementDetail::announcement, RecordKey::WriteOnly},
 };
 } // namespace
 

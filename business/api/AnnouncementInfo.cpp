@@ -4,18 +4,18 @@
 
 namespace {
 const RecordKeys<AnnouncementInfo> kAnnouncementInfoKeys = {
-    {"id", &AnnouncementInfo::id},
-    {"title", &AnnouncementInfo::title},
-    {"sort", &AnnouncementInfo::sort},
-    {"isEffective", &AnnouncementInfo::isEffective},
-    {"isDeleted", &AnnouncementInfo::isDeleted},
-    {"startTime", &AnnouncementInfo::startTime},
-    {"endTime", &AnnouncementInfo::endTime},
-    {"createUID", &AnnouncementInfo::createUID},
-    {"createTime", &AnnouncementInfo::createTime},
-    {"updateUID", &AnnouncementInfo::updateUID},
-    {"updateTime", &AnnouncementInfo::updateTime},
-    {"content", &AnnouncementInfo::content},
+    {QStringLiteral("id"), &AnnouncementInfo::id},
+    {QStringLiteral("title"), &AnnouncementInfo::title},
+    {QStringLiteral("sort"), &AnnouncementInfo::sort},
+    {QStringLiteral("isEffective"), &AnnouncementInfo::isEffective},
+    {QStringLiteral("isDeleted"), &AnnouncementInfo::isDeleted},
+    {QStringLiteral("startTime"), &AnnouncementInfo::startTime},
+    {QStringLiteral("endTime"), &AnnouncementInfo::endTime},
+    {QStringLiteral("createUID"), &AnnouncementInfo::createUID},
+    {QStringLiteral("createTime"), &AnnouncementInfo::createTime},
+    {QStringLiteral("updateUID"), &AnnouncementInfo::updateUID},
+    {QStringLiteral("updateTime"), &AnnouncementInfo::updateTime},
+    {QStringLiteral("content"), &AnnouncementInfo::content},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<AppMenuRoot> kAppMenuRootKeys = {
-    {"appBottom", &AppMenuRoot::appBottom},
-    {"pcLeft", &AppMenuRoot::pcLeft},
-    {"tops", &AppMenuRoot::tops},
+    {QStringLiteral("appBottom"), &AppMenuRoot::appBottom},
+    {QStringLiteral("pcLeft"), &AppMenuRoot::pcLeft},
+    {QStringLiteral("tops"), &AppMenuRoot::tops},
 };
 } // namespace
 

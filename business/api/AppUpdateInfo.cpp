@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<AppUpdateInfo> kAppUpdateInfoKeys = {
-    {"versionname", &AppUpdateInfo::versionname},
-    {"downloadpath", &AppUpdateInfo::downloadpath},
-    {"partdownloadpath", &AppUpdateInfo::partdownloadpath},
-    {"description", &AppUpdateInfo::description},
-    {"isforcible", &AppUpdateInfo::isforcible},
+    {QStringLiteral("versionname"), &AppUpdateInfo::versionname},
+    {QStringLiteral("downloadpath"), &AppUpdateInfo::downloadpath},
+    {QStringLiteral("partdownloadpath"), &AppUpdateInfo::partdownloadpath},
+    {QStringLiteral("description"), &AppUpdateInfo::description},
+    {QStringLiteral("isforcible"), &AppUpdateInfo::isforcible},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<AppVersionBody> kAppVersionBodyKeys = {
-    {"appVersion", &AppVersionBody::appVersion},
+    {QStringLiteral("appVersion"), &AppVersionBody::appVersion},
 };
 } // namespace
 

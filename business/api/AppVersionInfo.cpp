@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<AppVersionInfo> kAppVersionInfoKeys = {
-    {"id", &AppVersionInfo::id, RecordKey::Low32()},
-    {"versionCode", &AppVersionInfo::versionCode},
-    {"versionName", &AppVersionInfo::versionName},
-    {"downloadPath", &AppVersionInfo::downloadPath},
-    {"partDownloadPath", &AppVersionInfo::partDownloadPath},
-    {"appCode", &AppVersionInfo::appCode},
-    {"packageSize", &AppVersionInfo::packageSize},
-    {"isForcible", &AppVersionInfo::isForcible},
-    {"isPatch", &AppVersionInfo::isPatch},
-    {"description", &AppVersionInfo::description},
-    {"oriImgPath", &AppVersionInfo::oriImgPath},
-    {"thumbImgPath", &AppVersionInfo::thumbImgPath},
-    {"status", &AppVersionInfo::status},
-    {"rule", &AppVersionInfo::rule},
+    {QStringLiteral("id"), &AppVersionInfo::id, RecordKey::Low32()},
+    {QStringLiteral("versionCode"), &AppVersionInfo::versionCode},
+    {QStringLiteral("versionName"), &AppVersionInfo::versionName},
+    {QStringLiteral("downloadPath"), &AppVersionInfo::downloadPath},
+    {QStringLiteral("partDownloadPath"), &AppVersionInfo::partDownloadPath},
+    {QStringLiteral("appCode"), &AppVersionInfo::appCode},
+    {QStringLiteral("packageSize"), &AppVersionInfo::packageSize},
+    {QStringLiteral("isForcible"), &AppVersionInfo::isForcible},
+    {QStringLiteral("isPatch"), &AppVersionInfo::isPatch},
+    {QStringLiteral("description"), &AppVersionInfo::description},
+    {QStringLiteral("oriImgPath"), &AppVersionInfo::oriImgPath},
+    {QStringLiteral("thumbImgPath"), &AppVersionInfo::thumbImgPath},
+    {QStringLiteral("status"), &AppVersionInfo::status},
+    {QStringLiteral("rule"), &AppVersionInfo::rule},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<AreaBody> kAreaBodyKeys = {
-    {"areaList", &AreaBody::areaList},
+    {QStringLiteral("areaList"), &AreaBody::areaList},
 };
 } // namespace
 

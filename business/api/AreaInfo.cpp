@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<AreaInfo> kAreaInfoKeys = {
-    {"grade", &AreaInfo::grade},
-    {"id", &AreaInfo::id},
-    {"language", &AreaInfo::language},
-    {"name", &AreaInfo::name},
-    {"parentID", &AreaInfo::parentID},
-    {"path", &AreaInfo::path},
-    {"tradeType", &AreaInfo::tradeType},
+    {QStringLiteral("grade"), &AreaInfo::grade},
+    {QStringLiteral("id"), &AreaInfo::id},
+    {QStringLiteral("language"), &AreaInfo::language},
+    {QStringLiteral("name"), &AreaInfo::name},
+    {QStringLiteral("parentID"), &AreaInfo::parentID},
+    {QStringLiteral("path"), &AreaInfo::path},
+    {QStringLiteral("tradeType"), &AreaInfo::tradeType},
 };
 } // namespace
 

@@ -4,21 +4,21 @@
 
 namespace {
 const RecordKeys<BillInfo> kBillInfoKeys = {
-    {"itemNo", &BillInfo::itemNo},
-    {"aliasName", &BillInfo::aliasName},
-    {"standName", &BillInfo::standName},
-    {"standCode", &BillInfo::standCode},
-    {"oeCode", &BillInfo::oeCode},
-    {"mainGradeCode", &BillInfo::mainGradeCode},
-    {"mainGradeName", &BillInfo::mainGradeName},
-    {"minorGradeCode", &BillInfo::minorGradeCode},
-    {"minorGradeName", &BillInfo::minorGradeName},
-    {"brandName", &BillInfo::brandName},
-    {"brandCode", &BillInfo::brandCode},
-    {"goodsSysCode", &BillInfo::goodsSysCode},
-    {"goodsName", &BillInfo::goodsName},
-    {"amount", &BillInfo::amount},
-    {"goodsList", &BillInfo::goodsList},
+    {QStringLiteral("itemNo"), &BillInfo::itemNo},
+    {QStringLiteral("aliasName"), &BillInfo::aliasName},
+    {QStringLiteral("standName"), &BillInfo::standName},
+    {QStringLiteral("standCode"), &BillInfo::standCode},
+    {QStringLiteral("oeCode"), &BillInfo::oeCode},
+    {QStringLiteral("mainGradeCode"), &BillInfo::mainGradeCode},
+    {QStringLiteral("mainGradeName"), &BillInfo::mainGradeName},
+    {QStringLiteral("minorGradeCode"), &BillInfo::minorGradeCode},
+    {QStringLiteral("minorGradeName"), &BillInfo::minorGradeName},
+    {QStringLiteral("brandName"), &BillInfo::brandName},
+    {QStringLiteral("brandCode"), &BillInfo::brandCode},
+    {QStringLiteral("goodsSysCode"), &BillInfo::goodsSysCode},
+    {QStringLiteral("goodsName"), &BillInfo::goodsName},
+    {QStringLiteral("amount"), &BillInfo::amount},
+    {QStringLiteral("goodsList"), &BillInfo::goodsList},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<BrandsBody> kBrandsBodyKeys = {
-    {"brandsList", &BrandsBody::brandsList},
+    {QStringLiteral("brandsList"), &BrandsBody::brandsList},
 };
 } // namespace
 

@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<BrandsInfo> kBrandsInfoKeys = {
-    {"EName", &BrandsInfo::EName},
-    {"brandId", &BrandsInfo::brandId},
-    {"brandLogo", &BrandsInfo::brandLogo},
-    {"name", &BrandsInfo::name},
-    {"pyf", &BrandsInfo::pyf},
+    {QStringLiteral("EName"), &BrandsInfo::EName},
+    {QStringLiteral("brandId"), &BrandsInfo::brandId},
+    {QStringLiteral("brandLogo"), &BrandsInfo::brandLogo},
+    {QStringLiteral("name"), &BrandsInfo::name},
+    {QStringLiteral("pyf"), &BrandsInfo::pyf},
 };
 } // namespace
 

@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<BusiGroupAd> kBusiGroupAdKeys = {
-    {"id", &BusiGroupAd::id},
-    {"grpId", &BusiGroupAd::grpId},
-    {"title", &BusiGroupAd::title},
-    {"range", &BusiGroupAd::range},
-    {"createTime", &BusiGroupAd::createTime},
-    {"updateTime", &BusiGroupAd::updateTime},
-    {"beginTime", &BusiGroupAd::beginTime},
-    {"endTime", &BusiGroupAd::endTime},
-    {"content", &BusiGroupAd::content},
+    {QStringLiteral("id"), &BusiGroupAd::id},
+    {QStringLiteral("grpId"), &BusiGroupAd::grpId},
+    {QStringLiteral("title"), &BusiGroupAd::title},
+    {QStringLiteral("range"), &BusiGroupAd::range},
+    {QStringLiteral("createTime"), &BusiGroupAd::createTime},
+    {QStringLiteral("updateTime"), &BusiGroupAd::updateTime},
+    {QStringLiteral("beginTime"), &BusiGroupAd::beginTime},
+    {QStringLiteral("endTime"), &BusiGroupAd::endTime},
+    {QStringLiteral("content"), &BusiGroupAd::content},
 };
 } // namespace
 

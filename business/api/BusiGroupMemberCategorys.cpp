@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<BusiGroupMemberCategorys> kBusiGroupMemberCategorysKeys = {
-    {"categoryId", &BusiGroupMemberCategorys::categoryId},
-    {"pId", &BusiGroupMemberCategorys::pId},
-    {"pName", &BusiGroupMemberCategorys::pName},
-    {"cId", &BusiGroupMemberCategorys::cId},
-    {"cName", &BusiGroupMemberCategorys::cName},
-    {"typeCode", &BusiGroupMemberCategorys::typeCode},
-    {"categoryName", &BusiGroupMemberCategorys::categoryName},
-    {"gmcId", &BusiGroupMemberCategorys::gmcId},
+    {QStringLiteral("categoryId"), &BusiGroupMemberCategorys::categoryId},
+    {QStringLiteral("pId"), &BusiGroupMemberCategorys::pId},
+    {QStringLiteral("pName"), &BusiGroupMemberCategorys::pName},
+    {QStringLiteral("cId"), &BusiGroupMemberCategorys::cId},
+    {QStringLiteral("cName"), &BusiGroupMemberCategorys::cName},
+    {QStringLiteral("typeCode"), &BusiGroupMemberCategorys::typeCode},
+    {QStringLiteral("categoryName"), &BusiGroupMemberCategorys::categoryName},
+    {QStringLiteral("gmcId"), &BusiGroupMemberCategorys::gmcId},
 };
 } // namespace
 

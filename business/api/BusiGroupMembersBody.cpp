@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<BusiGroupMembersBody> kBusiGroupMembersBodyKeys = {
-    {"grpMembers", &BusiGroupMembersBody::grpMembers},
+    {QStringLiteral("grpMembers"), &BusiGroupMembersBody::grpMembers},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<BusinessGroupBody> kBusinessGroupBodyKeys = {
-    {"grpInfos", &BusinessGroupBody::grpInfos},
+    {QStringLiteral("grpInfos"), &BusinessGroupBody::grpInfos},
 };
 } // namespace
 

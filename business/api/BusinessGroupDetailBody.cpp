@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<BusinessGroupDetailBody> kBusinessGroupDetailBodyKeys = {
-    {"grpInfo", &BusinessGroupDetailBody::grpInfo},
-    {"observers", &BusinessGroupDetailBody::observers},
-    {"grpSellerMode", &BusinessGroupDetailBody::grpSellerMode},
-    {"grpSetting", &BusinessGroupDetailBody::grpSetting},
-    {"showRec", &BusinessGroupDetailBody::showRec},
+    {QStringLiteral("grpInfo"), &BusinessGroupDetailBody::grpInfo},
+    {QStringLiteral("observers"), &BusinessGroupDetailBody::observers},
+    {QStringLiteral("grpSellerMode"), &BusinessGroupDetailBody::grpSellerMode},
+    {QStringLiteral("grpSetting"), &BusinessGroupDetailBody::grpSetting},
+    {QStringLiteral("showRec"), &BusinessGroupDetailBody::showRec},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<BusinessGroupSellerMode> kBusinessGroupSellerModeKeys = {
-    {"grpId", &BusinessGroupSellerMode::grpId},
-    {"sellerList", &BusinessGroupSellerMode::sellerList},
-    {"goodsList", &BusinessGroupSellerMode::goodsList},
-    {"csList", &BusinessGroupSellerMode::csList},
-    {"recList", &BusinessGroupSellerMode::recList},
-    {"updateTime", &BusinessGroupSellerMode::updateTime},
+    {QStringLiteral("grpId"), &BusinessGroupSellerMode::grpId},
+    {QStringLiteral("sellerList"), &BusinessGroupSellerMode::sellerList},
+    {QStringLiteral("goodsList"), &BusinessGroupSellerMode::goodsList},
+    {QStringLiteral("csList"), &BusinessGroupSellerMode::csList},
+    {QStringLiteral("recList"), &BusinessGroupSellerMode::recList},
+    {QStringLiteral("updateTime"), &BusinessGroupSellerMode::updateTime},
 };
 } // namespace
 

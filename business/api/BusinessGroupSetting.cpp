@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<BusinessGroupSetting> kBusinessGroupSettingKeys = {
-    {"grpId", &BusinessGroupSetting::grpId},
-    {"joinAudit", &BusinessGroupSetting::joinAudit},
-    {"goodsAudit", &BusinessGroupSetting::goodsAudit},
-    {"defendLeaveTo", &BusinessGroupSetting::defendLeaveTo},
-    {"defendLeaveDay", &BusinessGroupSetting::defendLeaveDay},
-    {"defendCnt", &BusinessGroupSetting::defendCnt},
-    {"friends", &BusinessGroupSetting::friends},
-    {"outFriendsDay", &BusinessGroupSetting::outFriendsDay},
-    {"agreement", &BusinessGroupSetting::agreement},
-    {"updateTime", &BusinessGroupSetting::updateTime},
+    {QStringLiteral("grpId"), &BusinessGroupSetting::grpId},
+    {QStringLiteral("joinAudit"), &BusinessGroupSetting::joinAudit},
+    {QStringLiteral("goodsAudit"), &BusinessGroupSetting::goodsAudit},
+    {QStringLiteral("defendLeaveTo"), &BusinessGroupSetting::defendLeaveTo},
+    {QStringLiteral("defendLeaveDay"), &BusinessGroupSetting::defendLeaveDay},
+    {QStringLiteral("defendCnt"), &BusinessGroupSetting::defendCnt},
+    {QStringLiteral("friends"), &BusinessGroupSetting::friends},
+    {QStringLiteral("outFriendsDay"), &BusinessGroupSetting::outFriendsDay},
+    {QStringLiteral("agreement"), &BusinessGroupSetting::agreement},
+    {QStringLiteral("updateTime"), &BusinessGroupSetting::updateTime},
 };
 } // namespace
 

@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<CIndustryList> kCIndustryListKeys = {
-    {"childCnt", &CIndustryList::childCnt},
-    {"code", &CIndustryList::code},
-    {"id", &CIndustryList::id},
-    {"isEnd", &CIndustryList::isEnd},
-    {"isShow", &CIndustryList::isShow},
-    {"level", &CIndustryList::level},
-    {"name", &CIndustryList::name},
-    {"parentID", &CIndustryList::parentID},
-    {"pinYin", &CIndustryList::pinYin},
-    {"sortOrder", &CIndustryList::sortOrder},
-    {"type", &CIndustryList::type},
+    {QStringLiteral("childCnt"), &CIndustryList::childCnt},
+    {QStringLiteral("code"), &CIndustryList::code},
+    {QStringLiteral("id"), &CIndustryList::id},
+    {QStringLiteral("isEnd"), &CIndustryList::isEnd},
+    {QStringLiteral("isShow"), &CIndustryList::isShow},
+    {QStringLiteral("level"), &CIndustryList::level},
+    {QStringLiteral("name"), &CIndustryList::name},
+    {QStringLiteral("parentID"), &CIndustryList::parentID},
+    {QStringLiteral("pinYin"), &CIndustryList::pinYin},
+    {QStringLiteral("sortOrder"), &CIndustryList::sortOrder},
+    {QStringLiteral("type"), &CIndustryList::type},
 };
 } // namespace
 

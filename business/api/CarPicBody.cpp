@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<CarPicBody> kCarPicBodyKeys = {
-    {"kxdFrontPicList", &CarPicBody::kxdFrontPicList},
+    {QStringLiteral("kxdFrontPicList"), &CarPicBody::kxdFrontPicList},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<CategoryBody> kCategoryBodyKeys = {
-    {"industryList", &CategoryBody::industryList},
+    {QStringLiteral("industryList"), &CategoryBody::industryList},
 };
 } // namespace
 

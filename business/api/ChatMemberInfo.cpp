@@ -4,21 +4,21 @@
 
 namespace {
 const RecordKeys<ChatMemberInfo> kChatMemberInfoKeys = {
-    {"bindPhone", &ChatMemberInfo::bindPhone},
-    {"buId", &ChatMemberInfo::buId},
-    {"userId", &ChatMemberInfo::userId},
-    {"organId", &ChatMemberInfo::organId},
-    {"organName", &ChatMemberInfo::organName},
-    {"organAbbr", &ChatMemberInfo::organAbbr},
-    {"staffName", &ChatMemberInfo::staffName},
-    {"nickName", &ChatMemberInfo::nickName},
-    {"isMain", &ChatMemberInfo::isMain},
-    {"mode", &ChatMemberInfo::mode},
-    {"strictSelection", &ChatMemberInfo::strictSelection},
-    {"isDomains", &ChatMemberInfo::isDomains},
-    {"grpIds", &ChatMemberInfo::grpIds},
-    {"index", &ChatMemberInfo::index},
-    {"identity", &ChatMemberInfo::identity},
+    {QStringLiteral("bindPhone"), &ChatMemberInfo::bindPhone},
+    {QStringLiteral("buId"), &ChatMemberInfo::buId},
+    {QStringLiteral("userId"), &ChatMemberInfo::userId},
+    {QStringLiteral("organId"), &ChatMemberInfo::organId},
+    {QStringLiteral("organName"), &ChatMemberInfo::organName},
+    {QStringLiteral("organAbbr"), &ChatMemberInfo::organAbbr},
+    {QStringLiteral("staffName"), &ChatMemberInfo::staffName},
+    {QStringLiteral("nickName"), &ChatMemberInfo::nickName},
+    {QStringLiteral("isMain"), &ChatMemberInfo::isMain},
+    {QStringLiteral("mode"), &ChatMemberInfo::mode},
+    {QStringLiteral("strictSelection"), &ChatMemberInfo::strictSelection},
+    {QStringLiteral("isDomains"), &ChatMemberInfo::isDomains},
+    {QStringLiteral("grpIds"), &ChatMemberInfo::grpIds},
+    {QStringLiteral("index"), &ChatMemberInfo::index},
+    {QStringLiteral("identity"), &ChatMemberInfo::identity},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<ChatRoomDetail> kChatRoomDetailKeys = {
-    {"info", &ChatRoomDetail::info},
-    {"list", &ChatRoomDetail::list},
-    {"dutyMap", &ChatRoomDetail::dutyMap, RecordKey::ReadOnly},
+    {QStringLiteral("info"), &ChatRoomDetail::info},
+    {QStringLiteral("list"), &ChatRoomDetail::list},
+    {QStringLiteral("dutyMap"), &ChatRoomDetail::dutyMap, RecordKey::ReadOnly},
 };
 } // namespace
 

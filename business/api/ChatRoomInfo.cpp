@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<ChatRoomInfo> kChatRoomInfoKeys = {
-    {"grpAbbr", &ChatRoomInfo::grpAbbr},
-    {"self", &ChatRoomInfo::self},
-    {"roomId", &ChatRoomInfo::roomId},
-    {"type", &ChatRoomInfo::type},
-    {"domains", &ChatRoomInfo::domains},
-    {"title", &ChatRoomInfo::title},
-    {"info", &ChatRoomInfo::info},
-    {"createBuId", &ChatRoomInfo::createBuId},
-    {"createTime", &ChatRoomInfo::createTime},
-    {"isClose", &ChatRoomInfo::isClose},
-    {"grpId", &ChatRoomInfo::grpId},
+    {QStringLiteral("grpAbbr"), &ChatRoomInfo::grpAbbr},
+    {QStringLiteral("self"), &ChatRoomInfo::self},
+    {QStringLiteral("roomId"), &ChatRoomInfo::roomId},
+    {QStringLiteral("type"), &ChatRoomInfo::type},
+    {QStringLiteral("domains"), &ChatRoomInfo::domains},
+    {QStringLiteral("title"), &ChatRoomInfo::title},
+    {QStringLiteral("info"), &ChatRoomInfo::info},
+    {QStringLiteral("createBuId"), &ChatRoomInfo::createBuId},
+    {QStringLiteral("createTime"), &ChatRoomInfo::createTime},
+    {QStringLiteral("isClose"), &ChatRoomInfo::isClose},
+    {QStringLiteral("grpId"), &ChatRoomInfo::grpId},
 };
 } // namespace
 

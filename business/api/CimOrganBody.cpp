@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<CimOrganBody> kCimOrganBodyKeys = {
-    {"cims", &CimOrganBody::cims},
+    {QStringLiteral("cims"), &CimOrganBody::cims},
 };
 } // namespace
 

@@ -4,18 +4,18 @@
 
 namespace {
 const RecordKeys<CimOrganInfo> kCimOrganInfoKeys = {
-    {"id", &CimOrganInfo::id},
-    {"organName", &CimOrganInfo::organName},
-    {"phone", &CimOrganInfo::phone},
-    {"describe", &CimOrganInfo::describe},
-    {"py", &CimOrganInfo::py},
-    {"linkMan", &CimOrganInfo::linkMan},
-    {"address", &CimOrganInfo::address},
-    {"pcd", &CimOrganInfo::pcd},
-    {"groupId", &CimOrganInfo::groupId},
-    {"province", &CimOrganInfo::province},
-    {"city", &CimOrganInfo::city},
-    {"district", &CimOrganInfo::district},
+    {QStringLiteral("id"), &CimOrganInfo::id},
+    {QStringLiteral("organName"), &CimOrganInfo::organName},
+    {QStringLiteral("phone"), &CimOrganInfo::phone},
+    {QStringLiteral("describe"), &CimOrganInfo::describe},
+    {QStringLiteral("py"), &CimOrganInfo::py},
+    {QStringLiteral("linkMan"), &CimOrganInfo::linkMan},
+    {QStringLiteral("address"), &CimOrganInfo::address},
+    {QStringLiteral("pcd"), &CimOrganInfo::pcd},
+    {QStringLiteral("groupId"), &CimOrganInfo::groupId},
+    {QStringLiteral("province"), &CimOrganInfo::province},
+    {QStringLiteral("city"), &CimOrganInfo::city},
+    {QStringLiteral("district"), &CimOrganInfo::district},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<CollectOrganBody> kCollectOrganBodyKeys = {
-    {"organCollectList", &CollectOrganBody::organCollectList},
+    {QStringLiteral("organCollectList"), &CollectOrganBody::organCollectList},
 };
 } // namespace
 

@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<CollectOrganInfo> kCollectOrganInfoKeys = {
-    {"id", &CollectOrganInfo::id},
-    {"userId", &CollectOrganInfo::userId},
-    {"organId", &CollectOrganInfo::organId},
-    {"collectOrgId", &CollectOrganInfo::collectOrgId},
-    {"createTime", &CollectOrganInfo::createTime},
-    {"remark", &CollectOrganInfo::remark},
-    {"organName", &CollectOrganInfo::organName},
-    {"cityId", &CollectOrganInfo::cityId},
-    {"className", &CollectOrganInfo::className},
-    {"cityName", &CollectOrganInfo::cityName},
-    {"scope", &CollectOrganInfo::scope},
-    {"keyword", &CollectOrganInfo::keyword},
-    {"mode", &CollectOrganInfo::mode},
-    {"strictSelection", &CollectOrganInfo::strictSelection},
+    {QStringLiteral("id"), &CollectOrganInfo::id},
+    {QStringLiteral("userId"), &CollectOrganInfo::userId},
+    {QStringLiteral("organId"), &CollectOrganInfo::organId},
+    {QStringLiteral("collectOrgId"), &CollectOrganInfo::collectOrgId},
+    {QStringLiteral("createTime"), &CollectOrganInfo::createTime},
+    {QStringLiteral("remark"), &CollectOrganInfo::remark},
+    {QStringLiteral("organName"), &CollectOrganInfo::organName},
+    {QStringLiteral("cityId"), &CollectOrganInfo::cityId},
+    {QStringLiteral("className"), &CollectOrganInfo::className},
+    {QStringLiteral("cityName"), &CollectOrganInfo::cityName},
+    {QStringLiteral("scope"), &CollectOrganInfo::scope},
+    {QStringLiteral("keyword"), &CollectOrganInfo::keyword},
+    {QStringLiteral("mode"), &CollectOrganInfo::mode},
+    {QStringLiteral("strictSelection"), &CollectOrganInfo::strictSelection},
 };
 } // namespace
 

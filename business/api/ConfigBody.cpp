@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<ConfigBody> kConfigBodyKeys = {
-    {"im", &ConfigBody::im},
-    {"oss", &ConfigBody::oss},
-    {"helpCenterUrl", &ConfigBody::helpCenterUrl},
-    {"csTelephone", &ConfigBody::csTelephone, RecordKey::ReadOnly},
-    {"csWorkTime", &ConfigBody::csWorkTime, RecordKey::ReadOnly},
+    {QStringLiteral("im"), &ConfigBody::im},
+    {QStringLiteral("oss"), &ConfigBody::oss},
+    {QStringLiteral("helpCenterUrl"), &ConfigBody::helpCenterUrl},
+    {QStringLiteral("csTelephone"), &ConfigBody::csTelephone, RecordKey::ReadOnly},
+    {QStringLiteral("csWorkTime"), &ConfigBody::csWorkTime, RecordKey::ReadOnly},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<CustomerOrderListBody> kCustomerOrderListBodyKeys = {
-    {"orderList", &CustomerOrderListBody::orderList},
+    {QStringLiteral("orderList"), &CustomerOrderListBody::orderList},
 };
 } // namespace
 

@@ -4,22 +4,22 @@
 
 namespace {
 const RecordKeys<EditEmployeeInfo> kEditEmployeeInfoKeys = {
-    {"employeeID", &EditEmployeeInfo::employeeID},
-    {"bindPhone", &EditEmployeeInfo::bindPhone},
-    {"department", &EditEmployeeInfo::department},
-    {"position", &EditEmployeeInfo::position},
-    {"employeeCode", &EditEmployeeInfo::employeeCode},
-    {"onlySeeEmployee", &EditEmployeeInfo::onlySeeEmployee},
-    {"isHide", &EditEmployeeInfo::isHide},
-    {"isUpay", &EditEmployeeInfo::isUpay},
-    {"status", &EditEmployeeInfo::status},
-    {"workStatus", &EditEmployeeInfo::workStatus},
-    {"telephone", &EditEmployeeInfo::telephone},
-    {"remarks", &EditEmployeeInfo::remarks},
-    {"nickName", &EditEmployeeInfo::nickName},
-    {"staffName", &EditEmployeeInfo::staffName},
-    {"userName", &EditEmployeeInfo::userName},
-    {"passWord", &EditEmployeeInfo::passWord, RecordKey::OmitUnset},
+    {QStringLiteral("employeeID"), &EditEmployeeInfo::employeeID},
+    {QStringLiteral("bindPhone"), &EditEmployeeInfo::bindPhone},
+    {QStringLiteral("department"), &EditEmployeeInfo::department},
+    {QStringLiteral("position"), &EditEmployeeInfo::position},
+    {QStringLiteral("employeeCode"), &EditEmployeeInfo::employeeCode},
+    {QStringLiteral("onlySeeEmployee"), &EditEmployeeInfo::onlySeeEmployee},
+    {QStringLiteral("isHide"), &EditEmployeeInfo::isHide},
+    {QStringLiteral("isUpay"), &EditEmployeeInfo::isUpay},
+    {QStringLiteral("status"), &EditEmployeeInfo::status},
+    {QStringLiteral("workStatus"), &EditEmployeeInfo::workStatus},
+    {QStringLiteral("telephone"), &EditEmployeeInfo::telephone},
+    {QStringLiteral("remarks"), &EditEmployeeInfo::remarks},
+    {QStringLiteral("nickName"), &EditEmployeeInfo::nickName},
+    {QStringLiteral("staffName"), &EditEmployeeInfo::staffName},
+    {QStringLiteral("userName"), &EditEmployeeInfo::userName},
+    {QStringLiteral("passWord"), &EditEmployeeInfo::passWord, RecordKey::OmitUnset},
 };
 } // namespace
 

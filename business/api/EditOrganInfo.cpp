@@ -4,21 +4,21 @@
 
 namespace {
 const RecordKeys<EditOrganInfo> kEditOrganInfoKeys = {
-    {"organName", &EditOrganInfo::organName, RecordKey::OmitUnset},
-    {"organAbbr", &EditOrganInfo::organAbbr, RecordKey::OmitUnset},
-    {"logoPath", &EditOrganInfo::logoPath, RecordKey::OmitUnset},
-    {"province", &EditOrganInfo::province, RecordKey::OmitUnset},
-    {"city", &EditOrganInfo::city, RecordKey::OmitUnset},
-    {"district", &EditOrganInfo::district, RecordKey::OmitUnset},
-    {"isCertified", &EditOrganInfo::isCertified},
-    {"address", &EditOrganInfo::address, RecordKey::OmitUnset},
-    {"telephone", &EditOrganInfo::telephone, RecordKey::OmitUnset},
-    {"organTypes", &EditOrganInfo::organTypes, RecordKey::OmitUnset},
-    {"businessLicence", &EditOrganInfo::businessLicence, RecordKey::OmitUnset},
-    {"introduction", &EditOrganInfo::introduction, RecordKey::OmitUnset},
-    {"organPhotoList", &EditOrganInfo::organPhotoList},
-    {"organCategoryList", &EditOrganInfo::organCategoryList, RecordKey::OmitUnset},
-    {"organVehicleList", &EditOrganInfo::organVehicleList, RecordKey::OmitUnset},
+    {QStringLiteral("organName"), &EditOrganInfo::organName, RecordKey::OmitUnset},
+    {QStringLiteral("organAbbr"), &EditOrganInfo::organAbbr, RecordKey::OmitUnset},
+    {QStringLiteral("logoPath"), &EditOrganInfo::logoPath, RecordKey::OmitUnset},
+    {QStringLiteral("province"), &EditOrganInfo::province, RecordKey::OmitUnset},
+    {QStringLiteral("city"), &EditOrganInfo::city, RecordKey::OmitUnset},
+    {QStringLiteral("district"), &EditOrganInfo::district, RecordKey::OmitUnset},
+    {QStringLiteral("isCertified"), &EditOrganInfo::isCertified},
+    {QStringLiteral("address"), &EditOrganInfo::address, RecordKey::OmitUnset},
+    {QStringLiteral("telephone"), &EditOrganInfo::telephone, RecordKey::OmitUnset},
+    {QStringLiteral("organTypes"), &EditOrganInfo::organTypes, RecordKey::OmitUnset},
+    {QStringLiteral("businessLicence"), &EditOrganInfo::businessLicence, RecordKey::OmitUnset},
+    {QStringLiteral("introduction"), &EditOrganInfo::introduction, RecordKey::OmitUnset},
+    {QStringLiteral("organPhotoList"), &EditOrganInfo::organPhotoList},
+    {QStringLiteral("organCategoryList"), &EditOrganInfo::organCategoryList, RecordKey::OmitUnset},
+    {QStringLiteral("organVehicleList"), &EditOrganInfo::organVehicleList, RecordKey::OmitUnset},
 };
 } // namespace
 

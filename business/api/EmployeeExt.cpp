@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<EmployeeExt> kEmployeeExtKeys = {
-    {"id", &EmployeeExt::id},
-    {"organId", &EmployeeExt::organId},
-    {"userId", &EmployeeExt::userId},
-    {"bindPhone", &EmployeeExt::bindPhone},
-    {"nickName", &EmployeeExt::nickName},
-    {"position", &EmployeeExt::position},
-    {"staffName", &EmployeeExt::staffName},
-    {"isMain", &EmployeeExt::isMain},
-    {"buId", &EmployeeExt::buId},
-    {"jid", &EmployeeExt::jid},
-    {"positionName", &EmployeeExt::positionName},
-    {"sdesc", &EmployeeExt::sdesc},
-    {"isOnline", &EmployeeExt::isOnline},
-    {"workStatus", &EmployeeExt::workStatus},
+    {QStringLiteral("id"), &EmployeeExt::id},
+    {QStringLiteral("organId"), &EmployeeExt::organId},
+    {QStringLiteral("userId"), &EmployeeExt::userId},
+    {QStringLiteral("bindPhone"), &EmployeeExt::bindPhone},
+    {QStringLiteral("nickName"), &EmployeeExt::nickName},
+    {QStringLiteral("position"), &EmployeeExt::position},
+    {QStringLiteral("staffName"), &EmployeeExt::staffName},
+    {QStringLiteral("isMain"), &EmployeeExt::isMain},
+    {QStringLiteral("buId"), &EmployeeExt::buId},
+    {QStringLiteral("jid"), &EmployeeExt::jid},
+    {QStringLiteral("positionName"), &EmployeeExt::positionName},
+    {QStringLiteral("sdesc"), &EmployeeExt::sdesc},
+    {QStringLiteral("isOnline"), &EmployeeExt::isOnline},
+    {QStringLiteral("workStatus"), &EmployeeExt::workStatus},
 };
 } // namespace
 

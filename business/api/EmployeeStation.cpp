@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<EmployeeStation> kEmployeeStationKeys = {
-    {"rightsName", &EmployeeStation::rightsName},
-    {"id", &EmployeeStation::id},
-    {"organId", &EmployeeStation::organId},
-    {"position", &EmployeeStation::position},
-    {"positionName", &EmployeeStation::positionName},
-    {"isCfg", &EmployeeStation::isCfg},
-    {"createTime", &EmployeeStation::createTime},
-    {"updateTime", &EmployeeStation::updateTime},
-    {"rights", &EmployeeStation::rights},
+    {QStringLiteral("rightsName"), &EmployeeStation::rightsName},
+    {QStringLiteral("id"), &EmployeeStation::id},
+    {QStringLiteral("organId"), &EmployeeStation::organId},
+    {QStringLiteral("position"), &EmployeeStation::position},
+    {QStringLiteral("positionName"), &EmployeeStation::positionName},
+    {QStringLiteral("isCfg"), &EmployeeStation::isCfg},
+    {QStringLiteral("createTime"), &EmployeeStation::createTime},
+    {QStringLiteral("updateTime"), &EmployeeStation::updateTime},
+    {QStringLiteral("rights"), &EmployeeStation::rights},
 };
 } // namespace
 

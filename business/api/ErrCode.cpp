@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<ErrCode> kErrCodeKeys = {
-    {"excelid", &ErrCode::excelid},
-    {"goodSysCode", &ErrCode::goodSysCode},
+    {QStringLiteral("excelid"), &ErrCode::excelid},
+    {QStringLiteral("goodSysCode"), &ErrCode::goodSysCode},
 };
 } // namespace
 

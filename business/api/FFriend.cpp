@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<FFriend> kFFriendKeys = {
-    {"name", &FFriend::name},
-    {"organAbbr", &FFriend::organAbbr, RecordKey::ReadOnly},
-    {"id", &FFriend::id},
-    {"unionID", &FFriend::unionID},
-    {"type", &FFriend::type},
-    {"logoPath", &FFriend::logoPath},
-    {"py", &FFriend::py},
-    {"unionName", &FFriend::unionName},
-    {"unionType", &FFriend::unionType},
-    {"mark", &FFriend::mark},
-    {"users", &FFriend::users},
+    {QStringLiteral("name"), &FFriend::name},
+    {QStringLiteral("organAbbr"), &FFriend::organAbbr, RecordKey::ReadOnly},
+    {QStringLiteral("id"), &FFriend::id},
+    {QStringLiteral("unionID"), &FFriend::unionID},
+    {QStringLiteral("type"), &FFriend::type},
+    {QStringLiteral("logoPath"), &FFriend::logoPath},
+    {QStringLiteral("py"), &FFriend::py},
+    {QStringLiteral("unionName"), &FFriend::unionName},
+    {QStringLiteral("unionType"), &FFriend::unionType},
+    {QStringLiteral("mark"), &FFriend::mark},
+    {QStringLiteral("users"), &FFriend::users},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<FFriendsBody> kFFriendsBodyKeys = {
-    {"friends", &FFriendsBody::friends},
+    {QStringLiteral("friends"), &FFriendsBody::friends},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<FileInfo> kFileInfoKeys = {
-    {"fileSuffix", &FileInfo::fileSuffix},
-    {"fileName", &FileInfo::fileName},
-    {"filePath", &FileInfo::filePath},
-    {"sort", &FileInfo::sort},
-    {"fileSize", &FileInfo::fileSize},
-    {"fileType", &FileInfo::fileType},
+    {QStringLiteral("fileSuffix"), &FileInfo::fileSuffix},
+    {QStringLiteral("fileName"), &FileInfo::fileName},
+    {QStringLiteral("filePath"), &FileInfo::filePath},
+    {QStringLiteral("sort"), &FileInfo::sort},
+    {QStringLiteral("fileSize"), &FileInfo::fileSize},
+    {QStringLiteral("fileType"), &FileInfo::fileType},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<FriendListBody> kFriendListBodyKeys = {
-    {"mobileInfo", &FriendListBody::mobileInfo},
+    {QStringLiteral("mobileInfo"), &FriendListBody::mobileInfo},
 };
 } // namespace
 

@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<FriendRequest> kFriendRequestKeys = {
-    {"id", &FriendRequest::id},
-    {"objectID", &FriendRequest::objectID},
-    {"objectName", &FriendRequest::objectName},
-    {"status", &FriendRequest::status},
-    {"logoPath", &FriendRequest::logoPath},
-    {"createTime", &FriendRequest::createTime},
-    {"mark", &FriendRequest::mark},
-    {"type", &FriendRequest::type},
-    {"tradeRelation", &FriendRequest::tradeRelation},
-    {"organTypes", &FriendRequest::organTypes},
-    {"isCertified", &FriendRequest::isCertified},
-    {"strictSelection", &FriendRequest::strictSelection},
-    {"mode", &FriendRequest::mode},
-    {"organAbbr", &FriendRequest::organAbbr},
+    {QStringLiteral("id"), &FriendRequest::id},
+    {QStringLiteral("objectID"), &FriendRequest::objectID},
+    {QStringLiteral("objectName"), &FriendRequest::objectName},
+    {QStringLiteral("status"), &FriendRequest::status},
+    {QStringLiteral("logoPath"), &FriendRequest::logoPath},
+    {QStringLiteral("createTime"), &FriendRequest::createTime},
+    {QStringLiteral("mark"), &FriendRequest::mark},
+    {QStringLiteral("type"), &FriendRequest::type},
+    {QStringLiteral("tradeRelation"), &FriendRequest::tradeRelation},
+    {QStringLiteral("organTypes"), &FriendRequest::organTypes},
+    {QStringLiteral("isCertified"), &FriendRequest::isCertified},
+    {QStringLiteral("strictSelection"), &FriendRequest::strictSelection},
+    {QStringLiteral("mode"), &FriendRequest::mode},
+    {QStringLiteral("organAbbr"), &FriendRequest::organAbbr},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<FriendRequestsBody> kFriendRequestsBodyKeys = {
-    {"friendApplys", &FriendRequestsBody::friendApplys},
+    {QStringLiteral("friendApplys"), &FriendRequestsBody::friendApplys},
 };
 } // namespace
 

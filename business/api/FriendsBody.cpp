@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<FriendsBody> kFriendsBodyKeys = {
-    {"developedCount", &FriendsBody::developedCount},
-    {"friendsShareCount", &FriendsBody::friendsShareCount},
-    {"friends", &FriendsBody::friends},
+    {QStringLiteral("developedCount"), &FriendsBody::developedCount},
+    {QStringLiteral("friendsShareCount"), &FriendsBody::friendsShareCount},
+    {QStringLiteral("friends"), &FriendsBody::friends},
 };
 } // namespace
 

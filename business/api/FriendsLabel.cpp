@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<FriendsLabel> kFriendsLabelKeys = {
-    {"id", &FriendsLabel::id},
-    {"organID", &FriendsLabel::organID},
-    {"friendOrganID", &FriendsLabel::friendOrganID},
-    {"labelID", &FriendsLabel::labelID},
-    {"labelName", &FriendsLabel::labelName},
-    {"labelType", &FriendsLabel::labelType},
+    {QStringLiteral("id"), &FriendsLabel::id},
+    {QStringLiteral("organID"), &FriendsLabel::organID},
+    {QStringLiteral("friendOrganID"), &FriendsLabel::friendOrganID},
+    {QStringLiteral("labelID"), &FriendsLabel::labelID},
+    {QStringLiteral("labelName"), &FriendsLabel::labelName},
+    {QStringLiteral("labelType"), &FriendsLabel::labelType},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<FriendsMember> kFriendsMemberKeys = {
-    {"friends", &FriendsMember::organs, RecordKey::ReadOnly},
-    {"organs", &FriendsMember::organs, RecordKey::WriteOnly},
+    {QStringLiteral("friends"), &FriendsMember::organs, RecordKey::ReadOnly},
+    {QStringLiteral("organs"), &FriendsMember::organs, RecordKey::WriteOnly},
 };
 } // namespace
 

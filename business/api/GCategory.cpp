@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<GCategory> kGCategoryKeys = {
-    {"gcategoryCode", &GCategory::gcategoryCode},
-    {"gcategoryName", &GCategory::gcategoryName},
-    {"id", &GCategory::id},
-    {"standCodes", &GCategory::standCodes},
-    {"standNames", &GCategory::standNames},
+    {QStringLiteral("gcategoryCode"), &GCategory::gcategoryCode},
+    {QStringLiteral("gcategoryName"), &GCategory::gcategoryName},
+    {QStringLiteral("id"), &GCategory::id},
+    {QStringLiteral("standCodes"), &GCategory::standCodes},
+    {QStringLiteral("standNames"), &GCategory::standNames},
 };
 } // namespace
 

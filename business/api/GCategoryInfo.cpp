@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<GCategoryInfo> kGCategoryInfoKeys = {
-    {"code", &GCategoryInfo::code},
-    {"id", &GCategoryInfo::id},
-    {"isShow", &GCategoryInfo::isShow},
-    {"level", &GCategoryInfo::level},
-    {"name", &GCategoryInfo::name},
-    {"parentID", &GCategoryInfo::parentID},
-    {"pinYin", &GCategoryInfo::pinYin},
-    {"sortOrder", &GCategoryInfo::sortOrder},
+    {QStringLiteral("code"), &GCategoryInfo::code},
+    {QStringLiteral("id"), &GCategoryInfo::id},
+    {QStringLiteral("isShow"), &GCategoryInfo::isShow},
+    {QStringLiteral("level"), &GCategoryInfo::level},
+    {QStringLiteral("name"), &GCategoryInfo::name},
+    {QStringLiteral("parentID"), &GCategoryInfo::parentID},
+    {QStringLiteral("pinYin"), &GCategoryInfo::pinYin},
+    {QStringLiteral("sortOrder"), &GCategoryInfo::sortOrder},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<GCategoryListBody> kGCategoryListBodyKeys = {
-    {"gcategoryList", &GCategoryListBody::gcategoryList},
+    {QStringLiteral("gcategoryList"), &GCategoryListBody::gcategoryList},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<GoodsCodePair> kGoodsCodePairKeys = {
-    {"excelid", &GoodsCodePair::excelid},
-    {"goodSysCode", &GoodsCodePair::goodSysCode},
+    {QStringLiteral("excelid"), &GoodsCodePair::excelid},
+    {QStringLiteral("goodSysCode"), &GoodsCodePair::goodSysCode},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<GoodsSaveError> kGoodsSaveErrorKeys = {
-    {"errInfo", &GoodsSaveError::errInfo},
-    {"errStr", &GoodsSaveError::errStr},
-    {"errList", &GoodsSaveError::errList},
+    {QStringLiteral("errInfo"), &GoodsSaveError::errInfo},
+    {QStringLiteral("errStr"), &GoodsSaveError::errStr},
+    {QStringLiteral("errList"), &GoodsSaveError::errList},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<GoodsSaveResult> kGoodsSaveResultKeys = {
-    {"sysCodeList", &GoodsSaveResult::sysCodeList},
-    {"errGoodsList", &GoodsSaveResult::errGoodsList},
+    {QStringLiteral("sysCodeList"), &GoodsSaveResult::sysCodeList},
+    {QStringLiteral("errGoodsList"), &GoodsSaveResult::errGoodsList},
 };
 } // namespace
 

@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<GroupAgreement> kGroupAgreementKeys = {
-    {"id", &GroupAgreement::id},
-    {"grpId", &GroupAgreement::grpId},
-    {"title", &GroupAgreement::title},
-    {"createTime", &GroupAgreement::createTime},
-    {"content", &GroupAgreement::content},
-    {"versionNo", &GroupAgreement::versionNo},
-    {"type", &GroupAgreement::type},
-    {"status", &GroupAgreement::status},
+    {QStringLiteral("id"), &GroupAgreement::id},
+    {QStringLiteral("grpId"), &GroupAgreement::grpId},
+    {QStringLiteral("title"), &GroupAgreement::title},
+    {QStringLiteral("createTime"), &GroupAgreement::createTime},
+    {QStringLiteral("content"), &GroupAgreement::content},
+    {QStringLiteral("versionNo"), &GroupAgreement::versionNo},
+    {QStringLiteral("type"), &GroupAgreement::type},
+    {QStringLiteral("status"), &GroupAgreement::status},
 };
 } // namespace
 

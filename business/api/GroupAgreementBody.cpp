@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<GroupAgreementBody> kGroupAgreementBodyKeys = {
-    {"grpAgreement", &GroupAgreementBody::grpAgreement},
+    {QStringLiteral("grpAgreement"), &GroupAgreementBody::grpAgreement},
 };
 } // namespace
 

@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<GroupAgreementStatus> kGroupAgreementStatusKeys = {
-    {"status", &GroupAgreementStatus::status},
-    {"msg", &GroupAgreementStatus::msg},
-    {"agreement", &GroupAgreementStatus::agreement},
-    {"id", &GroupAgreementStatus::id},
+    {QStringLiteral("status"), &GroupAgreementStatus::status},
+    {QStringLiteral("msg"), &GroupAgreementStatus::msg},
+    {QStringLiteral("agreement"), &GroupAgreementStatus::agreement},
+    {QStringLiteral("id"), &GroupAgreementStatus::id},
 };
 } // namespace
 

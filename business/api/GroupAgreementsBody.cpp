@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<GroupAgreementsBody> kGroupAgreementsBodyKeys = {
-    {"grpAgreements", &GroupAgreementsBody::grpAgreements},
+    {QStringLiteral("grpAgreements"), &GroupAgreementsBody::grpAgreements},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<GroupChat> kGroupChatKeys = {
-    {"info", &GroupChat::info},
+    {QStringLiteral("info"), &GroupChat::info},
 };
 } // namespace
 

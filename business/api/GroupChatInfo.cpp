@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<GroupChatInfo> kGroupChatInfoKeys = {
-    {"grpAbbr", &GroupChatInfo::grpAbbr},
-    {"roomId", &GroupChatInfo::roomId},
-    {"type", &GroupChatInfo::type},
-    {"domains", &GroupChatInfo::domains},
-    {"title", &GroupChatInfo::title},
-    {"info", &GroupChatInfo::info},
-    {"createBuId", &GroupChatInfo::createBuId},
-    {"createTime", &GroupChatInfo::createTime},
-    {"isClose", &GroupChatInfo::isClose},
-    {"grpId", &GroupChatInfo::grpId},
+    {QStringLiteral("grpAbbr"), &GroupChatInfo::grpAbbr},
+    {QStringLiteral("roomId"), &GroupChatInfo::roomId},
+    {QStringLiteral("type"), &GroupChatInfo::type},
+    {QStringLiteral("domains"), &GroupChatInfo::domains},
+    {QStringLiteral("title"), &GroupChatInfo::title},
+    {QStringLiteral("info"), &GroupChatInfo::info},
+    {QStringLiteral("createBuId"), &GroupChatInfo::createBuId},
+    {QStringLiteral("createTime"), &GroupChatInfo::createTime},
+    {QStringLiteral("isClose"), &GroupChatInfo::isClose},
+    {QStringLiteral("grpId"), &GroupChatInfo::grpId},
 };
 } // namespace
 

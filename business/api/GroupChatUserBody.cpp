@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<GroupChatUserBody> kGroupChatUserBodyKeys = {
-    {"isOfficeWork", &GroupChatUserBody::isOfficeWork},
-    {"user", &GroupChatUserBody::user},
+    {QStringLiteral("isOfficeWork"), &GroupChatUserBody::isOfficeWork},
+    {QStringLiteral("user"), &GroupChatUserBody::user},
 };
 } // namespace
 

@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<GroupInfo> kGroupInfoKeys = {
-    {"itemNo", &GroupInfo::itemNo},
-    {"partName", &GroupInfo::partName},
-    {"amount", &GroupInfo::amount},
-    {"goodBill", &GroupInfo::goodBill},
+    {QStringLiteral("itemNo"), &GroupInfo::itemNo},
+    {QStringLiteral("partName"), &GroupInfo::partName},
+    {QStringLiteral("amount"), &GroupInfo::amount},
+    {QStringLiteral("goodBill"), &GroupInfo::goodBill},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<GroupMemberBody> kGroupMemberBodyKeys = {
-    {"organs", &GroupMemberBody::organs},
-    {"labels", &GroupMemberBody::labels},
+    {QStringLiteral("organs"), &GroupMemberBody::organs},
+    {QStringLiteral("labels"), &GroupMemberBody::labels},
 };
 } // namespace
 

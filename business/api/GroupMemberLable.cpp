@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<GroupMemberLable> kGroupMemberLableKeys = {
-    {"id", &GroupMemberLable::id},
-    {"labelName", &GroupMemberLable::labelName},
-    {"type", &GroupMemberLable::type},
+    {QStringLiteral("id"), &GroupMemberLable::id},
+    {QStringLiteral("labelName"), &GroupMemberLable::labelName},
+    {QStringLiteral("type"), &GroupMemberLable::type},
 };
 } // namespace
 

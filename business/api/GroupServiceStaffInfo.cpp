@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<GroupServiceStaffInfo> kGroupServiceStaffInfoKeys = {
-    {"staffName", &GroupServiceStaffInfo::staffName},
-    {"nickName", &GroupServiceStaffInfo::nickName},
-    {"id", &GroupServiceStaffInfo::id},
-    {"grpId", &GroupServiceStaffInfo::grpId},
-    {"isParty", &GroupServiceStaffInfo::isParty},
-    {"organId", &GroupServiceStaffInfo::organId},
-    {"employeeId", &GroupServiceStaffInfo::employeeId},
-    {"userId", &GroupServiceStaffInfo::userId},
-    {"jid", &GroupServiceStaffInfo::jid},
-    {"createTime", &GroupServiceStaffInfo::createTime},
+    {QStringLiteral("staffName"), &GroupServiceStaffInfo::staffName},
+    {QStringLiteral("nickName"), &GroupServiceStaffInfo::nickName},
+    {QStringLiteral("id"), &GroupServiceStaffInfo::id},
+    {QStringLiteral("grpId"), &GroupServiceStaffInfo::grpId},
+    {QStringLiteral("isParty"), &GroupServiceStaffInfo::isParty},
+    {QStringLiteral("organId"), &GroupServiceStaffInfo::organId},
+    {QStringLiteral("employeeId"), &GroupServiceStaffInfo::employeeId},
+    {QStringLiteral("userId"), &GroupServiceStaffInfo::userId},
+    {QStringLiteral("jid"), &GroupServiceStaffInfo::jid},
+    {QStringLiteral("createTime"), &GroupServiceStaffInfo::createTime},
 };
 } // namespace
 

@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<GrpAd> kGrpAdKeys = {
-    {"id", &GrpAd::id},
-    {"grpId", &GrpAd::grpId},
-    {"title", &GrpAd::title},
-    {"range", &GrpAd::range},
-    {"createTime", &GrpAd::createTime},
-    {"updateTime", &GrpAd::updateTime},
-    {"beginTime", &GrpAd::beginTime},
-    {"endTime", &GrpAd::endTime},
-    {"content", &GrpAd::content},
-    {"files", &GrpAd::files},
+    {QStringLiteral("id"), &GrpAd::id},
+    {QStringLiteral("grpId"), &GrpAd::grpId},
+    {QStringLiteral("title"), &GrpAd::title},
+    {QStringLiteral("range"), &GrpAd::range},
+    {QStringLiteral("createTime"), &GrpAd::createTime},
+    {QStringLiteral("updateTime"), &GrpAd::updateTime},
+    {QStringLiteral("beginTime"), &GrpAd::beginTime},
+    {QStringLiteral("endTime"), &GrpAd::endTime},
+    {QStringLiteral("content"), &GrpAd::content},
+    {QStringLiteral("files"), &GrpAd::files},
 };
 } // namespace
 

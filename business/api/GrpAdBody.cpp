@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<GrpAdBody> kGrpAdBodyKeys = {
-    {"grpAdList", &GrpAdBody::grpAdList},
+    {QStringLiteral("grpAdList"), &GrpAdBody::grpAdList},
 };
 } // namespace
 

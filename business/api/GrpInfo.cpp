@@ -4,21 +4,21 @@
 
 namespace {
 const RecordKeys<GrpInfo> kGrpInfoKeys = {
-    {"id", &GrpInfo::id},
-    {"organId", &GrpInfo::organId},
-    {"pinYin", &GrpInfo::pinYin},
-    {"logo", &GrpInfo::logo},
-    {"grpCode", &GrpInfo::grpCode},
-    {"grpName", &GrpInfo::grpName},
-    {"grpAbbr", &GrpInfo::grpAbbr},
-    {"telephone", &GrpInfo::telephone},
-    {"type", &GrpInfo::type},
-    {"status", &GrpInfo::status},
-    {"isTest", &GrpInfo::isTest},
-    {"createTime", &GrpInfo::createTime},
-    {"updateTime", &GrpInfo::updateTime},
-    {"introduction", &GrpInfo::introduction},
-    {"indId", &GrpInfo::indId},
+    {QStringLiteral("id"), &GrpInfo::id},
+    {QStringLiteral("organId"), &GrpInfo::organId},
+    {QStringLiteral("pinYin"), &GrpInfo::pinYin},
+    {QStringLiteral("logo"), &GrpInfo::logo},
+    {QStringLiteral("grpCode"), &GrpInfo::grpCode},
+    {QStringLiteral("grpName"), &GrpInfo::grpName},
+    {QStringLiteral("grpAbbr"), &GrpInfo::grpAbbr},
+    {QStringLiteral("telephone"), &GrpInfo::telephone},
+    {QStringLiteral("type"), &GrpInfo::type},
+    {QStringLiteral("status"), &GrpInfo::status},
+    {QStringLiteral("isTest"), &GrpInfo::isTest},
+    {QStringLiteral("createTime"), &GrpInfo::createTime},
+    {QStringLiteral("updateTime"), &GrpInfo::updateTime},
+    {QStringLiteral("introduction"), &GrpInfo::introduction},
+    {QStringLiteral("indId"), &GrpInfo::indId},
 };
 } // namespace
 

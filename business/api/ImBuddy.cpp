@@ -4,19 +4,19 @@
 
 namespace {
 const RecordKeys<ImBuddy> kImBuddyKeys = {
-    {"imBuddyType", &ImBuddy::imBuddyType},
-    {"owner_id", &ImBuddy::owner_id},
-    {"buddy_id", &ImBuddy::buddy_id},
-    {"guid", &ImBuddy::guid},
-    {"room_jid", &ImBuddy::room_jid},
-    {"bjid", &ImBuddy::bjid},
-    {"bname", &ImBuddy::bname},
-    {"msg", &ImBuddy::msg},
-    {"ts", &ImBuddy::ts},
-    {"photo_type", &ImBuddy::photo_type},
-    {"photo_aliyunkey", &ImBuddy::photo_aliyunkey},
-    {"join_date", &ImBuddy::join_date},
-    {"photo_path", &ImBuddy::photo_path},
+    {QStringLiteral("imBuddyType"), &ImBuddy::imBuddyType},
+    {QStringLiteral("owner_id"), &ImBuddy::owner_id},
+    {QStringLiteral("buddy_id"), &ImBuddy::buddy_id},
+    {QStringLiteral("guid"), &ImBuddy::guid},
+    {QStringLiteral("room_jid"), &ImBuddy::room_jid},
+    {QStringLiteral("bjid"), &ImBuddy::bjid},
+    {QStringLiteral("bname"), &ImBuddy::bname},
+    {QStringLiteral("msg"), &ImBuddy::msg},
+    {QStringLiteral("ts"), &ImBuddy::ts},
+    {QStringLiteral("photo_type"), &ImBuddy::photo_type},
+    {QStringLiteral("photo_aliyunkey"), &ImBuddy::photo_aliyunkey},
+    {QStringLiteral("join_date"), &ImBuddy::join_date},
+    {QStringLiteral("photo_path"), &ImBuddy::photo_path},
 };
 } // namespace
 

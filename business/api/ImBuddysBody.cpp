@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<ImBuddysBody> kImBuddysBodyKeys = {
-    {"imBuddys", &ImBuddysBody::imBuddys},
+    {QStringLiteral("imBuddys"), &ImBuddysBody::imBuddys},
 };
 } // namespace
 

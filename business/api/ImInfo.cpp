@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<ImInfo> kImInfoKeys = {
-    {"imDomain", &ImInfo::imDomain},
-    {"imIp", &ImInfo::imIp},
-    {"imMobilePort", &ImInfo::imMobilePort},
-    {"imPcPort", &ImInfo::imPcPort},
-    {"imWebPort", &ImInfo::imWebPort},
+    {QStringLiteral("imDomain"), &ImInfo::imDomain},
+    {QStringLiteral("imIp"), &ImInfo::imIp},
+    {QStringLiteral("imMobilePort"), &ImInfo::imMobilePort},
+    {QStringLiteral("imPcPort"), &ImInfo::imPcPort},
+    {QStringLiteral("imWebPort"), &ImInfo::imWebPort},
 };
 } // namespace
 

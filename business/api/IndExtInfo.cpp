@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<IndExtInfo> kIndExtInfoKeys = {
-    {"id", &IndExtInfo::id},
-    {"organId", &IndExtInfo::organId},
-    {"indCode", &IndExtInfo::indCode},
-    {"indName", &IndExtInfo::indName},
-    {"indType", &IndExtInfo::indType},
-    {"createTime", &IndExtInfo::createTime},
-    {"createOrgId", &IndExtInfo::createOrgId},
+    {QStringLiteral("id"), &IndExtInfo::id},
+    {QStringLiteral("organId"), &IndExtInfo::organId},
+    {QStringLiteral("indCode"), &IndExtInfo::indCode},
+    {QStringLiteral("indName"), &IndExtInfo::indName},
+    {QStringLiteral("indType"), &IndExtInfo::indType},
+    {QStringLiteral("createTime"), &IndExtInfo::createTime},
+    {QStringLiteral("createOrgId"), &IndExtInfo::createOrgId},
 };
 } // namespace
 

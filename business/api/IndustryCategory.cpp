@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<IndustryCategory> kIndustryCategoryKeys = {
-    {"id", &IndustryCategory::id},
-    {"indId", &IndustryCategory::indId},
-    {"familyId", &IndustryCategory::familyId},
-    {"className", &IndustryCategory::className},
+    {QStringLiteral("id"), &IndustryCategory::id},
+    {QStringLiteral("indId"), &IndustryCategory::indId},
+    {QStringLiteral("familyId"), &IndustryCategory::familyId},
+    {QStringLiteral("className"), &IndustryCategory::className},
 };
 } // namespace
 

@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<IndustryInfo> kIndustryInfoKeys = {
-    {"id", &IndustryInfo::id},
-    {"indId", &IndustryInfo::indId},
-    {"familyId", &IndustryInfo::familyId},
-    {"sort", &IndustryInfo::sort},
-    {"className", &IndustryInfo::className},
-    {"appPapMs", &IndustryInfo::appPapMs},
-    {"pcPapMs", &IndustryInfo::pcPapMs},
-    {"appMs", &IndustryInfo::appMs},
-    {"pcMs", &IndustryInfo::pcMs},
-    {"classifyRolesList", &IndustryInfo::classifyRolesList},
+    {QStringLiteral("id"), &IndustryInfo::id},
+    {QStringLiteral("indId"), &IndustryInfo::indId},
+    {QStringLiteral("familyId"), &IndustryInfo::familyId},
+    {QStringLiteral("sort"), &IndustryInfo::sort},
+    {QStringLiteral("className"), &IndustryInfo::className},
+    {QStringLiteral("appPapMs"), &IndustryInfo::appPapMs},
+    {QStringLiteral("pcPapMs"), &IndustryInfo::pcPapMs},
+    {QStringLiteral("appMs"), &IndustryInfo::appMs},
+    {QStringLiteral("pcMs"), &IndustryInfo::pcMs},
+    {QStringLiteral("classifyRolesList"), &IndustryInfo::classifyRolesList},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<InviteInfo> kInviteInfoKeys = {
-    {"inviteCode", &InviteInfo::inviteCode},
-    {"inviteType", &InviteInfo::inviteType},
-    {"indId", &InviteInfo::indId},
+    {QStringLiteral("inviteCode"), &InviteInfo::inviteCode},
+    {QStringLiteral("inviteType"), &InviteInfo::inviteType},
+    {QStringLiteral("indId"), &InviteInfo::indId},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<InviteRegisterBody> kInviteRegisterBodyKeys = {
-    {"url", &InviteRegisterBody::url},
-    {"description", &InviteRegisterBody::description},
-    {"title", &InviteRegisterBody::title},
+    {QStringLiteral("url"), &InviteRegisterBody::url},
+    {QStringLiteral("description"), &InviteRegisterBody::description},
+    {QStringLiteral("title"), &InviteRegisterBody::title},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<JoinChatBody> kJoinChatBodyKeys = {
-    {"exist", &JoinChatBody::exist},
-    {"applay", &JoinChatBody::applay},
+    {QStringLiteral("exist"), &JoinChatBody::exist},
+    {QStringLiteral("applay"), &JoinChatBody::applay},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<LabelMember> kLabelMemberKeys = {
-    {"id", &LabelMember::id},
-    {"organAbbr", &LabelMember::organAbbr},
-    {"organName", &LabelMember::organName},
-    {"labelOrganID", &LabelMember::labelOrganID},
-    {"labelId", &LabelMember::labelId},
-    {"strictSelection", &LabelMember::strictSelection},
+    {QStringLiteral("id"), &LabelMember::id},
+    {QStringLiteral("organAbbr"), &LabelMember::organAbbr},
+    {QStringLiteral("organName"), &LabelMember::organName},
+    {QStringLiteral("labelOrganID"), &LabelMember::labelOrganID},
+    {QStringLiteral("labelId"), &LabelMember::labelId},
+    {QStringLiteral("strictSelection"), &LabelMember::strictSelection},
 };
 } // namespace
 

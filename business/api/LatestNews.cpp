@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<LatestNews> kLatestNewsKeys = {
-    {"hasNewMsg", &LatestNews::hasNewMsg},
-    {"now", &LatestNews::now},
-    {"title", &LatestNews::title},
-    {"author", &LatestNews::author},
+    {QStringLiteral("hasNewMsg"), &LatestNews::hasNewMsg},
+    {QStringLiteral("now"), &LatestNews::now},
+    {QStringLiteral("title"), &LatestNews::title},
+    {QStringLiteral("author"), &LatestNews::author},
 };
 } // namespace
 

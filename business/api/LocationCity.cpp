@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<LocationCity> kLocationCityKeys = {
-    {"id", &LocationCity::id},
-    {"autoName", &LocationCity::autoName},
-    {"phone", &LocationCity::phone},
-    {"provinceID", &LocationCity::provinceID},
-    {"province", &LocationCity::province},
-    {"cityID", &LocationCity::cityID},
-    {"city", &LocationCity::city},
-    {"areaID", &LocationCity::areaID},
-    {"area", &LocationCity::area},
-    {"adress", &LocationCity::adress},
-    {"introduce", &LocationCity::introduce},
+    {QStringLiteral("id"), &LocationCity::id},
+    {QStringLiteral("autoName"), &LocationCity::autoName},
+    {QStringLiteral("phone"), &LocationCity::phone},
+    {QStringLiteral("provinceID"), &LocationCity::provinceID},
+    {QStringLiteral("province"), &LocationCity::province},
+    {QStringLiteral("cityID"), &LocationCity::cityID},
+    {QStringLiteral("city"), &LocationCity::city},
+    {QStringLiteral("areaID"), &LocationCity::areaID},
+    {QStringLiteral("area"), &LocationCity::area},
+    {QStringLiteral("adress"), &LocationCity::adress},
+    {QStringLiteral("introduce"), &LocationCity::introduce},
 };
 } // namespace
 

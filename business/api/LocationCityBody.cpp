@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<LocationCityBody> kLocationCityBodyKeys = {
-    {"partList", &LocationCityBody::partList},
+    {QStringLiteral("partList"), &LocationCityBody::partList},
 };
 } // namespace
 

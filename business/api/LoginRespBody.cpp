@@ -4,22 +4,22 @@
 
 namespace {
 const RecordKeys<LoginRespBody> kLoginRespBodyKeys = {
-    {"user", &LoginRespBody::user},
-    {"organ", &LoginRespBody::organ},
-    {"organEmployee", &LoginRespBody::organEmployee},
-    {"grpMember", &LoginRespBody::grpMember},
-    {"grpInfo", &LoginRespBody::grpInfo},
-    {"accessToken", &LoginRespBody::accessToken},
-    {"imToken", &LoginRespBody::imToken},
-    {"zibRoot", &LoginRespBody::zibRoot},
-    {"spOrgId", &LoginRespBody::spOrgId},
-    {"isCs", &LoginRespBody::isCs},
-    {"grpId", &LoginRespBody::grpId},
-    {"moduleVisible", &LoginRespBody::moduleVisible},
-    {"domain", &LoginRespBody::domain, RecordKey::WriteOnly},
-    {"mucDomain", &LoginRespBody::mucDomain, RecordKey::WriteOnly},
-    {"csTelephone", &LoginRespBody::csTelephone},
-    {"csWorkTime", &LoginRespBody::csWorkTime},
+    {QStringLiteral("user"), &LoginRespBody::user},
+    {QStringLiteral("organ"), &LoginRespBody::organ},
+    {QStringLiteral("organEmployee"), &LoginRespBody::organEmployee},
+    {QStringLiteral("grpMember"), &LoginRespBody::grpMember},
+    {QStringLiteral("grpInfo"), &LoginRespBody::grpInfo},
+    {QStringLiteral("accessToken"), &LoginRespBody::accessToken},
+    {QStringLiteral("imToken"), &LoginRespBody::imToken},
+    {QStringLiteral("zibRoot"), &LoginRespBody::zibRoot},
+    {QStringLiteral("spOrgId"), &LoginRespBody::spOrgId},
+    {QStringLiteral("isCs"), &LoginRespBody::isCs},
+    {QStringLiteral("grpId"), &LoginRespBody::grpId},
+    {QStringLiteral("moduleVisible"), &LoginRespBody::moduleVisible},
+    {QStringLiteral("domain"), &LoginRespBody::domain, RecordKey::WriteOnly},
+    {QStringLiteral("mucDomain"), &LoginRespBody::mucDomain, RecordKey::WriteOnly},
+    {QStringLiteral("csTelephone"), &LoginRespBody::csTelephone},
+    {QStringLiteral("csWorkTime"), &LoginRespBody::csWorkTime},
 };
 } // namespace
 

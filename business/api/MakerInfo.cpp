@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<MakerInfo> kMakerInfoKeys = {
-    {"eName", &MakerInfo::eName},
-    {"brandID", &MakerInfo::brandID},
-    {"carLogo", &MakerInfo::carLogo},
-    {"ename", &MakerInfo::ename},
-    {"makeID", &MakerInfo::makeID},
-    {"name", &MakerInfo::name},
-    {"pyf", &MakerInfo::pyf},
-    {"seriesList", &MakerInfo::seriesList},
-    {"status", &MakerInfo::status},
+    {QStringLiteral("eName"), &MakerInfo::eName},
+    {QStringLiteral("brandID"), &MakerInfo::brandID},
+    {QStringLiteral("carLogo"), &MakerInfo::carLogo},
+    {QStringLiteral("ename"), &MakerInfo::ename},
+    {QStringLiteral("makeID"), &MakerInfo::makeID},
+    {QStringLiteral("name"), &MakerInfo::name},
+    {QStringLiteral("pyf"), &MakerInfo::pyf},
+    {QStringLiteral("seriesList"), &MakerInfo::seriesList},
+    {QStringLiteral("status"), &MakerInfo::status},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<MakersBody> kMakersBodyKeys = {
-    {"makesList", &MakersBody::makesList},
+    {QStringLiteral("makesList"), &MakersBody::makesList},
 };
 } // namespace
 

@@ -4,19 +4,19 @@
 
 namespace {
 const RecordKeys<MatchedGoods> kMatchedGoodsKeys = {
-    {"goodsSysCode", &MatchedGoods::goodsSysCode},
-    {"standCode", &MatchedGoods::standCode},
-    {"goodsName", &MatchedGoods::goodsName},
-    {"goodsCode", &MatchedGoods::goodsCode},
-    {"brandName", &MatchedGoods::brandName},
-    {"brandCode", &MatchedGoods::brandCode},
-    {"oeCode", &MatchedGoods::oeCode},
-    {"gradeCode", &MatchedGoods::gradeCode},
-    {"gradeName", &MatchedGoods::gradeName},
-    {"costPrice", &MatchedGoods::costPrice},
-    {"price", &MatchedGoods::price},
-    {"warranty", &MatchedGoods::warranty},
-    {"amount", &MatchedGoods::amount},
+    {QStringLiteral("goodsSysCode"), &MatchedGoods::goodsSysCode},
+    {QStringLiteral("standCode"), &MatchedGoods::standCode},
+    {QStringLiteral("goodsName"), &MatchedGoods::goodsName},
+    {QStringLiteral("goodsCode"), &MatchedGoods::goodsCode},
+    {QStringLiteral("brandName"), &MatchedGoods::brandName},
+    {QStringLiteral("brandCode"), &MatchedGoods::brandCode},
+    {QStringLiteral("oeCode"), &MatchedGoods::oeCode},
+    {QStringLiteral("gradeCode"), &MatchedGoods::gradeCode},
+    {QStringLiteral("gradeName"), &MatchedGoods::gradeName},
+    {QStringLiteral("costPrice"), &MatchedGoods::costPrice},
+    {QStringLiteral("price"), &MatchedGoods::price},
+    {QStringLiteral("warranty"), &MatchedGoods::warranty},
+    {QStringLiteral("amount"), &MatchedGoods::amount},
 };
 } // namespace
 

@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<MsgCollectProject> kMsgCollectProjectKeys = {
-    {"id", &MsgCollectProject::id},
-    {"organID", &MsgCollectProject::organID},
-    {"remarks", &MsgCollectProject::remarks},
-    {"projectNo", &MsgCollectProject::projectNo},
-    {"createUID", &MsgCollectProject::createUID},
-    {"createTime", &MsgCollectProject::createTime},
-    {"updateTime", &MsgCollectProject::updateTime},
+    {QStringLiteral("id"), &MsgCollectProject::id},
+    {QStringLiteral("organID"), &MsgCollectProject::organID},
+    {QStringLiteral("remarks"), &MsgCollectProject::remarks},
+    {QStringLiteral("projectNo"), &MsgCollectProject::projectNo},
+    {QStringLiteral("createUID"), &MsgCollectProject::createUID},
+    {QStringLiteral("createTime"), &MsgCollectProject::createTime},
+    {QStringLiteral("updateTime"), &MsgCollectProject::updateTime},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<MsgCollectProjects> kMsgCollectProjectsKeys = {
-    {"projects", &MsgCollectProjects::projects},
+    {QStringLiteral("projects"), &MsgCollectProjects::projects},
 };
 } // namespace
 

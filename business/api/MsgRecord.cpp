@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<MsgRecord> kMsgRecordKeys = {
-    {"ts", &MsgRecord::ts},
-    {"timePeg", &MsgRecord::timePeg},
-    {"sengderJid", &MsgRecord::sengderJid},
-    {"senderName", &MsgRecord::senderName},
-    {"body", &MsgRecord::body},
-    {"type", &MsgRecord::type},
-    {"roommates", &MsgRecord::roommates},
-    {"readmates", &MsgRecord::readmates},
+    {QStringLiteral("ts"), &MsgRecord::ts},
+    {QStringLiteral("timePeg"), &MsgRecord::timePeg},
+    {QStringLiteral("sengderJid"), &MsgRecord::sengderJid},
+    {QStringLiteral("senderName"), &MsgRecord::senderName},
+    {QStringLiteral("body"), &MsgRecord::body},
+    {QStringLiteral("type"), &MsgRecord::type},
+    {QStringLiteral("roommates"), &MsgRecord::roommates},
+    {QStringLiteral("readmates"), &MsgRecord::readmates},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<MsgRecordsBody> kMsgRecordsBodyKeys = {
-    {"roomId", &MsgRecordsBody::roomId},
-    {"msgList", &MsgRecordsBody::msgList},
+    {QStringLiteral("roomId"), &MsgRecordsBody::roomId},
+    {QStringLiteral("msgList"), &MsgRecordsBody::msgList},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<MyCategoryBody> kMyCategoryBodyKeys = {
-    {"gcategoryList", &MyCategoryBody::gcategoryList},
+    {QStringLiteral("gcategoryList"), &MyCategoryBody::gcategoryList},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<NewsAppendix> kNewsAppendixKeys = {
-    {"id", &NewsAppendix::id},
-    {"aid", &NewsAppendix::aid},
-    {"fileName", &NewsAppendix::fileName},
-    {"fileUrl", &NewsAppendix::fileUrl},
-    {"fileSize", &NewsAppendix::fileSize},
-    {"fileType", &NewsAppendix::fileType},
+    {QStringLiteral("id"), &NewsAppendix::id},
+    {QStringLiteral("aid"), &NewsAppendix::aid},
+    {QStringLiteral("fileName"), &NewsAppendix::fileName},
+    {QStringLiteral("fileUrl"), &NewsAppendix::fileUrl},
+    {QStringLiteral("fileSize"), &NewsAppendix::fileSize},
+    {QStringLiteral("fileType"), &NewsAppendix::fileType},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<NewsListBody> kNewsListBodyKeys = {
-    {"organActivitys", &NewsListBody::organActivitys},
+    {QStringLiteral("organActivitys"), &NewsListBody::organActivitys},
 };
 } // namespace
 

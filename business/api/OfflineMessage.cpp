@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<OfflineMessage> kOfflineMessageKeys = {
-    {"body", &OfflineMessage::body},
-    {"count", &OfflineMessage::count},
-    {"roomName", &OfflineMessage::roomName},
-    {"timestamp", &OfflineMessage::timestamp},
+    {QStringLiteral("body"), &OfflineMessage::body},
+    {QStringLiteral("count"), &OfflineMessage::count},
+    {QStringLiteral("roomName"), &OfflineMessage::roomName},
+    {QStringLiteral("timestamp"), &OfflineMessage::timestamp},
 };
 } // namespace
 

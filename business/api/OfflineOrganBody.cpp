@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<OfflineOrganBody> kOfflineOrganBodyKeys = {
-    {"organ", &OfflineOrganBody::organ},
-    {"organPhotoList", &OfflineOrganBody::organPhotoList},
-    {"organCategoryList", &OfflineOrganBody::organCategoryList},
-    {"organVehicleList", &OfflineOrganBody::organVehicleList},
+    {QStringLiteral("organ"), &OfflineOrganBody::organ},
+    {QStringLiteral("organPhotoList"), &OfflineOrganBody::organPhotoList},
+    {QStringLiteral("organCategoryList"), &OfflineOrganBody::organCategoryList},
+    {QStringLiteral("organVehicleList"), &OfflineOrganBody::organVehicleList},
 };
 } // namespace
 

@@ -5,7 +5,7 @@
 namespace {
 // All in lower case, unlike the customer orders' "orderList".
 const RecordKeys<OrderListBody> kOrderListBodyKeys = {
-    {"orderlist", &OrderListBody::orderlist},
+    {QStringLiteral("orderlist"), &OrderListBody::orderlist},
 };
 } // namespace
 

@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<OrganCategoryInfo> kOrganCategoryInfoKeys = {
-    {"id", &OrganCategoryInfo::id},
-    {"organID", &OrganCategoryInfo::organID},
-    {"categoryID", &OrganCategoryInfo::categoryID},
-    {"categoryName", &OrganCategoryInfo::categoryName},
-    {"sort", &OrganCategoryInfo::sort},
-    {"createUID", &OrganCategoryInfo::createUID},
-    {"createTime", &OrganCategoryInfo::createTime},
-    {"updateUID", &OrganCategoryInfo::updateUID},
-    {"updateTime", &OrganCategoryInfo::updateTime},
+    {QStringLiteral("id"), &OrganCategoryInfo::id},
+    {QStringLiteral("organID"), &OrganCategoryInfo::organID},
+    {QStringLiteral("categoryID"), &OrganCategoryInfo::categoryID},
+    {QStringLiteral("categoryName"), &OrganCategoryInfo::categoryName},
+    {QStringLiteral("sort"), &OrganCategoryInfo::sort},
+    {QStringLiteral("createUID"), &OrganCategoryInfo::createUID},
+    {QStringLiteral("createTime"), &OrganCategoryInfo::createTime},
+    {QStringLiteral("updateUID"), &OrganCategoryInfo::updateUID},
+    {QStringLiteral("updateTime"), &OrganCategoryInfo::updateTime},
 };
 } // namespace
 

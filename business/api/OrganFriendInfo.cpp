@@ -4,19 +4,19 @@
 
 namespace {
 const RecordKeys<OrganFriendInfo> kOrganFriendInfoKeys = {
-    {"organID", &OrganFriendInfo::organID},
-    {"organName", &OrganFriendInfo::organName},
-    {"abbr", &OrganFriendInfo::abbr},
-    {"logoPath", &OrganFriendInfo::logoPath},
-    {"phone", &OrganFriendInfo::phone},
-    {"organTypes", &OrganFriendInfo::organTypes},
-    {"isCertified", &OrganFriendInfo::isCertified},
-    {"status", &OrganFriendInfo::status},
-    {"statusName", &OrganFriendInfo::statusName},
-    {"strictSelection", &OrganFriendInfo::strictSelection},
-    {"mode", &OrganFriendInfo::mode},
-    {"indId", &OrganFriendInfo::indId},
-    {"indName", &OrganFriendInfo::indName},
+    {QStringLiteral("organID"), &OrganFriendInfo::organID},
+    {QStringLiteral("organName"), &OrganFriendInfo::organName},
+    {QStringLiteral("abbr"), &OrganFriendInfo::abbr},
+    {QStringLiteral("logoPath"), &OrganFriendInfo::logoPath},
+    {QStringLiteral("phone"), &OrganFriendInfo::phone},
+    {QStringLiteral("organTypes"), &OrganFriendInfo::organTypes},
+    {QStringLiteral("isCertified"), &OrganFriendInfo::isCertified},
+    {QStringLiteral("status"), &OrganFriendInfo::status},
+    {QStringLiteral("statusName"), &OrganFriendInfo::statusName},
+    {QStringLiteral("strictSelection"), &OrganFriendInfo::strictSelection},
+    {QStringLiteral("mode"), &OrganFriendInfo::mode},
+    {QStringLiteral("indId"), &OrganFriendInfo::indId},
+    {QStringLiteral("indName"), &OrganFriendInfo::indName},
 };
 } // namespace
 

@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<OrganFullInfoBody> kOrganFullInfoBodyKeys = {
-    {"organ", &OrganFullInfoBody::organ},
-    {"ascore", &OrganFullInfoBody::ascore},
-    {"isOrganFriends", &OrganFullInfoBody::isOrganFriends},
-    {"friendsLabel", &OrganFullInfoBody::friendsLabel},
-    {"organGroupInfo", &OrganFullInfoBody::organGroupInfo},
+    {QStringLiteral("organ"), &OrganFullInfoBody::organ},
+    {QStringLiteral("ascore"), &OrganFullInfoBody::ascore},
+    {QStringLiteral("isOrganFriends"), &OrganFullInfoBody::isOrganFriends},
+    {QStringLiteral("friendsLabel"), &OrganFullInfoBody::friendsLabel},
+    {QStringLiteral("organGroupInfo"), &OrganFullInfoBody::organGroupInfo},
 };
 } // namespace
 

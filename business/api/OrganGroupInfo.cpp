@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<OrganGroupInfo> kOrganGroupInfoKeys = {
-    {"id", &OrganGroupInfo::id},
-    {"groupID", &OrganGroupInfo::groupID},
-    {"organID", &OrganGroupInfo::organID},
-    {"createUID", &OrganGroupInfo::createUID},
-    {"createTime", &OrganGroupInfo::createTime},
-    {"unionID", &OrganGroupInfo::unionID},
-    {"groupOrganID", &OrganGroupInfo::groupOrganID},
+    {QStringLiteral("id"), &OrganGroupInfo::id},
+    {QStringLiteral("groupID"), &OrganGroupInfo::groupID},
+    {QStringLiteral("organID"), &OrganGroupInfo::organID},
+    {QStringLiteral("createUID"), &OrganGroupInfo::createUID},
+    {QStringLiteral("createTime"), &OrganGroupInfo::createTime},
+    {QStringLiteral("unionID"), &OrganGroupInfo::unionID},
+    {QStringLiteral("groupOrganID"), &OrganGroupInfo::groupOrganID},
 };
 } // namespace
 

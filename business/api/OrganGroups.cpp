@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<OrganGroups> kOrganGroupsKeys = {
-    {"memberCount", &OrganGroups::memberCount},
-    {"offlineCount", &OrganGroups::offlineCount},
-    {"collectCount", &OrganGroups::collectCount},
-    {"groupMembers", &OrganGroups::groupMembers},
-    {"id", &OrganGroups::id},
-    {"organID", &OrganGroups::organID},
-    {"sort", &OrganGroups::sort},
-    {"groupName", &OrganGroups::groupName},
-    {"createUID", &OrganGroups::createUID},
-    {"createTime", &OrganGroups::createTime},
-    {"updateUID", &OrganGroups::updateUID},
-    {"updateTime", &OrganGroups::updateTime},
-    {"defaulted", &OrganGroups::defaulted},
-    {"groupCode", &OrganGroups::groupCode},
+    {QStringLiteral("memberCount"), &OrganGroups::memberCount},
+    {QStringLiteral("offlineCount"), &OrganGroups::offlineCount},
+    {QStringLiteral("collectCount"), &OrganGroups::collectCount},
+    {QStringLiteral("groupMembers"), &OrganGroups::groupMembers},
+    {QStringLiteral("id"), &OrganGroups::id},
+    {QStringLiteral("organID"), &OrganGroups::organID},
+    {QStringLiteral("sort"), &OrganGroups::sort},
+    {QStringLiteral("groupName"), &OrganGroups::groupName},
+    {QStringLiteral("createUID"), &OrganGroups::createUID},
+    {QStringLiteral("createTime"), &OrganGroups::createTime},
+    {QStringLiteral("updateUID"), &OrganGroups::updateUID},
+    {QStringLiteral("updateTime"), &OrganGroups::updateTime},
+    {QStringLiteral("defaulted"), &OrganGroups::defaulted},
+    {QStringLiteral("groupCode"), &OrganGroups::groupCode},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<OrganGroupsBody> kOrganGroupsBodyKeys = {
-    {"organGroups", &OrganGroupsBody::organGroups},
+    {QStringLiteral("organGroups"), &OrganGroupsBody::organGroups},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<OrganInfoExtBody> kOrganInfoExtBodyKeys = {
-    {"organs", &OrganInfoExtBody::organs},
+    {QStringLiteral("organs"), &OrganInfoExtBody::organs},
 };
 } // namespace
 

@@ -4,16 +4,16 @@
 
 namespace {
 const RecordKeys<OrganLabelExt> kOrganLabelExtKeys = {
-    {"id", &OrganLabelExt::id},
-    {"organID", &OrganLabelExt::organID},
-    {"isDefault", &OrganLabelExt::isDefault},
-    {"labelName", &OrganLabelExt::labelName},
-    {"createUID", &OrganLabelExt::createUID},
-    {"createTime", &OrganLabelExt::createTime},
-    {"updateUID", &OrganLabelExt::updateUID},
-    {"updateTime", &OrganLabelExt::updateTime},
-    {"type", &OrganLabelExt::type},
-    {"count", &OrganLabelExt::count},
+    {QStringLiteral("id"), &OrganLabelExt::id},
+    {QStringLiteral("organID"), &OrganLabelExt::organID},
+    {QStringLiteral("isDefault"), &OrganLabelExt::isDefault},
+    {QStringLiteral("labelName"), &OrganLabelExt::labelName},
+    {QStringLiteral("createUID"), &OrganLabelExt::createUID},
+    {QStringLiteral("createTime"), &OrganLabelExt::createTime},
+    {QStringLiteral("updateUID"), &OrganLabelExt::updateUID},
+    {QStringLiteral("updateTime"), &OrganLabelExt::updateTime},
+    {QStringLiteral("type"), &OrganLabelExt::type},
+    {QStringLiteral("count"), &OrganLabelExt::count},
 };
 } // namespace
 

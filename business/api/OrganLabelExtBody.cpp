@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<OrganLabelExtBody> kOrganLabelExtBodyKeys = {
-    {"organLabel", &OrganLabelExtBody::organLabel},
-    {"friendsLabel", &OrganLabelExtBody::friendsLabel},
+    {QStringLiteral("organLabel"), &OrganLabelExtBody::organLabel},
+    {QStringLiteral("friendsLabel"), &OrganLabelExtBody::friendsLabel},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<OrganListBody> kOrganListBodyKeys = {
-    {"list", &OrganListBody::organs, RecordKey::ReadOnly},
-    {"organs", &OrganListBody::organs, RecordKey::WriteOnly},
+    {QStringLiteral("list"), &OrganListBody::organs, RecordKey::ReadOnly},
+    {QStringLiteral("organs"), &OrganListBody::organs, RecordKey::WriteOnly},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<OrganMemberBody> kOrganMemberBodyKeys = {
-    {"employeeList", &OrganMemberBody::employeeList, RecordKey::WriteOnly},
+    {QStringLiteral("employeeList"), &OrganMemberBody::employeeList, RecordKey::WriteOnly},
 };
 } // namespace
 

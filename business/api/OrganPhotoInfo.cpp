@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<OrganPhotoInfo> kOrganPhotoInfoKeys = {
-    {"id", &OrganPhotoInfo::id},
-    {"organID", &OrganPhotoInfo::organID},
-    {"photoType", &OrganPhotoInfo::photoType},
-    {"path", &OrganPhotoInfo::path},
-    {"thumbPath", &OrganPhotoInfo::thumbPath},
-    {"isDelete", &OrganPhotoInfo::isDelete},
-    {"isCloud", &OrganPhotoInfo::isCloud},
+    {QStringLiteral("id"), &OrganPhotoInfo::id},
+    {QStringLiteral("organID"), &OrganPhotoInfo::organID},
+    {QStringLiteral("photoType"), &OrganPhotoInfo::photoType},
+    {QStringLiteral("path"), &OrganPhotoInfo::path},
+    {QStringLiteral("thumbPath"), &OrganPhotoInfo::thumbPath},
+    {QStringLiteral("isDelete"), &OrganPhotoInfo::isDelete},
+    {QStringLiteral("isCloud"), &OrganPhotoInfo::isCloud},
 };
 } // namespace
 

@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<OrganRoleType> kOrganRoleTypeKeys = {
-    {"id", &OrganRoleType::id},
-    {"indId", &OrganRoleType::indId},
-    {"familyId", &OrganRoleType::familyId},
-    {"classifyId", &OrganRoleType::classifyId},
-    {"sort", &OrganRoleType::sort},
-    {"crName", &OrganRoleType::crName},
-    {"explain", &OrganRoleType::explain},
-    {"appPapMs", &OrganRoleType::appPapMs},
-    {"pcPapMs", &OrganRoleType::pcPapMs},
-    {"appMs", &OrganRoleType::appMs},
-    {"pcMs", &OrganRoleType::pcMs},
+    {QStringLiteral("id"), &OrganRoleType::id},
+    {QStringLiteral("indId"), &OrganRoleType::indId},
+    {QStringLiteral("familyId"), &OrganRoleType::familyId},
+    {QStringLiteral("classifyId"), &OrganRoleType::classifyId},
+    {QStringLiteral("sort"), &OrganRoleType::sort},
+    {QStringLiteral("crName"), &OrganRoleType::crName},
+    {QStringLiteral("explain"), &OrganRoleType::explain},
+    {QStringLiteral("appPapMs"), &OrganRoleType::appPapMs},
+    {QStringLiteral("pcPapMs"), &OrganRoleType::pcPapMs},
+    {QStringLiteral("appMs"), &OrganRoleType::appMs},
+    {QStringLiteral("pcMs"), &OrganRoleType::pcMs},
 };
 } // namespace
 

@@ -4,18 +4,18 @@
 
 namespace {
 const RecordKeys<OrganVehicleInfo> kOrganVehicleInfoKeys = {
-    {"id", &OrganVehicleInfo::id},
-    {"organID", &OrganVehicleInfo::organID},
-    {"brandID", &OrganVehicleInfo::brandID, RecordKey::NumberText()},
-    {"brandName", &OrganVehicleInfo::brandName},
-    {"makeID", &OrganVehicleInfo::makeID, RecordKey::NumberText()},
-    {"makeName", &OrganVehicleInfo::makeName},
-    {"seriesID", &OrganVehicleInfo::seriesID, RecordKey::NumberText()},
-    {"seriesName", &OrganVehicleInfo::seriesName},
-    {"createUID", &OrganVehicleInfo::createUID},
-    {"createTime", &OrganVehicleInfo::createTime},
-    {"updateUID", &OrganVehicleInfo::updateUID},
-    {"updateTime", &OrganVehicleInfo::updateTime},
+    {QStringLiteral("id"), &OrganVehicleInfo::id},
+    {QStringLiteral("organID"), &OrganVehicleInfo::organID},
+    {QStringLiteral("brandID"), &OrganVehicleInfo::brandID, RecordKey::NumberText()},
+    {QStringLiteral("brandName"), &OrganVehicleInfo::brandName},
+    {QStringLiteral("makeID"), &OrganVehicleInfo::makeID, RecordKey::NumberText()},
+    {QStringLiteral("makeName"), &OrganVehicleInfo::makeName},
+    {QStringLiteral("seriesID"), &OrganVehicleInfo::seriesID, RecordKey::NumberText()},
+    {QStringLiteral("seriesName"), &OrganVehicleInfo::seriesName},
+    {QStringLiteral("createUID"), &OrganVehicleInfo::createUID},
+    {QStringLiteral("createTime"), &OrganVehicleInfo::createTime},
+    {QStringLiteral("updateUID"), &OrganVehicleInfo::updateUID},
+    {QStringLiteral("updateTime"), &OrganVehicleInfo::updateTime},
 };
 } // namespace
 

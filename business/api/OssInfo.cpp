@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<OssInfo> kOssInfoKeys = {
-    {"serverDateTime", &OssInfo::serverDateTime},
-    {"suggestCacheTime", &OssInfo::suggestCacheTime},
-    {"accessKeyId", &OssInfo::accessKeyId},
-    {"accessKeySecret", &OssInfo::accessKeySecret},
-    {"bucketName", &OssInfo::bucketName},
-    {"endpoint", &OssInfo::endpoint},
-    {"expiration", &OssInfo::expiration},
-    {"imgServer", &OssInfo::imgServer},
-    {"securityToken", &OssInfo::securityToken},
+    {QStringLiteral("serverDateTime"), &OssInfo::serverDateTime},
+    {QStringLiteral("suggestCacheTime"), &OssInfo::suggestCacheTime},
+    {QStringLiteral("accessKeyId"), &OssInfo::accessKeyId},
+    {QStringLiteral("accessKeySecret"), &OssInfo::accessKeySecret},
+    {QStringLiteral("bucketName"), &OssInfo::bucketName},
+    {QStringLiteral("endpoint"), &OssInfo::endpoint},
+    {QStringLiteral("expiration"), &OssInfo::expiration},
+    {QStringLiteral("imgServer"), &OssInfo::imgServer},
+    {QStringLiteral("securityToken"), &OssInfo::securityToken},
 };
 } // namespace
 

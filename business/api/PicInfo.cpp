@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<PicInfo> kPicInfoKeys = {
-    {"caption", &PicInfo::caption},
-    {"picId", &PicInfo::picId},
-    {"picName", &PicInfo::picName},
-    {"picNo", &PicInfo::picNo},
-    {"picPath", &PicInfo::picPath},
-    {"title", &PicInfo::title},
+    {QStringLiteral("caption"), &PicInfo::caption},
+    {QStringLiteral("picId"), &PicInfo::picId},
+    {QStringLiteral("picName"), &PicInfo::picName},
+    {QStringLiteral("picNo"), &PicInfo::picNo},
+    {QStringLiteral("picPath"), &PicInfo::picPath},
+    {QStringLiteral("title"), &PicInfo::title},
 };
 } // namespace
 

@@ -4,21 +4,21 @@
 
 namespace {
 const RecordKeys<ProjectFile> kProjectFileKeys = {
-    {"linkOrganName", &ProjectFile::linkOrganName},
-    {"id", &ProjectFile::id},
-    {"remarks", &ProjectFile::remarks},
-    {"projectID", &ProjectFile::projectID},
-    {"fileName", &ProjectFile::fileName},
-    {"fileUrl", &ProjectFile::fileUrl},
-    {"fileSize", &ProjectFile::fileSize},
-    {"fileType", &ProjectFile::fileType},
-    {"createUID", &ProjectFile::createUID},
-    {"createTime", &ProjectFile::createTime},
-    {"fileSource", &ProjectFile::fileSource},
-    {"linkOrganID", &ProjectFile::linkOrganID},
-    {"createOID", &ProjectFile::createOID},
-    {"text", &ProjectFile::text},
-    {"updateTime", &ProjectFile::updateTime},
+    {QStringLiteral("linkOrganName"), &ProjectFile::linkOrganName},
+    {QStringLiteral("id"), &ProjectFile::id},
+    {QStringLiteral("remarks"), &ProjectFile::remarks},
+    {QStringLiteral("projectID"), &ProjectFile::projectID},
+    {QStringLiteral("fileName"), &ProjectFile::fileName},
+    {QStringLiteral("fileUrl"), &ProjectFile::fileUrl},
+    {QStringLiteral("fileSize"), &ProjectFile::fileSize},
+    {QStringLiteral("fileType"), &ProjectFile::fileType},
+    {QStringLiteral("createUID"), &ProjectFile::createUID},
+    {QStringLiteral("createTime"), &ProjectFile::createTime},
+    {QStringLiteral("fileSource"), &ProjectFile::fileSource},
+    {QStringLiteral("linkOrganID"), &ProjectFile::linkOrganID},
+    {QStringLiteral("createOID"), &ProjectFile::createOID},
+    {QStringLiteral("text"), &ProjectFile::text},
+    {QStringLiteral("updateTime"), &ProjectFile::updateTime},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<ProjectFilesBody> kProjectFilesBodyKeys = {
-    {"projectFiles", &ProjectFilesBody::projectFiles},
+    {QStringLiteral("projectFiles"), &ProjectFilesBody::projectFiles},
 };
 } // namespace
 

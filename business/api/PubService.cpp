@@ -4,19 +4,19 @@
 
 namespace {
 const RecordKeys<PubService> kPubServiceKeys = {
-    {"reqseq", &PubService::reqseq},
-    {"reservedmsg", &PubService::reservedmsg},
-    {"retcode", &PubService::retcode},
-    {"retmsg", &PubService::retmsg},
-    {"stackTraceMsg", &PubService::stackTraceMsg},
-    {"bankcode", &PubService::bankcode},
-    {"bankname", &PubService::bankname},
-    {"cardname", &PubService::cardname},
-    {"cardtype", &PubService::cardtype},
-    {"desc", &PubService::desc},
-    {"singleamount", &PubService::singleamount},
-    {"yamount", &PubService::yamount},
-    {"isbind", &PubService::isbind},
+    {QStringLiteral("reqseq"), &PubService::reqseq},
+    {QStringLiteral("reservedmsg"), &PubService::reservedmsg},
+    {QStringLiteral("retcode"), &PubService::retcode},
+    {QStringLiteral("retmsg"), &PubService::retmsg},
+    {QStringLiteral("stackTraceMsg"), &PubService::stackTraceMsg},
+    {QStringLiteral("bankcode"), &PubService::bankcode},
+    {QStringLiteral("bankname"), &PubService::bankname},
+    {QStringLiteral("cardname"), &PubService::cardname},
+    {QStringLiteral("cardtype"), &PubService::cardtype},
+    {QStringLiteral("desc"), &PubService::desc},
+    {QStringLiteral("singleamount"), &PubService::singleamount},
+    {QStringLiteral("yamount"), &PubService::yamount},
+    {QStringLiteral("isbind"), &PubService::isbind},
 };
 } // namespace
 

@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<QuickReply> kQuickReplyKeys = {
-    {"id", &QuickReply::id},
-    {"shortcut", &QuickReply::shortcut},
-    {"content", &QuickReply::content},
-    {"isDeleted", &QuickReply::isDeleted},
-    {"useCountLastMonth", &QuickReply::useCountLastMonth},
-    {"useCountCurrentMonth", &QuickReply::useCountCurrentMonth},
-    {"createTime", &QuickReply::createTime},
+    {QStringLiteral("id"), &QuickReply::id},
+    {QStringLiteral("shortcut"), &QuickReply::shortcut},
+    {QStringLiteral("content"), &QuickReply::content},
+    {QStringLiteral("isDeleted"), &QuickReply::isDeleted},
+    {QStringLiteral("useCountLastMonth"), &QuickReply::useCountLastMonth},
+    {QStringLiteral("useCountCurrentMonth"), &QuickReply::useCountCurrentMonth},
+    {QStringLiteral("createTime"), &QuickReply::createTime},
 };
 } // namespace
 

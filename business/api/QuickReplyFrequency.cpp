@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<QuickReplyFrequency> kQuickReplyFrequencyKeys = {
-    {"id", &QuickReplyFrequency::id},
-    {"count", &QuickReplyFrequency::count},
+    {QStringLiteral("id"), &QuickReplyFrequency::id},
+    {QStringLiteral("count"), &QuickReplyFrequency::count},
 };
 } // namespace
 

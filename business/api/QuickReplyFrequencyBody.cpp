@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<QuickReplyFrequencyBody> kQuickReplyFrequencyBodyKeys = {
-    {"replyList", &QuickReplyFrequencyBody::replyList},
+    {QStringLiteral("replyList"), &QuickReplyFrequencyBody::replyList},
 };
 } // namespace
 

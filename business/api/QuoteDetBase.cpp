@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<QuoteDetBase> kQuoteDetBaseKeys = {
-    {"groupBill", &QuoteDetBase::groupBill},
-    {"fileList", &QuoteDetBase::fileList},
-    {"description", &QuoteDetBase::description},
-    {"timeout", &QuoteDetBase::timeout},
+    {QStringLiteral("groupBill"), &QuoteDetBase::groupBill},
+    {QStringLiteral("fileList"), &QuoteDetBase::fileList},
+    {QStringLiteral("description"), &QuoteDetBase::description},
+    {QStringLiteral("timeout"), &QuoteDetBase::timeout},
 };
 } // namespace
 

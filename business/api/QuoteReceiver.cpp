@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<QuoteReceiver> kQuoteReceiverKeys = {
-    {"recvUID", &QuoteReceiver::recvUID},
-    {"quoUniqSN", &QuoteReceiver::quoUniqSN},
+    {QStringLiteral("recvUID"), &QuoteReceiver::recvUID},
+    {QStringLiteral("quoUniqSN"), &QuoteReceiver::quoUniqSN},
 };
 } // namespace
 

@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<QuoteRequest> kQuoteRequestKeys = {
-    {"quoUniqSN", &QuoteRequest::quoUniqSN},
-    {"base", &QuoteRequest::base},
-    {"extBase", &QuoteRequest::extBase},
-    {"detBase", &QuoteRequest::detBase},
+    {QStringLiteral("quoUniqSN"), &QuoteRequest::quoUniqSN},
+    {QStringLiteral("base"), &QuoteRequest::base},
+    {QStringLiteral("extBase"), &QuoteRequest::extBase},
+    {QStringLiteral("detBase"), &QuoteRequest::detBase},
 };
 } // namespace
 

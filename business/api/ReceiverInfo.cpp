@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<ReceiverInfo> kReceiverInfoKeys = {
-    {"recvOID", &ReceiverInfo::recvOID},
-    {"recvOrg", &ReceiverInfo::recvOrg},
-    {"recvUID", &ReceiverInfo::recvUID},
-    {"recvName", &ReceiverInfo::recvName},
-    {"roomID", &ReceiverInfo::recvRoomID, RecordKey::ReadOnly},
-    {"recvRoomID", &ReceiverInfo::recvRoomID, RecordKey::WriteOnly},
-    {"sendRoomID", &ReceiverInfo::sendRoomID},
-    {"quoUnionID", &ReceiverInfo::quoUnionID},
+    {QStringLiteral("recvOID"), &ReceiverInfo::recvOID},
+    {QStringLiteral("recvOrg"), &ReceiverInfo::recvOrg},
+    {QStringLiteral("recvUID"), &ReceiverInfo::recvUID},
+    {QStringLiteral("recvName"), &ReceiverInfo::recvName},
+    {QStringLiteral("roomID"), &ReceiverInfo::recvRoomID, RecordKey::ReadOnly},
+    {QStringLiteral("recvRoomID"), &ReceiverInfo::recvRoomID, RecordKey::WriteOnly},
+    {QStringLiteral("sendRoomID"), &ReceiverInfo::sendRoomID},
+    {QStringLiteral("quoUnionID"), &ReceiverInfo::quoUnionID},
 };
 } // namespace
 

@@ -18,6 +18,14 @@
 //
 // Only the records' own sources include this header: the tables and their
 // conversions stay out of the headers the rest of the client includes.
+//
+// Keys are given as QStringLiteral: the map's copies of such a key share its
+// static text without touching a reference count, which keeps toMap() as
+// fast as inserting literals by hand.
+//
+// Tables are constant objects at namespace scope, built when the library is
+// loaded and only read afterwards, from any thread. A record converted from
+// another object's static initialiser could find its table still empty.
 namespace RecordKey {
 
 enum Flag {
@@ -120,8 +128,8 @@ public:
     {
         template<typename M, typename Conv = RecordKey::Plain,
                  typename = std::enable_if_t<std::is_class_v<Conv>>>
-        Entry(const char *key, M T::*member, Conv = {}, int flags = 0)
-            : key(QString::fromLatin1(key))
+        Entry(const QString &key, M T::*member, Conv = {}, int flags = 0)
+            : key(key)
             , member(reinterpret_cast<Member>(member))
             , write(&writeAs<M, Conv>)
             , read(&readAs<M, Conv>)
@@ -129,7 +137,7 @@ public:
         {
         }
         template<typename M>
-        Entry(const char *key, M T::*member, RecordKey::Flag flags)
+        Entry(const QString &key, M T::*member, RecordKey::Flag flags)
             : Entry(key, member, RecordKey::Plain(), flags)
         {
         }

@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<RoomMsg> kRoomMsgKeys = {
-    {"rownum", &RoomMsg::rownum},
-    {"roomName", &RoomMsg::roomName},
-    {"ts", &RoomMsg::ts},
-    {"timestamp", &RoomMsg::timestamp},
-    {"sengderJid", &RoomMsg::sengderJid},
-    {"senderNickName", &RoomMsg::senderNickName},
-    {"body", &RoomMsg::body},
+    {QStringLiteral("rownum"), &RoomMsg::rownum},
+    {QStringLiteral("roomName"), &RoomMsg::roomName},
+    {QStringLiteral("ts"), &RoomMsg::ts},
+    {QStringLiteral("timestamp"), &RoomMsg::timestamp},
+    {QStringLiteral("sengderJid"), &RoomMsg::sengderJid},
+    {QStringLiteral("senderNickName"), &RoomMsg::senderNickName},
+    {QStringLiteral("body"), &RoomMsg::body},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<RoomMsgsBody> kRoomMsgsBodyKeys = {
-    {"mucmsgs", &RoomMsgsBody::mucmsgs},
+    {QStringLiteral("mucmsgs"), &RoomMsgsBody::mucmsgs},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<SPInfo> kSPInfoKeys = {
-    {"spOID", &SPInfo::spOID},
-    {"spUID", &SPInfo::spUID},
-    {"spBUID", &SPInfo::spBUID},
-    {"spAbbr", &SPInfo::spAbbr},
-    {"spOrg", &SPInfo::spOrg},
-    {"spName", &SPInfo::spName},
+    {QStringLiteral("spOID"), &SPInfo::spOID},
+    {QStringLiteral("spUID"), &SPInfo::spUID},
+    {QStringLiteral("spBUID"), &SPInfo::spBUID},
+    {QStringLiteral("spAbbr"), &SPInfo::spAbbr},
+    {QStringLiteral("spOrg"), &SPInfo::spOrg},
+    {QStringLiteral("spName"), &SPInfo::spName},
 };
 } // namespace
 

@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<SensitiveWord> kSensitiveWordKeys = {
-    {"id", &SensitiveWord::id},
-    {"sensitiveWord", &SensitiveWord::sensitiveWord},
-    {"prompt", &SensitiveWord::prompt},
-    {"createUID", &SensitiveWord::createUID},
-    {"createTime", &SensitiveWord::createTime},
+    {QStringLiteral("id"), &SensitiveWord::id},
+    {QStringLiteral("sensitiveWord"), &SensitiveWord::sensitiveWord},
+    {QStringLiteral("prompt"), &SensitiveWord::prompt},
+    {QStringLiteral("createUID"), &SensitiveWord::createUID},
+    {QStringLiteral("createTime"), &SensitiveWord::createTime},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<SensitiveWordsBody> kSensitiveWordsBodyKeys = {
-    {"words", &SensitiveWordsBody::words},
+    {QStringLiteral("words"), &SensitiveWordsBody::words},
 };
 } // namespace
 

@@ -4,11 +4,11 @@
 
 namespace {
 const RecordKeys<SeriesInfo> kSeriesInfoKeys = {
-    {"ename", &SeriesInfo::ename},
-    {"makeID", &SeriesInfo::makeID},
-    {"name", &SeriesInfo::name},
-    {"seriesid", &SeriesInfo::seriesid},
-    {"sort", &SeriesInfo::sort},
+    {QStringLiteral("ename"), &SeriesInfo::ename},
+    {QStringLiteral("makeID"), &SeriesInfo::makeID},
+    {QStringLiteral("name"), &SeriesInfo::name},
+    {QStringLiteral("seriesid"), &SeriesInfo::seriesid},
+    {QStringLiteral("sort"), &SeriesInfo::sort},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<SeriesListBody> kSeriesListBodyKeys = {
-    {"seriesList", &SeriesListBody::seriesList},
+    {QStringLiteral("seriesList"), &SeriesListBody::seriesList},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<ServiceOrganInfo> kServiceOrganInfoKeys = {
-    {"organ", &ServiceOrganInfo::organ},
-    {"user", &ServiceOrganInfo::user},
-    {"role", &ServiceOrganInfo::role},
+    {QStringLiteral("organ"), &ServiceOrganInfo::organ},
+    {QStringLiteral("user"), &ServiceOrganInfo::user},
+    {QStringLiteral("role"), &ServiceOrganInfo::role},
 };
 } // namespace
 

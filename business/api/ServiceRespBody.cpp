@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<ServiceRespBody> kServiceRespBodyKeys = {
-    {"userId", &ServiceRespBody::userId},
-    {"userJId", &ServiceRespBody::userJId},
-    {"prompt", &ServiceRespBody::prompt},
-    {"serverTime", &ServiceRespBody::serverTime},
+    {QStringLiteral("userId"), &ServiceRespBody::userId},
+    {QStringLiteral("userJId"), &ServiceRespBody::userJId},
+    {QStringLiteral("prompt"), &ServiceRespBody::prompt},
+    {QStringLiteral("serverTime"), &ServiceRespBody::serverTime},
 };
 } // namespace
 

@@ -4,20 +4,20 @@
 
 namespace {
 const RecordKeys<ServiceSession> kServiceSessionKeys = {
-    {"nickName", &ServiceSession::nickName},
-    {"organAbbr", &ServiceSession::organAbbr},
-    {"grpName", &ServiceSession::grpName},
-    {"id", &ServiceSession::id},
-    {"roomId", &ServiceSession::roomId},
-    {"organId", &ServiceSession::organId},
-    {"userId", &ServiceSession::userId},
-    {"csUId", &ServiceSession::csUId},
-    {"lastCsUId", &ServiceSession::lastCsUId},
-    {"userLastMsgTime", &ServiceSession::userLastMsgTime},
-    {"csLastMsgTime", &ServiceSession::csLastMsgTime},
-    {"isSelf", &ServiceSession::isSelf},
-    {"grpID", &ServiceSession::grpID},
-    {"buID", &ServiceSession::buID},
+    {QStringLiteral("nickName"), &ServiceSession::nickName},
+    {QStringLiteral("organAbbr"), &ServiceSession::organAbbr},
+    {QStringLiteral("grpName"), &ServiceSession::grpName},
+    {QStringLiteral("id"), &ServiceSession::id},
+    {QStringLiteral("roomId"), &ServiceSession::roomId},
+    {QStringLiteral("organId"), &ServiceSession::organId},
+    {QStringLiteral("userId"), &ServiceSession::userId},
+    {QStringLiteral("csUId"), &ServiceSession::csUId},
+    {QStringLiteral("lastCsUId"), &ServiceSession::lastCsUId},
+    {QStringLiteral("userLastMsgTime"), &ServiceSession::userLastMsgTime},
+    {QStringLiteral("csLastMsgTime"), &ServiceSession::csLastMsgTime},
+    {QStringLiteral("isSelf"), &ServiceSession::isSelf},
+    {QStringLiteral("grpID"), &ServiceSession::grpID},
+    {QStringLiteral("buID"), &ServiceSession::buID},
 };
 } // namespace
 

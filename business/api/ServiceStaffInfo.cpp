@@ -4,14 +4,14 @@
 
 namespace {
 const RecordKeys<ServiceStaffInfo> kServiceStaffInfoKeys = {
-    {"staffName", &ServiceStaffInfo::staffName},
-    {"nickName", &ServiceStaffInfo::nickName},
-    {"id", &ServiceStaffInfo::id},
-    {"organId", &ServiceStaffInfo::organId},
-    {"employeeId", &ServiceStaffInfo::employeeId},
-    {"userId", &ServiceStaffInfo::userId},
-    {"jid", &ServiceStaffInfo::jid},
-    {"createTime", &ServiceStaffInfo::createTime},
+    {QStringLiteral("staffName"), &ServiceStaffInfo::staffName},
+    {QStringLiteral("nickName"), &ServiceStaffInfo::nickName},
+    {QStringLiteral("id"), &ServiceStaffInfo::id},
+    {QStringLiteral("organId"), &ServiceStaffInfo::organId},
+    {QStringLiteral("employeeId"), &ServiceStaffInfo::employeeId},
+    {QStringLiteral("userId"), &ServiceStaffInfo::userId},
+    {QStringLiteral("jid"), &ServiceStaffInfo::jid},
+    {QStringLiteral("createTime"), &ServiceStaffInfo::createTime},
 };
 } // namespace
 

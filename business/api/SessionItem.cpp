@@ -6,12 +6,12 @@
 
 namespace {
 const RecordKeys<SessionItem> kSessionItemKeys = {
-    {"logo", &SessionItem::logo},
-    {"name", &SessionItem::name},
-    {"abbr", &SessionItem::abbr},
-    {"sessionKey", &SessionItem::sessionKey},
-    {"ext", &SessionItem::ext},
-    {"buid", &SessionItem::buid, RecordKey::ReadOnly},
+    {QStringLiteral("logo"), &SessionItem::logo},
+    {QStringLiteral("name"), &SessionItem::name},
+    {QStringLiteral("abbr"), &SessionItem::abbr},
+    {QStringLiteral("sessionKey"), &SessionItem::sessionKey},
+    {QStringLiteral("ext"), &SessionItem::ext},
+    {QStringLiteral("buid"), &SessionItem::buid, RecordKey::ReadOnly},
 };
 } // namespace
 

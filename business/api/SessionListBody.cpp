@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<SessionListBody> kSessionListBodyKeys = {
-    {"sessionInfoList", &SessionListBody::sessionInfoList},
+    {QStringLiteral("sessionInfoList"), &SessionListBody::sessionInfoList},
 };
 } // namespace
 

@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<SessionUserInfo> kSessionUserInfoKeys = {
-    {"userId", &SessionUserInfo::userId},
-    {"buId", &SessionUserInfo::buId},
-    {"organId", &SessionUserInfo::organId},
-    {"organName", &SessionUserInfo::organName},
-    {"organAbbr", &SessionUserInfo::organAbbr},
-    {"staffName", &SessionUserInfo::staffName},
-    {"nickName", &SessionUserInfo::nickName},
-    {"isMain", &SessionUserInfo::isMain},
-    {"mode", &SessionUserInfo::mode},
+    {QStringLiteral("userId"), &SessionUserInfo::userId},
+    {QStringLiteral("buId"), &SessionUserInfo::buId},
+    {QStringLiteral("organId"), &SessionUserInfo::organId},
+    {QStringLiteral("organName"), &SessionUserInfo::organName},
+    {QStringLiteral("organAbbr"), &SessionUserInfo::organAbbr},
+    {QStringLiteral("staffName"), &SessionUserInfo::staffName},
+    {QStringLiteral("nickName"), &SessionUserInfo::nickName},
+    {QStringLiteral("isMain"), &SessionUserInfo::isMain},
+    {QStringLiteral("mode"), &SessionUserInfo::mode},
 };
 } // namespace
 

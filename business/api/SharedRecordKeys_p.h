@@ -8,36 +8,36 @@
 // A list body whose only key is "list".
 template<typename T>
 const RecordKeys<T> kListKeys = {
-    {"list", &T::list},
+    {QStringLiteral("list"), &T::list},
 };
 
 // A person in a friend list or among a business group's observers.
 template<typename T>
 const RecordKeys<T> kUserKeys = {
-    {"userID", &T::userID},
-    {"userName", &T::userName},
-    {"avatar", &T::avatar},
-    {"bnsNo", &T::bnsNo},
-    {"jid", &T::jid},
-    {"nickName", &T::nickName},
-    {"buID", &T::buID},
-    {"workStatus", &T::workStatus},
+    {QStringLiteral("userID"), &T::userID},
+    {QStringLiteral("userName"), &T::userName},
+    {QStringLiteral("avatar"), &T::avatar},
+    {QStringLiteral("bnsNo"), &T::bnsNo},
+    {QStringLiteral("jid"), &T::jid},
+    {QStringLiteral("nickName"), &T::nickName},
+    {QStringLiteral("buID"), &T::buID},
+    {QStringLiteral("workStatus"), &T::workStatus},
 };
 
 // A file attached to a group advertisement.
 template<typename T>
 const RecordKeys<T> kAdFileKeys = {
-    {"id", &T::id},
-    {"adId", &T::adId},
-    {"fileName", &T::fileName},
-    {"fileUrl", &T::fileUrl},
-    {"fileSize", &T::fileSize, RecordKey::Whole()},
-    {"fileType", &T::fileType},
+    {QStringLiteral("id"), &T::id},
+    {QStringLiteral("adId"), &T::adId},
+    {QStringLiteral("fileName"), &T::fileName},
+    {QStringLiteral("fileUrl"), &T::fileUrl},
+    {QStringLiteral("fileSize"), &T::fileSize, RecordKey::Whole()},
+    {QStringLiteral("fileType"), &T::fileType},
 };
 
 // A group advertisement with its files.
 template<typename T>
 const RecordKeys<T> kAdDetailKeys = {
-    {"grpAd", &T::grpAd},
-    {"files", &T::files},
+    {QStringLiteral("grpAd"), &T::grpAd},
+    {QStringLiteral("files"), &T::files},
 };

@@ -4,18 +4,18 @@
 
 namespace {
 const RecordKeys<ShortcutMenu> kShortcutMenuKeys = {
-    {"id", &ShortcutMenu::id},
-    {"code", &ShortcutMenu::code},
-    {"name", &ShortcutMenu::name},
-    {"appIcon", &ShortcutMenu::appIcon},
-    {"pcIcon", &ShortcutMenu::pcIcon},
-    {"appLink", &ShortcutMenu::appLink},
-    {"pcLink", &ShortcutMenu::pcLink},
-    {"describe", &ShortcutMenu::describe},
-    {"type", &ShortcutMenu::type},
-    {"bindTools", &ShortcutMenu::bindTools},
-    {"createTime", &ShortcutMenu::createTime},
-    {"updateTime", &ShortcutMenu::updateTime},
+    {QStringLiteral("id"), &ShortcutMenu::id},
+    {QStringLiteral("code"), &ShortcutMenu::code},
+    {QStringLiteral("name"), &ShortcutMenu::name},
+    {QStringLiteral("appIcon"), &ShortcutMenu::appIcon},
+    {QStringLiteral("pcIcon"), &ShortcutMenu::pcIcon},
+    {QStringLiteral("appLink"), &ShortcutMenu::appLink},
+    {QStringLiteral("pcLink"), &ShortcutMenu::pcLink},
+    {QStringLiteral("describe"), &ShortcutMenu::describe},
+    {QStringLiteral("type"), &ShortcutMenu::type},
+    {QStringLiteral("bindTools"), &ShortcutMenu::bindTools},
+    {QStringLiteral("createTime"), &ShortcutMenu::createTime},
+    {QStringLiteral("updateTime"), &ShortcutMenu::updateTime},
 };
 } // namespace
 

@@ -4,13 +4,13 @@
 
 namespace {
 const RecordKeys<SimpleOrgan> kSimpleOrganKeys = {
-    {"id", &SimpleOrgan::id},
-    {"organName", &SimpleOrgan::organName},
-    {"organAbbr", &SimpleOrgan::organAbbr},
-    {"grpId", &SimpleOrgan::grpId},
-    {"grpName", &SimpleOrgan::grpName},
-    {"grpAbbr", &SimpleOrgan::grpAbbr},
-    {"strictSelection", &SimpleOrgan::strictSelection},
+    {QStringLiteral("id"), &SimpleOrgan::id},
+    {QStringLiteral("organName"), &SimpleOrgan::organName},
+    {QStringLiteral("organAbbr"), &SimpleOrgan::organAbbr},
+    {QStringLiteral("grpId"), &SimpleOrgan::grpId},
+    {QStringLiteral("grpName"), &SimpleOrgan::grpName},
+    {QStringLiteral("grpAbbr"), &SimpleOrgan::grpAbbr},
+    {QStringLiteral("strictSelection"), &SimpleOrgan::strictSelection},
 };
 } // namespace
 

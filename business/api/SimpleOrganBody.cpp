@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<SimpleOrganBody> kSimpleOrganBodyKeys = {
-    {"organs", &SimpleOrganBody::organs},
-    {"total", &SimpleOrganBody::total},
-    {"beginnum", &SimpleOrganBody::beginnum},
+    {QStringLiteral("organs"), &SimpleOrganBody::organs},
+    {QStringLiteral("total"), &SimpleOrganBody::total},
+    {QStringLiteral("beginnum"), &SimpleOrganBody::beginnum},
 };
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace {
 const RecordKeys<StoreManage> kStoreManageKeys = {
-    {"organId", &StoreManage::id, RecordKey::ReadOnly},
-    {"id", &StoreManage::id, RecordKey::WriteOnly},
-    {"status", &StoreManage::status},
+    {QStringLiteral("organId"), &StoreManage::id, RecordKey::ReadOnly},
+    {QStringLiteral("id"), &StoreManage::id, RecordKey::WriteOnly},
+    {QStringLiteral("status"), &StoreManage::status},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<StrictSelectionInfo> kStrictSelectionInfoKeys = {
-    {"strictSelectionInfoExt", &StrictSelectionInfo::strictSelectionInfoExt},
+    {QStringLiteral("strictSelectionInfoExt"), &StrictSelectionInfo::strictSelectionInfoExt},
 };
 } // namespace
 

@@ -4,10 +4,10 @@
 
 namespace {
 const RecordKeys<StrictSelectionInfoExt> kStrictSelectionInfoExtKeys = {
-    {"organName", &StrictSelectionInfoExt::organName},
-    {"strictSelection", &StrictSelectionInfoExt::strictSelection},
-    {"baseDeposit", &StrictSelectionInfoExt::baseDeposit},
-    {"scope", &StrictSelectionInfoExt::scope},
+    {QStringLiteral("organName"), &StrictSelectionInfoExt::organName},
+    {QStringLiteral("strictSelection"), &StrictSelectionInfoExt::strictSelection},
+    {QStringLiteral("baseDeposit"), &StrictSelectionInfoExt::baseDeposit},
+    {QStringLiteral("scope"), &StrictSelectionInfoExt::scope},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<ToolsMenuBody> kToolsMenuBodyKeys = {
-    {"toolsTypeList", &ToolsMenuBody::toolsTypeList},
+    {QStringLiteral("toolsTypeList"), &ToolsMenuBody::toolsTypeList},
 };
 } // namespace
 

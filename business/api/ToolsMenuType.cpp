@@ -4,17 +4,17 @@
 
 namespace {
 const RecordKeys<ToolsMenuType> kToolsMenuTypeKeys = {
-    {"id", &ToolsMenuType::id},
-    {"typeCode", &ToolsMenuType::typeCode},
-    {"typeName", &ToolsMenuType::typeName},
-    {"icon", &ToolsMenuType::icon},
-    {"sort", &ToolsMenuType::sort},
-    {"explain", &ToolsMenuType::explain},
-    {"createUID", &ToolsMenuType::createUID},
-    {"createTime", &ToolsMenuType::createTime},
-    {"updateUID", &ToolsMenuType::updateUID},
-    {"updateTime", &ToolsMenuType::updateTime},
-    {"toolsList", &ToolsMenuType::toolsList},
+    {QStringLiteral("id"), &ToolsMenuType::id},
+    {QStringLiteral("typeCode"), &ToolsMenuType::typeCode},
+    {QStringLiteral("typeName"), &ToolsMenuType::typeName},
+    {QStringLiteral("icon"), &ToolsMenuType::icon},
+    {QStringLiteral("sort"), &ToolsMenuType::sort},
+    {QStringLiteral("explain"), &ToolsMenuType::explain},
+    {QStringLiteral("createUID"), &ToolsMenuType::createUID},
+    {QStringLiteral("createTime"), &ToolsMenuType::createTime},
+    {QStringLiteral("updateUID"), &ToolsMenuType::updateUID},
+    {QStringLiteral("updateTime"), &ToolsMenuType::updateTime},
+    {QStringLiteral("toolsList"), &ToolsMenuType::toolsList},
 };
 } // namespace
 

@@ -4,12 +4,12 @@
 
 namespace {
 const RecordKeys<TradePartiesInfo> kTradePartiesInfoKeys = {
-    {"buyOrganId", &TradePartiesInfo::buyOrganId, RecordKey::ReadOnly},
-    {"buyUserId", &TradePartiesInfo::buyUserId, RecordKey::ReadOnly},
-    {"sellOrganId", &TradePartiesInfo::sellOrganId, RecordKey::ReadOnly},
-    {"sellUserId", &TradePartiesInfo::sellUserId, RecordKey::ReadOnly},
-    {"spOrganId", &TradePartiesInfo::spOrganId, RecordKey::ReadOnly},
-    {"spUserId", &TradePartiesInfo::spUserId, RecordKey::ReadOnly},
+    {QStringLiteral("buyOrganId"), &TradePartiesInfo::buyOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("buyUserId"), &TradePartiesInfo::buyUserId, RecordKey::ReadOnly},
+    {QStringLiteral("sellOrganId"), &TradePartiesInfo::sellOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("sellUserId"), &TradePartiesInfo::sellUserId, RecordKey::ReadOnly},
+    {QStringLiteral("spOrganId"), &TradePartiesInfo::spOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("spUserId"), &TradePartiesInfo::spUserId, RecordKey::ReadOnly},
 };
 } // namespace
 

@@ -4,15 +4,15 @@
 
 namespace {
 const RecordKeys<TransferOrderMsgRecord> kTransferOrderMsgRecordKeys = {
-    {"rownum", &TransferOrderMsgRecord::rownum},
-    {"ownerId", &TransferOrderMsgRecord::ownerId},
-    {"buddyId", &TransferOrderMsgRecord::buddyId},
-    {"direction", &TransferOrderMsgRecord::direction},
-    {"ts", &TransferOrderMsgRecord::ts},
-    {"timePeg", &TransferOrderMsgRecord::timePeg},
-    {"sengderJid", &TransferOrderMsgRecord::sengderJid},
-    {"senderName", &TransferOrderMsgRecord::senderName},
-    {"body", &TransferOrderMsgRecord::body},
+    {QStringLiteral("rownum"), &TransferOrderMsgRecord::rownum},
+    {QStringLiteral("ownerId"), &TransferOrderMsgRecord::ownerId},
+    {QStringLiteral("buddyId"), &TransferOrderMsgRecord::buddyId},
+    {QStringLiteral("direction"), &TransferOrderMsgRecord::direction},
+    {QStringLiteral("ts"), &TransferOrderMsgRecord::ts},
+    {QStringLiteral("timePeg"), &TransferOrderMsgRecord::timePeg},
+    {QStringLiteral("sengderJid"), &TransferOrderMsgRecord::sengderJid},
+    {QStringLiteral("senderName"), &TransferOrderMsgRecord::senderName},
+    {QStringLiteral("body"), &TransferOrderMsgRecord::body},
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<TransferOrderMsgRecordsBody> kTransferOrderMsgRecordsBodyKeys = {
-    {"msgList", &TransferOrderMsgRecordsBody::msgList},
+    {QStringLiteral("msgList"), &TransferOrderMsgRecordsBody::msgList},
 };
 } // namespace
 

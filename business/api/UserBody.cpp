@@ -4,7 +4,7 @@
 
 namespace {
 const RecordKeys<UserBody> kUserBodyKeys = {
-    {"user", &UserBody::user},
+    {QStringLiteral("user"), &UserBody::user},
 };
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace {
 const RecordKeys<VerificationCodes> kVerificationCodesKeys = {
-    {"vcode", &VerificationCodes::vcode},
-    {"verId", &VerificationCodes::verId},
+    {QStringLiteral("vcode"), &VerificationCodes::vcode},
+    {QStringLiteral("verId"), &VerificationCodes::verId},
 };
 } // namespace
 
