@@ -1,41 +1,32 @@
 #include "business/api/AccountInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AccountInfo> kAccountInfoKeys = {
+    {QStringLiteral("id"), &AccountInfo::id},
+    {QStringLiteral("organId"), &AccountInfo::organId},
+    {QStringLiteral("organName"), &AccountInfo::organName},
+    {QStringLiteral("atype"), &AccountInfo::atype},
+    {QStringLiteral("ctype"), &AccountInfo::ctype},
+    {QStringLiteral("accountInfo"), &AccountInfo::accountInfo},
+    {QStringLiteral("accountNo"), &AccountInfo::accountNo},
+    {QStringLiteral("createUid"), &AccountInfo::createUid},
+    {QStringLiteral("createTime"), &AccountInfo::createTime},
+    {QStringLiteral("updateUid"), &AccountInfo::updateUid},
+    {QStringLiteral("updateTime"), &AccountInfo::updateTime},
+    {QStringLiteral("type"), &AccountInfo::type},
+    {QStringLiteral("accountName"), &AccountInfo::accountName},
+    {QStringLiteral("createOrgId"), &AccountInfo::createOrgId},
+};
+} // namespace
 
 QVariantMap AccountInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organId"), organId);
-    map.insert(QStringLiteral("organName"), organName);
-    map.insert(QStringLiteral("atype"), atype);
-    map.insert(QStringLiteral("ctype"), ctype);
-    map.insert(QStringLiteral("accountInfo"), accountInfo);
-    map.insert(QStringLiteral("accountNo"), accountNo);
-    map.insert(QStringLiteral("createUid"), createUid);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateUid"), updateUid);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("accountName"), accountName);
-    map.insert(QStringLiteral("createOrgId"), createOrgId);
-    return map;
+    return kAccountInfoKeys.toMap(*this);
 }
 
 void AccountInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    organId = map.value(QStringLiteral("organId")).toInt();
-    organName = map.value(QStringLiteral("organName")).toString();
-    atype = map.value(QStringLiteral("atype")).toString();
-    ctype = map.value(QStringLiteral("ctype")).toString();
-    accountInfo = map.value(QStringLiteral("accountInfo")).toString();
-    accountNo = map.value(QStringLiteral("accountNo")).toString();
-    createUid = map.value(QStringLiteral("createUid")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateUid = map.value(QStringLiteral("updateUid")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    type = map.value(QStringLiteral("type")).toInt();
-    accountName = map.value(QStringLiteral("accountName")).toString();
-    createOrgId = map.value(QStringLiteral("createOrgId")).toInt();
+    kAccountInfoKeys.load(map, *this);
 }

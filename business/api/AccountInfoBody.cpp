@@ -1,17 +1,20 @@
 #include "business/api/AccountInfoBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AccountInfoBody> kAccountInfoBodyKeys = {
+    {QStringLiteral("pinfo"), &AccountInfoBody::pinfo},
+    {QStringLiteral("rinfo"), &AccountInfoBody::rinfo},
+};
+} // namespace
 
 QVariantMap AccountInfoBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("pinfo"), RecordConvert::toVariantList(pinfo));
-    map.insert(QStringLiteral("rinfo"), RecordConvert::toVariantList(rinfo));
-    return map;
+    return kAccountInfoBodyKeys.toMap(*this);
 }
 
 void AccountInfoBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(pinfo, map.value(QStringLiteral("pinfo")));
-    RecordConvert::appendFrom(rinfo, map.value(QStringLiteral("rinfo")));
+    kAccountInfoBodyKeys.load(map, *this);
 }

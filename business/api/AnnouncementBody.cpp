@@ -1,15 +1,19 @@
 #include "business/api/AnnouncementBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AnnouncementBody> kAnnouncementBodyKeys = {
+    {QStringLiteral("announcements"), &AnnouncementBody::announcements},
+};
+} // namespace
 
 QVariantMap AnnouncementBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("announcements"), RecordConvert::toVariantList(announcements));
-    return map;
+    return kAnnouncementBodyKeys.toMap(*this);
 }
 
 void AnnouncementBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(announcements, map.value(QStringLiteral("announcements")));
+    kAnnouncementBodyKeys.load(map, *this);
 }

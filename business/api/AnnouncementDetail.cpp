@@ -1,15 +1,20 @@
 #include "business/api/AnnouncementDetail.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AnnouncementDetail> kAnnouncementDetailKeys = {
+    {QStringLiteral("announcement"), &AnnouncementDetail::announcement, RecordKey::ReadOnly},
+    {QStringLiteral("announcements"), &AnnouncementDetail::announcement, RecordKey::WriteOnly},
+};
+} // namespace
 
 QVariantMap AnnouncementDetail::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("announcements"), announcement.toMap());
-    return map;
+    return kAnnouncementDetailKeys.toMap(*this);
 }
 
 void AnnouncementDetail::loadMap(const QVariantMap &map)
 {
-    announcement.loadMap(map.value(QStringLiteral("announcement")).toMap());
+    kAnnouncementDetailKeys.load(map, *this);
 }

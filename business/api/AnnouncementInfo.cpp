@@ -1,37 +1,30 @@
 #include "business/api/AnnouncementInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AnnouncementInfo> kAnnouncementInfoKeys = {
+    {QStringLiteral("id"), &AnnouncementInfo::id},
+    {QStringLiteral("title"), &AnnouncementInfo::title},
+    {QStringLiteral("sort"), &AnnouncementInfo::sort},
+    {QStringLiteral("isEffective"), &AnnouncementInfo::isEffective},
+    {QStringLiteral("isDeleted"), &AnnouncementInfo::isDeleted},
+    {QStringLiteral("startTime"), &AnnouncementInfo::startTime},
+    {QStringLiteral("endTime"), &AnnouncementInfo::endTime},
+    {QStringLiteral("createUID"), &AnnouncementInfo::createUID},
+    {QStringLiteral("createTime"), &AnnouncementInfo::createTime},
+    {QStringLiteral("updateUID"), &AnnouncementInfo::updateUID},
+    {QStringLiteral("updateTime"), &AnnouncementInfo::updateTime},
+    {QStringLiteral("content"), &AnnouncementInfo::content},
+};
+} // namespace
 
 QVariantMap AnnouncementInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("sort"), sort);
-    map.insert(QStringLiteral("isEffective"), isEffective);
-    map.insert(QStringLiteral("isDeleted"), isDeleted);
-    map.insert(QStringLiteral("startTime"), QVariant(qlonglong(startTime)));
-    map.insert(QStringLiteral("endTime"), QVariant(qlonglong(endTime)));
-    map.insert(QStringLiteral("createUID"), createUID);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateUID"), updateUID);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("content"), content);
-    return map;
+    return kAnnouncementInfoKeys.toMap(*this);
 }
 
 void AnnouncementInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    title = map.value(QStringLiteral("title")).toString();
-    sort = map.value(QStringLiteral("sort")).toInt();
-    isEffective = map.value(QStringLiteral("isEffective")).toInt();
-    isDeleted = map.value(QStringLiteral("isDeleted")).toInt();
-    startTime = map.value(QStringLiteral("startTime")).toLongLong();
-    endTime = map.value(QStringLiteral("endTime")).toLongLong();
-    createUID = map.value(QStringLiteral("createUID")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateUID = map.value(QStringLiteral("updateUID")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    content = map.value(QStringLiteral("content")).toString();
+    kAnnouncementInfoKeys.load(map, *this);
 }

@@ -1,47 +1,35 @@
 #include "business/api/AppMenu.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AppMenu> kAppMenuKeys = {
+    {QStringLiteral("mode"), &AppMenu::mode},
+    {QStringLiteral("grpId"), &AppMenu::grpId},
+    {QStringLiteral("grpSkip"), &AppMenu::grpSkip},
+    {QStringLiteral("toolsAppLink"), &AppMenu::toolsAppLink},
+    {QStringLiteral("toolsPcLink"), &AppMenu::toolsPcLink},
+    {QStringLiteral("id"), &AppMenu::id},
+    {QStringLiteral("code"), &AppMenu::code},
+    {QStringLiteral("name"), &AppMenu::name},
+    {QStringLiteral("appIcon"), &AppMenu::appIcon},
+    {QStringLiteral("pcIcon"), &AppMenu::pcIcon},
+    {QStringLiteral("appLink"), &AppMenu::appLink},
+    {QStringLiteral("pcLink"), &AppMenu::pcLink},
+    {QStringLiteral("describe"), &AppMenu::describe},
+    {QStringLiteral("type"), &AppMenu::type},
+    {QStringLiteral("bindTools"), &AppMenu::bindTools},
+    {QStringLiteral("createTime"), &AppMenu::createTime},
+    {QStringLiteral("updateTime"), &AppMenu::updateTime},
+};
+} // namespace
 
 QVariantMap AppMenu::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("mode"), mode);
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("grpSkip"), grpSkip);
-    map.insert(QStringLiteral("toolsAppLink"), toolsAppLink);
-    map.insert(QStringLiteral("toolsPcLink"), toolsPcLink);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("code"), code);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("appIcon"), appIcon);
-    map.insert(QStringLiteral("pcIcon"), pcIcon);
-    map.insert(QStringLiteral("appLink"), appLink);
-    map.insert(QStringLiteral("pcLink"), pcLink);
-    map.insert(QStringLiteral("describe"), describe);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("bindTools"), bindTools);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kAppMenuKeys.toMap(*this);
 }
 
 void AppMenu::loadMap(const QVariantMap &map)
 {
-    mode = map.value(QStringLiteral("mode")).toInt();
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    grpSkip = map.value(QStringLiteral("grpSkip")).toInt();
-    toolsAppLink = map.value(QStringLiteral("toolsAppLink")).toString();
-    toolsPcLink = map.value(QStringLiteral("toolsPcLink")).toString();
-    id = map.value(QStringLiteral("id")).toInt();
-    code = map.value(QStringLiteral("code")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    appIcon = map.value(QStringLiteral("appIcon")).toString();
-    pcIcon = map.value(QStringLiteral("pcIcon")).toString();
-    appLink = map.value(QStringLiteral("appLink")).toString();
-    pcLink = map.value(QStringLiteral("pcLink")).toString();
-    describe = map.value(QStringLiteral("describe")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
-    bindTools = map.value(QStringLiteral("bindTools")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kAppMenuKeys.load(map, *this);
 }

@@ -1,19 +1,21 @@
 #include "business/api/AppMenuRoot.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AppMenuRoot> kAppMenuRootKeys = {
+    {QStringLiteral("appBottom"), &AppMenuRoot::appBottom},
+    {QStringLiteral("pcLeft"), &AppMenuRoot::pcLeft},
+    {QStringLiteral("tops"), &AppMenuRoot::tops},
+};
+} // namespace
 
 QVariantMap AppMenuRoot::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("appBottom"), RecordConvert::toVariantList(appBottom));
-    map.insert(QStringLiteral("pcLeft"), RecordConvert::toVariantList(pcLeft));
-    map.insert(QStringLiteral("tops"), RecordConvert::toVariantList(tops));
-    return map;
+    return kAppMenuRootKeys.toMap(*this);
 }
 
 void AppMenuRoot::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(appBottom, map.value(QStringLiteral("appBottom")));
-    RecordConvert::appendFrom(pcLeft, map.value(QStringLiteral("pcLeft")));
-    RecordConvert::appendFrom(tops, map.value(QStringLiteral("tops")));
+    kAppMenuRootKeys.load(map, *this);
 }

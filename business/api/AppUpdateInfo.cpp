@@ -1,6 +1,16 @@
 #include "business/api/AppUpdateInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AppUpdateInfo> kAppUpdateInfoKeys = {
+    {QStringLiteral("versionname"), &AppUpdateInfo::versionname},
+    {QStringLiteral("downloadpath"), &AppUpdateInfo::downloadpath},
+    {QStringLiteral("partdownloadpath"), &AppUpdateInfo::partdownloadpath},
+    {QStringLiteral("description"), &AppUpdateInfo::description},
+    {QStringLiteral("isforcible"), &AppUpdateInfo::isforcible},
+};
+} // namespace
 
 QVariantMap AppUpdateInfo::toMap() const
 {
@@ -9,9 +19,5 @@ QVariantMap AppUpdateInfo::toMap() const
 
 void AppUpdateInfo::loadMap(const QVariantMap &map)
 {
-    versionname = map.value(QStringLiteral("versionname")).toString();
-    downloadpath = map.value(QStringLiteral("downloadpath")).toString();
-    partdownloadpath = map.value(QStringLiteral("partdownloadpath")).toString();
-    description = map.value(QStringLiteral("description")).toString();
-    isforcible = map.value(QStringLiteral("isforcible")).toInt();
+    kAppUpdateInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/AppVersionBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AppVersionBody> kAppVersionBodyKeys = {
+    {QStringLiteral("appVersion"), &AppVersionBody::appVersion},
+};
+} // namespace
 
 QVariantMap AppVersionBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("appVersion"), appVersion.toMap());
-    return map;
+    return kAppVersionBodyKeys.toMap(*this);
 }
 
 void AppVersionBody::loadMap(const QVariantMap &map)
 {
-    appVersion.loadMap(map.value(QStringLiteral("appVersion")).toMap());
+    kAppVersionBodyKeys.load(map, *this);
 }

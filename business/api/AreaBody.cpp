@@ -1,15 +1,19 @@
 #include "business/api/AreaBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AreaBody> kAreaBodyKeys = {
+    {QStringLiteral("areaList"), &AreaBody::areaList},
+};
+} // namespace
 
 QVariantMap AreaBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("areaList"), RecordConvert::toVariantList(areaList));
-    return map;
+    return kAreaBodyKeys.toMap(*this);
 }
 
 void AreaBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(areaList, map.value(QStringLiteral("areaList")));
+    kAreaBodyKeys.load(map, *this);
 }

@@ -1,27 +1,25 @@
 #include "business/api/AreaInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<AreaInfo> kAreaInfoKeys = {
+    {QStringLiteral("grade"), &AreaInfo::grade},
+    {QStringLiteral("id"), &AreaInfo::id},
+    {QStringLiteral("language"), &AreaInfo::language},
+    {QStringLiteral("name"), &AreaInfo::name},
+    {QStringLiteral("parentID"), &AreaInfo::parentID},
+    {QStringLiteral("path"), &AreaInfo::path},
+    {QStringLiteral("tradeType"), &AreaInfo::tradeType},
+};
+} // namespace
 
 QVariantMap AreaInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grade"), grade);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("language"), language);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("parentID"), parentID);
-    map.insert(QStringLiteral("path"), path);
-    map.insert(QStringLiteral("tradeType"), tradeType);
-    return map;
+    return kAreaInfoKeys.toMap(*this);
 }
 
 void AreaInfo::loadMap(const QVariantMap &map)
 {
-    grade = map.value(QStringLiteral("grade")).toInt();
-    id = map.value(QStringLiteral("id")).toInt();
-    language = map.value(QStringLiteral("language")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    parentID = map.value(QStringLiteral("parentID")).toInt();
-    path = map.value(QStringLiteral("path")).toString();
-    tradeType = map.value(QStringLiteral("tradeType")).toInt();
+    kAreaInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/BrandsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BrandsBody> kBrandsBodyKeys = {
+    {QStringLiteral("brandsList"), &BrandsBody::brandsList},
+};
+} // namespace
 
 QVariantMap BrandsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("brandsList"), RecordConvert::toVariantList(brandsList));
-    return map;
+    return kBrandsBodyKeys.toMap(*this);
 }
 
 void BrandsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(brandsList, map.value(QStringLiteral("brandsList")));
+    kBrandsBodyKeys.load(map, *this);
 }

@@ -1,23 +1,23 @@
 #include "business/api/BrandsInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BrandsInfo> kBrandsInfoKeys = {
+    {QStringLiteral("EName"), &BrandsInfo::EName},
+    {QStringLiteral("brandId"), &BrandsInfo::brandId},
+    {QStringLiteral("brandLogo"), &BrandsInfo::brandLogo},
+    {QStringLiteral("name"), &BrandsInfo::name},
+    {QStringLiteral("pyf"), &BrandsInfo::pyf},
+};
+} // namespace
 
 QVariantMap BrandsInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("EName"), EName);
-    map.insert(QStringLiteral("brandId"), brandId);
-    map.insert(QStringLiteral("brandLogo"), brandLogo);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("pyf"), pyf);
-    return map;
+    return kBrandsInfoKeys.toMap(*this);
 }
 
 void BrandsInfo::loadMap(const QVariantMap &map)
 {
-    EName = map.value(QStringLiteral("EName")).toString();
-    brandId = map.value(QStringLiteral("brandId")).toInt();
-    brandLogo = map.value(QStringLiteral("brandLogo")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    pyf = map.value(QStringLiteral("pyf")).toString();
+    kBrandsInfoKeys.load(map, *this);
 }

@@ -1,25 +1,13 @@
 #include "business/api/BusiGroupAdFiles.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap BusiGroupAdFiles::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("adId"), adId);
-    map.insert(QStringLiteral("fileName"), fileName);
-    map.insert(QStringLiteral("fileUrl"), fileUrl);
-    map.insert(QStringLiteral("fileSize"), fileSize);
-    map.insert(QStringLiteral("fileType"), fileType);
-    return map;
+    return kAdFileKeys<BusiGroupAdFiles>.toMap(*this);
 }
 
 void BusiGroupAdFiles::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    adId = map.value(QStringLiteral("adId")).toInt();
-    fileName = map.value(QStringLiteral("fileName")).toString();
-    fileUrl = map.value(QStringLiteral("fileUrl")).toString();
-    fileSize = map.value(QStringLiteral("fileSize")).toInt();
-    fileType = map.value(QStringLiteral("fileType")).toString();
+    kAdFileKeys<BusiGroupAdFiles>.load(map, *this);
 }

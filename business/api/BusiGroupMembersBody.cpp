@@ -1,15 +1,19 @@
 #include "business/api/BusiGroupMembersBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BusiGroupMembersBody> kBusiGroupMembersBodyKeys = {
+    {QStringLiteral("grpMembers"), &BusiGroupMembersBody::grpMembers},
+};
+} // namespace
 
 QVariantMap BusiGroupMembersBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpMembers"), RecordConvert::toVariantList(grpMembers));
-    return map;
+    return kBusiGroupMembersBodyKeys.toMap(*this);
 }
 
 void BusiGroupMembersBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(grpMembers, map.value(QStringLiteral("grpMembers")));
+    kBusiGroupMembersBodyKeys.load(map, *this);
 }

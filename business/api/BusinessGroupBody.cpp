@@ -1,15 +1,19 @@
 #include "business/api/BusinessGroupBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BusinessGroupBody> kBusinessGroupBodyKeys = {
+    {QStringLiteral("grpInfos"), &BusinessGroupBody::grpInfos},
+};
+} // namespace
 
 QVariantMap BusinessGroupBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpInfos"), RecordConvert::toVariantList(grpInfos));
-    return map;
+    return kBusinessGroupBodyKeys.toMap(*this);
 }
 
 void BusinessGroupBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(grpInfos, map.value(QStringLiteral("grpInfos")));
+    kBusinessGroupBodyKeys.load(map, *this);
 }

@@ -1,59 +1,41 @@
 #include "business/api/BusinessGroupInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BusinessGroupInfo> kBusinessGroupInfoKeys = {
+    {QStringLiteral("organName"), &BusinessGroupInfo::organName},
+    {QStringLiteral("resultType"), &BusinessGroupInfo::resultType},
+    {QStringLiteral("applyType"), &BusinessGroupInfo::applyType},
+    {QStringLiteral("defendNum"), &BusinessGroupInfo::defendNum},
+    {QStringLiteral("isUnp"), &BusinessGroupInfo::isUnp},
+    {QStringLiteral("send"), &BusinessGroupInfo::send},
+    {QStringLiteral("isQpc"), &BusinessGroupInfo::isQpc},
+    {QStringLiteral("isSp"), &BusinessGroupInfo::isSp},
+    {QStringLiteral("id"), &BusinessGroupInfo::id},
+    {QStringLiteral("organId"), &BusinessGroupInfo::organId},
+    {QStringLiteral("pinYin"), &BusinessGroupInfo::pinYin},
+    {QStringLiteral("logo"), &BusinessGroupInfo::logo},
+    {QStringLiteral("grpCode"), &BusinessGroupInfo::grpCode},
+    {QStringLiteral("grpName"), &BusinessGroupInfo::grpName},
+    {QStringLiteral("grpAbbr"), &BusinessGroupInfo::grpAbbr},
+    {QStringLiteral("telephone"), &BusinessGroupInfo::telephone},
+    {QStringLiteral("type"), &BusinessGroupInfo::type},
+    {QStringLiteral("status"), &BusinessGroupInfo::status},
+    {QStringLiteral("isTest"), &BusinessGroupInfo::isTest},
+    {QStringLiteral("createTime"), &BusinessGroupInfo::createTime},
+    {QStringLiteral("updateTime"), &BusinessGroupInfo::updateTime},
+    {QStringLiteral("introduction"), &BusinessGroupInfo::introduction},
+    {QStringLiteral("indId"), &BusinessGroupInfo::indId},
+};
+} // namespace
 
 QVariantMap BusinessGroupInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organName"), organName);
-    map.insert(QStringLiteral("resultType"), resultType);
-    map.insert(QStringLiteral("applyType"), applyType);
-    map.insert(QStringLiteral("defendNum"), defendNum);
-    map.insert(QStringLiteral("isUnp"), isUnp);
-    map.insert(QStringLiteral("send"), send);
-    map.insert(QStringLiteral("isQpc"), isQpc);
-    map.insert(QStringLiteral("isSp"), isSp);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organId"), organId);
-    map.insert(QStringLiteral("pinYin"), pinYin);
-    map.insert(QStringLiteral("logo"), logo);
-    map.insert(QStringLiteral("grpCode"), grpCode);
-    map.insert(QStringLiteral("grpName"), grpName);
-    map.insert(QStringLiteral("grpAbbr"), grpAbbr);
-    map.insert(QStringLiteral("telephone"), telephone);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("status"), status);
-    map.insert(QStringLiteral("isTest"), isTest);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("introduction"), introduction);
-    map.insert(QStringLiteral("indId"), indId);
-    return map;
+    return kBusinessGroupInfoKeys.toMap(*this);
 }
 
 void BusinessGroupInfo::loadMap(const QVariantMap &map)
 {
-    organName = map.value(QStringLiteral("organName")).toString();
-    resultType = map.value(QStringLiteral("resultType")).toInt();
-    applyType = map.value(QStringLiteral("applyType")).toInt();
-    defendNum = map.value(QStringLiteral("defendNum")).toInt();
-    isUnp = map.value(QStringLiteral("isUnp")).toInt();
-    send = map.value(QStringLiteral("send")).toInt();
-    isQpc = map.value(QStringLiteral("isQpc")).toInt();
-    isSp = map.value(QStringLiteral("isSp")).toInt();
-    id = map.value(QStringLiteral("id")).toInt();
-    organId = map.value(QStringLiteral("organId")).toInt();
-    pinYin = map.value(QStringLiteral("pinYin")).toString();
-    logo = map.value(QStringLiteral("logo")).toString();
-    grpCode = map.value(QStringLiteral("grpCode")).toString();
-    grpName = map.value(QStringLiteral("grpName")).toString();
-    grpAbbr = map.value(QStringLiteral("grpAbbr")).toString();
-    telephone = map.value(QStringLiteral("telephone")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
-    status = map.value(QStringLiteral("status")).toInt();
-    isTest = map.value(QStringLiteral("isTest")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    introduction = map.value(QStringLiteral("introduction")).toString();
-    indId = map.value(QStringLiteral("indId")).toInt();
+    kBusinessGroupInfoKeys.load(map, *this);
 }

@@ -1,25 +1,24 @@
 #include "business/api/BusinessGroupSellerMode.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BusinessGroupSellerMode> kBusinessGroupSellerModeKeys = {
+    {QStringLiteral("grpId"), &BusinessGroupSellerMode::grpId},
+    {QStringLiteral("sellerList"), &BusinessGroupSellerMode::sellerList},
+    {QStringLiteral("goodsList"), &BusinessGroupSellerMode::goodsList},
+    {QStringLiteral("csList"), &BusinessGroupSellerMode::csList},
+    {QStringLiteral("recList"), &BusinessGroupSellerMode::recList},
+    {QStringLiteral("updateTime"), &BusinessGroupSellerMode::updateTime},
+};
+} // namespace
 
 QVariantMap BusinessGroupSellerMode::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("sellerList"), sellerList);
-    map.insert(QStringLiteral("goodsList"), goodsList);
-    map.insert(QStringLiteral("csList"), csList);
-    map.insert(QStringLiteral("recList"), recList);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kBusinessGroupSellerModeKeys.toMap(*this);
 }
 
 void BusinessGroupSellerMode::loadMap(const QVariantMap &map)
 {
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    sellerList = map.value(QStringLiteral("sellerList")).toInt();
-    goodsList = map.value(QStringLiteral("goodsList")).toInt();
-    csList = map.value(QStringLiteral("csList")).toInt();
-    recList = map.value(QStringLiteral("recList")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kBusinessGroupSellerModeKeys.load(map, *this);
 }

@@ -1,33 +1,28 @@
 #include "business/api/BusinessGroupSetting.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<BusinessGroupSetting> kBusinessGroupSettingKeys = {
+    {QStringLiteral("grpId"), &BusinessGroupSetting::grpId},
+    {QStringLiteral("joinAudit"), &BusinessGroupSetting::joinAudit},
+    {QStringLiteral("goodsAudit"), &BusinessGroupSetting::goodsAudit},
+    {QStringLiteral("defendLeaveTo"), &BusinessGroupSetting::defendLeaveTo},
+    {QStringLiteral("defendLeaveDay"), &BusinessGroupSetting::defendLeaveDay},
+    {QStringLiteral("defendCnt"), &BusinessGroupSetting::defendCnt},
+    {QStringLiteral("friends"), &BusinessGroupSetting::friends},
+    {QStringLiteral("outFriendsDay"), &BusinessGroupSetting::outFriendsDay},
+    {QStringLiteral("agreement"), &BusinessGroupSetting::agreement},
+    {QStringLiteral("updateTime"), &BusinessGroupSetting::updateTime},
+};
+} // namespace
 
 QVariantMap BusinessGroupSetting::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("joinAudit"), joinAudit);
-    map.insert(QStringLiteral("goodsAudit"), goodsAudit);
-    map.insert(QStringLiteral("defendLeaveTo"), defendLeaveTo);
-    map.insert(QStringLiteral("defendLeaveDay"), defendLeaveDay);
-    map.insert(QStringLiteral("defendCnt"), defendCnt);
-    map.insert(QStringLiteral("friends"), friends);
-    map.insert(QStringLiteral("outFriendsDay"), outFriendsDay);
-    map.insert(QStringLiteral("agreement"), agreement);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    return map;
+    return kBusinessGroupSettingKeys.toMap(*this);
 }
 
 void BusinessGroupSetting::loadMap(const QVariantMap &map)
 {
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    joinAudit = map.value(QStringLiteral("joinAudit")).toInt();
-    goodsAudit = map.value(QStringLiteral("goodsAudit")).toInt();
-    defendLeaveTo = map.value(QStringLiteral("defendLeaveTo")).toInt();
-    defendLeaveDay = map.value(QStringLiteral("defendLeaveDay")).toInt();
-    defendCnt = map.value(QStringLiteral("defendCnt")).toInt();
-    friends = map.value(QStringLiteral("friends")).toInt();
-    outFriendsDay = map.value(QStringLiteral("outFriendsDay")).toInt();
-    agreement = map.value(QStringLiteral("agreement")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
+    kBusinessGroupSettingKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/CarPicBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<CarPicBody> kCarPicBodyKeys = {
+    {QStringLiteral("kxdFrontPicList"), &CarPicBody::kxdFrontPicList},
+};
+} // namespace
 
 QVariantMap CarPicBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("kxdFrontPicList"), RecordConvert::toVariantList(kxdFrontPicList));
-    return map;
+    return kCarPicBodyKeys.toMap(*this);
 }
 
 void CarPicBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(kxdFrontPicList, map.value(QStringLiteral("kxdFrontPicList")));
+    kCarPicBodyKeys.load(map, *this);
 }

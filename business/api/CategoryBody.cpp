@@ -1,15 +1,19 @@
 #include "business/api/CategoryBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<CategoryBody> kCategoryBodyKeys = {
+    {QStringLiteral("industryList"), &CategoryBody::industryList},
+};
+} // namespace
 
 QVariantMap CategoryBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("industryList"), RecordConvert::toVariantList(industryList));
-    return map;
+    return kCategoryBodyKeys.toMap(*this);
 }
 
 void CategoryBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(industryList, map.value(QStringLiteral("industryList")));
+    kCategoryBodyKeys.load(map, *this);
 }

@@ -1,18 +1,21 @@
 #include "business/api/ChatRoomDetail.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ChatRoomDetail> kChatRoomDetailKeys = {
+    {QStringLiteral("info"), &ChatRoomDetail::info},
+    {QStringLiteral("list"), &ChatRoomDetail::list},
+    {QStringLiteral("dutyMap"), &ChatRoomDetail::dutyMap, RecordKey::ReadOnly},
+};
+} // namespace
 
 QVariantMap ChatRoomDetail::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("info"), info.toMap());
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kChatRoomDetailKeys.toMap(*this);
 }
 
 void ChatRoomDetail::loadMap(const QVariantMap &map)
 {
-    info.loadMap(map.value(QStringLiteral("info")).toMap());
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
-    dutyMap = map.value(QStringLiteral("dutyMap")).toMap();
+    kChatRoomDetailKeys.load(map, *this);
 }

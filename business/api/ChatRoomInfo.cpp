@@ -1,35 +1,29 @@
 #include "business/api/ChatRoomInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ChatRoomInfo> kChatRoomInfoKeys = {
+    {QStringLiteral("grpAbbr"), &ChatRoomInfo::grpAbbr},
+    {QStringLiteral("self"), &ChatRoomInfo::self},
+    {QStringLiteral("roomId"), &ChatRoomInfo::roomId},
+    {QStringLiteral("type"), &ChatRoomInfo::type},
+    {QStringLiteral("domains"), &ChatRoomInfo::domains},
+    {QStringLiteral("title"), &ChatRoomInfo::title},
+    {QStringLiteral("info"), &ChatRoomInfo::info},
+    {QStringLiteral("createBuId"), &ChatRoomInfo::createBuId},
+    {QStringLiteral("createTime"), &ChatRoomInfo::createTime},
+    {QStringLiteral("isClose"), &ChatRoomInfo::isClose},
+    {QStringLiteral("grpId"), &ChatRoomInfo::grpId},
+};
+} // namespace
 
 QVariantMap ChatRoomInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpAbbr"), grpAbbr);
-    map.insert(QStringLiteral("self"), self);
-    map.insert(QStringLiteral("roomId"), roomId);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("domains"), domains);
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("info"), info);
-    map.insert(QStringLiteral("createBuId"), createBuId);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("isClose"), isClose);
-    map.insert(QStringLiteral("grpId"), grpId);
-    return map;
+    return kChatRoomInfoKeys.toMap(*this);
 }
 
 void ChatRoomInfo::loadMap(const QVariantMap &map)
 {
-    grpAbbr = map.value(QStringLiteral("grpAbbr")).toString();
-    self = map.value(QStringLiteral("self")).toInt();
-    roomId = map.value(QStringLiteral("roomId")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
-    domains = map.value(QStringLiteral("domains")).toString();
-    title = map.value(QStringLiteral("title")).toString();
-    info = map.value(QStringLiteral("info")).toString();
-    createBuId = map.value(QStringLiteral("createBuId")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    isClose = map.value(QStringLiteral("isClose")).toInt();
-    grpId = map.value(QStringLiteral("grpId")).toInt();
+    kChatRoomInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/CimOrganBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<CimOrganBody> kCimOrganBodyKeys = {
+    {QStringLiteral("cims"), &CimOrganBody::cims},
+};
+} // namespace
 
 QVariantMap CimOrganBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("cims"), RecordConvert::toVariantList(cims));
-    return map;
+    return kCimOrganBodyKeys.toMap(*this);
 }
 
 void CimOrganBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(cims, map.value(QStringLiteral("cims")));
+    kCimOrganBodyKeys.load(map, *this);
 }

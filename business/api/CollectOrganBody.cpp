@@ -1,15 +1,19 @@
 #include "business/api/CollectOrganBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<CollectOrganBody> kCollectOrganBodyKeys = {
+    {QStringLiteral("organCollectList"), &CollectOrganBody::organCollectList},
+};
+} // namespace
 
 QVariantMap CollectOrganBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organCollectList"), RecordConvert::toVariantList(organCollectList));
-    return map;
+    return kCollectOrganBodyKeys.toMap(*this);
 }
 
 void CollectOrganBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organCollectList, map.value(QStringLiteral("organCollectList")));
+    kCollectOrganBodyKeys.load(map, *this);
 }

@@ -1,41 +1,32 @@
 #include "business/api/CollectOrganInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<CollectOrganInfo> kCollectOrganInfoKeys = {
+    {QStringLiteral("id"), &CollectOrganInfo::id},
+    {QStringLiteral("userId"), &CollectOrganInfo::userId},
+    {QStringLiteral("organId"), &CollectOrganInfo::organId},
+    {QStringLiteral("collectOrgId"), &CollectOrganInfo::collectOrgId},
+    {QStringLiteral("createTime"), &CollectOrganInfo::createTime},
+    {QStringLiteral("remark"), &CollectOrganInfo::remark},
+    {QStringLiteral("organName"), &CollectOrganInfo::organName},
+    {QStringLiteral("cityId"), &CollectOrganInfo::cityId},
+    {QStringLiteral("className"), &CollectOrganInfo::className},
+    {QStringLiteral("cityName"), &CollectOrganInfo::cityName},
+    {QStringLiteral("scope"), &CollectOrganInfo::scope},
+    {QStringLiteral("keyword"), &CollectOrganInfo::keyword},
+    {QStringLiteral("mode"), &CollectOrganInfo::mode},
+    {QStringLiteral("strictSelection"), &CollectOrganInfo::strictSelection},
+};
+} // namespace
 
 QVariantMap CollectOrganInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("userId"), userId);
-    map.insert(QStringLiteral("organId"), organId);
-    map.insert(QStringLiteral("collectOrgId"), collectOrgId);
-    map.insert(QStringLiteral("createTime"), createTime);
-    map.insert(QStringLiteral("remark"), remark);
-    map.insert(QStringLiteral("organName"), organName);
-    map.insert(QStringLiteral("cityId"), cityId);
-    map.insert(QStringLiteral("className"), className);
-    map.insert(QStringLiteral("cityName"), cityName);
-    map.insert(QStringLiteral("scope"), scope);
-    map.insert(QStringLiteral("keyword"), keyword);
-    map.insert(QStringLiteral("mode"), mode);
-    map.insert(QStringLiteral("strictSelection"), strictSelection);
-    return map;
+    return kCollectOrganInfoKeys.toMap(*this);
 }
 
 void CollectOrganInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    userId = map.value(QStringLiteral("userId")).toInt();
-    organId = map.value(QStringLiteral("organId")).toInt();
-    collectOrgId = map.value(QStringLiteral("collectOrgId")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toString();
-    remark = map.value(QStringLiteral("remark")).toString();
-    organName = map.value(QStringLiteral("organName")).toString();
-    cityId = map.value(QStringLiteral("cityId")).toInt();
-    className = map.value(QStringLiteral("className")).toString();
-    cityName = map.value(QStringLiteral("cityName")).toString();
-    scope = map.value(QStringLiteral("scope")).toString();
-    keyword = map.value(QStringLiteral("keyword")).toString();
-    mode = map.value(QStringLiteral("mode")).toInt();
-    strictSelection = map.value(QStringLiteral("strictSelection")).toInt();
+    kCollectOrganInfoKeys.load(map, *this);
 }

@@ -1,21 +1,23 @@
 #include "business/api/ConfigBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ConfigBody> kConfigBodyKeys = {
+    {QStringLiteral("im"), &ConfigBody::im},
+    {QStringLiteral("oss"), &ConfigBody::oss},
+    {QStringLiteral("helpCenterUrl"), &ConfigBody::helpCenterUrl},
+    {QStringLiteral("csTelephone"), &ConfigBody::csTelephone, RecordKey::ReadOnly},
+    {QStringLiteral("csWorkTime"), &ConfigBody::csWorkTime, RecordKey::ReadOnly},
+};
+} // namespace
 
 QVariantMap ConfigBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("im"), im.toMap());
-    map.insert(QStringLiteral("oss"), oss.toMap());
-    map.insert(QStringLiteral("helpCenterUrl"), helpCenterUrl);
-    return map;
+    return kConfigBodyKeys.toMap(*this);
 }
 
 void ConfigBody::loadMap(const QVariantMap &map)
 {
-    im.loadMap(map.value(QStringLiteral("im")).toMap());
-    oss.loadMap(map.value(QStringLiteral("oss")).toMap());
-    helpCenterUrl = map.value(QStringLiteral("helpCenterUrl")).toString();
-    csTelephone = map.value(QStringLiteral("csTelephone")).toString();
-    csWorkTime = map.value(QStringLiteral("csWorkTime")).toString();
+    kConfigBodyKeys.load(map, *this);
 }

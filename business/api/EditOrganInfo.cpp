@@ -1,56 +1,33 @@
 #include "business/api/EditOrganInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<EditOrganInfo> kEditOrganInfoKeys = {
+    {QStringLiteral("organName"), &EditOrganInfo::organName, RecordKey::OmitUnset},
+    {QStringLiteral("organAbbr"), &EditOrganInfo::organAbbr, RecordKey::OmitUnset},
+    {QStringLiteral("logoPath"), &EditOrganInfo::logoPath, RecordKey::OmitUnset},
+    {QStringLiteral("province"), &EditOrganInfo::province, RecordKey::OmitUnset},
+    {QStringLiteral("city"), &EditOrganInfo::city, RecordKey::OmitUnset},
+    {QStringLiteral("district"), &EditOrganInfo::district, RecordKey::OmitUnset},
+    {QStringLiteral("isCertified"), &EditOrganInfo::isCertified},
+    {QStringLiteral("address"), &EditOrganInfo::address, RecordKey::OmitUnset},
+    {QStringLiteral("telephone"), &EditOrganInfo::telephone, RecordKey::OmitUnset},
+    {QStringLiteral("organTypes"), &EditOrganInfo::organTypes, RecordKey::OmitUnset},
+    {QStringLiteral("businessLicence"), &EditOrganInfo::businessLicence, RecordKey::OmitUnset},
+    {QStringLiteral("introduction"), &EditOrganInfo::introduction, RecordKey::OmitUnset},
+    {QStringLiteral("organPhotoList"), &EditOrganInfo::organPhotoList},
+    {QStringLiteral("organCategoryList"), &EditOrganInfo::organCategoryList, RecordKey::OmitUnset},
+    {QStringLiteral("organVehicleList"), &EditOrganInfo::organVehicleList, RecordKey::OmitUnset},
+};
+} // namespace
 
 QVariantMap EditOrganInfo::toMap() const
 {
-    QVariantMap map;
-    if (!organName.isEmpty())
-        map.insert(QStringLiteral("organName"), organName);
-    if (!organAbbr.isEmpty())
-        map.insert(QStringLiteral("organAbbr"), organAbbr);
-    if (!logoPath.isEmpty())
-        map.insert(QStringLiteral("logoPath"), logoPath);
-    if (province > 0)
-        map.insert(QStringLiteral("province"), province);
-    if (city > 0)
-        map.insert(QStringLiteral("city"), city);
-    if (district > 0)
-        map.insert(QStringLiteral("district"), district);
-    map.insert(QStringLiteral("isCertified"), isCertified);
-    if (!address.isEmpty())
-        map.insert(QStringLiteral("address"), address);
-    if (!telephone.isEmpty())
-        map.insert(QStringLiteral("telephone"), telephone);
-    if (!organTypes.isEmpty())
-        map.insert(QStringLiteral("organTypes"), organTypes);
-    if (!businessLicence.isEmpty())
-        map.insert(QStringLiteral("businessLicence"), businessLicence);
-    if (!introduction.isEmpty())
-        map.insert(QStringLiteral("introduction"), introduction);
-    map.insert(QStringLiteral("organPhotoList"), RecordConvert::toVariantList(organPhotoList));
-    if (!organCategoryList.isEmpty())
-        map.insert(QStringLiteral("organCategoryList"), RecordConvert::toVariantList(organCategoryList));
-    if (!organVehicleList.isEmpty())
-        map.insert(QStringLiteral("organVehicleList"), RecordConvert::toVariantList(organVehicleList));
-    return map;
+    return kEditOrganInfoKeys.toMap(*this);
 }
 
 void EditOrganInfo::loadMap(const QVariantMap &map)
 {
-    organName = map.value(QStringLiteral("organName")).toString();
-    organAbbr = map.value(QStringLiteral("organAbbr")).toString();
-    logoPath = map.value(QStringLiteral("logoPath")).toString();
-    province = map.value(QStringLiteral("province")).toInt();
-    city = map.value(QStringLiteral("city")).toInt();
-    district = map.value(QStringLiteral("district")).toInt();
-    isCertified = map.value(QStringLiteral("isCertified")).toInt();
-    address = map.value(QStringLiteral("address")).toString();
-    telephone = map.value(QStringLiteral("telephone")).toString();
-    organTypes = map.value(QStringLiteral("organTypes")).toString();
-    businessLicence = map.value(QStringLiteral("businessLicence")).toString();
-    introduction = map.value(QStringLiteral("introduction")).toString();
-    RecordConvert::appendFrom(organPhotoList, map.value(QStringLiteral("organPhotoList")));
-    RecordConvert::appendFrom(organCategoryList, map.value(QStringLiteral("organCategoryList")));
-    RecordConvert::appendFrom(organVehicleList, map.value(QStringLiteral("organVehicleList")));
+    kEditOrganInfoKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/ErrCode.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ErrCode> kErrCodeKeys = {
+    {QStringLiteral("excelid"), &ErrCode::excelid},
+    {QStringLiteral("goodSysCode"), &ErrCode::goodSysCode},
+};
+} // namespace
 
 QVariantMap ErrCode::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("excelid"), QVariant(qlonglong(excelid)));
-    map.insert(QStringLiteral("goodSysCode"), goodSysCode);
-    return map;
+    return kErrCodeKeys.toMap(*this);
 }
 
 void ErrCode::loadMap(const QVariantMap &map)
 {
-    excelid = map.value(QStringLiteral("excelid")).toLongLong();
-    goodSysCode = map.value(QStringLiteral("goodSysCode")).toString();
+    kErrCodeKeys.load(map, *this);
 }

@@ -1,34 +1,29 @@
 #include "business/api/FFriend.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FFriend> kFFriendKeys = {
+    {QStringLiteral("name"), &FFriend::name},
+    {QStringLiteral("organAbbr"), &FFriend::organAbbr, RecordKey::ReadOnly},
+    {QStringLiteral("id"), &FFriend::id},
+    {QStringLiteral("unionID"), &FFriend::unionID},
+    {QStringLiteral("type"), &FFriend::type},
+    {QStringLiteral("logoPath"), &FFriend::logoPath},
+    {QStringLiteral("py"), &FFriend::py},
+    {QStringLiteral("unionName"), &FFriend::unionName},
+    {QStringLiteral("unionType"), &FFriend::unionType},
+    {QStringLiteral("mark"), &FFriend::mark},
+    {QStringLiteral("users"), &FFriend::users},
+};
+} // namespace
 
 QVariantMap FFriend::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("unionID"), unionID);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("logoPath"), logoPath);
-    map.insert(QStringLiteral("py"), py);
-    map.insert(QStringLiteral("unionName"), unionName);
-    map.insert(QStringLiteral("unionType"), unionType);
-    map.insert(QStringLiteral("mark"), mark);
-    map.insert(QStringLiteral("users"), RecordConvert::toVariantList(users));
-    return map;
+    return kFFriendKeys.toMap(*this);
 }
 
 void FFriend::loadMap(const QVariantMap &map)
 {
-    name = map.value(QStringLiteral("name")).toString();
-    organAbbr = map.value(QStringLiteral("organAbbr")).toString();
-    id = map.value(QStringLiteral("id")).toInt();
-    unionID = map.value(QStringLiteral("unionID")).toInt();
-    type = map.value(QStringLiteral("type")).toInt();
-    logoPath = map.value(QStringLiteral("logoPath")).toString();
-    py = map.value(QStringLiteral("py")).toString();
-    unionName = map.value(QStringLiteral("unionName")).toString();
-    unionType = map.value(QStringLiteral("unionType")).toString();
-    mark = map.value(QStringLiteral("mark")).toString();
-    RecordConvert::appendFrom(users, map.value(QStringLiteral("users")));
+    kFFriendKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/FFriendsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FFriendsBody> kFFriendsBodyKeys = {
+    {QStringLiteral("friends"), &FFriendsBody::friends},
+};
+} // namespace
 
 QVariantMap FFriendsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("friends"), RecordConvert::toVariantList(friends));
-    return map;
+    return kFFriendsBodyKeys.toMap(*this);
 }
 
 void FFriendsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(friends, map.value(QStringLiteral("friends")));
+    kFFriendsBodyKeys.load(map, *this);
 }

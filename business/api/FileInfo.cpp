@@ -1,25 +1,24 @@
 #include "business/api/FileInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FileInfo> kFileInfoKeys = {
+    {QStringLiteral("fileSuffix"), &FileInfo::fileSuffix},
+    {QStringLiteral("fileName"), &FileInfo::fileName},
+    {QStringLiteral("filePath"), &FileInfo::filePath},
+    {QStringLiteral("sort"), &FileInfo::sort},
+    {QStringLiteral("fileSize"), &FileInfo::fileSize},
+    {QStringLiteral("fileType"), &FileInfo::fileType},
+};
+} // namespace
 
 QVariantMap FileInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("fileSuffix"), fileSuffix);
-    map.insert(QStringLiteral("fileName"), fileName);
-    map.insert(QStringLiteral("filePath"), filePath);
-    map.insert(QStringLiteral("sort"), sort);
-    map.insert(QStringLiteral("fileSize"), fileSize);
-    map.insert(QStringLiteral("fileType"), fileType);
-    return map;
+    return kFileInfoKeys.toMap(*this);
 }
 
 void FileInfo::loadMap(const QVariantMap &map)
 {
-    fileSuffix = map.value(QStringLiteral("fileSuffix")).toString();
-    fileName = map.value(QStringLiteral("fileName")).toString();
-    filePath = map.value(QStringLiteral("filePath")).toString();
-    sort = map.value(QStringLiteral("sort")).toInt();
-    fileSize = map.value(QStringLiteral("fileSize")).toInt();
-    fileType = map.value(QStringLiteral("fileType")).toString();
+    kFileInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/FriendListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FriendListBody> kFriendListBodyKeys = {
+    {QStringLiteral("mobileInfo"), &FriendListBody::mobileInfo},
+};
+} // namespace
 
 QVariantMap FriendListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("mobileInfo"), RecordConvert::toVariantList(mobileInfo));
-    return map;
+    return kFriendListBodyKeys.toMap(*this);
 }
 
 void FriendListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(mobileInfo, map.value(QStringLiteral("mobileInfo")));
+    kFriendListBodyKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/FriendRequestsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FriendRequestsBody> kFriendRequestsBodyKeys = {
+    {QStringLiteral("friendApplys"), &FriendRequestsBody::friendApplys},
+};
+} // namespace
 
 QVariantMap FriendRequestsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("friendApplys"), RecordConvert::toVariantList(friendApplys));
-    return map;
+    return kFriendRequestsBodyKeys.toMap(*this);
 }
 
 void FriendRequestsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(friendApplys, map.value(QStringLiteral("friendApplys")));
+    kFriendRequestsBodyKeys.load(map, *this);
 }

@@ -1,19 +1,21 @@
 #include "business/api/FriendsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FriendsBody> kFriendsBodyKeys = {
+    {QStringLiteral("developedCount"), &FriendsBody::developedCount},
+    {QStringLiteral("friendsShareCount"), &FriendsBody::friendsShareCount},
+    {QStringLiteral("friends"), &FriendsBody::friends},
+};
+} // namespace
 
 QVariantMap FriendsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("developedCount"), developedCount);
-    map.insert(QStringLiteral("friendsShareCount"), friendsShareCount);
-    map.insert(QStringLiteral("friends"), RecordConvert::toVariantList(friends));
-    return map;
+    return kFriendsBodyKeys.toMap(*this);
 }
 
 void FriendsBody::loadMap(const QVariantMap &map)
 {
-    developedCount = map.value(QStringLiteral("developedCount")).toInt();
-    friendsShareCount = map.value(QStringLiteral("friendsShareCount")).toInt();
-    RecordConvert::appendFrom(friends, map.value(QStringLiteral("friends")));
+    kFriendsBodyKeys.load(map, *this);
 }

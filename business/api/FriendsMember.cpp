@@ -1,15 +1,20 @@
 #include "business/api/FriendsMember.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<FriendsMember> kFriendsMemberKeys = {
+    {QStringLiteral("friends"), &FriendsMember::organs, RecordKey::ReadOnly},
+    {QStringLiteral("organs"), &FriendsMember::organs, RecordKey::WriteOnly},
+};
+} // namespace
 
 QVariantMap FriendsMember::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organs"), RecordConvert::toVariantList(organs));
-    return map;
+    return kFriendsMemberKeys.toMap(*this);
 }
 
 void FriendsMember::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organs, map.value(QStringLiteral("friends")));
+    kFriendsMemberKeys.load(map, *this);
 }

@@ -1,6 +1,12 @@
 #include "business/api/GCategoryListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GCategoryListBody> kGCategoryListBodyKeys = {
+    {QStringLiteral("gcategoryList"), &GCategoryListBody::gcategoryList},
+};
+} // namespace
 
 QVariantMap GCategoryListBody::toMap() const
 {
@@ -9,5 +15,5 @@ QVariantMap GCategoryListBody::toMap() const
 
 void GCategoryListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(gcategoryList, map.value(QStringLiteral("gcategoryList")));
+    kGCategoryListBodyKeys.load(map, *this);
 }

@@ -1,6 +1,13 @@
 #include "business/api/GoodsCodePair.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GoodsCodePair> kGoodsCodePairKeys = {
+    {QStringLiteral("excelid"), &GoodsCodePair::excelid},
+    {QStringLiteral("goodSysCode"), &GoodsCodePair::goodSysCode},
+};
+} // namespace
 
 QVariantMap GoodsCodePair::toMap() const
 {
@@ -9,6 +16,5 @@ QVariantMap GoodsCodePair::toMap() const
 
 void GoodsCodePair::loadMap(const QVariantMap &map)
 {
-    excelid = map.value(QStringLiteral("excelid")).toInt();
-    goodSysCode = map.value(QStringLiteral("goodSysCode")).toString();
+    kGoodsCodePairKeys.load(map, *this);
 }

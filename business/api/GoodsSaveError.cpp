@@ -1,19 +1,21 @@
 #include "business/api/GoodsSaveError.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GoodsSaveError> kGoodsSaveErrorKeys = {
+    {QStringLiteral("errInfo"), &GoodsSaveError::errInfo},
+    {QStringLiteral("errStr"), &GoodsSaveError::errStr},
+    {QStringLiteral("errList"), &GoodsSaveError::errList},
+};
+} // namespace
 
 QVariantMap GoodsSaveError::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("errInfo"), errInfo);
-    map.insert(QStringLiteral("errStr"), errStr);
-    map.insert(QStringLiteral("errList"), RecordConvert::toVariantList(errList));
-    return map;
+    return kGoodsSaveErrorKeys.toMap(*this);
 }
 
 void GoodsSaveError::loadMap(const QVariantMap &map)
 {
-    errInfo = map.value(QStringLiteral("errInfo")).toString();
-    errStr = map.value(QStringLiteral("errStr")).toString();
-    RecordConvert::appendFrom(errList, map.value(QStringLiteral("errList")));
+    kGoodsSaveErrorKeys.load(map, *this);
 }

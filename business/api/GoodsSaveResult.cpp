@@ -1,6 +1,13 @@
 #include "business/api/GoodsSaveResult.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GoodsSaveResult> kGoodsSaveResultKeys = {
+    {QStringLiteral("sysCodeList"), &GoodsSaveResult::sysCodeList},
+    {QStringLiteral("errGoodsList"), &GoodsSaveResult::errGoodsList},
+};
+} // namespace
 
 QVariantMap GoodsSaveResult::toMap() const
 {
@@ -9,6 +16,5 @@ QVariantMap GoodsSaveResult::toMap() const
 
 void GoodsSaveResult::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(sysCodeList, map.value(QStringLiteral("sysCodeList")));
-    RecordConvert::appendFrom(errGoodsList, map.value(QStringLiteral("errGoodsList")));
+    kGoodsSaveResultKeys.load(map, *this);
 }

@@ -1,29 +1,26 @@
 #include "business/api/GroupAgreement.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupAgreement> kGroupAgreementKeys = {
+    {QStringLiteral("id"), &GroupAgreement::id},
+    {QStringLiteral("grpId"), &GroupAgreement::grpId},
+    {QStringLiteral("title"), &GroupAgreement::title},
+    {QStringLiteral("createTime"), &GroupAgreement::createTime},
+    {QStringLiteral("content"), &GroupAgreement::content},
+    {QStringLiteral("versionNo"), &GroupAgreement::versionNo},
+    {QStringLiteral("type"), &GroupAgreement::type},
+    {QStringLiteral("status"), &GroupAgreement::status},
+};
+} // namespace
 
 QVariantMap GroupAgreement::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("content"), content);
-    map.insert(QStringLiteral("versionNo"), versionNo);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("status"), status);
-    return map;
+    return kGroupAgreementKeys.toMap(*this);
 }
 
 void GroupAgreement::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    title = map.value(QStringLiteral("title")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    content = map.value(QStringLiteral("content")).toString();
-    versionNo = map.value(QStringLiteral("versionNo")).toInt();
-    type = map.value(QStringLiteral("type")).toInt();
-    status = map.value(QStringLiteral("status")).toInt();
+    kGroupAgreementKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/GroupAgreementBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupAgreementBody> kGroupAgreementBodyKeys = {
+    {QStringLiteral("grpAgreement"), &GroupAgreementBody::grpAgreement},
+};
+} // namespace
 
 QVariantMap GroupAgreementBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpAgreement"), grpAgreement.toMap());
-    return map;
+    return kGroupAgreementBodyKeys.toMap(*this);
 }
 
 void GroupAgreementBody::loadMap(const QVariantMap &map)
 {
-    grpAgreement.loadMap(map.value(QStringLiteral("grpAgreement")).toMap());
+    kGroupAgreementBodyKeys.load(map, *this);
 }

@@ -1,21 +1,22 @@
 #include "business/api/GroupAgreementStatus.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupAgreementStatus> kGroupAgreementStatusKeys = {
+    {QStringLiteral("status"), &GroupAgreementStatus::status},
+    {QStringLiteral("msg"), &GroupAgreementStatus::msg},
+    {QStringLiteral("agreement"), &GroupAgreementStatus::agreement},
+    {QStringLiteral("id"), &GroupAgreementStatus::id},
+};
+} // namespace
 
 QVariantMap GroupAgreementStatus::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("status"), status);
-    map.insert(QStringLiteral("msg"), msg);
-    map.insert(QStringLiteral("agreement"), agreement);
-    map.insert(QStringLiteral("id"), id);
-    return map;
+    return kGroupAgreementStatusKeys.toMap(*this);
 }
 
 void GroupAgreementStatus::loadMap(const QVariantMap &map)
 {
-    status = map.value(QStringLiteral("status")).toInt();
-    msg = map.value(QStringLiteral("msg")).toString();
-    agreement = map.value(QStringLiteral("agreement")).toInt();
-    id = map.value(QStringLiteral("id")).toInt();
+    kGroupAgreementStatusKeys.load(map, *this);
 }

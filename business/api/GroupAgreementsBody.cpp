@@ -1,15 +1,19 @@
 #include "business/api/GroupAgreementsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupAgreementsBody> kGroupAgreementsBodyKeys = {
+    {QStringLiteral("grpAgreements"), &GroupAgreementsBody::grpAgreements},
+};
+} // namespace
 
 QVariantMap GroupAgreementsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpAgreements"), RecordConvert::toVariantList(grpAgreements));
-    return map;
+    return kGroupAgreementsBodyKeys.toMap(*this);
 }
 
 void GroupAgreementsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(grpAgreements, map.value(QStringLiteral("grpAgreements")));
+    kGroupAgreementsBodyKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/GroupChat.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupChat> kGroupChatKeys = {
+    {QStringLiteral("info"), &GroupChat::info},
+};
+} // namespace
 
 QVariantMap GroupChat::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("info"), info.toMap());
-    return map;
+    return kGroupChatKeys.toMap(*this);
 }
 
 void GroupChat::loadMap(const QVariantMap &map)
 {
-    info.loadMap(map.value(QStringLiteral("info")).toMap());
+    kGroupChatKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/GroupChatUserBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupChatUserBody> kGroupChatUserBodyKeys = {
+    {QStringLiteral("isOfficeWork"), &GroupChatUserBody::isOfficeWork},
+    {QStringLiteral("user"), &GroupChatUserBody::user},
+};
+} // namespace
 
 QVariantMap GroupChatUserBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("isOfficeWork"), isOfficeWork);
-    map.insert(QStringLiteral("user"), user.toMap());
-    return map;
+    return kGroupChatUserBodyKeys.toMap(*this);
 }
 
 void GroupChatUserBody::loadMap(const QVariantMap &map)
 {
-    isOfficeWork = map.value(QStringLiteral("isOfficeWork")).toInt();
-    user.loadMap(map.value(QStringLiteral("user")).toMap());
+    kGroupChatUserBodyKeys.load(map, *this);
 }

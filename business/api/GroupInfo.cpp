@@ -1,21 +1,22 @@
 #include "business/api/GroupInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupInfo> kGroupInfoKeys = {
+    {QStringLiteral("itemNo"), &GroupInfo::itemNo},
+    {QStringLiteral("partName"), &GroupInfo::partName},
+    {QStringLiteral("amount"), &GroupInfo::amount},
+    {QStringLiteral("goodBill"), &GroupInfo::goodBill},
+};
+} // namespace
 
 QVariantMap GroupInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("itemNo"), itemNo);
-    map.insert(QStringLiteral("partName"), partName);
-    map.insert(QStringLiteral("amount"), amount);
-    map.insert(QStringLiteral("goodBill"), RecordConvert::toVariantList(goodBill));
-    return map;
+    return kGroupInfoKeys.toMap(*this);
 }
 
 void GroupInfo::loadMap(const QVariantMap &map)
 {
-    itemNo = map.value(QStringLiteral("itemNo")).toInt();
-    partName = map.value(QStringLiteral("partName")).toString();
-    amount = map.value(QStringLiteral("amount")).toInt();
-    RecordConvert::appendFrom(goodBill, map.value(QStringLiteral("goodBill")));
+    kGroupInfoKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/GroupMemberBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupMemberBody> kGroupMemberBodyKeys = {
+    {QStringLiteral("organs"), &GroupMemberBody::organs},
+    {QStringLiteral("labels"), &GroupMemberBody::labels},
+};
+} // namespace
 
 QVariantMap GroupMemberBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organs"), RecordConvert::toVariantList(organs));
-    map.insert(QStringLiteral("labels"), RecordConvert::toVariantList(labels));
-    return map;
+    return kGroupMemberBodyKeys.toMap(*this);
 }
 
 void GroupMemberBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organs, map.value(QStringLiteral("organs")));
-    RecordConvert::appendFrom(labels, map.value(QStringLiteral("labels")));
+    kGroupMemberBodyKeys.load(map, *this);
 }

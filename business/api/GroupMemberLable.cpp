@@ -1,19 +1,21 @@
 #include "business/api/GroupMemberLable.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GroupMemberLable> kGroupMemberLableKeys = {
+    {QStringLiteral("id"), &GroupMemberLable::id},
+    {QStringLiteral("labelName"), &GroupMemberLable::labelName},
+    {QStringLiteral("type"), &GroupMemberLable::type},
+};
+} // namespace
 
 QVariantMap GroupMemberLable::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("labelName"), labelName);
-    map.insert(QStringLiteral("type"), type);
-    return map;
+    return kGroupMemberLableKeys.toMap(*this);
 }
 
 void GroupMemberLable::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    labelName = map.value(QStringLiteral("labelName")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
+    kGroupMemberLableKeys.load(map, *this);
 }

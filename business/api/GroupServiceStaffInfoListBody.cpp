@@ -1,15 +1,13 @@
 #include "business/api/GroupServiceStaffInfoListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap GroupServiceStaffInfoListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<GroupServiceStaffInfoListBody>.toMap(*this);
 }
 
 void GroupServiceStaffInfoListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<GroupServiceStaffInfoListBody>.load(map, *this);
 }

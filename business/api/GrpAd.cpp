@@ -1,33 +1,28 @@
 #include "business/api/GrpAd.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GrpAd> kGrpAdKeys = {
+    {QStringLiteral("id"), &GrpAd::id},
+    {QStringLiteral("grpId"), &GrpAd::grpId},
+    {QStringLiteral("title"), &GrpAd::title},
+    {QStringLiteral("range"), &GrpAd::range},
+    {QStringLiteral("createTime"), &GrpAd::createTime},
+    {QStringLiteral("updateTime"), &GrpAd::updateTime},
+    {QStringLiteral("beginTime"), &GrpAd::beginTime},
+    {QStringLiteral("endTime"), &GrpAd::endTime},
+    {QStringLiteral("content"), &GrpAd::content},
+    {QStringLiteral("files"), &GrpAd::files},
+};
+} // namespace
 
 QVariantMap GrpAd::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("grpId"), grpId);
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("range"), range);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("beginTime"), QVariant(qlonglong(beginTime)));
-    map.insert(QStringLiteral("endTime"), QVariant(qlonglong(endTime)));
-    map.insert(QStringLiteral("content"), content);
-    map.insert(QStringLiteral("files"), RecordConvert::toVariantList(files));
-    return map;
+    return kGrpAdKeys.toMap(*this);
 }
 
 void GrpAd::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    grpId = map.value(QStringLiteral("grpId")).toInt();
-    title = map.value(QStringLiteral("title")).toString();
-    range = map.value(QStringLiteral("range")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    beginTime = map.value(QStringLiteral("beginTime")).toLongLong();
-    endTime = map.value(QStringLiteral("endTime")).toLongLong();
-    content = map.value(QStringLiteral("content")).toString();
-    RecordConvert::appendFrom(files, map.value(QStringLiteral("files")));
+    kGrpAdKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/GrpAdBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<GrpAdBody> kGrpAdBodyKeys = {
+    {QStringLiteral("grpAdList"), &GrpAdBody::grpAdList},
+};
+} // namespace
 
 QVariantMap GrpAdBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("grpAdList"), RecordConvert::toVariantList(grpAdList));
-    return map;
+    return kGrpAdBodyKeys.toMap(*this);
 }
 
 void GrpAdBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(grpAdList, map.value(QStringLiteral("grpAdList")));
+    kGrpAdBodyKeys.load(map, *this);
 }

@@ -1,6 +1,12 @@
 #include "business/api/ImBuddysBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ImBuddysBody> kImBuddysBodyKeys = {
+    {QStringLiteral("imBuddys"), &ImBuddysBody::imBuddys},
+};
+} // namespace
 
 QVariantMap ImBuddysBody::toMap() const
 {
@@ -9,5 +15,5 @@ QVariantMap ImBuddysBody::toMap() const
 
 void ImBuddysBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(imBuddys, map.value(QStringLiteral("imBuddys")));
+    kImBuddysBodyKeys.load(map, *this);
 }

@@ -1,15 +1,13 @@
 #include "business/api/IndExtBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap IndExtBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<IndExtBody>.toMap(*this);
 }
 
 void IndExtBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<IndExtBody>.load(map, *this);
 }

@@ -1,27 +1,25 @@
 #include "business/api/IndExtInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<IndExtInfo> kIndExtInfoKeys = {
+    {QStringLiteral("id"), &IndExtInfo::id},
+    {QStringLiteral("organId"), &IndExtInfo::organId},
+    {QStringLiteral("indCode"), &IndExtInfo::indCode},
+    {QStringLiteral("indName"), &IndExtInfo::indName},
+    {QStringLiteral("indType"), &IndExtInfo::indType},
+    {QStringLiteral("createTime"), &IndExtInfo::createTime},
+    {QStringLiteral("createOrgId"), &IndExtInfo::createOrgId},
+};
+} // namespace
 
 QVariantMap IndExtInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organId"), organId);
-    map.insert(QStringLiteral("indCode"), indCode);
-    map.insert(QStringLiteral("indName"), indName);
-    map.insert(QStringLiteral("indType"), indType);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("createOrgId"), createOrgId);
-    return map;
+    return kIndExtInfoKeys.toMap(*this);
 }
 
 void IndExtInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    organId = map.value(QStringLiteral("organId")).toInt();
-    indCode = map.value(QStringLiteral("indCode")).toString();
-    indName = map.value(QStringLiteral("indName")).toString();
-    indType = map.value(QStringLiteral("indType")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    createOrgId = map.value(QStringLiteral("createOrgId")).toInt();
+    kIndExtInfoKeys.load(map, *this);
 }

@@ -1,21 +1,22 @@
 #include "business/api/IndustryCategory.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<IndustryCategory> kIndustryCategoryKeys = {
+    {QStringLiteral("id"), &IndustryCategory::id},
+    {QStringLiteral("indId"), &IndustryCategory::indId},
+    {QStringLiteral("familyId"), &IndustryCategory::familyId},
+    {QStringLiteral("className"), &IndustryCategory::className},
+};
+} // namespace
 
 QVariantMap IndustryCategory::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("indId"), indId);
-    map.insert(QStringLiteral("familyId"), familyId);
-    map.insert(QStringLiteral("className"), className);
-    return map;
+    return kIndustryCategoryKeys.toMap(*this);
 }
 
 void IndustryCategory::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    indId = map.value(QStringLiteral("indId")).toInt();
-    familyId = map.value(QStringLiteral("familyId")).toInt();
-    className = map.value(QStringLiteral("className")).toString();
+    kIndustryCategoryKeys.load(map, *this);
 }

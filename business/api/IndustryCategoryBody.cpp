@@ -1,15 +1,13 @@
 #include "business/api/IndustryCategoryBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap IndustryCategoryBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<IndustryCategoryBody>.toMap(*this);
 }
 
 void IndustryCategoryBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<IndustryCategoryBody>.load(map, *this);
 }

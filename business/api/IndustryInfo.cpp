@@ -1,33 +1,28 @@
 #include "business/api/IndustryInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<IndustryInfo> kIndustryInfoKeys = {
+    {QStringLiteral("id"), &IndustryInfo::id},
+    {QStringLiteral("indId"), &IndustryInfo::indId},
+    {QStringLiteral("familyId"), &IndustryInfo::familyId},
+    {QStringLiteral("sort"), &IndustryInfo::sort},
+    {QStringLiteral("className"), &IndustryInfo::className},
+    {QStringLiteral("appPapMs"), &IndustryInfo::appPapMs},
+    {QStringLiteral("pcPapMs"), &IndustryInfo::pcPapMs},
+    {QStringLiteral("appMs"), &IndustryInfo::appMs},
+    {QStringLiteral("pcMs"), &IndustryInfo::pcMs},
+    {QStringLiteral("classifyRolesList"), &IndustryInfo::classifyRolesList},
+};
+} // namespace
 
 QVariantMap IndustryInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("indId"), indId);
-    map.insert(QStringLiteral("familyId"), familyId);
-    map.insert(QStringLiteral("sort"), sort);
-    map.insert(QStringLiteral("className"), className);
-    map.insert(QStringLiteral("appPapMs"), appPapMs);
-    map.insert(QStringLiteral("pcPapMs"), pcPapMs);
-    map.insert(QStringLiteral("appMs"), appMs);
-    map.insert(QStringLiteral("pcMs"), pcMs);
-    map.insert(QStringLiteral("classifyRolesList"), RecordConvert::toVariantList(classifyRolesList));
-    return map;
+    return kIndustryInfoKeys.toMap(*this);
 }
 
 void IndustryInfo::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    indId = map.value(QStringLiteral("indId")).toInt();
-    familyId = map.value(QStringLiteral("familyId")).toInt();
-    sort = map.value(QStringLiteral("sort")).toInt();
-    className = map.value(QStringLiteral("className")).toString();
-    appPapMs = map.value(QStringLiteral("appPapMs")).toString();
-    pcPapMs = map.value(QStringLiteral("pcPapMs")).toString();
-    appMs = map.value(QStringLiteral("appMs")).toString();
-    pcMs = map.value(QStringLiteral("pcMs")).toString();
-    RecordConvert::appendFrom(classifyRolesList, map.value(QStringLiteral("classifyRolesList")));
+    kIndustryInfoKeys.load(map, *this);
 }

@@ -1,131 +1,77 @@
 #include "business/api/InquiryInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<InquiryInfo> kInquiryInfoKeys = {
+    {QStringLiteral("inqStateName"), &InquiryInfo::inqStateName},
+    {QStringLiteral("sendUID"), &InquiryInfo::sendUID},
+    {QStringLiteral("sendName"), &InquiryInfo::sendName},
+    {QStringLiteral("unionName"), &InquiryInfo::unionName},
+    {QStringLiteral("unionAbbr"), &InquiryInfo::unionAbbr},
+    {QStringLiteral("sendBUID"), &InquiryInfo::sendBUID},
+    {QStringLiteral("id"), &InquiryInfo::id, RecordKey::Low32()},
+    {QStringLiteral("inqUniqSN"), &InquiryInfo::inqUniqSN},
+    {QStringLiteral("inqSN"), &InquiryInfo::inqSN},
+    {QStringLiteral("inqType"), &InquiryInfo::inqType},
+    {QStringLiteral("appChan"), &InquiryInfo::appChan},
+    {QStringLiteral("sendOID"), &InquiryInfo::sendOID},
+    {QStringLiteral("sendOrg"), &InquiryInfo::sendOrg},
+    {QStringLiteral("recvOID"), &InquiryInfo::recvOID},
+    {QStringLiteral("recvOrg"), &InquiryInfo::recvOrg},
+    {QStringLiteral("inqState"), &InquiryInfo::inqState},
+    {QStringLiteral("inqIP"), &InquiryInfo::inqIP},
+    {QStringLiteral("linkCode"), &InquiryInfo::linkCode},
+    {QStringLiteral("vinCode"), &InquiryInfo::vinCode},
+    {QStringLiteral("makeID"), &InquiryInfo::makeID, RecordKey::Low32()},
+    {QStringLiteral("seriesID"), &InquiryInfo::seriesID, RecordKey::Low32()},
+    {QStringLiteral("yearTime"), &InquiryInfo::yearTime},
+    {QStringLiteral("modelID"), &InquiryInfo::modelID, RecordKey::Low32()},
+    {QStringLiteral("carInfo"), &InquiryInfo::carInfo},
+    {QStringLiteral("carMemo"), &InquiryInfo::carMemo},
+    {QStringLiteral("roomID"), &InquiryInfo::roomID},
+    {QStringLiteral("recvTime"), &InquiryInfo::recvTime},
+    {QStringLiteral("recvUID"), &InquiryInfo::recvUID},
+    {QStringLiteral("recvName"), &InquiryInfo::recvName},
+    {QStringLiteral("curUID"), &InquiryInfo::curUID},
+    {QStringLiteral("curName"), &InquiryInfo::curName},
+    {QStringLiteral("authUID"), &InquiryInfo::authUID},
+    {QStringLiteral("inqCateAmt"), &InquiryInfo::inqCateAmt},
+    {QStringLiteral("quoUnionID"), &InquiryInfo::quoUnionID},
+    {QStringLiteral("inqUnionID"), &InquiryInfo::inqUnionID},
+    {QStringLiteral("carLogo"), &InquiryInfo::carLogo},
+    {QStringLiteral("partsInfo"), &InquiryInfo::partsInfo},
+    {QStringLiteral("hopeShipTime"), &InquiryInfo::hopeShipTime},
+    {QStringLiteral("isShow"), &InquiryInfo::isShow},
+    {QStringLiteral("closeTime"), &InquiryInfo::closeTime},
+    {QStringLiteral("spOID"), &InquiryInfo::spOID},
+    {QStringLiteral("spOrg"), &InquiryInfo::spOrg},
+    {QStringLiteral("spUID"), &InquiryInfo::spUID},
+    {QStringLiteral("spName"), &InquiryInfo::spName},
+    {QStringLiteral("isAccordingList"), &InquiryInfo::isAccordingList},
+    {QStringLiteral("partsAmt"), &InquiryInfo::partsAmt},
+    {QStringLiteral("proPurSN"), &InquiryInfo::proPurSN},
+    {QStringLiteral("theme"), &InquiryInfo::theme},
+    {QStringLiteral("isDelete"), &InquiryInfo::isDelete},
+    {QStringLiteral("hopeTime"), &InquiryInfo::hopeTime},
+    {QStringLiteral("partsType"), &InquiryInfo::partsType},
+    {QStringLiteral("sendBuid"), &InquiryInfo::sendBuid},
+    {QStringLiteral("recvBuid"), &InquiryInfo::recvBuid},
+    {QStringLiteral("spBuid"), &InquiryInfo::spBuid},
+    {QStringLiteral("sendAbbr"), &InquiryInfo::sendAbbr},
+    {QStringLiteral("recvAbbr"), &InquiryInfo::recvAbbr},
+    {QStringLiteral("spAbbr"), &InquiryInfo::spAbbr},
+    {QStringLiteral("strict"), &InquiryInfo::strict},
+    {QStringLiteral("repairSN"), &InquiryInfo::repairSN},
+};
+} // namespace
 
 QVariantMap InquiryInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("inqStateName"), inqStateName);
-    map.insert(QStringLiteral("sendUID"), sendUID);
-    map.insert(QStringLiteral("sendName"), sendName);
-    map.insert(QStringLiteral("unionName"), unionName);
-    map.insert(QStringLiteral("unionAbbr"), unionAbbr);
-    map.insert(QStringLiteral("sendBUID"), sendBUID);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("inqUniqSN"), inqUniqSN);
-    map.insert(QStringLiteral("inqSN"), inqSN);
-    map.insert(QStringLiteral("inqType"), inqType);
-    map.insert(QStringLiteral("appChan"), appChan);
-    map.insert(QStringLiteral("sendOID"), sendOID);
-    map.insert(QStringLiteral("sendOrg"), sendOrg);
-    map.insert(QStringLiteral("recvOID"), recvOID);
-    map.insert(QStringLiteral("recvOrg"), recvOrg);
-    map.insert(QStringLiteral("inqState"), inqState);
-    map.insert(QStringLiteral("inqIP"), inqIP);
-    map.insert(QStringLiteral("linkCode"), linkCode);
-    map.insert(QStringLiteral("vinCode"), vinCode);
-    map.insert(QStringLiteral("makeID"), makeID);
-    map.insert(QStringLiteral("seriesID"), seriesID);
-    map.insert(QStringLiteral("yearTime"), yearTime);
-    map.insert(QStringLiteral("modelID"), modelID);
-    map.insert(QStringLiteral("carInfo"), carInfo);
-    map.insert(QStringLiteral("carMemo"), carMemo);
-    map.insert(QStringLiteral("roomID"), roomID);
-    map.insert(QStringLiteral("recvTime"), QVariant(qlonglong(recvTime)));
-    map.insert(QStringLiteral("recvUID"), recvUID);
-    map.insert(QStringLiteral("recvName"), recvName);
-    map.insert(QStringLiteral("curUID"), curUID);
-    map.insert(QStringLiteral("curName"), curName);
-    map.insert(QStringLiteral("authUID"), authUID);
-    map.insert(QStringLiteral("inqCateAmt"), inqCateAmt);
-    map.insert(QStringLiteral("quoUnionID"), quoUnionID);
-    map.insert(QStringLiteral("inqUnionID"), inqUnionID);
-    map.insert(QStringLiteral("carLogo"), carLogo);
-    map.insert(QStringLiteral("partsInfo"), partsInfo);
-    map.insert(QStringLiteral("hopeShipTime"), QVariant(qlonglong(hopeShipTime)));
-    map.insert(QStringLiteral("isShow"), isShow);
-    map.insert(QStringLiteral("closeTime"), QVariant(qlonglong(closeTime)));
-    map.insert(QStringLiteral("spOID"), spOID);
-    map.insert(QStringLiteral("spOrg"), spOrg);
-    map.insert(QStringLiteral("spUID"), spUID);
-    map.insert(QStringLiteral("spName"), spName);
-    map.insert(QStringLiteral("isAccordingList"), isAccordingList);
-    map.insert(QStringLiteral("partsAmt"), partsAmt);
-    map.insert(QStringLiteral("proPurSN"), proPurSN);
-    map.insert(QStringLiteral("theme"), theme);
-    map.insert(QStringLiteral("isDelete"), isDelete);
-    map.insert(QStringLiteral("hopeTime"), QVariant(qlonglong(hopeTime)));
-    map.insert(QStringLiteral("partsType"), partsType);
-    map.insert(QStringLiteral("sendBuid"), sendBuid);
-    map.insert(QStringLiteral("recvBuid"), recvBuid);
-    map.insert(QStringLiteral("spBuid"), spBuid);
-    map.insert(QStringLiteral("sendAbbr"), sendAbbr);
-    map.insert(QStringLiteral("recvAbbr"), recvAbbr);
-    map.insert(QStringLiteral("spAbbr"), spAbbr);
-    map.insert(QStringLiteral("strict"), strict);
-    map.insert(QStringLiteral("repairSN"), repairSN);
-    return map;
+    return kInquiryInfoKeys.toMap(*this);
 }
 
 void InquiryInfo::loadMap(const QVariantMap &map)
 {
-    inqStateName = map.value(QStringLiteral("inqStateName")).toString();
-    sendUID = map.value(QStringLiteral("sendUID")).toInt();
-    sendName = map.value(QStringLiteral("sendName")).toString();
-    unionName = map.value(QStringLiteral("unionName")).toString();
-    unionAbbr = map.value(QStringLiteral("unionAbbr")).toString();
-    sendBUID = map.value(QStringLiteral("sendBUID")).toString();
-    id = int(map.value(QStringLiteral("id")).toLongLong());
-    inqUniqSN = map.value(QStringLiteral("inqUniqSN")).toString();
-    inqSN = map.value(QStringLiteral("inqSN")).toString();
-    inqType = map.value(QStringLiteral("inqType")).toString();
-    appChan = map.value(QStringLiteral("appChan")).toString();
-    sendOID = map.value(QStringLiteral("sendOID")).toInt();
-    sendOrg = map.value(QStringLiteral("sendOrg")).toString();
-    recvOID = map.value(QStringLiteral("recvOID")).toInt();
-    recvOrg = map.value(QStringLiteral("recvOrg")).toString();
-    inqState = map.value(QStringLiteral("inqState")).toString();
-    inqIP = map.value(QStringLiteral("inqIP")).toString();
-    linkCode = map.value(QStringLiteral("linkCode")).toString();
-    vinCode = map.value(QStringLiteral("vinCode")).toString();
-    makeID = int(map.value(QStringLiteral("makeID")).toLongLong());
-    seriesID = int(map.value(QStringLiteral("seriesID")).toLongLong());
-    yearTime = map.value(QStringLiteral("yearTime")).toInt();
-    modelID = int(map.value(QStringLiteral("modelID")).toLongLong());
-    carInfo = map.value(QStringLiteral("carInfo")).toString();
-    carMemo = map.value(QStringLiteral("carMemo")).toString();
-    roomID = map.value(QStringLiteral("roomID")).toString();
-    recvTime = map.value(QStringLiteral("recvTime")).toLongLong();
-    recvUID = map.value(QStringLiteral("recvUID")).toInt();
-    recvName = map.value(QStringLiteral("recvName")).toString();
-    curUID = map.value(QStringLiteral("curUID")).toInt();
-    curName = map.value(QStringLiteral("curName")).toString();
-    authUID = map.value(QStringLiteral("authUID")).toString();
-    inqCateAmt = map.value(QStringLiteral("inqCateAmt")).toInt();
-    quoUnionID = map.value(QStringLiteral("quoUnionID")).toInt();
-    inqUnionID = map.value(QStringLiteral("inqUnionID")).toInt();
-    carLogo = map.value(QStringLiteral("carLogo")).toString();
-    partsInfo = map.value(QStringLiteral("partsInfo")).toString();
-    hopeShipTime = map.value(QStringLiteral("hopeShipTime")).toLongLong();
-    isShow = map.value(QStringLiteral("isShow")).toInt();
-    closeTime = map.value(QStringLiteral("closeTime")).toLongLong();
-    spOID = map.value(QStringLiteral("spOID")).toInt();
-    spOrg = map.value(QStringLiteral("spOrg")).toString();
-    spUID = map.value(QStringLiteral("spUID")).toInt();
-    spName = map.value(QStringLiteral("spName")).toString();
-    isAccordingList = map.value(QStringLiteral("isAccordingList")).toInt();
-    partsAmt = map.value(QStringLiteral("partsAmt")).toInt();
-    proPurSN = map.value(QStringLiteral("proPurSN")).toString();
-    theme = map.value(QStringLiteral("theme")).toString();
-    isDelete = map.value(QStringLiteral("isDelete")).toInt();
-    hopeTime = map.value(QStringLiteral("hopeTime")).toLongLong();
-    partsType = map.value(QStringLiteral("partsType")).toString();
-    sendBuid = map.value(QStringLiteral("sendBuid")).toString();
-    recvBuid = map.value(QStringLiteral("recvBuid")).toString();
-    spBuid = map.value(QStringLiteral("spBuid")).toString();
-    sendAbbr = map.value(QStringLiteral("sendAbbr")).toString();
-    recvAbbr = map.value(QStringLiteral("recvAbbr")).toString();
-    spAbbr = map.value(QStringLiteral("spAbbr")).toString();
-    strict = map.value(QStringLiteral("strict")).toInt();
-    repairSN = map.value(QStringLiteral("repairSN")).toString();
+    kInquiryInfoKeys.load(map, *this);
 }

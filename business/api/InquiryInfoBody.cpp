@@ -1,15 +1,13 @@
 #include "business/api/InquiryInfoBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap InquiryInfoBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<InquiryInfoBody>.toMap(*this);
 }
 
 void InquiryInfoBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<InquiryInfoBody>.load(map, *this);
 }

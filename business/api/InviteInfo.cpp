@@ -1,19 +1,21 @@
 #include "business/api/InviteInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<InviteInfo> kInviteInfoKeys = {
+    {QStringLiteral("inviteCode"), &InviteInfo::inviteCode},
+    {QStringLiteral("inviteType"), &InviteInfo::inviteType},
+    {QStringLiteral("indId"), &InviteInfo::indId},
+};
+} // namespace
 
 QVariantMap InviteInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("inviteCode"), inviteCode);
-    map.insert(QStringLiteral("inviteType"), inviteType);
-    map.insert(QStringLiteral("indId"), indId);
-    return map;
+    return kInviteInfoKeys.toMap(*this);
 }
 
 void InviteInfo::loadMap(const QVariantMap &map)
 {
-    inviteCode = map.value(QStringLiteral("inviteCode")).toString();
-    inviteType = map.value(QStringLiteral("inviteType")).toInt();
-    indId = map.value(QStringLiteral("indId")).toInt();
+    kInviteInfoKeys.load(map, *this);
 }

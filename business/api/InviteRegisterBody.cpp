@@ -1,19 +1,21 @@
 #include "business/api/InviteRegisterBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<InviteRegisterBody> kInviteRegisterBodyKeys = {
+    {QStringLiteral("url"), &InviteRegisterBody::url},
+    {QStringLiteral("description"), &InviteRegisterBody::description},
+    {QStringLiteral("title"), &InviteRegisterBody::title},
+};
+} // namespace
 
 QVariantMap InviteRegisterBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("url"), url);
-    map.insert(QStringLiteral("description"), description);
-    map.insert(QStringLiteral("title"), title);
-    return map;
+    return kInviteRegisterBodyKeys.toMap(*this);
 }
 
 void InviteRegisterBody::loadMap(const QVariantMap &map)
 {
-    url = map.value(QStringLiteral("url")).toString();
-    description = map.value(QStringLiteral("description")).toString();
-    title = map.value(QStringLiteral("title")).toString();
+    kInviteRegisterBodyKeys.load(map, *this);
 }

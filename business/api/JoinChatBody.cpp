@@ -1,17 +1,20 @@
 #include "business/api/JoinChatBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<JoinChatBody> kJoinChatBodyKeys = {
+    {QStringLiteral("exist"), &JoinChatBody::exist},
+    {QStringLiteral("applay"), &JoinChatBody::applay},
+};
+} // namespace
 
 QVariantMap JoinChatBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("exist"), exist);
-    map.insert(QStringLiteral("applay"), applay);
-    return map;
+    return kJoinChatBodyKeys.toMap(*this);
 }
 
 void JoinChatBody::loadMap(const QVariantMap &map)
 {
-    exist = map.value(QStringLiteral("exist")).toInt();
-    applay = map.value(QStringLiteral("applay")).toInt();
+    kJoinChatBodyKeys.load(map, *this);
 }

@@ -1,15 +1,13 @@
 #include "business/api/LabelExtBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap LabelExtBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<LabelExtBody>.toMap(*this);
 }
 
 void LabelExtBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<LabelExtBody>.load(map, *this);
 }

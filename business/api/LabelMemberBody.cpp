@@ -1,15 +1,13 @@
 #include "business/api/LabelMemberBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap LabelMemberBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<LabelMemberBody>.toMap(*this);
 }
 
 void LabelMemberBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<LabelMemberBody>.load(map, *this);
 }

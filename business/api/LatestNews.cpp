@@ -1,21 +1,22 @@
 #include "business/api/LatestNews.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<LatestNews> kLatestNewsKeys = {
+    {QStringLiteral("hasNewMsg"), &LatestNews::hasNewMsg},
+    {QStringLiteral("now"), &LatestNews::now},
+    {QStringLiteral("title"), &LatestNews::title},
+    {QStringLiteral("author"), &LatestNews::author},
+};
+} // namespace
 
 QVariantMap LatestNews::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("hasNewMsg"), hasNewMsg);
-    map.insert(QStringLiteral("now"), QVariant(qlonglong(now)));
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("author"), author);
-    return map;
+    return kLatestNewsKeys.toMap(*this);
 }
 
 void LatestNews::loadMap(const QVariantMap &map)
 {
-    hasNewMsg = map.value(QStringLiteral("hasNewMsg")).toInt();
-    now = map.value(QStringLiteral("now")).toLongLong();
-    title = map.value(QStringLiteral("title")).toString();
-    author = map.value(QStringLiteral("author")).toString();
+    kLatestNewsKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/LocationCityBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<LocationCityBody> kLocationCityBodyKeys = {
+    {QStringLiteral("partList"), &LocationCityBody::partList},
+};
+} // namespace
 
 QVariantMap LocationCityBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("partList"), RecordConvert::toVariantList(partList));
-    return map;
+    return kLocationCityBodyKeys.toMap(*this);
 }
 
 void LocationCityBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(partList, map.value(QStringLiteral("partList")));
+    kLocationCityBodyKeys.load(map, *this);
 }

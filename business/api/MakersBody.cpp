@@ -1,15 +1,19 @@
 #include "business/api/MakersBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MakersBody> kMakersBodyKeys = {
+    {QStringLiteral("makesList"), &MakersBody::makesList},
+};
+} // namespace
 
 QVariantMap MakersBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("makesList"), RecordConvert::toVariantList(makesList));
-    return map;
+    return kMakersBodyKeys.toMap(*this);
 }
 
 void MakersBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(makesList, map.value(QStringLiteral("makesList")));
+    kMakersBodyKeys.load(map, *this);
 }

@@ -1,39 +1,31 @@
 #include "business/api/MatchedGoods.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MatchedGoods> kMatchedGoodsKeys = {
+    {QStringLiteral("goodsSysCode"), &MatchedGoods::goodsSysCode},
+    {QStringLiteral("standCode"), &MatchedGoods::standCode},
+    {QStringLiteral("goodsName"), &MatchedGoods::goodsName},
+    {QStringLiteral("goodsCode"), &MatchedGoods::goodsCode},
+    {QStringLiteral("brandName"), &MatchedGoods::brandName},
+    {QStringLiteral("brandCode"), &MatchedGoods::brandCode},
+    {QStringLiteral("oeCode"), &MatchedGoods::oeCode},
+    {QStringLiteral("gradeCode"), &MatchedGoods::gradeCode},
+    {QStringLiteral("gradeName"), &MatchedGoods::gradeName},
+    {QStringLiteral("costPrice"), &MatchedGoods::costPrice},
+    {QStringLiteral("price"), &MatchedGoods::price},
+    {QStringLiteral("warranty"), &MatchedGoods::warranty},
+    {QStringLiteral("amount"), &MatchedGoods::amount},
+};
+} // namespace
 
 QVariantMap MatchedGoods::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("goodsSysCode"), goodsSysCode);
-    map.insert(QStringLiteral("standCode"), standCode);
-    map.insert(QStringLiteral("goodsName"), goodsName);
-    map.insert(QStringLiteral("goodsCode"), goodsCode);
-    map.insert(QStringLiteral("brandName"), brandName);
-    map.insert(QStringLiteral("brandCode"), brandCode);
-    map.insert(QStringLiteral("oeCode"), oeCode);
-    map.insert(QStringLiteral("gradeCode"), gradeCode);
-    map.insert(QStringLiteral("gradeName"), gradeName);
-    map.insert(QStringLiteral("costPrice"), costPrice);
-    map.insert(QStringLiteral("price"), price);
-    map.insert(QStringLiteral("warranty"), warranty);
-    map.insert(QStringLiteral("amount"), amount);
-    return map;
+    return kMatchedGoodsKeys.toMap(*this);
 }
 
 void MatchedGoods::loadMap(const QVariantMap &map)
 {
-    goodsSysCode = map.value(QStringLiteral("goodsSysCode")).toString();
-    standCode = map.value(QStringLiteral("standCode")).toString();
-    goodsName = map.value(QStringLiteral("goodsName")).toString();
-    goodsCode = map.value(QStringLiteral("goodsCode")).toString();
-    brandName = map.value(QStringLiteral("brandName")).toString();
-    brandCode = map.value(QStringLiteral("brandCode")).toString();
-    oeCode = map.value(QStringLiteral("oeCode")).toString();
-    gradeCode = map.value(QStringLiteral("gradeCode")).toString();
-    gradeName = map.value(QStringLiteral("gradeName")).toString();
-    costPrice = map.value(QStringLiteral("costPrice")).toDouble();
-    price = map.value(QStringLiteral("price")).toDouble();
-    warranty = map.value(QStringLiteral("warranty")).toString();
-    amount = map.value(QStringLiteral("amount")).toInt();
+    kMatchedGoodsKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/MsgCollectProjects.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MsgCollectProjects> kMsgCollectProjectsKeys = {
+    {QStringLiteral("projects"), &MsgCollectProjects::projects},
+};
+} // namespace
 
 QVariantMap MsgCollectProjects::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("projects"), RecordConvert::toVariantList(projects));
-    return map;
+    return kMsgCollectProjectsKeys.toMap(*this);
 }
 
 void MsgCollectProjects::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(projects, map.value(QStringLiteral("projects")));
+    kMsgCollectProjectsKeys.load(map, *this);
 }

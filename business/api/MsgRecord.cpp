@@ -1,29 +1,26 @@
 #include "business/api/MsgRecord.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MsgRecord> kMsgRecordKeys = {
+    {QStringLiteral("ts"), &MsgRecord::ts},
+    {QStringLiteral("timePeg"), &MsgRecord::timePeg},
+    {QStringLiteral("sengderJid"), &MsgRecord::sengderJid},
+    {QStringLiteral("senderName"), &MsgRecord::senderName},
+    {QStringLiteral("body"), &MsgRecord::body},
+    {QStringLiteral("type"), &MsgRecord::type},
+    {QStringLiteral("roommates"), &MsgRecord::roommates},
+    {QStringLiteral("readmates"), &MsgRecord::readmates},
+};
+} // namespace
 
 QVariantMap MsgRecord::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("ts"), ts);
-    map.insert(QStringLiteral("timePeg"), QVariant(qlonglong(timePeg)));
-    map.insert(QStringLiteral("sengderJid"), sengderJid);
-    map.insert(QStringLiteral("senderName"), senderName);
-    map.insert(QStringLiteral("body"), body);
-    map.insert(QStringLiteral("type"), type);
-    map.insert(QStringLiteral("roommates"), roommates);
-    map.insert(QStringLiteral("readmates"), readmates);
-    return map;
+    return kMsgRecordKeys.toMap(*this);
 }
 
 void MsgRecord::loadMap(const QVariantMap &map)
 {
-    ts = map.value(QStringLiteral("ts")).toString();
-    timePeg = map.value(QStringLiteral("timePeg")).toLongLong();
-    sengderJid = map.value(QStringLiteral("sengderJid")).toString();
-    senderName = map.value(QStringLiteral("senderName")).toString();
-    body = map.value(QStringLiteral("body")).toString();
-    type = map.value(QStringLiteral("type")).toString();
-    roommates = map.value(QStringLiteral("roommates")).toString();
-    readmates = map.value(QStringLiteral("readmates")).toString();
+    kMsgRecordKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/MsgRecordsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MsgRecordsBody> kMsgRecordsBodyKeys = {
+    {QStringLiteral("roomId"), &MsgRecordsBody::roomId},
+    {QStringLiteral("msgList"), &MsgRecordsBody::msgList},
+};
+} // namespace
 
 QVariantMap MsgRecordsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("roomId"), roomId);
-    map.insert(QStringLiteral("msgList"), RecordConvert::toVariantList(msgList));
-    return map;
+    return kMsgRecordsBodyKeys.toMap(*this);
 }
 
 void MsgRecordsBody::loadMap(const QVariantMap &map)
 {
-    roomId = map.value(QStringLiteral("roomId")).toString();
-    RecordConvert::appendFrom(msgList, map.value(QStringLiteral("msgList")));
+    kMsgRecordsBodyKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/MyCategoryBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<MyCategoryBody> kMyCategoryBodyKeys = {
+    {QStringLiteral("gcategoryList"), &MyCategoryBody::gcategoryList},
+};
+} // namespace
 
 QVariantMap MyCategoryBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("gcategoryList"), RecordConvert::toVariantList(gcategoryList));
-    return map;
+    return kMyCategoryBodyKeys.toMap(*this);
 }
 
 void MyCategoryBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(gcategoryList, map.value(QStringLiteral("gcategoryList")));
+    kMyCategoryBodyKeys.load(map, *this);
 }

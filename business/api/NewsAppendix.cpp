@@ -1,25 +1,24 @@
 #include "business/api/NewsAppendix.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<NewsAppendix> kNewsAppendixKeys = {
+    {QStringLiteral("id"), &NewsAppendix::id},
+    {QStringLiteral("aid"), &NewsAppendix::aid},
+    {QStringLiteral("fileName"), &NewsAppendix::fileName},
+    {QStringLiteral("fileUrl"), &NewsAppendix::fileUrl},
+    {QStringLiteral("fileSize"), &NewsAppendix::fileSize},
+    {QStringLiteral("fileType"), &NewsAppendix::fileType},
+};
+} // namespace
 
 QVariantMap NewsAppendix::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("aid"), aid);
-    map.insert(QStringLiteral("fileName"), fileName);
-    map.insert(QStringLiteral("fileUrl"), fileUrl);
-    map.insert(QStringLiteral("fileSize"), fileSize);
-    map.insert(QStringLiteral("fileType"), fileType);
-    return map;
+    return kNewsAppendixKeys.toMap(*this);
 }
 
 void NewsAppendix::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    aid = map.value(QStringLiteral("aid")).toInt();
-    fileName = map.value(QStringLiteral("fileName")).toString();
-    fileUrl = map.value(QStringLiteral("fileUrl")).toString();
-    fileSize = map.value(QStringLiteral("fileSize")).toDouble();
-    fileType = map.value(QStringLiteral("fileType")).toString();
+    kNewsAppendixKeys.load(map, *this);
 }

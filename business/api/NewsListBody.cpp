@@ -1,15 +1,19 @@
 #include "business/api/NewsListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<NewsListBody> kNewsListBodyKeys = {
+    {QStringLiteral("organActivitys"), &NewsListBody::organActivitys},
+};
+} // namespace
 
 QVariantMap NewsListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organActivitys"), RecordConvert::toVariantList(organActivitys));
-    return map;
+    return kNewsListBodyKeys.toMap(*this);
 }
 
 void NewsListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organActivitys, map.value(QStringLiteral("organActivitys")));
+    kNewsListBodyKeys.load(map, *this);
 }

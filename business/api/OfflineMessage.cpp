@@ -1,21 +1,22 @@
 #include "business/api/OfflineMessage.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OfflineMessage> kOfflineMessageKeys = {
+    {QStringLiteral("body"), &OfflineMessage::body},
+    {QStringLiteral("count"), &OfflineMessage::count},
+    {QStringLiteral("roomName"), &OfflineMessage::roomName},
+    {QStringLiteral("timestamp"), &OfflineMessage::timestamp},
+};
+} // namespace
 
 QVariantMap OfflineMessage::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("body"), body);
-    map.insert(QStringLiteral("count"), count);
-    map.insert(QStringLiteral("roomName"), roomName);
-    map.insert(QStringLiteral("timestamp"), QVariant(qlonglong(timestamp)));
-    return map;
+    return kOfflineMessageKeys.toMap(*this);
 }
 
 void OfflineMessage::loadMap(const QVariantMap &map)
 {
-    body = map.value(QStringLiteral("body")).toString();
-    count = map.value(QStringLiteral("count")).toInt();
-    roomName = map.value(QStringLiteral("roomName")).toString();
-    timestamp = map.value(QStringLiteral("timestamp")).toLongLong();
+    kOfflineMessageKeys.load(map, *this);
 }

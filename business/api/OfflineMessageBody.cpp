@@ -1,15 +1,13 @@
 #include "business/api/OfflineMessageBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap OfflineMessageBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<OfflineMessageBody>.toMap(*this);
 }
 
 void OfflineMessageBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<OfflineMessageBody>.load(map, *this);
 }

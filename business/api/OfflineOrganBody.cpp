@@ -1,21 +1,22 @@
 #include "business/api/OfflineOrganBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OfflineOrganBody> kOfflineOrganBodyKeys = {
+    {QStringLiteral("organ"), &OfflineOrganBody::organ},
+    {QStringLiteral("organPhotoList"), &OfflineOrganBody::organPhotoList},
+    {QStringLiteral("organCategoryList"), &OfflineOrganBody::organCategoryList},
+    {QStringLiteral("organVehicleList"), &OfflineOrganBody::organVehicleList},
+};
+} // namespace
 
 QVariantMap OfflineOrganBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organ"), organ.toMap());
-    map.insert(QStringLiteral("organPhotoList"), RecordConvert::toVariantList(organPhotoList));
-    map.insert(QStringLiteral("organCategoryList"), RecordConvert::toVariantList(organCategoryList));
-    map.insert(QStringLiteral("organVehicleList"), RecordConvert::toVariantList(organVehicleList));
-    return map;
+    return kOfflineOrganBodyKeys.toMap(*this);
 }
 
 void OfflineOrganBody::loadMap(const QVariantMap &map)
 {
-    organ.loadMap(map.value(QStringLiteral("organ")).toMap());
-    RecordConvert::appendFrom(organPhotoList, map.value(QStringLiteral("organPhotoList")));
-    RecordConvert::appendFrom(organCategoryList, map.value(QStringLiteral("organCategoryList")));
-    RecordConvert::appendFrom(organVehicleList, map.value(QStringLiteral("organVehicleList")));
+    kOfflineOrganBodyKeys.load(map, *this);
 }

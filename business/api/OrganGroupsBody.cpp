@@ -1,15 +1,19 @@
 #include "business/api/OrganGroupsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganGroupsBody> kOrganGroupsBodyKeys = {
+    {QStringLiteral("organGroups"), &OrganGroupsBody::organGroups},
+};
+} // namespace
 
 QVariantMap OrganGroupsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organGroups"), RecordConvert::toVariantList(organGroups));
-    return map;
+    return kOrganGroupsBodyKeys.toMap(*this);
 }
 
 void OrganGroupsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organGroups, map.value(QStringLiteral("organGroups")));
+    kOrganGroupsBodyKeys.load(map, *this);
 }

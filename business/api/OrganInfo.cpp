@@ -1,181 +1,102 @@
 #include "business/api/OrganInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganInfo> kOrganInfoKeys = {
+    {QStringLiteral("provinceName"), &OrganInfo::provinceName},
+    {QStringLiteral("cityName"), &OrganInfo::cityName},
+    {QStringLiteral("districtName"), &OrganInfo::districtName},
+    {QStringLiteral("fullAddress"), &OrganInfo::fullAddress},
+    {QStringLiteral("className"), &OrganInfo::className},
+    {QStringLiteral("classRoleName"), &OrganInfo::classRoleName},
+    {QStringLiteral("indName"), &OrganInfo::indName},
+    {QStringLiteral("business"), &OrganInfo::business},
+    {QStringLiteral("organPhotoList"), &OrganInfo::organPhotoList},
+    {QStringLiteral("organCategoryList"), &OrganInfo::organCategoryList},
+    {QStringLiteral("organVehicleList"), &OrganInfo::organVehicleList},
+    {QStringLiteral("resultType"), &OrganInfo::resultType},
+    {QStringLiteral("locationCityName"), &OrganInfo::locationCityName},
+    {QStringLiteral("deposit"), &OrganInfo::deposit},
+    {QStringLiteral("havePort"), &OrganInfo::havePort},
+    {QStringLiteral("isFriend"), &OrganInfo::isFriend},
+    {QStringLiteral("top"), &OrganInfo::top},
+    {QStringLiteral("score"), &OrganInfo::score},
+    {QStringLiteral("firstGrpName"), &OrganInfo::firstGrpName},
+    {QStringLiteral("firstGrpId"), &OrganInfo::firstGrpId},
+    {QStringLiteral("mainCamp"), &OrganInfo::mainCamp},
+    {QStringLiteral("online"), &OrganInfo::online},
+    {QStringLiteral("clickCount"), &OrganInfo::clickCount},
+    {QStringLiteral("collect"), &OrganInfo::collect},
+    {QStringLiteral("id"), &OrganInfo::id},
+    {QStringLiteral("organName"), &OrganInfo::organName},
+    {QStringLiteral("organAbbr"), &OrganInfo::organAbbr},
+    {QStringLiteral("bossName"), &OrganInfo::bossName},
+    {QStringLiteral("bossCellphone"), &OrganInfo::bossCellphone},
+    {QStringLiteral("logoPath"), &OrganInfo::logoPath},
+    {QStringLiteral("telephone"), &OrganInfo::telephone},
+    {QStringLiteral("mmbno"), &OrganInfo::mmbno},
+    {QStringLiteral("linkman"), &OrganInfo::linkman},
+    {QStringLiteral("bizTelephone"), &OrganInfo::bizTelephone},
+    {QStringLiteral("busineScope"), &OrganInfo::busineScope},
+    {QStringLiteral("qq"), &OrganInfo::qq},
+    {QStringLiteral("fax"), &OrganInfo::fax},
+    {QStringLiteral("email"), &OrganInfo::email},
+    {QStringLiteral("zipCode"), &OrganInfo::zipCode},
+    {QStringLiteral("province"), &OrganInfo::province},
+    {QStringLiteral("city"), &OrganInfo::city},
+    {QStringLiteral("district"), &OrganInfo::district},
+    {QStringLiteral("address"), &OrganInfo::address},
+    {QStringLiteral("status"), &OrganInfo::status},
+    {QStringLiteral("isDelete"), &OrganInfo::isDelete},
+    {QStringLiteral("referrer"), &OrganInfo::referrer},
+    {QStringLiteral("isTaxpayer"), &OrganInfo::isTaxpayer},
+    {QStringLiteral("weChat"), &OrganInfo::weChat},
+    {QStringLiteral("businessLicence"), &OrganInfo::businessLicence},
+    {QStringLiteral("createUID"), &OrganInfo::createUID},
+    {QStringLiteral("createTime"), &OrganInfo::createTime},
+    {QStringLiteral("updateUID"), &OrganInfo::updateUID},
+    {QStringLiteral("updateTime"), &OrganInfo::updateTime},
+    {QStringLiteral("organTypes"), &OrganInfo::organTypes},
+    {QStringLiteral("evaluationMore"), &OrganInfo::evaluationMore},
+    {QStringLiteral("productNum"), &OrganInfo::productNum},
+    {QStringLiteral("competeRule"), &OrganInfo::competeRule},
+    {QStringLiteral("isFixed"), &OrganInfo::isFixed},
+    {QStringLiteral("isPerfect"), &OrganInfo::isPerfect},
+    {QStringLiteral("pinYin"), &OrganInfo::pinYin},
+    {QStringLiteral("introduction"), &OrganInfo::introduction},
+    {QStringLiteral("pitches"), &OrganInfo::pitches},
+    {QStringLiteral("loginTime"), &OrganInfo::loginTime},
+    {QStringLiteral("isCertified"), &OrganInfo::isCertified},
+    {QStringLiteral("isTest"), &OrganInfo::isTest},
+    {QStringLiteral("indId"), &OrganInfo::indId},
+    {QStringLiteral("isZIB"), &OrganInfo::isZIB},
+    {QStringLiteral("isPap"), &OrganInfo::isPap},
+    {QStringLiteral("classifyRole"), &OrganInfo::classifyRole},
+    {QStringLiteral("otherType"), &OrganInfo::otherType},
+    {QStringLiteral("keyword"), &OrganInfo::keyword},
+    {QStringLiteral("tradeAmt"), &OrganInfo::tradeAmt},
+    {QStringLiteral("disputeRate"), &OrganInfo::disputeRate},
+    {QStringLiteral("dealRate"), &OrganInfo::dealRate},
+    {QStringLiteral("buyerTradeAmt"), &OrganInfo::buyerTradeAmt},
+    {QStringLiteral("buyerDisputeRate"), &OrganInfo::buyerDisputeRate},
+    {QStringLiteral("buyerDealRate"), &OrganInfo::buyerDealRate},
+    {QStringLiteral("strictSelection"), &OrganInfo::strictSelection},
+    {QStringLiteral("locationCityId"), &OrganInfo::locationCityId},
+    {QStringLiteral("mode"), &OrganInfo::mode},
+    {QStringLiteral("affiliation"), &OrganInfo::affiliation},
+    {QStringLiteral("weightScore"), &OrganInfo::weightScore},
+    {QStringLiteral("reason"), &OrganInfo::reason},
+    {QStringLiteral("edition"), &OrganInfo::edition},
+};
+} // namespace
 
 QVariantMap OrganInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("provinceName"), provinceName);
-    map.insert(QStringLiteral("cityName"), cityName);
-    map.insert(QStringLiteral("districtName"), districtName);
-    map.insert(QStringLiteral("fullAddress"), fullAddress);
-    map.insert(QStringLiteral("className"), className);
-    map.insert(QStringLiteral("classRoleName"), classRoleName);
-    map.insert(QStringLiteral("indName"), indName);
-    map.insert(QStringLiteral("business"), business);
-    map.insert(QStringLiteral("organPhotoList"), RecordConvert::toVariantList(organPhotoList));
-    map.insert(QStringLiteral("organCategoryList"), RecordConvert::toVariantList(organCategoryList));
-    map.insert(QStringLiteral("organVehicleList"), RecordConvert::toVariantList(organVehicleList));
-    map.insert(QStringLiteral("resultType"), resultType);
-    map.insert(QStringLiteral("locationCityName"), locationCityName);
-    map.insert(QStringLiteral("deposit"), deposit);
-    map.insert(QStringLiteral("havePort"), havePort);
-    map.insert(QStringLiteral("isFriend"), isFriend);
-    map.insert(QStringLiteral("top"), top);
-    map.insert(QStringLiteral("score"), score);
-    map.insert(QStringLiteral("firstGrpName"), firstGrpName);
-    map.insert(QStringLiteral("firstGrpId"), firstGrpId);
-    map.insert(QStringLiteral("mainCamp"), mainCamp);
-    map.insert(QStringLiteral("online"), online);
-    map.insert(QStringLiteral("clickCount"), clickCount);
-    map.insert(QStringLiteral("collect"), collect);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organName"), organName);
-    map.insert(QStringLiteral("organAbbr"), organAbbr);
-    map.insert(QStringLiteral("bossName"), bossName);
-    map.insert(QStringLiteral("bossCellphone"), bossCellphone);
-    map.insert(QStringLiteral("logoPath"), logoPath);
-    map.insert(QStringLiteral("telephone"), telephone);
-    map.insert(QStringLiteral("mmbno"), mmbno);
-    map.insert(QStringLiteral("linkman"), linkman);
-    map.insert(QStringLiteral("bizTelephone"), bizTelephone);
-    map.insert(QStringLiteral("busineScope"), busineScope);
-    map.insert(QStringLiteral("qq"), qq);
-    map.insert(QStringLiteral("fax"), fax);
-    map.insert(QStringLiteral("email"), email);
-    map.insert(QStringLiteral("zipCode"), zipCode);
-    map.insert(QStringLiteral("province"), province);
-    map.insert(QStringLiteral("city"), city);
-    map.insert(QStringLiteral("district"), district);
-    map.insert(QStringLiteral("address"), address);
-    map.insert(QStringLiteral("status"), status);
-    map.insert(QStringLiteral("isDelete"), isDelete);
-    map.insert(QStringLiteral("referrer"), referrer);
-    map.insert(QStringLiteral("isTaxpayer"), isTaxpayer);
-    map.insert(QStringLiteral("weChat"), weChat);
-    map.insert(QStringLiteral("businessLicence"), businessLicence);
-    map.insert(QStringLiteral("createUID"), createUID);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    map.insert(QStringLiteral("updateUID"), updateUID);
-    map.insert(QStringLiteral("updateTime"), QVariant(qlonglong(updateTime)));
-    map.insert(QStringLiteral("organTypes"), organTypes);
-    map.insert(QStringLiteral("evaluationMore"), evaluationMore);
-    map.insert(QStringLiteral("productNum"), productNum);
-    map.insert(QStringLiteral("competeRule"), competeRule);
-    map.insert(QStringLiteral("isFixed"), isFixed);
-    map.insert(QStringLiteral("isPerfect"), isPerfect);
-    map.insert(QStringLiteral("pinYin"), pinYin);
-    map.insert(QStringLiteral("introduction"), introduction);
-    map.insert(QStringLiteral("pitches"), pitches);
-    map.insert(QStringLiteral("loginTime"), QVariant(qlonglong(loginTime)));
-    map.insert(QStringLiteral("isCertified"), isCertified);
-    map.insert(QStringLiteral("isTest"), isTest);
-    map.insert(QStringLiteral("indId"), indId);
-    map.insert(QStringLiteral("isZIB"), isZIB);
-    map.insert(QStringLiteral("isPap"), isPap);
-    map.insert(QStringLiteral("classifyRole"), classifyRole);
-    map.insert(QStringLiteral("otherType"), otherType);
-    map.insert(QStringLiteral("keyword"), keyword);
-    map.insert(QStringLiteral("tradeAmt"), tradeAmt);
-    map.insert(QStringLiteral("disputeRate"), disputeRate);
-    map.insert(QStringLiteral("dealRate"), dealRate);
-    map.insert(QStringLiteral("buyerTradeAmt"), buyerTradeAmt);
-    map.insert(QStringLiteral("buyerDisputeRate"), buyerDisputeRate);
-    map.insert(QStringLiteral("buyerDealRate"), buyerDealRate);
-    map.insert(QStringLiteral("strictSelection"), strictSelection);
-    map.insert(QStringLiteral("locationCityId"), locationCityId);
-    map.insert(QStringLiteral("mode"), mode);
-    map.insert(QStringLiteral("affiliation"), affiliation);
-    map.insert(QStringLiteral("weightScore"), weightScore);
-    map.insert(QStringLiteral("reason"), reason);
-    map.insert(QStringLiteral("edition"), edition);
-    return map;
+    return kOrganInfoKeys.toMap(*this);
 }
 
 void OrganInfo::loadMap(const QVariantMap &map)
 {
-    provinceName = map.value(QStringLiteral("provinceName")).toString();
-    cityName = map.value(QStringLiteral("cityName")).toString();
-    districtName = map.value(QStringLiteral("districtName")).toString();
-    fullAddress = map.value(QStringLiteral("fullAddress")).toString();
-    className = map.value(QStringLiteral("className")).toString();
-    classRoleName = map.value(QStringLiteral("classRoleName")).toString();
-    indName = map.value(QStringLiteral("indName")).toString();
-    business = map.value(QStringLiteral("business")).toString();
-    RecordConvert::appendFrom(organPhotoList, map.value(QStringLiteral("organPhotoList")));
-    RecordConvert::appendFrom(organCategoryList, map.value(QStringLiteral("organCategoryList")));
-    RecordConvert::appendFrom(organVehicleList, map.value(QStringLiteral("organVehicleList")));
-    resultType = map.value(QStringLiteral("resultType")).toInt();
-    locationCityName = map.value(QStringLiteral("locationCityName")).toString();
-    deposit = map.value(QStringLiteral("deposit")).toDouble();
-    havePort = map.value(QStringLiteral("havePort")).toInt();
-    isFriend = map.value(QStringLiteral("isFriend")).toInt();
-    top = map.value(QStringLiteral("top")).toInt();
-    score = map.value(QStringLiteral("score")).toDouble();
-    firstGrpName = map.value(QStringLiteral("firstGrpName")).toString();
-    firstGrpId = map.value(QStringLiteral("firstGrpId")).toInt();
-    mainCamp = map.value(QStringLiteral("mainCamp")).toInt();
-    online = map.value(QStringLiteral("online")).toInt();
-    clickCount = map.value(QStringLiteral("clickCount")).toInt();
-    collect = map.value(QStringLiteral("collect")).toInt();
-    id = map.value(QStringLiteral("id")).toInt();
-    organName = map.value(QStringLiteral("organName")).toString();
-    organAbbr = map.value(QStringLiteral("organAbbr")).toString();
-    bossName = map.value(QStringLiteral("bossName")).toString();
-    bossCellphone = map.value(QStringLiteral("bossCellphone")).toString();
-    logoPath = map.value(QStringLiteral("logoPath")).toString();
-    telephone = map.value(QStringLiteral("telephone")).toString();
-    mmbno = map.value(QStringLiteral("mmbno")).toString();
-    linkman = map.value(QStringLiteral("linkman")).toString();
-    bizTelephone = map.value(QStringLiteral("bizTelephone")).toString();
-    busineScope = map.value(QStringLiteral("busineScope")).toString();
-    qq = map.value(QStringLiteral("qq")).toString();
-    fax = map.value(QStringLiteral("fax")).toString();
-    email = map.value(QStringLiteral("email")).toString();
-    zipCode = map.value(QStringLiteral("zipCode")).toString();
-    province = map.value(QStringLiteral("province")).toInt();
-    city = map.value(QStringLiteral("city")).toInt();
-    district = map.value(QStringLiteral("district")).toInt();
-    address = map.value(QStringLiteral("address")).toString();
-    status = map.value(QStringLiteral("status")).toInt();
-    isDelete = map.value(QStringLiteral("isDelete")).toInt();
-    referrer = map.value(QStringLiteral("referrer")).toString();
-    isTaxpayer = map.value(QStringLiteral("isTaxpayer")).toInt();
-    weChat = map.value(QStringLiteral("weChat")).toString();
-    businessLicence = map.value(QStringLiteral("businessLicence")).toString();
-    createUID = map.value(QStringLiteral("createUID")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
-    updateUID = map.value(QStringLiteral("updateUID")).toInt();
-    updateTime = map.value(QStringLiteral("updateTime")).toLongLong();
-    organTypes = map.value(QStringLiteral("organTypes")).toString();
-    evaluationMore = map.value(QStringLiteral("evaluationMore")).toInt();
-    productNum = map.value(QStringLiteral("productNum")).toInt();
-    competeRule = map.value(QStringLiteral("competeRule")).toInt();
-    isFixed = map.value(QStringLiteral("isFixed")).toInt();
-    isPerfect = map.value(QStringLiteral("isPerfect")).toInt();
-    pinYin = map.value(QStringLiteral("pinYin")).toString();
-    introduction = map.value(QStringLiteral("introduction")).toString();
-    pitches = map.value(QStringLiteral("pitches")).toString();
-    loginTime = map.value(QStringLiteral("loginTime")).toLongLong();
-    isCertified = map.value(QStringLiteral("isCertified")).toInt();
-    isTest = map.value(QStringLiteral("isTest")).toInt();
-    indId = map.value(QStringLiteral("indId")).toInt();
-    isZIB = map.value(QStringLiteral("isZIB")).toInt();
-    isPap = map.value(QStringLiteral("isPap")).toInt();
-    classifyRole = map.value(QStringLiteral("classifyRole")).toString();
-    otherType = map.value(QStringLiteral("otherType")).toString();
-    keyword = map.value(QStringLiteral("keyword")).toString();
-    tradeAmt = map.value(QStringLiteral("tradeAmt")).toDouble();
-    disputeRate = map.value(QStringLiteral("disputeRate")).toDouble();
-    dealRate = map.value(QStringLiteral("dealRate")).toDouble();
-    buyerTradeAmt = map.value(QStringLiteral("buyerTradeAmt")).toDouble();
-    buyerDisputeRate = map.value(QStringLiteral("buyerDisputeRate")).toDouble();
-    buyerDealRate = map.value(QStringLiteral("buyerDealRate")).toDouble();
-    strictSelection = map.value(QStringLiteral("strictSelection")).toInt();
-    locationCityId = map.value(QStringLiteral("locationCityId")).toInt();
-    mode = map.value(QStringLiteral("mode")).toInt();
-    affiliation = map.value(QStringLiteral("affiliation")).toString();
-    weightScore = map.value(QStringLiteral("weightScore")).toDouble();
-    reason = map.value(QStringLiteral("reason")).toString();
-    edition = map.value(QStringLiteral("edition")).toInt();
+    kOrganInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/OrganInfoExtBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganInfoExtBody> kOrganInfoExtBodyKeys = {
+    {QStringLiteral("organs"), &OrganInfoExtBody::organs},
+};
+} // namespace
 
 QVariantMap OrganInfoExtBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organs"), RecordConvert::toVariantList(organs));
-    return map;
+    return kOrganInfoExtBodyKeys.toMap(*this);
 }
 
 void OrganInfoExtBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organs, map.value(QStringLiteral("organs")));
+    kOrganInfoExtBodyKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/OrganLabelExtBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganLabelExtBody> kOrganLabelExtBodyKeys = {
+    {QStringLiteral("organLabel"), &OrganLabelExtBody::organLabel},
+    {QStringLiteral("friendsLabel"), &OrganLabelExtBody::friendsLabel},
+};
+} // namespace
 
 QVariantMap OrganLabelExtBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organLabel"), RecordConvert::toVariantList(organLabel));
-    map.insert(QStringLiteral("friendsLabel"), RecordConvert::toVariantList(friendsLabel));
-    return map;
+    return kOrganLabelExtBodyKeys.toMap(*this);
 }
 
 void OrganLabelExtBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organLabel, map.value(QStringLiteral("organLabel")));
-    RecordConvert::appendFrom(friendsLabel, map.value(QStringLiteral("friendsLabel")));
+    kOrganLabelExtBodyKeys.load(map, *this);
 }

@@ -1,15 +1,20 @@
 #include "business/api/OrganListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganListBody> kOrganListBodyKeys = {
+    {QStringLiteral("list"), &OrganListBody::organs, RecordKey::ReadOnly},
+    {QStringLiteral("organs"), &OrganListBody::organs, RecordKey::WriteOnly},
+};
+} // namespace
 
 QVariantMap OrganListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organs"), RecordConvert::toVariantList(organs));
-    return map;
+    return kOrganListBodyKeys.toMap(*this);
 }
 
 void OrganListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organs, map.value(QStringLiteral("list")));
+    kOrganListBodyKeys.load(map, *this);
 }

@@ -1,12 +1,16 @@
 #include "business/api/OrganMemberBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<OrganMemberBody> kOrganMemberBodyKeys = {
+    {QStringLiteral("employeeList"), &OrganMemberBody::employeeList, RecordKey::WriteOnly},
+};
+} // namespace
 
 QVariantMap OrganMemberBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("employeeList"), RecordConvert::toVariantList(employeeList));
-    return map;
+    return kOrganMemberBodyKeys.toMap(*this);
 }
 
 void OrganMemberBody::loadMap(const QVariantMap &map)
@@ -15,5 +19,5 @@ void OrganMemberBody::loadMap(const QVariantMap &map)
     // Older back ends send the list under another key; it only counts when the
     // usual key brings no element.
     RecordConvert::appendFrom(employeeList, employeeListPrimary.isEmpty() ? map.value(QStringLiteral("organEmployees"))
-                                                      : QVariant(employeeListPrimary));
+                                                                          : QVariant(employeeListPrimary));
 }

@@ -1,25 +1,24 @@
 #include "business/api/PicInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<PicInfo> kPicInfoKeys = {
+    {QStringLiteral("caption"), &PicInfo::caption},
+    {QStringLiteral("picId"), &PicInfo::picId},
+    {QStringLiteral("picName"), &PicInfo::picName},
+    {QStringLiteral("picNo"), &PicInfo::picNo},
+    {QStringLiteral("picPath"), &PicInfo::picPath},
+    {QStringLiteral("title"), &PicInfo::title},
+};
+} // namespace
 
 QVariantMap PicInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("caption"), caption);
-    map.insert(QStringLiteral("picId"), picId);
-    map.insert(QStringLiteral("picName"), picName);
-    map.insert(QStringLiteral("picNo"), picNo);
-    map.insert(QStringLiteral("picPath"), picPath);
-    map.insert(QStringLiteral("title"), title);
-    return map;
+    return kPicInfoKeys.toMap(*this);
 }
 
 void PicInfo::loadMap(const QVariantMap &map)
 {
-    caption = map.value(QStringLiteral("caption")).toString();
-    picId = map.value(QStringLiteral("picId")).toInt();
-    picName = map.value(QStringLiteral("picName")).toString();
-    picNo = map.value(QStringLiteral("picNo")).toInt();
-    picPath = map.value(QStringLiteral("picPath")).toString();
-    title = map.value(QStringLiteral("title")).toString();
+    kPicInfoKeys.load(map, *this);
 }

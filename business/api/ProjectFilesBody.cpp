@@ -1,15 +1,19 @@
 #include "business/api/ProjectFilesBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ProjectFilesBody> kProjectFilesBodyKeys = {
+    {QStringLiteral("projectFiles"), &ProjectFilesBody::projectFiles},
+};
+} // namespace
 
 QVariantMap ProjectFilesBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("projectFiles"), RecordConvert::toVariantList(projectFiles));
-    return map;
+    return kProjectFilesBodyKeys.toMap(*this);
 }
 
 void ProjectFilesBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(projectFiles, map.value(QStringLiteral("projectFiles")));
+    kProjectFilesBodyKeys.load(map, *this);
 }

@@ -1,15 +1,13 @@
 #include "business/api/QuickReplyBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap QuickReplyBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<QuickReplyBody>.toMap(*this);
 }
 
 void QuickReplyBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<QuickReplyBody>.load(map, *this);
 }

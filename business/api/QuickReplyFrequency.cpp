@@ -1,17 +1,20 @@
 #include "business/api/QuickReplyFrequency.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<QuickReplyFrequency> kQuickReplyFrequencyKeys = {
+    {QStringLiteral("id"), &QuickReplyFrequency::id},
+    {QStringLiteral("count"), &QuickReplyFrequency::count},
+};
+} // namespace
 
 QVariantMap QuickReplyFrequency::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("count"), count);
-    return map;
+    return kQuickReplyFrequencyKeys.toMap(*this);
 }
 
 void QuickReplyFrequency::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toInt();
-    count = map.value(QStringLiteral("count")).toInt();
+    kQuickReplyFrequencyKeys.load(map, *this);
 }

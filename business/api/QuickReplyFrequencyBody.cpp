@@ -1,15 +1,19 @@
 #include "business/api/QuickReplyFrequencyBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<QuickReplyFrequencyBody> kQuickReplyFrequencyBodyKeys = {
+    {QStringLiteral("replyList"), &QuickReplyFrequencyBody::replyList},
+};
+} // namespace
 
 QVariantMap QuickReplyFrequencyBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("replyList"), RecordConvert::toVariantList(replyList));
-    return map;
+    return kQuickReplyFrequencyBodyKeys.toMap(*this);
 }
 
 void QuickReplyFrequencyBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(replyList, map.value(QStringLiteral("replyList")));
+    kQuickReplyFrequencyBodyKeys.load(map, *this);
 }

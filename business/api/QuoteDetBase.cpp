@@ -1,21 +1,22 @@
 #include "business/api/QuoteDetBase.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<QuoteDetBase> kQuoteDetBaseKeys = {
+    {QStringLiteral("groupBill"), &QuoteDetBase::groupBill},
+    {QStringLiteral("fileList"), &QuoteDetBase::fileList},
+    {QStringLiteral("description"), &QuoteDetBase::description},
+    {QStringLiteral("timeout"), &QuoteDetBase::timeout},
+};
+} // namespace
 
 QVariantMap QuoteDetBase::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("groupBill"), RecordConvert::toVariantList(groupBill));
-    map.insert(QStringLiteral("fileList"), RecordConvert::toVariantList(fileList));
-    map.insert(QStringLiteral("description"), description);
-    map.insert(QStringLiteral("timeout"), timeout);
-    return map;
+    return kQuoteDetBaseKeys.toMap(*this);
 }
 
 void QuoteDetBase::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(groupBill, map.value(QStringLiteral("groupBill")));
-    RecordConvert::appendFrom(fileList, map.value(QStringLiteral("fileList")));
-    description = map.value(QStringLiteral("description")).toString();
-    timeout = map.value(QStringLiteral("timeout")).toInt();
+    kQuoteDetBaseKeys.load(map, *this);
 }

@@ -1,17 +1,20 @@
 #include "business/api/QuoteReceiver.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<QuoteReceiver> kQuoteReceiverKeys = {
+    {QStringLiteral("recvUID"), &QuoteReceiver::recvUID},
+    {QStringLiteral("quoUniqSN"), &QuoteReceiver::quoUniqSN},
+};
+} // namespace
 
 QVariantMap QuoteReceiver::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("recvUID"), recvUID);
-    map.insert(QStringLiteral("quoUniqSN"), quoUniqSN);
-    return map;
+    return kQuoteReceiverKeys.toMap(*this);
 }
 
 void QuoteReceiver::loadMap(const QVariantMap &map)
 {
-    recvUID = map.value(QStringLiteral("recvUID")).toInt();
-    quoUniqSN = map.value(QStringLiteral("quoUniqSN")).toString();
+    kQuoteReceiverKeys.load(map, *this);
 }

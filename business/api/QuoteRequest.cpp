@@ -1,15 +1,19 @@
 #include "business/api/QuoteRequest.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<QuoteRequest> kQuoteRequestKeys = {
+    {QStringLiteral("quoUniqSN"), &QuoteRequest::quoUniqSN},
+    {QStringLiteral("base"), &QuoteRequest::base},
+    {QStringLiteral("extBase"), &QuoteRequest::extBase},
+    {QStringLiteral("detBase"), &QuoteRequest::detBase},
+};
+} // namespace
 
 QVariantMap QuoteRequest::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("quoUniqSN"), quoUniqSN);
-    map.insert(QStringLiteral("base"), base.toMap());
-    map.insert(QStringLiteral("extBase"), extBase.toMap());
-    map.insert(QStringLiteral("detBase"), detBase.toMap());
-    return map;
+    return kQuoteRequestKeys.toMap(*this);
 }
 
 void QuoteRequest::loadMap(const QVariantMap &map)

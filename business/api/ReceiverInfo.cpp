@@ -1,27 +1,26 @@
 #include "business/api/ReceiverInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ReceiverInfo> kReceiverInfoKeys = {
+    {QStringLiteral("recvOID"), &ReceiverInfo::recvOID},
+    {QStringLiteral("recvOrg"), &ReceiverInfo::recvOrg},
+    {QStringLiteral("recvUID"), &ReceiverInfo::recvUID},
+    {QStringLiteral("recvName"), &ReceiverInfo::recvName},
+    {QStringLiteral("roomID"), &ReceiverInfo::recvRoomID, RecordKey::ReadOnly},
+    {QStringLiteral("recvRoomID"), &ReceiverInfo::recvRoomID, RecordKey::WriteOnly},
+    {QStringLiteral("sendRoomID"), &ReceiverInfo::sendRoomID},
+    {QStringLiteral("quoUnionID"), &ReceiverInfo::quoUnionID},
+};
+} // namespace
 
 QVariantMap ReceiverInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("recvOID"), recvOID);
-    map.insert(QStringLiteral("recvOrg"), recvOrg);
-    map.insert(QStringLiteral("recvUID"), recvUID);
-    map.insert(QStringLiteral("recvName"), recvName);
-    map.insert(QStringLiteral("recvRoomID"), recvRoomID);
-    map.insert(QStringLiteral("sendRoomID"), sendRoomID);
-    map.insert(QStringLiteral("quoUnionID"), quoUnionID);
-    return map;
+    return kReceiverInfoKeys.toMap(*this);
 }
 
 void ReceiverInfo::loadMap(const QVariantMap &map)
 {
-    recvOID = map.value(QStringLiteral("recvOID")).toInt();
-    recvOrg = map.value(QStringLiteral("recvOrg")).toString();
-    recvUID = map.value(QStringLiteral("recvUID")).toInt();
-    recvName = map.value(QStringLiteral("recvName")).toString();
-    recvRoomID = map.value(QStringLiteral("roomID")).toString();
-    sendRoomID = map.value(QStringLiteral("sendRoomID")).toString();
-    quoUnionID = map.value(QStringLiteral("quoUnionID")).toInt();
+    kReceiverInfoKeys.load(map, *this);
 }

@@ -28,9 +28,8 @@ void appendFrom(QList<T> &records, const QVariant &value)
     const QVariantList list = value.toList();
     records.reserve(records.size() + list.size());
     for (const QVariant &element : list) {
-        T record;
-        record.loadMap(element.toMap());
-        records.append(record);
+        records.append(T());
+        records.last().loadMap(element.toMap());
     }
 }
 

@@ -1,6 +1,12 @@
 #include "business/api/RoomMsgsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<RoomMsgsBody> kRoomMsgsBodyKeys = {
+    {QStringLiteral("mucmsgs"), &RoomMsgsBody::mucmsgs},
+};
+} // namespace
 
 QVariantMap RoomMsgsBody::toMap() const
 {
@@ -9,5 +15,5 @@ QVariantMap RoomMsgsBody::toMap() const
 
 void RoomMsgsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(mucmsgs, map.value(QStringLiteral("mucmsgs")));
+    kRoomMsgsBodyKeys.load(map, *this);
 }

@@ -1,25 +1,24 @@
 #include "business/api/SPInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SPInfo> kSPInfoKeys = {
+    {QStringLiteral("spOID"), &SPInfo::spOID},
+    {QStringLiteral("spUID"), &SPInfo::spUID},
+    {QStringLiteral("spBUID"), &SPInfo::spBUID},
+    {QStringLiteral("spAbbr"), &SPInfo::spAbbr},
+    {QStringLiteral("spOrg"), &SPInfo::spOrg},
+    {QStringLiteral("spName"), &SPInfo::spName},
+};
+} // namespace
 
 QVariantMap SPInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("spOID"), spOID);
-    map.insert(QStringLiteral("spUID"), spUID);
-    map.insert(QStringLiteral("spBUID"), spBUID);
-    map.insert(QStringLiteral("spAbbr"), spAbbr);
-    map.insert(QStringLiteral("spOrg"), spOrg);
-    map.insert(QStringLiteral("spName"), spName);
-    return map;
+    return kSPInfoKeys.toMap(*this);
 }
 
 void SPInfo::loadMap(const QVariantMap &map)
 {
-    spOID = map.value(QStringLiteral("spOID")).toInt();
-    spUID = map.value(QStringLiteral("spUID")).toInt();
-    spBUID = map.value(QStringLiteral("spBUID")).toString();
-    spAbbr = map.value(QStringLiteral("spAbbr")).toString();
-    spOrg = map.value(QStringLiteral("spOrg")).toString();
-    spName = map.value(QStringLiteral("spName")).toString();
+    kSPInfoKeys.load(map, *this);
 }

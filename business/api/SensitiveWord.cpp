@@ -1,23 +1,23 @@
 #include "business/api/SensitiveWord.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SensitiveWord> kSensitiveWordKeys = {
+    {QStringLiteral("id"), &SensitiveWord::id},
+    {QStringLiteral("sensitiveWord"), &SensitiveWord::sensitiveWord},
+    {QStringLiteral("prompt"), &SensitiveWord::prompt},
+    {QStringLiteral("createUID"), &SensitiveWord::createUID},
+    {QStringLiteral("createTime"), &SensitiveWord::createTime},
+};
+} // namespace
 
 QVariantMap SensitiveWord::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), QVariant(qlonglong(id)));
-    map.insert(QStringLiteral("sensitiveWord"), sensitiveWord);
-    map.insert(QStringLiteral("prompt"), prompt);
-    map.insert(QStringLiteral("createUID"), createUID);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    return map;
+    return kSensitiveWordKeys.toMap(*this);
 }
 
 void SensitiveWord::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toLongLong();
-    sensitiveWord = map.value(QStringLiteral("sensitiveWord")).toString();
-    prompt = map.value(QStringLiteral("prompt")).toString();
-    createUID = map.value(QStringLiteral("createUID")).toInt();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
+    kSensitiveWordKeys.load(map, *this);
 }

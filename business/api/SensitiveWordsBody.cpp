@@ -1,15 +1,19 @@
 #include "business/api/SensitiveWordsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SensitiveWordsBody> kSensitiveWordsBodyKeys = {
+    {QStringLiteral("words"), &SensitiveWordsBody::words},
+};
+} // namespace
 
 QVariantMap SensitiveWordsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("words"), RecordConvert::toVariantList(words));
-    return map;
+    return kSensitiveWordsBodyKeys.toMap(*this);
 }
 
 void SensitiveWordsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(words, map.value(QStringLiteral("words")));
+    kSensitiveWordsBodyKeys.load(map, *this);
 }

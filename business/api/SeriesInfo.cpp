@@ -1,23 +1,23 @@
 #include "business/api/SeriesInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SeriesInfo> kSeriesInfoKeys = {
+    {QStringLiteral("ename"), &SeriesInfo::ename},
+    {QStringLiteral("makeID"), &SeriesInfo::makeID},
+    {QStringLiteral("name"), &SeriesInfo::name},
+    {QStringLiteral("seriesid"), &SeriesInfo::seriesid},
+    {QStringLiteral("sort"), &SeriesInfo::sort},
+};
+} // namespace
 
 QVariantMap SeriesInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("ename"), ename);
-    map.insert(QStringLiteral("makeID"), makeID);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("seriesid"), seriesid);
-    map.insert(QStringLiteral("sort"), sort);
-    return map;
+    return kSeriesInfoKeys.toMap(*this);
 }
 
 void SeriesInfo::loadMap(const QVariantMap &map)
 {
-    ename = map.value(QStringLiteral("ename")).toString();
-    makeID = map.value(QStringLiteral("makeID")).toInt();
-    name = map.value(QStringLiteral("name")).toString();
-    seriesid = map.value(QStringLiteral("seriesid")).toInt();
-    sort = map.value(QStringLiteral("sort")).toInt();
+    kSeriesInfoKeys.load(map, *this);
 }

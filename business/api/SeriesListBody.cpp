@@ -1,6 +1,12 @@
 #include "business/api/SeriesListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SeriesListBody> kSeriesListBodyKeys = {
+    {QStringLiteral("seriesList"), &SeriesListBody::seriesList},
+};
+} // namespace
 
 QVariantMap SeriesListBody::toMap() const
 {
@@ -9,5 +15,5 @@ QVariantMap SeriesListBody::toMap() const
 
 void SeriesListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(seriesList, map.value(QStringLiteral("seriesList")));
+    kSeriesListBodyKeys.load(map, *this);
 }

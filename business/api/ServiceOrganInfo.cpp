@@ -1,19 +1,21 @@
 #include "business/api/ServiceOrganInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ServiceOrganInfo> kServiceOrganInfoKeys = {
+    {QStringLiteral("organ"), &ServiceOrganInfo::organ},
+    {QStringLiteral("user"), &ServiceOrganInfo::user},
+    {QStringLiteral("role"), &ServiceOrganInfo::role},
+};
+} // namespace
 
 QVariantMap ServiceOrganInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organ"), organ.toMap());
-    map.insert(QStringLiteral("user"), user.toMap());
-    map.insert(QStringLiteral("role"), role);
-    return map;
+    return kServiceOrganInfoKeys.toMap(*this);
 }
 
 void ServiceOrganInfo::loadMap(const QVariantMap &map)
 {
-    organ.loadMap(map.value(QStringLiteral("organ")).toMap());
-    user.loadMap(map.value(QStringLiteral("user")).toMap());
-    role = map.value(QStringLiteral("role")).toInt();
+    kServiceOrganInfoKeys.load(map, *this);
 }

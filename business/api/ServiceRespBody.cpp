@@ -1,21 +1,22 @@
 #include "business/api/ServiceRespBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ServiceRespBody> kServiceRespBodyKeys = {
+    {QStringLiteral("userId"), &ServiceRespBody::userId},
+    {QStringLiteral("userJId"), &ServiceRespBody::userJId},
+    {QStringLiteral("prompt"), &ServiceRespBody::prompt},
+    {QStringLiteral("serverTime"), &ServiceRespBody::serverTime},
+};
+} // namespace
 
 QVariantMap ServiceRespBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("userId"), userId);
-    map.insert(QStringLiteral("userJId"), userJId);
-    map.insert(QStringLiteral("prompt"), prompt);
-    map.insert(QStringLiteral("serverTime"), QVariant(qlonglong(serverTime)));
-    return map;
+    return kServiceRespBodyKeys.toMap(*this);
 }
 
 void ServiceRespBody::loadMap(const QVariantMap &map)
 {
-    userId = map.value(QStringLiteral("userId")).toInt();
-    userJId = map.value(QStringLiteral("userJId")).toString();
-    prompt = map.value(QStringLiteral("prompt")).toString();
-    serverTime = map.value(QStringLiteral("serverTime")).toLongLong();
+    kServiceRespBodyKeys.load(map, *this);
 }

@@ -1,15 +1,13 @@
 #include "business/api/ServiceSessionListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap ServiceSessionListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<ServiceSessionListBody>.toMap(*this);
 }
 
 void ServiceSessionListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<ServiceSessionListBody>.load(map, *this);
 }

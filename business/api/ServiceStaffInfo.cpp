@@ -1,29 +1,26 @@
 #include "business/api/ServiceStaffInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ServiceStaffInfo> kServiceStaffInfoKeys = {
+    {QStringLiteral("staffName"), &ServiceStaffInfo::staffName},
+    {QStringLiteral("nickName"), &ServiceStaffInfo::nickName},
+    {QStringLiteral("id"), &ServiceStaffInfo::id},
+    {QStringLiteral("organId"), &ServiceStaffInfo::organId},
+    {QStringLiteral("employeeId"), &ServiceStaffInfo::employeeId},
+    {QStringLiteral("userId"), &ServiceStaffInfo::userId},
+    {QStringLiteral("jid"), &ServiceStaffInfo::jid},
+    {QStringLiteral("createTime"), &ServiceStaffInfo::createTime},
+};
+} // namespace
 
 QVariantMap ServiceStaffInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("staffName"), staffName);
-    map.insert(QStringLiteral("nickName"), nickName);
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("organId"), organId);
-    map.insert(QStringLiteral("employeeId"), employeeId);
-    map.insert(QStringLiteral("userId"), userId);
-    map.insert(QStringLiteral("jid"), jid);
-    map.insert(QStringLiteral("createTime"), QVariant(qlonglong(createTime)));
-    return map;
+    return kServiceStaffInfoKeys.toMap(*this);
 }
 
 void ServiceStaffInfo::loadMap(const QVariantMap &map)
 {
-    staffName = map.value(QStringLiteral("staffName")).toString();
-    nickName = map.value(QStringLiteral("nickName")).toString();
-    id = map.value(QStringLiteral("id")).toInt();
-    organId = map.value(QStringLiteral("organId")).toInt();
-    employeeId = map.value(QStringLiteral("employeeId")).toInt();
-    userId = map.value(QStringLiteral("userId")).toInt();
-    jid = map.value(QStringLiteral("jid")).toString();
-    createTime = map.value(QStringLiteral("createTime")).toLongLong();
+    kServiceStaffInfoKeys.load(map, *this);
 }

@@ -1,15 +1,13 @@
 #include "business/api/ServiceStaffListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap ServiceStaffListBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<ServiceStaffListBody>.toMap(*this);
 }
 
 void ServiceStaffListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<ServiceStaffListBody>.load(map, *this);
 }

@@ -1,28 +1,28 @@
 #include "business/api/SessionItem.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
 
 #include <QStringList>
 
+namespace {
+const RecordKeys<SessionItem> kSessionItemKeys = {
+    {QStringLiteral("logo"), &SessionItem::logo},
+    {QStringLiteral("name"), &SessionItem::name},
+    {QStringLiteral("abbr"), &SessionItem::abbr},
+    {QStringLiteral("sessionKey"), &SessionItem::sessionKey},
+    {QStringLiteral("ext"), &SessionItem::ext},
+    {QStringLiteral("buid"), &SessionItem::buid, RecordKey::ReadOnly},
+};
+} // namespace
+
 QVariantMap SessionItem::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("logo"), logo);
-    map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("abbr"), abbr);
-    map.insert(QStringLiteral("sessionKey"), sessionKey);
-    map.insert(QStringLiteral("ext"), ext);
-    return map;
+    return kSessionItemKeys.toMap(*this);
 }
 
 void SessionItem::loadMap(const QVariantMap &map)
 {
-    logo = map.value(QStringLiteral("logo")).toString();
-    name = map.value(QStringLiteral("name")).toString();
-    abbr = map.value(QStringLiteral("abbr")).toString();
-    sessionKey = map.value(QStringLiteral("sessionKey")).toString();
-    ext = map.value(QStringLiteral("ext")).toString();
-    buid = map.value(QStringLiteral("buid")).toString();
+    kSessionItemKeys.load(map, *this);
     // A bare value without a comma is not a pair: the parts keep what they held.
     if (ext.contains(QLatin1Char(','))) {
         const QStringList parts = ext.split(QLatin1Char(','), Qt::SkipEmptyParts);

@@ -1,6 +1,12 @@
 #include "business/api/SessionListBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SessionListBody> kSessionListBodyKeys = {
+    {QStringLiteral("sessionInfoList"), &SessionListBody::sessionInfoList},
+};
+} // namespace
 
 QVariantMap SessionListBody::toMap() const
 {
@@ -9,5 +15,5 @@ QVariantMap SessionListBody::toMap() const
 
 void SessionListBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(sessionInfoList, map.value(QStringLiteral("sessionInfoList")));
+    kSessionListBodyKeys.load(map, *this);
 }

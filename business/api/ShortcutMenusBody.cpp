@@ -1,15 +1,13 @@
 #include "business/api/ShortcutMenusBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/SharedRecordKeys_p.h"
 
 QVariantMap ShortcutMenusBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("list"), RecordConvert::toVariantList(list));
-    return map;
+    return kListKeys<ShortcutMenusBody>.toMap(*this);
 }
 
 void ShortcutMenusBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(list, map.value(QStringLiteral("list")));
+    kListKeys<ShortcutMenusBody>.load(map, *this);
 }

@@ -1,19 +1,21 @@
 #include "business/api/SimpleOrganBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<SimpleOrganBody> kSimpleOrganBodyKeys = {
+    {QStringLiteral("organs"), &SimpleOrganBody::organs},
+    {QStringLiteral("total"), &SimpleOrganBody::total},
+    {QStringLiteral("beginnum"), &SimpleOrganBody::beginnum},
+};
+} // namespace
 
 QVariantMap SimpleOrganBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organs"), RecordConvert::toVariantList(organs));
-    map.insert(QStringLiteral("total"), total);
-    map.insert(QStringLiteral("beginnum"), beginnum);
-    return map;
+    return kSimpleOrganBodyKeys.toMap(*this);
 }
 
 void SimpleOrganBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(organs, map.value(QStringLiteral("organs")));
-    total = map.value(QStringLiteral("total")).toInt();
-    beginnum = map.value(QStringLiteral("beginnum")).toInt();
+    kSimpleOrganBodyKeys.load(map, *this);
 }

@@ -1,17 +1,21 @@
 #include "business/api/StoreManage.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<StoreManage> kStoreManageKeys = {
+    {QStringLiteral("organId"), &StoreManage::id, RecordKey::ReadOnly},
+    {QStringLiteral("id"), &StoreManage::id, RecordKey::WriteOnly},
+    {QStringLiteral("status"), &StoreManage::status},
+};
+} // namespace
 
 QVariantMap StoreManage::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("id"), id);
-    map.insert(QStringLiteral("status"), status);
-    return map;
+    return kStoreManageKeys.toMap(*this);
 }
 
 void StoreManage::loadMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("organId")).toInt();
-    status = map.value(QStringLiteral("status")).toInt();
+    kStoreManageKeys.load(map, *this);
 }

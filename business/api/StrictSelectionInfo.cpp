@@ -1,15 +1,19 @@
 #include "business/api/StrictSelectionInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<StrictSelectionInfo> kStrictSelectionInfoKeys = {
+    {QStringLiteral("strictSelectionInfoExt"), &StrictSelectionInfo::strictSelectionInfoExt},
+};
+} // namespace
 
 QVariantMap StrictSelectionInfo::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("strictSelectionInfoExt"), strictSelectionInfoExt.toMap());
-    return map;
+    return kStrictSelectionInfoKeys.toMap(*this);
 }
 
 void StrictSelectionInfo::loadMap(const QVariantMap &map)
 {
-    strictSelectionInfoExt.loadMap(map.value(QStringLiteral("strictSelectionInfoExt")).toMap());
+    kStrictSelectionInfoKeys.load(map, *this);
 }

@@ -1,21 +1,22 @@
 #include "business/api/StrictSelectionInfoExt.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<StrictSelectionInfoExt> kStrictSelectionInfoExtKeys = {
+    {QStringLiteral("organName"), &StrictSelectionInfoExt::organName},
+    {QStringLiteral("strictSelection"), &StrictSelectionInfoExt::strictSelection},
+    {QStringLiteral("baseDeposit"), &StrictSelectionInfoExt::baseDeposit},
+    {QStringLiteral("scope"), &StrictSelectionInfoExt::scope},
+};
+} // namespace
 
 QVariantMap StrictSelectionInfoExt::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("organName"), organName);
-    map.insert(QStringLiteral("strictSelection"), strictSelection);
-    map.insert(QStringLiteral("baseDeposit"), baseDeposit);
-    map.insert(QStringLiteral("scope"), scope);
-    return map;
+    return kStrictSelectionInfoExtKeys.toMap(*this);
 }
 
 void StrictSelectionInfoExt::loadMap(const QVariantMap &map)
 {
-    organName = map.value(QStringLiteral("organName")).toString();
-    strictSelection = map.value(QStringLiteral("strictSelection")).toInt();
-    baseDeposit = map.value(QStringLiteral("baseDeposit")).toString();
-    scope = map.value(QStringLiteral("scope")).toString();
+    kStrictSelectionInfoExtKeys.load(map, *this);
 }

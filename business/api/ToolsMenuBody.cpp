@@ -1,15 +1,19 @@
 #include "business/api/ToolsMenuBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<ToolsMenuBody> kToolsMenuBodyKeys = {
+    {QStringLiteral("toolsTypeList"), &ToolsMenuBody::toolsTypeList},
+};
+} // namespace
 
 QVariantMap ToolsMenuBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("toolsTypeList"), RecordConvert::toVariantList(toolsTypeList));
-    return map;
+    return kToolsMenuBodyKeys.toMap(*this);
 }
 
 void ToolsMenuBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(toolsTypeList, map.value(QStringLiteral("toolsTypeList")));
+    kToolsMenuBodyKeys.load(map, *this);
 }

@@ -1,18 +1,24 @@
 #include "business/api/TradePartiesInfo.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<TradePartiesInfo> kTradePartiesInfoKeys = {
+    {QStringLiteral("buyOrganId"), &TradePartiesInfo::buyOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("buyUserId"), &TradePartiesInfo::buyUserId, RecordKey::ReadOnly},
+    {QStringLiteral("sellOrganId"), &TradePartiesInfo::sellOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("sellUserId"), &TradePartiesInfo::sellUserId, RecordKey::ReadOnly},
+    {QStringLiteral("spOrganId"), &TradePartiesInfo::spOrganId, RecordKey::ReadOnly},
+    {QStringLiteral("spUserId"), &TradePartiesInfo::spUserId, RecordKey::ReadOnly},
+};
+} // namespace
 
 QVariantMap TradePartiesInfo::toMap() const
 {
-    return {};
+    return kTradePartiesInfoKeys.toMap(*this);
 }
 
 void TradePartiesInfo::loadMap(const QVariantMap &map)
 {
-    buyOrganId = map.value(QStringLiteral("buyOrganId")).toString();
-    buyUserId = map.value(QStringLiteral("buyUserId")).toString();
-    sellOrganId = map.value(QStringLiteral("sellOrganId")).toString();
-    sellUserId = map.value(QStringLiteral("sellUserId")).toString();
-    spOrganId = map.value(QStringLiteral("spOrganId")).toString();
-    spUserId = map.value(QStringLiteral("spUserId")).toString();
+    kTradePartiesInfoKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/TransferOrderMsgRecordsBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<TransferOrderMsgRecordsBody> kTransferOrderMsgRecordsBodyKeys = {
+    {QStringLiteral("msgList"), &TransferOrderMsgRecordsBody::msgList},
+};
+} // namespace
 
 QVariantMap TransferOrderMsgRecordsBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("msgList"), RecordConvert::toVariantList(msgList));
-    return map;
+    return kTransferOrderMsgRecordsBodyKeys.toMap(*this);
 }
 
 void TransferOrderMsgRecordsBody::loadMap(const QVariantMap &map)
 {
-    RecordConvert::appendFrom(msgList, map.value(QStringLiteral("msgList")));
+    kTransferOrderMsgRecordsBodyKeys.load(map, *this);
 }

@@ -1,15 +1,19 @@
 #include "business/api/UserBody.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<UserBody> kUserBodyKeys = {
+    {QStringLiteral("user"), &UserBody::user},
+};
+} // namespace
 
 QVariantMap UserBody::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("user"), user.toMap());
-    return map;
+    return kUserBodyKeys.toMap(*this);
 }
 
 void UserBody::loadMap(const QVariantMap &map)
 {
-    user.loadMap(map.value(QStringLiteral("user")).toMap());
+    kUserBodyKeys.load(map, *this);
 }

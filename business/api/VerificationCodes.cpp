@@ -1,17 +1,20 @@
 #include "business/api/VerificationCodes.h"
 
-#include "business/api/RecordConvert_p.h"
+#include "business/api/RecordKeys_p.h"
+
+namespace {
+const RecordKeys<VerificationCodes> kVerificationCodesKeys = {
+    {QStringLiteral("vcode"), &VerificationCodes::vcode},
+    {QStringLiteral("verId"), &VerificationCodes::verId},
+};
+} // namespace
 
 QVariantMap VerificationCodes::toMap() const
 {
-    QVariantMap map;
-    map.insert(QStringLiteral("vcode"), vcode);
-    map.insert(QStringLiteral("verId"), verId);
-    return map;
+    return kVerificationCodesKeys.toMap(*this);
 }
 
 void VerificationCodes::loadMap(const QVariantMap &map)
 {
-    vcode = map.value(QStringLiteral("vcode")).toString();
-    verId = map.value(QStringLiteral("verId")).toString();
+    kVerificationCodesKeys.load(map, *this);
 }

@@ -38,6 +38,7 @@
 #include "business/api/CollectOrganInfo.h"
 #include "business/api/ConfigBody.h"
 #include "business/api/CustomerOrderInfo.h"
+#include "business/api/CustomerOrderListBody.h"
 #include "business/api/EditEmployeeInfo.h"
 #include "business/api/EditOrganInfo.h"
 #include "business/api/EmployeeExt.h"
@@ -48,6 +49,7 @@
 #include "business/api/FUser.h"
 #include "business/api/FileInfo.h"
 #include "business/api/FinishedGoods.h"
+#include "business/api/FinishedGoodsListBody.h"
 #include "business/api/FriendInfo.h"
 #include "business/api/FriendListBody.h"
 #include "business/api/FriendRequest.h"
@@ -119,6 +121,7 @@
 #include "business/api/OfflineOrganBody.h"
 #include "business/api/OfflineOrganInfo.h"
 #include "business/api/OrderInfo.h"
+#include "business/api/OrderListBody.h"
 #include "business/api/OrganCategoryInfo.h"
 #include "business/api/OrganEmployeeInfo.h"
 #include "business/api/OrganFriendInfo.h"
@@ -261,6 +264,7 @@ const QHash<QString, RoundTrip> &registry()
         {QStringLiteral("CollectOrganInfo"), &roundTrip<CollectOrganInfo>},
         {QStringLiteral("ConfigBody"), &roundTrip<ConfigBody>},
         {QStringLiteral("CustomerOrderInfo"), &roundTrip<CustomerOrderInfo>},
+        {QStringLiteral("CustomerOrderListBody"), &roundTrip<CustomerOrderListBody>},
         {QStringLiteral("EditEmployeeInfo"), &roundTrip<EditEmployeeInfo>},
         {QStringLiteral("EditOrganInfo"), &roundTrip<EditOrganInfo>},
         {QStringLiteral("EmployeeExt"), &roundTrip<EmployeeExt>},
@@ -271,6 +275,7 @@ const QHash<QString, RoundTrip> &registry()
         {QStringLiteral("FUser"), &roundTrip<FUser>},
         {QStringLiteral("FileInfo"), &roundTrip<FileInfo>},
         {QStringLiteral("FinishedGoods"), &roundTrip<FinishedGoods>},
+        {QStringLiteral("FinishedGoodsListBody"), &roundTrip<FinishedGoodsListBody>},
         {QStringLiteral("FriendInfo"), &roundTrip<FriendInfo>},
         {QStringLiteral("FriendListBody"), &roundTrip<FriendListBody>},
         {QStringLiteral("FriendRequest"), &roundTrip<FriendRequest>},
@@ -342,6 +347,7 @@ const QHash<QString, RoundTrip> &registry()
         {QStringLiteral("OfflineOrganBody"), &roundTrip<OfflineOrganBody>},
         {QStringLiteral("OfflineOrganInfo"), &roundTrip<OfflineOrganInfo>},
         {QStringLiteral("OrderInfo"), &roundTrip<OrderInfo>},
+        {QStringLiteral("OrderListBody"), &roundTrip<OrderListBody>},
         {QStringLiteral("OrganCategoryInfo"), &roundTrip<OrganCategoryInfo>},
         {QStringLiteral("OrganEmployeeInfo"), &roundTrip<OrganEmployeeInfo>},
         {QStringLiteral("OrganFriendInfo"), &roundTrip<OrganFriendInfo>},
@@ -490,6 +496,8 @@ private slots:
     void adFileSizeIsWhole();
     void organVehicleIdsAsText();
     void copiesAreIndependent();
+    void listKeysAreCaseSensitive_data();
+    void listKeysAreCaseSensitive();
 
 private:
     QJsonObject m_fixtures;
@@ -761,6 +769,32 @@ void tst_ApiRecords::copiesAreIndependent()
     const LoginRespBody &self = login;
     login = self;
     QCOMPARE(login.organ.organPhotoList.size(), 1);
+}
+
+void tst_ApiRecords::listKeysAreCaseSensitive_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("orders in lower case") << QStringLiteral("OrderListBody") << QStringLiteral("orderList")
+                                          << QStringLiteral("orderlist");
+    QTest::newRow("customer orders capital L") << QStringLiteral("CustomerOrderListBody") << QStringLiteral("orderlist")
+                                               << QStringLiteral("orderList");
+    QTest::newRow("goods capital L") << QStringLiteral("FinishedGoodsListBody") << QStringLiteral("List")
+                                     << QStringLiteral("list");
+}
+
+void tst_ApiRecords::listKeysAreCaseSensitive()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, sent);
+    QFETCH(QString, key);
+    // A list under a key spelled otherwise is not read; the record still
+    // writes its own key, empty.
+    const Outcome out = registry().value(record)({{sent, QVariantList{QVariantMap{{QStringLiteral("id"), 7}}}}});
+    QCOMPARE(out.map.keys(), QStringList{key});
+    QVERIFY(out.map.value(key).toArray().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ApiRecords)
