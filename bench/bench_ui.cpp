@@ -169,10 +169,22 @@ double listInsertTop(int count)
     });
 }
 
-double fasterOfTwo(const std::function<double()> &run)
+// Growth checks compare short runs, which other work on the machine easily
+// lengthens: the fastest of a few runs of each count is compared.
+constexpr int kGrowthRuns = 3;
+
+double fastest(const std::function<double()> &run)
 {
-    const double first = run();
-    return qMin(first, run());
+    double best = run();
+    for (int i = 1; i < kGrowthRuns; ++i)
+        best = qMin(best, run());
+    return best;
+}
+
+double growth(const std::function<double(int)> &run)
+{
+    const double single = fastest([&] { return run(kMessages); });
+    return fastest([&] { return run(2 * kMessages); }) / single;
 }
 
 void transcriptFigures()
@@ -196,10 +208,8 @@ void transcriptFigures()
     print("ratio transcript_insert_top_vs_qlistwidget", top / listTopMs, "x");
     // Growth check: a linear cost doubles with the count, a quadratic one
     // quadruples.
-    print("ratio transcript_append_4000_vs_2000",
-          fasterOfTwo([] { return transcriptAppend(2 * kMessages); }) / append, "x");
-    print("ratio transcript_insert_top_4000_vs_2000",
-          fasterOfTwo([] { return transcriptInsertTop(2 * kMessages); }) / top, "x");
+    print("ratio transcript_append_4000_vs_2000", growth(transcriptAppend), "x");
+    print("ratio transcript_insert_top_4000_vs_2000", growth(transcriptInsertTop), "x");
     const double resize2000 = transcriptResize(kMessages);
     print("transcript_resize_2000", resize2000, "ms");
     print("ratio transcript_resize_4000_vs_2000", transcriptResize(2 * kMessages) / resize2000, "x");
