@@ -35,28 +35,6 @@ enum NotifyId {
     kCollectShortcutId = 20,
 };
 
-// Moving every entry of an indexed scene costs a tree update per entry, and
-// entries added at the top all wait in one spot until they are shifted: the
-// index is dropped for the move and built once afterwards.
-class BulkMove
-{
-public:
-    explicit BulkMove(QGraphicsScene *scene)
-        : m_scene(scene)
-        , m_method(scene->itemIndexMethod())
-    {
-        m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    }
-    ~BulkMove() { m_scene->setItemIndexMethod(m_method); }
-
-    BulkMove(const BulkMove &) = delete;
-    BulkMove &operator=(const BulkMove &) = delete;
-
-private:
-    QGraphicsScene *m_scene;
-    QGraphicsScene::ItemIndexMethod m_method;
-};
-
 CKXChatViewItem *asEntry(QGraphicsItem *item)
 {
     return dynamic_cast<CKXChatViewItem *>(item);
@@ -224,7 +202,6 @@ void CKXChatView::updateItems()
     QScrollBar *bar = verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
     const QSize layout = m_szLayout;
-    const BulkMove bulk(m_pScene);
     int y = 0;
     const QList<QGraphicsItem *> items = m_pScene->getItems();
     for (QGraphicsItem *graphicsItem : items) {
@@ -342,7 +319,6 @@ void CKXChatView::flushRestack()
     if (!m_bRestackPending)
         return;
     m_bRestackPending = false;
-    const BulkMove bulk(m_pScene);
     int y = 0;
     const QList<QGraphicsItem *> items = m_pScene->getItems();
     for (QGraphicsItem *graphicsItem : items) {
