@@ -171,7 +171,7 @@ double listInsertTop(int count)
 
 // Growth checks compare short runs, which other work on the machine easily
 // lengthens: the fastest of a few runs of each count is compared.
-constexpr int kGrowthRuns = 3;
+constexpr int kGrowthRuns = 5;
 
 double fastest(const std::function<double()> &run)
 {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -26,10 +27,9 @@ QtListItemWidgetSharedManager::QtListItemWidgetSharedManager(QListWidget *list)
     connect(model, &QAbstractItemModel::rowsInserted, this, &QtListItemWidgetSharedManager::refreshWidgets);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &QtListItemWidgetSharedManager::refreshWidgets);
     connect(model, &QAbstractItemModel::layoutChanged, this, &QtListItemWidgetSharedManager::refreshWidgets);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &QtListItemWidgetSharedManager::refreshWidgets);
-    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &QtListItemWidgetSharedManager::followRows);
+    // Scrolling moves the viewport's children with the rows: the placed
+    // widgets need not be checked then.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(false); });
 }
 
 QtListItemWidgetSharedManager::~QtListItemWidgetSharedManager() = default;
@@ -90,6 +90,11 @@ QWidget *QtListItemWidgetSharedManager::rowWidget(const QListWidget *list, QList
 
 void QtListItemWidgetSharedManager::refreshWidgets()
 {
+    refresh(true);
+}
+
+void QtListItemWidgetSharedManager::refresh(bool follow)
+{
     // Placing a widget can resize the list, which asks again.
     if (m_refreshing || !m_list->isVisible())
         return;
@@ -105,7 +110,8 @@ void QtListItemWidgetSharedManager::refreshWidgets()
         placed = true;
     }
     m_free.clear();
-    followRows();
+    if (follow)
+        followRows();
     // Rows that kept their widgets need no repaint.
     if (placed)
         m_list->viewport()->update();
@@ -152,13 +158,18 @@ void QtListItemWidgetSharedManager::followRows()
 QList<QListWidgetItem *> QtListItemWidgetSharedManager::rowsWithoutWidget() const
 {
     QList<QListWidgetItem *> rows;
+    QSet<QListWidgetItem *> bound;
+    for (QWidget *widget : m_pool) {
+        if (QListWidgetItem *item = boundItem(widget))
+            bound.insert(item);
+    }
     const QRect area = m_list->rect();
     for (int y = area.top(); y <= area.bottom(); y += kScanStep) {
         QListWidgetItem *item = m_list->itemAt(area.left(), y);
         if (!item)
             break;
         if (rows.isEmpty() || rows.last() != item) {
-            if (!m_list->itemWidget(item) && !pooledWidget(item))
+            if (!m_list->itemWidget(item) && !bound.contains(item))
                 rows.append(item);
         }
         // The further points inside this row would find it again: skip to

@@ -60,6 +60,7 @@ private:
     QWidget *pooledWidget(QListWidgetItem *item) const;  // bound to the row, or null
     QList<QListWidgetItem *> rowsWithoutWidget() const; // visible ones, top to bottom
     QList<QWidget *> freeWidgets(); // unbound or bound to a row out of view
+    void refresh(bool follow); // follow: also check the widgets already placed
     void place(QWidget *widget, QListWidgetItem *item);
     // Moves bound widgets onto their rows' current rectangles; hides widgets
     // whose row went, is hidden or got a widget from the client.
