@@ -210,12 +210,10 @@ void transcriptFigures()
     // quadruples.
     print("ratio transcript_append_4000_vs_2000", growth(transcriptAppend), "x");
     print("ratio transcript_insert_top_4000_vs_2000", growth(transcriptInsertTop), "x");
-    const double resize2000 = transcriptResize(kMessages);
-    print("transcript_resize_2000", resize2000, "ms");
-    print("ratio transcript_resize_4000_vs_2000", transcriptResize(2 * kMessages) / resize2000, "x");
-    const double clear2000 = transcriptRemoveAll(kMessages);
-    print("transcript_remove_all_2000", clear2000, "ms");
-    print("ratio transcript_remove_all_4000_vs_2000", transcriptRemoveAll(2 * kMessages) / clear2000, "x");
+    print("transcript_resize_2000", fastest([] { return transcriptResize(kMessages); }), "ms");
+    print("ratio transcript_resize_4000_vs_2000", growth(transcriptResize), "x");
+    print("transcript_remove_all_2000", fastest([] { return transcriptRemoveAll(kMessages); }), "ms");
+    print("ratio transcript_remove_all_4000_vs_2000", growth(transcriptRemoveAll), "x");
 }
 
 // --- list: 10,000 rows scrolled through the shared row-widget pool ---
