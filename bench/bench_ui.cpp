@@ -2,7 +2,8 @@
 // same run. Prints "name value unit" lines and "ratio" lines.
 //
 // Transcript: 2,000 messages appended and 2,000 inserted at the top, against
-// a QListWidget of text rows; growth checks at 4,000.
+// a QListWidget of text rows; growth checks at 4,000. Each kind runs twice,
+// interleaved, and the faster run counts.
 // List: 10,000 rows of 60 pixels in a 600-pixel list scrolled top to bottom
 // in 90-pixel steps, the viewport repainted after every step; the rows show
 // widgets through the shared row-widget pool (session rows that paint
@@ -168,12 +169,37 @@ double listInsertTop(int count)
     });
 }
 
+// Growth checks compare short runs, which other work on the machine easily
+// lengthens: the fastest of a few runs of each count is compared.
+constexpr int kGrowthRuns = 5;
+
+double fastest(const std::function<double()> &run)
+{
+    double best = run();
+    for (int i = 1; i < kGrowthRuns; ++i)
+        best = qMin(best, run());
+    return best;
+}
+
+double growth(const std::function<double(int)> &run)
+{
+    const double single = fastest([&] { return run(kMessages); });
+    return fastest([&] { return run(2 * kMessages); }) / single;
+}
+
 void transcriptFigures()
 {
-    const double append = transcriptAppend(kMessages);
-    const double top = transcriptInsertTop(kMessages);
-    const double listAppendMs = listAppend(kMessages);
-    const double listTopMs = listInsertTop(kMessages);
+    // Each kind runs twice, interleaved, and the faster run counts, as in the
+    // list figures: the first text measured in the process also pays for
+    // loading the font database, whichever kind comes first.
+    double append = transcriptAppend(kMessages);
+    double top = transcriptInsertTop(kMessages);
+    double listAppendMs = listAppend(kMessages);
+    double listTopMs = listInsertTop(kMessages);
+    append = qMin(append, transcriptAppend(kMessages));
+    top = qMin(top, transcriptInsertTop(kMessages));
+    listAppendMs = qMin(listAppendMs, listAppend(kMessages));
+    listTopMs = qMin(listTopMs, listInsertTop(kMessages));
     print("transcript_append_2000", append, "ms");
     print("transcript_insert_top_2000", top, "ms");
     print("qlistwidget_append_2000", listAppendMs, "ms");
@@ -182,13 +208,12 @@ void transcriptFigures()
     print("ratio transcript_insert_top_vs_qlistwidget", top / listTopMs, "x");
     // Growth check: a linear cost doubles with the count, a quadratic one
     // quadruples.
-    print("ratio transcript_insert_top_4000_vs_2000", transcriptInsertTop(2 * kMessages) / top, "x");
-    const double resize2000 = transcriptResize(kMessages);
-    print("transcript_resize_2000", resize2000, "ms");
-    print("ratio transcript_resize_4000_vs_2000", transcriptResize(2 * kMessages) / resize2000, "x");
-    const double clear2000 = transcriptRemoveAll(kMessages);
-    print("transcript_remove_all_2000", clear2000, "ms");
-    print("ratio transcript_remove_all_4000_vs_2000", transcriptRemoveAll(2 * kMessages) / clear2000, "x");
+    print("ratio transcript_append_4000_vs_2000", growth(transcriptAppend), "x");
+    print("ratio transcript_insert_top_4000_vs_2000", growth(transcriptInsertTop), "x");
+    print("transcript_resize_2000", fastest([] { return transcriptResize(kMessages); }), "ms");
+    print("ratio transcript_resize_4000_vs_2000", growth(transcriptResize), "x");
+    print("transcript_remove_all_2000", fastest([] { return transcriptRemoveAll(kMessages); }), "ms");
+    print("ratio transcript_remove_all_4000_vs_2000", growth(transcriptRemoveAll), "x");
 }
 
 // --- list: 10,000 rows scrolled through the shared row-widget pool ---

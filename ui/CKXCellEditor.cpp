@@ -27,11 +27,7 @@ CKXCellEditor::CKXCellEditor(QWidget *parent)
 
 CKXCellEditor::~CKXCellEditor()
 {
-    if (m_table) {
-        m_table->m_editorGone = true;
-        if (m_table->m_editor == this)
-            m_table->m_editor = nullptr;
-    }
+    emit sgGone(this);
     delete m_popView.data();
     delete m_popFrame.data();
 }
@@ -120,8 +116,7 @@ int CKXCellEditor::popRowCount() const
 
 void CKXCellEditor::showPopup()
 {
-    if (m_table)
-        m_table->doFilterPopup(m_column, text(), this);
+    emit sgFilterPopup(m_column, text(), this);
     if (popRowCount() <= 0 || !m_popFrame)
         return;
     if (!m_popFrame->isVisible()) {
@@ -260,7 +255,6 @@ void CKXCellEditor::onPopReturnKey(int row)
 
 void CKXCellEditor::onClosePopup()
 {
-    if (m_table)
-        m_table->m_closedByPopup = true;
+    emit sgClosedByPopup();
     doEndEdit(false);
 }

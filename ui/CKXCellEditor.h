@@ -12,7 +12,9 @@ class QListWidgetItem;
 
 // In-cell line editor of CKXEditTable, optionally with a pop-up of choices
 // (a CPopListWidget or CPopTableWidget) that opens once trigger-length
-// characters are typed. Return, Tab and Escape end the edit through the table.
+// characters are typed. Return, Tab and Escape end the edit through the
+// table's public operations; everything else the table needs to hear comes
+// as a signal, which the table connects when it places the editor in a cell.
 // The editor owns its pop-up view and frame.
 class CKXCellEditor : public QLineEdit
 {
@@ -41,6 +43,15 @@ public:
     void onEndEdit();
     void doEndEdit(bool cancel);
 
+signals:
+    // The pop-up is about to show: the table fills or filters it now, before
+    // its rows are counted (so only a direct connection will do).
+    void sgFilterPopup(int column, const QString &text, CKXCellEditor *editor);
+    // The editor's window asked its pop-ups to close; the edit ends next.
+    void sgClosedByPopup();
+    // Emitted from the destructor.
+    void sgGone(CKXCellEditor *editor);
+
 public slots:
     void onTextChanged(const QString &text);
     void onListItemClicked(QListWidgetItem *item);
@@ -58,7 +69,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    friend class CKXEditTable;
     void showPopup();
     int popRowCount() const; // -1 for a view of unknown kind
 

@@ -35,28 +35,6 @@ enum NotifyId {
     kCollectShortcutId = 20,
 };
 
-// Moving every entry of an indexed scene costs a tree update per entry, and
-// entries added at the top all wait in one spot until they are shifted: the
-// index is dropped for the move and built once afterwards.
-class BulkMove
-{
-public:
-    explicit BulkMove(QGraphicsScene *scene)
-        : m_scene(scene)
-        , m_method(scene->itemIndexMethod())
-    {
-        m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    }
-    ~BulkMove() { m_scene->setItemIndexMethod(m_method); }
-
-    BulkMove(const BulkMove &) = delete;
-    BulkMove &operator=(const BulkMove &) = delete;
-
-private:
-    QGraphicsScene *m_scene;
-    QGraphicsScene::ItemIndexMethod m_method;
-};
-
 CKXChatViewItem *asEntry(QGraphicsItem *item)
 {
     return dynamic_cast<CKXChatViewItem *>(item);
@@ -74,6 +52,9 @@ CKXChatView::CKXChatView(QWidget *parent)
     , m_pConfig(nullptr)
     , m_pScene(nullptr)
     , m_bRestackPending(false)
+    , m_bSceneRectPending(false)
+    , m_bSizingScene(false)
+    , m_bFlushScheduled(false)
 {
     setThemeDefaults();
 
@@ -81,6 +62,12 @@ CKXChatView::CKXChatView(QWidget *parent)
     m_pScene = new CKXChatViewScene(this);
     setScene(m_pScene);
     m_pScene->setSceneRect(0, 0, kInitialSceneSide, kInitialSceneSide);
+    QGraphicsView::setSceneRect(m_pScene->sceneRect());
+    // A scene rect set by anyone but setSceneSize reaches the view at once.
+    connect(m_pScene, &QGraphicsScene::sceneRectChanged, this, [this](const QRectF &rect) {
+        if (!m_bSizingScene)
+            QGraphicsView::setSceneRect(rect);
+    });
 
     connect(&m_notify, &CKXChatViewNotify::itemNotify, this, &CKXChatView::OnItemNotifyIn);
     connect(&m_notify, &CKXChatViewNotify::linkNotify, this, &CKXChatView::OnLinkNotifyIn);
@@ -211,10 +198,10 @@ void CKXChatView::updateItems()
         return;
     }
     m_bRestackPending = false;
+    publishSceneRect();
     QScrollBar *bar = verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
     const QSize layout = m_szLayout;
-    const BulkMove bulk(m_pScene);
     int y = 0;
     const QList<QGraphicsItem *> items = m_pScene->getItems();
     for (QGraphicsItem *graphicsItem : items) {
@@ -261,6 +248,7 @@ void CKXChatView::removeAllItems()
 
 void CKXChatView::scrollToBottom()
 {
+    flushPending();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
@@ -268,7 +256,7 @@ void CKXChatView::scrollToItem(CKXChatViewItem *item)
 {
     if (!item)
         return;
-    flushRestack();
+    flushPending();
     const double sceneHeight = m_pScene->sceneRect().height();
     if (sceneHeight <= 0)
         return;
@@ -285,15 +273,45 @@ void CKXChatView::setSceneSize()
 {
     const QMargins margins = viewportMargins();
     const int viewportHeight = height() - margins.top() - margins.bottom();
-    m_pScene->setSceneRect(0, 0, m_szLayout.width(), qMax(m_szLayout.height(), viewportHeight));
+    const QRectF rect(0, 0, m_szLayout.width(), qMax(m_szLayout.height(), viewportHeight));
+    m_bSizingScene = true;
+    m_pScene->setSceneRect(rect);
+    m_bSizingScene = false;
+    if (sceneRect() != rect) {
+        m_bSceneRectPending = true;
+        scheduleFlush();
+    }
 }
 
 void CKXChatView::scheduleRestack()
 {
-    if (m_bRestackPending)
-        return;
     m_bRestackPending = true;
-    QTimer::singleShot(0, this, [this] { flushRestack(); });
+    scheduleFlush();
+}
+
+void CKXChatView::scheduleFlush()
+{
+    if (m_bFlushScheduled)
+        return;
+    m_bFlushScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bFlushScheduled = false;
+        flushPending();
+    });
+}
+
+void CKXChatView::publishSceneRect()
+{
+    if (!m_bSceneRectPending)
+        return;
+    m_bSceneRectPending = false;
+    QGraphicsView::setSceneRect(m_pScene->sceneRect());
+}
+
+void CKXChatView::flushPending()
+{
+    flushRestack();
+    publishSceneRect();
 }
 
 void CKXChatView::flushRestack()
@@ -301,7 +319,6 @@ void CKXChatView::flushRestack()
     if (!m_bRestackPending)
         return;
     m_bRestackPending = false;
-    const BulkMove bulk(m_pScene);
     int y = 0;
     const QList<QGraphicsItem *> items = m_pScene->getItems();
     for (QGraphicsItem *graphicsItem : items) {
@@ -339,7 +356,7 @@ void CKXChatView::doCollect()
 
 void CKXChatView::doCopy()
 {
-    flushRestack();
+    flushPending();
     QList<QGraphicsItem *> selected = m_pScene->selectedItems();
     if (selected.isEmpty()) {
         QGraphicsItem *pressed = itemUnder(m_ptPress);
@@ -501,7 +518,7 @@ bool CKXChatView::eventFilter(QObject *watched, QEvent *event)
 
 void CKXChatView::mousePressEvent(QMouseEvent *event)
 {
-    flushRestack();
+    flushPending();
     const QPointF scenePos = mapToScene(event->pos());
     if (event->button() == Qt::LeftButton) {
         unselectAll();
@@ -533,6 +550,7 @@ void CKXChatView::mouseMoveEvent(QMouseEvent *event)
 
 void CKXChatView::keyPressEvent(QKeyEvent *event)
 {
+    flushPending();
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
         return;
     QGraphicsView::keyPressEvent(event);
@@ -560,4 +578,14 @@ void CKXChatView::resizeEvent(QResizeEvent *event)
     m_szLayout.setWidth(width());
     updateItems();
     QTimer::singleShot(kScrollAfterResizeMs, this, &CKXChatView::on_timeout);
+}
+
+bool CKXChatView::viewportEvent(QEvent *event)
+{
+    // Painting, mapping a pointer and scrolling all need the entries in
+    // place and the scroll range up to date. Entries added at the top wait at
+    // the top until they are shifted: painted before that, every one of them
+    // would be drawn.
+    flushPending();
+    return QGraphicsView::viewportEvent(event);
 }

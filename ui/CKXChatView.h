@@ -178,6 +178,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
     CKXChatViewItem *contextItem() const;
 
@@ -287,11 +288,20 @@ private:
     void setItemPosition(CKXChatViewItem *item, int y, QSize &size);
     void setSceneSize();
     void scheduleRestack();
+    void scheduleFlush();
     void flushRestack();
+    void publishSceneRect();
+    void flushPending(); // both of the above; before anything shows or reads positions
     QGraphicsItem *itemUnder(const QPointF &scenePos) const;
 
     CKXChatViewScene *m_pScene;
     // Set when entries were added at the top: the entries below are shifted
     // once, in flushRestack, rather than on every insertion.
     bool m_bRestackPending;
+    // The scene always has its exact size; the view keeps its own copy of the
+    // scene rect and takes the new one once per batch of changes, because
+    // every change recalculates the scroll bars.
+    bool m_bSceneRectPending;
+    bool m_bSizingScene;
+    bool m_bFlushScheduled;
 };

@@ -11,6 +11,11 @@
 #include <QFontMetrics>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+
+#include <optional>
 
 namespace {
 
@@ -20,6 +25,46 @@ constexpr int kDefaultMinLineHeight = 20;
 constexpr int kSelectedTintDrop = 150;
 constexpr ITEMTYPE kTextItemType = 1;
 constexpr ITEMTYPE kImageItemType = 4;
+
+// Character advances and line heights of the fonts entries measure with.
+// Every entry of a transcript measures with the same few fonts and mostly
+// the same characters, and asking the font engine costs several times a
+// lookup here. Keyed by the font's key and holding plain numbers only, so it
+// can outlive the application's fonts; forgotten when the font database
+// changes (a new font can change which glyph a character gets). GUI thread
+// only, like the entries.
+class AdvanceCache
+{
+public:
+    struct Font
+    {
+        int lineHeight = -1;
+        QHash<ushort, int> advances;
+    };
+
+    Font &font(const QFont &font)
+    {
+        if (qGuiApp && m_watched != qGuiApp) {
+            m_watched = qGuiApp;
+            m_fonts.clear();
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] { m_fonts.clear(); });
+        }
+        if (m_fonts.size() >= kMaxFonts)
+            m_fonts.clear();
+        return m_fonts[font.key()];
+    }
+
+private:
+    static constexpr int kMaxFonts = 16;
+    QHash<QString, Font> m_fonts;
+    QPointer<QGuiApplication> m_watched;
+};
+
+AdvanceCache &advanceCache()
+{
+    static AdvanceCache cache;
+    return cache;
+}
 
 } // namespace
 
@@ -135,8 +180,21 @@ QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text)
 
 QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text, const QFont &font, int minLineHeight)
 {
-    const QFontMetrics metrics(font);
-    const int lineHeight = qMax(metrics.height(), minLineHeight);
+    AdvanceCache::Font &cached = advanceCache().font(font);
+    std::optional<QFontMetrics> metrics; // made on the first character not cached
+    auto advance = [&](QChar ch) {
+        auto it = cached.advances.constFind(ch.unicode());
+        if (it != cached.advances.constEnd())
+            return it.value();
+        if (!metrics)
+            metrics.emplace(font);
+        const int width = metrics->horizontalAdvance(ch);
+        cached.advances.insert(ch.unicode(), width);
+        return width;
+    };
+    if (cached.lineHeight < 0)
+        cached.lineHeight = QFontMetrics(font).height();
+    const int lineHeight = qMax(cached.lineHeight, minLineHeight);
     int longest = -1;
     int lineWidth = 0;
     int total = 0;
@@ -148,7 +206,7 @@ QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text, const QFo
             lineWidth = 0;
             continue;
         }
-        const int w = metrics.horizontalAdvance(ch);
+        const int w = advance(ch);
         if (w > maxWidth)
             return QSize(maxWidth, total);
         lineWidth += w;

@@ -5,6 +5,13 @@
 CKXChatViewScene::CKXChatViewScene(QObject *parent)
     : QGraphicsScene(parent)
 {
+    // Entries are as wide as the scene and stacked in one column. The tree
+    // index splits the scene across as well as down, so every entry sits in
+    // one cell per column, and the number of columns grows with the number
+    // of entries: the time to show a transcript grew faster than its length,
+    // and finding the entries to paint or under the pointer was slower than
+    // looking at every entry in turn (measured with 4,000 entries).
+    setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 CKXChatViewScene::~CKXChatViewScene()

@@ -37,8 +37,10 @@ CKXEditTable::~CKXEditTable()
 {
     // Editors die with the viewport after this object; they must not call back.
     const auto editors = findChildren<CKXCellEditor *>();
-    for (CKXCellEditor *editor : editors)
-        editor->m_table = nullptr;
+    for (CKXCellEditor *editor : editors) {
+        disconnect(editor, nullptr, this, nullptr);
+        editor->setCell(editor->row(), editor->column(), nullptr);
+    }
 }
 
 bool CKXEditTable::isReadOnlyColumn(int column) const
@@ -69,11 +71,29 @@ void CKXEditTable::beginEdit()
         editor->setValidator(validator);
     }
     editor->setCell(row, column, this);
+    watchEditor(editor);
     setCellWidget(row, column, editor);
     if (QTableWidgetItem *cell = item(row, column))
         editor->setText(cell->text());
     editor->onBeginEdit();
     m_editor = editor;
+}
+
+void CKXEditTable::watchEditor(CKXCellEditor *editor)
+{
+    // Direct connections: the pop-up is counted right after it was filtered,
+    // and the flags are read within the same call that removes the editor.
+    connect(editor, &CKXCellEditor::sgFilterPopup, this, &CKXEditTable::doFilterPopup, Qt::DirectConnection);
+    connect(
+        editor, &CKXCellEditor::sgClosedByPopup, this, [this] { m_closedByPopup = true; }, Qt::DirectConnection);
+    connect(
+        editor, &CKXCellEditor::sgGone, this,
+        [this](CKXCellEditor *gone) {
+            m_editorGone = true;
+            if (m_editor == gone)
+                m_editor = nullptr;
+        },
+        Qt::DirectConnection);
 }
 
 void CKXEditTable::endEdit(const QString &text)

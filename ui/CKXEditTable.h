@@ -47,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class CKXCellEditor;
+    void watchEditor(CKXCellEditor *editor);
     void finishEdit(bool commit, const QString &text);
 
     CKXCellEditor *m_editor = nullptr;

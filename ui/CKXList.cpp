@@ -3,6 +3,7 @@
 #include "ui/CKXContentWidget.h"
 #include "ui/CKXListItem.h"
 #include "ui/IListItemWidgetData.h"
+#include "ui/QtListItemWidgetSharedManager.h"
 
 #include <QKeyEvent>
 
@@ -103,6 +104,11 @@ void CKXList::delListRow(int rowIndex)
 QWidget *CKXList::getItemWidget(QListWidgetItem *item) const
 {
     return itemWidget(item);
+}
+
+QWidget *CKXList::itemWidget(QListWidgetItem *item) const
+{
+    return QtListItemWidgetSharedManager::rowWidget(this, item);
 }
 
 void CKXList::setListItemStick(int rowIndex, bool stick)

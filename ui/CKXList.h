@@ -35,6 +35,10 @@ public:
     void delListItem(CKXListItem *item);
     void delListRow(int row);
     QWidget *getItemWidget(QListWidgetItem *item) const;
+    // The widget a row shows: one set with setItemWidget, else the one a
+    // QtListItemWidgetSharedManager of this list lent it. Hides the base
+    // version, which knows only the first kind.
+    QWidget *itemWidget(QListWidgetItem *item) const;
 
     void setListItemStick(int row, bool stick);
     void setListItemFixedStick(int row, int rank);

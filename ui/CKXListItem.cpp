@@ -1,6 +1,7 @@
 #include "ui/CKXListItem.h"
 
 #include "ui/CKXContentWidget.h"
+#include "ui/QtListItemWidgetSharedManager.h"
 
 #include <QListWidget>
 
@@ -44,10 +45,8 @@ int CKXListItem::getItemType() const
 
 CKXContentWidget *CKXListItem::getWidget() const
 {
-    QListWidget *list = listWidget();
-    if (!list)
-        return nullptr;
-    return qobject_cast<CKXContentWidget *>(list->itemWidget(const_cast<CKXListItem *>(this)));
+    auto *self = const_cast<CKXListItem *>(this);
+    return qobject_cast<CKXContentWidget *>(QtListItemWidgetSharedManager::rowWidget(listWidget(), self));
 }
 
 void CKXListItem::update()

@@ -17,6 +17,12 @@ class QWidget;
 // into view. Pooled widgets are never destroyed while the list lives (they
 // are children of its viewport). Set the factory and the data handler before
 // the list is shown or gets rows. GUI thread only.
+//
+// Pooled widgets are plain children of the viewport kept on their row's
+// rectangle, not item widgets of the list: placing an item widget makes the
+// list lay out every row again, which costs a full layout per scroll step on
+// a long list. So QListWidget::itemWidget() knows only widgets the client set
+// itself; itemWidget() here (and CKXList::itemWidget()) knows both.
 class QtListItemWidgetSharedManager : public QObject
 {
     Q_OBJECT
@@ -37,6 +43,11 @@ public:
     void refreshWidgets();
     // The row the widget currently shows, or null.
     QListWidgetItem *widgetItem(QWidget *widget);
+    // The widget the row shows: one the client set on it with setItemWidget,
+    // else the pooled widget bound to it; null when it has neither.
+    QWidget *itemWidget(QListWidgetItem *item) const;
+    // The same for any list: asks the list's manager when it has one.
+    static QWidget *rowWidget(const QListWidget *list, QListWidgetItem *item);
     int poolSize() const { return m_pool.size(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,8 +57,14 @@ protected:
 
 private:
     QListWidgetItem *boundItem(QWidget *widget) const; // null when the row is gone
+    QWidget *pooledWidget(QListWidgetItem *item) const;  // bound to the row, or null
     QList<QListWidgetItem *> rowsWithoutWidget() const; // visible ones, top to bottom
     QList<QWidget *> freeWidgets(); // unbound or bound to a row out of view
+    void refresh(bool follow); // follow: also check the widgets already placed
+    void place(QWidget *widget, QListWidgetItem *item);
+    // Moves bound widgets onto their rows' current rectangles; hides widgets
+    // whose row went, is hidden or got a widget from the client.
+    void followRows();
 
     UseSharedHandler m_useShared;
     WidgetFactory m_factory;

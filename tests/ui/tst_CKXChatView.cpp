@@ -52,6 +52,8 @@ private slots:
     void contextSlotsNotify();
     void itemPressNotifies();
     void rightClickOutsideContent();
+    void addedAtTopInPlaceWhenPainted();
+    void scrollRangeFollowsAddedItems();
 
 private:
     struct Fixture
@@ -376,6 +378,46 @@ void tst_CKXChatView::rightClickOutsideContent()
     QTest::mouseClick(f.view.viewport(), Qt::RightButton, {}, at(f.view, 5, 40));  // the entry's margin
     QTest::mouseClick(f.view.viewport(), Qt::RightButton, {}, at(f.view, 50, 300)); // below the entries
     QCOMPARE(spy.count(), 2);
+}
+
+void tst_CKXChatView::addedAtTopInPlaceWhenPainted()
+{
+    Fixture f;
+    auto *bottom = new KXTestChatItem(40);
+    f.view.addItem(bottom, 0);
+    QList<KXTestChatItem *> older;
+    for (int i = 0; i < 5; ++i) {
+        older.prepend(new KXTestChatItem(30));
+        f.view.addItem(older.first(), 1);
+    }
+    // No event loop in between: the paint itself puts them in place first.
+    f.view.viewport()->repaint();
+    for (int i = 0; i < older.size(); ++i)
+        QCOMPARE(older.at(i)->rect().top(), 30.0 * i);
+    QCOMPARE(bottom->rect().top(), 150.0);
+}
+
+void tst_CKXChatView::scrollRangeFollowsAddedItems()
+{
+    Fixture f(400, 200);
+    QList<KXTestChatItem *> items;
+    for (int i = 0; i < 10; ++i) {
+        items.append(new KXTestChatItem(100));
+        f.view.addItem(items.last(), 0);
+    }
+    QCOMPARE(f.view.chatScene()->sceneRect().height(), 1000.0);
+    f.view.scrollToBottom();
+    QScrollBar *bar = f.view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    const QPoint lastBottom = f.view.mapFromScene(QPointF(10, items.last()->rect().bottom() - 1));
+    QVERIFY(f.view.viewport()->rect().contains(lastBottom));
+
+    // Without being asked, the view takes the scene's size by the next turn
+    // of the event loop.
+    f.view.addItem(new KXTestChatItem(100), 0);
+    QTRY_COMPARE(f.view.sceneRect(), f.view.chatScene()->sceneRect());
+    QCOMPARE(f.view.sceneRect().height(), 1100.0);
 }
 
 QTEST_MAIN(tst_CKXChatView)

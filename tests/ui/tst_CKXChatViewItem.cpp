@@ -20,6 +20,7 @@ private slots:
     void hoverLeavesArea();
     void textMeasure_data();
     void textMeasure();
+    void textMeasureFollowsFont();
     void selectedImageTint();
     void copyToClipboard();
 };
@@ -170,6 +171,27 @@ void tst_CKXChatViewItem::copyToClipboard()
     KXTestChatItem image(10, 4, path);
     image.copyToClipboard();
     QCOMPARE(clipboard->image().size(), QSize(4, 3));
+}
+
+void tst_CKXChatViewItem::textMeasureFollowsFont()
+{
+    // Measured widths are remembered per font: a changed text font measures
+    // with its own widths, and going back gives the first answer again.
+    QFont large;
+    large.setPixelSize(40);
+    const int small = QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('a'));
+    const int big = QFontMetrics(large).horizontalAdvance(QLatin1Char('a'));
+    QVERIFY(big > small);
+
+    KXTestChatView view;
+    auto *item = new KXTestChatItem(10);
+    view.addItem(item, 0);
+    for (const QFont &font : {QFont(), large, QFont()}) {
+        view.setTextFontForTest(font);
+        QString text = QStringLiteral("aaa");
+        const QFontMetrics metrics(font);
+        QCOMPARE(item->getTextMeasureSize(1000, text).width(), 3 * metrics.horizontalAdvance(QLatin1Char('a')));
+    }
 }
 
 QTEST_MAIN(tst_CKXChatViewItem)

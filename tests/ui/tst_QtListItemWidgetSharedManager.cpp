@@ -1,5 +1,9 @@
 #include "ui/QtListItemWidgetSharedManager.h"
 
+#include "ui/CKXContentWidget.h"
+#include "ui/CKXList.h"
+#include "ui/CKXListItem.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -46,7 +50,7 @@ struct Fixture
         }
     }
 
-    QLabel *widgetOf(int row) { return qobject_cast<QLabel *>(list.itemWidget(list.item(row))); }
+    QLabel *widgetOf(int row) { return qobject_cast<QLabel *>(manager->itemWidget(list.item(row))); }
 
     CountingList list;
     QtListItemWidgetSharedManager *manager = nullptr;
@@ -69,6 +73,9 @@ private slots:
     void nullFactoryLeavesRowWithout();
     void scrollStepLaysRowsOutOnce();
     void widgetPutOnRowByClientStays();
+    void widgetsFollowTheirRows();
+    void widgetOfRemovedRowIsHidden();
+    void listAndRowFindPooledWidget();
 };
 
 void tst_QtListItemWidgetSharedManager::hiddenListGetsNoWidgets()
@@ -117,7 +124,7 @@ void tst_QtListItemWidgetSharedManager::scrolledInRowTakesWidgetOfRowOutOfView()
     f.list.verticalScrollBar()->setValue(20 * kRowHeight);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first); // never destroyed
-    QVERIFY(!f.list.itemWidget(f.list.item(0)));
+    QVERIFY(!f.manager->itemWidget(f.list.item(0)));
     QListWidgetItem *bound = f.manager->widgetItem(first);
     QVERIFY(bound);
     QVERIFY(f.list.row(bound) >= 20);
@@ -162,9 +169,9 @@ void tst_QtListItemWidgetSharedManager::removedRowFreesItsWidget()
     item->setData(Qt::UserRole, QStringLiteral("new row"));
     item->setSizeHint(QSize(100, kRowHeight));
     f.list.addItem(item);
-    QTRY_VERIFY(f.list.itemWidget(item));
+    QTRY_VERIFY(f.manager->itemWidget(item));
     QCOMPARE(f.made, 3); // the freed widget was reused
-    QCOMPARE(f.list.itemWidget(item), widget.data());
+    QCOMPARE(f.manager->itemWidget(item), widget.data());
     QCOMPARE(widget->text(), QStringLiteral("new row"));
 }
 
@@ -187,9 +194,10 @@ void tst_QtListItemWidgetSharedManager::nullFactoryLeavesRowWithout()
 
 void tst_QtListItemWidgetSharedManager::scrollStepLaysRowsOutOnce()
 {
-    // Placing an item widget makes the list lay out all its rows again; the
-    // rows that come into view in one step must cost one layout, not one
-    // each.
+    // An item widget placed on a row makes the list lay out all its rows
+    // again. The rows that come into view in one step must cost no layout at
+    // all, not one each (nor one per step, which on a long list is most of
+    // the scrolling time).
     Fixture f(1000);
     f.list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.list));
@@ -198,7 +206,7 @@ void tst_QtListItemWidgetSharedManager::scrollStepLaysRowsOutOnce()
     f.list.verticalScrollBar()->setValue(10 * kRowHeight);
     f.list.viewport()->repaint();
     QVERIFY(f.filled - filled >= 3);
-    QCOMPARE(f.list.layouts - layouts, 1);
+    QCOMPARE(f.list.layouts - layouts, 0);
 }
 
 void tst_QtListItemWidgetSharedManager::widgetPutOnRowByClientStays()
@@ -212,6 +220,98 @@ void tst_QtListItemWidgetSharedManager::widgetPutOnRowByClientStays()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(own);
     QCOMPARE(f.list.itemWidget(f.list.item(0)), own.data());
+    QCOMPARE(f.manager->itemWidget(f.list.item(0)), own.data());
+    f.list.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(own->isVisible());
+    // No pooled widget shows on the client's row.
+    const QRect row = f.list.visualItemRect(f.list.item(0));
+    for (QLabel *label : f.list.viewport()->findChildren<QLabel *>()) {
+        if (label != own && label->isVisible())
+            QVERIFY(!label->geometry().intersects(row));
+    }
+}
+
+// Rows move without the manager being asked (sorting, a new row above, a
+// hidden row, a new width): every pooled widget stays on its row's rectangle
+// by the next paint.
+void tst_QtListItemWidgetSharedManager::widgetsFollowTheirRows()
+{
+    Fixture f(20);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    auto onItsRow = [&f](int row) {
+        QListWidgetItem *item = f.list.item(row);
+        QLabel *label = f.widgetOf(row);
+        return label && label->isVisible() && label->geometry() == f.list.visualItemRect(item)
+            && label->text() == item->data(Qt::UserRole).toString();
+    };
+
+    auto *top = new QListWidgetItem;
+    top->setData(Qt::UserRole, QStringLiteral("row top"));
+    top->setSizeHint(QSize(100, kRowHeight));
+    f.list.insertItem(0, top);
+    QTRY_VERIFY(onItsRow(0));
+    QVERIFY(onItsRow(1));
+    QVERIFY(onItsRow(2));
+
+    for (int i = 0; i < f.list.count(); ++i)
+        f.list.item(i)->setText(f.list.item(i)->data(Qt::UserRole).toString());
+    f.list.sortItems(Qt::DescendingOrder);
+    QCOMPARE(f.list.item(0)->text(), QStringLiteral("row top"));
+    QCOMPARE(f.list.item(1)->text(), QStringLiteral("row 9"));
+    QTRY_VERIFY(onItsRow(0));
+    QVERIFY(onItsRow(1));
+
+    QLabel *second = f.widgetOf(1);
+    f.list.item(1)->setHidden(true);
+    QTRY_VERIFY(second->isHidden());
+    f.list.item(1)->setHidden(false);
+    QTRY_VERIFY(onItsRow(1));
+
+    f.list.resize(260, f.list.height());
+    QTRY_VERIFY(onItsRow(0));
+    QCOMPARE(f.widgetOf(0)->width(), f.list.viewport()->width());
+}
+
+void tst_QtListItemWidgetSharedManager::widgetOfRemovedRowIsHidden()
+{
+    Fixture f(3);
+    f.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+    QPointer<QLabel> widget = f.widgetOf(2);
+    QVERIFY(widget && widget->isVisible());
+    delete f.list.takeItem(2);
+    QVERIFY(widget);
+    QVERIFY(widget->isHidden());
+    QCOMPARE(f.manager->widgetItem(widget), nullptr);
+}
+
+void tst_QtListItemWidgetSharedManager::listAndRowFindPooledWidget()
+{
+    CKXList list;
+    list.resize(200, 300);
+    auto *manager = new QtListItemWidgetSharedManager(&list);
+    manager->setItemWidgetFactory([](QListWidgetItem *) { return new CKXContentWidget; });
+    manager->setItemWidgetDataHandler([](QListWidgetItem *item, QWidget *widget) {
+        static_cast<CKXContentWidget *>(widget)->setListItem(static_cast<CKXListItem *>(item));
+    });
+    CKXListItem *row = list.addListItem(static_cast<CKXContentWidget *>(nullptr));
+    row->setSizeHint(QSize(100, kRowHeight));
+    auto *own = new CKXContentWidget;
+    CKXListItem *ownRow = list.addListItem(own);
+    ownRow->setSizeHint(QSize(100, kRowHeight));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QWidget *pooled = manager->itemWidget(row);
+    QVERIFY(pooled);
+    QVERIFY(pooled != own);
+    QCOMPARE(list.itemWidget(row), pooled);
+    QCOMPARE(list.getItemWidget(row), pooled);
+    QCOMPARE(row->getWidget(), pooled);
+    QCOMPARE(list.itemWidget(ownRow), own);
+    QCOMPARE(ownRow->getWidget(), own);
+    QCOMPARE(QtListItemWidgetSharedManager::rowWidget(&list, row), pooled);
 }
 
 QTEST_MAIN(tst_QtListItemWidgetSharedManager)
