@@ -7,11 +7,11 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
-#include "tests/fixtures/KXProsodyServer.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
+#include "tests/fixtures/KXXmppTestServer.h"
 
 #include <QtTest>
 
@@ -62,7 +62,7 @@ private:
     QString createRoom(const QStringList &members);
 
     QTemporaryDir m_appDir;
-    KXProsodyServer m_server;
+    std::unique_ptr<KXXmppTestServer> m_server = KXXmppTestServer::create();
     KXEventRecorder m_events;
     std::shared_ptr<KXImAccountServiceImpl> m_im;
     std::unique_ptr<KXXmppPeer> m_bob;
@@ -77,38 +77,41 @@ KXMessage *tst_KXImAccount::stored(const QString &session, const QString &id) co
 void tst_KXImAccount::initTestCase()
 {
     KXTestEnv::useAppDir(m_appDir.path());
-    QVERIFY(m_server.addUser(QStringLiteral("alice"), kPassword));
-    QVERIFY(m_server.addUser(QStringLiteral("bob"), kPassword));
-    QVERIFY(m_server.addUser(QStringLiteral("carol"), kPassword));
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QVERIFY(m_server->addUser(QStringLiteral("alice"), kPassword));
+    QVERIFY(m_server->addUser(QStringLiteral("bob"), kPassword));
+    QVERIFY(m_server->addUser(QStringLiteral("carol"), kPassword));
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
 
     KXPlatform *platform = KXPlatform::instance();
     platform->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXStubCodec);
     platform->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
     platform->RegistPlatFormLog(&m_events, SLOT(onLog(QString)));
-    KXConfiger::instance()->setImServer(m_server.domain(), QStringLiteral("127.0.0.1"), m_server.port());
+    KXConfiger::instance()->setImServer(m_server->domain(), QStringLiteral("127.0.0.1"), m_server->port());
     context()->GetMySelf()->setID(QStringLiteral("alice"));
 
     KXImTiming timing;
     timing.retryWaitMs = 300;
     timing.heartbeatMs = 400;
     timing.sendAckTimeoutMs = 4000;
-    timing.caFile = m_server.caFile();
+    timing.caFile = m_server->caFile();
     KXImAccountServiceImpl::setTiming(timing);
     KXImAccountServiceImpl::setMemberWaitSecs(2);
 
     // Waiting for alice while she is away: delivered later from storage.
     m_bob = std::make_unique<KXXmppPeer>();
-    QVERIFY(m_bob->start(m_server, QStringLiteral("bob"), kPassword));
+    QVERIFY(m_bob->start(*m_server, QStringLiteral("bob"), kPassword));
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='offline-1'><body>%1</body></message>")
                     .arg(body(QStringLiteral("offline-1"), QStringLiteral("while you were out"))));
+    // The server answers in order: once it answers this, the message is stored.
+    m_bob->send(QStringLiteral("<iq type='get' to='kx.test' id='stored'><ping xmlns='urn:xmpp:ping'/></iq>"));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "stored"; }) == 1);
 }
 
 void tst_KXImAccount::cleanupTestCase()
 {
     m_bob.reset();
     m_im.reset();
-    m_server.stop();
+    m_server->stop();
 }
 
 void tst_KXImAccount::loginRaisesConnected()
@@ -141,7 +144,7 @@ void tst_KXImAccount::senderStampsAreNotBelieved()
     const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='c1'><body>%1</body>"
                                "<kxstamp>2030-01-02T03:04:05Z</kxstamp>"
-                               "<delay xmlns='urn:xmpp:delay' from='kx.test' stamp='2001-01-01T00:00:00Z'/></message>")
+                               "<delay xmlns='urn:xmpp:delay' from='bob@kx.test/peer' stamp='2001-01-01T00:00:00Z'/></message>")
                     .arg(body(QStringLiteral("c1"), QStringLiteral("hello"))));
     QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("c1")));
     const auto after = quint64(QDateTime::currentMSecsSinceEpoch());
@@ -194,7 +197,7 @@ void tst_KXImAccount::roomMessagesBothWays()
 
     // Every member may enter the members-only room, not only the first.
     KXXmppPeer carol;
-    QVERIFY(carol.start(m_server, QStringLiteral("carol"), kPassword));
+    QVERIFY(carol.start(*m_server, QStringLiteral("carol"), kPassword));
     carol.send(QStringLiteral("<presence to='%1/cc'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(m_room));
     QTRY_VERIFY(carol.count([](const QJsonObject &s) {
         return s.value("name").toString() == "presence"
@@ -225,7 +228,8 @@ void tst_KXImAccount::roomMessagesBothWays()
     KXMessage *incoming = stored(m_room, QStringLiteral("r2"));
     QCOMPARE(incoming->getSenderId(), QStringLiteral("bob"));
     QCOMPARE(incoming->getSendStatus(), KXMessage::Sent);
-    QVERIFY(incoming->roommates().contains(QStringLiteral("bob")));
+    if (m_server->hasServiceModules())
+        QVERIFY(incoming->roommates().contains(QStringLiteral("bob")));
 }
 
 void tst_KXImAccount::memberAddSucceedsAndTimesOut()
@@ -234,16 +238,18 @@ void tst_KXImAccount::memberAddSucceedsAndTimesOut()
     QVERIFY(m_im->AddMembers(m_room, QStringLiteral("carol")));
     QVERIFY(!m_im->AddMembers(QStringLiteral("unknown-room@muc.kx.test"), QStringLiteral("carol")));
 
-    m_server.pause();
+    m_server->pause();
     QElapsedTimer waited;
     waited.start();
     QVERIFY(!m_im->AddMembers(m_room, QStringLiteral("bob")));
     QVERIFY(waited.elapsed() >= 1500);
-    m_server.resume();
+    m_server->resume();
 }
 
 void tst_KXImAccount::membersListedOnRequestAndNotice()
 {
+    if (!m_server->hasServiceModules())
+        QSKIP("the member list and its notice come from the service's room module");
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_events.clear();
     KXSession session;
@@ -262,6 +268,8 @@ void tst_KXImAccount::membersListedOnRequestAndNotice()
 
 void tst_KXImAccount::roomMessageBeforeEnteringIsKept()
 {
+    if (!m_server->hasServiceModules())
+        QSKIP("the test server's room module relays the message");
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     // The room service hands alice a message of a room her client never
     // entered: it is kept, under the room, from the nick's user.
@@ -292,9 +300,9 @@ void tst_KXImAccount::transferLeavesOnlyAfterTheAdd()
     QVERIFY(!m_im->TransferRoom(QStringLiteral("no-such-room@muc.kx.test"), QStringLiteral("carol")));
 
     // The server does not answer the add: alice keeps the room.
-    m_server.pause();
+    m_server->pause();
     QVERIFY(!m_im->TransferRoom(room, QStringLiteral("carol")));
-    m_server.resume();
+    m_server->resume();
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(room));
     QTRY_VERIFY(m_bob->count([room](const QJsonObject &s) {
@@ -311,7 +319,7 @@ void tst_KXImAccount::transferLeavesOnlyAfterTheAdd()
             && s.value("type").toString() == "unavailable";
     }) > 0);
     KXXmppPeer carol;
-    QVERIFY(carol.start(m_server, QStringLiteral("carol"), kPassword));
+    QVERIFY(carol.start(*m_server, QStringLiteral("carol"), kPassword));
     carol.send(QStringLiteral("<iq type='get' to='%1' id='admins'><query xmlns='http://jabber.org/protocol/muc#admin'>"
                               "<item affiliation='admin'/></query></iq>").arg(room));
     QTRY_VERIFY(carol.count([](const QJsonObject &s) { return s.value("id").toString() == "admins"; }) > 0);
@@ -362,7 +370,7 @@ void tst_KXImAccount::sendWhileDisconnectedFails()
 {
     // The pause above may have cost the connection; wait until it is back.
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
-    m_server.pause();
+    m_server->pause();
     KXMessage outgoing;
     outgoing.setID(QStringLiteral("lost-1"));
     outgoing.setBody(QStringLiteral("into the void"));
@@ -370,11 +378,13 @@ void tst_KXImAccount::sendWhileDisconnectedFails()
     QTRY_VERIFY_WITH_TIMEOUT(stored(m_room, QStringLiteral("lost-1"))
                                  && stored(m_room, QStringLiteral("lost-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
-    m_server.resume();
+    m_server->resume();
 }
 
 void tst_KXImAccount::noticesOnlyFromTheirServices()
 {
+    if (!m_server->hasServiceModules())
+        QSKIP("the notice node is set up through the test server's publish-subscribe owner requests");
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     const auto answered = [this](const QString &id) {
         return m_bob->count([id](const QJsonObject &stanza) {
@@ -412,10 +422,10 @@ void tst_KXImAccount::heartbeatDropsSilentServer()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_events.clear();
-    m_server.pause();
+    m_server->pause();
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(9) >= 1, 15000);
     QVERIFY(!m_im->IsActive());
-    m_server.resume();
+    m_server->resume();
     // Events of the earlier reconnection may still be queued: look past the 9.
     QTRY_VERIFY_WITH_TIMEOUT(m_events.types().lastIndexOf(8) > m_events.types().indexOf(9), 20000);
     QTRY_VERIFY(m_im->IsActive());
@@ -428,9 +438,9 @@ void tst_KXImAccount::serverRestartLosesNothing()
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='before-restart'><body>%1</body></message>")
                     .arg(body(QStringLiteral("before-restart"), QStringLiteral("one"))));
     QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("before-restart")));
-    QVERIFY2(m_server.restart(), qPrintable(m_server.errorText()));
+    QVERIFY2(m_server->restart(), qPrintable(m_server->errorText()));
     m_bob = std::make_unique<KXXmppPeer>();
-    QVERIFY(m_bob->start(m_server, QStringLiteral("bob"), kPassword));
+    QVERIFY(m_bob->start(*m_server, QStringLiteral("bob"), kPassword));
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-restart'><body>%1</body></message>")
                     .arg(body(QStringLiteral("after-restart"), QStringLiteral("two"))));
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);
@@ -446,7 +456,7 @@ void tst_KXImAccount::conflictStopsReconnecting()
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_events.clear();
     KXXmppPeer intruder;
-    QVERIFY(intruder.start(m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
+    QVERIFY(intruder.start(*m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(10) == 1, 15000);
     const QList<uint> types = m_events.types();
     QVERIFY(types.indexOf(9) >= 0 && types.indexOf(9) < types.indexOf(10));
