@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proxy/TevHttp.h"
+#include "proxy/TevParser.h"
 #include "proxy/TevProxyClient.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -53,7 +54,7 @@ private:
     tev::TcpStream m_stream;
     TevServer &m_server;
     boost::beast::flat_buffer m_buffer;
-    std::optional<tev::http::request_parser<tev::http::string_body>> m_parser;
+    std::optional<TevParser<true, tev::http::string_body>> m_parser;
     std::string m_clientIp;
     bool m_busy = false;
     bool m_keepAlive = true;

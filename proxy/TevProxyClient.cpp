@@ -1,5 +1,7 @@
 #include "proxy/TevProxyClient.h"
 
+#include "proxy/TevParser.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -413,9 +415,9 @@ private:
     Handler chunkHandler;
     std::unique_ptr<Connection> conn;
     std::optional<Resolver> resolver;
-    std::optional<http::response_parser<http::empty_body>> headerParser;
-    std::optional<http::response_parser<http::string_body>> wholeParser;
-    std::optional<http::response_parser<http::buffer_body>> chunkParser;
+    std::optional<TevParser<false, http::empty_body>> headerParser;
+    std::optional<TevParser<false, http::string_body>> wholeParser;
+    std::optional<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
     bool reused = false;
     bool retried = false;
