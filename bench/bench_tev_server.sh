@@ -6,7 +6,11 @@
 # and a ratio line per compared figure (tev-server / nginx; above 1 is faster
 # for rates, slower for latencies).
 #
-#   bench/bench_tev_server.sh [path/to/tev-server] [seconds per run]
+#   bench/bench_tev_server.sh [path/to/tev-server] [seconds per run] [rounds]
+#
+# Each figure is the median of several rounds, tev-server and nginx taking
+# turns going first, so that other work on a shared machine weighs on both
+# alike; the load average is printed before and after.
 #
 # nginx runs as the current user from a temporary folder, without an access
 # log; tev-server writes its request log to /dev/null.
@@ -15,6 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/bin/tev-server}
 duration=${2:-10}
+rounds=${3:-3}
 connections=64
 threads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
@@ -142,16 +147,34 @@ ratio() { # name tev nginx unit
     awk -v n="$1" -v a="$2" -v b="$3" -v u="$4" 'BEGIN { if (b > 0) printf "ratio_%s %.2f %s\n", n, a / b, u }'
 }
 
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+echo "load_before $(load | tr ' ' '/') 1/5/15min"
 for case in static proxy; do
     path=/static/small.txt
     [ "$case" = proxy ] && path=/v1/x
-    read -r t_rps t50 t90 t99 < <(measure "http://127.0.0.1:$tev_port$path")
-    read -r n_rps n50 n90 n99 < <(measure "http://127.0.0.1:$nginx_port$path")
-    report "tev_$case" "$t_rps" "$t50" "$t90" "$t99"
-    report "nginx_$case" "$n_rps" "$n50" "$n90" "$n99"
-    ratio "${case}_rps" "$t_rps" "$n_rps" "tev/nginx"
-    ratio "${case}_latency_p99" "$t99" "$n99" "tev/nginx"
+    declare -A fig=()
+    for round in $(seq "$rounds"); do
+        order="tev nginx"
+        [ $((round % 2)) = 0 ] && order="nginx tev"
+        for server in $order; do
+            port=$tev_port
+            [ "$server" = nginx ] && port=$nginx_port
+            read -r rps p50 p90 p99 < <(measure "http://127.0.0.1:$port$path")
+            fig[$server.rps]+=" $rps"; fig[$server.p50]+=" $p50"; fig[$server.p90]+=" $p90"; fig[$server.p99]+=" $p99"
+        done
+    done
+    for server in tev nginx; do
+        report "${server}_$case" "$(median <<<"${fig[$server.rps]}")" "$(median <<<"${fig[$server.p50]}")" \
+            "$(median <<<"${fig[$server.p90]}")" "$(median <<<"${fig[$server.p99]}")"
+    done
+    echo "rounds_${case}_rps tev:${fig[tev.rps]} nginx:${fig[nginx.rps]}"
+    ratio "${case}_rps" "$(median <<<"${fig[tev.rps]}")" "$(median <<<"${fig[nginx.rps]}")" "tev/nginx"
+    ratio "${case}_latency_p99" "$(median <<<"${fig[tev.p99]}")" "$(median <<<"${fig[nginx.p99]}")" "tev/nginx"
+    unset fig
 done
 
 read -r c_rps c50 c90 c99 < <(measure "http://127.0.0.1:$tev_port/cache/get?key=bench")
 report tev_cache_get "$c_rps" "$c50" "$c90" "$c99"
+echo "load_after $(load | tr ' ' '/') 1/5/15min"

@@ -23,6 +23,7 @@ constexpr std::size_t kReadBufferBytes = 8 * 1024;
 
 TevHttpSession::TevHttpSession(tev::Socket socket, TevServer &server)
     : m_stream(std::move(socket))
+    , m_timer(m_stream.get_executor())
     , m_server(server)
 {
     boost::system::error_code ec;
@@ -30,6 +31,8 @@ TevHttpSession::TevHttpSession(tev::Socket socket, TevServer &server)
     if (!ec)
         m_clientIp = endpoint.address().to_string();
     m_stream.socket().set_option(net::ip::tcp::no_delay(true), ec);
+    // Answers are written at once where the socket takes them (see write()).
+    m_stream.socket().non_blocking(true, ec);
     // Beast reads what the buffer has room for: a request in one call.
     m_buffer.reserve(kReadBufferBytes);
 }
@@ -59,7 +62,7 @@ void TevHttpSession::readHeader()
     m_parser.emplace();
     m_parser->header_limit(TevServer::kMaxHeaderBytes);
     m_parser->body_limit(TevServer::kMaxBodyBytes);
-    m_stream.expires_after(std::chrono::seconds(TevServer::kReadTimeoutSecs));
+    setDeadline(TevServer::kReadTimeoutSecs);
     http::async_read_header(m_stream, m_buffer, *m_parser,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
 }
@@ -84,13 +87,19 @@ void TevHttpSession::onHeader(beast::error_code ec)
     }
     if (TevText::iequals(header[http::field::expect], "100-continue") && !m_parser->is_done()) {
         auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, m_version);
+        setDeadline(TevServer::kWriteTimeoutSecs);
         return http::async_write(m_stream, *interim,
                                  [self = shared_from_this(), interim](beast::error_code ec, std::size_t) {
+                                     self->setDeadline(TevServer::kReadTimeoutSecs);
                                      if (ec)
                                          return self->close();
                                      self->readBody();
                                  });
     }
+    // A request without a body is complete; an asynchronous read of nothing
+    // would only cost a trip through the io loop.
+    if (m_parser->is_done())
+        return handle();
     readBody();
 }
 
@@ -102,6 +111,7 @@ void TevHttpSession::readBody()
 
 void TevHttpSession::onRequest(beast::error_code ec)
 {
+    clearDeadline();
     if (ec == http::error::end_of_stream || ec == net::error::operation_aborted || ec == beast::error::timeout
         || ec == net::error::connection_reset || ec == net::error::eof)
         return close();
@@ -203,11 +213,20 @@ void TevHttpSession::write(http::response<Body> &&response)
         response.body() = {};
     prepare(response);
 
+    // Most answers fit in the socket's send buffer: written here, they need
+    // no trip through the io loop. Whatever the socket does not take at once
+    // follows asynchronously.
     auto message = std::make_shared<http::response<Body>>(std::move(response));
-    m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
-    http::async_write(m_stream, *message, [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
-        self->onWritten(ec, message->need_eof());
-    });
+    auto serializer = std::make_shared<http::response_serializer<Body>>(*message);
+    beast::error_code ec;
+    http::write(m_stream.socket(), *serializer, ec);
+    if (ec != net::error::would_block)
+        return onWritten(ec, message->need_eof());
+    setDeadline(TevServer::kWriteTimeoutSecs);
+    http::async_write(m_stream, *serializer,
+                      [self = shared_from_this(), message, serializer](beast::error_code ec, std::size_t) {
+                          self->onWritten(ec, message->need_eof());
+                      });
 }
 
 void TevHttpSession::sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source)
@@ -224,8 +243,9 @@ void TevHttpSession::sendStream(tev::StringResponse header, std::shared_ptr<TevP
     m_streamed->body().more = true;
     m_source = std::move(source);
     m_serializer.emplace(*m_streamed);
-    m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
+    setDeadline(TevServer::kWriteTimeoutSecs);
     http::async_write_header(m_stream, *m_serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        self->clearDeadline();
         if (ec)
             return self->abort();
         self->pumpBody();
@@ -243,7 +263,7 @@ void TevHttpSession::pumpBody()
         body.data = chunk.empty() ? nullptr : const_cast<char *>(chunk.data());
         body.size = chunk.size();
         body.more = !last;
-        self->m_stream.expires_after(std::chrono::seconds(TevServer::kWriteTimeoutSecs));
+        self->setDeadline(TevServer::kWriteTimeoutSecs);
         http::async_write(self->m_stream, *self->m_serializer, [self, last](beast::error_code ec, std::size_t) {
             self->onChunkWritten(ec, last);
         });
@@ -252,6 +272,7 @@ void TevHttpSession::pumpBody()
 
 void TevHttpSession::onChunkWritten(beast::error_code ec, bool last)
 {
+    clearDeadline();
     if (ec == http::error::need_buffer)
         ec = {};
     if (ec)
@@ -280,10 +301,12 @@ void TevHttpSession::abort()
     m_keepAlive = false;
     boost::system::error_code ignored;
     m_stream.socket().close(ignored);
+    m_timer.cancel();
 }
 
 void TevHttpSession::onWritten(beast::error_code ec, bool close)
 {
+    clearDeadline();
     m_busy = false;
     if (ec || close || !m_keepAlive || m_server.shuttingDown())
         return this->close();
@@ -294,5 +317,33 @@ void TevHttpSession::close()
 {
     boost::system::error_code ignored;
     m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    m_stream.socket().close(ignored);
+    m_timer.cancel();
+}
+
+void TevHttpSession::setDeadline(int seconds)
+{
+    m_deadline = Clock::now() + std::chrono::seconds(seconds);
+    if (m_timerWaiting)
+        return;
+    m_timerWaiting = true;
+    m_timer.expires_at(m_deadline);
+    m_timer.async_wait([self = shared_from_this()](beast::error_code ec) { self->onDeadline(ec); });
+}
+
+void TevHttpSession::onDeadline(beast::error_code ec)
+{
+    m_timerWaiting = false;
+    if (ec == net::error::operation_aborted || !m_stream.socket().is_open() || m_deadline == Clock::time_point::max())
+        return;
+    if (Clock::now() < m_deadline) {
+        m_timerWaiting = true;
+        m_timer.expires_at(m_deadline);
+        m_timer.async_wait([self = shared_from_this()](beast::error_code ec) { self->onDeadline(ec); });
+        return;
+    }
+    // The read or write in progress ends with operation_aborted, and its
+    // handler ends the connection.
+    boost::system::error_code ignored;
     m_stream.socket().close(ignored);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "proxy/TevHttp.h"
+#include "proxy/TevParser.h"
 #include "proxy/TevProxyClient.h"
 
+#include <boost/asio/basic_waitable_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 
@@ -49,11 +51,22 @@ private:
     void abort();
     void onWritten(boost::beast::error_code ec, bool close);
     void close();
+    void setDeadline(int seconds);
+    void clearDeadline() { m_deadline = Clock::time_point::max(); }
+    void onDeadline(boost::beast::error_code ec);
+
+    using Clock = std::chrono::steady_clock;
 
     tev::TcpStream m_stream;
+    // The read and write time-outs. Moving the deadline is only a store; the
+    // timer, once waiting, looks at it when it fires and waits on as needed,
+    // so a request costs no timer operations.
+    boost::asio::basic_waitable_timer<Clock, boost::asio::wait_traits<Clock>, tev::Executor> m_timer;
+    Clock::time_point m_deadline = Clock::time_point::max();
+    bool m_timerWaiting = false;
     TevServer &m_server;
     boost::beast::flat_buffer m_buffer;
-    std::optional<tev::http::request_parser<tev::http::string_body>> m_parser;
+    std::optional<TevParser<true, tev::http::string_body>> m_parser;
     std::string m_clientIp;
     bool m_busy = false;
     bool m_keepAlive = true;

@@ -58,15 +58,20 @@ std::string TevParentWatch::executableName(std::int64_t pid)
 TevParentWatch::Verdict TevParentWatch::check(std::int64_t pid, const std::string &pfile, bool *found,
                                               std::string *error)
 {
+    const auto outOfDescriptors = [] { return errno == EMFILE || errno == ENFILE; };
+    *found = false;
     DIR *proc = ::opendir("/proc");
     if (!proc) {
+        if (outOfDescriptors())
+            return Verdict::Undecided;
         *error = std::string("open /proc: ") + std::strerror(errno);
         return Verdict::Unreadable;
     }
     ::closedir(proc);
+    errno = 0;
     const std::string name = executableName(pid);
     *found = !name.empty();
     if (!*found)
-        return Verdict::Mismatch;
+        return outOfDescriptors() ? Verdict::Undecided : Verdict::Mismatch;
     return TevText::toLower(name) == TevText::toLower(pfile) ? Verdict::Match : Verdict::Mismatch;
 }

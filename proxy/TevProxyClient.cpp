@@ -1,5 +1,7 @@
 #include "proxy/TevProxyClient.h"
 
+#include "proxy/TevParser.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -238,6 +240,7 @@ private:
             ::close(fd);
             return false;
         }
+        moved->socket().non_blocking(true, ec);
         conn->plain = std::move(moved);
         conn->context = context;
         return true;
@@ -273,6 +276,7 @@ private:
                     return self->fail("dial tcp " + self->host + ":" + self->port + ": " + ec.message());
                 boost::system::error_code ignored;
                 self->conn->tcp().socket().set_option(tcp::no_delay(true), ignored);
+                self->conn->tcp().socket().non_blocking(true, ignored);
                 if (!self->tls)
                     return self->write();
                 self->conn->tls->async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
@@ -286,6 +290,24 @@ private:
 
     void write()
     {
+        // A plain request is written here where the socket takes it whole,
+        // sparing a trip through the io loop; the rest follows asynchronously.
+        if (!tls) {
+            serializer.emplace(request);
+            beast::error_code ec;
+            http::write(conn->plain->socket(), *serializer, ec);
+            conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs)); // also bounds the answer
+            if (!ec)
+                return readHeader();
+            if (ec != net::error::would_block)
+                return retryOrFail(ec, false);
+            http::async_write(*conn->plain, *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec)
+                    return self->retryOrFail(ec, false);
+                self->readHeader();
+            });
+            return;
+        }
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
         conn->visit([this](auto &stream) {
             http::async_write(stream, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -324,6 +346,20 @@ private:
             wholeParser.emplace(std::move(*headerParser));
             headerParser.reset();
             wholeParser->body_limit(kWholeBodyBytes);
+            // A small body has mostly come with the header: taken from the
+            // buffer here, it needs no read that would complete at once.
+            while (!wholeParser->is_done() && conn->buffer.size() > 0) {
+                const std::size_t used = wholeParser->put(conn->buffer.data(), ec);
+                conn->buffer.consume(used);
+                if (ec == http::error::need_more)
+                    ec = {};
+                if (ec)
+                    return fail(errorText(ec));
+                if (used == 0)
+                    break;
+            }
+            if (wholeParser->is_done())
+                return finish(wholeParser->release(), *wholeParser);
             conn->visit([this](auto &stream) {
                 http::async_read(stream, conn->buffer, *wholeParser,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -413,9 +449,10 @@ private:
     Handler chunkHandler;
     std::unique_ptr<Connection> conn;
     std::optional<Resolver> resolver;
-    std::optional<http::response_parser<http::empty_body>> headerParser;
-    std::optional<http::response_parser<http::string_body>> wholeParser;
-    std::optional<http::response_parser<http::buffer_body>> chunkParser;
+    std::optional<http::request_serializer<http::string_body>> serializer;
+    std::optional<TevParser<false, http::empty_body>> headerParser;
+    std::optional<TevParser<false, http::string_body>> wholeParser;
+    std::optional<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
     bool reused = false;
     bool retried = false;

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -54,7 +55,10 @@ bool TevServer::listen(const std::string &portText, std::string *error)
             acceptor->listen(net::socket_base::max_listen_connections, ec);
         if (!ec) {
             m_port = acceptor->local_endpoint().port();
-            m_acceptors.push_back(std::move(acceptor));
+            Listener listener;
+            listener.pause = std::make_unique<net::steady_timer>(acceptor->get_executor());
+            listener.acceptor = std::move(acceptor);
+            m_listeners.push_back(std::move(listener));
         }
     };
 
@@ -82,25 +86,45 @@ bool TevServer::listen(const std::string &portText, std::string *error)
 
 void TevServer::startAccepting()
 {
-    for (std::size_t i = 0; i < m_acceptors.size(); ++i)
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
         accept(i);
 }
 
-void TevServer::accept(std::size_t acceptorIndex)
+void TevServer::accept(std::size_t index)
 {
-    tcp::acceptor &acceptor = *m_acceptors[acceptorIndex];
+    tcp::acceptor &acceptor = *m_listeners[index].acceptor;
     net::io_context &context = *m_contexts[m_nextContext++ % m_contexts.size()];
-    acceptor.async_accept(context, [this, acceptorIndex](boost::system::error_code ec, tev::Socket socket) {
+    acceptor.async_accept(context, [this, index](boost::system::error_code ec, tev::Socket socket) {
         if (m_shuttingDown || ec == net::error::operation_aborted)
             return;
         if (!ec) {
+            m_listeners[index].pauseMs = 0;
             auto session = std::make_shared<TevHttpSession>(std::move(socket), *this);
             addSession(session);
             session->start();
         } else if (ec == net::error::no_descriptors || ec.value() == ENFILE) {
-            TevLog::line("http: Accept error: " + ec.message());
+            return pauseAccepting(index, ec);
         }
-        accept(acceptorIndex);
+        accept(index);
+    });
+}
+
+// The waiting connection stays in the backlog, so accepting again at once
+// fails again at once. Connections that end meanwhile free descriptors.
+void TevServer::pauseAccepting(std::size_t index, const boost::system::error_code &ec)
+{
+    Listener &listener = m_listeners[index];
+    if (listener.pauseMs == 0) {
+        TevLog::line("http: Accept error: " + ec.message() + "; accepting again when descriptors are free");
+        listener.pauseMs = kAcceptPauseMs;
+    } else {
+        listener.pauseMs = std::min(listener.pauseMs * 2, kLongestAcceptPauseMs);
+    }
+    listener.pause->expires_after(std::chrono::milliseconds(listener.pauseMs));
+    listener.pause->async_wait([this, index](boost::system::error_code ec) {
+        if (m_shuttingDown || ec == net::error::operation_aborted)
+            return;
+        accept(index);
     });
 }
 
@@ -132,10 +156,11 @@ bool TevServer::shutdown(std::chrono::milliseconds deadline)
 {
     const auto until = std::chrono::steady_clock::now() + deadline;
     m_shuttingDown = true;
-    for (auto &acceptor : m_acceptors) {
-        net::post(acceptor->get_executor(), [a = acceptor.get()] {
+    for (Listener &listener : m_listeners) {
+        net::post(listener.acceptor->get_executor(), [&listener] {
             boost::system::error_code ignored;
-            a->close(ignored);
+            listener.acceptor->close(ignored);
+            listener.pause->cancel();
         });
     }
     std::vector<std::shared_ptr<TevHttpSession>> sessions;

@@ -7,6 +7,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <array>
 #include <atomic>
@@ -34,6 +35,10 @@ public:
     static constexpr int kWriteTimeoutSecs = 180;
     static constexpr std::size_t kMaxHeaderBytes = 10u * 1024u * 1024u;
     static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
+    // Out of file descriptors, accepting pauses this long, doubling up to
+    // the longest pause, until a connection is accepted again.
+    static constexpr int kAcceptPauseMs = 10;
+    static constexpr int kLongestAcceptPauseMs = 500;
 
     TevServer(std::vector<boost::asio::io_context *> contexts, Cache &cache, std::string staticRoot,
               const std::array<std::string, 4> &proxyAddresses);
@@ -58,7 +63,15 @@ public:
     void removeSession(TevHttpSession *session);
 
 private:
-    void accept(std::size_t acceptorIndex);
+    struct Listener
+    {
+        std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor;
+        std::unique_ptr<boost::asio::steady_timer> pause;
+        int pauseMs = 0; // 0: accepting normally
+    };
+
+    void accept(std::size_t index);
+    void pauseAccepting(std::size_t index, const boost::system::error_code &ec);
 
     std::vector<boost::asio::io_context *> m_contexts;
     std::size_t m_nextContext = 0; // used on the acceptors' thread only
@@ -66,7 +79,7 @@ private:
     TevCacheRoutes m_cacheRoutes;
     TevProxyClient m_client;
     std::vector<std::unique_ptr<TevReverseProxy>> m_proxies;
-    std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> m_acceptors;
+    std::vector<Listener> m_listeners; // handled on the first io_context's thread
     unsigned short m_port = 0;
     std::vector<std::string> m_allowedHosts;
     std::atomic<bool> m_shuttingDown{false};

@@ -55,6 +55,8 @@ void pidStat()
         bool found = false;
         std::string error;
         const auto verdict = TevParentWatch::check(g_flags.pid, g_flags.pfile, &found, &error);
+        if (verdict == TevParentWatch::Verdict::Undecided)
+            continue;
         if (verdict == TevParentWatch::Verdict::Unreadable) {
             TevLog::line("Server Shutdown:" + error);
             exitNow(1);

@@ -1,6 +1,29 @@
 #include "proxy/tools/Cache.h"
 
 #include <chrono>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// What glibc's malloc takes for a request of n bytes: a size word in front,
+// rounded up to 16 bytes, at least 32.
+constexpr std::size_t heapBlock(std::size_t n)
+{
+    const std::size_t block = (n + sizeof(std::size_t) + 15) / 16 * 16;
+    return block < 32 ? 32 : block;
+}
+
+// A std::string keeps up to 15 characters inside itself (libstdc++);
+// a longer one holds a heap block of its length plus the terminator.
+constexpr std::size_t kInlineChars = 15;
+
+std::size_t stringHeapBytes(const std::string &s)
+{
+    return s.size() <= kInlineChars ? 0 : heapBlock(s.size() + 1);
+}
+
+} // namespace
 
 std::int64_t cacheNowNanos()
 {
@@ -25,6 +48,17 @@ Cache::Cache(Duration defaultExpiration, Duration gcInterval, std::size_t byteBu
 Cache::~Cache()
 {
     StopGc();
+}
+
+std::size_t Cache::entryCost(const std::string &key, const std::string &value, bool expires)
+{
+    // A hash node holds the next pointer, the pair and the cached hash; the
+    // bucket array holds up to two pointers per entry after it has grown.
+    constexpr std::size_t node = heapBlock(sizeof(void *) + sizeof(Map::value_type) + sizeof(std::size_t));
+    constexpr std::size_t buckets = 2 * sizeof(void *);
+    // A tree node: colour, parent, left and right, then the pair.
+    constexpr std::size_t indexNode = heapBlock(4 * sizeof(void *) + sizeof(ExpiryIndex::value_type));
+    return node + buckets + (expires ? indexNode : 0) + stringHeapBytes(key) + stringHeapBytes(value);
 }
 
 bool Cache::Set(const std::string &key, const std::string &value, Duration d)
@@ -61,10 +95,8 @@ void Cache::Delete(const std::string &key)
 {
     std::unique_lock lock(mu);
     auto it = items.find(key);
-    if (it == items.end())
-        return;
-    m_bytes -= it->first.size() + it->second.Object.size();
-    items.erase(it);
+    if (it != items.end())
+        erase(it);
 }
 
 void Cache::DeleteExpired()
@@ -83,6 +115,7 @@ std::size_t Cache::Count() const
 void Cache::Flush()
 {
     std::unique_lock lock(mu);
+    m_expiry.clear();
     items = {};
     m_bytes = 0;
 }
@@ -104,13 +137,19 @@ std::size_t Cache::bytesUsed() const
     return m_bytes;
 }
 
+std::size_t Cache::expiryChecks() const
+{
+    std::shared_lock lock(mu);
+    return m_expiryChecks;
+}
+
 std::optional<Item> Cache::itemOf(const std::string &key) const
 {
     std::shared_lock lock(mu);
     auto it = items.find(key);
     if (it == items.end())
         return std::nullopt;
-    return it->second;
+    return it->second.item;
 }
 
 bool Cache::set(const std::string &key, const std::string &value, Duration d)
@@ -118,42 +157,62 @@ bool Cache::set(const std::string &key, const std::string &value, Duration d)
     if (d == 0)
         d = m_defaultExpiration;
     const std::int64_t now = cacheNowNanos();
-    const std::int64_t expiration = d > 0 ? now + d : 0;
+    std::int64_t expiration = 0;
+    if (d > 0 && d <= std::numeric_limits<std::int64_t>::max() - now)
+        expiration = now + d;
+    // A larger duration ends after the clock's last instant: never.
 
-    std::size_t oldSize = 0;
+    const std::size_t newCost = entryCost(key, value, expiration != 0);
     auto it = items.find(key);
-    if (it != items.end())
-        oldSize = key.size() + it->second.Object.size();
-    const std::size_t newSize = key.size() + value.size();
-    if (m_bytes - oldSize + newSize > m_byteBudget) {
+    const auto oldCost = [&] {
+        return it == items.end() ? 0 : entryCost(key, it->second.item.Object, it->second.item.Expiration != 0);
+    };
+    if (m_bytes - oldCost() + newCost > m_byteBudget) {
         deleteExpired(now);
         it = items.find(key);
-        oldSize = it != items.end() ? key.size() + it->second.Object.size() : 0;
-        if (m_bytes - oldSize + newSize > m_byteBudget)
+        if (m_bytes - oldCost() + newCost > m_byteBudget)
             return false;
     }
-    m_bytes = m_bytes - oldSize + newSize;
-    items[key] = Item{value, expiration};
+    m_bytes = m_bytes - oldCost() + newCost;
+
+    if (it == items.end())
+        it = items.emplace(key, Entry{}).first;
+    Entry &entry = it->second;
+    if (entry.item.Expiration != 0)
+        m_expiry.erase(entry.expiry);
+    // A fresh string, so that its heap block is the size the budget counts.
+    entry.item.Object = std::string(value);
+    entry.item.Expiration = expiration;
+    if (expiration != 0)
+        entry.expiry = m_expiry.emplace(expiration, &it->first);
     return true;
 }
 
 const Item *Cache::get(const std::string &key) const
 {
     auto it = items.find(key);
-    if (it == items.end() || it->second.IsExpired())
+    if (it == items.end() || it->second.item.IsExpired())
         return nullptr;
-    return &it->second;
+    return &it->second.item;
+}
+
+void Cache::erase(Map::iterator it)
+{
+    const Item &item = it->second.item;
+    if (item.Expiration != 0)
+        m_expiry.erase(it->second.expiry);
+    m_bytes -= entryCost(it->first, item.Object, item.Expiration != 0);
+    items.erase(it);
 }
 
 void Cache::deleteExpired(std::int64_t now)
 {
-    for (auto it = items.begin(); it != items.end();) {
-        if (it->second.Expiration > 0 && now > it->second.Expiration) {
-            m_bytes -= it->first.size() + it->second.Object.size();
-            it = items.erase(it);
-        } else {
-            ++it;
-        }
+    while (!m_expiry.empty()) {
+        ++m_expiryChecks;
+        const auto first = m_expiry.begin();
+        if (!(now > first->first))
+            break;
+        erase(items.find(*first->second));
     }
 }
 

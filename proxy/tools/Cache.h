@@ -1,8 +1,10 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <shared_mutex>
 #include <stdexcept>
@@ -25,9 +27,16 @@ struct Item
 // call from any thread. Durations are signed nanoseconds: 0 means the default
 // expiration, a negative one means "never expires".
 //
-// The store is bounded by byteBudget (keys plus values): a store that would
-// exceed it first sweeps expired entries and is refused if that does not make
-// room, so a misbehaving page cannot grow the process without limit.
+// The store is bounded by byteBudget, which counts what an entry costs in
+// memory (its key, its value and the bookkeeping around them, see
+// entryCost()): a store that would exceed it first removes expired entries
+// and is refused if that does not make room, so a misbehaving page cannot
+// grow the process without limit. Expired entries are found through an index
+// ordered by expiry, so neither a refused store nor the sweep walks the
+// entries that are still alive.
+//
+// A duration that would carry the expiry past what the clock can count
+// (about the year 2262) means "never expires".
 class Cache
 {
 public:
@@ -56,13 +65,30 @@ public:
     // Ends the sweep for good; later calls do nothing.
     void StopGc();
 
+    // What the budget counts for an entry: its key and value with the heap
+    // blocks that hold them, the map node, its share of the bucket array
+    // and, for an entry that expires, its node in the expiry index.
+    static std::size_t entryCost(const std::string &key, const std::string &value, bool expires);
+
     std::size_t bytesUsed() const;
+    // Entries the removal of expired ones has looked at since the cache was
+    // made; for inspection.
+    std::size_t expiryChecks() const;
     // The stored entry, expired or not; for inspection.
     std::optional<Item> itemOf(const std::string &key) const;
 
 private:
+    using ExpiryIndex = std::multimap<std::int64_t, const std::string *>;
+    struct Entry
+    {
+        Item item;
+        ExpiryIndex::iterator expiry; // valid while item.Expiration != 0
+    };
+    using Map = std::unordered_map<std::string, Entry>;
+
     bool set(const std::string &key, const std::string &value, Duration d);
     const Item *get(const std::string &key) const;
+    void erase(Map::iterator it);
     void deleteExpired(std::int64_t now);
     void gcLoop();
 
@@ -71,8 +97,10 @@ private:
     const std::size_t m_byteBudget;
 
     mutable std::shared_mutex mu;
-    std::unordered_map<std::string, Item> items;
+    Map items;
+    ExpiryIndex m_expiry;
     std::size_t m_bytes = 0;
+    std::size_t m_expiryChecks = 0;
 
     std::mutex m_gcMutex;
     std::condition_variable m_gcWake;

@@ -33,6 +33,8 @@ private slots:
     void cacheMultipartForm();
     void requestLogLeavesOutQuery();
     void bodyLimit();
+    void headerFieldLimit_data();
+    void headerFieldLimit();
 
 private:
     KXTevServerProcess::Reply get(const QByteArray &target, const QByteArray &method = "GET",
@@ -267,6 +269,7 @@ void tst_TevServer::cacheDurations_data()
     QTest::newRow("compound") << QByteArray("2h45m") << false;
     QTest::newRow("short") << QByteArray("300ms") << true;
     QTest::newRow("short compound") << QByteArray("0.2s100ms") << true;
+    QTest::newRow("beyond the clock: never") << QByteArray("2562047h") << false;
 }
 
 void tst_TevServer::cacheDurations()
@@ -341,6 +344,34 @@ void tst_TevServer::bodyLimit()
     QCOMPARE(KXTevServerProcess::exchange(m_port, chunked).status, 413);
 
     QCOMPARE(get("/v1/upload", "POST", {}, QByteArray(1024 * 1024, 'y')).status, 200);
+}
+
+void tst_TevServer::headerFieldLimit_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("valueBytes");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("value at the field limit") << QByteArray("X-Long") << 65533 << 200;
+    QTest::newRow("value past the field limit") << QByteArray("X-Long") << 65534 << 431;
+    QTest::newRow("value of a mebibyte") << QByteArray("X-Long") << 1024 * 1024 << 431;
+    QTest::newRow("name past the field limit") << QByteArray(70000, 'n') << 1 << 431;
+}
+
+void tst_TevServer::headerFieldLimit()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, valueBytes);
+    QFETCH(int, status);
+
+    QCOMPARE(get("/static/a.txt", "GET", {{name, QByteArray(valueBytes, 'v')}}).status, status);
+    // What the back-end makes of a field it is handed is up to the back-end.
+    if (status != 200)
+        QCOMPARE(get("/v1/x", "GET", {{name, QByteArray(valueBytes, 'v')}}).status, status);
+    const auto next = get("/static/a.txt");
+    QCOMPARE(next.status, 200);
+    QCOMPARE(next.body, QByteArray("hello"));
+    QVERIFY2(!m_server->standardError().contains(QStringLiteral("panic")), qPrintable(m_server->standardError()));
 }
 
 QTEST_GUILESS_MAIN(tst_TevServer)

@@ -4,9 +4,16 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 // How tev-server starts and ends: flags, the parent watch, a port in use and
 // the interrupt with and without a request in flight.
@@ -23,6 +30,7 @@ private slots:
     void portTaken();
     void interrupt_data();
     void interrupt();
+    void outOfDescriptors();
 
 private:
     static QProcessEnvironment fastWatch();
@@ -42,6 +50,18 @@ bool hasLogLine(const QString &log, const QString &text)
             return true;
     }
     return false;
+}
+
+// CPU time a process has used, user and system, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -222,6 +242,57 @@ void tst_TevServerLifecycle::interrupt()
         if (replyStatus == 200)
             QCOMPARE(reply.headers.value("connection"), QByteArray("close"));
     }
+}
+
+// Out of file descriptors, the server pauses accepting instead of trying
+// again at once, says so once, and serves again when descriptors are free.
+void tst_TevServerLifecycle::outOfDescriptors()
+{
+    // Each io thread holds a few descriptors of its own (epoll, its wake-up
+    // and its timer); the limit leaves room for about 30 connections.
+    const int limit = 4 * QThread::idealThreadCount() + 40;
+    const int connections = limit + 20;
+    constexpr int kObserveMs = 1500;
+
+    KXTevServerProcess server(QStringLiteral(TEV_SERVER_PATH));
+    server.setDescriptorLimit(limit);
+    const quint16 port = KXTestEnv::freeLoopbackPort();
+    // The fast parent watch also looks at /proc while no descriptor is free.
+    QVERIFY(server.start({QStringLiteral("-port=%1").arg(port),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=") + selfName()},
+                         fastWatch(), port));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < connections; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(held.back()->waitForConnected());
+    }
+    QTRY_VERIFY(server.standardError().contains(QStringLiteral("Accept error")));
+
+    // A window to watch the server while it cannot accept: a loop trying
+    // again at once would use most of a core in it.
+    const double cpuBefore = cpuSeconds(server.pid());
+    QElapsedTimer window;
+    window.start();
+    QTest::qWait(kObserveMs);
+    const double cpuUsed = cpuSeconds(server.pid()) - cpuBefore;
+    const double seconds = window.elapsed() / 1000.0;
+    QVERIFY2(server.running(), qPrintable(server.standardError()));
+    QVERIFY2(cpuUsed < 0.2 * seconds, qPrintable(QStringLiteral("%1 s of CPU in %2 s").arg(cpuUsed).arg(seconds)));
+
+    held.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        KXTevServerProcess::request(port, "GET", "/cache/get?key=x", {}, {}, QByteArray(), 2000).status, 200, 15000);
+    const QString log = server.standardError();
+    QCOMPARE(log.count(QStringLiteral("Accept error")), 1);
+    int otherLines = 0;
+    for (const QString &line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        otherLines += line.contains(QStringLiteral("Process.Pid:")) ? 0 : 1;
+    QVERIFY2(otherLines <= 2, qPrintable(log));
+    server.interrupt();
+    QVERIFY(server.waitFinished());
+    QCOMPARE(server.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_TevServerLifecycle)

@@ -2,11 +2,32 @@
 
 #include <QtTest>
 
+#include <limits>
+
+#include <malloc.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 kMs = 1000000;
 constexpr qint64 kHour = 3600000 * kMs;
 constexpr qint64 kNoSweep = 3600000 * kMs;
+constexpr qint64 kLongest = std::numeric_limits<qint64>::max();
+
+std::size_t residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toULongLong() * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainAllocator = false;
+#else
+constexpr bool kPlainAllocator = true;
+#endif
 
 } // namespace
 
@@ -22,6 +43,9 @@ private slots:
     void addAndReplace();
     void deleteAndFlush();
     void byteBudget();
+    void refusedWritesFindExpiredWithoutScan();
+    void fullCacheMemory_data();
+    void fullCacheMemory();
     void stopGcTwice();
 };
 
@@ -36,6 +60,9 @@ void tst_Cache::expiryRule_data()
     QTest::newRow("negative never expires") << 8 * kHour << -1000 * kMs << qint64(0);
     QTest::newRow("zero with a default of zero") << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("zero with a negative default") << -kHour << qint64(0) << qint64(0);
+    QTest::newRow("beyond the clock never expires") << 8 * kHour << kLongest << qint64(0);
+    QTest::newRow("default beyond the clock never expires") << kLongest << qint64(0) << qint64(0);
+    QTest::newRow("a century") << 8 * kHour << 100 * 8766 * kHour << 100 * 8766 * kHour;
 }
 
 void tst_Cache::expiryRule()
@@ -124,14 +151,88 @@ void tst_Cache::deleteAndFlush()
 
 void tst_Cache::byteBudget()
 {
-    Cache cache(8 * kHour, kNoSweep, 10);
-    QVERIFY(cache.Set("k", "123456789", 0));   // 10 bytes: fits exactly
-    QVERIFY(!cache.Set("j", "1", 0));          // over the budget
-    QVERIFY(cache.Set("k", "12", 0));          // replacing frees the old size
+    const std::string big(1000, 'x');
+    const std::string medium(800, 'm');
+    // Entries stored with duration 0 take the default lifetime, so they expire.
+    const std::size_t budget = Cache::entryCost("k", big, true);
+    const std::size_t kSmall = Cache::entryCost("k", "12", true);
+    const std::size_t jCost = Cache::entryCost("j", "1234", true);
+    const std::size_t iCost = Cache::entryCost("i", medium, true);
+    // The premise of the steps below.
+    QVERIFY(kSmall + iCost <= budget);
+    QVERIFY(kSmall + jCost + iCost > budget);
+
+    Cache cache(8 * kHour, kNoSweep, budget);
+    QVERIFY(cache.Set("k", big, 0));          // fits exactly
+    QVERIFY(!cache.Set("j", "1", 0));         // over the budget
+    QVERIFY(cache.Set("k", "12", 0));         // replacing frees the old size
     QVERIFY(cache.Set("j", "1234", 1 * kMs));
     QTRY_VERIFY(!cache.Get("j").has_value());
-    QVERIFY(cache.Set("i", "123456", 0));      // makes room by dropping the expired entry
-    QCOMPARE(cache.bytesUsed(), std::size_t(3 + 7));
+    QVERIFY(cache.Set("i", medium, 0));       // makes room by dropping the expired entry
+    QCOMPARE(cache.bytesUsed(), kSmall + iCost);
+    QCOMPARE(cache.Count(), std::size_t(2));
+    cache.Delete("i");
+    QCOMPARE(cache.bytesUsed(), kSmall);
+}
+
+// A full cache refuses a write after looking at the entry that expires
+// first, not at every entry.
+void tst_Cache::refusedWritesFindExpiredWithoutScan()
+{
+    constexpr int kEntries = 2000;
+    constexpr int kRefused = 500;
+    const std::string value(100, 'v');
+    Cache cache(8 * kHour, kNoSweep, kEntries * Cache::entryCost("key00000", value, true));
+    for (int i = 0; i < kEntries; ++i)
+        QVERIFY(cache.Set(QByteArray::number(i + 100000).toStdString(), value, 0));
+
+    const std::size_t before = cache.expiryChecks();
+    for (int i = 0; i < kRefused; ++i)
+        QVERIFY(!cache.Set("extra" + std::to_string(i), value, 0));
+    QVERIFY(cache.expiryChecks() - before <= std::size_t(kRefused));
+    QCOMPARE(cache.Get("100000").value_or(""), value);
+
+    // Expired entries still make room, and only they are removed.
+    QVERIFY(cache.Set("100001", value, 1 * kMs));
+    QVERIFY(cache.Set("100002", value, 1 * kMs));
+    QTRY_VERIFY(!cache.Get("100002").has_value());
+    const std::size_t beforeRoom = cache.expiryChecks();
+    QVERIFY(cache.Set("extra", value, 0));
+    QVERIFY(cache.expiryChecks() - beforeRoom <= 3);
+    QCOMPARE(cache.Count(), std::size_t(kEntries - 1));
+}
+
+void tst_Cache::fullCacheMemory_data()
+{
+    QTest::addColumn<int>("valueBytes");
+
+    QTest::newRow("16-byte values") << 16;
+    QTest::newRow("1 KiB values") << 1024;
+}
+
+// Filled until it refuses, the cache holds no more memory than its budget
+// allows for; the rest is the allocator's slack.
+void tst_Cache::fullCacheMemory()
+{
+    QFETCH(int, valueBytes);
+    if (!kPlainAllocator)
+        QSKIP("the sanitizer's allocator adds its own bookkeeping to every block");
+
+    constexpr std::size_t kBudget = 16u * 1024u * 1024u;
+    ::malloc_trim(0);
+    const std::size_t before = residentBytes();
+    {
+        Cache cache(8 * kHour, kNoSweep, kBudget);
+        const std::string value(static_cast<std::size_t>(valueBytes), 'v');
+        int stored = 0;
+        while (cache.Set("key" + std::to_string(stored), value, 0))
+            ++stored;
+        QVERIFY(cache.bytesUsed() > kBudget - 2 * Cache::entryCost("key" + std::to_string(stored), value, false));
+        const std::size_t grown = residentBytes() - before;
+        QVERIFY2(grown <= kBudget * 3 / 2,
+                 qPrintable(QStringLiteral("%1 entries hold %2 bytes").arg(stored).arg(grown)));
+    }
+    ::malloc_trim(0);
 }
 
 void tst_Cache::stopGcTwice()
