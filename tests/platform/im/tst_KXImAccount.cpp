@@ -51,6 +51,7 @@ private slots:
     void roomMessageBeforeEnteringIsKept();
     void transferLeavesOnlyAfterTheAdd();
     void nonMemberIsRefused();
+    void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
     void heartbeatDropsSilentServer();
@@ -364,6 +365,22 @@ void tst_KXImAccount::nonMemberIsRefused()
                                  && stored(closed, QStringLiteral("refused-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
     QCOMPARE(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "refused-1"; }), 0);
+}
+
+void tst_KXImAccount::refusedMembersEndTheCreation()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_events.clear();
+    // The server cannot make "no body" a member: the creation must end, and
+    // say so, instead of waiting for ever.
+    const QString room = createRoom({QStringLiteral("alice"), QStringLiteral("no body")});
+    QVERIFY(!room.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(26) >= 1, 10000);
+    bool named = false;
+    for (const KXEventRecorder::Event &event : m_events.events())
+        named = named || (event.first == 26 && event.second.getID() == room);
+    QVERIFY(named);
+    QVERIFY(!context()->GetSession(room));
 }
 
 void tst_KXImAccount::sendWhileDisconnectedFails()

@@ -49,6 +49,7 @@ private slots:
     void silentServerIsLeftAndRetried();
     void refusedResumptionLogsInAfresh();
     void hardRestartsLoseNothing();
+    void roomCaughtUpOnReturn();
 
 private:
     KXMessage *stored(const QString &session, const QString &id) const;
@@ -270,6 +271,38 @@ void tst_KXImRecovery::hardRestartsLoseNothing()
     std::sort(recoveryMs.begin(), recoveryMs.end());
     qInfo() << "active again after a restart (ms): median" << recoveryMs.at(recoveryMs.size() / 2) << "worst"
             << recoveryMs.last();
+}
+
+void tst_KXImRecovery::roomCaughtUpOnReturn()
+{
+    // Said while alice is away: entering again, she asks the room for what
+    // came since her last message (within the history it keeps) and takes
+    // nothing twice.
+    QVERIFY(!m_room.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='before-away'><body>%2</body></message>")
+                    .arg(m_room, body(QStringLiteral("before-away"), QStringLiteral("see you"))));
+    QTRY_VERIFY_WITH_TIMEOUT(stored(m_room, QStringLiteral("before-away")), 20000);
+    m_im.reset(); // logs out, leaving the room
+    QTest::qWait(1100); // the room's stamps have whole seconds
+    constexpr int kAway = 15; // the test servers keep 20
+    for (int n = 0; n < kAway; ++n) {
+        const QString id = QStringLiteral("away-%1").arg(n);
+        m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                        .arg(m_room, id, body(id, QStringLiteral("while you were out"))));
+    }
+    m_bob->send(QStringLiteral("<iq type='get' to='%1' id='said'><ping xmlns='urn:xmpp:ping'/></iq>")
+                    .arg(m_server->domain()));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "said"; }) == 1);
+
+    m_im = std::make_shared<KXImAccountServiceImpl>();
+    m_im->Initalize(QStringLiteral("alice"), kPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    m_im->JoinRoom(m_room);
+    for (int n = 0; n < kAway; ++n)
+        QTRY_VERIFY2_WITH_TIMEOUT(stored(m_room, QStringLiteral("away-%1").arg(n)), qPrintable(QString::number(n)),
+                                  20000);
+    QCOMPARE(added(QStringLiteral("before-away")), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_KXImRecovery)
