@@ -121,11 +121,6 @@ void KXImAccount::registClient()
     m_client->setEncryptionImpl(new KXTlsOpenSsl(m_client, m_client->jid().server(), m_timing.caFile.toStdString()));
     m_client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaAll, this);
     m_client->disableRoster();
-    m_client->registerStanzaExtension(new KXStamp);
-    m_client->registerStanzaExtension(new KXRoommates);
-    m_client->registerStanzaExtension(new gloox::DelayedDelivery);
-    m_client->registerStanzaExtension(new gloox::Forward);
-    m_client->registerStanzaExtension(new gloox::Carbons);
     m_client->setStreamManagement(true, true);
 }
 

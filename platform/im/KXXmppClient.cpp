@@ -1,5 +1,6 @@
 #include "platform/im/KXXmppClient.h"
 
+#include "platform/im/KXStanzaExtensions.h"
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
 
@@ -20,19 +21,13 @@ namespace {
 const std::string kXmlnsUnique = "http://jabber.org/protocol/muc#unique";
 const std::string kXmlnsAdmin = "http://jabber.org/protocol/muc#admin";
 const std::string kXmlnsAmp = "http://jabber.org/protocol/amp";
-const std::string kXmlnsPubSubEvent = "http://jabber.org/protocol/pubsub#event";
 
 } // namespace
 
 KXXmppClient::KXXmppClient(const gloox::JID &jid, const std::string &password, int port)
     : gloox::Client(jid, password, port)
 {
-    registerStanzaExtension(new KXWireExtension(
-        KXWireExtension::AmpNotice, "/message/amp[@xmlns='" + kXmlnsAmp + "']"));
-    registerStanzaExtension(new KXWireExtension(
-        KXWireExtension::PubSubEvent, "/message/event[@xmlns='" + kXmlnsPubSubEvent + "']"));
-    registerStanzaExtension(new KXWireExtension(
-        KXWireExtension::MucUnique, "/iq/unique[@xmlns='" + kXmlnsUnique + "']"));
+    registerStanzaExtension(new KXStanzaExtensions);
 }
 
 KXXmppClient::~KXXmppClient()
