@@ -239,6 +239,8 @@ void tst_KXImAccount::memberAddSucceedsAndTimesOut()
     QVERIFY(m_im->AddMembers(m_room, QStringLiteral("carol")));
     QVERIFY(!m_im->AddMembers(QStringLiteral("unknown-room@muc.kx.test"), QStringLiteral("carol")));
 
+    if (!m_server->canPause())
+        QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
     QElapsedTimer waited;
     waited.start();
@@ -301,6 +303,8 @@ void tst_KXImAccount::transferLeavesOnlyAfterTheAdd()
     QVERIFY(!m_im->TransferRoom(QStringLiteral("no-such-room@muc.kx.test"), QStringLiteral("carol")));
 
     // The server does not answer the add: alice keeps the room.
+    if (!m_server->canPause())
+        QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
     QVERIFY(!m_im->TransferRoom(room, QStringLiteral("carol")));
     m_server->resume();
@@ -387,6 +391,8 @@ void tst_KXImAccount::sendWhileDisconnectedFails()
 {
     // The pause above may have cost the connection; wait until it is back.
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    if (!m_server->canPause())
+        QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
     KXMessage outgoing;
     outgoing.setID(QStringLiteral("lost-1"));
@@ -439,6 +445,8 @@ void tst_KXImAccount::heartbeatDropsSilentServer()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_events.clear();
+    if (!m_server->canPause())
+        QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(9) >= 1, 15000);
     QVERIFY(!m_im->IsActive());
@@ -458,6 +466,10 @@ void tst_KXImAccount::serverRestartLosesNothing()
     QVERIFY2(m_server->restart(), qPrintable(m_server->errorText()));
     m_bob = std::make_unique<KXXmppPeer>();
     QVERIFY(m_bob->start(*m_server, QStringLiteral("bob"), kPassword));
+    // ejabberd may keep a message that arrives between the new session's
+    // binding and its presence stored until the next login: there bob waits.
+    if (m_server->name() != QLatin1String("prosody"))
+        QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-restart'><body>%1</body></message>")
                     .arg(body(QStringLiteral("after-restart"), QStringLiteral("two"))));
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);

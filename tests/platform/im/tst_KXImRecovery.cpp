@@ -238,11 +238,7 @@ void tst_KXImRecovery::hardRestartsLoseNothing()
         bobSays(waiting);
         QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 30000);
         recoveryMs << down.elapsed();
-        // ejabberd may store a message that arrives between the new
-        // session's binding and its presence after it has handed out the
-        // stored ones, so it waits for the next login there.
-        if (m_server->name() == QLatin1String("prosody"))
-            QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), waiting), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), waiting), 20000);
 
         // Once both are back, messages get through each way again.
         const QString live = QStringLiteral("b%1-live").arg(round);
