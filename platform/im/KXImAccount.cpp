@@ -7,8 +7,6 @@
 #include "platform/im/KXMessageManager.h"
 #include "platform/im/KXMessageSessionManager.h"
 #include "platform/im/KXRoomManager.h"
-#include "platform/im/KXRoommates.h"
-#include "platform/im/KXStamp.h"
 #include "platform/im/KXTlsOpenSsl.h"
 #include "platform/im/KXRosterManager.h"
 #include "platform/im/KXXmppClient.h"
@@ -24,9 +22,7 @@
 #include <algorithm>
 
 #include <gloox/carbons.h>
-#include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
-#include <gloox/forward.h>
 #include <gloox/iq.h>
 #include <gloox/logsink.h>
 #include <gloox/vcard.h>

@@ -523,11 +523,10 @@ void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message 
 {
     if (msg.subtype() != gloox::Message::Groupchat)
         return;
-    if (text(msg.from().resource()) == kSystemUser) {
-        if (text(msg.subject()) == QLatin1String("room_member_list") && m_roomMap.contains(room))
-            room->getRoomItems();
+    // A service notice reaches this only without a subject (the member-list
+    // notice has one: handleMUCSubject); any other notice is dropped.
+    if (text(msg.from().resource()) == kSystemUser)
         return;
-    }
     receive(room, msg);
 }
 

@@ -38,26 +38,31 @@ gloox::StanzaExtension *KXStanzaExtensions::newInstance(const gloox::Tag *tag) c
 {
     if (!tag || !tag->parent())
         return nullptr;
+    // Called for every child of every message (bodies included): names are
+    // compared first, the namespace is looked up only for a candidate.
     const std::string &parent = tag->parent()->name();
     const std::string &name = tag->name();
-    const std::string xmlns = tag->xmlns();
     if (parent == "message") {
         if (name == "kxstamp")
             return new KXStamp(tag);
         if (name == "roommates")
             return new KXRoommates(tag);
+        if (name == "body" || name == "thread" || name == "subject")
+            return nullptr;
+        const std::string xmlns = tag->xmlns();
         if (name == "amp" && xmlns == kXmlnsAmp)
-            return new KXWireExtension(KXWireExtension::AmpNotice, std::string(), tag);
+            return new KXWireExtension(KXWireExtension::AmpNotice, tag);
         if (name == "event" && xmlns == kXmlnsPubSubEvent)
-            return new KXWireExtension(KXWireExtension::PubSubEvent, std::string(), tag);
+            return new KXWireExtension(KXWireExtension::PubSubEvent, tag);
         if (name == "forwarded" && xmlns == gloox::XMLNS_STANZA_FORWARDING)
             return new gloox::Forward(tag);
         if (xmlns == gloox::XMLNS_MESSAGE_CARBONS)
             return new gloox::Carbons(tag);
+        return isDelay(name, xmlns) ? new gloox::DelayedDelivery(tag) : nullptr;
     }
-    if ((parent == "message" || parent == "presence") && isDelay(name, xmlns))
-        return new gloox::DelayedDelivery(tag);
-    if (parent == "iq" && name == "unique" && xmlns == kXmlnsUnique)
-        return new KXWireExtension(KXWireExtension::MucUnique, std::string(), tag);
+    if (parent == "presence")
+        return isDelay(name, tag->xmlns()) ? new gloox::DelayedDelivery(tag) : nullptr;
+    if (parent == "iq" && name == "unique" && tag->xmlns() == kXmlnsUnique)
+        return new KXWireExtension(KXWireExtension::MucUnique, tag);
     return nullptr;
 }

@@ -2,16 +2,14 @@
 
 #include <gloox/tag.h>
 
-KXWireExtension::KXWireExtension(int type, std::string filter, const gloox::Tag *tag)
+KXWireExtension::KXWireExtension(int type, const gloox::Tag *tag)
     : gloox::StanzaExtension(type)
-    , m_filter(std::move(filter))
     , m_tag(tag ? tag->clone() : nullptr)
 {
 }
 
 KXWireExtension::KXWireExtension(const KXWireExtension &other)
     : gloox::StanzaExtension(other.extensionType())
-    , m_filter(other.m_filter)
     , m_tag(other.m_tag ? other.m_tag->clone() : nullptr)
 {
 }
@@ -20,12 +18,13 @@ KXWireExtension::~KXWireExtension() = default;
 
 const std::string &KXWireExtension::filterString() const
 {
-    return m_filter;
+    static const std::string none;
+    return none;
 }
 
 gloox::StanzaExtension *KXWireExtension::newInstance(const gloox::Tag *tag) const
 {
-    return new KXWireExtension(extensionType(), m_filter, tag);
+    return new KXWireExtension(extensionType(), tag);
 }
 
 gloox::Tag *KXWireExtension::tag() const

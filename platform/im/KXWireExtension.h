@@ -24,7 +24,9 @@ public:
         MucAdmin = 105,
     };
 
-    KXWireExtension(int type, std::string filter, const gloox::Tag *tag = nullptr);
+    // Instances are made by KXStanzaExtensions for received elements and by
+    // the client for the ones it sends; none is registered with a filter.
+    KXWireExtension(int type, const gloox::Tag *tag);
     KXWireExtension(const KXWireExtension &other);
     ~KXWireExtension() override;
 
@@ -36,6 +38,5 @@ public:
     const gloox::Tag *element() const { return m_tag.get(); } // null for the registered instance
 
 private:
-    std::string m_filter;
     std::unique_ptr<gloox::Tag> m_tag;
 };

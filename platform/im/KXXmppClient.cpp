@@ -155,7 +155,7 @@ void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result resul
     gloox::Tag unique("unique");
     unique.setXmlns(kXmlnsUnique);
     gloox::IQ iq(gloox::IQ::Get, service);
-    iq.addExtension(new KXWireExtension(KXWireExtension::MucUnique, std::string(), &unique));
+    iq.addExtension(new KXWireExtension(KXWireExtension::MucUnique, &unique));
     send(iq, &m_answers, addResult(std::move(result)));
 }
 
@@ -185,7 +185,7 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
             item->addAttribute("jid", jid.toStdString());
         }
         gloox::IQ iq(gloox::IQ::Set, room);
-        iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, std::string(), &query));
+        iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
         send(iq, &m_answers, addResult([pending](bool success, const std::string &) {
                  pending->success = pending->success && success;
                  if (--pending->left == 0 && pending->result)
