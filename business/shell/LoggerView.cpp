@@ -103,10 +103,7 @@ LoggerView::LoggerView(QWidget *parent, int maxLinesPerPage, int maxCharsPerPage
     : CKXDialogBase(parent)
     , m_maxCharsPerPage(maxCharsPerPage)
 {
-    setupForm();
-    m_apiTextEdit->setMaximumBlockCount(maxLinesPerPage);
-    m_chatTextEdit->setMaximumBlockCount(maxLinesPerPage);
-    m_notifyTextEdit->setMaximumBlockCount(maxLinesPerPage);
+    setupForm(maxLinesPerPage);
 
     setFrameTitleVisible(true);
     const QString title = QStringLiteral("系统日志");
@@ -122,7 +119,7 @@ LoggerView::LoggerView(QWidget *parent, int maxLinesPerPage, int maxCharsPerPage
 
 LoggerView::~LoggerView() = default;
 
-void LoggerView::setupForm()
+void LoggerView::setupForm(int maxLinesPerPage)
 {
     QWidget *root = getParent();
     if (root->objectName().isEmpty())
@@ -164,11 +161,11 @@ void LoggerView::setupForm()
     m_stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     m_stackedWidget->setStyleSheet(QString::fromLatin1(kPageStyle));
     m_apiTextEdit = makePage(QStringLiteral("apiPage"), QStringLiteral("gridLayout_5"),
-                             QStringLiteral("apiTextEdit"), kMaxLinesPerPage, m_stackedWidget);
+                             QStringLiteral("apiTextEdit"), maxLinesPerPage, m_stackedWidget);
     m_chatTextEdit = makePage(QStringLiteral("chatPage"), QStringLiteral("gridLayout_6"),
-                              QStringLiteral("chatTextEdit"), kMaxLinesPerPage, m_stackedWidget);
+                              QStringLiteral("chatTextEdit"), maxLinesPerPage, m_stackedWidget);
     m_notifyTextEdit = makePage(QStringLiteral("notifyPage"), QStringLiteral("gridLayout_7"),
-                                QStringLiteral("notifyTextEdit"), kMaxLinesPerPage, m_stackedWidget);
+                                QStringLiteral("notifyTextEdit"), maxLinesPerPage, m_stackedWidget);
     m_apiTextEdit->setFocusPolicy(Qt::WheelFocus);
     m_stackedWidget->setCurrentIndex(0);
     gridLayout->addWidget(m_stackedWidget, 1, 0);

@@ -46,7 +46,7 @@ public slots:
     void initLoggerData(const QString &text, int type);
 
 private:
-    void setupForm();
+    void setupForm(int maxLinesPerPage);
     void appendTo(QPlainTextEdit *page, const QString &text);
 
     const int m_maxCharsPerPage;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
@@ -19,7 +20,24 @@ struct Seen
     int textPixelSize = 0;
     int checkBoxPixelSize = 0;
     QSize iconSize;
+    int blueWhenClear = -1;
+    int blueWhenTicked = -1;
 };
+
+// Pixels of the indicator's blue in the left part of the check box, where the
+// indicator sits.
+int bluePixels(QCheckBox *check)
+{
+    const QImage image = check->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < qMin(24, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 0xc0 && c.red() < 0x40 ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 void inspectNextBox(Seen *seen)
 {
@@ -30,8 +48,12 @@ void inspectNextBox(Seen *seen)
         seen->size = box->size();
         seen->styleSheet = box->styleSheet();
         seen->textPixelSize = box->findChild<QLabel *>(QStringLiteral("msgBox_text"))->font().pixelSize();
-        if (auto *check = box->findChild<QCheckBox *>(QStringLiteral("msgChcekBox_question")))
+        if (auto *check = box->findChild<QCheckBox *>(QStringLiteral("msgChcekBox_question"))) {
             seen->checkBoxPixelSize = check->font().pixelSize();
+            seen->blueWhenClear = bluePixels(check);
+            check->setChecked(true);
+            seen->blueWhenTicked = bluePixels(check);
+        }
         seen->iconSize = box->findChild<QLabel *>(QStringLiteral("msgBox_icon"))->minimumSize();
         box->done(0);
     });
@@ -78,6 +100,9 @@ void tst_MessageBoxDefaults::questionWithCheckBox()
 
     QCOMPARE(seen.size, QSize(360, 254));
     QCOMPARE(seen.checkBoxPixelSize, 14);
+    // Ticked it shows the filled "opt_set" picture, clear the empty "opt_nor".
+    QCOMPARE(seen.blueWhenClear, 0);
+    QVERIFY2(seen.blueWhenTicked > 50, qPrintable(QString::number(seen.blueWhenTicked)));
     QCOMPARE(seen.iconSize, kIconBox);
 }
 
