@@ -52,7 +52,7 @@ const char kPageStyle[] =
 // of any address in the text.
 QString masked(const QString &text)
 {
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>\\\\]+"));
     const QString json = KXSecretMask::maskJson(text);
     QString result;
     int copied = 0;
@@ -121,10 +121,9 @@ LoggerView::~LoggerView() = default;
 
 void LoggerView::setupForm(int maxLinesPerPage)
 {
+    setObjectName(QStringLiteral("LoggerView"));
+    resize(kFormWidth, kFormHeight);
     QWidget *root = getParent();
-    if (root->objectName().isEmpty())
-        root->setObjectName(QStringLiteral("LoggerView"));
-    root->resize(kFormWidth, kFormHeight);
 
     auto *gridLayout = new QGridLayout(root);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));

@@ -105,15 +105,22 @@ void tst_LoggerView::showsMaskedTextsOnly_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("kept"); // what masking must leave alone
 
-    QTest::newRow("posted body")
-        << int(ClassLogInfo::Api) << "PARAMETS-{\"passWord\":\"hunter2\",\"param\":{}}" << "hunter2";
-    QTest::newRow("escaped body")
-        << int(ClassLogInfo::Api) << "RESPONSE-\"{\\\"accessToken\\\":\\\"tok-99\\\"}\"" << "tok-99";
-    QTest::newRow("address query")
-        << int(ClassLogInfo::Api) << "URL-http://127.0.0.1/x?a=1&accessToken=tok-42 retry" << "tok-42";
-    QTest::newRow("stanza payload")
-        << int(ClassLogInfo::Chat) << "<message><kx>{\"imToken\":\"im-7\"}</kx></message>" << "im-7";
+    QTest::newRow("posted body") << int(ClassLogInfo::Api) << "PARAMETS-{\"passWord\":\"hunter2\",\"param\":{}}"
+                                 << "hunter2" << "\"param\":{}";
+    QTest::newRow("escaped body") << int(ClassLogInfo::Api)
+                                  << "RESPONSE-\"{\\\"accessToken\\\":\\\"tok-99\\\",\\\"retCode\\\":200}\""
+                                  << "tok-99" << "retCode";
+    QTest::newRow("address query") << int(ClassLogInfo::Api)
+                                   << "URL-http://127.0.0.1/x?a=1&accessToken=tok-42 retry" << "tok-42"
+                                   << "?a=1&accessToken=";
+    QTest::newRow("address in a member") << int(ClassLogInfo::Api)
+                                         << "{\"url\":\"http://h/p?token=tok-5\",\"size\":3}" << "tok-5"
+                                         << "\",\"size\":3}";
+    QTest::newRow("stanza payload") << int(ClassLogInfo::Chat)
+                                    << "<message><kx>{\"imToken\":\"im-7\",\"type\":1}</kx></message>" << "im-7"
+                                    << "\"type\":1}</kx></message>";
 }
 
 void tst_LoggerView::showsMaskedTextsOnly()
@@ -121,6 +128,7 @@ void tst_LoggerView::showsMaskedTextsOnly()
     QFETCH(int, type);
     QFETCH(QString, text);
     QFETCH(QString, secret);
+    QFETCH(QString, kept);
 
     LoggerView view;
     view.initLoggerData(text, type);
@@ -129,6 +137,7 @@ void tst_LoggerView::showsMaskedTextsOnly()
     const QString stored = type == ClassLogInfo::Api ? view.apiData() : view.chatData();
     QVERIFY2(!shown.contains(secret), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("******")));
+    QVERIFY2(shown.contains(kept), qPrintable(shown));
     QVERIFY(!stored.contains(secret));
 }
 
