@@ -59,7 +59,7 @@ QString tst_ClassLogInfo::writeConfig(bool withFile)
         return QString();
     if (withFile) {
         file.write("log4j.rootLogger=DEBUG, console, file\n"
-                   "log4j.appender.file=org.apache.log4j.RollingFileAppender\n"
+                   "log4j.appender.file=org.apache.log4j.FileAppender\n"
                    "log4j.appender.file.File=" + m_dir.filePath(QStringLiteral("kx.log")).toUtf8() + "\n"
                    "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
                    "log4j.appender.file.layout.ConversionPattern=%c %m%n\n");
