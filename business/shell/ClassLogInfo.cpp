@@ -3,7 +3,6 @@
 #include <QDebug>
 
 #include <log4cxx/fileappender.h>
-#include <log4cxx/helpers/object.h>
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/spi/loggingevent.h>
@@ -11,7 +10,7 @@
 namespace {
 
 QLatin1String apiLogger() { return QLatin1String("api"); }
-QLatin1String ximLogger() { return QLatin1String("gloox"); }
+QLatin1String glooxLogger() { return QLatin1String("gloox"); }
 
 } // namespace
 
@@ -29,7 +28,7 @@ int ClassLogInfo::classify(const QString &loggerName, const QString &message, co
 {
     if (loggerName == apiLogger())
         return Api;
-    if (loggerName != ximLogger())
+    if (loggerName != glooxLogger())
         return -1;
     // A debug stream quotes a stanza unless told not to; the IM layer writes
     // them unquoted. Either way it is the same stanza.

@@ -16,9 +16,10 @@ class QDebug;
 //
 // log4cxx owns the appender through shared pointers once it is added to a
 // logger; the QObject has no parent. append() runs on whichever thread logs
-// and only emits, so receivers on the GUI thread must connect queued (the
-// automatic connection does that). The texts are the logged messages as they
-// are; LoggerView masks what it shows.
+// and only emits: connect receivers with Qt::QueuedConnection, so that they
+// run on their own thread, one delivery after another, even for lines logged
+// on that same thread. The texts are the logged messages as they are;
+// LoggerView masks what it shows.
 class ClassLogInfo : public QObject,
                      public log4cxx::AppenderSkeleton,
                      public std::enable_shared_from_this<ClassLogInfo>
