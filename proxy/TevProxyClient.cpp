@@ -4,7 +4,6 @@
 #include "proxy/TevSocketReader.h"
 
 #include <boost/asio/basic_waitable_timer.hpp>
-
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>

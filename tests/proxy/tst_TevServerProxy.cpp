@@ -256,8 +256,8 @@ void tst_TevServerProxy::keepAliveRequestsInTurn()
     const QByteArray host = "Host: localhost:" + QByteArray::number(m_port) + "\r\n";
     QByteArray pending;
 
-    for (const QByteArray target : {QByteArray("/v1/first"), QByteArray("/v1/second")}) {
-        socket.write("GET " + target + " HTTP/1.1\r\n" + host + "\r\n");
+    for (const char *target : {"/v1/first", "/v1/second"}) {
+        socket.write(QByteArray("GET ") + target + " HTTP/1.1\r\n" + host + "\r\n");
         const auto reply = readReply(socket, &pending);
         QCOMPARE(reply.status, 200);
         QCOMPARE(echo(reply).value("target").toString(), QString::fromLatin1(target));
