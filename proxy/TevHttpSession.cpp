@@ -23,6 +23,7 @@ constexpr std::size_t kReadBufferBytes = 8 * 1024;
 
 TevHttpSession::TevHttpSession(tev::Socket socket, TevServer &server)
     : m_stream(std::move(socket))
+    , m_reader(m_stream.socket())
     , m_timer(m_stream.get_executor())
     , m_server(server)
 {
@@ -63,7 +64,7 @@ void TevHttpSession::readHeader()
     m_parser->header_limit(TevServer::kMaxHeaderBytes);
     m_parser->body_limit(TevServer::kMaxBodyBytes);
     setDeadline(TevServer::kReadTimeoutSecs);
-    http::async_read_header(m_stream, m_buffer, *m_parser,
+    http::async_read_header(m_reader, m_buffer, *m_parser,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
 }
 
@@ -105,7 +106,7 @@ void TevHttpSession::onHeader(beast::error_code ec)
 
 void TevHttpSession::readBody()
 {
-    http::async_read(m_stream, m_buffer, *m_parser,
+    http::async_read(m_reader, m_buffer, *m_parser,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
 }
 

@@ -3,6 +3,7 @@
 #include "proxy/TevHttp.h"
 #include "proxy/TevParser.h"
 #include "proxy/TevProxyClient.h"
+#include "proxy/TevSocketReader.h"
 
 #include <boost/asio/basic_waitable_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -58,6 +59,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     tev::TcpStream m_stream;
+    TevSocketReader m_reader; // requests are read through it
     // The read and write time-outs. Moving the deadline is only a store; the
     // timer, once waiting, looks at it when it fires and waits on as needed,
     // so a request costs no timer operations.

@@ -1,7 +1,9 @@
 #include "proxy/TevProxyClient.h"
 
 #include "proxy/TevParser.h"
+#include "proxy/TevSocketReader.h"
 
+#include <boost/asio/basic_waitable_timer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -25,6 +27,8 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 using Resolver = net::ip::basic_resolver<tcp, tev::Executor>;
+using Clock = std::chrono::steady_clock;
+using Timer = net::basic_waitable_timer<Clock, net::wait_traits<Clock>, tev::Executor>;
 
 struct Connection
 {
@@ -246,6 +250,56 @@ private:
         return true;
     }
 
+    // Plain connections read through a TevSocketReader, which spares the
+    // read that would fail before the back-end has answered; TLS ones read
+    // through the TLS stream.
+    template<class F>
+    void readWith(F &&f)
+    {
+        if (tls)
+            return f(*conn->tls);
+        reader.emplace(conn->plain->socket());
+        f(*reader);
+    }
+
+    // A plain exchange is bounded by one deadline from its first write to its
+    // answer (the stream's own time-outs would cost a timer operation per
+    // read); TLS ones use the stream's time-outs.
+    void startDeadline()
+    {
+        if (deadline)
+            return; // a retry keeps the first deadline
+        deadline.emplace(executor, std::chrono::seconds(kExchangeTimeoutSecs));
+        deadline->async_wait([weak = weak_from_this()](beast::error_code ec) {
+            if (ec)
+                return;
+            if (auto self = weak.lock())
+                self->onDeadline();
+        });
+    }
+
+    void stopDeadline()
+    {
+        if (deadline)
+            deadline->cancel();
+    }
+
+    // The operation in progress ends with operation_aborted; its handler
+    // reports the time-out.
+    void onDeadline()
+    {
+        timedOut = true;
+        if (conn) {
+            boost::system::error_code ignored;
+            conn->tcp().socket().close(ignored);
+        }
+    }
+
+    std::string errorTextOf(const beast::error_code &ec) const
+    {
+        return errorText(timedOut ? beast::error_code(beast::error::timeout) : ec);
+    }
+
     void connect()
     {
         reused = false;
@@ -293,15 +347,16 @@ private:
         // A plain request is written here where the socket takes it whole,
         // sparing a trip through the io loop; the rest follows asynchronously.
         if (!tls) {
+            conn->tcp().expires_never(); // the exchange's deadline bounds it
+            startDeadline();
             serializer.emplace(request);
             beast::error_code ec;
             http::write(conn->plain->socket(), *serializer, ec);
-            conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs)); // also bounds the answer
             if (!ec)
                 return readHeader();
             if (ec != net::error::would_block)
                 return retryOrFail(ec, false);
-            http::async_write(*conn->plain, *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
                     return self->retryOrFail(ec, false);
                 self->readHeader();
@@ -327,7 +382,7 @@ private:
         headerParser->body_limit(std::numeric_limits<std::uint64_t>::max());
         if (head)
             headerParser->skip(true);
-        conn->visit([this](auto &stream) {
+        readWith([this](auto &stream) {
             http::async_read_header(stream, conn->buffer, *headerParser,
                                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                         self->onHeader(ec);
@@ -354,22 +409,24 @@ private:
                 if (ec == http::error::need_more)
                     ec = {};
                 if (ec)
-                    return fail(errorText(ec));
+                    return fail(errorTextOf(ec));
                 if (used == 0)
                     break;
             }
             if (wholeParser->is_done())
                 return finish(wholeParser->release(), *wholeParser);
-            conn->visit([this](auto &stream) {
+            readWith([this](auto &stream) {
                 http::async_read(stream, conn->buffer, *wholeParser,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                      if (ec)
-                                         return self->fail(errorText(ec));
+                                         return self->fail(self->errorTextOf(ec));
                                      self->finish(self->wholeParser->release(), *self->wholeParser);
                                  });
             });
             return;
         }
+        // Each chunk read has a deadline of its own from here on.
+        stopDeadline();
         chunkParser.emplace(std::move(*headerParser));
         headerParser.reset();
         conn->buffer.reserve(kChunkBytes); // read as much as a chunk holds
@@ -381,6 +438,7 @@ private:
     template<class Parser>
     void finish(tev::StringResponse response, const Parser &parser)
     {
+        stopDeadline();
         release(parser.keep_alive() && !parser.need_eof());
         Callback done = std::move(callback);
         done({}, std::move(response), nullptr);
@@ -421,16 +479,17 @@ private:
     {
         // An idle connection the back-end has closed meanwhile fails before
         // any answer; that is no fault of the back-end.
-        if (reused && !answered && !retried) {
+        if (reused && !answered && !retried && !timedOut) {
             retried = true;
             conn.reset();
             return connect();
         }
-        fail(errorText(ec));
+        fail(errorTextOf(ec));
     }
 
     void fail(const std::string &error)
     {
+        stopDeadline();
         conn.reset();
         Callback done = std::move(callback);
         done(error.empty() ? std::string("unknown error") : error, {}, nullptr);
@@ -454,6 +513,9 @@ private:
     std::optional<TevParser<false, http::string_body>> wholeParser;
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
+    std::optional<TevSocketReader> reader;
+    std::optional<Timer> deadline;
+    bool timedOut = false;
     bool reused = false;
     bool retried = false;
 };

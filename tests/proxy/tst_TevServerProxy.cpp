@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 
@@ -30,6 +31,7 @@ private slots:
     void backendDownAnswers502();
     void backendClosingAnswers502();
     void idleConnectionsReused();
+    void keepAliveRequestsInTurn();
     void environmentProxyIgnored();
     void httpsVerified();
     void httpsRefused_data();
@@ -40,6 +42,7 @@ private slots:
 private:
     static QJsonObject echo(const KXTevServerProcess::Reply &reply);
     static bool dechunk(const QByteArray &raw, QByteArray *body);
+    static KXTevServerProcess::Reply readReply(QTcpSocket &socket, QByteArray *pending);
     KXTevServerProcess::Reply request(const QByteArray &target, const KXTevServerProcess::Headers &headers = {},
                                       const QByteArray &method = "GET");
 
@@ -216,6 +219,63 @@ void tst_TevServerProxy::idleConnectionsReused()
     const int second = echo(request("/v1/two")).value("peer").toInt();
     QVERIFY(first > 0);
     QCOMPARE(second, first);
+}
+
+// One answer with a Content-Length from a connection that stays open; what
+// follows it stays in pending.
+KXTevServerProcess::Reply tst_TevServerProxy::readReply(QTcpSocket &socket, QByteArray *pending)
+{
+    QDeadlineTimer deadline(30000);
+    for (;;) {
+        const int end = pending->indexOf("\r\n\r\n");
+        if (end >= 0) {
+            KXTevServerProcess::Reply head = KXTevServerProcess::parse(pending->left(end + 4));
+            const int length = head.headers.value("content-length", "0").toInt();
+            if (pending->size() >= end + 4 + length) {
+                KXTevServerProcess::Reply reply = KXTevServerProcess::parse(pending->left(end + 4 + length));
+                pending->remove(0, end + 4 + length);
+                return reply;
+            }
+        }
+        if (deadline.hasExpired() || socket.state() != QAbstractSocket::ConnectedState)
+            return {};
+        if (socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
+            pending->append(socket.readAll());
+    }
+}
+
+// A keep-alive client's requests reach the proxy however they arrive: one
+// after the other's answer, a body sent only once the server asked for it,
+// and two in one write. Each part comes after the server has read all there
+// was, so each must be noticed anew.
+void tst_TevServerProxy::keepAliveRequestsInTurn()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(socket.waitForConnected(10000));
+    const QByteArray host = "Host: localhost:" + QByteArray::number(m_port) + "\r\n";
+    QByteArray pending;
+
+    for (const char *target : {"/v1/first", "/v1/second"}) {
+        socket.write(QByteArray("GET ") + target + " HTTP/1.1\r\n" + host + "\r\n");
+        const auto reply = readReply(socket, &pending);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(echo(reply).value("target").toString(), QString::fromLatin1(target));
+    }
+
+    socket.write("POST /v1/later HTTP/1.1\r\n" + host + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n");
+    QCOMPARE(readReply(socket, &pending).status, 100);
+    socket.write("later");
+    const auto posted = readReply(socket, &pending);
+    QCOMPARE(posted.status, 200);
+    QCOMPARE(echo(posted).value("body").toString(), QStringLiteral("later"));
+
+    socket.write("GET /v1/pipelined-1 HTTP/1.1\r\n" + host + "\r\nGET /v1/pipelined-2 HTTP/1.1\r\n" + host + "\r\n");
+    for (const char *target : {"/v1/pipelined-1", "/v1/pipelined-2"}) {
+        const auto reply = readReply(socket, &pending);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(echo(reply).value("target").toString(), QString::fromLatin1(target));
+    }
 }
 
 void tst_TevServerProxy::environmentProxyIgnored()
