@@ -15,6 +15,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/im/KXImAccountServiceImpl.h"
@@ -59,7 +60,6 @@
 namespace {
 
 constexpr int kMessages = 10000;
-constexpr int kEventMessageAdded = 16;
 const QString kPassword = QStringLiteral("bench-pw");
 
 QElapsedTimer g_clock; // started before any thread; read-only afterwards
@@ -243,7 +243,7 @@ public:
 public slots:
     void onEvent(uint type, KXEventMessage)
     {
-        if (type == kEventMessageAdded)
+        if (type == KXPlatformEvent::MessageAdded)
             watch.add();
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/core/KXContext.h"
 #include "platform/core/KXContextEvent.h"
 #include "platform/core/KXLogCategories.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXPlatform.h"
 #include "platform/core/KXUtils.h"
 #include "support/kx_base/LoggerHelper.h"
@@ -91,13 +92,13 @@ void KXContextServiceImpl::DefineList(QString name, ListManager *list)
 
 void KXContextServiceImpl::OnDataUpdate(QString listName, QString id, bool added)
 {
-    Notify(added ? 12 : 13, eventPayload(id, listName));
+    Notify(added ? KXPlatformEvent::UserAdded : KXPlatformEvent::UserRemoved, eventPayload(id, listName));
 }
 
 void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 {
     const KXEventMessage payload = eventPayload(QString(), text.isEmpty() ? kUnknownError : text);
-    if (type == 1) {
+    if (type == KXPlatformEvent::LoginSucceeded) {
         LoggerHelper::setLogFileSuffix(GetMySelf()->getUserName());
         if (IBusiProcess *busi = hooks())
             busi->OnLogin();
@@ -150,20 +151,20 @@ KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
         main.setID(id.left(marker));
         result = subUserOf(m_context->addUser(main), id.mid(marker));
     }
-    Notify(12, eventPayload(id, QStringLiteral("添加新用户,ID:%1").arg(id)));
+    Notify(KXPlatformEvent::UserAdded, eventPayload(id, QStringLiteral("添加新用户,ID:%1").arg(id)));
     return result;
 }
 
 void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
 {
     m_context->updateUser(user);
-    Notify(14, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
+    Notify(KXPlatformEvent::UserUpdated, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
 }
 
 void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
 {
     m_context->batchUser(users);
-    Notify(11, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
+    Notify(KXPlatformEvent::UsersBatchLoaded, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
 }
 
 void KXContextServiceImpl::OnDelUser(KXUser *user)
@@ -171,7 +172,7 @@ void KXContextServiceImpl::OnDelUser(KXUser *user)
     if (!user)
         return;
     user->setFriend(false);
-    Notify(13, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
+    Notify(KXPlatformEvent::UserRemoved, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
 }
 
 KXUser *KXContextServiceImpl::GetUser(const QString &id)
@@ -228,7 +229,7 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
                 busi->OnAddSession(stored);
             if (IDataPersitenceService *store = storage())
                 store->SaveSession(session);
-            Notify(18, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
+            Notify(KXPlatformEvent::SessionAdded, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
         }
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << session.getID();
@@ -261,7 +262,7 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
         switch (kind) {
         case 0:
             stored->setName(session.getName());
-            event = 19;
+            event = KXPlatformEvent::SessionNameChanged;
             break;
         case 1:
             stored->clearUsers();
@@ -270,10 +271,10 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
             for (const QString &admin : session.admins())
                 stored->addAdmin(admin);
             stored->setOwner(session.getOwner());
-            event = 20;
+            event = KXPlatformEvent::SessionMembersChanged;
             break;
         case 2:
-            event = 21;
+            event = KXPlatformEvent::SessionDataChanged;
             break;
         default:
             break;
@@ -300,7 +301,7 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
     }
     if (IDataPersitenceService *store = storage())
         store->DeleteSession(*session);
-    Notify(25, eventPayload(session->getID(), QStringLiteral("移除会话")));
+    Notify(KXPlatformEvent::SessionDeleted, eventPayload(session->getID(), QStringLiteral("移除会话")));
 }
 
 KXSession *KXContextServiceImpl::GetSession(const QString &id)
@@ -320,7 +321,7 @@ void KXContextServiceImpl::OnBatchUnion(QMap<QString, KXUnion> unions)
 
 void KXContextServiceImpl::OnUpdateUnion(const KXUnion &u)
 {
-    Notify(22, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
+    Notify(KXPlatformEvent::UnionUpdated, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
 }
 
 void KXContextServiceImpl::OnDeleteUnion(KXUnion *u)
@@ -379,7 +380,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
         if (copy.getSenderId() != GetMySelf()->getID() && stored->getIsShow())
             session->setInc(session->getInc() + 1);
         if (notify) {
-            Notify(16, eventPayload(key, copy.getID()));
+            Notify(KXPlatformEvent::MessageAdded, eventPayload(key, copy.getID()));
             // The body is the user's conversation: only its size is logged.
             qCDebug(lcKxPlatform).noquote()
                 << QStringLiteral("add-%1-%2,%3(%4:%5)")
@@ -457,7 +458,7 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
             KXMessage *last = session->getLastMessage();
             if (!last || stored->getTime() > last->getTime())
                 session->setLastMessage(stored);
-            Notify(17, eventPayload(session->getID(), message.getID()));
+            Notify(KXPlatformEvent::MessageUpdated, eventPayload(session->getID(), message.getID()));
             if (IDataPersitenceService *store = storage())
                 store->SaveMessage(*stored);
             m_messageLock.unlock();
@@ -486,7 +487,7 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
         return; // a notice without an id is not stored
     KXEventMessage payload = eventPayload(copy.getID(), copy.getBody());
     payload.setOptionEnum(0);
-    Notify(23, payload);
+    Notify(KXPlatformEvent::NoticeAdded, payload);
     if (IDataPersitenceService *store = storage())
         store->SaveMessage(copy);
 }
@@ -499,7 +500,7 @@ void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
     stored->copy(message);
     KXEventMessage payload = eventPayload(stored->getID(), message.getBody());
     payload.setOptionEnum(0);
-    Notify(24, payload);
+    Notify(KXPlatformEvent::NoticeUpdated, payload);
     if (IDataPersitenceService *store = storage())
         store->SaveMessage(*stored);
 }
@@ -548,7 +549,7 @@ void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, 
     if (now == before)
         return;
     user->setStatus(now);
-    Notify(15, eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
+    Notify(KXPlatformEvent::UserPresenceChanged, eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
 }
 
 QList<void *> KXContextServiceImpl::GetSpecificList(QString name)

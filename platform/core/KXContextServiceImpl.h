@@ -29,8 +29,8 @@ public:
 
     bool Regist(QObject *receiver, const char *slot);
     bool RegistPlatFormLog(QObject *receiver, const char *slot);
-    void Notify(uint type, KXEventMessage message);
-    void NotifyLog(const QString &line);
+    void Notify(uint type, KXEventMessage message) override;
+    void NotifyLog(const QString &line) override;
 
     void DefineList(QString name, ListManager *list) override;
     void OnDataUpdate(QString listName, QString id, bool added) override;

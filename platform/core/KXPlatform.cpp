@@ -8,6 +8,7 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXLogCategories.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXStateArgs.h"
 #include "platform/core/KXUser.h"
 #include "platform/im/KXImAccountServiceImpl.h"
@@ -128,11 +129,11 @@ void KXPlatform::loginThread()
     if (info && m_hooks) {
         QString error;
         if (!m_hooks->AppLogin(error)) {
-            m_contextService->OnFinishedLogin(2, error);
+            m_contextService->OnFinishedLogin(KXPlatformEvent::LoginFailed, error);
         } else {
             if (m_persistence)
                 m_persistence->SaveLoginInfo(*info);
-            m_contextService->OnFinishedLogin(1, QString());
+            m_contextService->OnFinishedLogin(KXPlatformEvent::LoginSucceeded, QString());
             int settleMs = 0;
             {
                 QMutexLocker locker(&m_mutex);
@@ -146,7 +147,7 @@ void KXPlatform::loginThread()
             KXEventMessage payload;
             if (!text.isEmpty())
                 payload.setInfoString(text);
-            m_contextService->Notify(loaded ? 5 : 6, payload);
+            m_contextService->Notify(loaded ? KXPlatformEvent::BusiDataLoaded : KXPlatformEvent::BusiDataFailed, payload);
         }
     }
     m_loginRunning.storeRelease(0);
@@ -161,7 +162,7 @@ void KXPlatform::loadConfigData()
     KXEventMessage payload;
     if (!text.isEmpty())
         payload.setInfoString(text);
-    m_contextService->Notify(loaded ? 3 : 4, payload);
+    m_contextService->Notify(loaded ? KXPlatformEvent::ConfigLoaded : KXPlatformEvent::ConfigFailed, payload);
 }
 
 void KXPlatform::startImService()

@@ -2,6 +2,7 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXMessageManager.h"
@@ -241,12 +242,12 @@ void KXImAccount::onConnect()
     if (m_canReconnect) {
         if (!m_resumed)
             m_roomManager->rejoinRooms(); // a fresh stream has left every room
-        context()->OnFinishedLogin(8, QString());
+        context()->OnFinishedLogin(KXPlatformEvent::ImReconnected, QString());
         // Learn at once what the server got of what was sent before the break.
         m_client->requestAcknowledgement();
     } else {
         m_canReconnect = true;
-        context()->OnFinishedLogin(7, QString());
+        context()->OnFinishedLogin(KXPlatformEvent::ImConnected, QString());
     }
     context()->OnRosterPresence(true, m_user, QStringLiteral("tavo"));
 }
@@ -256,11 +257,11 @@ void KXImAccount::onDisconnect(gloox::ConnectionError e)
     m_resumed = false;
     qCDebug(lcImDisconnect).noquote() << "连接已经断开, error code " << int(e);
     if (m_connected.exchange(false))
-        context()->OnFinishedLogin(9, QString());
+        context()->OnFinishedLogin(KXPlatformEvent::ImDisconnected, QString());
     if (m_client->streamError() == gloox::StreamErrorConflict) {
         // Logged in elsewhere: staying away is the point, so no retry.
         m_conflict = true;
-        context()->OnFinishedLogin(10, QString());
+        context()->OnFinishedLogin(KXPlatformEvent::ImLoggedInElsewhere, QString());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
-#include "platform/core/KXContextServiceImpl.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXPlatform.h"
 #include "platform/core/KXUtils.h"
@@ -473,7 +473,7 @@ void KXRoomManager::raiseRoomError(const QString &roomId)
     event.setOptionEnum(3);
     event.setInfoString(QStringLiteral("聊天出错了"));
     m_account->getClient()->defer([event] {
-        static_cast<KXContextServiceImpl *>(context())->Notify(26, event);
+        context()->Notify(KXPlatformEvent::RoomError, event);
     });
 }
 

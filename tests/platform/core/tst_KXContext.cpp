@@ -3,6 +3,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/ListManager.h"
@@ -142,7 +143,7 @@ void tst_KXContext::definedListsRaiseEventsForUsersOnly()
     session.setID(QStringLiteral("s"));
     KXSession *stored = context.addSession(session);
 
-    QCOMPARE(events.types(), (QList<uint>{12, 12}));
+    QCOMPARE(events.types(), (QList<uint>{KXPlatformEvent::UserAdded, KXPlatformEvent::UserAdded}));
     QCOMPARE(events.events().first().second.getID(), QStringLiteral("x1"));
     QCOMPARE(events.events().first().second.getInfoString(), QStringLiteral("users"));
     QCOMPARE(context.getSpecificList(QStringLiteral("sessions")), QList<void *>{stored});

@@ -2,6 +2,7 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
@@ -106,7 +107,7 @@ int tst_KXImRecovery::added(const QString &id) const
 {
     int count = 0;
     for (const KXEventRecorder::Event &event : m_events.events())
-        count += event.first == 16 && event.second.getInfoString() == id ? 1 : 0;
+        count += event.first == KXPlatformEvent::MessageAdded && event.second.getInfoString() == id ? 1 : 0;
     return count;
 }
 
@@ -155,7 +156,7 @@ void tst_KXImRecovery::silentServerIsLeftAndRetried()
         QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000);
         QVERIFY(!im.IsActive());
     }
-    QCOMPARE(m_events.count(7), 0);
+    QCOMPARE(m_events.count(KXPlatformEvent::ImConnected), 0);
 }
 
 void tst_KXImRecovery::refusedResumptionLogsInAfresh()
@@ -184,7 +185,7 @@ void tst_KXImRecovery::refusedResumptionLogsInAfresh()
     m_server->kill();
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
     QVERIFY(startBob());
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImReconnected) >= 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     bobSays(QStringLiteral("after-kill"));
     QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), QStringLiteral("after-kill")), 20000);
