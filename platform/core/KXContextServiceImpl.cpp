@@ -8,8 +8,8 @@
 #include "platform/core/KXContextEvent.h"
 #include "platform/core/KXLogCategories.h"
 #include "platform/core/KXPlatformEvent.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXUtils.h"
+#include "platform/core/ListManager.h"
 #include "support/kx_base/LoggerHelper.h"
 
 namespace {
@@ -25,16 +25,6 @@ KXEventMessage eventPayload(const QString &id, const QString &info)
     payload.setID(id);
     payload.setInfoString(info);
     return payload;
-}
-
-IBusiProcess *hooks()
-{
-    return KXPlatform::instance()->getBusiProcess();
-}
-
-IDataPersitenceService *storage()
-{
-    return KXPlatform::instance()->getDataPersistence();
 }
 
 // Position of the sub-user marker: ids like 1234a5 name the sub-user a5 of
@@ -53,6 +43,23 @@ KXContextServiceImpl::KXContextServiceImpl()
     : m_event(new KXContextEvent)
     , m_context(new KXContext)
 {
+}
+
+void KXContextServiceImpl::setServices(IBusiProcess *hooks, IDataPersitenceService *persistence, IKXCodec *codec)
+{
+    m_hooks = hooks;
+    m_persistence = persistence;
+    m_codec = codec;
+}
+
+void KXContextServiceImpl::setImAccountSource(ImAccountSource source)
+{
+    m_imAccount = std::move(source);
+}
+
+void KXContextServiceImpl::setRoomDomainSource(RoomDomainSource source)
+{
+    m_roomDomain = std::move(source);
 }
 
 KXContextServiceImpl::~KXContextServiceImpl()
@@ -87,6 +94,8 @@ void KXContextServiceImpl::NotifyLog(const QString &line)
 
 void KXContextServiceImpl::DefineList(QString name, ListManager *list)
 {
+    if (list)
+        list->setContextService(this);
     m_context->defineList(name, list);
 }
 
@@ -100,12 +109,12 @@ void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
     const KXEventMessage payload = eventPayload(QString(), text.isEmpty() ? kUnknownError : text);
     if (type == KXPlatformEvent::LoginSucceeded) {
         LoggerHelper::setLogFileSuffix(GetMySelf()->getUserName());
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnLogin();
         QMap<QString, KXSession> sessions;
-        if (IDataPersitenceService *store = storage())
+        if (IDataPersitenceService *store = m_persistence)
             sessions = store->LoadSession();
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnBatchSession(sessions);
         OnBatchSession(sessions);
         OnBatchNotifyMessage();
@@ -225,9 +234,9 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
         stored = m_context->getSession(session.getID());
         if (!stored) {
             stored = m_context->addSession(session);
-            if (IBusiProcess *busi = hooks())
+            if (IBusiProcess *busi = m_hooks)
                 busi->OnAddSession(stored);
-            if (IDataPersitenceService *store = storage())
+            if (IDataPersitenceService *store = m_persistence)
                 store->SaveSession(session);
             Notify(KXPlatformEvent::SessionAdded, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
         }
@@ -283,7 +292,7 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
     if (kind != kNoEventKind)
         Notify(event, eventPayload(stored->getID(), kSessionUpdated));
     if (kind != kNoSaveKind) {
-        if (IDataPersitenceService *store = storage())
+        if (IDataPersitenceService *store = m_persistence)
             store->SaveSession(*stored);
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << session.getID();
@@ -296,10 +305,10 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
     QMutexLocker locker(&m_sessionLock);
     m_context->deleteSession(session);
     if (session->getType() == 1) {
-        if (const auto im = KXPlatform::instance()->getImAccountService())
+        if (const auto im = m_imAccount ? m_imAccount() : nullptr)
             im->QuitRoom(session->getID());
     }
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         store->DeleteSession(*session);
     Notify(KXPlatformEvent::SessionDeleted, eventPayload(session->getID(), QStringLiteral("移除会话")));
 }
@@ -344,14 +353,14 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
     }
     KXMessage copy;
     copy = message;
-    if (IBusiProcess *busi = hooks()) {
+    if (IBusiProcess *busi = m_hooks) {
         if (!busi->PreProcessMessage(&copy))
             return;
     }
     // Every IM session, one-to-one chats included, lives under the room-address
     // form of its id. The stored copy carries that key too: the session finds
     // its messages by it, in memory and in storage.
-    const QString key = KXUtils::getRoomJid(message.getSessionId());
+    const QString key = KXUtils::getRoomJid(message.getSessionId(), m_roomDomain ? m_roomDomain() : QString());
     copy.setSessionId(key);
 
     KXSession *session = GetSession(key);
@@ -375,7 +384,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
         KXMessage *stored = session->getMessage(copy.getID());
         if (!stored)
             return;
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnAddMessage(stored);
         if (copy.getSenderId() != GetMySelf()->getID() && stored->getIsShow())
             session->setInc(session->getInc() + 1);
@@ -389,7 +398,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
                             QStringLiteral("KXContextServiceImpl::OnAddMessage"))
                        .arg(__LINE__);
         }
-        if (IDataPersitenceService *store = storage()) {
+        if (IDataPersitenceService *store = m_persistence) {
             store->SaveMessage(copy);
             store->SaveSession(*session);
         }
@@ -423,7 +432,7 @@ QList<KXMessage *> KXContextServiceImpl::LoadSessionMessages(const QString &sess
     if (lock)
         m_messageLock.lock();
     if (!session->isLocalMsgLoad()) {
-        if (IDataPersitenceService *store = storage()) {
+        if (IDataPersitenceService *store = m_persistence) {
             // Filed under the session asked for, whatever id form an older
             // stored row carries.
             m_context->batchMessage(sessionId, store->LoadMessage(sessionId, kFirstLoadSize));
@@ -459,7 +468,7 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
             if (!last || stored->getTime() > last->getTime())
                 session->setLastMessage(stored);
             Notify(KXPlatformEvent::MessageUpdated, eventPayload(session->getID(), message.getID()));
-            if (IDataPersitenceService *store = storage())
+            if (IDataPersitenceService *store = m_persistence)
                 store->SaveMessage(*stored);
             m_messageLock.unlock();
         } else {
@@ -476,7 +485,7 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
     KXMessage copy;
     copy = message;
     copy.setSessionId(kNoticeSessionId);
-    if (IBusiProcess *busi = hooks()) {
+    if (IBusiProcess *busi = m_hooks) {
         if (!busi->PreProcessNotifyMessage(&copy))
             return;
     }
@@ -488,7 +497,7 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
     KXEventMessage payload = eventPayload(copy.getID(), copy.getBody());
     payload.setOptionEnum(0);
     Notify(KXPlatformEvent::NoticeAdded, payload);
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         store->SaveMessage(copy);
 }
 
@@ -501,13 +510,13 @@ void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
     KXEventMessage payload = eventPayload(stored->getID(), message.getBody());
     payload.setOptionEnum(0);
     Notify(KXPlatformEvent::NoticeUpdated, payload);
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         store->SaveMessage(*stored);
 }
 
 void KXContextServiceImpl::OnBatchNotifyMessage()
 {
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         m_context->batchNotifyMessage(store->LoadMessage(kNoticeSessionId, 0));
 }
 
@@ -529,10 +538,10 @@ void KXContextServiceImpl::OnDelNotifyMessage(const QString &id)
 void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 {
     KXMessage message;
-    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
-        codec->decodeEvent(&message, fields);
+    if (m_codec)
+        m_codec->decodeEvent(&message, fields);
     if (!message.getID().isEmpty())
-        KXPlatform::instance()->getContextService()->OnAddNotifyMessage(message);
+        OnAddNotifyMessage(message);
 }
 
 void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, const QString &resource)

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+class IContextService;
+class IKXCodec;
 class KXMessageManager;
 class KXMessageSessionManager;
 class KXRoomManager;
@@ -48,7 +50,8 @@ public:
     static void setTiming(const Timing &timing); // for accounts made afterwards
     static Timing timing();
 
-    KXImAccount(QString &user, QString &password);
+    // context and codec are not owned; the context must outlive the account.
+    KXImAccount(QString &user, QString &password, IContextService *context, IKXCodec *codec);
     ~KXImAccount() override;
 
     void connect();
@@ -102,6 +105,8 @@ protected:
     void trackSend(const KXMessage &message, bool byAcknowledgement = false);
     void confirmSend(const QString &messageId);
     QString ownId() const { return m_user; }
+    IContextService *context() const { return m_context; }
+    IKXCodec *codec() const { return m_codec; }
 
 private:
     QString ownDisplayName() const;
@@ -138,6 +143,8 @@ private:
     KXMessageSessionManager *m_sessionManager = nullptr;
 
     QString m_user;
+    IContextService *m_context;
+    IKXCodec *m_codec;
     Timing m_timing;
     std::thread m_connectThread;
     std::thread m_heartThread;

@@ -1,7 +1,7 @@
 #include "platform/core/KXContextServiceImpl.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"

@@ -1,10 +1,10 @@
 #include "platform/im/KXImAccountServiceImpl.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -73,7 +73,7 @@ private:
 
 KXMessage *tst_KXImAccount::stored(const QString &session, const QString &id) const
 {
-    return context()->GetKXMessage(KXUtils::getRoomJid(session), id);
+    return context()->GetKXMessage(KXUtils::getRoomJid(session, KXConfiger::instance()->getMucDomain()), id);
 }
 
 void tst_KXImAccount::initTestCase()
@@ -118,8 +118,8 @@ void tst_KXImAccount::cleanupTestCase()
 
 void tst_KXImAccount::loginRaisesConnected()
 {
-    QVERIFY(!KXImAccountServiceImpl().IsActive());
-    m_im = std::make_shared<KXImAccountServiceImpl>();
+    QVERIFY(!KXImAccountServiceImpl(context(), nullptr).IsActive());
+    m_im = std::make_shared<KXImAccountServiceImpl>(context(), KXPlatform::instance()->getCodecImpl());
     m_im->Initalize(QStringLiteral("alice"), kPassword);
     m_im->Initalize(QStringLiteral("alice"), kPassword); // only the first counts
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 15000);
@@ -180,7 +180,7 @@ QString tst_KXImAccount::createRoom(const QStringList &members)
     if (name.isEmpty())
         return QString();
     KXSession session;
-    session.setID(KXUtils::getRoomJid(name));
+    session.setID(KXUtils::getRoomJid(name, KXConfiger::instance()->getMucDomain()));
     session.setName(QStringLiteral("测试群"));
     session.setType(KXSessionRoom);
     for (const QString &member : members)
@@ -476,7 +476,8 @@ void tst_KXImAccount::serverRestartLosesNothing()
     QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImReconnected) >= 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), QStringLiteral("after-restart")), 20000);
     int copies = 0;
-    for (KXMessage *message : context()->GetSession(KXUtils::getRoomJid(QStringLiteral("bob")))->getMsgList())
+    const QString bobRoom = KXUtils::getRoomJid(QStringLiteral("bob"), KXConfiger::instance()->getMucDomain());
+    for (KXMessage *message : context()->GetSession(bobRoom)->getMsgList())
         copies += message->getID() == QLatin1String("after-restart") ? 1 : 0;
     QCOMPARE(copies, 1);
 }

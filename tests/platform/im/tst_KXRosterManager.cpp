@@ -1,9 +1,9 @@
 #include "platform/im/KXRosterManager.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/im/KXImAccount.h"
 #include "platform/im/KXImAccountServiceImpl.h"
 #include "platform/im/KXXmppClient.h"
@@ -41,7 +41,7 @@ class KXImAccountProbe : public KXImAccount
 {
 public:
     KXImAccountProbe(QString user, QString password)
-        : KXImAccount(user, password)
+        : KXImAccount(user, password, KXPlatform::instance()->getContextService(), KXPlatform::instance()->getCodecImpl())
     {
     }
     using KXImAccount::addFriend;

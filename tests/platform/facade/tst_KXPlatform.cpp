@@ -1,5 +1,5 @@
+#include "platform/facade/KXPlatform.h"
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
@@ -74,7 +74,7 @@ void tst_KXPlatform::initTestCase()
     KXPlatform *platform = KXPlatform::instance();
     platform->init(m_hooks, m_storage, new KXStubCodec);
     platform->setWaits(0, 20);
-    platform->setImAccountServiceFactory([this] {
+    platform->setImAccountServiceFactory([this](IContextService *, IKXCodec *) {
         auto im = std::make_shared<KXStubImAccountService>();
         QMutexLocker locker(&m_imMutex);
         m_ims.append(im);

@@ -1,4 +1,4 @@
-#include "platform/core/KXPlatform.h"
+#include "platform/facade/KXPlatform.h"
 
 #include "platform/core/IBusiProcess.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -76,7 +76,11 @@ KXPlatform::KXPlatform()
     qRegisterMetaType<KXEventMessage>("KXEventMessage");
     qRegisterMetaType<KXStateArgs>("KXStateArgs");
     m_contextService = new KXContextServiceImpl;
-    m_imFactory = [] { return std::make_shared<KXImAccountServiceImpl>(); };
+    m_contextService->setImAccountSource([this] { return getImAccountService(); });
+    m_contextService->setRoomDomainSource([] { return KXConfiger::instance()->getMucDomain(); });
+    m_imFactory = [](IContextService *context, IKXCodec *codec) {
+        return std::make_shared<KXImAccountServiceImpl>(context, codec);
+    };
 }
 
 KXPlatform::~KXPlatform()
@@ -104,6 +108,7 @@ void KXPlatform::init(IBusiProcess *hooks, IDataPersitenceService *persistence, 
     m_hooks = hooks;
     m_persistence = persistence;
     m_codec = codec;
+    m_contextService->setServices(m_hooks, m_persistence, m_codec);
     if (!m_persistence)
         return;
     const QMap<QString, KXLoginInfo> stored = m_persistence->LoadLoginInfo(QList<QString>());
@@ -226,7 +231,7 @@ void KXPlatform::initIMService(quint64 generation)
         qCWarning(lcKxPlatform) << "no IM account service available";
         return;
     }
-    std::shared_ptr<IImAccountService> service = factory();
+    std::shared_ptr<IImAccountService> service = factory(m_contextService, m_codec);
     if (!service)
         return;
     {
