@@ -4,7 +4,7 @@
 #include "platform/core/IKXCodec.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
-#include "platform/im/KXImAccount.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXStamp.h"
@@ -28,7 +28,7 @@ QString text(const std::string &value)
 
 } // namespace
 
-KXMessageManager::KXMessageManager(KXImAccount *account)
+KXMessageManager::KXMessageManager(IKXImAccount *account)
     : m_account(account)
 {
 }
@@ -211,9 +211,15 @@ void KXMessageManager::receive(const gloox::Message &msg)
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
     applyTime(message, stamp ? stamp->text() : std::string(),
               trustedDelay(msg, m_account->getClient()->jid().server()), stamp != nullptr);
+    // Only users of our own server are peers: a room's occupants and users
+    // of other servers may carry a user's name in their addresses.
+    const std::string &server = m_account->getClient()->jid().server();
+    if (msg.from().server() != server)
+        return;
     const QString sender = text(msg.from().username());
-    const QString peer = sender == own ? text(msg.to().username()) : sender;
-    if (peer.isEmpty())
+    const bool ownCopy = sender == own;
+    const QString peer = ownCopy ? text(msg.to().username()) : sender;
+    if (peer.isEmpty() || (ownCopy && msg.to().server() != server))
         return;
     message.setSenderId(sender);
     message.setSessionId(KXImAddresses::roomJid(peer));

@@ -5,6 +5,7 @@
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUtils.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImAccount.h"
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
@@ -62,7 +63,7 @@ void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
 
 } // namespace
 
-KXRoomManager::KXRoomManager(KXImAccount *account)
+KXRoomManager::KXRoomManager(IKXImAccount *account)
     : m_account(account)
 {
 }

@@ -4,7 +4,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
-#include "platform/im/KXImAccount.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXXmppClient.h"
 #include "platform/im/KXXmppRoster.h"
@@ -29,7 +29,7 @@ QString idFromJid(const gloox::JID &jid)
 
 } // namespace
 
-KXRosterManager::KXRosterManager(KXImAccount *account)
+KXRosterManager::KXRosterManager(IKXImAccount *account)
     : m_account(account)
 {
     KXXmppClient *client = m_account ? m_account->getClient() : nullptr;
