@@ -558,7 +558,8 @@ void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, 
     if (now == before)
         return;
     user->setStatus(now);
-    Notify(KXPlatformEvent::UserPresenceChanged, eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
+    Notify(KXPlatformEvent::UserPresenceChanged,
+           eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
 }
 
 QList<void *> KXContextServiceImpl::GetSpecificList(QString name)

@@ -152,7 +152,8 @@ void KXPlatform::loginThread()
             KXEventMessage payload;
             if (!text.isEmpty())
                 payload.setInfoString(text);
-            m_contextService->Notify(loaded ? KXPlatformEvent::BusiDataLoaded : KXPlatformEvent::BusiDataFailed, payload);
+            m_contextService->Notify(loaded ? KXPlatformEvent::BusiDataLoaded : KXPlatformEvent::BusiDataFailed,
+                                     payload);
         }
     }
     m_loginRunning.storeRelease(0);

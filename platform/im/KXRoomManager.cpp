@@ -256,7 +256,8 @@ KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QString
     }
     KXXmppClient *client = m_account->getClient();
     const gloox::JID roomJid(room->name() + "@" + room->service());
-    client->setAffiliations(roomJid, jids, affiliation, [context = m_account->context(), wait, sessionId, client, done](bool success, const std::string &) {
+    IContextService *context = m_account->context();
+    client->setAffiliations(roomJid, jids, affiliation, [context, wait, sessionId, client, done](bool success, const std::string &) {
         qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
                                          .arg(success ? 1 : 0)
                                          .arg(int(gloox::SetAdmin));

@@ -1,6 +1,7 @@
 #include "platform/core/KXContextServiceImpl.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/core/ListManager.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
@@ -46,6 +47,18 @@ private:
     QString m_sessionId;
 };
 
+// Takes every user whose id starts with "list".
+class ListedUsers : public ListManager
+{
+public:
+    ListedUsers() : ListManager(0) {}
+    bool acceptData(void *object) override
+    {
+        return static_cast<KXUser *>(object)->getID().startsWith(QLatin1String("list"));
+    }
+    bool matchFilter(void *, QHash<QString, QVariant>) override { return true; }
+};
+
 } // namespace
 
 // The context service of the one platform facade, with stub hooks and
@@ -60,6 +73,7 @@ private slots:
 
     void finishedLoginLoadsStoredSessionsBeforeEvent();
     void addUserSplitsSubUserIds();
+    void definedListReportsThroughTheService();
     void addSessionOnlyOnce();
     void updateSessionKinds_data();
     void updateSessionKinds();
@@ -150,6 +164,18 @@ void tst_KXContextServiceImpl::addUserSplitsSubUserIds()
     KXUser leadingA;
     leadingA.setID(QStringLiteral("a77"));
     QCOMPARE(service()->OnAddUser(leadingA)->getID(), QStringLiteral("a77"));
+}
+
+void tst_KXContextServiceImpl::definedListReportsThroughTheService()
+{
+    service()->DefineList(QStringLiteral("listed"), new ListedUsers);
+    KXUser listed;
+    listed.setID(QStringLiteral("list1"));
+    service()->OnAddUser(listed);
+
+    QCOMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::UserAdded, KXPlatformEvent::UserAdded}));
+    QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("listed"));
+    QCOMPARE(m_events.events().first().second.getID(), QStringLiteral("list1"));
 }
 
 void tst_KXContextServiceImpl::addSessionOnlyOnce()

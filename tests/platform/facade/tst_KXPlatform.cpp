@@ -132,7 +132,8 @@ void tst_KXPlatform::loginRaises135InOrder()
 {
     const auto before = KXPlatform::instance()->getImAccountService();
     KXPlatform::instance()->DoLogin(loginInfo());
-    QTRY_COMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::LoginSucceeded, KXPlatformEvent::ConfigLoaded, KXPlatformEvent::BusiDataLoaded}));
+    QTRY_COMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::LoginSucceeded, KXPlatformEvent::ConfigLoaded,
+                                                KXPlatformEvent::BusiDataLoaded}));
     QTRY_VERIFY(KXPlatform::instance()->getImAccountService() != before);
     QVERIFY(KXPlatform::instance()->getImAccountService());
 

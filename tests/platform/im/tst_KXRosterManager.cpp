@@ -41,7 +41,8 @@ class KXImAccountProbe : public KXImAccount
 {
 public:
     KXImAccountProbe(QString user, QString password)
-        : KXImAccount(user, password, KXPlatform::instance()->getContextService(), KXPlatform::instance()->getCodecImpl())
+        : KXImAccount(user, password, KXPlatform::instance()->getContextService(),
+                      KXPlatform::instance()->getCodecImpl())
     {
     }
     using KXImAccount::addFriend;
