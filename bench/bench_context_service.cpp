@@ -4,7 +4,7 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"

@@ -14,9 +14,10 @@
 // KX_BENCH_GLOOX_LOG=1 prints both clients' library logs to stderr.
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/im/KXImAccountServiceImpl.h"
 #include "platform/im/KXTlsOpenSsl.h"
 #include "platform/services/KXConfiger.h"
@@ -59,7 +60,6 @@
 namespace {
 
 constexpr int kMessages = 10000;
-constexpr int kEventMessageAdded = 16;
 const QString kPassword = QStringLiteral("bench-pw");
 
 QElapsedTimer g_clock; // started before any thread; read-only afterwards
@@ -243,7 +243,7 @@ public:
 public slots:
     void onEvent(uint type, KXEventMessage)
     {
-        if (type == kEventMessageAdded)
+        if (type == KXPlatformEvent::MessageAdded)
             watch.add();
     }
 };
@@ -390,12 +390,12 @@ int main(int argc, char **argv)
     timing.caFile = server.caFile();
     KXImAccountServiceImpl::setTiming(timing);
 
-    auto im = std::make_shared<KXImAccountServiceImpl>();
+    auto im = std::make_shared<KXImAccountServiceImpl>(context, platform->getCodecImpl());
     im->Initalize(QStringLiteral("alice"), kPassword);
     if (!runUntil(20000, [&im] { return im->IsActive(); }))
         return failed("alice did not connect");
 
-    const QString room = KXUtils::getRoomJid(im->RequestUniqueRoomName());
+    const QString room = KXUtils::getRoomJid(im->RequestUniqueRoomName(), KXConfiger::instance()->getMucDomain());
     KXSession session;
     session.setID(room);
     session.setType(KXSessionRoom);

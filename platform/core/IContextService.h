@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KXEventMessage.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXOrganize.h"
@@ -66,6 +67,11 @@ public:
     virtual QList<void *> GetSpecificList(QString name);
     virtual bool FilterSpecificList(const QString &name, QHash<QString, QVariant> filter);
     virtual QList<void *> GetSpecificFilterList(QString name);
+    // Raises one platform event (numbers in KXPlatformEvent) to every
+    // registered receiver, on the caller's thread; takes no lock of its own.
+    virtual void Notify(uint type, KXEventMessage message) = 0;
+    // One platform log line for display (KXPrintLog).
+    virtual void NotifyLog(const QString &line) = 0;
 
 protected:
     ~IContextService() = default;

@@ -7,8 +7,9 @@
 #include "platform/core/KXContext.h"
 #include "platform/core/KXContextEvent.h"
 #include "platform/core/KXLogCategories.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/core/ListManager.h"
 #include "support/kx_base/LoggerHelper.h"
 
 namespace {
@@ -24,16 +25,6 @@ KXEventMessage eventPayload(const QString &id, const QString &info)
     payload.setID(id);
     payload.setInfoString(info);
     return payload;
-}
-
-IBusiProcess *hooks()
-{
-    return KXPlatform::instance()->getBusiProcess();
-}
-
-IDataPersitenceService *storage()
-{
-    return KXPlatform::instance()->getDataPersistence();
 }
 
 // Position of the sub-user marker: ids like 1234a5 name the sub-user a5 of
@@ -52,6 +43,23 @@ KXContextServiceImpl::KXContextServiceImpl()
     : m_event(new KXContextEvent)
     , m_context(new KXContext)
 {
+}
+
+void KXContextServiceImpl::setServices(IBusiProcess *hooks, IDataPersitenceService *persistence, IKXCodec *codec)
+{
+    m_hooks = hooks;
+    m_persistence = persistence;
+    m_codec = codec;
+}
+
+void KXContextServiceImpl::setImAccountSource(ImAccountSource source)
+{
+    m_imAccount = std::move(source);
+}
+
+void KXContextServiceImpl::setRoomDomainSource(RoomDomainSource source)
+{
+    m_roomDomain = std::move(source);
 }
 
 KXContextServiceImpl::~KXContextServiceImpl()
@@ -86,25 +94,27 @@ void KXContextServiceImpl::NotifyLog(const QString &line)
 
 void KXContextServiceImpl::DefineList(QString name, ListManager *list)
 {
+    if (list)
+        list->setContextService(this);
     m_context->defineList(name, list);
 }
 
 void KXContextServiceImpl::OnDataUpdate(QString listName, QString id, bool added)
 {
-    Notify(added ? 12 : 13, eventPayload(id, listName));
+    Notify(added ? KXPlatformEvent::UserAdded : KXPlatformEvent::UserRemoved, eventPayload(id, listName));
 }
 
 void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 {
     const KXEventMessage payload = eventPayload(QString(), text.isEmpty() ? kUnknownError : text);
-    if (type == 1) {
+    if (type == KXPlatformEvent::LoginSucceeded) {
         LoggerHelper::setLogFileSuffix(GetMySelf()->getUserName());
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnLogin();
         QMap<QString, KXSession> sessions;
-        if (IDataPersitenceService *store = storage())
+        if (IDataPersitenceService *store = m_persistence)
             sessions = store->LoadSession();
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnBatchSession(sessions);
         OnBatchSession(sessions);
         OnBatchNotifyMessage();
@@ -150,20 +160,20 @@ KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
         main.setID(id.left(marker));
         result = subUserOf(m_context->addUser(main), id.mid(marker));
     }
-    Notify(12, eventPayload(id, QStringLiteral("添加新用户,ID:%1").arg(id)));
+    Notify(KXPlatformEvent::UserAdded, eventPayload(id, QStringLiteral("添加新用户,ID:%1").arg(id)));
     return result;
 }
 
 void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
 {
     m_context->updateUser(user);
-    Notify(14, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
+    Notify(KXPlatformEvent::UserUpdated, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
 }
 
 void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
 {
     m_context->batchUser(users);
-    Notify(11, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
+    Notify(KXPlatformEvent::UsersBatchLoaded, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
 }
 
 void KXContextServiceImpl::OnDelUser(KXUser *user)
@@ -171,7 +181,7 @@ void KXContextServiceImpl::OnDelUser(KXUser *user)
     if (!user)
         return;
     user->setFriend(false);
-    Notify(13, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
+    Notify(KXPlatformEvent::UserRemoved, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
 }
 
 KXUser *KXContextServiceImpl::GetUser(const QString &id)
@@ -224,11 +234,11 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
         stored = m_context->getSession(session.getID());
         if (!stored) {
             stored = m_context->addSession(session);
-            if (IBusiProcess *busi = hooks())
+            if (IBusiProcess *busi = m_hooks)
                 busi->OnAddSession(stored);
-            if (IDataPersitenceService *store = storage())
+            if (IDataPersitenceService *store = m_persistence)
                 store->SaveSession(session);
-            Notify(18, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
+            Notify(KXPlatformEvent::SessionAdded, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
         }
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << session.getID();
@@ -261,7 +271,7 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
         switch (kind) {
         case 0:
             stored->setName(session.getName());
-            event = 19;
+            event = KXPlatformEvent::SessionNameChanged;
             break;
         case 1:
             stored->clearUsers();
@@ -270,10 +280,10 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
             for (const QString &admin : session.admins())
                 stored->addAdmin(admin);
             stored->setOwner(session.getOwner());
-            event = 20;
+            event = KXPlatformEvent::SessionMembersChanged;
             break;
         case 2:
-            event = 21;
+            event = KXPlatformEvent::SessionDataChanged;
             break;
         default:
             break;
@@ -282,7 +292,7 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
     if (kind != kNoEventKind)
         Notify(event, eventPayload(stored->getID(), kSessionUpdated));
     if (kind != kNoSaveKind) {
-        if (IDataPersitenceService *store = storage())
+        if (IDataPersitenceService *store = m_persistence)
             store->SaveSession(*stored);
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << session.getID();
@@ -295,12 +305,12 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
     QMutexLocker locker(&m_sessionLock);
     m_context->deleteSession(session);
     if (session->getType() == 1) {
-        if (const auto im = KXPlatform::instance()->getImAccountService())
+        if (const auto im = m_imAccount ? m_imAccount() : nullptr)
             im->QuitRoom(session->getID());
     }
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         store->DeleteSession(*session);
-    Notify(25, eventPayload(session->getID(), QStringLiteral("移除会话")));
+    Notify(KXPlatformEvent::SessionDeleted, eventPayload(session->getID(), QStringLiteral("移除会话")));
 }
 
 KXSession *KXContextServiceImpl::GetSession(const QString &id)
@@ -320,7 +330,7 @@ void KXContextServiceImpl::OnBatchUnion(QMap<QString, KXUnion> unions)
 
 void KXContextServiceImpl::OnUpdateUnion(const KXUnion &u)
 {
-    Notify(22, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
+    Notify(KXPlatformEvent::UnionUpdated, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
 }
 
 void KXContextServiceImpl::OnDeleteUnion(KXUnion *u)
@@ -343,14 +353,14 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
     }
     KXMessage copy;
     copy = message;
-    if (IBusiProcess *busi = hooks()) {
+    if (IBusiProcess *busi = m_hooks) {
         if (!busi->PreProcessMessage(&copy))
             return;
     }
     // Every IM session, one-to-one chats included, lives under the room-address
     // form of its id. The stored copy carries that key too: the session finds
     // its messages by it, in memory and in storage.
-    const QString key = KXUtils::getRoomJid(message.getSessionId());
+    const QString key = KXUtils::getRoomJid(message.getSessionId(), m_roomDomain ? m_roomDomain() : QString());
     copy.setSessionId(key);
 
     KXSession *session = GetSession(key);
@@ -374,12 +384,12 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
         KXMessage *stored = session->getMessage(copy.getID());
         if (!stored)
             return;
-        if (IBusiProcess *busi = hooks())
+        if (IBusiProcess *busi = m_hooks)
             busi->OnAddMessage(stored);
         if (copy.getSenderId() != GetMySelf()->getID() && stored->getIsShow())
             session->setInc(session->getInc() + 1);
         if (notify) {
-            Notify(16, eventPayload(key, copy.getID()));
+            Notify(KXPlatformEvent::MessageAdded, eventPayload(key, copy.getID()));
             // The body is the user's conversation: only its size is logged.
             qCDebug(lcKxPlatform).noquote()
                 << QStringLiteral("add-%1-%2,%3(%4:%5)")
@@ -388,7 +398,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
                             QStringLiteral("KXContextServiceImpl::OnAddMessage"))
                        .arg(__LINE__);
         }
-        if (IDataPersitenceService *store = storage()) {
+        if (IDataPersitenceService *store = m_persistence) {
             store->SaveMessage(copy);
             store->SaveSession(*session);
         }
@@ -422,7 +432,7 @@ QList<KXMessage *> KXContextServiceImpl::LoadSessionMessages(const QString &sess
     if (lock)
         m_messageLock.lock();
     if (!session->isLocalMsgLoad()) {
-        if (IDataPersitenceService *store = storage()) {
+        if (IDataPersitenceService *store = m_persistence) {
             // Filed under the session asked for, whatever id form an older
             // stored row carries.
             m_context->batchMessage(sessionId, store->LoadMessage(sessionId, kFirstLoadSize));
@@ -457,8 +467,8 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
             KXMessage *last = session->getLastMessage();
             if (!last || stored->getTime() > last->getTime())
                 session->setLastMessage(stored);
-            Notify(17, eventPayload(session->getID(), message.getID()));
-            if (IDataPersitenceService *store = storage())
+            Notify(KXPlatformEvent::MessageUpdated, eventPayload(session->getID(), message.getID()));
+            if (IDataPersitenceService *store = m_persistence)
                 store->SaveMessage(*stored);
             m_messageLock.unlock();
         } else {
@@ -475,7 +485,7 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
     KXMessage copy;
     copy = message;
     copy.setSessionId(kNoticeSessionId);
-    if (IBusiProcess *busi = hooks()) {
+    if (IBusiProcess *busi = m_hooks) {
         if (!busi->PreProcessNotifyMessage(&copy))
             return;
     }
@@ -486,8 +496,8 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
         return; // a notice without an id is not stored
     KXEventMessage payload = eventPayload(copy.getID(), copy.getBody());
     payload.setOptionEnum(0);
-    Notify(23, payload);
-    if (IDataPersitenceService *store = storage())
+    Notify(KXPlatformEvent::NoticeAdded, payload);
+    if (IDataPersitenceService *store = m_persistence)
         store->SaveMessage(copy);
 }
 
@@ -499,14 +509,14 @@ void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
     stored->copy(message);
     KXEventMessage payload = eventPayload(stored->getID(), message.getBody());
     payload.setOptionEnum(0);
-    Notify(24, payload);
-    if (IDataPersitenceService *store = storage())
+    Notify(KXPlatformEvent::NoticeUpdated, payload);
+    if (IDataPersitenceService *store = m_persistence)
         store->SaveMessage(*stored);
 }
 
 void KXContextServiceImpl::OnBatchNotifyMessage()
 {
-    if (IDataPersitenceService *store = storage())
+    if (IDataPersitenceService *store = m_persistence)
         m_context->batchNotifyMessage(store->LoadMessage(kNoticeSessionId, 0));
 }
 
@@ -528,10 +538,10 @@ void KXContextServiceImpl::OnDelNotifyMessage(const QString &id)
 void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 {
     KXMessage message;
-    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
-        codec->decodeEvent(&message, fields);
+    if (m_codec)
+        m_codec->decodeEvent(&message, fields);
     if (!message.getID().isEmpty())
-        KXPlatform::instance()->getContextService()->OnAddNotifyMessage(message);
+        OnAddNotifyMessage(message);
 }
 
 void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, const QString &resource)
@@ -548,7 +558,8 @@ void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, 
     if (now == before)
         return;
     user->setStatus(now);
-    Notify(15, eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
+    Notify(KXPlatformEvent::UserPresenceChanged,
+           eventPayload(userId, QStringLiteral("上线还是下线了呢[%2]-[%1]").arg(now ? 1 : 0).arg(userId)));
 }
 
 QList<void *> KXContextServiceImpl::GetSpecificList(QString name)

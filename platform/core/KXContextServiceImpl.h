@@ -5,6 +5,13 @@
 
 #include <QMutex>
 
+#include <functional>
+#include <memory>
+
+class IBusiProcess;
+class IDataPersitenceService;
+class IImAccountService;
+class IKXCodec;
 class KXContext;
 class KXContextEvent;
 
@@ -24,13 +31,25 @@ public:
     KXContextServiceImpl(const KXContextServiceImpl &) = delete;
     KXContextServiceImpl &operator=(const KXContextServiceImpl &) = delete;
 
+    using ImAccountSource = std::function<std::shared_ptr<IImAccountService>()>;
+    using RoomDomainSource = std::function<QString()>;
+
     static const QString kNoticeSessionId; // "kx_sys_msg"
+
+    // What the context works with, handed in by its owner before the first
+    // login; none is owned and each may be null (the step that needs it is
+    // then skipped). The IM account source returns the current IM account
+    // service; the room domain source returns "@muc.<domain>" as the
+    // configuration has it at that moment.
+    void setServices(IBusiProcess *hooks, IDataPersitenceService *persistence, IKXCodec *codec);
+    void setImAccountSource(ImAccountSource source);
+    void setRoomDomainSource(RoomDomainSource source);
     static constexpr int kFirstLoadSize = 300;
 
     bool Regist(QObject *receiver, const char *slot);
     bool RegistPlatFormLog(QObject *receiver, const char *slot);
-    void Notify(uint type, KXEventMessage message);
-    void NotifyLog(const QString &line);
+    void Notify(uint type, KXEventMessage message) override;
+    void NotifyLog(const QString &line) override;
 
     void DefineList(QString name, ListManager *list) override;
     void OnDataUpdate(QString listName, QString id, bool added) override;
@@ -86,6 +105,11 @@ private:
 
     KXContextEvent *m_event;
     KXContext *m_context;
+    IBusiProcess *m_hooks = nullptr;
+    IDataPersitenceService *m_persistence = nullptr;
+    IKXCodec *m_codec = nullptr;
+    ImAccountSource m_imAccount;
+    RoomDomainSource m_roomDomain;
     QMutex m_messageLock;
     QMutex m_sessionLock;
     QMutex m_subUserLock; // sub-users are created on lookups from any thread

@@ -1,7 +1,6 @@
 #include "platform/core/KXUtils.h"
 
 #include "platform/core/KXFileInfo.h"
-#include "platform/services/KXConfiger.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,20 +27,19 @@ QString textBefore(const QString &text, const QString &marker)
 
 } // namespace
 
-QString KXUtils::getJidString(const QString &id)
+QString KXUtils::getJidString(const QString &id, const QString &domain)
 {
-    const QString domain = KXConfiger::instance()->getDomain();
     return id.endsWith(domain) ? id : id + domain;
 }
 
-QString KXUtils::getIdFromJid(const QString &jid)
+QString KXUtils::getIdFromJid(const QString &jid, const QString &domain)
 {
-    return textBefore(jid, KXConfiger::instance()->getDomain());
+    return textBefore(jid, domain);
 }
 
-QString KXUtils::getRoomJid(const QString &id)
+QString KXUtils::getRoomJid(const QString &id, const QString &mucDomain)
 {
-    return id.indexOf(kRoomMarker) > 0 ? id : id + KXConfiger::instance()->getMucDomain();
+    return id.indexOf(kRoomMarker) > 0 ? id : id + mucDomain;
 }
 
 QString KXUtils::getRoomIdFromJid(const QString &jid)

@@ -8,18 +8,20 @@
 
 class KXFileInfo;
 
-// Id and address conversions, fresh identifiers and time stamps. The domains
-// come from KXConfiger at every call. Every function may run on any thread.
+// Id and address conversions, fresh identifiers and time stamps. The caller
+// passes the domain suffixes as the configuration has them (KXConfiger's
+// getDomain, "@<domain>", and getMucDomain, "@muc.<domain>"). Every function
+// may run on any thread.
 class KXUtils
 {
 public:
-    // id + "@<domain>", unless id already ends with it.
-    static QString getJidString(const QString &id);
-    // The text before the first "@<domain>" (a resource goes with it); jid
+    // id + domain, unless id already ends with it.
+    static QString getJidString(const QString &id, const QString &domain);
+    // The text before the first domain (a resource goes with it); jid
     // unchanged when the domain does not follow at least one character.
-    static QString getIdFromJid(const QString &jid);
-    // id + "@muc.<domain>", unless "@muc." follows at least one character.
-    static QString getRoomJid(const QString &id);
+    static QString getIdFromJid(const QString &jid, const QString &domain);
+    // id + mucDomain, unless "@muc." follows at least one character.
+    static QString getRoomJid(const QString &id, const QString &mucDomain);
     static QString getRoomIdFromJid(const QString &jid);
 
     static QString createObjGuid(); // 32 lower-case hex digits

@@ -1,7 +1,6 @@
 #include "platform/core/ListManager.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/ValueObject.h"
 
 ListManager::ListManager(unsigned type)
@@ -15,6 +14,12 @@ void ListManager::setName(const QString &name)
 {
     QMutexLocker locker(&m_mutex);
     m_name = name;
+}
+
+void ListManager::setContextService(IContextService *context)
+{
+    QMutexLocker locker(&m_mutex);
+    m_contextService = context;
 }
 
 QString ListManager::getName() const
@@ -53,6 +58,7 @@ void ListManager::setData(unsigned type, void *object)
     bool changed = false;
     bool added = false;
     QString name;
+    IContextService *context = nullptr;
     {
         QMutexLocker locker(&m_mutex);
         const bool accepted = acceptData(object);
@@ -65,11 +71,12 @@ void ListManager::setData(unsigned type, void *object)
             changed = true;
         }
         name = m_name;
+        context = m_contextService;
     }
     // Every list type holds value objects, whose id is what the event carries.
-    if (changed) {
+    if (changed && context) {
         const QString id = static_cast<ValueObject *>(object)->getID();
-        KXPlatform::instance()->getContextService()->OnDataUpdate(name, id, added);
+        context->OnDataUpdate(name, id, added);
     }
 }
 

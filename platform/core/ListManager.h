@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class IContextService;
+
 // A named list over the context's objects of one value type (0 user,
 // 1 organisation, 2 session, 4 union), kept current by the context. The client
 // derives from it. The pointers are the context's objects; the list owns none.
@@ -22,6 +24,9 @@ public:
     virtual bool matchFilter(void *object, QHash<QString, QVariant> filter) = 0;
 
     void setName(const QString &name);
+    // Where admissions and dismissals are reported; the context service sets
+    // itself when the list is defined. Without one nothing is reported.
+    void setContextService(IContextService *context);
     QString getName() const;
     unsigned getType() const;
 
@@ -39,5 +44,6 @@ private:
     QList<void *> m_data;
     QList<void *> m_filtered;
     QString m_name;
+    IContextService *m_contextService = nullptr;
     unsigned m_type;
 };

@@ -1,8 +1,9 @@
 #include "platform/im/KXImAccount.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXMessageManager.h"
 #include "platform/im/KXMessageSessionManager.h"
@@ -36,11 +37,6 @@ constexpr int kReceiveStepMs = 100;
 QMutex g_timingMutex;
 KXImAccount::Timing g_timing;
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString timeOfDay()
 {
     return QTime::currentTime().toString();
@@ -65,8 +61,10 @@ KXImAccount::Timing KXImAccount::timing()
     return g_timing;
 }
 
-KXImAccount::KXImAccount(QString &user, QString &password)
+KXImAccount::KXImAccount(QString &user, QString &password, IContextService *context, IKXCodec *codec)
     : m_user(user)
+    , m_context(context)
+    , m_codec(codec)
     , m_timing(timing())
 {
     createClient(user, password);
@@ -103,9 +101,9 @@ void KXImAccount::createClient(QString &user, QString &password)
     m_client = new KXXmppClient(jid, password.toStdString(), -1);
     m_client->setServer(config->getImHost().toStdString());
     m_client->setPort(static_cast<int>(config->getImPort()));
-    KXPlatform::instance()->NotifyPlatFormLog(QStringLiteral("username=%1,domain=%2,server=%3,port=%4")
-                                                  .arg(user, domain, config->getImHost())
-                                                  .arg(config->getImPort()));
+    m_context->NotifyLog(QStringLiteral("username=%1,domain=%2,server=%3,port=%4")
+                             .arg(user, domain, config->getImHost())
+                             .arg(config->getImPort()));
 }
 
 void KXImAccount::registClient()
@@ -231,7 +229,7 @@ void KXImAccount::checkHeartThread()
 void KXImAccount::onConnect()
 {
     m_tryCount = 0;
-    KXPlatform::instance()->NotifyPlatFormLog(
+    m_context->NotifyLog(
         QStringLiteral("IM连接成功。(%1,%2)").arg(QStringLiteral("KXImAccount::onConnect")).arg(398));
     qDebug().noquote() << timeOfDay() << "IM连接成功！";
     m_connected = true;
@@ -241,14 +239,14 @@ void KXImAccount::onConnect()
     if (m_canReconnect) {
         if (!m_resumed)
             m_roomManager->rejoinRooms(); // a fresh stream has left every room
-        context()->OnFinishedLogin(8, QString());
+        m_context->OnFinishedLogin(KXPlatformEvent::ImReconnected, QString());
         // Learn at once what the server got of what was sent before the break.
         m_client->requestAcknowledgement();
     } else {
         m_canReconnect = true;
-        context()->OnFinishedLogin(7, QString());
+        m_context->OnFinishedLogin(KXPlatformEvent::ImConnected, QString());
     }
-    context()->OnRosterPresence(true, m_user, QStringLiteral("tavo"));
+    m_context->OnRosterPresence(true, m_user, QStringLiteral("tavo"));
 }
 
 void KXImAccount::onDisconnect(gloox::ConnectionError e)
@@ -256,11 +254,11 @@ void KXImAccount::onDisconnect(gloox::ConnectionError e)
     m_resumed = false;
     qCDebug(lcImDisconnect).noquote() << "连接已经断开, error code " << int(e);
     if (m_connected.exchange(false))
-        context()->OnFinishedLogin(9, QString());
+        m_context->OnFinishedLogin(KXPlatformEvent::ImDisconnected, QString());
     if (m_client->streamError() == gloox::StreamErrorConflict) {
         // Logged in elsewhere: staying away is the point, so no retry.
         m_conflict = true;
-        context()->OnFinishedLogin(10, QString());
+        m_context->OnFinishedLogin(KXPlatformEvent::ImLoggedInElsewhere, QString());
     }
 }
 
@@ -370,7 +368,7 @@ void KXImAccount::sendMessage(KXMessage message, bool room)
     }
     message.setID(copy.getID());
     message.setSendStatus(copy.getSendStatus());
-    context()->OnAddMessage(copy, true);
+    m_context->OnAddMessage(copy, true);
 }
 
 void KXImAccount::trackSend(const KXMessage &message, bool byAcknowledgement)
@@ -402,8 +400,8 @@ void KXImAccount::storeOutcome(QList<KXMessage> messages, KXMessage::SendStatus 
 {
     for (KXMessage &message : messages) {
         message.setSendStatus(status);
-        message.setSessionId(KXUtils::getRoomJid(message.getSessionId()));
-        context()->OnUpdateMessage(message);
+        message.setSessionId(KXImAddresses::roomJid(message.getSessionId()));
+        m_context->OnUpdateMessage(message);
     }
 }
 
@@ -506,7 +504,7 @@ void KXImAccount::storeVcard(KXUser user)
 
 QString KXImAccount::ownDisplayName() const
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = m_context->GetMySelf();
     return self ? self->getName() : QString();
 }
 
@@ -567,7 +565,7 @@ void KXImAccount::releaseClient()
         m_sessionManager = nullptr;
         delete m_client;
         m_client = nullptr;
-        KXPlatform::instance()->NotifyPlatFormLog(QStringLiteral("CLIENT RELEASED"));
+        m_context->NotifyLog(QStringLiteral("CLIENT RELEASED"));
     }
     qDebug().noquote() << timeOfDay() << "out KXImAccount::releaseClient";
 }

@@ -3,6 +3,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImTiming.h"
 
 #include <gloox/connectionlistener.h>
@@ -41,14 +42,16 @@ class VCardManager;
 class KXImAccount : public QObject,
                     public gloox::ConnectionListener,
                     public gloox::EventHandler,
-                    public gloox::LogHandler
+                    public gloox::LogHandler,
+                    public IKXImAccount
 {
 public:
     using Timing = KXImTiming;
     static void setTiming(const Timing &timing); // for accounts made afterwards
     static Timing timing();
 
-    KXImAccount(QString &user, QString &password);
+    // context and codec are not owned; the context must outlive the account.
+    KXImAccount(QString &user, QString &password, IContextService *context, IKXCodec *codec);
     ~KXImAccount() override;
 
     void connect();
@@ -69,14 +72,21 @@ public:
     // line unescaped, bodies and login exchanges blanked.
     static QString redactLog(const std::string &message);
 
-protected:
-    friend class KXImAccountServiceImpl;
-    friend class KXMessageSessionManager;
-    friend class KXMessageManager;
-    friend class KXRoomManager;
-    friend class KXRosterManager;
+    // What the managers see of the account (IKXImAccount).
+    KXXmppClient *getClient() override { return m_client; }
+    QString ownId() const override { return m_user; }
+    IContextService *context() const override { return m_context; }
+    IKXCodec *codec() const override { return m_codec; }
+    // Sent messages wait for the server's confirmation: its delivery notice
+    // where it sends them, else its stream-management acknowledgement
+    // (byAcknowledgement), and the room's echo for room messages;
+    // confirmSend ends the wait, expired ones are stored as failed with
+    // event 17.
+    void trackSend(const KXMessage &message, bool byAcknowledgement = false) override;
+    void confirmSend(const QString &messageId) override;
+    void fetchVcard(QString id) override;
 
-    KXXmppClient *getClient() { return m_client; }
+    // The operations of the IM account service.
     void enableCarbons();
     QString requestUniqueRoomName();
     // Sends and stores the message. Not connected: stored as failed at once.
@@ -88,20 +98,10 @@ protected:
     std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
     std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
     void quitRoom(const QString &roomId);
-    void fetchVcard(QString id);
     void storeVcard(KXUser user);
     void addFriend(const QString &id, const QString &text);
     void removeFriend(const QString &id);
     void processFriendReq(const QString &id, bool accept);
-
-    // Sent messages wait for the server's confirmation: its delivery notice
-    // where it sends them, else its stream-management acknowledgement
-    // (byAcknowledgement), and the room's echo for room messages;
-    // confirmSend ends the wait, expired ones are stored as failed with
-    // event 17.
-    void trackSend(const KXMessage &message, bool byAcknowledgement = false);
-    void confirmSend(const QString &messageId);
-    QString ownId() const { return m_user; }
 
 private:
     QString ownDisplayName() const;
@@ -138,6 +138,8 @@ private:
     KXMessageSessionManager *m_sessionManager = nullptr;
 
     QString m_user;
+    IContextService *m_context;
+    IKXCodec *m_codec;
     Timing m_timing;
     std::thread m_connectThread;
     std::thread m_heartThread;

@@ -1,23 +1,21 @@
 #include "platform/im/KXImAccountServiceImpl.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
-#include "platform/core/KXUtils.h"
 #include "platform/im/KXImAccount.h"
+#include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 
 namespace {
 
 std::atomic_int g_memberWaitSecs{KXImAccountServiceImpl::kMemberWaitSecs};
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 } // namespace
 
-KXImAccountServiceImpl::KXImAccountServiceImpl() = default;
+KXImAccountServiceImpl::KXImAccountServiceImpl(IContextService *context, IKXCodec *codec)
+    : m_context(context)
+    , m_codec(codec)
+{
+}
 
 KXImAccountServiceImpl::~KXImAccountServiceImpl()
 {
@@ -40,7 +38,7 @@ void KXImAccountServiceImpl::Initalize(const QString &user, const QString &passw
         return;
     QString id = user;
     QString secret = password;
-    m_account = new KXImAccount(id, secret);
+    m_account = new KXImAccount(id, secret, m_context, m_codec);
     m_account->connect();
 }
 
@@ -62,9 +60,9 @@ void KXImAccountServiceImpl::SendIMMessage(const QString &sessionId, KXMessage m
         qCCritical(lcKxIm).noquote() << "sessionid is empty when SendIMMessage";
     if (message.getSessionId().isEmpty())
         message.setSessionId(sessionId);
-    KXSession *session = context()->GetSession(KXUtils::getRoomJid(message.getSessionId()));
+    KXSession *session = m_context->GetSession(KXImAddresses::roomJid(message.getSessionId()));
     if (!session)
-        session = context()->GetSession(message.getSessionId());
+        session = m_context->GetSession(message.getSessionId());
     if (!session) {
         qCWarning(lcKxIm).noquote() << "发送消息失败,没有找到会话";
         return;
@@ -102,7 +100,7 @@ bool KXImAccountServiceImpl::waitForMembers(
 {
     if (!m_account)
         return false;
-    KXSession *session = context()->GetSession(KXUtils::getRoomJid(roomId));
+    KXSession *session = m_context->GetSession(KXImAddresses::roomJid(roomId));
     if (!session)
         return false;
     session->setState(KXSessionPending);
@@ -132,7 +130,7 @@ bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
 
 bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
 {
-    if (!m_account || !context()->GetSession(KXUtils::getRoomJid(roomId)))
+    if (!m_account || !m_context->GetSession(KXImAddresses::roomJid(roomId)))
         return false;
     // Leaving first, or after a refused add, would leave the room without
     // anybody to run it.

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+class IContextService;
+class IKXCodec;
 class KXImAccount;
 
 // The platform's IM account service: owns one KXImAccount per IM start and
@@ -18,7 +20,10 @@ public:
     static constexpr int kMemberWaitSecs = 6;
     static constexpr int kMemberPollMs = 100;
 
-    KXImAccountServiceImpl();
+    // The context receives what the account hears; the codec encodes and
+    // decodes message bodies. Neither is owned; the context must outlive the
+    // service.
+    KXImAccountServiceImpl(IContextService *context, IKXCodec *codec);
     ~KXImAccountServiceImpl() override;
     KXImAccountServiceImpl(const KXImAccountServiceImpl &) = delete;
     KXImAccountServiceImpl &operator=(const KXImAccountServiceImpl &) = delete;
@@ -50,5 +55,7 @@ private:
 
     bool waitForMembers(const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change);
 
+    IContextService *m_context;
+    IKXCodec *m_codec;
     KXImAccount *m_account = nullptr;
 };

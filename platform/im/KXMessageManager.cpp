@@ -2,10 +2,10 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
-#include "platform/im/KXImAccount.h"
+#include "platform/im/IKXImAccount.h"
+#include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXStamp.h"
 #include "platform/im/KXXmppClient.h"
@@ -21,11 +21,6 @@
 
 namespace {
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString text(const std::string &value)
 {
     return QString::fromUtf8(value.data(), int(value.size()));
@@ -33,7 +28,7 @@ QString text(const std::string &value)
 
 } // namespace
 
-KXMessageManager::KXMessageManager(KXImAccount *account)
+KXMessageManager::KXMessageManager(IKXImAccount *account)
     : m_account(account)
 {
 }
@@ -89,7 +84,7 @@ gloox::MessageSession *KXMessageManager::sessionFor(const QString &peerId)
     gloox::MessageSession *session = m_sessions.value(peerId);
     if (session)
         return session;
-    const QString jid = KXUtils::getJidString(KXUtils::getRoomIdFromJid(peerId));
+    const QString jid = KXImAddresses::jid(KXUtils::getRoomIdFromJid(peerId));
     session = new gloox::MessageSession(m_account->getClient(), gloox::JID(jid.toStdString()), true, 0, true);
     session->registerMessageHandler(this);
     m_sessions.insert(peerId, session);
@@ -106,7 +101,7 @@ void KXMessageManager::sendChatMessage(KXMessage &message)
         qCCritical(lcKxIm).noquote() << "session empty bare : " << session << "\tmsg:" << message.getID();
     if (message.getID().isEmpty())
         message.setID(KXUtils::createObjGuid());
-    IKXCodec *codec = KXPlatform::instance()->getCodecImpl();
+    IKXCodec *codec = m_account->codec();
     KXMessage copy;
     copy.loadMap(message.toMap());
     const QString body = codec ? codec->encode(copy) : QString();
@@ -143,10 +138,10 @@ void KXMessageManager::addSession(const QString &id, const QString &name)
             qCCritical(lcKxIm).noquote() << "empty bare: " << session;
     }
     KXSession session;
-    session.setID(KXUtils::getRoomJid(id));
+    session.setID(KXImAddresses::roomJid(id));
     session.setName(name);
     session.setType(KXSessionChat);
-    context()->OnAddSession(session);
+    m_account->context()->OnAddSession(session);
 }
 
 void KXMessageManager::unregisterHandler()
@@ -177,15 +172,15 @@ void KXMessageManager::handleMessage(const gloox::Message &msg, gloox::MessageSe
         const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
         applyTime(notice, stamp ? stamp->text() : std::string(), std::string(), stamp != nullptr);
         notice.setID(text(msg.id()));
-        notice.setSessionId(KXUtils::getRoomJid(KXUtils::getIdFromJid(text(ampTo.bare()))));
-        notice.setSenderId(KXUtils::getIdFromJid(text(ampFrom.bare())));
+        notice.setSessionId(KXImAddresses::roomJid(KXImAddresses::idFromJid(text(ampTo.bare()))));
+        notice.setSenderId(KXImAddresses::idFromJid(text(ampFrom.bare())));
         notice.setSendStatus(KXMessage::Sent);
         qCDebug(lcKxIm).noquote() << QStringLiteral("handleMessage-%1-%4(%2:%3)")
                                          .arg(notice.getSessionId(), QStringLiteral("KXMessageManager::handleMessage"))
                                          .arg(178)
                                          .arg(notice.getSenderId());
         m_account->confirmSend(notice.getID());
-        client->defer([notice] { context()->OnUpdateMessage(notice); });
+        client->defer([context = m_account->context(), notice] { context->OnUpdateMessage(notice); });
         return;
     }
     if (const gloox::Tag *event = client->pubSubEvent(msg)) {
@@ -216,22 +211,28 @@ void KXMessageManager::receive(const gloox::Message &msg)
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
     applyTime(message, stamp ? stamp->text() : std::string(),
               trustedDelay(msg, m_account->getClient()->jid().server()), stamp != nullptr);
+    // Only users of our own server are peers: a room's occupants and users
+    // of other servers may carry a user's name in their addresses.
+    const std::string &server = m_account->getClient()->jid().server();
+    if (msg.from().server() != server)
+        return;
     const QString sender = text(msg.from().username());
-    const QString peer = sender == own ? text(msg.to().username()) : sender;
-    if (peer.isEmpty())
+    const bool ownCopy = sender == own;
+    const QString peer = ownCopy ? text(msg.to().username()) : sender;
+    if (peer.isEmpty() || (ownCopy && msg.to().server() != server))
         return;
     message.setSenderId(sender);
-    message.setSessionId(KXUtils::getRoomJid(peer));
-    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
+    message.setSessionId(KXImAddresses::roomJid(peer));
+    if (IKXCodec *codec = m_account->codec())
         codec->decode(&message, text(msg.body()));
     message.setSendStatus(KXMessage::Sent);
     if (message.getID().isEmpty())
         message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
     KXXmppClient *client = m_account->getClient();
     if (sender != own)
-        client->defer([message] { context()->OnAddMessage(message, true); });
+        client->defer([context = m_account->context(), message] { context->OnAddMessage(message, true); });
     else
-        client->defer([message] { context()->OnUpdateMessage(message); });
+        client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
 }
 
 void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)
@@ -239,7 +240,7 @@ void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)
     QHash<QString, QVariant> map;
     parseTag(tag, map);
     map.insert(QStringLiteral("delay"), delay ? QVariant(QString::fromUtf8(delay)) : QVariant(QString()));
-    m_account->getClient()->defer([map] { context()->OnPubSub(map); });
+    m_account->getClient()->defer([context = m_account->context(), map] { context->OnPubSub(map); });
 }
 
 void KXMessageManager::parseTag(const gloox::Tag *tag, QHash<QString, QVariant> &map)

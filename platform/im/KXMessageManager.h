@@ -12,7 +12,7 @@
 #include <QString>
 #include <QVariant>
 
-class KXImAccount;
+class IKXImAccount;
 
 namespace gloox {
 class Message;
@@ -30,7 +30,7 @@ class KXMessageManager : public gloox::MessageEventHandler,
                          public gloox::ChatStateHandler
 {
 public:
-    explicit KXMessageManager(KXImAccount *account);
+    explicit KXMessageManager(IKXImAccount *account);
 
     void handleMessageEvent(const gloox::JID &, gloox::MessageEventType) override {}
     void handleMessage(const gloox::Message &msg, gloox::MessageSession *session) override;
@@ -67,5 +67,5 @@ private:
 
     QMutex m_mutex;
     QMap<QString, gloox::MessageSession *> m_sessions;
-    KXImAccount *m_account;
+    IKXImAccount *m_account;
 };

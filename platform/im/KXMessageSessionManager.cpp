@@ -1,6 +1,6 @@
 #include "platform/im/KXMessageSessionManager.h"
 
-#include "platform/im/KXImAccount.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXMessageManager.h"
 #include "platform/im/KXRoomManager.h"
 #include "platform/im/KXXmppClient.h"
@@ -16,7 +16,7 @@ constexpr int kTypes = gloox::Message::Chat | gloox::Message::Normal | gloox::Me
 
 } // namespace
 
-KXMessageSessionManager::KXMessageSessionManager(KXImAccount *account)
+KXMessageSessionManager::KXMessageSessionManager(IKXImAccount *account)
     : m_account(account)
 {
     m_roomManager = new KXRoomManager(account);

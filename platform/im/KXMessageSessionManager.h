@@ -2,7 +2,7 @@
 
 #include <gloox/messagesessionhandler.h>
 
-class KXImAccount;
+class IKXImAccount;
 class KXMessageManager;
 class KXRoomManager;
 
@@ -12,7 +12,7 @@ class KXRoomManager;
 class KXMessageSessionManager : public gloox::MessageSessionHandler
 {
 public:
-    explicit KXMessageSessionManager(KXImAccount *account);
+    explicit KXMessageSessionManager(IKXImAccount *account);
     ~KXMessageSessionManager() override;
 
     KXMessageManager *getMessageManager() const { return m_messageManager; }
@@ -25,5 +25,5 @@ public:
 private:
     KXMessageManager *m_messageManager = nullptr;
     KXRoomManager *m_roomManager = nullptr;
-    KXImAccount *m_account = nullptr;
+    IKXImAccount *m_account = nullptr;
 };

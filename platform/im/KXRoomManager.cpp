@@ -2,11 +2,12 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
-#include "platform/core/KXContextServiceImpl.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXEventMessage.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXUtils.h"
+#include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImAccount.h"
+#include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXMessageManager.h"
 #include "platform/im/KXRoommates.h"
@@ -32,11 +33,6 @@ namespace {
 const QString kSystemUser = QStringLiteral("systemmucuser");
 constexpr int kUniquePollMs = 50;
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString text(const std::string &value)
 {
     return QString::fromUtf8(value.data(), int(value.size()));
@@ -46,9 +42,9 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 // The newest message the context holds for a room, read before the client's
 // lock is taken (the context has locks of its own).
-quint64 lastStoredMessageMs(const QString &roomId)
+quint64 lastStoredMessageMs(IContextService *context, const QString &roomId)
 {
-    const KXSession *session = context()->GetSession(KXUtils::getRoomJid(roomId));
+    const KXSession *session = context->GetSession(KXImAddresses::roomJid(roomId));
     const KXMessage *last = session ? session->getLastMessage() : nullptr;
     return last ? last->getTime() : 0;
 }
@@ -67,7 +63,7 @@ void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
 
 } // namespace
 
-KXRoomManager::KXRoomManager(KXImAccount *account)
+KXRoomManager::KXRoomManager(IKXImAccount *account)
     : m_account(account)
 {
 }
@@ -110,9 +106,9 @@ QString KXRoomManager::requestUniqueRoomName()
 
 gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
 {
-    const QString jid = KXUtils::getRoomJid(roomId);
+    const QString jid = KXImAddresses::roomJid(roomId);
     for (auto it = m_roomMap.cbegin(); it != m_roomMap.cend(); ++it) {
-        if (KXUtils::getRoomJid(it->session.getID()) == jid)
+        if (KXImAddresses::roomJid(it->session.getID()) == jid)
             return it.key();
     }
     return nullptr;
@@ -120,10 +116,10 @@ gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
 
 gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId)
 {
-    const QString nick = KXUtils::getRoomJid(roomId) + QLatin1Char('/') + m_account->ownId();
+    const QString nick = KXImAddresses::roomJid(roomId) + QLatin1Char('/') + m_account->ownId();
     auto *room = new gloox::MUCRoom(m_account->getClient(), gloox::JID(nick.toStdString()), this, this);
     Room entry;
-    entry.session.setID(KXUtils::getRoomJid(roomId));
+    entry.session.setID(KXImAddresses::roomJid(roomId));
     entry.session.setType(KXSessionRoom);
     m_roomMap.insert(room, entry);
     return room;
@@ -137,7 +133,7 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
         room = makeRoom(session.getID());
     Room &entry = m_roomMap[room];
     entry.session.copyWithoutMessages(session);
-    entry.session.setID(KXUtils::getRoomJid(session.getID()));
+    entry.session.setID(KXImAddresses::roomJid(session.getID()));
     if (session.members().isEmpty())
         qCWarning(lcKxIm).noquote() << "no members when create session: " << session.getID();
     entry.creating = true;
@@ -151,14 +147,14 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
 
 void KXRoomManager::joinRoom(const QString &roomId)
 {
-    const quint64 lastMessageMs = lastStoredMessageMs(roomId);
+    const quint64 lastMessageMs = lastStoredMessageMs(m_account->context(), roomId);
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(roomId);
     if (!room) {
         room = makeRoom(roomId);
-        if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(roomId)))
+        if (KXSession *known = m_account->context()->GetSession(KXImAddresses::roomJid(roomId)))
             m_roomMap[room].session.copyWithoutMessages(*known);
-        m_roomMap[room].session.setID(KXUtils::getRoomJid(roomId));
+        m_roomMap[room].session.setID(KXImAddresses::roomJid(roomId));
     }
     Room &entry = m_roomMap[room];
     entry.lastMessageMs = qMax(entry.lastMessageMs, lastMessageMs);
@@ -186,14 +182,14 @@ void KXRoomManager::sendGroupMessage(KXMessage &message)
     Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
     if (!room) {
-        if (KXSession *known = context()->GetSession(KXUtils::getRoomJid(message.getSessionId()))) {
+        if (KXSession *known = m_account->context()->GetSession(KXImAddresses::roomJid(message.getSessionId()))) {
             KXSession copy;
             copy.copyWithoutMessages(*known);
             createRoom(copy);
             room = getRoomPtr(message.getSessionId());
         }
     }
-    IKXCodec *codec = KXPlatform::instance()->getCodecImpl();
+    IKXCodec *codec = m_account->codec();
     KXMessage copy;
     copy.loadMap(message.toMap());
     const QString body = codec ? codec->encode(copy) : QString();
@@ -228,7 +224,7 @@ KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
     room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
     QStringList jids;
     for (const QString &member : session.members())
-        jids << KXUtils::getJidString(member);
+        jids << KXImAddresses::jid(member);
     return changeAffiliations(room, jids, QStringLiteral("member"), session.getID());
 }
 
@@ -239,7 +235,7 @@ KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString 
     if (!room) {
         room = makeRoom(session.getID());
         m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
+        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
     }
     room->join(gloox::Presence::Available);
     const QString jid = userId + KXConfiger::instance()->getDomain();
@@ -260,13 +256,14 @@ KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QString
     }
     KXXmppClient *client = m_account->getClient();
     const gloox::JID roomJid(room->name() + "@" + room->service());
-    client->setAffiliations(roomJid, jids, affiliation, [wait, sessionId, client, done](bool success, const std::string &) {
+    IContextService *context = m_account->context();
+    client->setAffiliations(roomJid, jids, affiliation, [context, wait, sessionId, client, done](bool success, const std::string &) {
         qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
                                          .arg(success ? 1 : 0)
                                          .arg(int(gloox::SetAdmin));
         if (!sessionId.isEmpty()) {
-            client->defer([sessionId] {
-                if (KXSession *session = context()->GetSession(KXUtils::getRoomJid(sessionId)))
+            client->defer([context, sessionId] {
+                if (KXSession *session = context->GetSession(KXImAddresses::roomJid(sessionId)))
                     session->setState(KXSessionIdle);
             });
         }
@@ -284,7 +281,7 @@ void KXRoomManager::getRoomMembers(const KXSession &session)
     if (!room) {
         room = makeRoom(session.getID());
         m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXUtils::getRoomJid(session.getID()));
+        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
         room->join(gloox::Presence::Available);
     }
     room->getRoomItems();
@@ -309,12 +306,12 @@ void KXRoomManager::leaveRooms()
     for (auto it = m_roomMap.begin(); it != m_roomMap.end(); ++it) {
         it.key()->leave(std::string());
         it->joined = false;
-        left.insert(KXUtils::getRoomJid(it->session.getID()));
+        left.insert(KXImAddresses::roomJid(it->session.getID()));
     }
     // Rooms the service lists that this run never entered may still hold the
     // account as an occupant (a session the server kept): leave them too.
     for (const QString &roomId : qAsConst(m_roomIds)) {
-        const QString jid = KXUtils::getRoomJid(roomId);
+        const QString jid = KXImAddresses::roomJid(roomId);
         if (left.contains(jid))
             continue;
         gloox::Presence presence(gloox::Presence::Unavailable,
@@ -348,7 +345,7 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
     // The creator owns the room; naming it a member would demote the only owner.
     for (const QString &member : entry.session.members()) {
         if (member != m_account->ownId())
-            jids << KXUtils::getJidString(member);
+            jids << KXImAddresses::jid(member);
     }
     KXRoomWait creation = entry.creation;
     KXSession session;
@@ -360,9 +357,9 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
                            if (it != m_roomMap.end())
                                it->creating = false;
                            if (success) {
-                               client->defer([session] {
-                                   context()->OnAddSession(session);
-                                   if (KXSession *stored = context()->GetSession(session.getID()))
+                               client->defer([context = m_account->context(), session] {
+                                   context->OnAddSession(session);
+                                   if (KXSession *stored = context->GetSession(session.getID()))
                                        stored->setState(KXSessionIdle);
                                });
                            } else {
@@ -401,7 +398,7 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
     }
     if (participant.nick && participant.jid && present) {
         it->realIds.insert(text(participant.nick->resource()),
-                           KXUtils::getIdFromJid(text(participant.jid->bare())));
+                           KXImAddresses::idFromJid(text(participant.jid->bare())));
     }
 }
 
@@ -469,18 +466,18 @@ void KXRoomManager::handleMUCError(gloox::MUCRoom *room, gloox::StanzaError erro
 void KXRoomManager::raiseRoomError(const QString &roomId)
 {
     KXEventMessage event;
-    event.setID(KXUtils::getRoomJid(roomId));
+    event.setID(KXImAddresses::roomJid(roomId));
     event.setOptionEnum(3);
     event.setInfoString(QStringLiteral("聊天出错了"));
-    m_account->getClient()->defer([event] {
-        static_cast<KXContextServiceImpl *>(context())->Notify(26, event);
+    m_account->getClient()->defer([context = m_account->context(), event] {
+        context->Notify(KXPlatformEvent::RoomError, event);
     });
 }
 
 void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &name, const gloox::DataForm *)
 {
     KXSession session;
-    session.setID(KXUtils::getRoomJid(text(room->name())));
+    session.setID(KXImAddresses::roomJid(text(room->name())));
     session.setName(text(name));
     session.setType(KXSessionRoom);
     auto it = m_roomMap.find(room);
@@ -492,7 +489,7 @@ void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &
         entry.session.copyWithoutMessages(session);
         m_roomMap.insert(room, entry);
     }
-    m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 0); });
+    m_account->getClient()->defer([context = m_account->context(), session] { context->OnUpdateSession(session, 0); });
 }
 
 void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items)
@@ -516,7 +513,7 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     for (const gloox::Disco::Item *item : items)
         session.addUser(text(item->name()));
     it->session.copyWithoutMessages(session);
-    m_account->getClient()->defer([session] { context()->OnUpdateSession(session, 1); });
+    m_account->getClient()->defer([context = m_account->context(), session] { context->OnUpdateSession(session, 1); });
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)
@@ -562,12 +559,12 @@ KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &send
                                 KXMessageManager::trustedDelay(msg, msg.from().bare()), stamp != nullptr);
     if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType))
         message.setRoommates(text(roommates->text()));
-    message.setSessionId(KXUtils::getRoomJid(text(msg.from().username())));
+    message.setSessionId(KXImAddresses::roomJid(text(msg.from().username())));
     message.setSenderId(sender);
     if (systemNotice) {
         message.setType(1);
         message.setBody(text(msg.body()));
-    } else if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl()) {
+    } else if (IKXCodec *codec = m_account->codec()) {
         codec->decode(&message, text(msg.body()));
     }
     message.setSendStatus(KXMessage::Sent);
@@ -578,10 +575,10 @@ void KXRoomManager::deliver(const KXMessage &message)
 {
     KXXmppClient *client = m_account->getClient();
     if (message.getSenderId() != m_account->ownId()) {
-        client->defer([message] { context()->OnAddMessage(message, true); });
+        client->defer([context = m_account->context(), message] { context->OnAddMessage(message, true); });
     } else {
         m_account->confirmSend(message.getID());
-        client->defer([message] { context()->OnUpdateMessage(message); });
+        client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
     }
 }
 

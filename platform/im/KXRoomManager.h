@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class KXImAccount;
+class IKXImAccount;
 
 namespace gloox {
 class MUCRoom;
@@ -40,7 +40,7 @@ class KXRoomManager : public gloox::MUCRoomConfigHandler,
                       public gloox::MessageHandler
 {
 public:
-    explicit KXRoomManager(KXImAccount *account);
+    explicit KXRoomManager(IKXImAccount *account);
     ~KXRoomManager() override;
 
     void handleMUCConfigList(gloox::MUCRoom *, const gloox::MUCListItemList &, gloox::MUCOperation) override {}
@@ -105,7 +105,7 @@ private:
     KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
                                   const QString &sessionId, std::function<void(bool)> done = {});
 
-    KXImAccount *m_account;
+    IKXImAccount *m_account;
     QHash<gloox::MUCRoom *, Room> m_roomMap;
     QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
     QList<gloox::MUCRoom *> m_serviceRooms; // addressed to the room service itself

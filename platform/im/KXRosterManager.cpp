@@ -2,10 +2,10 @@
 
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
-#include "platform/im/KXImAccount.h"
+#include "platform/im/IKXImAccount.h"
+#include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXXmppClient.h"
 #include "platform/im/KXXmppRoster.h"
 
@@ -17,11 +17,6 @@
 
 namespace {
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString text(const std::string &value)
 {
     return QString::fromUtf8(value.data(), int(value.size()));
@@ -29,12 +24,12 @@ QString text(const std::string &value)
 
 QString idFromJid(const gloox::JID &jid)
 {
-    return KXUtils::getIdFromJid(text(jid.bare()));
+    return KXImAddresses::idFromJid(text(jid.bare()));
 }
 
 } // namespace
 
-KXRosterManager::KXRosterManager(KXImAccount *account)
+KXRosterManager::KXRosterManager(IKXImAccount *account)
     : m_account(account)
 {
     KXXmppClient *client = m_account ? m_account->getClient() : nullptr;
@@ -120,7 +115,7 @@ QList<KXUser> KXRosterManager::friendsOf(const gloox::Roster &roster, const QStr
 void KXRosterManager::handleRoster(const gloox::Roster &roster)
 {
     const QList<KXUser> users = friendsOf(roster, ownId());
-    toContext([users] { context()->OnBatchUser(users); });
+    toContext([context = m_account->context(), users] { context->OnBatchUser(users); });
 }
 
 void KXRosterManager::handleItemAdded(const gloox::JID &jid)
@@ -139,7 +134,7 @@ void KXRosterManager::handleItemAdded(const gloox::JID &jid)
         }
         user.setName(name.isEmpty() ? id : name);
         user.setFriend(true);
-        toContext([user] { context()->OnAddUser(user); });
+        toContext([context = m_account->context(), user] { context->OnAddUser(user); });
     }
     if (m_account)
         m_account->fetchVcard(id);
@@ -152,17 +147,17 @@ void KXRosterManager::handleItemSubscribed(const gloox::JID &jid, const std::str
     notice.setSenderId(sender);
     notice.setTime(quint64(QDateTime::currentMSecsSinceEpoch()));
     notice.setID(QStringLiteral("%1_%2").arg(sender, KXUtils::createObjGuid()));
-    toContext([notice] { context()->OnAddNotifyMessage(notice); });
+    toContext([context = m_account->context(), notice] { context->OnAddNotifyMessage(notice); });
 }
 
 void KXRosterManager::handleItemRemoved(const gloox::JID &jid)
 {
     const QString id = text(jid.username());
-    toContext([id] {
+    toContext([context = m_account->context(), id] {
         KXUser user;
         user.setID(id);
         user.setFriend(false);
-        context()->OnDelUser(&user);
+        context->OnDelUser(&user);
     });
 }
 
@@ -175,7 +170,7 @@ void KXRosterManager::handleRosterPresence(const gloox::RosterItem &item, const 
     if (presence == gloox::Presence::Away && m_account)
         m_account->fetchVcard(id);
     const QString from = text(resource);
-    toContext([online, id, from] { context()->OnRosterPresence(online, id, from); });
+    toContext([context = m_account->context(), online, id, from] { context->OnRosterPresence(online, id, from); });
 }
 
 bool KXRosterManager::handleSubscriptionRequest(const gloox::JID &, const std::string &, const std::string &,
@@ -198,5 +193,5 @@ void KXRosterManager::handleVCard(const gloox::JID &jid, const gloox::VCard *vca
     user.setAvatar(QStringLiteral(":Resources/Chatview/default.png"));
     // The account keeps the avatar's address, not its bytes, in BINVAL.
     user.setAvatarUrl(text(vcard->photo().binval));
-    toContext([user] { context()->OnUpdateUser(user); });
+    toContext([context = m_account->context(), user] { context->OnUpdateUser(user); });
 }

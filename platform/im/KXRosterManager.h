@@ -10,7 +10,7 @@
 
 #include <gloox/vcardhandler.h>
 
-class KXImAccount;
+class IKXImAccount;
 
 // Turns the roster's and vCards' callbacks of one account into context
 // calls: the friend list in one batch, friends added and removed, accepted
@@ -21,7 +21,7 @@ class KXImAccount;
 class KXRosterManager : public KXRosterListener, public gloox::VCardHandler
 {
 public:
-    explicit KXRosterManager(KXImAccount *account);
+    explicit KXRosterManager(IKXImAccount *account);
     KXRosterManager(const KXRosterManager &other);
     KXRosterManager &operator=(const KXRosterManager &other);
     ~KXRosterManager() override;
@@ -57,5 +57,5 @@ private:
     QString ownId() const;
     void toContext(std::function<void()> work);
 
-    KXImAccount *m_account = nullptr;
+    IKXImAccount *m_account = nullptr;
 };

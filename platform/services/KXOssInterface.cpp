@@ -3,7 +3,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLogCategories.h"
-#include "platform/core/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "support/objectstore/KXOssClient.h"
@@ -34,9 +33,8 @@ QString loggable(const QString &url)
     return query < 0 ? url : url.left(query);
 }
 
-QString myPhone()
+QString myPhone(IContextService *context)
 {
-    IContextService *context = KXPlatform::instance()->getContextService();
     KXUser *me = context ? context->GetMySelf() : nullptr;
     return me ? me->getPhone() : QString();
 }
@@ -83,9 +81,10 @@ KXOssInterface::~KXOssInterface()
 
 bool KXOssInterface::InitOss(const QString &endpoint, const QString &accessKeyId,
                              const QString &accessKeySecret, const QString &bucketName,
-                             const QString &host)
+                             const QString &host, IContextService *context)
 {
     std::lock_guard<std::mutex> life(m_lifeLock);
+    m_contextService = context;
     m_checkpointDir = KXAppPaths::path(QStringLiteral("checkpoint"));
     QDir().mkpath(m_checkpointDir);
     KXOssClient::Settings settings;
@@ -236,7 +235,7 @@ QString KXOssInterface::getLocalPath(QString address)
             t = t.mid(slash + 1);
         break;
     }
-    QString relative = myPhone() + QLatin1Char('/') + t;
+    QString relative = myPhone(m_contextService) + QLatin1Char('/') + t;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (relative.contains(QLatin1String("//")))
         relative.replace(QLatin1String("//"), QLatin1String("/"));

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+class IContextService;
 class KXOssClient;
 class KXFileInfo;
 class QObject;
@@ -60,9 +61,12 @@ public:
 
     static KXOssInterface *GetInstance();
 
-    // A repeated call replaces client, bucket and host; the workers stay.
+    // A repeated call replaces client, bucket, host and context; the workers
+    // stay. The context (not owned, may be null) gives the own user, whose
+    // phone number names the folder of downloaded files.
     bool InitOss(const QString &endpoint, const QString &accessKeyId,
-                 const QString &accessKeySecret, const QString &bucketName, const QString &host);
+                 const QString &accessKeySecret, const QString &bucketName, const QString &host,
+                 IContextService *context);
     void UninitOss();
     bool isInitialized() const;
 
@@ -123,6 +127,7 @@ private:
     KXOssDownloadDB m_downloadDb;
     QString m_bucketName;
     QString m_imageHost;
+    std::atomic<IContextService *> m_contextService{nullptr}; // read by getLocalPath on any thread
     std::shared_ptr<KXOssClient> m_client;
     QList<std::weak_ptr<KXOssClient>> m_oneOffClients;
     QString m_checkpointDir;

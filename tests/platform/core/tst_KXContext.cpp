@@ -2,10 +2,11 @@
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXOrganize.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/ListManager.h"
+#include "platform/facade/KXPlatform.h"
 #include "tests/fixtures/KXEventRecorder.h"
 
 #include <QtTest>
@@ -130,7 +131,9 @@ void tst_KXContext::definedListsRaiseEventsForUsersOnly()
     KXEventRecorder events;
     KXPlatform::instance()->Register(&events, SLOT(onEvent(uint, KXEventMessage)));
     KXContext context;
-    context.defineList(QStringLiteral("users"), new AcceptAll(0));
+    auto *users = new AcceptAll(0);
+    users->setContextService(KXPlatform::instance()->getContextService());
+    context.defineList(QStringLiteral("users"), users);
     context.defineList(QStringLiteral("sessions"), new AcceptAll(2));
 
     context.addUser(user(QStringLiteral("x1")));
@@ -142,7 +145,7 @@ void tst_KXContext::definedListsRaiseEventsForUsersOnly()
     session.setID(QStringLiteral("s"));
     KXSession *stored = context.addSession(session);
 
-    QCOMPARE(events.types(), (QList<uint>{12, 12}));
+    QCOMPARE(events.types(), (QList<uint>{KXPlatformEvent::UserAdded, KXPlatformEvent::UserAdded}));
     QCOMPARE(events.events().first().second.getID(), QStringLiteral("x1"));
     QCOMPARE(events.events().first().second.getInfoString(), QStringLiteral("users"));
     QCOMPARE(context.getSpecificList(QStringLiteral("sessions")), QList<void *>{stored});

@@ -1,6 +1,8 @@
 #include "platform/core/KXContextServiceImpl.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/core/ListManager.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -37,12 +39,24 @@ public:
 public slots:
     void onEvent(uint type, KXEventMessage)
     {
-        if (type == 1)
+        if (type == KXPlatformEvent::LoginSucceeded)
             sessionKnownAtLogin = KXPlatform::instance()->getContextService()->GetSession(m_sessionId) != nullptr;
     }
 
 private:
     QString m_sessionId;
+};
+
+// Takes every user whose id starts with "list".
+class ListedUsers : public ListManager
+{
+public:
+    ListedUsers() : ListManager(0) {}
+    bool acceptData(void *object) override
+    {
+        return static_cast<KXUser *>(object)->getID().startsWith(QLatin1String("list"));
+    }
+    bool matchFilter(void *, QHash<QString, QVariant>) override { return true; }
 };
 
 } // namespace
@@ -59,6 +73,7 @@ private slots:
 
     void finishedLoginLoadsStoredSessionsBeforeEvent();
     void addUserSplitsSubUserIds();
+    void definedListReportsThroughTheService();
     void addSessionOnlyOnce();
     void updateSessionKinds_data();
     void updateSessionKinds();
@@ -121,7 +136,7 @@ void tst_KXContextServiceImpl::finishedLoginLoadsStoredSessionsBeforeEvent()
     service()->OnFinishedLogin(1, QString());
 
     QVERIFY(probe.sessionKnownAtLogin);
-    QCOMPARE(m_events.types(), QList<uint>{1});
+    QCOMPARE(m_events.types(), QList<uint>{KXPlatformEvent::LoginSucceeded});
     QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("未知错误"));
     QVERIFY(service()->GetNotifyMessage(QStringLiteral("n-1")));
     QCOMPARE(m_hooks->calls(), (QStringList{QStringLiteral("OnLogin"), QStringLiteral("OnBatchSession")}));
@@ -139,16 +154,28 @@ void tst_KXContextServiceImpl::addUserSplitsSubUserIds()
     QVERIFY(service()->GetUser(QStringLiteral("1234")));
     QCOMPARE(service()->GetUser(QStringLiteral("1234"))->getNick(), QStringLiteral("老王"));
     QCOMPARE(service()->GetUser(QStringLiteral("1234a5")), sub);
-    QCOMPARE(m_events.types(), QList<uint>{12});
+    QCOMPARE(m_events.types(), QList<uint>{KXPlatformEvent::UserAdded});
     QCOMPARE(m_events.events().first().second.getID(), QStringLiteral("1234a5"));
 
     // Known: an update, event 14, the same object back.
     QCOMPARE(service()->OnAddUser(user), sub);
-    QCOMPARE(m_events.types(), (QList<uint>{12, 14}));
+    QCOMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::UserAdded, KXPlatformEvent::UserUpdated}));
 
     KXUser leadingA;
     leadingA.setID(QStringLiteral("a77"));
     QCOMPARE(service()->OnAddUser(leadingA)->getID(), QStringLiteral("a77"));
+}
+
+void tst_KXContextServiceImpl::definedListReportsThroughTheService()
+{
+    service()->DefineList(QStringLiteral("listed"), new ListedUsers);
+    KXUser listed;
+    listed.setID(QStringLiteral("list1"));
+    service()->OnAddUser(listed);
+
+    QCOMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::UserAdded, KXPlatformEvent::UserAdded}));
+    QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("listed"));
+    QCOMPARE(m_events.events().first().second.getID(), QStringLiteral("list1"));
 }
 
 void tst_KXContextServiceImpl::addSessionOnlyOnce()
@@ -161,7 +188,7 @@ void tst_KXContextServiceImpl::addSessionOnlyOnce()
     QCOMPARE(second, first);
     QCOMPARE(m_hooks->count(QStringLiteral("OnAddSession")), 1);
     QCOMPARE(m_storage->saveCount(QStringLiteral("session")), 1);
-    QCOMPARE(m_events.count(18), 1);
+    QCOMPARE(m_events.count(KXPlatformEvent::SessionAdded), 1);
 
     KXSession unnamed;
     QCOMPARE(service()->OnAddSession(unnamed), nullptr);
@@ -173,11 +200,11 @@ void tst_KXContextServiceImpl::updateSessionKinds_data()
     QTest::addColumn<QList<uint>>("events");
     QTest::addColumn<int>("saves");
 
-    QTest::newRow("name") << 0u << QList<uint>{19} << 1;
-    QTest::newRow("members") << 1u << QList<uint>{20} << 1;
-    QTest::newRow("other data") << 2u << QList<uint>{21} << 1;
+    QTest::newRow("name") << 0u << QList<uint>{KXPlatformEvent::SessionNameChanged} << 1;
+    QTest::newRow("members") << 1u << QList<uint>{KXPlatformEvent::SessionMembersChanged} << 1;
+    QTest::newRow("other data") << 2u << QList<uint>{KXPlatformEvent::SessionDataChanged} << 1;
     QTest::newRow("no save") << 3u << QList<uint>{3} << 0;
-    QTest::newRow("passed through") << 20u << QList<uint>{20} << 1;
+    QTest::newRow("passed through") << 20u << QList<uint>{KXPlatformEvent::SessionMembersChanged} << 1;
     QTest::newRow("silent") << 1000u << QList<uint>{} << 1;
 }
 
@@ -229,7 +256,7 @@ void tst_KXContextServiceImpl::chatMessageIsKeyedAndStoredUnderRoomAddress()
     QCOMPARE(session->getInc(), 1u);
     QCOMPARE(m_storage->messageRows().value(QStringLiteral("m-1001")).value(QStringLiteral("session_id")).toString(), key);
     QVERIFY(m_storage->sessionRows().contains(key));
-    QCOMPARE(m_events.types(), (QList<uint>{18, 16}));
+    QCOMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::SessionAdded, KXPlatformEvent::MessageAdded}));
     QCOMPARE(m_events.events().last().second.getID(), key);
     QCOMPARE(m_events.events().last().second.getInfoString(), QStringLiteral("m-1001"));
     QCOMPARE(m_hooks->count(QStringLiteral("OnAddMessage")), 1);
@@ -302,7 +329,7 @@ void tst_KXContextServiceImpl::updateMessageTakesStatusAndRaises17()
     QCOMPARE(int(stored->getSendStatus()), 2);
     QCOMPARE(stored->getTime(), quint64(600));
     QCOMPARE(service()->GetSession(room)->getLastMessage(), stored);
-    QCOMPARE(m_events.types(), QList<uint>{17});
+    QCOMPARE(m_events.types(), QList<uint>{KXPlatformEvent::MessageUpdated});
 
     // An update of an unknown message adds it.
     KXMessage unknown = chatMessage(QStringLiteral("u-2"), room, QStringLiteral("200"));
@@ -319,7 +346,7 @@ void tst_KXContextServiceImpl::deleteSessionQuitsRoomAndForgetsStorage()
     QVERIFY(!service()->GetSession(room));
     QVERIFY(!m_storage->sessionRows().contains(room));
     QVERIFY(!m_storage->messageRows().contains(QStringLiteral("g-1")));
-    QCOMPARE(m_events.types().last(), 25u);
+    QCOMPARE(m_events.types().last(), uint(KXPlatformEvent::SessionDeleted));
     QCOMPARE(session->getID(), room); // the object itself stays valid
 }
 
@@ -328,24 +355,24 @@ void tst_KXContextServiceImpl::noticesAndPubSub()
     KXMessage notice = chatMessage(QStringLiteral("n-7"), QStringLiteral("anything"), QStringLiteral("sys"));
     service()->OnAddNotifyMessage(notice);
     service()->OnAddNotifyMessage(notice);
-    QCOMPARE(m_events.types(), QList<uint>{23});
+    QCOMPARE(m_events.types(), QList<uint>{KXPlatformEvent::NoticeAdded});
     QCOMPARE(service()->GetNotifyMessage(QStringLiteral("n-7"))->getSessionId(), QStringLiteral("kx_sys_msg"));
 
     QHash<QString, QVariant> fields;
     fields.insert(QStringLiteral("content"), QStringLiteral("not json"));
     service()->OnPubSub(fields);
-    QCOMPARE(m_events.count(23), 1);
+    QCOMPARE(m_events.count(KXPlatformEvent::NoticeAdded), 1);
 
     fields.insert(QStringLiteral("content"), QStringLiteral("{\"seq\":\"p-1\",\"type\":\"1\"}"));
     service()->OnPubSub(fields);
-    QCOMPARE(m_events.count(23), 2);
+    QCOMPARE(m_events.count(KXPlatformEvent::NoticeAdded), 2);
     QVERIFY(service()->GetNotifyMessage(QStringLiteral("p-1")));
 
     KXMessage change;
     change.setID(QStringLiteral("p-1"));
     change.setBody(QStringLiteral("changed"));
     service()->OnUpdateNotifyMessage(change);
-    QCOMPARE(m_events.types().last(), 24u);
+    QCOMPARE(m_events.types().last(), uint(KXPlatformEvent::NoticeUpdated));
     service()->OnDelNotifyMessage(QStringLiteral("p-1"));
     QVERIFY(!service()->GetNotifyMessage(QStringLiteral("p-1")));
 }
@@ -380,7 +407,7 @@ void tst_KXContextServiceImpl::rosterPresence()
     m_events.clear();
 
     service()->OnRosterPresence(online, user.getID(), resource);
-    QCOMPARE(m_events.count(15), event ? 1 : 0);
+    QCOMPARE(m_events.count(KXPlatformEvent::UserPresenceChanged), event ? 1 : 0);
     QCOMPARE(service()->GetUser(user.getID())->getStatus(), statusAfter);
 }
 
@@ -411,8 +438,8 @@ void tst_KXContextServiceImpl::concurrentMessagesAndLookups()
     delete a;
     delete b;
 
-    QTRY_COMPARE(recorder.count(16), 2 * kPerThread);
-    QCOMPARE(recorder.count(18), kSessions);
+    QTRY_COMPARE(recorder.count(KXPlatformEvent::MessageAdded), 2 * kPerThread);
+    QCOMPARE(recorder.count(KXPlatformEvent::SessionAdded), kSessions);
     for (int thread = 1; thread <= 2; ++thread) {
         for (int i = 0; i < kPerThread; ++i) {
             const QString session = QStringLiteral("c%1").arg(i % kSessions) + kRoomSuffix;

@@ -55,11 +55,11 @@ void tst_KXUtils::jids()
 
     QString result;
     if (function == QLatin1String("getJidString"))
-        result = KXUtils::getJidString(input);
+        result = KXUtils::getJidString(input, KXConfiger::instance()->getDomain());
     else if (function == QLatin1String("getIdFromJid"))
-        result = KXUtils::getIdFromJid(input);
+        result = KXUtils::getIdFromJid(input, KXConfiger::instance()->getDomain());
     else if (function == QLatin1String("getRoomJid"))
-        result = KXUtils::getRoomJid(input);
+        result = KXUtils::getRoomJid(input, KXConfiger::instance()->getMucDomain());
     else
         result = KXUtils::getRoomIdFromJid(input);
     QCOMPARE(result, expected);

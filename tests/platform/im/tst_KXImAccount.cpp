@@ -1,9 +1,10 @@
 #include "platform/im/KXImAccountServiceImpl.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -72,7 +73,7 @@ private:
 
 KXMessage *tst_KXImAccount::stored(const QString &session, const QString &id) const
 {
-    return context()->GetKXMessage(KXUtils::getRoomJid(session), id);
+    return context()->GetKXMessage(KXUtils::getRoomJid(session, KXConfiger::instance()->getMucDomain()), id);
 }
 
 void tst_KXImAccount::initTestCase()
@@ -117,13 +118,13 @@ void tst_KXImAccount::cleanupTestCase()
 
 void tst_KXImAccount::loginRaisesConnected()
 {
-    QVERIFY(!KXImAccountServiceImpl().IsActive());
-    m_im = std::make_shared<KXImAccountServiceImpl>();
+    QVERIFY(!KXImAccountServiceImpl(context(), nullptr).IsActive());
+    m_im = std::make_shared<KXImAccountServiceImpl>(context(), KXPlatform::instance()->getCodecImpl());
     m_im->Initalize(QStringLiteral("alice"), kPassword);
     m_im->Initalize(QStringLiteral("alice"), kPassword); // only the first counts
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 15000);
-    QTRY_COMPARE(m_events.count(7), 1);
-    QCOMPARE(m_events.count(8), 0);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::ImConnected), 1);
+    QCOMPARE(m_events.count(KXPlatformEvent::ImReconnected), 0);
     for (const QString &line : m_events.logLines())
         QVERIFY2(!line.contains(kPassword), qPrintable(line));
 }
@@ -155,7 +156,7 @@ void tst_KXImAccount::senderStampsAreNotBelieved()
              qPrintable(QString::number(message->getTime())));
     QVERIFY(!message->isDelay());
     QCOMPARE(message->getSendStatus(), KXMessage::Sent);
-    QTRY_VERIFY(m_events.count(16) >= 1);
+    QTRY_VERIFY(m_events.count(KXPlatformEvent::MessageAdded) >= 1);
 }
 
 void tst_KXImAccount::forgedCarbonIsIgnored()
@@ -179,7 +180,7 @@ QString tst_KXImAccount::createRoom(const QStringList &members)
     if (name.isEmpty())
         return QString();
     KXSession session;
-    session.setID(KXUtils::getRoomJid(name));
+    session.setID(KXUtils::getRoomJid(name, KXConfiger::instance()->getMucDomain()));
     session.setName(QStringLiteral("测试群"));
     session.setType(KXSessionRoom);
     for (const QString &member : members)
@@ -258,7 +259,7 @@ void tst_KXImAccount::membersListedOnRequestAndNotice()
     KXSession session;
     session.copyWithoutMessages(*context()->GetSession(m_room));
     m_im->GetRoomMembers(session);
-    QTRY_VERIFY(m_events.count(20) >= 1);
+    QTRY_VERIFY(m_events.count(KXPlatformEvent::SessionMembersChanged) >= 1);
     QVERIFY(context()->GetSession(m_room)->members().contains(QStringLiteral("alice")));
 
     // The room's own notice that its members changed asks again.
@@ -266,7 +267,7 @@ void tst_KXImAccount::membersListedOnRequestAndNotice()
     const QString roomName = KXUtils::getRoomIdFromJid(m_room);
     m_bob->send(QStringLiteral("<message to='muc.kx.test'><relay xmlns='kx:test' to='alice@kx.test/tavo' room='%1' "
                                "nick='systemmucuser' subject='room_member_list'>members changed</relay></message>").arg(roomName));
-    QTRY_VERIFY(m_events.count(20) >= 1);
+    QTRY_VERIFY(m_events.count(KXPlatformEvent::SessionMembersChanged) >= 1);
 }
 
 void tst_KXImAccount::roomMessageBeforeEnteringIsKept()
@@ -360,9 +361,9 @@ void tst_KXImAccount::nonMemberIsRefused()
     outgoing.setID(QStringLiteral("refused-1"));
     outgoing.setBody(QStringLiteral("let me in"));
     m_im->SendIMMessage(closed, outgoing);
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(26) >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::RoomError) >= 1, 10000);
     for (const KXEventRecorder::Event &event : m_events.events()) {
-        if (event.first == 26)
+        if (event.first == KXPlatformEvent::RoomError)
             QCOMPARE(event.second.getID(), closed);
     }
     QTRY_VERIFY_WITH_TIMEOUT(stored(closed, QStringLiteral("refused-1"))
@@ -379,10 +380,10 @@ void tst_KXImAccount::refusedMembersEndTheCreation()
     // say so, instead of waiting for ever.
     const QString room = createRoom({QStringLiteral("alice"), QStringLiteral("no body")});
     QVERIFY(!room.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(26) >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::RoomError) >= 1, 10000);
     bool named = false;
     for (const KXEventRecorder::Event &event : m_events.events())
-        named = named || (event.first == 26 && event.second.getID() == room);
+        named = named || (event.first == KXPlatformEvent::RoomError && event.second.getID() == room);
     QVERIFY(named);
     QVERIFY(!context()->GetSession(room));
 }
@@ -448,7 +449,7 @@ void tst_KXImAccount::heartbeatDropsSilentServer()
     if (!m_server->canPause())
         QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(9) >= 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImDisconnected) >= 1, 15000);
     QVERIFY(!m_im->IsActive());
     m_server->resume();
     // Events of the earlier reconnection may still be queued: look past the 9.
@@ -469,13 +470,14 @@ void tst_KXImAccount::serverRestartLosesNothing()
     // ejabberd may keep a message that arrives between the new session's
     // binding and its presence stored until the next login: there bob waits.
     if (m_server->name() != QLatin1String("prosody"))
-        QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImReconnected) >= 1, 20000);
     m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-restart'><body>%1</body></message>")
                     .arg(body(QStringLiteral("after-restart"), QStringLiteral("two"))));
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImReconnected) >= 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), QStringLiteral("after-restart")), 20000);
     int copies = 0;
-    for (KXMessage *message : context()->GetSession(KXUtils::getRoomJid(QStringLiteral("bob")))->getMsgList())
+    const QString bobRoom = KXUtils::getRoomJid(QStringLiteral("bob"), KXConfiger::instance()->getMucDomain());
+    for (KXMessage *message : context()->GetSession(bobRoom)->getMsgList())
         copies += message->getID() == QLatin1String("after-restart") ? 1 : 0;
     QCOMPARE(copies, 1);
 }
@@ -486,12 +488,12 @@ void tst_KXImAccount::conflictStopsReconnecting()
     m_events.clear();
     KXXmppPeer intruder;
     QVERIFY(intruder.start(*m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(10) == 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImLoggedInElsewhere) == 1, 15000);
     const QList<uint> types = m_events.types();
     QVERIFY(types.indexOf(9) >= 0 && types.indexOf(9) < types.indexOf(10));
     // Several retry intervals later, still away.
     QTest::qWait(1500);
-    QCOMPARE(m_events.count(7) + m_events.count(8), 0);
+    QCOMPARE(m_events.count(KXPlatformEvent::ImConnected) + m_events.count(KXPlatformEvent::ImReconnected), 0);
     QVERIFY(!m_im->IsActive());
     QVERIFY(!intruder.closed());
 }

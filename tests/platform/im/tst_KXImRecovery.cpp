@@ -1,8 +1,9 @@
 #include "platform/im/KXImAccountServiceImpl.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -69,7 +70,7 @@ private:
 
 KXMessage *tst_KXImRecovery::stored(const QString &session, const QString &id) const
 {
-    return context()->GetKXMessage(KXUtils::getRoomJid(session), id);
+    return context()->GetKXMessage(KXUtils::getRoomJid(session, KXConfiger::instance()->getMucDomain()), id);
 }
 
 bool tst_KXImRecovery::startBob()
@@ -106,7 +107,7 @@ int tst_KXImRecovery::added(const QString &id) const
 {
     int count = 0;
     for (const KXEventRecorder::Event &event : m_events.events())
-        count += event.first == 16 && event.second.getInfoString() == id ? 1 : 0;
+        count += event.first == KXPlatformEvent::MessageAdded && event.second.getInfoString() == id ? 1 : 0;
     return count;
 }
 
@@ -150,12 +151,12 @@ void tst_KXImRecovery::silentServerIsLeftAndRetried()
     });
     KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), silent.serverPort());
     {
-        KXImAccountServiceImpl im;
+        KXImAccountServiceImpl im(context(), KXPlatform::instance()->getCodecImpl());
         im.Initalize(QStringLiteral("alice"), kPassword);
         QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000);
         QVERIFY(!im.IsActive());
     }
-    QCOMPARE(m_events.count(7), 0);
+    QCOMPARE(m_events.count(KXPlatformEvent::ImConnected), 0);
 }
 
 void tst_KXImRecovery::refusedResumptionLogsInAfresh()
@@ -163,14 +164,14 @@ void tst_KXImRecovery::refusedResumptionLogsInAfresh()
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
     KXConfiger::instance()->setImServer(m_server->domain(), QStringLiteral("127.0.0.1"), m_server->port());
     m_events.clear();
-    m_im = std::make_shared<KXImAccountServiceImpl>();
+    m_im = std::make_shared<KXImAccountServiceImpl>(context(), KXPlatform::instance()->getCodecImpl());
     m_im->Initalize(QStringLiteral("alice"), kPassword);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 15000);
     QVERIFY(startBob());
 
     m_room = m_im->RequestUniqueRoomName();
     QVERIFY(!m_room.isEmpty());
-    m_room = KXUtils::getRoomJid(m_room);
+    m_room = KXUtils::getRoomJid(m_room, KXConfiger::instance()->getMucDomain());
     KXSession session;
     session.setID(m_room);
     session.setName(QStringLiteral("恢复测试"));
@@ -184,7 +185,7 @@ void tst_KXImRecovery::refusedResumptionLogsInAfresh()
     m_server->kill();
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
     QVERIFY(startBob());
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(8) >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImReconnected) >= 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     bobSays(QStringLiteral("after-kill"));
     QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("bob"), QStringLiteral("after-kill")), 20000);
@@ -291,7 +292,7 @@ void tst_KXImRecovery::roomCaughtUpOnReturn()
                     .arg(m_server->domain()));
     QTRY_VERIFY(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "said"; }) == 1);
 
-    m_im = std::make_shared<KXImAccountServiceImpl>();
+    m_im = std::make_shared<KXImAccountServiceImpl>(context(), KXPlatform::instance()->getCodecImpl());
     m_im->Initalize(QStringLiteral("alice"), kPassword);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_im->JoinRoom(m_room);

@@ -1,8 +1,9 @@
 #include "platform/im/KXRosterManager.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/im/KXImAccount.h"
 #include "platform/im/KXImAccountServiceImpl.h"
 #include "platform/im/KXXmppClient.h"
@@ -40,7 +41,8 @@ class KXImAccountProbe : public KXImAccount
 {
 public:
     KXImAccountProbe(QString user, QString password)
-        : KXImAccount(user, password)
+        : KXImAccount(user, password, KXPlatform::instance()->getContextService(),
+                      KXPlatform::instance()->getCodecImpl())
     {
     }
     using KXImAccount::addFriend;
@@ -186,7 +188,7 @@ void tst_KXRosterManager::batchHoldsOnlyMutualFriends()
     m_events.clear();
     m_offlineRoster->handleRoster(roster);
     m_offline->runDeferred();
-    QTRY_COMPARE(m_events.count(11), 1);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::UsersBatchLoaded), 1);
     QVERIFY(context()->GetUser(QStringLiteral("ted")));
     QVERIFY(!context()->GetUser(QStringLiteral("peter")));
     QCOMPARE(context()->GetMySelf()->getName(), QStringLiteral("Alice 王"));
@@ -289,10 +291,10 @@ void tst_KXRosterManager::acceptedAndRemovedFriends()
     m_offlineRoster->handleItemSubscribed(gloox::JID("kim@kx.test/tavo"), "Kim");
     m_offlineRoster->handleItemRemoved(gloox::JID("kim@kx.test"));
     m_offline->runDeferred();
-    QTRY_COMPARE(m_events.count(23), 1);
-    QTRY_COMPARE(m_events.count(13), 1);
-    QCOMPARE(eventOf(13), QStringLiteral("kim"));
-    const QString noticeId = eventOf(23);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::NoticeAdded), 1);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::UserRemoved), 1);
+    QCOMPARE(eventOf(KXPlatformEvent::UserRemoved), QStringLiteral("kim"));
+    const QString noticeId = eventOf(KXPlatformEvent::NoticeAdded);
     QVERIFY2(noticeId.startsWith(QStringLiteral("kim_")) && noticeId.size() == 4 + 32, qPrintable(noticeId));
     KXMessage *notice = context()->GetNotifyMessage(noticeId);
     QVERIFY(notice);
@@ -334,7 +336,7 @@ void tst_KXRosterManager::acceptedRequestIsReturned()
 
     m_events.clear();
     m_bob->send(QStringLiteral("<presence to='alice@kx.test' type='subscribed'/>"));
-    QTRY_VERIFY(eventOf(23).startsWith(QStringLiteral("bob_")));
+    QTRY_VERIFY(eventOf(KXPlatformEvent::NoticeAdded).startsWith(QStringLiteral("bob_")));
 }
 
 void tst_KXRosterManager::rosterPushFromOthersIgnored()

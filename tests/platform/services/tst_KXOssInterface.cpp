@@ -1,6 +1,7 @@
 #include "platform/services/KXOssInterface.h"
 
 #include "platform/core/KXAppPaths.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssDownloadDB.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -125,7 +126,7 @@ void tst_KXOssInterface::cleanupTestCase()
 void tst_KXOssInterface::initOss()
 {
     QVERIFY(oss()->InitOss(m_fake.endpoint(), kKeyId, kSecret, kBucket,
-                           QStringLiteral("img.example.com")));
+                           QStringLiteral("img.example.com"), KXPlatform::instance()->getContextService()));
 }
 
 void tst_KXOssInterface::chooseTask_data()

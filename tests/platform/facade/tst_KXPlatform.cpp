@@ -1,5 +1,6 @@
+#include "platform/facade/KXPlatform.h"
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -73,7 +74,7 @@ void tst_KXPlatform::initTestCase()
     KXPlatform *platform = KXPlatform::instance();
     platform->init(m_hooks, m_storage, new KXStubCodec);
     platform->setWaits(0, 20);
-    platform->setImAccountServiceFactory([this] {
+    platform->setImAccountServiceFactory([this](IContextService *, IKXCodec *) {
         auto im = std::make_shared<KXStubImAccountService>();
         QMutexLocker locker(&m_imMutex);
         m_ims.append(im);
@@ -107,7 +108,7 @@ void tst_KXPlatform::imStartWaitsForConfiguration()
     KXPlatform::instance()->DoLogin(loginInfo());
 
     QTRY_VERIFY(lastIm());
-    QTRY_COMPARE(m_events.count(5), 1);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::BusiDataLoaded), 1);
     // Event 5 comes from the login task, the rest from the IM start task,
     // which may still be retrying: wait for its last event.
     const auto withoutBusiness = [this] {
@@ -115,8 +116,10 @@ void tst_KXPlatform::imStartWaitsForConfiguration()
         types.removeAll(5);
         return types;
     };
-    QTRY_COMPARE(withoutBusiness(), (QList<uint>{1, 4, 4, 4, 3}));
-    QCOMPARE(m_events.types().mid(0, 2), (QList<uint>{1, 4}));
+    QTRY_COMPARE(withoutBusiness(), (QList<uint>{KXPlatformEvent::LoginSucceeded, KXPlatformEvent::ConfigFailed,
+                                                 KXPlatformEvent::ConfigFailed, KXPlatformEvent::ConfigFailed,
+                                                 KXPlatformEvent::ConfigLoaded}));
+    QCOMPARE(m_events.types().mid(0, 2), (QList<uint>{KXPlatformEvent::LoginSucceeded, KXPlatformEvent::ConfigFailed}));
     QCOMPARE(m_events.events().at(1).second.getInfoString(), QStringLiteral("配置失败"));
     // The IM account came after the configuration and with the token password.
     QTRY_COMPARE(lastIm()->calls(), QStringList{QStringLiteral("Initalize:13800000000")});
@@ -129,7 +132,8 @@ void tst_KXPlatform::loginRaises135InOrder()
 {
     const auto before = KXPlatform::instance()->getImAccountService();
     KXPlatform::instance()->DoLogin(loginInfo());
-    QTRY_COMPARE(m_events.types(), (QList<uint>{1, 3, 5}));
+    QTRY_COMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::LoginSucceeded, KXPlatformEvent::ConfigLoaded,
+                                                KXPlatformEvent::BusiDataLoaded}));
     QTRY_VERIFY(KXPlatform::instance()->getImAccountService() != before);
     QVERIFY(KXPlatform::instance()->getImAccountService());
 
@@ -157,9 +161,9 @@ void tst_KXPlatform::secondLoginWhileRunningIsIgnored()
     QCOMPARE(KXPlatform::instance()->getContextService()->GetLoginInfo()->getID(), QStringLiteral("13800000000"));
     release.release();
 
-    QTRY_COMPARE(m_events.count(5), 1);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::BusiDataLoaded), 1);
     QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 1);
-    QCOMPARE(m_events.count(1), 1);
+    QCOMPARE(m_events.count(KXPlatformEvent::LoginSucceeded), 1);
 }
 
 void tst_KXPlatform::failedLoginRaises2Only()
@@ -167,7 +171,7 @@ void tst_KXPlatform::failedLoginRaises2Only()
     const int logins = m_storage->saveCount(QStringLiteral("login"));
     m_hooks->appLogin = [](QString &) { return false; };
     KXPlatform::instance()->DoLogin(loginInfo());
-    QTRY_COMPARE(m_events.types(), QList<uint>{2});
+    QTRY_COMPARE(m_events.types(), QList<uint>{KXPlatformEvent::LoginFailed});
     QTRY_VERIFY(!KXPlatform::instance()->isLogining());
     QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("未知错误"));
     QCOMPARE(m_storage->saveCount(QStringLiteral("login")), logins);
@@ -180,7 +184,7 @@ void tst_KXPlatform::failedLoginRaises2Only()
     };
     m_events.clear();
     KXPlatform::instance()->DoLogin(loginInfo());
-    QTRY_COMPARE(m_events.types(), QList<uint>{2});
+    QTRY_COMPARE(m_events.types(), QList<uint>{KXPlatformEvent::LoginFailed});
     QCOMPARE(m_events.events().first().second.getInfoString(), QStringLiteral("密码错误"));
 }
 

@@ -20,7 +20,9 @@ class QObject;
 class QThread;
 
 // The platform's single entry object. init() once, Register() the event
-// receivers, DoLogin() from the login dialog, uninit() at exit.
+// receivers, DoLogin() from the login dialog, uninit() at exit. It assembles
+// the platform and hands each part what it needs; only code above the
+// platform asks for instance().
 //
 // The login runs on the global thread pool: AppLogin (event 1 or 2), a short
 // settling wait, LoadConfigData (3 or 4), the IM start on a thread of its own,
@@ -29,7 +31,9 @@ class QThread;
 class KXPlatform
 {
 public:
-    using ImAccountFactory = std::function<std::shared_ptr<IImAccountService>()>;
+    // Makes one IM account service that reports to the context and codes
+    // message bodies with the codec (either may be null in tests).
+    using ImAccountFactory = std::function<std::shared_ptr<IImAccountService>(IContextService *, IKXCodec *)>;
 
     static constexpr int kLoginSettleMs = 300;
     static constexpr int kImConfigRetryMs = 10000;

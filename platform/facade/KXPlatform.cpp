@@ -1,4 +1,4 @@
-#include "platform/core/KXPlatform.h"
+#include "platform/facade/KXPlatform.h"
 
 #include "platform/core/IBusiProcess.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -8,6 +8,7 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXLogCategories.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXStateArgs.h"
 #include "platform/core/KXUser.h"
 #include "platform/im/KXImAccountServiceImpl.h"
@@ -75,7 +76,11 @@ KXPlatform::KXPlatform()
     qRegisterMetaType<KXEventMessage>("KXEventMessage");
     qRegisterMetaType<KXStateArgs>("KXStateArgs");
     m_contextService = new KXContextServiceImpl;
-    m_imFactory = [] { return std::make_shared<KXImAccountServiceImpl>(); };
+    m_contextService->setImAccountSource([this] { return getImAccountService(); });
+    m_contextService->setRoomDomainSource([] { return KXConfiger::instance()->getMucDomain(); });
+    m_imFactory = [](IContextService *context, IKXCodec *codec) {
+        return std::make_shared<KXImAccountServiceImpl>(context, codec);
+    };
 }
 
 KXPlatform::~KXPlatform()
@@ -103,6 +108,7 @@ void KXPlatform::init(IBusiProcess *hooks, IDataPersitenceService *persistence, 
     m_hooks = hooks;
     m_persistence = persistence;
     m_codec = codec;
+    m_contextService->setServices(m_hooks, m_persistence, m_codec);
     if (!m_persistence)
         return;
     const QMap<QString, KXLoginInfo> stored = m_persistence->LoadLoginInfo(QList<QString>());
@@ -128,11 +134,11 @@ void KXPlatform::loginThread()
     if (info && m_hooks) {
         QString error;
         if (!m_hooks->AppLogin(error)) {
-            m_contextService->OnFinishedLogin(2, error);
+            m_contextService->OnFinishedLogin(KXPlatformEvent::LoginFailed, error);
         } else {
             if (m_persistence)
                 m_persistence->SaveLoginInfo(*info);
-            m_contextService->OnFinishedLogin(1, QString());
+            m_contextService->OnFinishedLogin(KXPlatformEvent::LoginSucceeded, QString());
             int settleMs = 0;
             {
                 QMutexLocker locker(&m_mutex);
@@ -146,7 +152,8 @@ void KXPlatform::loginThread()
             KXEventMessage payload;
             if (!text.isEmpty())
                 payload.setInfoString(text);
-            m_contextService->Notify(loaded ? 5 : 6, payload);
+            m_contextService->Notify(loaded ? KXPlatformEvent::BusiDataLoaded : KXPlatformEvent::BusiDataFailed,
+                                     payload);
         }
     }
     m_loginRunning.storeRelease(0);
@@ -161,7 +168,7 @@ void KXPlatform::loadConfigData()
     KXEventMessage payload;
     if (!text.isEmpty())
         payload.setInfoString(text);
-    m_contextService->Notify(loaded ? 3 : 4, payload);
+    m_contextService->Notify(loaded ? KXPlatformEvent::ConfigLoaded : KXPlatformEvent::ConfigFailed, payload);
 }
 
 void KXPlatform::startImService()
@@ -225,7 +232,7 @@ void KXPlatform::initIMService(quint64 generation)
         qCWarning(lcKxPlatform) << "no IM account service available";
         return;
     }
-    std::shared_ptr<IImAccountService> service = factory();
+    std::shared_ptr<IImAccountService> service = factory(m_contextService, m_codec);
     if (!service)
         return;
     {
