@@ -17,6 +17,9 @@ enum Role : int {
     AddState = Qt::UserRole + 7,       // 263, int
     Checked = Qt::UserRole + 8,        // 264, bool: checked, expanded or being edited
     DefaultAddress = Qt::UserRole + 9, // 265, int: non-zero for the default address
+    Province = Qt::UserRole + 10,      // 266, text
+    City = Qt::UserRole + 11,          // 267, text
+    Region = Qt::UserRole + 12,        // 268, text
     Greyed = Qt::UserRole + 13,        // 269, int: 1 greys the row
     AvatarKind = Qt::UserRole + 18,    // 274, int
     StaffBoss = Qt::UserRole + 21,     // 277, bool

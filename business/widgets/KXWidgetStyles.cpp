@@ -78,3 +78,16 @@ const char qss_lineedit_standard[] =
     "QLineEdit{background:#f9fafc;border:1px solid #d3dce6;padding:0px 4px 0px 4px;color:#222222;font:14px;}"
     "QLineEdit:focus{background:#ffffff;border:1px solid #20a0ff;}"
     "QLineEdit:disabled{background:#f3f5f7;color:#c9d0d5;}";
+
+#define KX_THIN_SCROLLBAR                                                                                       \
+    "QScrollBar:vertical{max-width:7px;background:transparent;border:none;}"                                   \
+    "QScrollBar::handle:vertical{background:#dddddd;border-radius:3px;}"                                       \
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"                                 \
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"
+
+const char qss_combobox_ffffff[] =
+    "QListView{border:1px solid #20a0ff;font:14px;background:#ffffff;color:#222222;outline:none;}"
+    "QListView::item{height:30px;background:transparent;}"
+    "QListView::item:hover{background:#c8e5fb;}" KX_THIN_SCROLLBAR;
+
+const char qss_scrollbar_thin[] = KX_THIN_SCROLLBAR;

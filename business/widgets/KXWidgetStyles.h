@@ -31,3 +31,8 @@ extern const char qss_text_orgsettag[];
 
 // The client's standard line-edit look.
 extern const char qss_lineedit_standard[];
+
+// The list style of the ordinary drop-down (CComboBoxStyle).
+extern const char qss_combobox_ffffff[];
+// The thin vertical scroll bar of the client's lists.
+extern const char qss_scrollbar_thin[];
