@@ -387,8 +387,9 @@ void tst_InputWidgets::loginComboRows()
     QCOMPARE(widgetAt(1)->getItemWidgetData(), QStringLiteral("13800000000"));
 
     combo.getItemLineEdit()->setText(QStringLiteral("alice"));
+    chosen.clear(); // removing the current row changed the index
     emit widgetAt(0)->sgSelectItem(QStringLiteral("alice"));
-    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.count(), 1); // also when the edit already shows the text
     QCOMPARE(combo.currentText(), QStringLiteral("alice"));
 }
 
