@@ -3,6 +3,7 @@
 #include "business/constants/KXBusiStatics.h"
 #include "business/widgets/ContactRoles.h"
 #include "business/widgets/KXAvatarPicture.h"
+#include "business/widgets/KXButtonLook.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -61,9 +62,9 @@ void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (QWidget *widget = view()) {
         const QFontMetrics metrics(widget->font());
         painter->setPen(nameColor);
-        painter->drawText(QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
-                          metrics.elidedText(index.data(ContactRoles::Name).toString(), Qt::ElideRight, r.width() - 40),
-                          textOption);
+        KXButtonLook::drawLeftCentredLine(
+            painter, QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
+            metrics.elidedText(index.data(ContactRoles::Name).toString(), Qt::ElideRight, r.width() - 40), metrics);
         painter->setPen(detailColor);
         painter->drawText(QRect(r.x() + 40, r.y() + 25, r.width() - 40, 22),
                           index.data(ContactRoles::Detail).toString(), textOption);

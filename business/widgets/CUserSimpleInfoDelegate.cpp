@@ -3,6 +3,7 @@
 #include "business/constants/KXBusiStatics.h"
 #include "business/widgets/ContactRoles.h"
 #include "business/widgets/KXAvatarPicture.h"
+#include "business/widgets/KXButtonLook.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,16 +81,23 @@ void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
                                                          grey, MASK_30);
     const QRect tile(r.x(), r.y() + 10, MASK_30.width(), MASK_30.height());
     if (avatar.isNull()) {
-        painter->save();
+        // The tile's font follows the mask, which is fixed once loaded.
+        static QFont letterFont;
+        static int letterSize = -1;
+        const int size = qMax(1, int(MASK_30.height() * 0.4));
+        if (size != letterSize) {
+            letterFont = QFont(UI_FONT_FAMILY);
+            letterFont.setPointSize(size);
+            letterSize = size;
+        }
+        const QFont viewFont = painter->font();
         painter->setPen(QColor(0x32, 0x96, 0xfa));
         painter->setBrush(QColor(0x32, 0x96, 0xfa));
         painter->drawRoundedRect(tile, 2, 2);
         painter->setPen(Qt::white);
-        QFont letterFont(UI_FONT_FAMILY);
-        letterFont.setPointSize(qMax(1, int(MASK_30.height() * 0.4)));
         painter->setFont(letterFont);
-        painter->drawText(tile, name.isEmpty() ? QString() : name.right(1), QTextOption(Qt::AlignCenter));
-        painter->restore();
+        painter->drawText(tile, Qt::AlignCenter, name.isEmpty() ? QString() : name.right(1));
+        painter->setFont(viewFont);
     } else {
         painter->drawPixmap(tile.topLeft(), avatar);
     }
@@ -108,11 +116,11 @@ void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (index.data(ContactRoles::ShowBossMark).toBool()) {
         const QString elided = metrics.elidedText(text, Qt::ElideRight, r.width() - 134);
         const int tw = metrics.horizontalAdvance(elided);
-        painter->drawText(QRect(r.x() + 40, r.y(), tw, r.height()), elided, textOption);
+        KXButtonLook::drawLeftCentredLine(painter, QRect(r.x() + 40, r.y(), tw, r.height()), elided, metrics);
         painter->drawPixmap(r.x() + tw + 50, r.y() + 15, QPixmap(QStringLiteral(":/Resources/friendpage/bossunits.png")));
     } else {
         const QString elided = metrics.elidedText(text, Qt::ElideRight, r.width() - 40);
-        painter->drawText(QRect(r.x() + 40, r.y(), r.width() - 40, r.height()), elided, textOption);
+        KXButtonLook::drawLeftCentredLine(painter, QRect(r.x() + 40, r.y(), r.width() - 40, r.height()), elided, metrics);
     }
     paintBottomBorder(painter, cell);
     painter->restore();

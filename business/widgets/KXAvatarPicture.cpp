@@ -3,7 +3,9 @@
 #include "ui/KXUiUtils.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPixmapCache>
@@ -23,16 +25,44 @@ QImage load(const QString &path, const QString &fallback)
     return image;
 }
 
+namespace {
+
+// How long a file's size and time of change are trusted before they are
+// asked again: rows repaint many times a second, a changed avatar file needs
+// to show within a moment, not at once.
+constexpr qint64 kStampLifetimeMs = 1000;
+
+struct Stamp
+{
+    QString text;
+    qint64 checkedAt = -1;
+};
+
+QString fileStamp(const QString &path)
+{
+    static QElapsedTimer clock;
+    static QHash<QString, Stamp> stamps;
+    if (!clock.isValid())
+        clock.start();
+    Stamp &stamp = stamps[path];
+    const qint64 now = clock.elapsed();
+    if (stamp.checkedAt < 0 || now - stamp.checkedAt > kStampLifetimeMs) {
+        const QFileInfo info(path);
+        stamp.text = QString::number(info.size()) + QLatin1Char('@')
+                     + QString::number(info.lastModified().toUTC().toMSecsSinceEpoch());
+        stamp.checkedAt = now;
+    }
+    return stamp.text;
+}
+
+} // namespace
+
 QPixmap masked(const QString &path, const QString &fallback, bool grey, const QImage &mask)
 {
     if (mask.isNull())
         return QPixmap();
-    const QFileInfo info(path);
-    const QString key = QStringLiteral("kxavatar|%1|%2|%3|%4|%5|%6x%7")
-                            .arg(path, QString::number(info.size()),
-                                 QString::number(info.lastModified().toMSecsSinceEpoch()), fallback,
-                                 QString::number(grey), QString::number(mask.cacheKey()))
-                            .arg(mask.width());
+    const QString key = QStringLiteral("kxavatar|%1|%2|%3|%4|%5")
+                            .arg(path, fileStamp(path), fallback, QString::number(grey), QString::number(mask.cacheKey()));
     QPixmap result;
     if (QPixmapCache::find(key, &result))
         return result;

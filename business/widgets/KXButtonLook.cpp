@@ -48,3 +48,15 @@ void paintButton(QPainter *painter, Kind kind, QStyle::State state, const QRect 
 }
 
 } // namespace KXButtonLook
+
+namespace KXButtonLook {
+
+void drawLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFontMetrics &metrics)
+{
+    if (text.isEmpty())
+        return;
+    const int baseline = rect.y() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    painter->drawText(QPoint(rect.x(), baseline), text);
+}
+
+} // namespace KXButtonLook
