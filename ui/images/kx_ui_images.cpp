@@ -445,12 +445,34 @@ Painter maskShape(qreal radius)
 }
 
 // A tab face: a rounded top over the tab's width.
-[[maybe_unused]] Painter tabFace(const QColor &fill)
+Painter tabFace(const QColor &fill)
 {
     return [fill](QPainter &p, const QRect &r) {
         p.setPen(QPen(kGrey, 1));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, 4), 4, 4);
+    };
+}
+
+// A magnifying glass.
+Painter magnifier(const QColor &color)
+{
+    return [color](QPainter &p, const QRect &r) {
+        p.setPen(QPen(color, 1.5));
+        p.setBrush(Qt::NoBrush);
+        const qreal w = r.width();
+        p.drawEllipse(QRectF(w * 0.15, w * 0.15, w * 0.5, w * 0.5));
+        p.drawLine(QPointF(w * 0.58, w * 0.58), QPointF(w * 0.85, w * 0.85));
+    };
+}
+
+// A downward chevron, as on drop-down buttons.
+Painter chevronDown(const QColor &color)
+{
+    return [color](QPainter &p, const QRect &r) {
+        p.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal w = r.width(), h = r.height();
+        p.drawPolyline(QPolygonF({QPointF(w * 0.3, h * 0.42), QPointF(w * 0.5, h * 0.58), QPointF(w * 0.7, h * 0.42)}));
     };
 }
 
@@ -511,6 +533,53 @@ bool addClientPictures(Bundle &bundle)
     ok &= bundle.add(res + QStringLiteral("alliance_bigdefaultavater.png"), draw(100, 100, roundedBox(kGreen, Qt::white)));
     ok &= bundle.add(res + QStringLiteral("mask30.png"), draw(30, 30, maskShape(4)));
     ok &= bundle.add(res + QStringLiteral("mask50.png"), draw(50, 50, maskShape(6)));
+
+    // Line edits, drop-downs, tiles and the presence button.
+    ok &= bundle.add(res + QStringLiteral("msgpage/search.png"), draw(16, 16, magnifier(kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/delete.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("delete.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn2.png"), draw(14, 14, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn3.png"), draw(14, 14, cross(kRed, QColor())));
+    ok &= bundle.add(res + QStringLiteral("login/phone_normal.png"), draw(24, 24, roundedBox(kGrey, Qt::white)));
+    for (const char *state : {"nor", "hover", "press"}) {
+        const QColor color = state[0] == 'n' ? kDarkGrey : kBlue;
+        ok &= bundle.add(res + QStringLiteral("login/drop-down_%1.png").arg(QLatin1String(state)), draw(24, 24, chevronDown(color)));
+    }
+    ok &= bundle.add(res + QStringLiteral("login/icon_delete_nor.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("login/icon_delete_press.png"), draw(16, 16, cross(Qt::white, kRed)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/select.png"), draw(22, 22, mark(false, true)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/excel.png"), draw(40, 40, document(kGreen)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/del.png"), draw(20, 20, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/org_tag_del.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/choose.png"), draw(10, 20, chevronDown(kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/offline.png"), draw(10, 10, disc(kGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/online_empty.png"), draw(10, 10, disc(kGreen)));
+
+    // Tab faces and the tab bar's scroll arrows.
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_first_hover.png"), draw(88, 28, tabFace(Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_first_selected.png"), draw(88, 28, tabFace(kLightBlue)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_middle_hover.png"), draw(94, 28, tabFace(Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_middle_selected.png"), draw(94, 28, tabFace(kLightBlue)));
+    const struct
+    {
+        const char *name;
+        bool right;
+    } scrollArrows[] = {{"next", true}, {"font", false}};
+    for (const auto &arrowKind : scrollArrows) {
+        const struct
+        {
+            const char *suffix;
+            QColor color;
+        } looks[] = {{"nor", kDarkGrey}, {"hover", kBlue}, {"disable", kGrey}};
+        for (const auto &look : looks)
+            ok &= bundle.add(res + QStringLiteral("msgpage/%1_%2.png").arg(QLatin1String(arrowKind.name), QLatin1String(look.suffix)),
+                             draw(12, 12, arrow(arrowKind.right, look.color)));
+    }
+    for (const char *state : {"nor", "hover", "press"})
+        ok &= bundle.add(res + QStringLiteral("msgpage/del_%1.png").arg(QLatin1String(state)),
+                         draw(8, 8, cross(state[0] == 'n' ? kDarkGrey : kRed, QColor())));
 
     ok &= bundle.writeCollection(QStringLiteral("kx_business_images.qrc"));
     return ok;
