@@ -91,3 +91,12 @@ const char qss_combobox_ffffff[] =
     "QListView::item:hover{background:#c8e5fb;}" KX_THIN_SCROLLBAR;
 
 const char qss_scrollbar_thin[] = KX_THIN_SCROLLBAR;
+
+const char qss_btn_orgalltag_main[] =
+    ".QPushButton:checked{border:1px solid #20a0ff;border-radius:2px;background-color:#effafe;font:12px;"
+    "color:#20a0ff;padding:2px 5px 2px 5px;}.QPushButton:!checked{border:1px solid #999999;border-radius:2px;"
+    "background-color:#ffffff;font:12px;color:#454545;padding:2px 5px 2px 5px;}";
+const char qss_btn_orgalltag_del[] =
+    ".QPushButton{border-image: url(:/Resources/friendpage/org_tag_del.png);}.QPushButton:hover{border-image: "
+    "url(:/Resources/login/icon_delete_nor.png);}.QPushButton:pressed{border-image: "
+    "url(:/Resources/login/icon_delete_press.png);}";

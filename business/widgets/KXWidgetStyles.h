@@ -36,3 +36,7 @@ extern const char qss_lineedit_standard[];
 extern const char qss_combobox_ffffff[];
 // The thin vertical scroll bar of the client's lists.
 extern const char qss_scrollbar_thin[];
+
+// Tag buttons of the organisation-label dialogs (CPushButtonCarSeries).
+extern const char qss_btn_orgalltag_main[];
+extern const char qss_btn_orgalltag_del[];

@@ -581,6 +581,13 @@ bool addClientPictures(Bundle &bundle)
         ok &= bundle.add(res + QStringLiteral("msgpage/del_%1.png").arg(QLatin1String(state)),
                          draw(8, 8, cross(state[0] == 'n' ? kDarkGrey : kRed, QColor())));
 
+    // List rows.
+    ok &= bundle.add(res + QStringLiteral("login/opt_nor.png"), draw(16, 16, mark(false, false)));
+    ok &= bundle.add(res + QStringLiteral("login/opt_nor_hover.png"), draw(16, 16, mark(false, false)));
+    ok &= bundle.add(res + QStringLiteral("login/opt_set_hover.png"), draw(16, 16, mark(false, true)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/del1.png"), draw(20, 20, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/del2.png"), draw(20, 20, cross(kRed, QColor())));
+
     ok &= bundle.writeCollection(QStringLiteral("kx_business_images.qrc"));
     return ok;
 }

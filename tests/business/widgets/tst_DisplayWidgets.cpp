@@ -1,8 +1,10 @@
 #include "business/constants/KXBusiStatics.h"
 #include "business/shell/EventUpdateUI.h"
+#include "business/widgets/CPushButtonCarSeries.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "business/widgets/CTabWidget.h"
 #include "business/widgets/EnclosureWidget.h"
@@ -10,6 +12,7 @@
 #include "business/widgets/Highlighter.h"
 #include "business/widgets/ImgWidget.h"
 #include "business/widgets/KXAvatar.h"
+#include "business/widgets/KXItemWidget.h"
 #include "business/widgets/KXToolTip.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "business/widgets/QLightBoxWidget.h"
@@ -95,6 +98,9 @@ private slots:
     void buttons();
     void pictureTiles();
     void enclosure();
+    void listRow();
+    void shopPhotos();
+    void tagButtons();
 };
 
 void tst_DisplayWidgets::initTestCase()
@@ -524,6 +530,113 @@ void tst_DisplayWidgets::enclosure()
     QSignalSpy close(&chip, &EnclosureWidget::sgCloseEnclosure);
     chip.closeButton()->click();
     QCOMPARE(close.count(), 1);
+}
+
+void tst_DisplayWidgets::listRow()
+{
+    KXItemWidgetParam param;
+    param.kind = 2;
+    param.id = QStringLiteral("12");
+    param.name = QStringLiteral("武汉某某汽配有限公司");
+    KXItemWidget row(param);
+    row.resize(400, 46);
+    row.show();
+    QVERIFY(row.checkButton()->isHidden());
+    QVERIFY(row.frameLabel()->isHidden());
+    QVERIFY(row.frameButton()->isHidden());
+    QSignalSpy operations(&row, &KXItemWidget::sgItemOperator);
+    QVERIFY(row.detailButton()->testAttribute(Qt::WA_TransparentForMouseEvents)); // kind 2: name not clickable
+
+    row.setItemButtons(false, false, true);
+    QVERIFY(!row.frameButton()->isHidden());
+    QVERIFY(row.delButton()->isHidden());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&row, &enter);
+    QVERIFY(!row.delButton()->isHidden());
+    row.delButton()->click();
+    QCOMPARE(operations.count(), 1);
+    QCOMPARE(operations.first().at(1).value<KXItemWidgetOperator>(), ItemOperatorDelete);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&row, &leave);
+    QVERIFY(row.delButton()->isHidden());
+
+    param.kind = 3;
+    KXItemWidget group(param);
+    QSignalSpy groupOperations(&group, &KXItemWidget::sgItemOperator);
+    group.detailButton()->click();
+    QCOMPARE(groupOperations.count(), 1);
+    QCOMPARE(groupOperations.first().at(1).value<KXItemWidgetOperator>(), ItemOperatorDetail);
+    QCOMPARE(group.detailButton()->cursor().shape(), Qt::PointingHandCursor);
+
+    auto *first = new QWidget;
+    first->setFixedWidth(80);
+    group.addOperatorWidget(true, first);
+    QCOMPARE(group.frameName()->maximumWidth(), 90);
+    auto *second = new QWidget;
+    second->setFixedWidth(50);
+    group.addOperatorWidget(false, second);
+    QCOMPARE(group.frameLabel()->maximumWidth(), 140);
+}
+
+void tst_DisplayWidgets::shopPhotos()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 4; ++i) {
+        QImage photo(142, 120, QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(i * 60, 200, 200));
+        files << dir.filePath(QStringLiteral("shop%1.png").arg(i));
+        QVERIFY(photo.save(files.last()));
+    }
+    CShopPhotoFrame strip;
+    QCOMPARE(strip.size(), QSize(90, 30));
+    QSignalSpy heights(&strip, &CShopPhotoFrame::sg_frameHeight);
+    QSignalSpy uploads(&strip, &CShopPhotoFrame::sg_uploadingshopphoto);
+    QSignalSpy deletes(&strip, &CShopPhotoFrame::sg_delshopphoto);
+    strip.tiles().last()->button()->click();
+    QCOMPARE(uploads.count(), 1);
+
+    strip.setUploadState(false, QStringLiteral("正在上传…"));
+    strip.uploadFinished(false, QString());
+    QCOMPARE(strip.tiles().size(), 1);
+    QCOMPARE(strip.tiles().last()->button()->text(), QStringLiteral("上传"));
+
+    strip.uploadFinished(true, files[0]);
+    QCOMPARE(strip.tiles().size(), 2);
+    QCOMPARE(strip.size(), QSize(250, 128));
+    QCOMPARE(heights.count(), 1);
+    QCOMPARE(heights.first().first().toInt(), 128);
+
+    strip.tiles().first()->button()->click(); // asks, removes nothing
+    QCOMPARE(deletes.count(), 1);
+    QCOMPARE(deletes.first().first().toInt(), 0);
+    QCOMPARE(strip.tiles().size(), 2);
+
+    strip.setPhotos(files); // four files: three photos, no upload tile
+    QCOMPARE(strip.tiles().size(), 3);
+    QVERIFY(strip.tiles().last()->hasPicture());
+    strip.deleteFinished(true, 1); // an upload tile comes back
+    QCOMPARE(strip.tiles().size(), 3);
+    QVERIFY(!strip.tiles().last()->hasPicture());
+    strip.deleteFinished(true, 0); // one photo left: still one upload tile
+    QCOMPARE(strip.tiles().size(), 2);
+    strip.deleteFinished(true, 9); // no such tile: nothing
+    QCOMPARE(strip.tiles().size(), 2);
+}
+
+void tst_DisplayWidgets::tagButtons()
+{
+    CPushButtonCarSeries<1, 16, 6, qss_btn_orgalltag_del, 1, qss_btn_orgalltag_main> withDelete(QStringLiteral("奥迪"),
+                                                                                             QStringLiteral("7"));
+    const QSize hint = withDelete.button()->sizeHint();
+    QCOMPARE(withDelete.size(), QSize(hint.width() + 10, hint.height() + 6));
+    QCOMPARE(withDelete.delButton()->pos(), QPoint(hint.width() - 6, 0));
+    QCOMPARE(withDelete.id(), QStringLiteral("7"));
+    CPushButtonCarSeries<0, 16, 6, qss_btn_orgalltag_del, 1, qss_btn_orgalltag_main> plain(QStringLiteral("奥迪"),
+                                                                                          QStringLiteral("7"));
+    QCOMPARE(plain.size(), plain.button()->sizeHint());
+    QVERIFY(!plain.delButton());
+    QVERIFY(plain.button()->isCheckable());
 }
 
 QTEST_MAIN(tst_DisplayWidgets)
