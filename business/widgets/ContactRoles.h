@@ -38,6 +38,10 @@ enum Role : int {
 // contact lists derives from the class named here (a Q_OBJECT class).
 constexpr const char kContactTableModelClass[] = "CFriendDataBaseModel";
 constexpr const char kStaffTableModelClass[] = "CStaffmanageModel";
+// The organisation yellow-page table models derive from this class.
+constexpr const char kYellowPageModelClass[] = "CYellowpageModel";
+// Yellow-page row r (0 to 8) gives its value under this role + r.
+constexpr int kYellowPageFirstRowRole = Qt::UserRole + 99; // 355
 
 inline bool isContactTableModel(const QAbstractItemModel *model)
 {
@@ -47,6 +51,11 @@ inline bool isContactTableModel(const QAbstractItemModel *model)
 inline bool isStaffTableModel(const QAbstractItemModel *model)
 {
     return model && model->inherits(kStaffTableModelClass);
+}
+
+inline bool isYellowPageModel(const QAbstractItemModel *model)
+{
+    return model && model->inherits(kYellowPageModelClass);
 }
 
 } // namespace ContactRoles

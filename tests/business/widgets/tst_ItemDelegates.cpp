@@ -7,6 +7,8 @@
 #include "business/widgets/CCheckItemDelegate.h"
 #include "business/widgets/CDelItemDelegate.h"
 #include "business/widgets/CMoreOperationDelegate.h"
+#include "business/widgets/CMuchPictureDelegate.h"
+#include "business/widgets/CMuchYellowDelegate.h"
 #include "business/widgets/COperationOtherDelegate.h"
 #include "business/widgets/CRadioItemDelegate.h"
 #include "business/widgets/CRadioTextItemDelegate.h"
@@ -18,12 +20,14 @@
 #include "business/widgets/CUserSimpleInfoDelegate.h"
 #include "business/widgets/ContactRoles.h"
 #include "business/widgets/KXAvatarPicture.h"
+#include "business/widgets/KXPictureLayout.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -68,6 +72,28 @@ class CStaffmanageModel : public CFriendDataBaseModel
     Q_OBJECT
 public:
     using CFriendDataBaseModel::CFriendDataBaseModel;
+};
+
+// Stands for the yellow-page model: two columns, row r's value under the
+// row's own role.
+class CYellowpageModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit CYellowpageModel(const QVariantList &values) : m_values(values) {}
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_values.size(); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == ContactRoles::kYellowPageFirstRowRole + index.row())
+            return m_values[index.row()];
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return QStringLiteral("属性%1").arg(index.row());
+        return role == Qt::ForegroundRole ? QVariant(QStringLiteral("#222222")) : QVariant();
+    }
+
+private:
+    QVariantList m_values;
 };
 
 using DelegateMaker = std::function<CStyledItemDelegate *(QObject *)>;
@@ -157,6 +183,9 @@ private slots:
     void carSeriesHeights();
     void letterTileAndAvatar();
     void systemInfoThroughProxy();
+    void pictureLayout_data();
+    void pictureLayout();
+    void yellowPageRows();
 };
 
 void tst_ItemDelegates::initTestCase()
@@ -485,6 +514,65 @@ void tst_ItemDelegates::systemInfoThroughProxy()
     QCOMPARE(blank, white);
     // Its record lies out of reach.
     QVERIFY(delegate.buttons(proxy.index(0, 0)).value(0)->rect.isEmpty());
+}
+
+void tst_ItemDelegates::pictureLayout_data()
+{
+    QTest::addColumn<QVector<QSize>>("sizes");
+    QTest::addColumn<QVector<QPoint>>("positions");
+    QTest::addColumn<int>("total");
+
+    QTest::newRow("one line") << QVector<QSize>{{96, 70}, {96, 50}} << QVector<QPoint>{{0, 0}, {106, 0}} << 70;
+    QTest::newRow("wraps after passing the edge")
+        << QVector<QSize>{{96, 70}, {96, 70}, {96, 60}, {50, 20}} << QVector<QPoint>{{0, 0}, {106, 0}, {212, 0}, {0, 80}}
+        << 90;
+    QTest::newRow("nothing readable") << QVector<QSize>{{0, 0}, {0, 0}} << QVector<QPoint>{{0, 0}, {10, 0}} << 40;
+}
+
+void tst_ItemDelegates::pictureLayout()
+{
+    QFETCH(QVector<QSize>, sizes);
+    QFETCH(QVector<QPoint>, positions);
+    QFETCH(int, total);
+    int used = 0;
+    const QVector<QRect> rects = KXPictureLayout::layOut(QRect(0, 0, 250, 40), sizes, &used);
+    QCOMPARE(used, total);
+    for (int i = 0; i < rects.size(); ++i)
+        QCOMPARE(rects[i].topLeft(), positions[i]);
+}
+
+void tst_ItemDelegates::yellowPageRows()
+{
+    QTemporaryDir dir;
+    QImage photo(192, 140, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString file = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo.save(file));
+    CYellowpageModel model({QStringLiteral("一段介绍"), QStringList{file, file}, QStringList(),
+                            QStringList{dir.filePath(QStringLiteral("missing.png"))}, 7});
+    QTableView view;
+    view.setModel(&model);
+    view.setColumnWidth(0, 80);
+    view.setColumnWidth(1, 300);
+    view.resize(420, 500);
+    auto *delegate = new CMuchYellowDelegate(&model, &view);
+    view.setItemDelegate(delegate);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int lineHeight = qMax(QFontMetrics(view.font()).height(), 16);
+    QTRY_COMPARE(view.rowHeight(0), lineHeight + 30);
+    QTRY_COMPARE(view.rowHeight(1), 80); // two 96 x 70 pictures on one line
+    QCOMPARE(view.rowHeight(2), 40);     // empty list
+    QTRY_COMPARE(view.rowHeight(3), 50); // nothing readable
+    const int numberRow = view.rowHeight(4);
+    view.viewport()->repaint();
+    QCOMPARE(view.rowHeight(4), numberRow); // a number shows nothing and keeps its height
+
+    QSignalSpy clicks(delegate, &CMuchYellowDelegate::sg_pic_clicked);
+    const QRect cell = view.visualRect(model.index(1, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(106 + 5, 5));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.first().first().toInt(), 1);
 }
 
 QTEST_MAIN(tst_ItemDelegates)
