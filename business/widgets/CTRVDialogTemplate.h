@@ -14,7 +14,7 @@ class CTRVDialogTemplate : public CKXDialogBase
 public:
     explicit CTRVDialogTemplate(QWidget *parent = nullptr) : CKXDialogBase(parent)
     {
-        if (StyleSheet)
+        if constexpr (StyleSheet != nullptr)
             setStyleSheet(QString::fromUtf8(StyleSheet));
         if (FixedWidth != 0)
             setFixedWidth(FixedWidth);

@@ -2,8 +2,9 @@
 // colours) into a folder and writes the resource collection file that lists
 // them, which rcc then compiles into kx_ui.
 //
-// Usage: kx_ui_images <output folder> [client]
-// With "client" it draws the client library's pictures instead.
+// Usage: kx_ui_images <output folder>
+// Built with KX_CLIENT_PICTURES it draws the client widgets' pictures
+// instead, into kx_widgets_images.qrc.
 
 #include <QByteArray>
 #include <QColor>
@@ -517,7 +518,6 @@ bool addClientPictures(Bundle &bundle)
     }
 
     ok &= bundle.add(res + QStringLiteral("login/opt_nor1.png"), draw(16, 16, mark(false, false)));
-    ok &= bundle.add(res + QStringLiteral("login/opt_set.png"), draw(16, 16, mark(false, true)));
     ok &= bundle.add(res + QStringLiteral("mine/table_uncheck.png"), draw(16, 16, mark(true, false)));
     ok &= bundle.add(res + QStringLiteral("mine/table_check.png"), draw(16, 16, mark(true, true)));
     ok &= bundle.add(res + QStringLiteral("mine/bossaccount.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));
@@ -581,14 +581,11 @@ bool addClientPictures(Bundle &bundle)
         ok &= bundle.add(res + QStringLiteral("msgpage/del_%1.png").arg(QLatin1String(state)),
                          draw(8, 8, cross(state[0] == 'n' ? kDarkGrey : kRed, QColor())));
 
-    // List rows.
-    ok &= bundle.add(res + QStringLiteral("login/opt_nor.png"), draw(16, 16, mark(false, false)));
-    ok &= bundle.add(res + QStringLiteral("login/opt_nor_hover.png"), draw(16, 16, mark(false, false)));
-    ok &= bundle.add(res + QStringLiteral("login/opt_set_hover.png"), draw(16, 16, mark(false, true)));
+    // List rows (their check marks come with the message-box pictures).
     ok &= bundle.add(res + QStringLiteral("friendpage/operator/del1.png"), draw(20, 20, cross(kDarkGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/operator/del2.png"), draw(20, 20, cross(kRed, QColor())));
 
-    ok &= bundle.writeCollection(QStringLiteral("kx_business_images.qrc"));
+    ok &= bundle.writeCollection(QStringLiteral("kx_widgets_images.qrc"));
     return ok;
 }
 
@@ -596,12 +593,17 @@ bool addClientPictures(Bundle &bundle)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2 && !(argc == 3 && qstrcmp(argv[2], "client") == 0)) {
-        std::fprintf(stderr, "usage: kx_ui_images <output folder> [client]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kx_ui_images <output folder>\n");
         return 2;
     }
     Bundle bundle(QString::fromLocal8Bit(argv[1]));
-    if (argc == 3)
+#ifdef KX_CLIENT_PICTURES
+    constexpr bool kClientPictures = true;
+#else
+    constexpr bool kClientPictures = false;
+#endif
+    if (kClientPictures)
         return addClientPictures(bundle) ? 0 : 1;
     bool ok = true;
 

@@ -48,11 +48,6 @@ protected:
     }
 };
 
-QColor pixelAt(QWidget *widget, int x, int y)
-{
-    return QColor(widget->grab().toImage().pixel(x, y));
-}
-
 // The marked ranges of the document, as "start+length" per block.
 QStringList marks(QTextDocument *doc)
 {
@@ -165,10 +160,10 @@ void tst_DisplayWidgets::avatarRepaintsOnProfileChange()
     QVERIFY(QTest::qWaitForWindowExposed(&avatar));
     QTRY_VERIFY(avatar.paints > 0);
     const int before = avatar.paints;
-    EventUpdateUI::postUpdateUI(QStringLiteral("U-PIC")); // other case: no repaint
+    EventUpdateUI::instance()->postUpdateUI(QStringLiteral("U-PIC")); // other case: no repaint
     QTest::qWait(50);
     QCOMPARE(avatar.paints, before);
-    EventUpdateUI::postUpdateUI(QStringLiteral("u-pic"));
+    EventUpdateUI::instance()->postUpdateUI(QStringLiteral("u-pic"));
     QTRY_VERIFY(avatar.paints > before);
 }
 
@@ -460,9 +455,9 @@ void tst_DisplayWidgets::menuButtonBadge()
     QVERIFY(button.tip());
     // A large icon is scaled down to the icon size, a small one kept.
     button.SetIcon(QStringLiteral(":/Resources/alliance_bigdefaultavater.png"), QString(), QString(), 30);
-    QCOMPARE(button.iconLabel()->pixmap()->size(), QSize(30, 30));
+    QCOMPARE(button.iconLabel()->pixmap(Qt::ReturnByValue).size(), QSize(30, 30));
     button.SetIcon(QStringLiteral(":/Resources/mine/additem.png"), QString(), QString(), 30);
-    QCOMPARE(button.iconLabel()->pixmap()->size(), QSize(16, 16));
+    QCOMPARE(button.iconLabel()->pixmap(Qt::ReturnByValue).size(), QSize(16, 16));
 }
 
 void tst_DisplayWidgets::buttons()

@@ -1,0 +1,175 @@
+// Build-time tool: draws the client's message-box pictures (the close button,
+// the check-box indicators and the message-type icons) as plain shapes into a
+// folder, with the resource collection file that lists them under
+// ":/Resources", which rcc then compiles into kx_business.
+//
+// Usage: kx_shell_images <output folder>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kBlue(0x20, 0x87, 0xd3);
+const QColor kLightBlue(0x4a, 0xb0, 0xfb);
+const QColor kBorderGrey(0xb4, 0xbc, 0xc6);
+const QColor kMarkGrey(0x81, 0x81, 0x81);
+const QColor kRed(0xe6, 0x40, 0x48);
+const QColor kGreen(0x37, 0xba, 0x56);
+
+using Paint = std::function<void(QPainter &, const QRectF &)>;
+
+void drawCross(QPainter &p, const QRectF &box, const QColor &color, qreal width)
+{
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomLeft());
+}
+
+void drawTick(QPainter &p, const QRectF &box, const QColor &color, qreal width)
+{
+    QPainterPath tick;
+    tick.moveTo(box.left(), box.center().y());
+    tick.lineTo(box.left() + box.width() * 0.4, box.bottom());
+    tick.lineTo(box.right(), box.top());
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+// The close button: a grey cross, or a white one on red while hovered.
+Paint closeButton(bool hovered)
+{
+    return [hovered](QPainter &p, const QRectF &r) {
+        if (hovered)
+            p.fillRect(r, kRed);
+        const QRectF cross(r.center().x() - 5, r.center().y() - 5, 10, 10);
+        drawCross(p, cross, hovered ? Qt::white : kMarkGrey, 1.5);
+    };
+}
+
+// A check-box indicator: a filled box with a tick when set, an empty framed
+// box otherwise; hovering lightens the fill or colours the frame.
+Paint indicator(bool checked, bool hovered)
+{
+    return [checked, hovered](QPainter &p, const QRectF &r) {
+        const QRectF box = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(hovered ? kLightBlue : kBlue);
+            p.drawRoundedRect(box, 2, 2);
+            drawTick(p, r.adjusted(4, 5, -4, -5), Qt::white, 1.6);
+        } else {
+            p.setPen(QPen(hovered ? kBlue : kBorderGrey, 1));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(box, 2, 2);
+        }
+    };
+}
+
+// A message-type icon: a coloured disc with a white sign.
+Paint icon(const QColor &color, const std::function<void(QPainter &, const QRectF &)> &sign)
+{
+    return [color, sign](QPainter &p, const QRectF &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+        sign(p, r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3));
+    };
+}
+
+// The sign of information boxes: a dot over a bar.
+void drawInformationSign(QPainter &p, const QRectF &box)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const qreal w = box.width() / 4;
+    p.drawEllipse(QRectF(box.center().x() - w / 2, box.top(), w, w));
+    p.drawRoundedRect(QRectF(box.center().x() - w / 2, box.top() + w * 1.5, w, box.height() - w * 1.5), 1, 1);
+}
+
+// The sign of question boxes: a hook over a dot.
+void drawQuestionSign(QPainter &p, const QRectF &box)
+{
+    const qreal w = box.width() / 4;
+    QPainterPath hook;
+    hook.arcMoveTo(QRectF(box.left(), box.top(), box.width(), box.height() * 0.6), 160);
+    hook.arcTo(QRectF(box.left(), box.top(), box.width(), box.height() * 0.6), 160, -250);
+    hook.lineTo(box.center().x(), box.top() + box.height() * 0.7);
+    p.setPen(QPen(Qt::white, w * 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(box.center().x() - w / 2, box.bottom() - w, w, w));
+}
+
+struct Picture
+{
+    const char *path; // below ":/Resources"
+    int width;
+    int height;
+    Paint paint;
+};
+
+bool write(const QString &folder, const Picture &picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.paint(painter, QRectF(image.rect()));
+    }
+    const QString file = folder + QLatin1Char('/') + QLatin1String(picture.path);
+    return QDir().mkpath(QFileInfo(file).path()) && image.save(file, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kx_shell_images <output folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const Picture pictures[] = {
+        {"login/X1.png", 36, 26, closeButton(false)},
+        {"login/X2.png", 36, 26, closeButton(true)},
+        {"login/opt_set.png", 16, 16, indicator(true, false)},
+        {"login/opt_set_hover.png", 16, 16, indicator(true, true)},
+        {"login/opt_nor.png", 16, 16, indicator(false, false)},
+        {"login/opt_nor_hover.png", 16, 16, indicator(false, true)},
+        {"information.png", 35, 35, icon(kLightBlue, drawInformationSign)},
+        {"question.png", 35, 35, icon(kLightBlue, drawQuestionSign)},
+        {"error.png", 35, 35, icon(kRed, [](QPainter &p, const QRectF &box) { drawCross(p, box, Qt::white, 3); })},
+        {"success.png", 35, 35, icon(kGreen, [](QPainter &p, const QRectF &box) { drawTick(p, box, Qt::white, 3); })},
+    };
+
+    QStringList entries;
+    for (const Picture &picture : pictures) {
+        if (!write(folder, picture)) {
+            std::fprintf(stderr, "kx_shell_images: cannot write %s\n", picture.path);
+            return 1;
+        }
+        entries << QStringLiteral("    <file>%1</file>").arg(QLatin1String(picture.path));
+    }
+    QFile collection(folder + QStringLiteral("/kx_shell_images.qrc"));
+    if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    collection.write("<RCC>\n  <qresource prefix=\"/Resources\">\n");
+    collection.write(entries.join(QLatin1Char('\n')).toUtf8());
+    collection.write("\n  </qresource>\n</RCC>\n");
+    return collection.error() == QFile::NoError ? 0 : 1;
+}
