@@ -13,12 +13,7 @@ CAddItemDelegate::CAddItemDelegate(QObject *parent) : CStyledItemDelegate(parent
 
 void CAddItemDelegate::createStyleOptionButton(QVector<QStyleOptionButton *> &buttons, const QStringList &names) const
 {
-    auto *button = new QStyleOptionButton;
-    button->text = names.value(0);
-    button->state |= QStyle::State_Enabled;
-    button->features |= QStyleOptionButton::Flat;
-    button->palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(QStringLiteral("#ffffff")));
-    buttons.append(button);
+    createWhiteTextButton(buttons, names.value(0));
 }
 
 void CAddItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -16,12 +16,7 @@ CAddOtherItemDelegate::CAddOtherItemDelegate(QObject *parent) : CStyledItemDeleg
 void CAddOtherItemDelegate::createStyleOptionButton(QVector<QStyleOptionButton *> &buttons,
                                                     const QStringList &names) const
 {
-    auto *button = new QStyleOptionButton;
-    button->text = names.value(2);
-    button->state |= QStyle::State_Enabled;
-    button->features |= QStyleOptionButton::Flat;
-    button->palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(QStringLiteral("#ffffff")));
-    buttons.append(button);
+    createWhiteTextButton(buttons, names.value(2));
 }
 
 void CAddOtherItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

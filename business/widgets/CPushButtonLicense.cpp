@@ -1,6 +1,7 @@
 #include "business/widgets/CPushButtonLicense.h"
 
-#include <QFile>
+#include "business/widgets/KXAvatarPicture.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,12 +43,7 @@ void CPushButtonLicense::setState(int state)
 
 bool CPushButtonLicense::setImage(const QString &path)
 {
-    QImage image;
-    if (!image.load(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            image.loadFromData(file.readAll());
-    }
+    QImage image = KXAvatarPicture::load(path, QString());
     if (image.isNull())
         return false;
     image = image.scaled(142, 120, Qt::KeepAspectRatio, Qt::FastTransformation);

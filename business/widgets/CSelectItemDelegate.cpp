@@ -17,8 +17,7 @@ void CSelectItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     const QPen pen = painter->pen();
     if (index.data(ContactRoles::Greyed).toInt() == 1) {
-        painter->setPen(Qt::NoPen);
-        painter->fillRect(option.rect.adjusted(0, 0, 8, 0), QColor(QStringLiteral("#e8e8e8")));
+        fillGreyedRow(painter, option.rect);
     } else {
         QStyleOptionButton *button = lookUpButtons(index).first();
         button->rect = positioned(option.rect);

@@ -56,13 +56,30 @@ void CStyledItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 void CStyledItemDelegate::createStyleOptionButton(QVector<QStyleOptionButton *> &buttons,
                                                   const QStringList &names) const
 {
-    for (const QString &name : names) {
-        auto *button = new QStyleOptionButton;
-        button->text = name;
-        button->state |= QStyle::State_Enabled;
-        button->features |= QStyleOptionButton::Flat;
-        buttons.append(button);
-    }
+    for (const QString &name : names)
+        buttons.append(newButton(name));
+}
+
+QStyleOptionButton *CStyledItemDelegate::newButton(const QString &text)
+{
+    auto *button = new QStyleOptionButton;
+    button->text = text;
+    button->state |= QStyle::State_Enabled;
+    button->features |= QStyleOptionButton::Flat;
+    return button;
+}
+
+void CStyledItemDelegate::createWhiteTextButton(QVector<QStyleOptionButton *> &buttons, const QString &text)
+{
+    QStyleOptionButton *button = newButton(text);
+    button->palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(QStringLiteral("#ffffff")));
+    buttons.append(button);
+}
+
+void CStyledItemDelegate::fillGreyedRow(QPainter *painter, const QRect &cell)
+{
+    painter->setPen(Qt::NoPen);
+    painter->fillRect(cell.adjusted(0, 0, 8, 0), QColor(QStringLiteral("#e8e8e8")));
 }
 
 QVector<QStyleOptionButton *> &CStyledItemDelegate::lookUpButtons(const QModelIndex &index) const

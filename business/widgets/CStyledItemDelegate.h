@@ -43,6 +43,12 @@ signals:
 
 protected:
     void createStyleOptionButton(QVector<QStyleOptionButton *> &buttons, const QStringList &names) const;
+    // A new enabled, flat record with the text; owned by the caller's list.
+    static QStyleOptionButton *newButton(const QString &text);
+    // For the add buttons: one record of the given text with white text.
+    static void createWhiteTextButton(QVector<QStyleOptionButton *> &buttons, const QString &text);
+    // The grey fill of a greyed row, reaching 8 px into the next column.
+    static void fillGreyedRow(QPainter *painter, const QRect &cell);
     // The records of a cell, made from the button names on first use.
     QVector<QStyleOptionButton *> &lookUpButtons(const QModelIndex &index) const;
     template<typename Maker>

@@ -10,24 +10,6 @@
 #include <QTextOption>
 #include <QWidget>
 
-namespace {
-
-QString fallbackPicture(int kind)
-{
-    switch (kind) {
-    case -7:
-        return PERSON_SMALL_AVATAR;
-    case -3: case -2: case 7: case 8:
-        return ORGANIZATION_BIG_AVATAR;
-    case 0: case 1: case 2: case 3: case 5: case 6:
-        return ALLIANCE_SMALL_AVATAR;
-    default:
-        return QString();
-    }
-}
-
-} // namespace
-
 CUserDetailInfoDelegate::CUserDetailInfoDelegate(QObject *parent) : CStyledItemDelegate(parent) {}
 
 void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -52,7 +34,7 @@ void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     }
     const QPixmap avatar =
         KXAvatarPicture::masked(index.data(ContactRoles::AvatarPath).toString(),
-                                fallbackPicture(index.data(ContactRoles::AvatarKind).toInt()), grey, MASK_30);
+                                KXAvatarPicture::defaultFor(index.data(ContactRoles::AvatarKind).toInt(), true), grey, MASK_30);
     if (!avatar.isNull())
         painter->drawPixmap(r.x(), r.y() + 10, avatar);
     if (away) {

@@ -12,18 +12,6 @@
 
 namespace {
 
-QString fallbackPicture(int kind)
-{
-    switch (kind) {
-    case -3: case -2: case 7: case 8:
-        return ORGANIZATION_BIG_AVATAR;
-    case 0: case 1: case 2: case 3: case 5: case 6:
-        return ALLIANCE_SMALL_AVATAR;
-    default:
-        return QString();
-    }
-}
-
 QString presenceSuffix(int presence)
 {
     switch (presence) {
@@ -77,7 +65,7 @@ void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     }
     const QPixmap avatar = path == PERSON_SMALL_AVATAR
                                ? QPixmap()
-                               : KXAvatarPicture::masked(path, fallbackPicture(index.data(ContactRoles::AvatarKind).toInt()),
+                               : KXAvatarPicture::masked(path, KXAvatarPicture::defaultFor(index.data(ContactRoles::AvatarKind).toInt(), false),
                                                          grey, MASK_30);
     const QRect tile(r.x(), r.y() + 10, MASK_30.width(), MASK_30.height());
     if (avatar.isNull()) {

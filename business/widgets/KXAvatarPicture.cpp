@@ -1,5 +1,6 @@
 #include "business/widgets/KXAvatarPicture.h"
 
+#include "business/constants/KXBusiStatics.h"
 #include "ui/KXUiUtils.h"
 
 #include <QDateTime>
@@ -11,6 +12,20 @@
 #include <QPixmapCache>
 
 namespace KXAvatarPicture {
+
+QString defaultFor(int kind, bool withPerson)
+{
+    switch (kind) {
+    case -7:
+        return withPerson ? PERSON_SMALL_AVATAR : QString();
+    case -3: case -2: case 7: case 8:
+        return ORGANIZATION_BIG_AVATAR;
+    case 0: case 1: case 2: case 3: case 5: case 6:
+        return ALLIANCE_SMALL_AVATAR;
+    default:
+        return QString();
+    }
+}
 
 QImage load(const QString &path, const QString &fallback)
 {

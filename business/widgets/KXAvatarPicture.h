@@ -11,6 +11,10 @@ namespace KXAvatarPicture {
 // else the fallback picture (empty: none), else a null image.
 QImage load(const QString &path, const QString &fallback);
 
+// The default picture of an avatar kind for the contact-row painters; kind
+// -7 (a person) has one only where withPerson is set. Empty: none.
+QString defaultFor(int kind, bool withPerson);
+
 // load() made grey when asked, scaled to the mask's size and clipped by the
 // mask's alpha; a null pixmap when there is no picture or no mask. Results
 // are cached by path, the file's size and time of change, fallback and

@@ -1,17 +1,12 @@
 #include "business/widgets/KXPictureLayout.h"
 
-#include <QFile>
+#include "business/widgets/KXAvatarPicture.h"
 
 namespace KXPictureLayout {
 
 QImage load(const QString &path)
 {
-    QImage image;
-    if (!image.load(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            image.loadFromData(file.readAll());
-    }
+    const QImage image = KXAvatarPicture::load(path, QString());
     if (image.isNull())
         return image;
     return image.scaled(96, 70, Qt::KeepAspectRatio, Qt::FastTransformation);

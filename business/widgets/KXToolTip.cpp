@@ -58,6 +58,19 @@ void KXToolTip::updateSize()
     }
 }
 
+void KXToolTip::configure(KXToolTip *&tip, int direction, const QString &text, int maxWidth)
+{
+    if (text.isEmpty())
+        return;
+    if (tip) {
+        tip->setText(text);
+    } else {
+        tip = new KXToolTip(direction, text, nullptr);
+        tip->hide();
+    }
+    tip->setMaxWidth(maxWidth);
+}
+
 QPoint KXToolTip::placement(int direction, const QPoint &anchor, const QSize &size)
 {
     switch (direction) {

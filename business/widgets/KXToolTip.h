@@ -18,6 +18,10 @@ public:
     // Moves the arrow's point onto the global point and shows the tip.
     void showAt(const QPoint &global);
 
+    // The hover tip of a button: an empty text creates no tip and leaves an
+    // existing tip's text alone; a new tip has no parent (the button owns it).
+    static void configure(KXToolTip *&tip, int direction, const QString &text, int maxWidth);
+
     // The top-left corner for an anchor point and a tip size.
     static QPoint placement(int direction, const QPoint &anchor, const QSize &size);
 

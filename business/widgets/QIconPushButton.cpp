@@ -57,15 +57,7 @@ void QIconPushButton::setText(const QString &text)
 void QIconPushButton::setTipInfo(int direction, const QString &text, int maxWidth)
 {
     m_tipDirection = direction;
-    if (text.isEmpty())
-        return;
-    if (m_tip) {
-        m_tip->setText(text);
-    } else {
-        m_tip = new KXToolTip(direction, text, nullptr);
-        m_tip->hide();
-    }
-    m_tip->setMaxWidth(maxWidth);
+    KXToolTip::configure(m_tip, direction, text, maxWidth);
 }
 
 void QIconPushButton::enterEvent(QEvent *)
