@@ -10,13 +10,13 @@ namespace {
 // kept so that committing the untouched placeholder does not overwrite it.
 const char kUnlistedValue[] = "kxUnlistedValue";
 
-struct Part
+struct AddressCombo
 {
     QComboBox *combo;
     int role;
 };
 
-QVector<Part> parts(CComboBoxFrame *frame)
+QVector<AddressCombo> addressCombos(CComboBoxFrame *frame)
 {
     return {{frame->m_provinceCombo, ContactRoles::Province},
             {frame->m_cityCombo, ContactRoles::City},
@@ -46,7 +46,7 @@ void CComboBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     auto *frame = qobject_cast<CComboBoxFrame *>(editor);
     if (!frame)
         return;
-    for (const Part &part : parts(frame)) {
+    for (const AddressCombo &part : addressCombos(frame)) {
         const QString value = index.data(part.role).toString();
         const int found = part.combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
         part.combo->setCurrentIndex(found >= 0 ? found : 0);
@@ -59,7 +59,7 @@ void CComboBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     auto *frame = qobject_cast<CComboBoxFrame *>(editor);
     if (!frame)
         return;
-    for (const Part &part : parts(frame)) {
+    for (const AddressCombo &part : addressCombos(frame)) {
         const QVariant unlisted = part.combo->property(kUnlistedValue);
         if (unlisted.isValid() && part.combo->currentIndex() == 0) {
             // The placeholder never replaces a value the drop-down cannot show.
