@@ -14,8 +14,7 @@ class CTRVDialogTemplate : public CKXDialogBase
 public:
     explicit CTRVDialogTemplate(QWidget *parent = nullptr) : CKXDialogBase(parent)
     {
-        if constexpr (StyleSheet != nullptr)
-            setStyleSheet(QString::fromUtf8(StyleSheet));
+        applyStyleSheet(this, StyleSheet);
         if (FixedWidth != 0)
             setFixedWidth(FixedWidth);
         if (FixedHeight != 0)
@@ -29,6 +28,13 @@ public:
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         setGeometry(desktopPosition(available.size(), minimumSize()));
         raise();
+    }
+
+    // A null style sheet leaves the dialog's look alone.
+    static void applyStyleSheet(QWidget *dialog, const char *styleSheet)
+    {
+        if (styleSheet)
+            dialog->setStyleSheet(QString::fromUtf8(styleSheet));
     }
 
     static QRect desktopPosition(const QSize &available, const QSize &minimum)
