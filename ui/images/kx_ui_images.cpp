@@ -3,6 +3,8 @@
 // them, which rcc then compiles into kx_ui.
 //
 // Usage: kx_ui_images <output folder>
+// Built with KX_CLIENT_PICTURES it draws the client widgets' pictures
+// instead, into kx_widgets_images.qrc.
 
 #include <QByteArray>
 #include <QColor>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -337,6 +340,255 @@ bool addChatTheme(Bundle &bundle, const QString &dir, const QStringList &picture
     return ok;
 }
 
+// An arrow head pointing left or right.
+Painter arrow(bool right, const QColor &color)
+{
+    return [right, color](QPainter &p, const QRect &r) {
+        p.setPen(QPen(color, qMax(1.5, r.width() / 8.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal w = r.width(), h = r.height();
+        const qreal tip = right ? w * 0.7 : w * 0.3;
+        const qreal tail = right ? w * 0.3 : w * 0.7;
+        p.drawPolyline(QPolygonF({QPointF(tail, h * 0.15), QPointF(tip, h / 2), QPointF(tail, h * 0.85)}));
+    };
+}
+
+// A square box, ticked or not; round for radio marks.
+Painter mark(bool round, bool ticked)
+{
+    return [round, ticked](QPainter &p, const QRect &r) {
+        const QRectF box = QRectF(r).adjusted(1, 1, -1, -1);
+        p.setPen(QPen(ticked ? kBlue : kGrey, 1));
+        p.setBrush(ticked && !round ? kBlue : Qt::white);
+        if (round)
+            p.drawEllipse(box);
+        else
+            p.drawRoundedRect(box, 2, 2);
+        if (!ticked)
+            return;
+        if (round) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBlue);
+            p.drawEllipse(box.center(), box.width() / 4, box.height() / 4);
+        } else {
+            p.setPen(QPen(Qt::white, 1.6));
+            const qreal w = box.width();
+            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(w * 0.2, w * 0.5), box.topLeft() + QPointF(w * 0.42, w * 0.72),
+                                      box.topLeft() + QPointF(w * 0.8, w * 0.28)}));
+        }
+    };
+}
+
+// A plus or minus sign in a circle.
+Painter plusMinus(bool plus, const QColor &color)
+{
+    return [plus, color](QPainter &p, const QRect &r) {
+        const QRectF box = QRectF(r).adjusted(1, 1, -1, -1);
+        p.setPen(QPen(color, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(box);
+        const QPointF c = box.center();
+        const qreal a = box.width() / 4;
+        p.drawLine(QPointF(c.x() - a, c.y()), QPointF(c.x() + a, c.y()));
+        if (plus)
+            p.drawLine(QPointF(c.x(), c.y() - a), QPointF(c.x(), c.y() + a));
+    };
+}
+
+// A cross, as on close and delete buttons.
+Painter cross(const QColor &color, const QColor &background)
+{
+    return [color, background](QPainter &p, const QRect &r) {
+        if (background.isValid()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(background);
+            p.drawRect(r);
+        }
+        p.setPen(QPen(color, 1.5));
+        const QRectF box = QRectF(r).adjusted(r.width() * 0.35, r.height() * 0.35, -r.width() * 0.35, -r.height() * 0.35);
+        p.drawLine(box.topLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomLeft());
+    };
+}
+
+// A window-command glyph (minimise, maximise, restore) on a background.
+Painter windowGlyph(char kind, const QColor &color, const QColor &background)
+{
+    return [kind, color, background](QPainter &p, const QRect &r) {
+        if (background.isValid()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(background);
+            p.drawRect(r);
+        }
+        p.setPen(QPen(color, 1.2));
+        p.setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(r).adjusted(r.width() * 0.33, r.height() * 0.33, -r.width() * 0.33, -r.height() * 0.33);
+        if (kind == 'n') {
+            p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+        } else if (kind == 'x') {
+            p.drawRect(box);
+        } else {
+            p.drawRect(box.adjusted(0, 3, -3, 0));
+            p.drawPolyline(QPolygonF({QPointF(box.left() + 3, box.top() + 3), QPointF(box.left() + 3, box.top()),
+                                      box.topRight(), QPointF(box.right(), box.bottom() - 3),
+                                      QPointF(box.right() - 3, box.bottom() - 3)}));
+        }
+    };
+}
+
+// An opaque rounded square: its alpha is the shape of rounded avatars.
+Painter maskShape(qreal radius)
+{
+    return [radius](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(r, radius, radius);
+    };
+}
+
+// A tab face: a rounded top over the tab's width.
+Painter tabFace(const QColor &fill)
+{
+    return [fill](QPainter &p, const QRect &r) {
+        p.setPen(QPen(kGrey, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, 4), 4, 4);
+    };
+}
+
+// A magnifying glass.
+Painter magnifier(const QColor &color)
+{
+    return [color](QPainter &p, const QRect &r) {
+        p.setPen(QPen(color, 1.5));
+        p.setBrush(Qt::NoBrush);
+        const qreal w = r.width();
+        p.drawEllipse(QRectF(w * 0.15, w * 0.15, w * 0.5, w * 0.5));
+        p.drawLine(QPointF(w * 0.58, w * 0.58), QPointF(w * 0.85, w * 0.85));
+    };
+}
+
+// A downward chevron, as on drop-down buttons.
+Painter chevronDown(const QColor &color)
+{
+    return [color](QPainter &p, const QRect &r) {
+        p.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal w = r.width(), h = r.height();
+        p.drawPolyline(QPolygonF({QPointF(w * 0.3, h * 0.42), QPointF(w * 0.5, h * 0.58), QPointF(w * 0.7, h * 0.42)}));
+    };
+}
+
+// The client's own pictures, compiled into the client library.
+bool addClientPictures(Bundle &bundle)
+{
+    bool ok = true;
+    const QString res = QStringLiteral("Resources/");
+    const struct
+    {
+        const char *name;
+        char kind;
+    } glyphs[] = {{"min", 'n'}, {"max", 'x'}, {"restore", 'r'}};
+    const struct
+    {
+        const char *suffix;
+        QColor background;
+    } states[] = {{"nor", QColor()}, {"hover", QColor(255, 255, 255, 60)}, {"press", QColor(0, 0, 0, 40)}};
+    for (const auto &state : states) {
+        for (const auto &glyph : glyphs)
+            ok &= bundle.add(res + QStringLiteral("mine/%1_%2.png").arg(QLatin1String(glyph.name), QLatin1String(state.suffix)),
+                             draw(36, 36, windowGlyph(glyph.kind, Qt::white, state.background)));
+        ok &= bundle.add(res + QStringLiteral("mine/close_%1.png").arg(QLatin1String(state.suffix)),
+                         draw(36, 36, cross(Qt::white, state.suffix[0] == 'n' ? QColor() : kRed)));
+    }
+    ok &= bundle.add(res + QStringLiteral("mine/close_nor_org.png"), draw(36, 36, cross(kDarkGrey, QColor())));
+
+    ok &= bundle.add(res + QStringLiteral("friendpage/tag_empty.png"), draw(80, 80, roundedBox(kGrey, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/tagmember_empty.png"), draw(80, 80, avatar));
+    ok &= bundle.add(res + QStringLiteral("friendpage/org_tag_empth.png"), draw(70, 70, roundedBox(kLightBlue, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/del_nor.png"), draw(20, 20, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/del_hover.png"), draw(20, 20, cross(kRed, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/bossunits.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/listnoitem.png"), draw(80, 80, document(kGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/dataempty.png"), draw(110, 110, document(kLightBlue)));
+
+    for (const char *name : {"previous", "next"}) {
+        const bool right = name[0] == 'n';
+        ok &= bundle.add(res + QStringLiteral("Historyrecord/%1.png").arg(QLatin1String(name)), draw(12, 12, arrow(right, kDarkGrey)));
+        ok &= bundle.add(res + QStringLiteral("Historyrecord/%1_disenable.png").arg(QLatin1String(name)),
+                         draw(12, 12, arrow(right, kGrey)));
+    }
+
+    ok &= bundle.add(res + QStringLiteral("login/opt_nor1.png"), draw(16, 16, mark(false, false)));
+    ok &= bundle.add(res + QStringLiteral("mine/table_uncheck.png"), draw(16, 16, mark(true, false)));
+    ok &= bundle.add(res + QStringLiteral("mine/table_check.png"), draw(16, 16, mark(true, true)));
+    ok &= bundle.add(res + QStringLiteral("mine/bossaccount.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("mine/freezeaccount.png"), draw(32, 16, roundedBox(kGrey, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("mine/additem.png"), draw(16, 16, plusMinus(true, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("mine/subitem.png"), draw(16, 16, plusMinus(false, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/online_leave.png"), draw(10, 10, disc(kOrange)));
+
+    ok &= bundle.add(res + QStringLiteral("person_smalldefaultavater.png"), draw(40, 40, avatar));
+    ok &= bundle.add(res + QStringLiteral("organization_smalldefaultavater.png"), draw(40, 40, roundedBox(kBlue, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("organization_bigdefaultavater.png"), draw(100, 100, roundedBox(kBlue, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("alliance_smalldefaultavater.png"), draw(40, 40, roundedBox(kGreen, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("alliance_bigdefaultavater.png"), draw(100, 100, roundedBox(kGreen, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("mask30.png"), draw(30, 30, maskShape(4)));
+    ok &= bundle.add(res + QStringLiteral("mask50.png"), draw(50, 50, maskShape(6)));
+
+    // Line edits, drop-downs, tiles and the presence button.
+    ok &= bundle.add(res + QStringLiteral("msgpage/search.png"), draw(16, 16, magnifier(kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/delete.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("delete.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn2.png"), draw(14, 14, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn3.png"), draw(14, 14, cross(kRed, QColor())));
+    ok &= bundle.add(res + QStringLiteral("login/phone_normal.png"), draw(24, 24, roundedBox(kGrey, Qt::white)));
+    for (const char *state : {"nor", "hover", "press"}) {
+        const QColor color = state[0] == 'n' ? kDarkGrey : kBlue;
+        ok &= bundle.add(res + QStringLiteral("login/drop-down_%1.png").arg(QLatin1String(state)), draw(24, 24, chevronDown(color)));
+    }
+    ok &= bundle.add(res + QStringLiteral("login/icon_delete_nor.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("login/icon_delete_press.png"), draw(16, 16, cross(Qt::white, kRed)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/select.png"), draw(22, 22, mark(false, true)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/excel.png"), draw(40, 40, document(kGreen)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/del.png"), draw(20, 20, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/org_tag_del.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/choose.png"), draw(10, 20, chevronDown(kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/offline.png"), draw(10, 10, disc(kGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/online_empty.png"), draw(10, 10, disc(kGreen)));
+
+    // Tab faces and the tab bar's scroll arrows.
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_first_hover.png"), draw(88, 28, tabFace(Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_first_selected.png"), draw(88, 28, tabFace(kLightBlue)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_middle_hover.png"), draw(94, 28, tabFace(Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/tabbar_middle_selected.png"), draw(94, 28, tabFace(kLightBlue)));
+    const struct
+    {
+        const char *name;
+        bool right;
+    } scrollArrows[] = {{"next", true}, {"font", false}};
+    for (const auto &arrowKind : scrollArrows) {
+        const struct
+        {
+            const char *suffix;
+            QColor color;
+        } looks[] = {{"nor", kDarkGrey}, {"hover", kBlue}, {"disable", kGrey}};
+        for (const auto &look : looks)
+            ok &= bundle.add(res + QStringLiteral("msgpage/%1_%2.png").arg(QLatin1String(arrowKind.name), QLatin1String(look.suffix)),
+                             draw(12, 12, arrow(arrowKind.right, look.color)));
+    }
+    for (const char *state : {"nor", "hover", "press"})
+        ok &= bundle.add(res + QStringLiteral("msgpage/del_%1.png").arg(QLatin1String(state)),
+                         draw(8, 8, cross(state[0] == 'n' ? kDarkGrey : kRed, QColor())));
+
+    // List rows (their check marks come with the message-box pictures).
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/del1.png"), draw(20, 20, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/del2.png"), draw(20, 20, cross(kRed, QColor())));
+
+    ok &= bundle.writeCollection(QStringLiteral("kx_widgets_images.qrc"));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -346,6 +598,13 @@ int main(int argc, char **argv)
         return 2;
     }
     Bundle bundle(QString::fromLocal8Bit(argv[1]));
+#ifdef KX_CLIENT_PICTURES
+    constexpr bool kClientPictures = true;
+#else
+    constexpr bool kClientPictures = false;
+#endif
+    if (kClientPictures)
+        return addClientPictures(bundle) ? 0 : 1;
     bool ok = true;
 
     const QString trv = QStringLiteral("trv/Resources/trv/");

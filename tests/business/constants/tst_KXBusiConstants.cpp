@@ -1,4 +1,5 @@
 #include "business/constants/KXBusiConstants.h"
+#include "business/constants/KXBusiStatics.h"
 
 #include <QSet>
 #include <QtTest>
@@ -13,6 +14,8 @@ private slots:
     void faceCodes_data();
     void faceCodes();
     void userIniFile();
+    void sharedStatics();
+    void avatarMasksLoadOnce();
 };
 
 namespace {
@@ -97,6 +100,33 @@ void tst_KXBusiConstants::faceCodes()
 void tst_KXBusiConstants::userIniFile()
 {
     QCOMPARE(USER_INI_FILE, QStringLiteral("config.ini"));
+}
+
+void tst_KXBusiConstants::sharedStatics()
+{
+    // Travel in chat messages and are compared by painters: exact texts.
+    QCOMPARE(NOTICE_DISPLAY_NAMES, (QStringList{"all", "own", "other", "none"}));
+    QCOMPARE(UI_FONT_FAMILY, QStringLiteral("微软雅黑"));
+    QCOMPARE(PERSON_SMALL_AVATAR, QStringLiteral(":/Resources/person_smalldefaultavater.png"));
+    QCOMPARE(ORGANIZATION_BIG_AVATAR, QStringLiteral(":/Resources/organization_bigdefaultavater.png"));
+    QCOMPARE(ORGANIZATION_SMALL_AVATAR, QStringLiteral(":/Resources/organization_smalldefaultavater.png"));
+    QCOMPARE(ALLIANCE_BIG_AVATAR, QStringLiteral(":/Resources/alliance_bigdefaultavater.png"));
+    QCOMPARE(ALLIANCE_SMALL_AVATAR, QStringLiteral(":/Resources/alliance_smalldefaultavater.png"));
+    for (const QString &path : {PERSON_SMALL_AVATAR, ORGANIZATION_BIG_AVATAR, ORGANIZATION_SMALL_AVATAR,
+                                ALLIANCE_BIG_AVATAR, ALLIANCE_SMALL_AVATAR})
+        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+}
+
+void tst_KXBusiConstants::avatarMasksLoadOnce()
+{
+    QVERIFY(MASK_30.isNull());
+    loadAvatarMasks();
+    QCOMPARE(MASK_30.size(), QSize(30, 30));
+    QCOMPARE(MASK_50.size(), QSize(50, 50));
+    QCOMPARE(MASK_40.size(), QSize(40, 40));
+    MASK_30 = QImage();
+    loadAvatarMasks(); // done once per process
+    QVERIFY(MASK_30.isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_KXBusiConstants)

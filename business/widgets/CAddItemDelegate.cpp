@@ -1,0 +1,44 @@
+#include "business/widgets/CAddItemDelegate.h"
+
+#include "business/widgets/ContactRoles.h"
+#include "business/widgets/KXButtonLook.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+CAddItemDelegate::CAddItemDelegate(QObject *parent) : CStyledItemDelegate(parent)
+{
+    setButtonsName({QStringLiteral("接受"), QStringLiteral("已添加")});
+}
+
+void CAddItemDelegate::createStyleOptionButton(QVector<QStyleOptionButton *> &buttons, const QStringList &names) const
+{
+    createWhiteTextButton(buttons, names.value(0));
+}
+
+void CAddItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    CStyledItemDelegate::paint(painter, option, index);
+    if (!ContactRoles::isContactTableModel(index.model()))
+        return;
+    QStyleOptionButton *button = lookUpButtons(index, [this](QVector<QStyleOptionButton *> &list,
+                                                             const QStringList &names) {
+                                     createStyleOptionButton(list, names);
+                                 }).first();
+    painter->save();
+    const QTextOption center(Qt::AlignCenter);
+    const QRect inner = option.rect.adjusted(10, 10, -10, -10);
+    const int state = index.data(ContactRoles::AddState).toInt();
+    if (state == 1) {
+        // No hit area in a cell of ordinary size.
+        button->rect = option.rect.adjusted(0, 0, -100, -100);
+        painter->setPen(QColor(QStringLiteral("#999999")));
+        painter->drawText(inner, m_buttonNames.value(1), center);
+    } else if (state == 2) {
+        button->rect = inner;
+        KXButtonLook::paintButton(painter, KXButtonLook::Kind::Filled, button->state, inner, inner.translated(0, -2),
+                                  button->text, center);
+    }
+    paintBottomBorder(painter, option.rect);
+    painter->restore();
+}

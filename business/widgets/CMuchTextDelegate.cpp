@@ -1,0 +1,40 @@
+#include "business/widgets/CMuchTextDelegate.h"
+
+#include "business/widgets/ContactRoles.h"
+#include "business/widgets/KXAvatarPicture.h"
+
+#include <QPainter>
+#include <QTableView>
+
+CMuchTextDelegate::CMuchTextDelegate(int role, QObject *parent)
+    : QStyledItemDelegate(parent), m_role(role), m_textOption(Qt::AlignTop | Qt::AlignLeft)
+{
+    m_textOption.setWrapMode(QTextOption::NoWrap);
+}
+
+void CMuchTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() == 0) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    auto *view = qobject_cast<QTableView *>(parent());
+    if (!ContactRoles::isYellowPageModel(index.model()) || !view)
+        return;
+    const int width = option.rect.width();
+    if (width != m_lastWidth) {
+        QString text = index.data(m_role).toString();
+        const QSize size = calcWrappedTextSize(width, text, view->font(), 16);
+        const int wanted = qMax(size.height() + 20, 40);
+        m_text = text;
+        if (view->rowHeight(index.row()) != wanted) {
+            m_lastWidth = width;
+            view->setRowHeight(index.row(), wanted);
+            return;
+        }
+    }
+    const QPen pen = painter->pen();
+    painter->setPen(QColor(index.data(Qt::ForegroundRole).toString()));
+    painter->drawText(option.rect, m_text, m_textOption);
+    painter->setPen(pen);
+}

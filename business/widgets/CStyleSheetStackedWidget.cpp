@@ -1,0 +1,6 @@
+#include "business/widgets/CStyleSheetStackedWidget.h"
+
+CStyleSheetStackedWidget::CStyleSheetStackedWidget(QWidget *parent) : QStackedWidget(parent)
+{
+    setStyleSheet(QStringLiteral("CStyleSheetStackedWidget{border:0px; background:transparent;}"));
+}

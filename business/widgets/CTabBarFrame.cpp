@@ -1,0 +1,6 @@
+#include "business/widgets/CTabBarFrame.h"
+
+CTabBarFrame::CTabBarFrame(QWidget *parent) : QFrame(parent)
+{
+    initWindow();
+}

@@ -1,0 +1,3 @@
+#include "business/widgets/CWithoutDataWnd.h"
+
+CWithoutDataWnd::CWithoutDataWnd(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,473 @@
+#include "business/widgets/CComboBoxDelegate.h"
+#include "business/widgets/CComboBoxFrame.h"
+#include "business/widgets/CComboBoxLogin.h"
+#include "business/widgets/CComboBoxSearchObject_200_30.h"
+#include "business/widgets/CInputEdit.h"
+#include "business/widgets/CLineEdit.h"
+#include "business/widgets/CLineEditDelegate.h"
+#include "business/widgets/CLineEditNoFrame.h"
+#include "business/widgets/CLineEditPopUpSearch.h"
+#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/CPopUpFrame.h"
+#include "business/widgets/CPopUpListWidget.h"
+#include "business/widgets/CSearchKeyListModel.h"
+#include "business/widgets/ComboBoxDelegate.h"
+#include "business/widgets/ComboItemWidget.h"
+#include "business/widgets/ContactRoles.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QList<QStringList> companies(int n)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringList{QString(), QStringLiteral("公司%1").arg(i), QStringLiteral("武汉")};
+    return rows;
+}
+
+} // namespace
+
+class tst_InputWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineEditPlaceholder();
+    void lineEditPasswordFont_data();
+    void lineEditPasswordFont();
+    void searchEditButton();
+    void noFrameEdit();
+    void inputEditClear();
+    void keyListModel();
+
+    void searchComboPopupSize_data();
+    void searchComboPopupSize();
+    void searchComboCurrentIndex();
+    void searchComboDisabledAndSearch();
+    void searchComboKeyboard();
+    void popUpSearchKeyboard();
+    void popUpSearchRows();
+    void loginComboRows();
+
+    void lineEditDelegate();
+    void comboBoxDelegate_data();
+    void comboBoxDelegate();
+    void rowHeightDelegate();
+};
+
+void tst_InputWidgets::lineEditPlaceholder()
+{
+    QWidget window;
+    auto *edit = new CLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    edit->setPlaceholderText(QStringLiteral("请输入"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->placeholderText(), QString());
+    other->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->placeholderText(), QStringLiteral("请输入"));
+    QVERIFY(finished.count() >= 1);
+
+    edit->setDisableEmpty(true);
+    edit->setEnabled(false);
+    QCOMPARE(edit->placeholderText(), QString());
+    edit->setEnabled(true);
+    QCOMPARE(edit->placeholderText(), QStringLiteral("请输入"));
+    edit->setText(QStringLiteral("x"));
+    edit->setEnabled(false);
+    QCOMPARE(edit->placeholderText(), QStringLiteral("请输入"));
+}
+
+void tst_InputWidgets::lineEditPasswordFont_data()
+{
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<int>("fontSize"); // 0: default
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize"); // -1: untouched
+
+    QTest::newRow("password with text") << true << 0 << "secret" << 12;
+    QTest::newRow("password, empty") << true << 0 << "" << 14;
+    QTest::newRow("password, empty, own size") << true << 18 << "" << 18;
+    QTest::newRow("normal edit ignores the size") << false << 18 << "abc" << -1;
+}
+
+void tst_InputWidgets::lineEditPasswordFont()
+{
+    QFETCH(bool, password);
+    QFETCH(int, fontSize);
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    CLineEdit edit;
+    const QFont before = edit.font();
+    if (fontSize)
+        edit.setFontSize(fontSize);
+    if (password)
+        edit.setEchoMode(QLineEdit::Password);
+    edit.setText(QStringLiteral("typed"));
+    edit.setText(text);
+    if (pixelSize < 0)
+        QCOMPARE(edit.font(), before);
+    else
+        QCOMPARE(edit.font().pixelSize(), pixelSize);
+}
+
+void tst_InputWidgets::searchEditButton()
+{
+    CLineEditSearch edit;
+    const QString emptyStyle = edit.button()->styleSheet();
+    QVERIFY(emptyStyle.contains(QStringLiteral("search.png")));
+    edit.button()->click(); // the search icon does nothing
+    QCOMPARE(edit.text(), QString());
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QVERIFY(edit.button()->styleSheet().contains(QStringLiteral("delete.png")));
+    edit.button()->click();
+    QCOMPARE(edit.text(), QString());
+    QCOMPARE(edit.button()->styleSheet(), emptyStyle);
+}
+
+void tst_InputWidgets::noFrameEdit()
+{
+    QWidget window;
+    auto *edit = new CLineEditNoFrame(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    edit->setFixedWidth(80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QString longText = QStringLiteral("一个很长很长很长很长很长的企业介绍");
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    edit->setText(longText);
+    QVERIFY(edit->text() != longText);
+    QVERIFY(edit->text().endsWith(QChar(0x2026)));
+    QCOMPARE(edit->toolTip(), longText);
+    edit->setFocus();
+    QTRY_COMPARE(edit->text(), longText);
+    // What the user types while focused survives the focus loss.
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("!"));
+    other->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->fullText(), longText + QStringLiteral("!"));
+}
+
+void tst_InputWidgets::inputEditClear()
+{
+    CInputEdit edit;
+    edit.show();
+    QSignalSpy cleared(&edit, &CInputEdit::sgClear);
+    QVERIFY(!edit.clearButton()->isVisible());
+    QTest::keyClicks(&edit, QStringLiteral("a"));
+    QVERIFY(edit.clearButton()->isVisible());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QVERIFY(!edit.clearButton()->isVisible());
+    QCOMPARE(cleared.count(), 0);
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    edit.clearButton()->click();
+    QCOMPARE(edit.text(), QString());
+    QCOMPARE(cleared.count(), 1);
+    edit.onClear();
+    QCOMPARE(cleared.count(), 1);
+}
+
+void tst_InputWidgets::keyListModel()
+{
+    CSearchKeyListModel model;
+    model.insertKey(0, QStringLiteral("a"), 1); // cannot append
+    QCOMPARE(model.rowCount(), 0);
+    model.appendKey(QStringLiteral("b"), 2);
+    model.appendKeys({QStringLiteral("c"), QStringLiteral("d")});
+    model.insertKey(model.rowCount(), QStringLiteral("e"), 5);
+    QCOMPARE(model.rowCount(), 3);
+    model.insertKeys(0, {QStringLiteral("x"), QStringLiteral("y")});
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.index(0).data().toString(), QStringLiteral("x"));
+    QCOMPARE(model.index(2).data().toString(), QStringLiteral("b"));
+    QCOMPARE(model.index(2).data(Qt::UserRole).toInt(), 2);
+    QVERIFY(!model.index(3).data(Qt::UserRole).isValid());
+    QVERIFY(!model.index(2).data(Qt::EditRole).isValid());
+    QVERIFY(model.setData(model.index(2), QStringLiteral("bb"), Qt::DisplayRole));
+    QVERIFY(!model.setData(model.index(2), QStringLiteral("bb"), Qt::EditRole));
+    model.removeKey(9);
+    model.removeKey(0);
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.index(1).data().toString(), QStringLiteral("bb"));
+}
+
+void tst_InputWidgets::searchComboPopupSize_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("listHeight");
+    QTest::addColumn<int>("popupHeight");
+
+    QTest::newRow("three rows") << 3 << 90 << 128;
+    QTest::newRow("ten rows") << 10 << 300 << 338;
+    QTest::newRow("twenty-five rows scroll") << 25 << 300 << 338;
+}
+
+void tst_InputWidgets::searchComboPopupSize()
+{
+    QFETCH(int, rows);
+    QFETCH(int, listHeight);
+    QFETCH(int, popupHeight);
+    QWidget window;
+    auto *combo = new CComboBoxSearchObject_200_30(&window);
+    combo->move(20, 20);
+    for (int i = 0; i < rows; ++i)
+        combo->addItem(QStringLiteral("行%1").arg(i), i);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(combo->dropButton(), Qt::LeftButton);
+    QVERIFY(combo->popup()->isVisible());
+    QCOMPARE(combo->itemList()->viewport()->height(), listHeight);
+    QCOMPARE(combo->popup()->height(), popupHeight);
+    QCOMPARE(combo->popup()->geometry().topLeft(), combo->mapToGlobal(QPoint(1, 30)));
+    QCOMPARE(combo->popup()->width(), 198);
+    QTest::mouseClick(combo->displayEdit(), Qt::LeftButton); // a second click closes
+    QVERIFY(!combo->popup()->isVisible());
+}
+
+void tst_InputWidgets::searchComboCurrentIndex()
+{
+    CComboBoxSearchObject_200_30 combo;
+    QSignalSpy changed(&combo, &CComboBoxSearchObject_200_30::currentIndexChanged);
+    combo.setCurrentIndex(0); // empty: nothing
+    QCOMPARE(changed.count(), 0);
+    combo.addItems({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+    combo.setCurrentIndex(7);
+    QCOMPARE(changed.takeFirst().first().toInt(), 0);
+    QCOMPARE(combo.displayEdit()->text(), QStringLiteral("甲"));
+    combo.setCurrentIndex(1);
+    combo.setCurrentIndex(1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(combo.currentText(), QStringLiteral("乙"));
+    combo.insertItem(-5, QStringLiteral("首"), 10);
+    combo.insertItem(99, QStringLiteral("尾"), 11);
+    QCOMPARE(combo.itemData(0).toInt(), 10);
+    QCOMPARE(combo.itemData(4).toInt(), 11);
+    QVERIFY(!combo.itemData(9).isValid());
+    combo.setItemData(9, 1); // no such row: nothing
+    combo.clear();
+    QCOMPARE(combo.currentText(), QString());
+    QCOMPARE(combo.displayEdit()->text(), QStringLiteral("乙"));
+}
+
+void tst_InputWidgets::searchComboDisabledAndSearch()
+{
+    CComboBoxSearchObject_200_30 combo;
+    combo.show();
+    QTest::mouseClick(combo.dropButton(), Qt::LeftButton); // empty: does not open
+    QVERIFY(!combo.popup()->isVisible());
+    combo.addItems({QStringLiteral("奥迪"), QStringLiteral("宝马"), QStringLiteral("奔驰")});
+    combo.setEnabled(false);
+    QTest::mouseClick(combo.dropButton(), Qt::LeftButton);
+    QVERIFY(!combo.popup()->isVisible());
+    combo.setEnabled(true);
+
+    // The combo does not filter; the owner rebuilds the rows from the search text.
+    combo.m_searchEdit->insert(QStringLiteral("宝"));
+    QCOMPARE(combo.itemList()->count(), 3);
+    const QStringList all = {QStringLiteral("奥迪"), QStringLiteral("宝马"), QStringLiteral("奔驰")};
+    connect(combo.m_searchEdit, &QLineEdit::textChanged, &combo, [&combo, all](const QString &text) {
+        combo.clear();
+        for (const QString &row : all) {
+            if (row.contains(text))
+                combo.addItem(row);
+        }
+    });
+    combo.m_searchEdit->insert(QStringLiteral("马"));
+    QCOMPARE(combo.itemList()->count(), 1);
+    combo.m_searchEdit->insert(QStringLiteral("X"));
+    QCOMPARE(combo.itemList()->count(), 0);
+    combo.m_searchEdit->clear();
+    QCOMPARE(combo.itemList()->count(), 3);
+    combo.m_searchEdit->setText(QStringLiteral("奔"));
+    QCOMPARE(combo.itemList()->count(), 1);
+    QCOMPARE(combo.itemList()->item(0)->text(), QStringLiteral("奔驰"));
+}
+
+void tst_InputWidgets::searchComboKeyboard()
+{
+    CComboBoxSearchObject_200_30 combo;
+    combo.addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    CPopUpListWidget *list = combo.itemList();
+    QSignalSpy up(list, &CPopUpListWidget::sg_popUpKey);
+    QSignalSpy changed(&combo, &CComboBoxSearchObject_200_30::currentIndexChanged);
+    QTest::keyClick(list, Qt::Key_Down); // no current row: row 0
+    QCOMPARE(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down); // stops at the last
+    QCOMPARE(list->currentRow(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 2);
+    QCOMPARE(combo.displayEdit()->text(), QStringLiteral("三"));
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Up); // on the first row: selection cleared
+    QCOMPARE(up.count(), 1);
+    QVERIFY(list->selectedItems().isEmpty());
+}
+
+void tst_InputWidgets::popUpSearchKeyboard()
+{
+    QWidget window;
+    auto *edit = new CLineEditPopUpSearch(&window);
+    edit->setFixedWidth(240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->showPopupData(companies(3));
+    QVERIFY(edit->popup()->isVisible());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(edit->list()->currentRow(), 0);
+    QTest::keyClick(edit->list(), Qt::Key_Down);
+    QTest::keyClick(edit->list(), Qt::Key_Return);
+    QVERIFY(!edit->popup()->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("公司1"));
+    QCOMPARE(edit->chosenRow(), companies(3)[1]);
+
+    edit->showPopupData(companies(3));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit->list(), Qt::Key_Up); // back to the edit
+    QVERIFY(edit->popup()->isVisible());
+    QVERIFY(edit->list()->selectedItems().isEmpty());
+    QTRY_VERIFY(edit->hasFocus());
+    edit->on_popReturnKey(7); // out of range: the text stays
+    QCOMPARE(edit->text(), QStringLiteral("公司1"));
+}
+
+void tst_InputWidgets::popUpSearchRows()
+{
+    CLineEditPopUpSearch edit;
+    edit.show();
+    edit.showPopupData(companies(12));
+    QCOMPARE(edit.list()->count(), 12);
+    QCOMPARE(edit.popup()->height(), 450);
+    edit.showPopupData(companies(2));
+    QCOMPARE(edit.list()->count(), 2);
+    QCOMPARE(edit.popup()->height(), 100);
+    edit.showPopupData({});
+    QVERIFY(!edit.popup()->isVisible());
+    edit.showPopupData({QStringList{QString(), QStringLiteral("短")}}); // too few entries: shown empty
+    QCOMPARE(edit.list()->count(), 1);
+    edit.on_popReturnKey(0);
+    QCOMPARE(edit.text(), QStringLiteral("短"));
+}
+
+void tst_InputWidgets::loginComboRows()
+{
+    CComboBoxLogin combo;
+    combo.insertItemData(0, QStringLiteral("13800000000"));
+    combo.insertItemData(1, QStringLiteral("alice"));
+    combo.insertItemData(2, QStringLiteral("13800000000"));
+    QSignalSpy deleted(&combo, &CComboBoxLogin::sgDeleteItem);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSignalSpy chosen(&combo, QOverload<const QString &>::of(&QComboBox::currentIndexChanged));
+    QT_WARNING_POP
+    auto widgetAt = [&combo](int row) {
+        return qobject_cast<ComboItemWidget *>(combo.itemList()->itemWidget(combo.itemList()->item(row)));
+    };
+    widgetAt(2)->deleteButton()->click();
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(widgetAt(0)->getItemWidgetData(), QStringLiteral("alice")); // the upper one went
+    QCOMPARE(widgetAt(1)->getItemWidgetData(), QStringLiteral("13800000000"));
+
+    combo.getItemLineEdit()->setText(QStringLiteral("alice"));
+    chosen.clear(); // removing the current row changed the index
+    emit widgetAt(0)->sgSelectItem(QStringLiteral("alice"));
+    QCOMPARE(chosen.count(), 1); // also when the edit already shows the text
+    QCOMPARE(combo.currentText(), QStringLiteral("alice"));
+}
+
+void tst_InputWidgets::lineEditDelegate()
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QStringLiteral("旧"));
+    QTableView view;
+    view.setModel(&model);
+    CLineEditDelegate delegate;
+    std::unique_ptr<QWidget> editor(delegate.createEditor(view.viewport(), QStyleOptionViewItem(), model.index(0, 0)));
+    QCOMPARE(editor->size(), QSize(168, 38));
+    delegate.setEditorData(editor.get(), model.index(0, 0));
+    auto *edit = qobject_cast<QLineEdit *>(editor.get());
+    QCOMPARE(edit->text(), QStringLiteral("旧"));
+    edit->setText(QStringLiteral("新"));
+    delegate.setModelData(editor.get(), &model, model.index(0, 0));
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("新"));
+}
+
+void tst_InputWidgets::comboBoxDelegate_data()
+{
+    QTest::addColumn<QStringList>("stored");   // province, city, region
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("pickRegion");       // -1: the user changes nothing
+    QTest::addColumn<QStringList>("committed");
+
+    QTest::newRow("listed values")
+        << QStringList{"湖北省", "武汉市", "洪山区"} << QStringList{"湖北省", "武汉市", "洪山区"} << -1
+        << QStringList{"湖北省", "武汉市", "洪山区"};
+    QTest::newRow("unlisted values are kept")
+        << QStringList{"广东省", "广州市", "天河区"} << QStringList{"省", "市", "区/县"} << -1
+        << QStringList{"广东省", "广州市", "天河区"};
+    QTest::newRow("a listed pick replaces an unlisted value")
+        << QStringList{"广东省", "广州市", "天河区"} << QStringList{"省", "市", "区/县"} << 2
+        << QStringList{"广东省", "广州市", "东西湖区"};
+    QTest::newRow("empty values take the first item")
+        << QStringList{"", "", ""} << QStringList{"省", "市", "区/县"} << -1 << QStringList{"省", "市", "区/县"};
+    QTest::newRow("case matters") << QStringList{"湖北省", "武汉市", "洪山区 "} << QStringList{"湖北省", "武汉市", "区/县"}
+                                   << -1 << QStringList{"湖北省", "武汉市", "洪山区 "};
+}
+
+void tst_InputWidgets::comboBoxDelegate()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, shown);
+    QFETCH(int, pickRegion);
+    QFETCH(QStringList, committed);
+    const int roles[] = {ContactRoles::Province, ContactRoles::City, ContactRoles::Region};
+    QStandardItemModel model(1, 1);
+    for (int i = 0; i < 3; ++i)
+        model.setData(model.index(0, 0), stored[i], roles[i]);
+    CComboBoxDelegate delegate;
+    QWidget parent;
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
+    auto *frame = qobject_cast<CComboBoxFrame *>(editor.get());
+    QVERIFY(frame);
+    delegate.setEditorData(frame, model.index(0, 0));
+    QCOMPARE((QStringList{frame->m_provinceCombo->currentText(), frame->m_cityCombo->currentText(),
+                          frame->m_regionCombo->currentText()}),
+             shown);
+    if (pickRegion >= 0)
+        frame->m_regionCombo->setCurrentIndex(pickRegion);
+    delegate.setModelData(frame, &model, model.index(0, 0));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(model.index(0, 0).data(roles[i]).toString(), committed[i]);
+}
+
+void tst_InputWidgets::rowHeightDelegate()
+{
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), QStringLiteral("短"));
+    model.setData(model.index(1, 0), QSize(50, 44), Qt::SizeHintRole);
+    ComboBoxDelegate delegate;
+    QStyleOptionViewItem option;
+    QCOMPARE(delegate.sizeHint(option, model.index(0, 0)).height(), 30);
+    QCOMPARE(delegate.sizeHint(option, model.index(1, 0)), QSize(50, 44));
+}
+
+QTEST_MAIN(tst_InputWidgets)
+#include "tst_InputWidgets.moc"
