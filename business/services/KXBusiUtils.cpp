@@ -230,7 +230,7 @@ QString KXBusiUtils::getAvatarName(int kind, const QString &id)
     else if (kind == 2 || kind == 3)
         word = QStringLiteral("union");
     const QString folder = GetUserPath(QStringLiteral("avatar"));
-    if (folder.isEmpty())
+    if (folder.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
         return QString();
     return KXAppPaths::childPath(folder, QStringLiteral("avatar_%1_%2@100h_100w.png").arg(word, id));
 }
@@ -395,6 +395,8 @@ QString KXBusiUtils::GetFirstLetters(const QString &text)
     QTextCodec *gbk = QTextCodec::codecForName("GBK");
     QString letters;
     for (const QChar ch : text) {
+        if (gbk && !gbk->canEncode(ch))
+            continue; // would come out as "?"
         const QByteArray bytes = gbk ? gbk->fromUnicode(QString(ch)) : QString(ch).toLatin1();
         int code = -1;
         if (bytes.size() == 1)
