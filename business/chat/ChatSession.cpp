@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -264,9 +265,27 @@ ChatMessage *ChatSession::getMessage(const QString &messageId) const
 
 QList<KXMessage *> ChatSession::getSortedMessages()
 {
-    QList<KXMessage *> messages = getMsgList();
-    std::sort(messages.begin(), messages.end(), compareMessages);
-    return messages;
+    // The keys of compareMessages, read once per message rather than once
+    // per comparison: each read is a lookup in the message's parameters.
+    struct Keyed
+    {
+        quint64 time;
+        quint32 created;
+        KXMessage *message;
+    };
+    const QList<KXMessage *> messages = getMsgList();
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(messages.size()));
+    for (KXMessage *message : messages)
+        keyed.push_back({message->getTime(), createTimeOf(message), message});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return a.time != b.time ? a.time < b.time : a.created < b.created;
+    });
+    QList<KXMessage *> sorted;
+    sorted.reserve(messages.size());
+    for (const Keyed &entry : keyed)
+        sorted << entry.message;
+    return sorted;
 }
 
 ChatSession *ChatSession::getSession(const QString &sessionId)
