@@ -89,10 +89,3 @@ bool trimStoredHistory(ChatSession *session)
         keep << *sorted.at(i);
     return store->replaceSessionMessages(session->getID(), keep);
 }
-
-void refreshChatRoomDetail(const QString &sessionId)
-{
-    // TODO: fetch ApiService::getChatRoomDetail(sessionId, 1) and apply it
-    // once the API service is part of this library.
-    Q_UNUSED(sessionId);
-}

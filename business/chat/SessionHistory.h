@@ -24,7 +24,3 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
 // holds more than kHistoryTrimThreshold, as one transaction of the installed
 // history store. Returns whether the store was rewritten.
 bool trimStoredHistory(ChatSession *session);
-
-// Replaces a room's members, admins, duty map, self flag and trading roles
-// with the server's. Nothing is saved or announced.
-void refreshChatRoomDetail(const QString &sessionId);

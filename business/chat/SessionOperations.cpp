@@ -3,6 +3,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatSessionIds.h"
 #include "business/chat/IChatShell.h"
+#include "business/chat/SessionDetail.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -133,8 +134,8 @@ bool hasAdminInMyOrgan(const QString &sessionId)
     const SessionBusiType kind = session->busiType();
     if (kind != SessionOrgan && kind != SessionUnion)
         return false;
-    // TODO: when the session has no admins yet, load its details from the
-    // server (loadSessionDetail) once the API service is part of this library.
+    if (session->admins().isEmpty())
+        loadSessionDetail(sessionId, false);
     const int ownOrgan = IChatShell::current()->myself().organId;
     const QList<QString> admins = session->admins();
     return std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {

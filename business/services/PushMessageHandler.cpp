@@ -3,7 +3,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/OrderMessage.h"
-#include "business/chat/SessionHistory.h"
+#include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"

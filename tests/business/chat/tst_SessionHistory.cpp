@@ -1,11 +1,15 @@
 #include "business/chat/SessionHistory.h"
 
 #include "business/api/MsgRecordsBody.h"
+#include "business/api/ChatRoomDetail.h"
 #include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/SessionDetail.h"
 #include "business/services/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXPlatform.h"
+#include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
@@ -56,6 +60,12 @@ private slots:
     void trim_data();
     void trim();
     void failedTrimKeepsStore();
+    void roomDetail();
+    void roomMembersAndRoles();
+    void watchedChatNames_data();
+    void watchedChatNames();
+    void pairDetailFromId();
+    void detailOfOddIds();
 
 private:
     ChatSession *room(const QString &name);
@@ -76,6 +86,9 @@ void tst_SessionHistory::initTestCase()
     KXLoginInfo login;
     login.setID(QStringLiteral("100"));
     context()->OnSetLoginInfo(login);
+    KXUser *self = context()->GetMySelf();
+    self->setExtID(5);
+    self->setOrgId(QStringLiteral("12"));
 }
 
 ChatSession *tst_SessionHistory::room(const QString &name)
@@ -171,6 +184,130 @@ void tst_SessionHistory::failedTrimKeepsStore()
     m_store->failNextReplaceAfter(10);
     QVERIFY(!trimStoredHistory(session));
     QCOMPARE(m_store->storedMessageIds(session->getID()).size(), 120);
+}
+
+namespace {
+
+ChatMemberInfo member(const QString &buId, int userId, int organId, int isDomains, int identity = 0)
+{
+    ChatMemberInfo m;
+    m.buId = buId;
+    m.userId = userId;
+    m.organId = organId;
+    m.nickName = QStringLiteral("nick") + buId;
+    m.organAbbr = QStringLiteral("org%1").arg(organId);
+    m.isDomains = isDomains;
+    m.identity = identity;
+    return m;
+}
+
+} // namespace
+
+void tst_SessionHistory::roomDetail()
+{
+    ChatSession *session = room(QStringLiteral("detail"));
+    ChatRoomDetail detail;
+    detail.info.domains = QStringLiteral("owner1");
+    detail.info.title = QStringLiteral("配件群");
+    detail.info.grpAbbr = QStringLiteral("华东");
+    detail.info.grpId = 15;
+    detail.list = {member(QStringLiteral("400"), 60, 9, 1), member(QStringLiteral("100"), 5, 12, 0),
+                   member(QStringLiteral("401"), 61, 12, 0)};
+    applyRoomDetail(session, detail);
+    QCOMPARE(session->getOwner(), QStringLiteral("owner1"));
+    QCOMPARE(session->getName(), QStringLiteral("配件群"));
+    QCOMPARE(session->unionId(), QStringLiteral("15"));
+    QCOMPARE(session->admins(), QList<QString>{QStringLiteral("400")});
+    QCOMPARE(session->members().size(), 3);
+    QCOMPARE(session->userDBId(), QStringLiteral("60"));
+    QCOMPARE(session->avatar().count(QLatin1Char(';')), 2);
+    QCOMPARE(context()->GetUser(QStringLiteral("401"))->getNick(), QStringLiteral("nick401"));
+}
+
+void tst_SessionHistory::roomMembersAndRoles()
+{
+    ChatSession *session = room(QStringLiteral("roles"));
+    ChatRoomDetail detail;
+    detail.info.self = 1;
+    detail.dutyMap = {{"400", "采购"}};
+    detail.list = {member(QStringLiteral("400"), 60, 9, 1, 1), member(QStringLiteral("401"), 61, 12, 0, 2),
+                   member(QStringLiteral("100"), 5, 12, 0, 3)};
+    applyRoomMembers(session, detail);
+    QCOMPARE(session->recvBuid(), QStringLiteral("400"));
+    QCOMPARE(session->recvOID(), QStringLiteral("9"));
+    QCOMPARE(session->recvUID(), QStringLiteral("60"));
+    QCOMPARE(session->saleBuid(), QStringLiteral("401"));
+    QVERIFY(session->isSalesSupport());
+    QCOMPARE(session->self(), 1);
+    QCOMPARE(session->dutyMap().value("400").toString(), QStringLiteral("采购"));
+    QCOMPARE(session->admins(), QList<QString>{QStringLiteral("400")});
+}
+
+void tst_SessionHistory::watchedChatNames_data()
+{
+    QTest::addColumn<QString>("lowerOrgan");
+    QTest::addColumn<QString>("higherOrgan");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower outside") << QStringLiteral("9") << QStringLiteral("12") << QStringLiteral("低、高");
+    QTest::newRow("higher outside") << QStringLiteral("12") << QStringLiteral("9") << QStringLiteral("高、低");
+    QTest::newRow("both colleagues") << QStringLiteral("12") << QStringLiteral("12") << QStringLiteral("高、低");
+}
+
+void tst_SessionHistory::watchedChatNames()
+{
+    QFETCH(QString, lowerOrgan);
+    QFETCH(QString, higherOrgan);
+    QFETCH(QString, name);
+    ChatSession session;
+    nameWatchedChat(&session, QStringLiteral("低"), QStringLiteral("l.png"), lowerOrgan, QStringLiteral("高"),
+                    QStringLiteral("h.png"), higherOrgan, QStringLiteral("12"));
+    QCOMPARE(session.getName(), name);
+    QCOMPARE(session.avatar(), name.startsWith(QStringLiteral("低")) ? QStringLiteral("l.png;h.png") : QStringLiteral("h.png;l.png"));
+}
+
+void tst_SessionHistory::pairDetailFromId()
+{
+    KXUser peer;
+    peer.setID(QStringLiteral("500"));
+    peer.setExtID(70);
+    peer.setNick(QStringLiteral("对方"));
+    peer.setOrgId(QStringLiteral("9"));
+    peer.setOrgsName(QStringLiteral("西方"));
+    peer.setBelongingtoEnterprise(true);
+    context()->OnAddUser(peer);
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, 70, 5));
+    fresh.addUser(QStringLiteral("500"));
+    fresh.addUser(QStringLiteral("100"));
+    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    loadSessionDetail(session->getID(), false);
+    QCOMPARE(session->getName(), QStringLiteral("对方-西方"));
+    QCOMPARE(session->buid(), QStringLiteral("500"));
+    QCOMPARE(session->userDBId(), QStringLiteral("70"));
+    QVERIFY(session->admins().contains(QStringLiteral("500")));
+    QVERIFY(session->isDetailLoad());
+    QVERIFY(m_store->LoadSession().contains(session->getID()));
+
+    session->setName(QStringLiteral("unchanged"));
+    loadSessionDetail(session->getID(), false);
+    QCOMPARE(session->getName(), QStringLiteral("unchanged"));
+}
+
+void tst_SessionHistory::detailOfOddIds()
+{
+    ChatSession odd;
+    odd.setID(QStringLiteral("organ_0_12_7@muc.kx.test"));
+    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(odd));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^invalid session :")));
+    loadSessionDetail(session->getID(), false);
+    QVERIFY(session->isDetailLoad());
+
+    ChatSession local;
+    local.setID(QStringLiteral("tev_4_-1_abc@muc.kx.test"));
+    ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(local));
+    loadSessionDetail(service->getID(), false);
+    QCOMPARE(service->unionId(), QStringLiteral("-1"));
+    QCOMPARE(service->unionName(), QStringLiteral("本地调货"));
 }
 
 QTEST_GUILESS_MAIN(tst_SessionHistory)
