@@ -11,9 +11,29 @@
 #include "platform/core/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 
+#include <QDate>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
+
+namespace {
+
+// TODO: ApiService::getChatRoomMessages (room id, count, false) with errors
+// not reported, once the API service is part of this library.
+bool fetchNewest(const QString &, int, MsgRecordsBody &)
+{
+    return false;
+}
+
+// TODO: ApiService::getChatRoomMessages (room id, day), errors not reported,
+// once the API service is part of this library.
+bool fetchDay(const QString &, const QDate &, MsgRecordsBody &)
+{
+    return false;
+}
+
+} // namespace
 
 void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
 {
@@ -88,4 +108,38 @@ bool trimStoredHistory(ChatSession *session)
     for (int i = sorted.size() - 1; i >= first; --i)
         keep << *sorted.at(i);
     return store->replaceSessionMessages(session->getID(), keep);
+}
+
+void loadServerHistoryAsync(ChatSession *session, int count)
+{
+    if (!session || session->isHistoryLoad())
+        return;
+    session->setIsHistoryLoad(true);
+    QThreadPool::globalInstance()->start([session, count] { fetchServerHistory(session, count); });
+}
+
+void fetchServerHistory(ChatSession *session, int count)
+{
+    if (!session)
+        return;
+    const QString sessionId = session->getID();
+    MsgRecordsBody body;
+    if (fetchNewest(sessionId, count, body))
+        mergeServerMessages(session, body, true, false);
+    callOnGuiThread([sessionId] {
+        ChatSession *stored = ChatSession::getSession(sessionId);
+        if (!stored)
+            return;
+        trimStoredHistory(stored);
+        KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, 21);
+    });
+}
+
+void fetchServerHistoryPage(ChatSession *session, const QDate &day, bool store)
+{
+    if (!session)
+        return;
+    MsgRecordsBody body;
+    if (fetchDay(session->getID(), day, body))
+        mergeServerMessages(session, body, store, false);
 }

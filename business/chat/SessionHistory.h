@@ -3,6 +3,7 @@
 #include <QString>
 
 class ChatSession;
+class QDate;
 struct MsgRecordsBody;
 
 // Room history from the server and its bounded local store.
@@ -24,3 +25,11 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
 // holds more than kHistoryTrimThreshold, as one transaction of the installed
 // history store. Returns whether the store was rewritten.
 bool trimStoredHistory(ChatSession *session);
+
+// Once per run and session: starts fetchServerHistory on the global pool.
+void loadServerHistoryAsync(ChatSession *session, int count);
+// The newest count messages of the room: merged, stored, the store bounded,
+// then the session announced (event 21) whether or not the request worked.
+void fetchServerHistory(ChatSession *session, int count);
+// One day of the room's messages, merged without announcing.
+void fetchServerHistoryPage(ChatSession *session, const QDate &day, bool store);

@@ -60,6 +60,7 @@ private slots:
     void trim_data();
     void trim();
     void failedTrimKeepsStore();
+    void historyFetchedOncePerRun();
     void roomDetail();
     void roomMembersAndRoles();
     void watchedChatNames_data();
@@ -184,6 +185,19 @@ void tst_SessionHistory::failedTrimKeepsStore()
     m_store->failNextReplaceAfter(10);
     QVERIFY(!trimStoredHistory(session));
     QCOMPARE(m_store->storedMessageIds(session->getID()).size(), 120);
+}
+
+void tst_SessionHistory::historyFetchedOncePerRun()
+{
+    ChatSession *session = room(QStringLiteral("once"));
+    m_events.clear();
+    loadServerHistoryAsync(session, 30);
+    QVERIFY(session->isHistoryLoad());
+    QTRY_COMPARE(m_events.count(21), 1); // announced even when the request fails
+    loadServerHistoryAsync(session, 30);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_events.count(21), 1);
 }
 
 namespace {
