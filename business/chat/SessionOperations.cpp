@@ -11,6 +11,7 @@
 #include "platform/core/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,11 +20,37 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 const QString kBusiness = QStringLiteral("business");
 const QList<int> kPushKinds = {100, 200, 300, 500, 600};
+
+QMutex g_serviceMutex;
+std::atomic<ChatSession *> g_serviceSession{nullptr};
+
+// TODO: ApiService::getServiceChatRoomId / getGroupServiceChatRoomId (empty
+// reply: a new room registered with createServiceChartRoom /
+// createGroupServiceChartRoom) once the API service is part of this library.
+// created tells whether the room is new.
+bool fetchServiceRoomId(const QString &, QString &, bool &)
+{
+    return false;
+}
+
+// TODO: ApiService::getChatRoomDetail (room, 1): the members' "buId".
+QStringList fetchRoomMembers(const QString &)
+{
+    return {};
+}
+
+// TODO: ApiService::getServiceStaff (group id): false when the request
+// failed, else staff ("userJId") and prompt.
+bool fetchServiceStaff(int, QString &, QString &)
+{
+    return false;
+}
 
 QMutex g_waitsMutex;
 SessionOperationWaits g_waits;
@@ -194,6 +221,80 @@ void quitChatRoom(const QString &roomId, bool announce)
         im->QuitRoom(roomId);
     // TODO: ask the server to remove the own user from the room
     // (ApiService::removeChatMember) once the API service is part of this library.
+}
+
+ChatSession *getServiceSession()
+{
+    if (ChatSession *known = g_serviceSession.load())
+        return known;
+    QMutexLocker locker(&g_serviceMutex);
+    if (ChatSession *known = g_serviceSession.load())
+        return known;
+    QString room;
+    bool created = false;
+    if (!fetchServiceRoomId(KXConfiger::instance()->getSingleGroup(), room, created) || room.isEmpty())
+        return nullptr;
+    room = KXUtils::getRoomJid(room);
+    const QString own = ownId();
+    ChatSession *session = ChatSession::getSession(room);
+    if (session) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*session);
+        changed.clearUsers();
+        changed.addUser(own);
+        context()->OnUpdateSession(changed, 1);
+    } else {
+        ChatSession fresh;
+        fresh.setID(room);
+        fresh.setType(KXSessionRoom);
+        fresh.addUser(own);
+        std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+        if (im && im->IsActive())
+            openChatSession(&fresh, true, false);
+        else
+            context()->OnAddSession(fresh);
+        session = ChatSession::getSession(room);
+    }
+    if (session && !created) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*session);
+        for (const QString &member : fetchRoomMembers(room))
+            changed.addUser(member);
+        context()->OnUpdateSession(changed, 1);
+    }
+    g_serviceSession = session;
+    return session;
+}
+
+NoticeMessage requestServiceStaff(ChatSession *session)
+{
+    NoticeMessage notice;
+    const QString sessionId = session ? session->getID() : QString();
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId());
+    notice.setSessionId(sessionId);
+    notice.setSubtype(NoticeMessage::Own);
+    if (!session)
+        return notice;
+    QString staff;
+    QString prompt;
+    if (!fetchServiceStaff(session->unionId().toInt(), staff, prompt)) {
+        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+        return notice;
+    }
+    if (staff.isEmpty()) {
+        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+        return notice;
+    }
+    // Runs as a task of the chat view: the member list changes under the
+    // context's lock.
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.addUser(staff);
+    context()->OnUpdateSession(changed, 1);
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->ModifyMembers(sessionId);
+    return notice;
 }
 
 ChatSession *getPushSession(int kind, bool create)

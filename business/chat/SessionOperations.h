@@ -34,6 +34,14 @@ bool hasAdminInMyOrgan(const QString &sessionId);
 bool joinChatRoom(const QString &roomId, bool announce);
 void quitChatRoom(const QString &roomId, bool announce);
 
+// The customer-service room, found or made once per process (under a lock,
+// with the server asked on the calling thread); null when no room id could
+// be had, and the next call tries again.
+ChatSession *getServiceSession();
+// Asks for a staff member of the session's business group and adds it; the
+// returned notice ("own") carries a text only when none could be given.
+NoticeMessage requestServiceStaff(ChatSession *session);
+
 // Push-notice conversations of the kinds 100, 200, 300, 500 and 600.
 ChatSession *getPushSession(int kind, bool create);
 QList<PushMessage> getPushMessages(int kind);

@@ -58,6 +58,7 @@ private slots:
     void adminOfOwnOrganisation();
     void joinAndQuit();
     void pushSessions();
+    void serviceStaffOnFailedRequest();
     void pushMessagesAndSystemSession();
 
 private:
@@ -176,6 +177,17 @@ void tst_SessionOperations::joinAndQuit()
     const KXMessage left = m_rig.im->sent().last().second;
     QCOMPARE(left.getExtendParam(QStringLiteral("linkNo"), QStringLiteral("business_content")).toString(), QStringLiteral("100"));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("QuitRoom:") + room.getID()));
+}
+
+void tst_SessionOperations::serviceStaffOnFailedRequest()
+{
+    ChatSession service;
+    service.setID(QStringLiteral("tev_4_15_cs@muc.kx.test"));
+    const NoticeMessage notice = requestServiceStaff(&service);
+    QCOMPARE(notice.text(), QStringLiteral("后台服务凌乱中，请稍候再试..."));
+    QCOMPARE(notice.subtype(), int(NoticeMessage::Own));
+    QVERIFY(notice.getID().startsWith(service.getID() + QLatin1Char('_')));
+    QCOMPARE(notice.getSenderId(), QStringLiteral("100"));
 }
 
 void tst_SessionOperations::pushSessions()
