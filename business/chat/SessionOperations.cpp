@@ -131,7 +131,6 @@ ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, cons
     if (!session) {
         ChatSession fresh;
         fresh.setID(id);
-        fresh.setType(KXSessionRoom);
         fresh.setLastTime(KXUtils::getCurrentTimestamp());
         fresh.addUser(otherBuid);
         fresh.addUser(ownBuid);
@@ -151,7 +150,6 @@ bool hasAdminInMyOrgan(const QString &sessionId)
     if (!session) {
         ChatSession hidden;
         hidden.setID(sessionId);
-        hidden.setType(KXSessionRoom);
         hidden.setIsHidden(true);
         openChatSession(&hidden, true, false);
         session = ChatSession::getSession(sessionId);
@@ -238,15 +236,10 @@ ChatSession *getServiceSession()
     const QString own = ownId();
     ChatSession *session = ChatSession::getSession(room);
     if (session) {
-        ChatSession changed;
-        changed.copyWithoutMessages(*session);
-        changed.clearUsers();
-        changed.addUser(own);
-        context()->OnUpdateSession(changed, 1);
+        setSessionMembers(room, {own});
     } else {
         ChatSession fresh;
         fresh.setID(room);
-        fresh.setType(KXSessionRoom);
         fresh.addUser(own);
         std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
         if (im && im->IsActive())
@@ -310,7 +303,6 @@ ChatSession *getPushSession(int kind, bool create)
         return nullptr;
     ChatSession fresh;
     fresh.setID(QStringLiteral("pushSession_%1").arg(kind));
-    fresh.setType(KXSessionRoom);
     fresh.setSubType(kind);
     fresh.setInc(0);
     fresh.setLastTime(0);
@@ -348,6 +340,19 @@ void ensureSystemPushSession()
         return;
     session->setLastMessage(notices.last().sourceMessage);
     session->setLastTime(quint64(notices.last().createTime.toMSecsSinceEpoch()));
+}
+
+void setSessionMembers(const QString &sessionId, const QStringList &members)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.clearUsers();
+    for (const QString &member : members)
+        changed.addUser(member);
+    context()->OnUpdateSession(changed, 1);
 }
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)

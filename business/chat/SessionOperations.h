@@ -47,6 +47,10 @@ ChatSession *getPushSession(int kind, bool create);
 QList<PushMessage> getPushMessages(int kind);
 void ensureSystemPushSession();
 
+// Replaces the members (and admins) of a context session under the
+// context's lock (event 20, saved); any thread.
+void setSessionMembers(const QString &sessionId, const QStringList &members);
+
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
 QWidget *getMainWindow(); // null before the shell made the main window
 

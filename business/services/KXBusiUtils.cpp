@@ -134,6 +134,15 @@ NoticeMessage makeNotice(const QString &sessionId, const QString &senderId)
     return notice;
 }
 
+NoticeMessage ownNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId)
+{
+    KXUser *self = myself();
+    NoticeMessage notice = makeNotice(sessionId, self ? self->getID() : QString());
+    notice.setSubtype(type);
+    notice.setText(text);
+    return notice;
+}
+
 } // namespace
 
 QString KXBusiUtils::GetUserPath(const QString &name)
@@ -502,11 +511,7 @@ void KXBusiUtils::addNormalNotice(const QString &text, NoticeMessage::DisplayTyp
 {
     if (!ChatSession::getSession(sessionId))
         return;
-    KXUser *self = myself();
-    NoticeMessage notice = makeNotice(sessionId, self ? self->getID() : QString());
-    notice.setSubtype(type);
-    notice.setText(text);
-    KXPlatform::instance()->getContextService()->OnAddMessage(notice, true);
+    KXPlatform::instance()->getContextService()->OnAddMessage(ownNotice(text, type, sessionId), true);
 }
 
 void KXBusiUtils::addLinkNotice(PushMessage &push, const QString &linkText, const QString &businessType)
@@ -526,10 +531,6 @@ void KXBusiUtils::sendNormalNotice(const QString &text, NoticeMessage::DisplayTy
 {
     if (!ChatSession::getSession(sessionId))
         return;
-    KXUser *self = myself();
-    NoticeMessage notice = makeNotice(sessionId, self ? self->getID() : QString());
-    notice.setSubtype(type);
-    notice.setText(text);
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(sessionId, notice);
+        im->SendIMMessage(sessionId, ownNotice(text, type, sessionId));
 }

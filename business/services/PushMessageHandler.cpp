@@ -41,7 +41,6 @@ ChatSession *openRoom(const QString &room, bool show, const QStringList &members
 {
     ChatSession temporary;
     temporary.setID(room);
-    temporary.setType(KXSessionRoom);
     for (const QString &member : members)
         temporary.addUser(member);
     openChatSession(&temporary, true, show);
@@ -149,12 +148,7 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
     const QString own = IChatShell::current()->myself().buId;
     ChatSession *session = ChatSession::getSession(room);
     if (session) {
-        ChatSession changed;
-        changed.copyWithoutMessages(*session);
-        changed.clearUsers();
-        changed.addUser(own);
-        changed.addUser(customer);
-        context()->OnUpdateSession(changed, 1);
+        setSessionMembers(room, {own, customer});
         if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
             im->ModifyMembers(room);
     } else {

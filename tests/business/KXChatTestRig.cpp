@@ -85,3 +85,14 @@ bool KXChatTestRig::start(const QString &appDir)
     setSessionOperationWaits(waits);
     return true;
 }
+
+KXUser *KXChatTestRig::addUser(const QString &id, int dbId, const QString &orgId)
+{
+    KXUser user;
+    user.setID(id);
+    user.setExtID(dbId);
+    user.setOrgId(orgId);
+    user.setNick(QStringLiteral("nick") + id);
+    user.setOrgsName(QStringLiteral("org") + orgId);
+    return KXPlatform::instance()->getContextService()->OnAddUser(user);
+}

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class KXUser;
+
 // The IM account as the chat layer sees it: records what is sent and files
 // created sessions with the context, as the real account does once the room
 // is up.
@@ -56,6 +58,9 @@ class KXChatTestRig
 {
 public:
     bool start(const QString &appDir);
+    // Files a complete user ("nick<id>", abbreviation "org<orgId>") with the
+    // context; needs only an initialised platform.
+    static KXUser *addUser(const QString &id, int dbId, const QString &orgId);
     std::shared_ptr<KXRecordingIm> im;
     KXRecordingShell shell;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/KXChatTestRig.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
@@ -26,16 +27,6 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-void addUser(const QString &id, int dbId, const QString &orgId)
-{
-    KXUser user;
-    user.setID(id);
-    user.setExtID(dbId);
-    user.setOrgId(orgId);
-    user.setNick(QStringLiteral("nick") + id);
-    user.setOrgsName(QStringLiteral("org") + orgId);
-    context()->OnAddUser(user);
-}
 
 } // namespace
 
@@ -75,7 +66,7 @@ void tst_ChatSession::initTestCase()
     context()->OnSetLoginInfo(login);
     context()->GetMySelf()->setExtID(5);
     context()->GetMySelf()->setOrgId(QStringLiteral("12"));
-    addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
+    KXChatTestRig::addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
 }
 
 void tst_ChatSession::busiType_data()

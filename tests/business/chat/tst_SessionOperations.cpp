@@ -19,16 +19,6 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-void addUser(const QString &id, int dbId, const QString &orgId)
-{
-    KXUser user;
-    user.setID(id);
-    user.setExtID(dbId);
-    user.setOrgId(orgId);
-    user.setNick(QStringLiteral("nick") + id);
-    user.setOrgsName(QStringLiteral("org") + orgId);
-    context()->OnAddUser(user);
-}
 
 KXMessage notice(const QString &seq, int noticeType, const QString &created, bool deleted = false)
 {
@@ -69,8 +59,8 @@ private:
 void tst_SessionOperations::initTestCase()
 {
     QVERIFY(m_rig.start(m_dir.path()));
-    addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
-    addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
+    KXChatTestRig::addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
+    KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
 }
 
 void tst_SessionOperations::init()

@@ -40,16 +40,6 @@ QList<NoticeMessage *> notices(const QString &room)
     return found;
 }
 
-void addUser(const QString &id, int dbId, const QString &orgId)
-{
-    KXUser user;
-    user.setID(id);
-    user.setExtID(dbId);
-    user.setOrgId(orgId);
-    user.setNick(QStringLiteral("nick") + id);
-    user.setOrgsName(QStringLiteral("org") + orgId);
-    context()->OnAddUser(user);
-}
 
 } // namespace
 
@@ -82,8 +72,8 @@ private:
 void tst_PushMessageHandler::initTestCase()
 {
     QVERIFY(m_rig.start(m_dir.path()));
-    addUser(QStringLiteral("300"), 40, QStringLiteral("9"));
-    addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
+    KXChatTestRig::addUser(QStringLiteral("300"), 40, QStringLiteral("9"));
+    KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
 }
 
 void tst_PushMessageHandler::init()
