@@ -34,6 +34,22 @@ QString avatarUrlOf(int dbId)
     return KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlUserLogo, dbId) + QStringLiteral("@100h_100w.png");
 }
 
+// The fields both kinds of server record carry under the same names.
+template<typename Record>
+void fillShared(KXUser &user, const Record &record)
+{
+    user.setID(record.buId);
+    user.setName(record.nickName);
+    user.setNick(record.nickName);
+    user.setOrgId(QString::number(record.organId));
+    user.setOrgName(record.organName);
+    user.setOrgsName(record.organAbbr);
+    user.setExtID(record.userId);
+    user.setStaffName(record.staffName);
+    user.setIsBoss(record.isMain != 0);
+    user.setBelongingtoEnterprise(record.mode == 0);
+}
+
 } // namespace
 
 RosterProvider *RosterProvider::instance()
@@ -149,33 +165,15 @@ void RosterProvider::getUserFromApi(const QString &buid, const QString &sessionI
 
 void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)
 {
-    user.setID(info.buId);
-    user.setName(info.nickName);
-    user.setNick(info.nickName);
-    user.setOrgId(QString::number(info.organId));
-    user.setOrgName(info.organName);
-    user.setOrgsName(info.organAbbr);
-    user.setExtID(info.userId);
-    user.setStaffName(info.staffName);
-    user.setIsBoss(info.isMain != 0);
-    user.setBelongingtoEnterprise(info.mode == 0);
+    fillShared(user, info);
 }
 
 void RosterProvider::fillUser(KXUser &user, const ChatMemberInfo &member)
 {
-    user.setID(member.buId);
+    fillShared(user, member);
     user.setUserName(member.bindPhone);
     user.setPhone(member.bindPhone);
-    user.setName(member.nickName);
-    user.setNick(member.nickName);
-    user.setOrgId(QString::number(member.organId));
-    user.setOrgName(member.organName);
-    user.setOrgsName(member.organAbbr);
-    user.setExtID(member.userId);
-    user.setStaffName(member.staffName);
-    user.setIsBoss(member.isMain != 0);
     user.setStrictSelect(member.strictSelection);
-    user.setBelongingtoEnterprise(member.mode == 0);
 }
 
 void RosterProvider::addUser(const SessionUserInfo &info, const QString &sessionId)
