@@ -70,7 +70,7 @@ ChatSession &ChatSession::operator=(const ChatSession &other)
         setExtendParam(QStringLiteral(key), value, kBusiness);                           \
     }
 #define KX_BOOL_PARAM(getter, setter, key)                                               \
-    const bool ChatSession::getter() const                                               \
+    bool ChatSession::getter() const                                               \
     {                                                                                    \
         return getExtendParam(QStringLiteral(key), kBusiness).toBool();                  \
     }                                                                                    \
@@ -88,7 +88,7 @@ ChatSession &ChatSession::operator=(const ChatSession &other)
         setTempParam(QStringLiteral(key), value);                                        \
     }
 #define KX_TEMP_BOOL(getter, setter, key)                                                \
-    const bool ChatSession::getter() const                                               \
+    bool ChatSession::getter() const                                               \
     {                                                                                    \
         return getTempParam(QStringLiteral(key)).toBool();                               \
     }                                                                                    \
@@ -129,7 +129,7 @@ KX_TEMP_TEXT(saleUID, setSaleUID, "saleUID")
 #undef KX_TEMP_TEXT
 #undef KX_TEMP_BOOL
 
-const unsigned int ChatSession::expireTime() const
+unsigned int ChatSession::expireTime() const
 {
     return getExtendParam(QStringLiteral("closetime"), kBusiness).toUInt();
 }
@@ -139,7 +139,7 @@ void ChatSession::setExpireTime(unsigned int value)
     setExtendParam(QStringLiteral("closetime"), value, kBusiness);
 }
 
-const bool ChatSession::isHidden() const
+bool ChatSession::isHidden() const
 {
     return getExtendParam(QStringLiteral("isHidden"), kBusiness).toInt() != 0;
 }
@@ -149,7 +149,7 @@ void ChatSession::setIsHidden(bool value)
     setExtendParam(QStringLiteral("isHidden"), value, kBusiness);
 }
 
-const int ChatSession::subType() const
+int ChatSession::subType() const
 {
     return getExtendParam(QStringLiteral("subType"), kBusiness).toInt();
 }
@@ -159,7 +159,7 @@ void ChatSession::setSubType(int value)
     setExtendParam(QStringLiteral("subType"), value, kBusiness);
 }
 
-const SessionBusiType ChatSession::busiType() const
+SessionBusiType ChatSession::busiType() const
 {
     return busiTypeOf(getID());
 }

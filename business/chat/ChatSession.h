@@ -41,17 +41,17 @@ public:
     void setAvatarUrl(const QString &value);
     const QString buid() const;
     void setBuid(const QString &value);
-    const unsigned int expireTime() const;
+    unsigned int expireTime() const;
     void setExpireTime(unsigned int value);
-    const bool isClosedByUser() const;
+    bool isClosedByUser() const;
     void setIsClosedByUser(bool value);
-    const bool isDescend() const;
+    bool isDescend() const;
     void setIsDescend(bool value);
-    const bool isHidden() const;
+    bool isHidden() const;
     void setIsHidden(bool value);
-    const bool isPmsoundMute() const;
+    bool isPmsoundMute() const;
     void setIsPmsoundMute(bool value);
-    const bool isReadOnly() const;
+    bool isReadOnly() const;
     void setIsReadOnly(bool value);
     const QString lastMsgDesc() const;
     void setLastMsgDesc(const QString &value);
@@ -67,7 +67,7 @@ public:
     void setQuoUniqNo(const QString &value);
     const QString reqUniqNo() const;
     void setReqUniqNo(const QString &value);
-    const int subType() const;
+    int subType() const;
     void setSubType(int value);
     const QString unionId() const;
     void setUnionId(const QString &value);
@@ -76,11 +76,11 @@ public:
     const QString userDBId() const;
     void setUserDBId(const QString &value);
 
-    const bool isDetailLoad() const;
+    bool isDetailLoad() const;
     void setDetailLoad(bool value);
-    const bool isHistoryLoad() const;
+    bool isHistoryLoad() const;
     void setIsHistoryLoad(bool value);
-    const bool isSalesSupport() const;
+    bool isSalesSupport() const;
     void setIsSalesSupport(bool value);
     const QString recvBuid() const;
     void setRecvBuid(const QString &value);
@@ -95,7 +95,7 @@ public:
     const QString saleUID() const;
     void setSaleUID(const QString &value);
 
-    const SessionBusiType busiType() const;
+    SessionBusiType busiType() const;
     static SessionBusiType busiTypeOf(const QString &sessionId);
 
     // Copies a peer user's details (nothing for rooms or a null user).

@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,8 +33,6 @@
 
 Q_LOGGING_CATEGORY(lcTools, "kx.business.services")
 
-QMutex KXTools::m_mutex;
-bool KXTools::m_isSnapshoting = false;
 QKeySequence KXTools::m_snapshotKey(QStringLiteral("ALT+A"));
 
 namespace {

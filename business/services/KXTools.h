@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -59,7 +58,5 @@ public:
     static void setImageInfoWaitSecs(int seconds);
 
 private:
-    static QMutex m_mutex;
-    static bool m_isSnapshoting;
     static QKeySequence m_snapshotKey;
 };
