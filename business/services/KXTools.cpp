@@ -3,6 +3,8 @@
 #include "business/chat/ChatMessageFiles.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "business/chat/SessionOperations.h"
+#include "business/services/IImageViewer.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXAppPaths.h"
@@ -11,6 +13,7 @@
 #include "platform/core/KXUtils.h"
 #include "platform/services/GlobalShortcut.h"
 #include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssEvent.h"
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 
@@ -27,6 +30,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -66,6 +70,49 @@ bool waitPortAnswers(QProcess &process, quint16 port, int timeoutMs)
         process.waitForFinished(50);
     }
     return false;
+}
+
+} // namespace
+
+namespace {
+
+KXTools::ViewerFactory g_viewerFactory;
+IImageViewer *g_viewer = nullptr;
+QList<FileMessage *> g_viewMessages;
+std::atomic_bool g_waitingForUpdate{false};
+QObject *g_viewerContext = nullptr; // receives the store's events and queued calls
+
+void deleteTemporaryMessages()
+{
+    for (FileMessage *message : qAsConst(g_viewMessages)) {
+        if (message->getTempParam(QStringLiteral("isTemp")).toBool())
+            delete static_cast<ImageMessage *>(message);
+    }
+    g_viewMessages.clear();
+}
+
+IImageViewer *viewer()
+{
+    if (g_viewer || !g_viewerFactory)
+        return g_viewer;
+    g_viewer = g_viewerFactory();
+    if (!g_viewerContext) {
+        g_viewerContext = new QObject;
+        const KXOssEvent *events = KXOssInterface::GetInstance()->eventObject();
+        QObject::connect(events, &KXOssEvent::DownloadProcess, g_viewerContext,
+                         [](const KXFileInfo &file, uint percent) { KXTools::onDownloadProgress(file, percent); });
+        QObject::connect(events, &KXOssEvent::DownloadFinished, g_viewerContext,
+                         [](const KXFileInfo &file, uint code) { KXTools::onDownloadFinished(file, code); });
+    }
+    return g_viewer;
+}
+
+FileMessage *currentMessage()
+{
+    if (!g_viewer)
+        return nullptr;
+    const int index = g_viewer->currentIndex();
+    return index >= 0 && index < g_viewMessages.size() ? g_viewMessages.at(index) : nullptr;
 }
 
 } // namespace
@@ -158,6 +205,9 @@ void KXTools::release()
     }
     delete g_server;
     g_server = nullptr;
+    deleteTemporaryMessages();
+    delete g_viewer;
+    g_viewer = nullptr;
     g_serverRunning = false;
     g_serverPort.clear();
 }
@@ -298,4 +348,112 @@ QImage KXTools::loadMsgImage(FileMessage *message)
             return complete;
     }
     return canvas;
+}
+
+void KXTools::setImageViewerFactory(ViewerFactory factory)
+{
+    g_viewerFactory = std::move(factory);
+}
+
+void KXTools::showImages(const QStringList &paths, int index)
+{
+    QList<FileMessage *> messages;
+    for (const QString &path : paths) {
+        auto *message = new ImageMessage;
+        message->setID(path);
+        message->setUrl(path);
+        message->setLocalPath(QFileInfo::exists(path) ? path : KXOssInterface::GetInstance()->getLocalPath(path));
+        message->setTempParam(QStringLiteral("isTemp"), true);
+        messages << message;
+    }
+    showImages(messages, index);
+}
+
+void KXTools::showImages(const QList<FileMessage *> &messages, int index)
+{
+    deleteTemporaryMessages();
+    g_viewMessages = messages;
+    IImageViewer *shown = viewer();
+    if (!shown)
+        return;
+    QStringList empty;
+    for (int i = 0; i < messages.size(); ++i)
+        empty << QString();
+    shown->setImagePaths(empty, index);
+    shown->showOver(getMainWindow());
+}
+
+void KXTools::onShowImage()
+{
+    FileMessage *message = currentMessage();
+    if (!message)
+        return;
+    refreshFileState(message);
+    const int index = g_viewer->currentIndex();
+    if (QFileInfo::exists(message->localPath()) && !message->localPath().isEmpty()) {
+        g_viewer->showProgress(-1);
+        g_viewer->setPathAt(index, message->localPath());
+        return;
+    }
+    const QString preview = message->thumb1000LocalPath();
+    if (!preview.isEmpty() && !QImage(preview).isNull()) {
+        g_viewer->showProgress(-1);
+        g_viewer->setPathAt(index, preview);
+        g_viewer->setSourceSize(message->size());
+        return;
+    }
+    const std::shared_ptr<TaskItem> task = downloadMsgThumbImage(message);
+    g_viewer->showProgress(task ? int(task->progress.load()) : 0);
+}
+
+void KXTools::onViewSourceImage()
+{
+    FileMessage *message = currentMessage();
+    if (!message)
+        return;
+    refreshFileState(message);
+    if (message->fileState() == FileMessage::FileLocal) {
+        g_viewer->showProgress(-1);
+        g_viewer->setPathAt(g_viewer->currentIndex(), message->localPath());
+        return;
+    }
+    std::shared_ptr<TaskItem> task = KXOssInterface::GetInstance()->getTaskItem(message->getID());
+    if (!task)
+        downloadMessageFile(message);
+    g_viewer->showProgress(task ? int(task->progress.load()) : 0);
+}
+
+void KXTools::onDownloadProgress(const KXFileInfo &file, unsigned percent)
+{
+    FileMessage *message = currentMessage();
+    if (!message || !g_viewer->isVisible())
+        return;
+    const QString id = message->getID();
+    if (file.m_keyId != id && file.m_keyId != id + kThumbSuffix)
+        return;
+    g_viewer->showProgress(int(percent));
+    const bool largeOriginal = file.m_keyId == id && message->size() > kLargeImageBytes - 1;
+    if (largeOriginal || g_waitingForUpdate.exchange(true))
+        return;
+    // The partial preview is drawn on the pool and handed back queued; at
+    // most one redraw is in flight, with a pause after it.
+    QThreadPool::globalInstance()->start([message] {
+        const QImage image = loadMsgImage(message);
+        QMetaObject::invokeMethod(g_viewerContext, [image] {
+            if (g_viewer)
+                g_viewer->setViewImage(image);
+        }, Qt::QueuedConnection);
+        QThread::msleep(600);
+        g_waitingForUpdate = false;
+    });
+}
+
+void KXTools::onDownloadFinished(const KXFileInfo &file, unsigned code)
+{
+    FileMessage *message = currentMessage();
+    if (!message || !g_viewer->isVisible() || file.m_msgId != message->getID())
+        return;
+    g_viewer->showProgress(-1);
+    if (code == 200)
+        g_viewer->updateViewImage();
 }

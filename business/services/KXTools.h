@@ -7,6 +7,8 @@
 #include <memory>
 
 class FileMessage;
+class IImageViewer;
+class KXFileInfo;
 class QImage;
 class QPixmap;
 class QProcess;
@@ -56,6 +58,18 @@ public:
 
     // Tests shorten the wait for the image size.
     static void setImageInfoWaitSecs(int seconds);
+
+    // The viewer: made by the factory on first use, deleted by release().
+    using ViewerFactory = std::function<IImageViewer *()>;
+    static void setImageViewerFactory(ViewerFactory factory);
+    // Shows local files (or the object store's copies of keys) at index.
+    static void showImages(const QStringList &paths, int index);
+    // Shows image messages; the caller keeps them alive while shown.
+    static void showImages(const QList<FileMessage *> &messages, int index);
+    static void onShowImage();       // the viewer's current image changed
+    static void onViewSourceImage(); // the full image was asked for
+    static void onDownloadProgress(const KXFileInfo &file, unsigned percent);
+    static void onDownloadFinished(const KXFileInfo &file, unsigned code);
 
 private:
     static QKeySequence m_snapshotKey;
