@@ -3,7 +3,7 @@
 #include "business/constants/KXBusiStatics.h"
 #include "business/shell/EventUpdateUI.h"
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "ui/KXUiUtils.h"
 

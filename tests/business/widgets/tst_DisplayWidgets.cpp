@@ -19,7 +19,7 @@
 #include "business/widgets/TGPlainTextEdit.h"
 #include "business/widgets/CInputEdit.h"
 #include "platform/core/IContextService.h"
-#include "platform/core/KXPlatform.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
 #include <QLabel>

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class KXEventMessage;
+class QDate;
+class QWidget;
+
+// The own account as the client shell's data context knows it.
+struct ChatOwnUser
+{
+    int id = 0;      // database id
+    int organId = 0; // organisation id
+    QString buId;    // business user id
+};
+
+// What the chat layer needs of the client shell: the logged-in account's
+// data context, the UI event relay and the windows it opens. The shell
+// installs its implementation at start-up; until then (and in tests that
+// install none) the own user comes from the context service and UI events
+// and windows go nowhere.
+class IChatShell
+{
+public:
+    enum UIEvent : unsigned {
+        ShowSession = 1001,
+        WorkStatusChanged = 1027,
+    };
+
+    virtual ~IChatShell() = default;
+
+    virtual ChatOwnUser myself() const = 0;
+    virtual bool isServiceStaff() const = 0;
+    virtual void setWorkStatus(int state) = 0;
+    // May be called from any thread; the shell delivers on the GUI thread.
+    virtual void notifyUIEvent(unsigned code, const KXEventMessage &message) = 0;
+    virtual QWidget *mainWindow() const = 0; // null before the main window exists
+    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) = 0;
+
+    // Not owned; null restores the built-in fallback.
+    static void install(IChatShell *shell);
+    static IChatShell *current(); // never null
+};

@@ -1,0 +1,36 @@
+#include "business/chat/ImageMessage.h"
+
+ImageMessage::ImageMessage()
+{
+    setType(5);
+}
+
+unsigned ImageMessage::picWidth() const
+{
+    return getParam(QStringLiteral("picWidth")).toUInt();
+}
+
+unsigned ImageMessage::picHeight() const
+{
+    return getParam(QStringLiteral("picHeight")).toUInt();
+}
+
+void ImageMessage::setPicWidth(unsigned width)
+{
+    setContentParam(QStringLiteral("picWidth"), width);
+}
+
+void ImageMessage::setPicHeight(unsigned height)
+{
+    setContentParam(QStringLiteral("picHeight"), height);
+}
+
+QString ImageMessage::thumbLocalPath() const
+{
+    return getLocalParam(QStringLiteral("thumbLocalPath"));
+}
+
+void ImageMessage::setThumbLocalPath(const QString &path)
+{
+    setLocalParam(QStringLiteral("thumbLocalPath"), path);
+}

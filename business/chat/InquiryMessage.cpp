@@ -1,0 +1,7 @@
+#include "business/chat/InquiryMessage.h"
+
+InquiryMessage::InquiryMessage()
+{
+    setType(8);
+}
+

@@ -1,0 +1,26 @@
+#include "business/chat/OrderMessage.h"
+
+OrderMessage::OrderMessage()
+{
+    setType(10);
+}
+
+void OrderMessage::setIsPay(const QString &value)
+{
+    setContentParam(QStringLiteral("isPay"), value);
+}
+
+void OrderMessage::setLinkTitle(const QString &value)
+{
+    setContentParam(QStringLiteral("linkTitle"), value);
+}
+
+void OrderMessage::setLinkDesc(const QString &value)
+{
+    setContentParam(QStringLiteral("linkDesc"), value);
+}
+
+void OrderMessage::setLinkId(const QString &value)
+{
+    setContentParam(QStringLiteral("linkId"), value);
+}

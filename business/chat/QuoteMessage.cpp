@@ -1,0 +1,7 @@
+#include "business/chat/QuoteMessage.h"
+
+QuoteMessage::QuoteMessage()
+{
+    setType(9);
+}
+

@@ -1,0 +1,7 @@
+#include "business/chat/ReadMessage.h"
+
+ReadMessage::ReadMessage()
+{
+    setType(16);
+}
+

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "business/chat/ChatMessage.h"
+
+class ReadMessage : public ChatMessage
+{
+public:
+    ReadMessage();
+};

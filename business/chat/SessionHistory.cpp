@@ -1,0 +1,145 @@
+#include "business/chat/SessionHistory.h"
+
+#include "business/api/MsgRecordsBody.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ISessionHistoryStore.h"
+#include "business/services/GuiThreadCall.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QDate>
+#include <QLoggingCategory>
+#include <QThreadPool>
+
+Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
+
+namespace {
+
+// TODO: ApiService::getChatRoomMessages (room id, count, false) with errors
+// not reported, once the API service is part of this library.
+bool fetchNewest(const QString &, int, MsgRecordsBody &)
+{
+    return false;
+}
+
+// TODO: ApiService::getChatRoomMessages (room id, day), errors not reported,
+// once the API service is part of this library.
+bool fetchDay(const QString &, const QDate &, MsgRecordsBody &)
+{
+    return false;
+}
+
+} // namespace
+
+void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
+{
+    if (!session)
+        return;
+    KXPlatform *platform = KXPlatform::instance();
+    IContextService *context = platform->getContextService();
+    IDataPersitenceService *persistence = platform->getDataPersistence();
+    IKXCodec *codec = platform->getCodecImpl();
+    const QString sessionId = session->getID();
+    const bool known = context->GetSession(sessionId) != nullptr;
+    if (known && !session->isLocalMsgLoad())
+        context->LoadKXMessages(sessionId);
+
+    const QString domain = KXConfiger::instance()->getDomain();
+    QList<KXMessage> collected;
+    collected.reserve(body.msgList.size());
+    for (const MsgRecord &record : body.msgList) {
+        KXMessage message;
+        message.setSessionId(sessionId);
+        message.setSendStatus(KXMessage::Sent);
+        QString sender = record.sengderJid;
+        message.setSenderId(sender.remove(domain));
+        message.setTime(quint64(record.timePeg));
+        message.setRoommates(record.roommates);
+        message.setReadmates(record.readmates);
+        if (codec)
+            codec->decode(&message, record.body);
+        if (message.getID().isEmpty())
+            continue; // a body the codec refused
+        if (known) {
+            if (store && persistence && !session->getMessage(message.getID()))
+                persistence->SaveMessage(message);
+            collected << message;
+        } else {
+            session->addMessage(message);
+        }
+    }
+    if (!known)
+        return;
+    context->OnBatchAddMessage(collected);
+    // The session's parameters have no lock: they are written where the
+    // windows read them.
+    callOnGuiThread([sessionId, notify] {
+        IContextService *context = KXPlatform::instance()->getContextService();
+        ChatSession *stored = ChatSession::getSession(sessionId);
+        if (!stored)
+            return;
+        stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+        if (notify)
+            context->OnUpdateSession(*stored, 21);
+        else if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
+            persistence->SaveSession(*stored);
+    });
+}
+
+bool trimStoredHistory(ChatSession *session)
+{
+    if (!session)
+        return false;
+    const QList<KXMessage *> sorted = session->getSortedMessages();
+    if (sorted.size() <= kHistoryTrimThreshold)
+        return false;
+    ISessionHistoryStore *store = ISessionHistoryStore::current();
+    if (!store) {
+        qCWarning(lcChatHistory).noquote() << "no history store: stored history of" << session->getID() << "not bounded";
+        return false;
+    }
+    QList<KXMessage> keep;
+    const int first = qMax(0, sorted.size() - kHistoryKeep);
+    keep.reserve(sorted.size() - first);
+    for (int i = sorted.size() - 1; i >= first; --i)
+        keep << *sorted.at(i);
+    return store->replaceSessionMessages(session->getID(), keep);
+}
+
+void loadServerHistoryAsync(ChatSession *session, int count)
+{
+    if (!session || session->isHistoryLoad())
+        return;
+    session->setIsHistoryLoad(true);
+    QThreadPool::globalInstance()->start([session, count] { fetchServerHistory(session, count); });
+}
+
+void fetchServerHistory(ChatSession *session, int count)
+{
+    if (!session)
+        return;
+    const QString sessionId = session->getID();
+    MsgRecordsBody body;
+    if (fetchNewest(sessionId, count, body))
+        mergeServerMessages(session, body, true, false);
+    callOnGuiThread([sessionId] {
+        ChatSession *stored = ChatSession::getSession(sessionId);
+        if (!stored)
+            return;
+        trimStoredHistory(stored);
+        KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, 21);
+    });
+}
+
+void fetchServerHistoryPage(ChatSession *session, const QDate &day, bool store)
+{
+    if (!session)
+        return;
+    MsgRecordsBody body;
+    if (fetchDay(session->getID(), day, body))
+        mergeServerMessages(session, body, store, false);
+}

@@ -1,0 +1,366 @@
+#include "business/chat/SessionOperations.h"
+
+#include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/SessionDetail.h"
+#include "business/services/RosterProvider.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const QString kBusiness = QStringLiteral("business");
+const QList<int> kPushKinds = {100, 200, 300, 500, 600};
+
+QMutex g_serviceMutex;
+std::atomic<ChatSession *> g_serviceSession{nullptr};
+
+// TODO: ApiService::getServiceChatRoomId / getGroupServiceChatRoomId (empty
+// reply: a new room registered with createServiceChartRoom /
+// createGroupServiceChartRoom) once the API service is part of this library.
+// created tells whether the room is new.
+bool fetchServiceRoomId(const QString &, QString &, bool &)
+{
+    return false;
+}
+
+// TODO: ApiService::getChatRoomDetail (room, 1): the members' "buId".
+QStringList fetchRoomMembers(const QString &)
+{
+    return {};
+}
+
+// TODO: ApiService::getServiceStaff (group id): false when the request
+// failed, else staff ("userJId") and prompt.
+bool fetchServiceStaff(int, QString &, QString &)
+{
+    return false;
+}
+
+QMutex g_waitsMutex;
+SessionOperationWaits g_waits;
+
+SessionOperationWaits waits()
+{
+    QMutexLocker locker(&g_waitsMutex);
+    return g_waits;
+}
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+void showSession(const QString &sessionId)
+{
+    KXEventMessage message;
+    message.setID(sessionId);
+    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+} // namespace
+
+void setSessionOperationWaits(const SessionOperationWaits &newWaits)
+{
+    QMutexLocker locker(&g_waitsMutex);
+    g_waits = newWaits;
+}
+
+void openChatSession(ChatSession *session, bool wait, bool show)
+{
+    if (!session)
+        return;
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->CreateSession(*session);
+    const QString id = session->getID();
+    const SessionOperationWaits w = waits();
+    if (wait) {
+        const bool filed = waitForCondition([id] { return ChatSession::getSession(id) != nullptr; },
+                                            w.openWaitSecs, w.pollIntervalMs);
+        if (!filed)
+            context()->OnAddSession(*session);
+        if (show)
+            showSession(id);
+        return;
+    }
+    if (!show)
+        return;
+    // The poll ends when the session appears, when its limit passes or when
+    // the application closes down.
+    QThreadPool::globalInstance()->start([id, w] {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < w.showPollLimitMs && !QCoreApplication::closingDown()) {
+            if (ChatSession::getSession(id)) {
+                showSession(id);
+                return;
+            }
+            QThread::msleep(ulong(w.pollIntervalMs));
+        }
+    });
+}
+
+ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show)
+{
+    const QString id = groupId.toInt() != 0 ? buildUnionSessionId(groupId, otherBuid, ownBuid)
+                                            : buildOrganSessionId(otherBuid, ownBuid);
+    if (id.isEmpty())
+        return nullptr;
+    ChatSession *session = ChatSession::getSession(id);
+    if (!session) {
+        ChatSession fresh;
+        fresh.setID(id);
+        fresh.setLastTime(KXUtils::getCurrentTimestamp());
+        fresh.addUser(otherBuid);
+        fresh.addUser(ownBuid);
+        openChatSession(&fresh, true, false);
+        session = ChatSession::getSession(id);
+    }
+    if (show && session)
+        showSession(id);
+    return session;
+}
+
+bool hasAdminInMyOrgan(const QString &sessionId)
+{
+    if (sessionId.isEmpty())
+        return false;
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session) {
+        ChatSession hidden;
+        hidden.setID(sessionId);
+        hidden.setIsHidden(true);
+        openChatSession(&hidden, true, false);
+        session = ChatSession::getSession(sessionId);
+    }
+    if (!session)
+        return false;
+    const SessionBusiType kind = session->busiType();
+    if (kind != SessionOrgan && kind != SessionUnion)
+        return false;
+    if (session->admins().isEmpty())
+        loadSessionDetail(sessionId, false);
+    const int ownOrgan = IChatShell::current()->myself().organId;
+    const QList<QString> admins = session->admins();
+    return std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {
+        KXUser *user = RosterProvider::instance()->getUser(admin, QString(), false);
+        return user && user->getOrgId().toInt() == ownOrgan;
+    });
+}
+
+NoticeMessage makeRoomNotice(const QString &roomId, bool join)
+{
+    KXUser *self = context()->GetMySelf();
+    NoticeMessage notice;
+    notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId());
+    notice.setSessionId(roomId);
+    notice.setSubtype(NoticeMessage::All);
+    notice.setBusinessType(join ? QStringLiteral("muc_addmember") : QStringLiteral("muc_removemember"));
+    const QString who = self ? self->getNick() + QLatin1Char('-') + self->getOrgsName() : QString();
+    notice.setText(who + (join ? QStringLiteral(" 加入聊天") : QStringLiteral(" 退出聊天")));
+    if (!join)
+        notice.setLinkNo(ownId());
+    return notice;
+}
+
+bool joinChatRoom(const QString &roomId, bool announce)
+{
+    ChatSession *session = ChatSession::getSession(roomId);
+    if (!session)
+        return false;
+    const QString own = ownId();
+    const bool member = session->members().contains(own);
+    session->addUser(own);
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->AddMembers(roomId, own);
+    if (member && announce) {
+        showSession(roomId);
+        return true;
+    }
+    if (!announce)
+        return true;
+    const NoticeMessage notice = makeRoomNotice(roomId, true);
+    QThreadPool::globalInstance()->start([roomId, notice] {
+        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+            im->SendIMMessage(roomId, notice);
+        showSession(roomId);
+    });
+    return true;
+}
+
+void quitChatRoom(const QString &roomId, bool announce)
+{
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (announce && im)
+        im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
+    if (im)
+        im->QuitRoom(roomId);
+    // TODO: ask the server to remove the own user from the room
+    // (ApiService::removeChatMember) once the API service is part of this library.
+}
+
+ChatSession *getServiceSession()
+{
+    if (ChatSession *known = g_serviceSession.load())
+        return known;
+    QMutexLocker locker(&g_serviceMutex);
+    if (ChatSession *known = g_serviceSession.load())
+        return known;
+    QString room;
+    bool created = false;
+    if (!fetchServiceRoomId(KXConfiger::instance()->getSingleGroup(), room, created) || room.isEmpty())
+        return nullptr;
+    room = KXUtils::getRoomJid(room, KXConfiger::instance()->getMucDomain());
+    const QString own = ownId();
+    ChatSession *session = ChatSession::getSession(room);
+    if (session) {
+        setSessionMembers(room, {own});
+    } else {
+        ChatSession fresh;
+        fresh.setID(room);
+        fresh.addUser(own);
+        std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+        if (im && im->IsActive())
+            openChatSession(&fresh, true, false);
+        else
+            context()->OnAddSession(fresh);
+        session = ChatSession::getSession(room);
+    }
+    if (session && !created) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*session);
+        for (const QString &member : fetchRoomMembers(room))
+            changed.addUser(member);
+        context()->OnUpdateSession(changed, 1);
+    }
+    g_serviceSession = session;
+    return session;
+}
+
+NoticeMessage requestServiceStaff(ChatSession *session)
+{
+    NoticeMessage notice;
+    const QString sessionId = session ? session->getID() : QString();
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId());
+    notice.setSessionId(sessionId);
+    notice.setSubtype(NoticeMessage::Own);
+    if (!session)
+        return notice;
+    QString staff;
+    QString prompt;
+    if (!fetchServiceStaff(session->unionId().toInt(), staff, prompt)) {
+        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+        return notice;
+    }
+    if (staff.isEmpty()) {
+        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+        return notice;
+    }
+    // Runs as a task of the chat view: the member list changes under the
+    // context's lock.
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.addUser(staff);
+    context()->OnUpdateSession(changed, 1);
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->ModifyMembers(sessionId);
+    return notice;
+}
+
+ChatSession *getPushSession(int kind, bool create)
+{
+    if (!kPushKinds.contains(kind))
+        return nullptr;
+    for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
+        ChatSession *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
+        if (session && session->busiType() == SessionPush && session->subType() == kind)
+            return session;
+    }
+    if (!create)
+        return nullptr;
+    ChatSession fresh;
+    fresh.setID(QStringLiteral("pushSession_%1").arg(kind));
+    fresh.setSubType(kind);
+    fresh.setInc(0);
+    fresh.setLastTime(0);
+    return static_cast<ChatSession *>(context()->OnAddSession(fresh));
+}
+
+QList<PushMessage> getPushMessages(int kind)
+{
+    QList<KXMessage *> all = context()->GetAllNotifyMessage().values();
+    if (ChatSession *session = getPushSession(kind, false))
+        all += session->getSortedMessages();
+    std::sort(all.begin(), all.end(), compareMessages);
+    QList<PushMessage> kept;
+    for (KXMessage *message : all) {
+        if (message->getExtendParam(QStringLiteral("isDeleted"), kBusiness).toInt() != 0)
+            continue;
+        PushMessage push;
+        push.loadMap(message->getExtendParam(QStringLiteral("msg_map"), kBusiness).toMap());
+        push.sourceMessage = message;
+        if (push.noticeType == kind)
+            kept << push;
+    }
+    return kept;
+}
+
+void ensureSystemPushSession()
+{
+    if (ChatSession::getSession(QStringLiteral("pushSession_300")))
+        return;
+    const QList<PushMessage> notices = getPushMessages(300);
+    if (notices.isEmpty())
+        return;
+    ChatSession *session = getPushSession(300, true);
+    if (!session || !notices.last().sourceMessage)
+        return;
+    session->setLastMessage(notices.last().sourceMessage);
+    session->setLastTime(quint64(notices.last().createTime.toMSecsSinceEpoch()));
+}
+
+void setSessionMembers(const QString &sessionId, const QStringList &members)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.clearUsers();
+    for (const QString &member : members)
+        changed.addUser(member);
+    context()->OnUpdateSession(changed, 1);
+}
+
+void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)
+{
+    IChatShell::current()->showHistoryRecord(sessionId, day, title.isEmpty() ? QStringLiteral("消息记录") : title);
+}
+
+QWidget *getMainWindow()
+{
+    return IChatShell::current()->mainWindow();
+}

@@ -1,0 +1,183 @@
+#include "business/services/KXCodecImpl.h"
+
+#include "business/chat/ChatMessage.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXMessage.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXSession.h"
+#include "platform/core/KXUser.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCodec, "KXCodeImpl")
+Q_LOGGING_CATEGORY(lcPushError, "pushmessge error:")
+
+QHash<int, QString> KXCodecImpl::s_names;
+QHash<QString, int> KXCodecImpl::s_numbers;
+
+namespace {
+
+const QString kBusiness = QStringLiteral("business");
+const QString kContent = QStringLiteral("business_content");
+const char *const kCardKeys[] = {"nick", "userId", "organName", "organId", "organAbbr", "unionName", "unionId"};
+
+// Parses as it stands first: "&quot;" inside a valid body is text. Only a
+// body that does not parse is tried again with the entity replaced.
+QJsonObject parseObject(const QString &text, bool unescapeFallback)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if ((error.error != QJsonParseError::NoError || !document.isObject()) && unescapeFallback
+        && text.contains(QLatin1String("&quot;"))) {
+        QString replaced = text;
+        replaced.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        document = QJsonDocument::fromJson(replaced.toUtf8(), &error);
+    }
+    if (error.error != QJsonParseError::NoError || document.isNull() || !document.isObject())
+        return QJsonObject();
+    return document.object();
+}
+
+} // namespace
+
+KXCodecImpl::KXCodecImpl()
+{
+    if (!s_names.isEmpty())
+        return;
+    const QList<QPair<int, const char *>> pairs = {
+        {2, "text"},     {3, "echo"},  {5, "image"}, {6, "file"},  {7, "audio"},
+        {8, "inquiry"},  {9, "quote"}, {10, "order"}, {11, "link"}, {12, "notice"},
+        {13, "card"},    {14, "pay"},  {15, "pack"}, {16, "read"},
+    };
+    for (const auto &pair : pairs)
+        s_names.insert(pair.first, QString::fromLatin1(pair.second));
+    for (auto it = s_names.cbegin(); it != s_names.cend(); ++it)
+        s_numbers.insert(it.value(), it.key());
+    // An emoticon travels as text and arrives as a text message.
+    s_names.insert(4, QStringLiteral("text"));
+}
+
+QString KXCodecImpl::typeName(int type)
+{
+    return s_names.value(type);
+}
+
+int KXCodecImpl::typeNumber(const QString &name, bool *known)
+{
+    *known = s_numbers.contains(name);
+    return s_numbers.value(name);
+}
+
+QString KXCodecImpl::encode(KXMessage message)
+{
+    IContextService *context = KXPlatform::instance()->getContextService();
+    QVariantMap body;
+    body.insert(QStringLiteral("sendMsgKey"), message.getID());
+    body.insert(QStringLiteral("type"), typeName(int(message.getType())));
+    QVariantMap content;
+    const QHash<QString, QVariant> params = message.getExtendParams(kContent);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        content.insert(it.key(), it.value());
+    body.insert(QStringLiteral("content"), content);
+
+    KXSession *session = context->GetSession(message.getSessionId());
+    QVariantMap card;
+    if (message.getType() == 12 && session && session->getType() == 1
+        && session->getID().contains(QLatin1String("zibprojectroom_"))) {
+        for (const char *key : {"nick", "userId", "organName", "organId", "organAbbr"})
+            card.insert(QLatin1String(key), session->getExtendParam(QLatin1String(key), kBusiness).toString());
+    } else {
+        KXUser *self = context->GetMySelf();
+        const QString sender = message.getSenderId();
+        KXUser *user = (sender.isEmpty() || (self && sender == self->getID())) ? self : context->GetUser(sender);
+        // An unknown sender gets an empty card rather than none.
+        card.insert(QStringLiteral("nick"), user ? user->getName() : QString());
+        card.insert(QStringLiteral("userId"),
+                    user ? user->getExtendParam(QStringLiteral("userId"), kBusiness).toString() : QString());
+        card.insert(QStringLiteral("organName"), user ? user->getOrgName() : QString());
+        card.insert(QStringLiteral("organId"), user ? user->getOrgId() : QString());
+        card.insert(QStringLiteral("organAbbr"), user ? user->getOrgsName() : QString());
+    }
+    for (const char *key : {"unionName", "unionId"}) {
+        const QString name = QLatin1String(key);
+        QString value;
+        if (message.containsExtendParam(name, kBusiness))
+            value = message.getExtendParam(name, kBusiness).toString();
+        else if (session)
+            value = session->getExtendParam(name, kBusiness).toString();
+        card.insert(name, value);
+    }
+    body.insert(QStringLiteral("user"), card);
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
+}
+
+void KXCodecImpl::decode(KXMessage *message, QString body)
+{
+    if (!message)
+        return;
+    const QJsonObject object = parseObject(body, true);
+    if (object.isEmpty()) {
+        if (!body.trimmed().isEmpty())
+            qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
+        return;
+    }
+    const QString name = object.value(QStringLiteral("type")).toVariant().toString().trimmed();
+    bool known = false;
+    const int type = typeNumber(name, &known);
+    if (!known) {
+        qCWarning(lcCodec).noquote() << "unknown type:" + name;
+        return;
+    }
+    ChatMessage *chat = static_cast<ChatMessage *>(message);
+    chat->setType(unsigned(type));
+    chat->setID(object.value(QStringLiteral("sendMsgKey")).toVariant().toString().trimmed());
+    const QVariantMap content = object.value(QStringLiteral("content")).toObject().toVariantMap();
+    for (auto it = content.cbegin(); it != content.cend(); ++it)
+        chat->setContentParam(it.key(), it.value());
+    chat->setBody(content.value(QStringLiteral("text")).toString());
+    if (object.contains(QStringLiteral("roommates")))
+        chat->setRoommates(object.value(QStringLiteral("roommates")).toVariant().toString());
+    const QVariantMap card = object.value(QStringLiteral("user")).toObject().toVariantMap();
+    if (!card.isEmpty()) {
+        for (const char *key : kCardKeys)
+            chat->setExtendParam(QLatin1String(key), card.value(QLatin1String(key)).toString(), kBusiness);
+    }
+}
+
+void KXCodecImpl::decodeEvent(KXMessage *message, QHash<QString, QVariant> fields)
+{
+    if (!message)
+        return;
+    if (fields.contains(QStringLiteral("delay")))
+        message->setDelay(true);
+    QString text;
+    if (fields.contains(QStringLiteral("content"))) {
+        text = fields.value(QStringLiteral("content")).toString();
+    } else {
+        const QHash<QString, QVariant> event = fields.value(QStringLiteral("event")).toHash();
+        if (event.isEmpty())
+            return;
+        const QHash<QString, QVariant> items = event.value(QStringLiteral("items")).toHash();
+        if (items.isEmpty())
+            return;
+        const QHash<QString, QVariant> item = items.value(QStringLiteral("item")).toHash();
+        if (item.isEmpty())
+            return;
+        text = item.value(QStringLiteral("content")).toString();
+    }
+    const QJsonObject notice = parseObject(text, false);
+    if (notice.isEmpty())
+        return;
+    const QString type = notice.value(QStringLiteral("type")).toVariant().toString().trimmed();
+    if (type == QLatin1String("1"))
+        message->setType(0);
+    else if (type == QLatin1String("2"))
+        message->setType(1);
+    const QString seq = notice.value(QStringLiteral("seq")).toVariant().toString().trimmed();
+    if (seq.isEmpty())
+        qCWarning(lcPushError).noquote() << text;
+    message->setID(seq);
+    message->setExtendParam(QStringLiteral("msg_map"), notice.toVariantMap(), kBusiness);
+}

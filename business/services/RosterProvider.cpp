@@ -1,0 +1,234 @@
+#include "business/services/RosterProvider.h"
+
+#include "business/api/ChatMemberInfo.h"
+#include "business/api/SessionUserInfo.h"
+#include "business/chat/ChatSession.h"
+#include "business/services/GuiThreadCall.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXFileInfo.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/services/KXOssInterface.h"
+
+#include <QLoggingCategory>
+#include <QThreadPool>
+
+#include <memory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcRosterProvider, "rosterprovider")
+
+namespace {
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+std::once_flag g_once;
+std::unique_ptr<RosterProvider> g_instance;
+
+QString avatarUrlOf(int dbId)
+{
+    return KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlUserLogo, dbId) + QStringLiteral("@100h_100w.png");
+}
+
+// The fields both kinds of server record carry under the same names.
+template<typename Record>
+void fillShared(KXUser &user, const Record &record)
+{
+    user.setID(record.buId);
+    user.setName(record.nickName);
+    user.setNick(record.nickName);
+    user.setOrgId(QString::number(record.organId));
+    user.setOrgName(record.organName);
+    user.setOrgsName(record.organAbbr);
+    user.setExtID(record.userId);
+    user.setStaffName(record.staffName);
+    user.setIsBoss(record.isMain != 0);
+    user.setBelongingtoEnterprise(record.mode == 0);
+}
+
+} // namespace
+
+RosterProvider *RosterProvider::instance()
+{
+    std::call_once(g_once, [] { g_instance.reset(createInstance()); });
+    return g_instance.get();
+}
+
+RosterProvider *RosterProvider::createInstance()
+{
+    return new RosterProvider;
+}
+
+bool RosterProvider::isValid(KXUser *user)
+{
+    return user && !user->getID().isEmpty() && user->getExtID() >= 1 && !user->getNick().isEmpty()
+        && !user->getOrgId().isEmpty() && !user->getOrgsName().isEmpty();
+}
+
+KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, bool refresh)
+{
+    if (buid.isEmpty()) {
+        qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
+        return nullptr;
+    }
+    KXUser *user = context()->GetUser(buid);
+    if (isValid(user) && !refresh) {
+        if (user->getAvatar().isEmpty())
+            downloadAvatar(sessionId, user);
+        return user;
+    }
+    const int marker = buid.indexOf(QLatin1Char('a'));
+    getUserFromApi(marker >= 0 ? buid.left(marker) : buid, sessionId);
+    user = context()->GetUser(buid);
+    if (!user)
+        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
+    return user;
+}
+
+KXUser *RosterProvider::getUserByDbId(int dbId, const QString &sessionId, bool refresh)
+{
+    if (dbId <= 0) {
+        qCWarning(lcRosterProvider).noquote() << "invalid user id：" << dbId;
+        return nullptr;
+    }
+    KXUser *user = getUserFromContext(dbId);
+    if (isValid(user) && !refresh) {
+        downloadAvatar(sessionId, user);
+        return user;
+    }
+    getUserFromApiByDBId(dbId, sessionId);
+    user = getUserFromContext(dbId);
+    if (!user)
+        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << dbId;
+    return user;
+}
+
+KXUser *RosterProvider::getUserAsync(int dbId, const QString &sessionId, bool refresh)
+{
+    if (dbId < 1) {
+        qCWarning(lcRosterProvider).noquote() << "invalid user id：" << dbId;
+        return nullptr;
+    }
+    KXUser *user = getUserFromContext(dbId);
+    if (user && !refresh) {
+        if (user->getAvatar().isEmpty())
+            downloadAvatar(sessionId, user);
+        return user;
+    }
+    QThreadPool::globalInstance()->start([this, dbId, sessionId] { getUserFromApiByDBId(dbId, sessionId); });
+    return nullptr;
+}
+
+KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &sessionId, bool refresh)
+{
+    if (buid.isEmpty()) {
+        qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
+        return nullptr;
+    }
+    KXUser *user = context()->GetUser(buid);
+    if (user && !refresh) {
+        downloadAvatar(sessionId, user);
+        return user;
+    }
+    QThreadPool::globalInstance()->start([this, buid, sessionId] { getUserFromApi(buid, sessionId); });
+    return nullptr;
+}
+
+KXUser *RosterProvider::getUserFromContext(int dbId)
+{
+    for (KXUser *user : context()->getUsers()) {
+        if (user && user->getExtID() == dbId)
+            return user;
+    }
+    return nullptr;
+}
+
+void RosterProvider::getUserFromApiByDBId(int dbId, const QString &sessionId)
+{
+    // TODO: ask ApiService::getUserInfo(dbId) once the API service is part of
+    // this library, then addUser() with "userId" set to dbId.
+    Q_UNUSED(dbId);
+    Q_UNUSED(sessionId);
+}
+
+void RosterProvider::getUserFromApi(const QString &buid, const QString &sessionId)
+{
+    // TODO: ask ApiService::getUserInfo(buid) once the API service is part of
+    // this library, then addUser() with "buId" set to buid.
+    Q_UNUSED(buid);
+    Q_UNUSED(sessionId);
+}
+
+void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)
+{
+    fillShared(user, info);
+}
+
+void RosterProvider::fillUser(KXUser &user, const ChatMemberInfo &member)
+{
+    fillShared(user, member);
+    user.setUserName(member.bindPhone);
+    user.setPhone(member.bindPhone);
+    user.setStrictSelect(member.strictSelection);
+}
+
+void RosterProvider::addUser(const SessionUserInfo &info, const QString &sessionId)
+{
+    KXUser filed;
+    fillUser(filed, info);
+    // The avatar fields go in with the user, so the context's object is only
+    // ever written under the context's own locks.
+    filed.setAvatarUrl(avatarUrlOf(filed.getExtID()));
+    filed.setAvatar(KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, filed.getExtID()));
+    KXUser *user = context()->GetUser(filed.getID());
+    if (user)
+        context()->OnUpdateUser(filed);
+    else
+        user = context()->OnAddUser(filed);
+    downloadAvatar(sessionId, user);
+    if (sessionId.isEmpty() || !user)
+        return;
+    callOnGuiThread([sessionId, user] {
+        ChatSession *session = ChatSession::getSession(sessionId);
+        if (!session)
+            return;
+        session->setExtendInfo(user, QString());
+        context()->OnUpdateSession(*session, 19);
+    });
+}
+
+void RosterProvider::updateUser(const ChatMemberInfo &member)
+{
+    KXUser filed;
+    if (KXUser *known = context()->GetUser(member.buId)) {
+        filed = *known;
+        fillUser(filed, member);
+        context()->OnUpdateUser(filed);
+        return;
+    }
+    fillUser(filed, member);
+    context()->OnAddUser(filed);
+}
+
+void RosterProvider::downloadAvatar(const QString &sessionId, KXUser *user)
+{
+    if (!user)
+        return;
+    const int dbId = user->getExtID();
+    KXFileInfo file;
+    file.m_msgId = sessionId;
+    file.m_url = avatarUrlOf(dbId);
+    file.setFile(KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, dbId));
+    if (user->getAvatarUrl() != file.m_url || user->getAvatar() != file.m_localPath) {
+        KXUser changed;
+        changed = *user;
+        changed.setAvatarUrl(file.m_url);
+        changed.setAvatar(file.m_localPath);
+        context()->OnUpdateUser(changed);
+    }
+    KXOssInterface::GetInstance()->AddTask(file, TaskDownload, TaskPriorNormal);
+}

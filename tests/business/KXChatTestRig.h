@@ -1,0 +1,66 @@
+#pragma once
+
+#include "business/chat/IChatShell.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXMessage.h"
+#include "tests/fixtures/KXStubImAccountService.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+
+#include <memory>
+
+class KXUser;
+
+// The IM account as the chat layer sees it: records what is sent and files
+// created sessions with the context, as the real account does once the room
+// is up.
+class KXRecordingIm : public KXStubImAccountService
+{
+public:
+    void SendIMMessage(const QString &sessionId, KXMessage message) override;
+    void CreateSession(const KXSession &session) override;
+    QList<QPair<QString, KXMessage>> sent() const;
+    void clearSent();
+    bool fileCreatedSessions = true;
+
+private:
+    mutable QMutex m_sentMutex;
+    QList<QPair<QString, KXMessage>> m_sent;
+};
+
+// The client shell as the chat layer sees it: records UI events.
+class KXRecordingShell : public IChatShell
+{
+public:
+    ChatOwnUser own;
+    int workStatus = 0;
+
+    ChatOwnUser myself() const override { return own; }
+    bool isServiceStaff() const override { return false; }
+    void setWorkStatus(int state) override { workStatus = state; }
+    void notifyUIEvent(unsigned code, const KXEventMessage &message) override;
+    QWidget *mainWindow() const override { return nullptr; }
+    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
+
+    QList<QPair<unsigned, QString>> events() const; // code, id
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QList<QPair<unsigned, QString>> m_events;
+};
+
+// Logs the platform in as user "100" (database id 5, organisation 12) with a
+// recording IM account and shell; the application folder is appDir.
+class KXChatTestRig
+{
+public:
+    bool start(const QString &appDir);
+    // Files a complete user ("nick<id>", abbreviation "org<orgId>") with the
+    // context; needs only an initialised platform.
+    static KXUser *addUser(const QString &id, int dbId, const QString &orgId);
+    std::shared_ptr<KXRecordingIm> im;
+    KXRecordingShell shell;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "business/chat/ISessionHistoryStore.h"
+#include "platform/core/IDataPersitenceService.h"
+
+#include <QMutex>
+#include <QString>
+
+// A message and session store on a real SQLite file, for the history tests
+// and the merge benchmark: each record kept in its map form as JSON.
+// One connection, used under a lock from any thread.
+class KXSqliteHistoryStore : public IDataPersitenceService, public ISessionHistoryStore
+{
+public:
+    explicit KXSqliteHistoryStore(const QString &file);
+    ~KXSqliteHistoryStore() override;
+
+    void SaveLoginInfo(const KXLoginInfo &) override {}
+    QMap<QString, KXLoginInfo> LoadLoginInfo(QList<QString>) override { return {}; }
+    void SaveSession(const KXSession &session) override;
+    QMap<QString, KXSession> LoadSession() override;
+    bool isSessionLoadSuccessful() override { return true; }
+    void DeleteSession(const KXSession &session) override;
+    void SaveMessage(const KXMessage &message) override;
+    QMap<QString, KXMessage> LoadMessage(QString sessionId, int count) override;
+
+    bool replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep) override;
+
+    QStringList storedMessageIds(const QString &sessionId); // oldest first
+    int messageSaves() const { return m_saves; }
+    void failNextReplaceAfter(int inserts) { m_failAfter = inserts; } // -1: never
+
+private:
+    bool insertMessage(const KXMessage &message);
+
+    QString m_connection;
+    QMutex m_mutex;
+    int m_saves = 0;
+    int m_failAfter = -1;
+};

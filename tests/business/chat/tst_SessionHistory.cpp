@@ -1,0 +1,328 @@
+#include "business/chat/SessionHistory.h"
+
+#include "business/api/MsgRecordsBody.h"
+#include "business/api/ChatRoomDetail.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/SessionDetail.h"
+#include "business/services/KXCodecImpl.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/chat/KXSqliteHistoryStore.h"
+#include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+MsgRecord record(const QString &id, qint64 time, const QString &sender = QStringLiteral("200@kx.test"))
+{
+    MsgRecord r;
+    r.timePeg = time;
+    r.sengderJid = sender;
+    r.roommates = QStringLiteral(",100,200");
+    r.body = QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"%1\",\"content\":{\"text\":\"t %1\"},"
+                            "\"user\":{\"nick\":\"小李\"}}").arg(id);
+    return r;
+}
+
+MsgRecordsBody records(const QString &prefix, int count, qint64 firstTime = 1700000000000)
+{
+    MsgRecordsBody body;
+    for (int i = 0; i < count; ++i)
+        body.msgList << record(QStringLiteral("%1-%2").arg(prefix).arg(i, 4, 10, QLatin1Char('0')), firstTime + i * 1000);
+    return body;
+}
+
+} // namespace
+
+class tst_SessionHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mergeIntoContextSession();
+    void mergeAgainSavesNothingNew();
+    void mergeAnnouncesWhenAsked();
+    void mergeIntoLooseSession();
+    void malformedRecordDropped();
+    void trim_data();
+    void trim();
+    void failedTrimKeepsStore();
+    void historyFetchedOncePerRun();
+    void roomDetail();
+    void roomMembersAndRoles();
+    void watchedChatNames_data();
+    void watchedChatNames();
+    void pairDetailFromId();
+    void detailOfOddIds();
+
+private:
+    ChatSession *room(const QString &name);
+
+    QTemporaryDir m_dir;
+    KXSqliteHistoryStore *m_store = nullptr;
+    KXEventRecorder m_events;
+};
+
+void tst_SessionHistory::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), 5222);
+    m_store = new KXSqliteHistoryStore(m_dir.filePath(QStringLiteral("history.db")));
+    KXPlatform::instance()->init(new KXStubBusiProcess, m_store, new KXCodecImpl);
+    KXPlatform::instance()->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
+    ISessionHistoryStore::install(m_store);
+    KXLoginInfo login;
+    login.setID(QStringLiteral("100"));
+    context()->OnSetLoginInfo(login);
+    KXUser *self = context()->GetMySelf();
+    self->setExtID(5);
+    self->setOrgId(QStringLiteral("12"));
+}
+
+ChatSession *tst_SessionHistory::room(const QString &name)
+{
+    ChatSession session;
+    session.setID(QStringLiteral("tev_1_%1@muc.kx.test").arg(name));
+    return static_cast<ChatSession *>(context()->OnAddSession(session));
+}
+
+void tst_SessionHistory::mergeIntoContextSession()
+{
+    ChatSession *session = room(QStringLiteral("merge"));
+    mergeServerMessages(session, records(QStringLiteral("m"), 5), true, false);
+    const QList<KXMessage *> messages = session->getSortedMessages();
+    QCOMPARE(messages.size(), 5);
+    QCOMPARE(messages.first()->getSenderId(), QStringLiteral("200"));
+    QCOMPARE(messages.first()->getSendStatus(), KXMessage::Sent);
+    QCOMPARE(messages.first()->roommates(), QStringLiteral(",100,200"));
+    QCOMPARE(m_store->storedMessageIds(session->getID()).size(), 5);
+    QCOMPARE(session->lastMsgDesc(), QStringLiteral("【新消息】小李：t m-0004"));
+}
+
+void tst_SessionHistory::mergeAgainSavesNothingNew()
+{
+    ChatSession *session = ChatSession::getSession(QStringLiteral("tev_1_merge@muc.kx.test"));
+    const int saves = m_store->messageSaves();
+    session->setLastMsgDesc(QString());
+    mergeServerMessages(session, records(QStringLiteral("m"), 5), true, false);
+    QCOMPARE(m_store->messageSaves(), saves);
+    QCOMPARE(session->getMsgList().size(), 5);
+    QVERIFY(!session->lastMsgDesc().isEmpty());
+}
+
+void tst_SessionHistory::mergeAnnouncesWhenAsked()
+{
+    ChatSession *session = room(QStringLiteral("notify"));
+    m_events.clear();
+    mergeServerMessages(session, records(QStringLiteral("n"), 2), false, true);
+    QTRY_COMPARE(m_events.count(21), 1);
+    QCOMPARE(m_store->storedMessageIds(session->getID()), QStringList());
+}
+
+void tst_SessionHistory::mergeIntoLooseSession()
+{
+    ChatSession loose;
+    loose.setID(QStringLiteral("tev_1_loose@muc.kx.test"));
+    mergeServerMessages(&loose, records(QStringLiteral("l"), 3), true, false);
+    QCOMPARE(loose.getMsgList().size(), 3);
+    QVERIFY(!ChatSession::getSession(loose.getID()));
+    QCOMPARE(m_store->storedMessageIds(loose.getID()), QStringList());
+    loose.clearMessages();
+}
+
+void tst_SessionHistory::malformedRecordDropped()
+{
+    ChatSession *session = room(QStringLiteral("malformed"));
+    MsgRecordsBody body = records(QStringLiteral("x"), 2);
+    body.msgList[0].body = QStringLiteral("{not json");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a JSON object")));
+    mergeServerMessages(session, body, true, false);
+    QCOMPARE(session->getMsgList().size(), 1);
+}
+
+void tst_SessionHistory::trim_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("85 kept as is") << 85 << 85 << false;
+    QTest::newRow("95 rewritten whole") << 95 << 95 << true;
+    QTest::newRow("130 bounded to 100") << 130 << 100 << true;
+}
+
+void tst_SessionHistory::trim()
+{
+    QFETCH(int, count);
+    QFETCH(int, stored);
+    QFETCH(bool, rewritten);
+    ChatSession *session = room(QStringLiteral("trim%1").arg(count));
+    mergeServerMessages(session, records(QStringLiteral("t%1").arg(count), count), true, false);
+    QCOMPARE(trimStoredHistory(session), rewritten);
+    const QStringList ids = m_store->storedMessageIds(session->getID());
+    QCOMPARE(ids.size(), stored);
+    QCOMPARE(ids.last(), QStringLiteral("t%1-%2").arg(count).arg(count - 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(ids.first(), QStringLiteral("t%1-%2").arg(count).arg(count - stored, 4, 10, QLatin1Char('0')));
+    QCOMPARE(session->getMsgList().size(), count); // memory keeps them until the next run
+}
+
+void tst_SessionHistory::failedTrimKeepsStore()
+{
+    ChatSession *session = room(QStringLiteral("trimfail"));
+    mergeServerMessages(session, records(QStringLiteral("f"), 120), true, false);
+    m_store->failNextReplaceAfter(10);
+    QVERIFY(!trimStoredHistory(session));
+    QCOMPARE(m_store->storedMessageIds(session->getID()).size(), 120);
+}
+
+void tst_SessionHistory::historyFetchedOncePerRun()
+{
+    ChatSession *session = room(QStringLiteral("once"));
+    m_events.clear();
+    loadServerHistoryAsync(session, 30);
+    QVERIFY(session->isHistoryLoad());
+    QTRY_COMPARE(m_events.count(21), 1); // announced even when the request fails
+    loadServerHistoryAsync(session, 30);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_events.count(21), 1);
+}
+
+namespace {
+
+ChatMemberInfo member(const QString &buId, int userId, int organId, int isDomains, int identity = 0)
+{
+    ChatMemberInfo m;
+    m.buId = buId;
+    m.userId = userId;
+    m.organId = organId;
+    m.nickName = QStringLiteral("nick") + buId;
+    m.organAbbr = QStringLiteral("org%1").arg(organId);
+    m.isDomains = isDomains;
+    m.identity = identity;
+    return m;
+}
+
+} // namespace
+
+void tst_SessionHistory::roomDetail()
+{
+    ChatSession *session = room(QStringLiteral("detail"));
+    ChatRoomDetail detail;
+    detail.info.domains = QStringLiteral("owner1");
+    detail.info.title = QStringLiteral("配件群");
+    detail.info.grpAbbr = QStringLiteral("华东");
+    detail.info.grpId = 15;
+    detail.list = {member(QStringLiteral("400"), 60, 9, 1), member(QStringLiteral("100"), 5, 12, 0),
+                   member(QStringLiteral("401"), 61, 12, 0)};
+    applyRoomDetail(session, detail);
+    QCOMPARE(session->getOwner(), QStringLiteral("owner1"));
+    QCOMPARE(session->getName(), QStringLiteral("配件群"));
+    QCOMPARE(session->unionId(), QStringLiteral("15"));
+    QCOMPARE(session->admins(), QList<QString>{QStringLiteral("400")});
+    QCOMPARE(session->members().size(), 3);
+    QCOMPARE(session->userDBId(), QStringLiteral("60"));
+    QCOMPARE(session->avatar().count(QLatin1Char(';')), 2);
+    QCOMPARE(context()->GetUser(QStringLiteral("401"))->getNick(), QStringLiteral("nick401"));
+}
+
+void tst_SessionHistory::roomMembersAndRoles()
+{
+    ChatSession *session = room(QStringLiteral("roles"));
+    ChatRoomDetail detail;
+    detail.info.self = 1;
+    detail.dutyMap = {{"400", "采购"}};
+    detail.list = {member(QStringLiteral("400"), 60, 9, 1, 1), member(QStringLiteral("401"), 61, 12, 0, 2),
+                   member(QStringLiteral("100"), 5, 12, 0, 3)};
+    applyRoomMembers(session, detail);
+    QCOMPARE(session->recvBuid(), QStringLiteral("400"));
+    QCOMPARE(session->recvOID(), QStringLiteral("9"));
+    QCOMPARE(session->recvUID(), QStringLiteral("60"));
+    QCOMPARE(session->saleBuid(), QStringLiteral("401"));
+    QVERIFY(session->isSalesSupport());
+    QCOMPARE(session->self(), 1);
+    QCOMPARE(session->dutyMap().value("400").toString(), QStringLiteral("采购"));
+    QCOMPARE(session->admins(), QList<QString>{QStringLiteral("400")});
+}
+
+void tst_SessionHistory::watchedChatNames_data()
+{
+    QTest::addColumn<QString>("lowerOrgan");
+    QTest::addColumn<QString>("higherOrgan");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower outside") << QStringLiteral("9") << QStringLiteral("12") << QStringLiteral("低、高");
+    QTest::newRow("higher outside") << QStringLiteral("12") << QStringLiteral("9") << QStringLiteral("高、低");
+    QTest::newRow("both colleagues") << QStringLiteral("12") << QStringLiteral("12") << QStringLiteral("高、低");
+}
+
+void tst_SessionHistory::watchedChatNames()
+{
+    QFETCH(QString, lowerOrgan);
+    QFETCH(QString, higherOrgan);
+    QFETCH(QString, name);
+    ChatSession session;
+    nameWatchedChat(&session, QStringLiteral("低"), QStringLiteral("l.png"), lowerOrgan, QStringLiteral("高"),
+                    QStringLiteral("h.png"), higherOrgan, QStringLiteral("12"));
+    QCOMPARE(session.getName(), name);
+    QCOMPARE(session.avatar(), name.startsWith(QStringLiteral("低")) ? QStringLiteral("l.png;h.png") : QStringLiteral("h.png;l.png"));
+}
+
+void tst_SessionHistory::pairDetailFromId()
+{
+    KXUser peer;
+    peer.setID(QStringLiteral("500"));
+    peer.setExtID(70);
+    peer.setNick(QStringLiteral("对方"));
+    peer.setOrgId(QStringLiteral("9"));
+    peer.setOrgsName(QStringLiteral("西方"));
+    peer.setBelongingtoEnterprise(true);
+    context()->OnAddUser(peer);
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, 70, 5));
+    fresh.addUser(QStringLiteral("500"));
+    fresh.addUser(QStringLiteral("100"));
+    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    loadSessionDetail(session->getID(), false);
+    QCOMPARE(session->getName(), QStringLiteral("对方-西方"));
+    QCOMPARE(session->buid(), QStringLiteral("500"));
+    QCOMPARE(session->userDBId(), QStringLiteral("70"));
+    QVERIFY(session->admins().contains(QStringLiteral("500")));
+    QVERIFY(session->isDetailLoad());
+    QVERIFY(m_store->LoadSession().contains(session->getID()));
+
+    session->setName(QStringLiteral("unchanged"));
+    loadSessionDetail(session->getID(), false);
+    QCOMPARE(session->getName(), QStringLiteral("unchanged"));
+}
+
+void tst_SessionHistory::detailOfOddIds()
+{
+    ChatSession odd;
+    odd.setID(QStringLiteral("organ_0_12_7@muc.kx.test"));
+    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(odd));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^invalid session :")));
+    loadSessionDetail(session->getID(), false);
+    QVERIFY(session->isDetailLoad());
+
+    ChatSession local;
+    local.setID(QStringLiteral("tev_4_-1_abc@muc.kx.test"));
+    ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(local));
+    loadSessionDetail(service->getID(), false);
+    QCOMPARE(service->unionId(), QStringLiteral("-1"));
+    QCOMPARE(service->unionName(), QStringLiteral("本地调货"));
+}
+
+QTEST_GUILESS_MAIN(tst_SessionHistory)
+#include "tst_SessionHistory.moc"

@@ -1,0 +1,235 @@
+#include "business/services/KXTools.h"
+
+#include "business/chat/ImageMessage.h"
+#include "business/services/IImageViewer.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/KXFileInfo.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/services/KXOssInterface.h"
+#include "platform/services/TaskItem.h"
+#include "business/services/KXCodecImpl.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QPixmap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool answers(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(1000);
+}
+
+// Records what the tools ask of the viewer window.
+class RecordingViewer : public IImageViewer
+{
+public:
+    QStringList paths;
+    int index = -1;
+    int progress = 1000;
+    int shown = 0;
+    int updates = 0;
+
+    void setImagePaths(const QStringList &list, int current) override { paths = list; index = current; }
+    int currentIndex() const override { return index; }
+    void setPathAt(int at, const QString &path) override { paths[at] = path; }
+    void setSourceSize(qint64) override {}
+    void showProgress(int percent) override { progress = percent; }
+    void setViewImage(const QImage &) override {}
+    void updateViewImage() override { ++updates; }
+    bool isVisible() const override { return shown > 0; }
+    void showOver(QWidget *) override { ++shown; }
+};
+
+RecordingViewer *g_viewer = nullptr;
+
+} // namespace
+
+class tst_KXTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void noProgramDoesNothing();
+    void serverThatNeverAnswersIsNotStarted();
+    void startsAnsweringServerAndStopsIt();
+    void freePortIsLoopback();
+    void fileVersionFormat_data();
+    void fileVersionFormat();
+    void captureThroughSeam();
+    void viewerShowsLocalFiles();
+    void previewDownloadBySize_data();
+    void previewDownloadBySize();
+    void viewerEventsForOtherMessagesIgnored();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_KXTools::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("kx.ini")));
+    KXPlatform::instance()->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXCodecImpl);
+    KXLoginInfo login;
+    login.setID(QStringLiteral("100"));
+    KXPlatform::instance()->getContextService()->OnSetLoginInfo(login);
+    KXPlatform::instance()->getContextService()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    KXTools::setImageViewerFactory([] { return g_viewer = new RecordingViewer; });
+}
+
+void tst_KXTools::noProgramDoesNothing()
+{
+    const QString before = KXConfiger::instance()->getToolsHost();
+    KXTools::startLocalServer();
+    QVERIFY(!KXTools::isLocalServerRunning());
+    QCOMPARE(KXConfiger::instance()->getToolsHost(), before);
+}
+
+void tst_KXTools::serverThatNeverAnswersIsNotStarted()
+{
+    const QString program = m_dir.filePath(QStringLiteral("tev-server"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString before = KXConfiger::instance()->getToolsHost();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("启动本地服务失败服务路径：") + program));
+    KXTools::startLocalServer();
+    QVERIFY(!KXTools::isLocalServerRunning());
+    QCOMPARE(KXConfiger::instance()->getToolsHost(), before);
+    QVERIFY(QFile::remove(program));
+}
+
+void tst_KXTools::startsAnsweringServerAndStopsIt()
+{
+    QVERIFY(QFile::link(QStringLiteral(TEV_SERVER_PATH), m_dir.filePath(QStringLiteral("tev-server"))));
+    KXTools::startLocalServer();
+    QVERIFY(KXTools::isLocalServerRunning());
+    const quint16 port = KXTools::localServerPort().toUShort();
+    QVERIFY(port > 0);
+    QCOMPARE(KXConfiger::instance()->getToolsHost(), QStringLiteral("http://localhost:%1").arg(port));
+    QVERIFY(answers(port));
+
+    KXTools::release();
+    QVERIFY(!KXTools::isLocalServerRunning());
+    QTRY_VERIFY(!answers(port));
+}
+
+void tst_KXTools::freePortIsLoopback()
+{
+    QString port;
+    QVERIFY(KXTools::getAvailableListenPort(port));
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, port.toUShort()));
+}
+
+void tst_KXTools::fileVersionFormat_data()
+{
+    QTest::addColumn<quint32>("ms");
+    QTest::addColumn<quint32>("ls");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small") << quint32(0x00010002) << quint32(0x00030004) << QStringLiteral("1.2.3.4");
+    QTest::newRow("above 255 kept whole") << quint32(0x00010002) << quint32(0x012c0004) << QStringLiteral("1.2.300.4");
+}
+
+void tst_KXTools::fileVersionFormat()
+{
+    QFETCH(quint32, ms);
+    QFETCH(quint32, ls);
+    QFETCH(QString, text);
+    QCOMPARE(KXTools::formatFileVersion(ms, ls), text);
+}
+
+void tst_KXTools::captureThroughSeam()
+{
+    QVERIFY(!KXTools::snapshot());
+    KXTools::setCaptureFunction([] { return std::make_shared<QPixmap>(); });
+    QVERIFY(KXTools::snapshot());
+    KXTools::setCaptureFunction(nullptr);
+}
+
+void tst_KXTools::viewerShowsLocalFiles()
+{
+    const QString a = m_dir.filePath(QStringLiteral("a.png"));
+    const QString b = m_dir.filePath(QStringLiteral("b.png"));
+    QImage(4, 4, QImage::Format_ARGB32).save(a);
+    QImage(4, 4, QImage::Format_ARGB32).save(b);
+    KXTools::showImages(QStringList{a, b}, 1);
+    QVERIFY(g_viewer);
+    QCOMPARE(g_viewer->paths, (QStringList{QString(), QString()}));
+    QCOMPARE(g_viewer->shown, 1);
+    KXTools::onShowImage();
+    QCOMPARE(g_viewer->paths.at(1), b);
+    QCOMPARE(g_viewer->progress, -1);
+    QVERIFY(!KXOssInterface::GetInstance()->getTaskItem(b));
+    KXTools::showImages(QStringList{a}, 0); // the first list's messages go
+    QCOMPARE(g_viewer->paths.size(), 1);
+}
+
+void tst_KXTools::previewDownloadBySize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("queuedKey");
+    QTest::addColumn<QString>("absentKey");
+    QTest::newRow("50 000 bytes: the image itself") << 50000 << QStringLiteral("small") << QStringLiteral("small_thumbnail1000");
+    QTest::newRow("200 000 bytes: the 800 pixel preview") << 200000 << QStringLiteral("large_thumbnail1000") << QStringLiteral("large");
+}
+
+void tst_KXTools::previewDownloadBySize()
+{
+    QFETCH(int, size);
+    QFETCH(QString, queuedKey);
+    QFETCH(QString, absentKey);
+    ImageMessage image;
+    image.setID(size < 81920 ? QStringLiteral("small") : QStringLiteral("large"));
+    image.setUrl(QStringLiteral("message/%1.png").arg(image.getID()));
+    image.setSize(size);
+    image.setPicWidth(1600);
+    image.setPicHeight(1200);
+    KXTools::downloadMsgThumbImage(&image);
+    QVERIFY(KXOssInterface::GetInstance()->getTaskItem(queuedKey));
+    QVERIFY(!KXOssInterface::GetInstance()->getTaskItem(absentKey));
+    if (size < 81920)
+        QCOMPARE(image.thumb1000LocalPath(), image.localPath());
+    else
+        QVERIFY(image.thumb1000LocalPath().endsWith(QStringLiteral("large.png@800w_800h.jpg")));
+    QCOMPARE(KXTools::loadMsgImage(&image).size(), size < 81920 ? QSize(1600, 1200) : QSize(800, 600));
+}
+
+void tst_KXTools::viewerEventsForOtherMessagesIgnored()
+{
+    ImageMessage shown;
+    shown.setID(QStringLiteral("shown"));
+    KXTools::showImages(QList<FileMessage *>{&shown}, 0);
+    g_viewer->progress = 1000;
+    KXFileInfo other;
+    other.m_keyId = QStringLiteral("other");
+    other.m_msgId = QStringLiteral("other");
+    KXTools::onDownloadProgress(other, 40);
+    KXTools::onDownloadFinished(other, 200);
+    QCOMPARE(g_viewer->progress, 1000);
+    QCOMPARE(g_viewer->updates, 0);
+    KXFileInfo mine;
+    mine.m_keyId = QStringLiteral("shown");
+    mine.m_msgId = QStringLiteral("shown");
+    KXTools::onDownloadFinished(mine, 200);
+    QCOMPARE(g_viewer->progress, -1);
+    QCOMPARE(g_viewer->updates, 1);
+    KXTools::showImages(QList<FileMessage *>{}, 0);
+}
+
+QTEST_MAIN(tst_KXTools)
+#include "tst_KXTools.moc"
