@@ -97,6 +97,32 @@ void ApiService::handlePostParams(QVariantMap &params)
     params.insert(QStringLiteral("param"), operation);
 }
 
+QVariantMap ApiService::paging(int pageNo, int pageSize)
+{
+    return {{QStringLiteral("pageno"), pageNo}, {QStringLiteral("pagesize"), pageSize}};
+}
+
+void ApiService::putWhenPositive(QVariantMap &params, const QString &key, int value)
+{
+    if (value > 0)
+        params.insert(key, value);
+}
+
+void ApiService::putWhenNotEmpty(QVariantMap &params, const QString &key, const QString &value)
+{
+    if (!value.isEmpty())
+        params.insert(key, value);
+}
+
+QVariantList ApiService::toArray(const QList<int> &numbers)
+{
+    QVariantList array;
+    array.reserve(numbers.size());
+    for (int number : numbers)
+        array.append(number);
+    return array;
+}
+
 bool ApiService::isServiceUrl(const QString &path) const
 {
     if (!path.startsWith(QLatin1String("http")))

@@ -189,6 +189,22 @@ signals:
     void setReturnMessage(ApiResponseHeader header);
 
 protected:
+    // postForResponse with the result key "result" and the default attempts
+    // and time-out as they are at the moment of the call.
+    template<typename T>
+    void postWithDefaults(const QString &path, QVariantMap &params, ApiResponse<T> *response)
+    {
+        postForResponse(path, params, QStringLiteral("result"), response, ApiServiceBase::DefaultAttempts,
+                        ApiServiceBase::DefaultTimeout);
+    }
+
+    // Helpers of the parameter maps: "pageno" and "pagesize" for "@HEADER";
+    // filters that are sent only when set; a list of numbers as an array.
+    static QVariantMap paging(int pageNo, int pageSize);
+    static void putWhenPositive(QVariantMap &params, const QString &key, int value);
+    static void putWhenNotEmpty(QVariantMap &params, const QString &key, const QString &value);
+    static QVariantList toArray(const QList<int> &numbers);
+
     void handlePostParams(QVariantMap &params) override;
     QString getRequestUrl(const QString &path) override;
 
