@@ -56,12 +56,13 @@ UserInfo DataContext::getMyself()
 
 void DataContext::setMyself(const UserInfo &user)
 {
+    UserInfo stored = user;
     const QString group = KXConfiger::instance()->getSingleGroup();
+    if (!group.isEmpty() && !user.buID.contains(QLatin1Char('a')))
+        stored.buID += QLatin1Char('a') + group;
     std::unique_lock<std::shared_mutex> locker(store().sessionLock);
-    store().userInfo = user;
-    if (group.isEmpty() || user.buID.contains(QLatin1Char('a')))
-        return;
-    store().userInfo.buID += QLatin1Char('a') + group;
+    std::swap(store().userInfo, stored);
+    // The previous record is freed after the lock is released.
 }
 
 void DataContext::updateMyself(const std::function<void(UserInfo &)> &edit)
@@ -78,8 +79,9 @@ QString DataContext::getAccessToken()
 
 void DataContext::setAccessToken(const QString &token)
 {
+    QString stored = token;
     std::unique_lock<std::shared_mutex> locker(store().sessionLock);
-    store().accessToken = token;
+    std::swap(store().accessToken, stored);
 }
 
 LoginRespBody DataContext::getLoginResp() { return store().loginResp; }

@@ -118,6 +118,15 @@ void tst_DataContext::tokenAndOwnUserAcrossThreads()
     // Pool threads read while this thread writes, as requests do during a
     // token refresh; every read is a whole value written by one write.
     constexpr int kWrites = 2000;
+    auto write = [](int i) {
+        UserInfo user;
+        user.id = i;
+        user.organID = i * 2;
+        user.staffName = QString::number(i);
+        DataContext::setMyself(user);
+        DataContext::setAccessToken(QStringLiteral("token-%1").arg(i));
+    };
+    write(0);
     QAtomicInt stop;
     QAtomicInt torn;
     auto read = [&stop, &torn] {
@@ -126,7 +135,7 @@ void tst_DataContext::tokenAndOwnUserAcrossThreads()
             const QString token = DataContext::getAccessToken();
             if (myself.organID != myself.id * 2 || myself.staffName != QString::number(myself.id))
                 torn.ref();
-            if (!token.isEmpty() && !token.startsWith(QLatin1String("token-")))
+            if (!token.startsWith(QLatin1String("token-")))
                 torn.ref();
         }
     };
@@ -134,12 +143,7 @@ void tst_DataContext::tokenAndOwnUserAcrossThreads()
     for (int i = 0; i < 4; ++i)
         readers << QtConcurrent::run(QThreadPool::globalInstance(), read);
     for (int i = 1; i <= kWrites; ++i) {
-        UserInfo user;
-        user.id = i;
-        user.organID = i * 2;
-        user.staffName = QString::number(i);
-        DataContext::setMyself(user);
-        DataContext::setAccessToken(QStringLiteral("token-%1").arg(i));
+        write(i);
         DataContext::updateMyself([](UserInfo &myself) { myself.workStatus = 1; });
     }
     stop.storeRelease(1);
