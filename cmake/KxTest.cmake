@@ -2,6 +2,11 @@
 # One executable per test class; the source defaults to <name>.cpp beside the
 # calling CMakeLists.txt. Every test runs under a UTF-8 locale with its own
 # temporary home, so no user's data is touched.
+#
+# Under the thread sanitizer, accesses made inside interceptors (free, memcpy)
+# are ignored: Qt is not instrumented, so a shared string or list that Qt
+# frees after its own atomic reference count dropped would look like a race.
+# Synchronisation through the interceptors still counts.
 function(kx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_SOURCES)
@@ -13,6 +18,8 @@ function(kx_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
           KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures
-          LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp ${T_ENV})
+          LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+          TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_interceptors_accesses=1
+          ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

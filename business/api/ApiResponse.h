@@ -10,7 +10,7 @@
 
 // The outcome of one back-end call with a body of type T. The caller owns it
 // and reads it after the call; it is filled once, on one thread at a time.
-// setHeaders() announces the header through ApiResponseReporter unless the
+// setHeaders() announces the header through ApiService::setReturnMessage unless the
 // caller asked for quiet with setIgnoreErrors(true).
 template<typename T>
 class ApiResponse : public ApiResponseBase<T>
@@ -50,7 +50,7 @@ void ApiResponse<T>::setHeaders(const QVariantMap &reply)
     if (!this->isSuccess())
         this->setReturnMsg(this->getReturnMsg() + this->getErrorMsg());
     if (!ignoreErrors)
-        ApiResponseReporter::instance()->report(ApiResponseHeader(*this));
+        ApiResponseReporter::report(ApiResponseHeader(*this));
 }
 
 template<typename T>

@@ -1,17 +1,8 @@
 #include "business/api/ApiResponseReporter.h"
 
-ApiResponseReporter::ApiResponseReporter()
-{
-    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
-}
-
-ApiResponseReporter *ApiResponseReporter::instance()
-{
-    static ApiResponseReporter reporter;
-    return &reporter;
-}
+#include "business/api/ApiService.h"
 
 void ApiResponseReporter::report(const ApiResponseHeader &header)
 {
-    emit setReturnMessage(header);
+    emit ApiService::instance()->setReturnMessage(header);
 }

@@ -26,5 +26,6 @@ void BackgroundWorker::start(std::function<void *()> job)
 
 void BackgroundWorker::startTask(Task *task)
 {
+    task->publish();
     QThreadPool::globalInstance()->start(task, kTaskPriority);
 }

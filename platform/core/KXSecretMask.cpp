@@ -8,6 +8,13 @@ namespace {
 const char *const kSecretWords[] = {
     "password", "passwd", "pwd", "token", "secret", "accesskey", "credential",
     "verifycode", "smscode", "validcode", "checkcode", "authcode", "captcha",
+    // bank account numbers and bank codes
+    "accountno", "accntnum", "cardno", "bankcode", "bankaccount",
+};
+
+// Short names that would match too much as parts of other names.
+const char *const kSecretNames[] = {
+    "vcode", // a verification code
 };
 
 constexpr int kMaxNameLength = 64;
@@ -114,6 +121,10 @@ bool KXSecretMask::isSecretName(const QString &name)
     const QString lower = name.toLower();
     for (const char *word : kSecretWords) {
         if (lower.contains(QLatin1String(word)))
+            return true;
+    }
+    for (const char *secretName : kSecretNames) {
+        if (lower == QLatin1String(secretName))
             return true;
     }
     return false;

@@ -2,15 +2,17 @@
 
 #include <QString>
 
-// Hides credentials (passwords, tokens, verification codes, storage keys) in
-// texts bound for a log line or a debug view. Thread-safe; pure functions.
+// Hides credentials (passwords, tokens, verification codes, storage keys, bank
+// account numbers and bank codes) in texts bound for a log line or a debug
+// view. Thread-safe; pure functions.
 class KXSecretMask
 {
 public:
     static QString mask(); // "******"
 
     // Whether a member or parameter name names a credential ("passWord",
-    // "accessToken", "smsCode", "accessKeySecret", ...). Case-insensitive.
+    // "accessToken", "smsCode", "vcode", "accessKeySecret", "accountNo",
+    // "bankcode", ...). Case-insensitive.
     static bool isSecretName(const QString &name);
 
     // The text with the value of every credential member replaced by the mask

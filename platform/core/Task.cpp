@@ -16,8 +16,14 @@ Task::Task(std::function<KXStateArgs(StateNotifier *)> job)
 
 Task::~Task() = default;
 
+void Task::publish()
+{
+    m_published.store(true, std::memory_order_release);
+}
+
 void Task::run()
 {
+    (void)m_published.load(std::memory_order_acquire);
     // An empty job would throw std::bad_function_call on a pool thread and end
     // the process; it is treated as a job that returns nothing.
     if (m_notifier) {

@@ -7,6 +7,7 @@
 
 #include <QRunnable>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
     ~Task() override;
 
     void run() override;
+    // Called just before the task goes to the pool: publishes it to the pool
+    // thread through an atomic of our own, an ordering the thread sanitizer
+    // sees (the pool's hand-over happens inside Qt, which it cannot).
+    void publish();
 
     KXSignalPVOID m_resultSignal;
     KXStateChangedSignal m_stateSignal;
@@ -35,4 +40,5 @@ private:
     std::function<void *()> m_job;
     std::function<KXStateArgs(StateNotifier *)> m_stateJob;
     std::unique_ptr<StateNotifier> m_notifier;
+    std::atomic<bool> m_published{false};
 };

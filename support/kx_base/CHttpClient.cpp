@@ -2,7 +2,68 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+#include <vector>
+
 namespace {
+
+// Idle handles kept for the next client: a handle keeps its connections (and
+// TLS sessions) open, so a new client per request still reuses them.
+constexpr size_t kMaxIdleHandles = 32;
+
+struct HandlePool
+{
+    std::mutex mutex;
+    std::vector<CURL *> idle;
+
+    ~HandlePool()
+    {
+        for (CURL *handle : idle)
+            curl_easy_cleanup(handle);
+    }
+};
+
+HandlePool &handlePool()
+{
+    static HandlePool pool;
+    return pool;
+}
+
+CURL *takeHandle()
+{
+    HandlePool &pool = handlePool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (!pool.idle.empty()) {
+            CURL *handle = pool.idle.back();
+            pool.idle.pop_back();
+            return handle;
+        }
+    }
+    return curl_easy_init();
+}
+
+void returnHandle(CURL *handle)
+{
+    HandlePool &pool = handlePool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (pool.idle.size() < kMaxIdleHandles) {
+            pool.idle.push_back(handle);
+            return;
+        }
+    }
+    curl_easy_cleanup(handle);
+}
+
+std::mutex g_caMutex;
+std::string g_caFile;
+
+std::string caFile()
+{
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    return g_caFile;
+}
 
 struct CurlGlobal
 {
@@ -27,14 +88,15 @@ size_t appendToString(char *data, size_t size, size_t count, void *target)
 
 CHttpClient::CHttpClient()
 {
+    // The pool is made after libcurl's global state, so it goes first at exit.
     ensureCurlGlobal();
-    m_curl = curl_easy_init();
+    m_curl = takeHandle();
 }
 
 CHttpClient::~CHttpClient()
 {
     if (m_curl)
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        returnHandle(static_cast<CURL *>(m_curl));
 }
 
 int CHttpClient::Post(const std::string &url, const std::string &body,
@@ -73,6 +135,11 @@ int CHttpClient::Post(const std::string &url, const std::string &body,
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string authorities = caFile();
+    if (!authorities.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
@@ -86,6 +153,12 @@ int CHttpClient::Post(const std::string &url, const std::string &body,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(headerList);
     return code;
+}
+
+void CHttpClient::setCaFile(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    g_caFile = path;
 }
 
 QString CHttpClient::getErrorString(int code)

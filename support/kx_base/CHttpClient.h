@@ -8,6 +8,9 @@
 // One blocking HTTP client over libcurl. An object serves one caller at a time
 // and may be reused for several requests. Certificates and host names of https
 // addresses are always verified; no proxy is taken from the environment.
+// Connections outlive the object: its handle returns to a process-wide pool
+// of idle handles, so making a new client per request still reuses an open
+// connection (and TLS session) to the same server.
 class CHttpClient
 {
 public:
@@ -26,6 +29,11 @@ public:
 
     static QString getErrorString(int code);     // technical, for the log
     static QString getErrorShowString(int code); // for the user
+
+    // The certificate authorities to trust instead of the system's (a PEM
+    // file); empty: the system's. Checks stay on either way. Set it before
+    // requests run (tests and benchmarks trust their own test authority).
+    static void setCaFile(const std::string &path);
 
 private:
     void *m_curl = nullptr;

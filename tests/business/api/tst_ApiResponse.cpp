@@ -1,4 +1,5 @@
 #include "business/api/ApiResponses.h"
+#include "business/api/ApiService.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -189,7 +190,7 @@ void tst_ApiResponse::headers()
 
 void tst_ApiResponse::reportsUnlessQuiet()
 {
-    QSignalSpy spy(ApiResponseReporter::instance(), &ApiResponseReporter::setReturnMessage);
+    QSignalSpy spy(ApiService::instance(), &ApiService::setReturnMessage);
     ApiResponse<void *> loud;
     loud.setHeaders({{QStringLiteral("retCode"), QStringLiteral("200")}});
     ApiResponse<void *> failed;

@@ -9,6 +9,15 @@ namespace {
 
 int g_deliveries = 0;
 
+// A result that counts its living copies, so a lost one shows.
+struct Counted
+{
+    static QAtomicInt alive;
+    Counted() { alive.ref(); }
+    ~Counted() { alive.deref(); }
+};
+QAtomicInt Counted::alive;
+
 class Receiver : public QObject
 {
     Q_OBJECT
@@ -23,6 +32,11 @@ public slots:
         threads << QThread::currentThread();
         ++g_deliveries;
     }
+    void onCounted(void *result)
+    {
+        onResult(result);
+        delete static_cast<Counted *>(result);
+    }
 };
 
 } // namespace
@@ -36,6 +50,9 @@ private slots:
     void nullResultIsDelivered();
     void resultReachesOnlyItsOwnSlot();
     void destroyedReceiverGetsNothing();
+    void typedResultIsDeliveredOnTheReceiversThread();
+    void typedResultOfDestroyedReceiverIsFreed_data();
+    void typedResultOfDestroyedReceiverIsFreed();
 };
 
 void tst_BackgroundWorker::initTestCase()
@@ -108,6 +125,53 @@ void tst_BackgroundWorker::destroyedReceiverGetsNothing()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(g_deliveries, 0);
+}
+
+void tst_BackgroundWorker::typedResultIsDeliveredOnTheReceiversThread()
+{
+    Receiver receiver;
+    BackgroundWorker::instance()->startWithSlot([] { return new Counted; }, &receiver, &Receiver::onCounted);
+
+    QTRY_COMPARE(receiver.received.size(), 1);
+    QVERIFY(receiver.received.first() != nullptr);
+    QCOMPARE(receiver.threads.first(), QThread::currentThread());
+    QCOMPARE(Counted::alive.loadAcquire(), 0); // the slot deleted it
+}
+
+void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed_data()
+{
+    QTest::addColumn<bool>("whileRunning");
+
+    QTest::newRow("receiver gone while the job runs") << true;
+    QTest::newRow("receiver gone while the result waits for delivery") << false;
+}
+
+void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed()
+{
+    QFETCH(bool, whileRunning);
+    QSemaphore started;
+    QSemaphore mayFinish;
+    auto *receiver = new Receiver;
+    BackgroundWorker::instance()->startWithSlot(
+        [&started, &mayFinish] {
+            started.release();
+            mayFinish.acquire();
+            return new Counted;
+        },
+        receiver, &Receiver::onCounted);
+
+    started.acquire();
+    if (whileRunning)
+        delete receiver;
+    mayFinish.release();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    if (!whileRunning)
+        delete receiver; // its queued call is pending now
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(g_deliveries, 0);
+    QCOMPARE(Counted::alive.loadAcquire(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_BackgroundWorker)

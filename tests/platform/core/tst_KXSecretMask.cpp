@@ -23,6 +23,11 @@ void tst_KXSecretMask::maskJson_data()
                                        << R"({"PASSWORD":"******","imToken":"******","smsCode":"******","VerifyCode":"******"})";
     QTest::newRow("storage keys") << R"({"accessKeyId":"id","accessKeySecret":"s","securityToken":"x"})"
                                   << R"({"accessKeyId":"******","accessKeySecret":"******","securityToken":"******"})";
+    QTest::newRow("verification code") << R"({"vcode":"123456","verId":"v1","invcode":"i"})"
+                                       << R"({"vcode":"******","verId":"v1","invcode":"i"})";
+    QTest::newRow("bank account and bank code")
+            << R"({"accountNo":"6222","bankcode":"ICBC","cardNo":"6223","payAccntNum":"1","bankname":"工商银行"})"
+            << R"({"accountNo":"******","bankcode":"******","cardNo":"******","payAccntNum":"******","bankname":"工商银行"})";
     QTest::newRow("escaped quotes inside the value")
             << R"({"pwd":"a\"b\\","next":"n"})" << R"({"pwd":"******","next":"n"})";
     QTest::newRow("numbers") << R"({"checkCode":123456,"count":5})"

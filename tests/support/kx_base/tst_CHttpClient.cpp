@@ -13,6 +13,8 @@ private slots:
     void postSendsBodyAndHeaders();
     void failures_data();
     void failures();
+    void newClientsReuseTheConnection();
+    void trustedAuthorityFile();
 
 private:
     KXJsonApiFake m_fake;
@@ -97,6 +99,45 @@ void tst_CHttpClient::failures()
     QVERIFY2(CHttpClient::getErrorShowString(code).contains(shown),
              qPrintable(CHttpClient::getErrorShowString(code)));
     QVERIFY(!CHttpClient::getErrorString(code).isEmpty());
+}
+
+void tst_CHttpClient::newClientsReuseTheConnection()
+{
+    // A server that keeps connections open, as the back end does.
+    KXJsonApiFake server;
+    QVERIFY2(server.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(server.errorString()));
+    std::map<std::string, std::string> headers{{"Content-Type", "application/json"}};
+    for (int i = 0; i < 3; ++i) {
+        std::string response;
+        std::string errorBuffer;
+        CHttpClient client; // a new client per request, as the API service makes them
+        QCOMPARE(client.Post(server.url(QStringLiteral("/trv2/sys001")).toStdString(), "{}", headers, 5,
+                             response, errorBuffer),
+                 0);
+    }
+    const QList<KXJsonApiFake::Request> requests = server.requests();
+    QCOMPARE(requests.size(), 3);
+    QVERIFY(requests.first().peerPort != 0);
+    QCOMPARE(requests.at(1).peerPort, requests.first().peerPort);
+    QCOMPARE(requests.at(2).peerPort, requests.first().peerPort);
+}
+
+void tst_CHttpClient::trustedAuthorityFile()
+{
+    // The test certificate is its own authority: trusted when named, refused
+    // by the system's store otherwise.
+    KXJsonApiFake server;
+    QVERIFY2(server.start(QString(), true, KXJsonApiFake::Serve::Operations), qPrintable(server.errorString()));
+    const std::string url = server.url(QStringLiteral("/trv2/sys001")).toStdString();
+    std::map<std::string, std::string> headers;
+    std::string response;
+    std::string errorBuffer;
+    CHttpClient::setCaFile((KXTestEnv::fixturesDir() + QStringLiteral("/json_api_fake_cert.pem")).toStdString());
+    const int trusted = CHttpClient().Post(url, "{}", headers, 5, response, errorBuffer);
+    CHttpClient::setCaFile(std::string());
+    QCOMPARE(trusted, 0);
+    QVERIFY(QString::fromStdString(response).contains(QLatin1String("verId")));
+    QCOMPARE(CHttpClient().Post(url, "{}", headers, 5, response, errorBuffer), 60);
 }
 
 QTEST_GUILESS_MAIN(tst_CHttpClient)

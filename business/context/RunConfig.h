@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class IBusiProcess;
+class QCoreApplication;
+class QDialog;
+class QWidget;
+
+namespace TRV {
+
+// What the host program fills before the client starts: the factories of the
+// main windows and hooks, the configuration file and the edition flags.
+//
+// Threads: the host fills it on the GUI thread before start-up; afterwards it
+// is only read (pool threads read isSingleGroup() for every request).
+class RunConfig
+{
+public:
+    static RunConfig *instance(); // lives until the process exits
+
+    RunConfig() = default;
+    RunConfig(const RunConfig &other) = default;
+    RunConfig &operator=(const RunConfig &other) = default;
+
+    const std::function<QWidget *()> &mainWindowFactory() const { return m_mainWindowFactory; }
+    void setMainWindowFactory(std::function<QWidget *()> factory) { m_mainWindowFactory = std::move(factory); }
+    const std::function<QDialog *()> &loginDialogFactory() const { return m_loginDialogFactory; }
+    void setLoginDialogFactory(std::function<QDialog *()> factory) { m_loginDialogFactory = std::move(factory); }
+    // May be empty: then there is no about dialog.
+    const std::function<QDialog *()> &aboutDialogFactory() const { return m_aboutDialogFactory; }
+    void setAboutDialogFactory(std::function<QDialog *()> factory) { m_aboutDialogFactory = std::move(factory); }
+    const std::function<void(QCoreApplication *)> &appInitHandler() const { return m_appInitHandler; }
+    void setAppInitHandler(std::function<void(QCoreApplication *)> handler) { m_appInitHandler = std::move(handler); }
+    const std::function<IBusiProcess *()> &busiProcessFactory() const { return m_busiProcessFactory; }
+    void setBusiProcessFactory(std::function<IBusiProcess *()> factory) { m_busiProcessFactory = std::move(factory); }
+
+    const QString &configFile() const { return m_configFile; }
+    void setConfigFile(const QString &file) { m_configFile = file; }
+    const QString &rcModule() const { return m_rcModule; }
+    void setRcModule(const QString &module) { m_rcModule = module; }
+    const QString &webPackagePath() const { return m_webPackagePath; }
+    void setWebPackagePath(const QString &path) { m_webPackagePath = path; }
+
+    bool isSingleGroup() const { return m_singleGroup; }
+    void setSingleGroup(bool singleGroup) { m_singleGroup = singleGroup; }
+    bool isBuyer() const { return m_buyer; }
+    void setBuyer(bool buyer) { m_buyer = buyer; }
+
+    // The configuration's "AppCode", or "TRV" when it has none.
+    static QString appCode();
+
+private:
+    std::function<QWidget *()> m_mainWindowFactory;
+    std::function<QDialog *()> m_loginDialogFactory;
+    std::function<QDialog *()> m_aboutDialogFactory;
+    std::function<void(QCoreApplication *)> m_appInitHandler;
+    std::function<IBusiProcess *()> m_busiProcessFactory;
+    QString m_configFile;
+    QString m_rcModule;
+    QString m_webPackagePath;
+    bool m_singleGroup = false;
+    bool m_buyer = false;
+};
+
+} // namespace TRV
