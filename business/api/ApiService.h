@@ -3,6 +3,7 @@
 #include "business/api/ApiResponses.h"
 #include "business/api/EditOrganInfo.h"
 #include "business/api/ProjectFile.h"
+#include "business/api/QuickReplyFrequencyBody.h"
 #include "business/api/RegisterParam.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
@@ -174,6 +175,25 @@ public:
     void newMsgCollect(int type, int projectId, const ProjectFile &file, ApiResponse<void *> *response);
 
     // --- Customer service and quick replies ---
+    // An empty room id: the organisation has no customer-service room yet.
+    void getServiceChatRoomId(ApiResponse<QString> *response);
+    void createServiceChartRoom(const QString &roomId, ApiResponse<void *> *response);
+    // grpId > 0: the staff of that business group; otherwise the organisation's.
+    void getServiceStaff(int grpId, ApiResponse<ServiceRespBody> *response);
+    // The body is the room id the reply names.
+    void transferCustomer(const QString &roomId, int toUserId, ApiResponse<QString> *response);
+    void quitServiceChatRoom(const QString &roomId, ApiResponse<void *> *response);
+    void getTransferStaffList(ApiResponse<ServiceStaffListBody> *response);
+    void getServiceSessionList(ApiResponse<ServiceSessionListBody> *response);
+    void getGroupServiceChatRoomId(int grpId, ApiResponse<QString> *response);
+    void createGroupServiceChartRoom(int grpId, const QString &roomId, ApiResponse<void *> *response);
+    void getGroupServiceStaff(int grpId, ApiResponse<ServiceRespBody> *response);
+    void groupTransferCustomer(const QString &roomId, int toUserId, int grpId, ApiResponse<void *> *response);
+    void quitGroupServiceChatRoom(const QString &roomId, int grpId, ApiResponse<void *> *response);
+    void getGroupTransferStaffList(int grpId, ApiResponse<GroupServiceStaffInfoListBody> *response);
+    void getQuickReplyList(QString keyword, ApiResponse<QuickReplyBody> *response); // no paging values
+    void getQuickReplyList(int pageNo, int pageSize, QString keyword, ApiResponse<QuickReplyBody> *response);
+    void updateQuickReplyList(QuickReplyFrequencyBody frequencies, ApiResponse<void *> *response);
 
     // --- Business groups, unions, announcements and news ---
 
