@@ -196,6 +196,33 @@ public:
     void updateQuickReplyList(QuickReplyFrequencyBody frequencies, ApiResponse<void *> *response);
 
     // --- Business groups, unions, announcements and news ---
+    void getBusinessGroupList(ApiResponse<BusinessGroupBody> *response);
+    void getManagerBusiGroupList(ApiResponse<BusinessGroupBody> *response);
+    void AddSearchBusinessGroup(QString queryKey, ApiResponse<BusinessGroupBody> *response);
+    void ApplyBusinessGroup(int grpId, int type, ApiResponse<void *> *response);
+    void getBusinessGroupDetail(int grpId, int queryObserver, int querySellerMode, int querySetting,
+                                ApiResponse<BusinessGroupDetailBody> *response);
+    void getBusiGroupMembers(int grpId, QString queryKey, int querySell, ApiResponse<BusiGroupMembersBody> *response);
+    // The body is the reply's status, set only when the reply succeeded.
+    void agreeJoinBusiGroup(int grpId, int createOrganId, int createUserId, int inviteEmpId, int type,
+                            ApiResponse<int> *response);
+    void getGroupAgreementStatus(int grpId, ApiResponse<GroupAgreementStatus> *response);
+    void getLatestBusiGroupAgreement(int grpId, ApiResponse<GroupAgreementsBody> *response);
+    void getBusiGroupAgreement(int grpId, int id, ApiResponse<GroupAgreementBody> *response);
+    void agreeBusiGroupAgreement(int grpId, ApiResponse<void *> *response);
+    void addBusiGroupComplain(int grpId, int fromOrganId, int toOrganId, QString content, QString orderSN,
+                              int busiType, int isNew, int strictSelect, QString returnGoodsSN,
+                              ApiResponse<void *> *response);
+    void getGrpAnnouncementList(int grpId, ApiResponse<GrpAdBody> *response);
+    void getGrpAnnouncementDetail(int grpId, int id, ApiResponse<GrpAdDetail> *response);
+    // The same request as getGrpAnnouncementDetail, read as the join dialog shows it.
+    void getBusiGroupAnnouncement(int id, int grpId, ApiResponse<BusiGroupAdBody> *response);
+    void getAnnouncementList(ApiResponse<AnnouncementBody> *response);
+    void getAnnouncementDetail(int id, ApiResponse<AnnouncementDetail> *response);
+    void getLatestNewsList(int aId, int time, QString keyWord, ApiResponse<NewsListBody> *response);
+    void HasLatestNews(int time, ApiResponse<LatestNews> *response);
+    // The body is the reply's observer flag; false after any failure.
+    void isUnionObserver(int unionId, ApiResponse<bool> *response);
 
     // --- Catalogues and industries ---
 
