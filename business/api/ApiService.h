@@ -225,6 +225,20 @@ public:
     void isUnionObserver(int unionId, ApiResponse<bool> *response);
 
     // --- Catalogues and industries ---
+    void getAreas(int grade, int parentId, ApiResponse<AreaBody> *response);
+    void getLocationCityList(int provinceId, int cityId, int areaId, ApiResponse<LocationCityBody> *response);
+    void getAllBrands(ApiResponse<BrandsBody> *response);
+    void getMakers(int brandId, ApiResponse<MakersBody> *response);
+    void getMakers(ApiResponse<MakersBody> *response); // every maker
+    void getCarPics(int modelId, ApiResponse<CarPicBody> *response);
+    void getSeries(QString makeId, ApiResponse<SeriesListBody> *response);
+    void getCategories(int parentId, ApiResponse<GCategoryListBody> *response);
+    void getMyCategories(ApiResponse<MyCategoryBody> *response);
+    void getCategoryList(int parentId, QString keyWord, ApiResponse<CategoryBody> *response);
+    void getIndsList(ApiResponse<IndExtBody> *response);
+    // One request, two readings of its reply.
+    void getIndustryList(int indId, ApiResponse<IndustryBody> *response);
+    void getIndustryCategory(int indId, ApiResponse<IndustryCategoryBody> *response);
 
     // --- Offline customers, inquiries, stores and payment accounts ---
 
