@@ -241,6 +241,24 @@ public:
     void getIndustryCategory(int indId, ApiResponse<IndustryCategoryBody> *response);
 
     // --- Offline customers, inquiries, stores and payment accounts ---
+    void getOfflineOrganDetail(QString organName, QString telephone, ApiResponse<OfflineOrganBody> *response);
+    // Filters are sent only when set (keyword not empty, numbers > 0); groupId always.
+    void getCimOrganList(int pageNo, int pageSize, QString keyWord, int type, int groupId, int province, int city,
+                         int district, ApiResponse<CimOrganBody> *response);
+    void addCimOrgan(QString organName, QString phone, QString describe, int province, int city, int district,
+                     int groupId, QString linkMan, QString address, ApiResponse<CimOrganBody> *response);
+    void modifyCimOrgan(int id, QString organName, QString phone, QString describe, int province, int city,
+                        int district, QString linkMan, QString address, ApiResponse<CimOrganBody> *response);
+    void delCimOrgan(int id, ApiResponse<void *> *response);
+    // grpId is sent only when > 0; the times go out as given.
+    void getInqInfoFromRoomid(QString roomId, int grpId, QString inqState, int scope, qint64 startTime,
+                              qint64 endTime, ApiResponse<InquiryInfoBody> *response);
+    void getSPInfoFromRoomid(QString roomId, ApiResponse<SPInfo> *response);
+    void getStoreManageStatus(int id, int status, ApiResponse<StoreManage> *response);
+    void createPayAccount(int toOrganId, QString accountInfo, QString accountNo, int type, QString accountName,
+                          QString ctype, ApiResponse<AccountInfo> *response);
+    void getAccountInfoList(int toOrganId, ApiResponse<AccountInfoBody> *response);
+    void delPayAccount(int id, ApiResponse<void *> *response);
 
     // --- Update information and bank list ---
 
