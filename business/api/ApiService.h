@@ -261,6 +261,18 @@ public:
     void delPayAccount(int id, ApiResponse<void *> *response);
 
     // --- Update information and bank list ---
+    // Asks the update service ("AutoUpdateUrl") in its own request form, not
+    // the envelope: no token goes there. Success: the service's "c" is "0".
+    // No announcement. webPackage: the local web-page package, not the client.
+    void getAppUpdateInfo(bool webPackage, QString version, ApiResponse<AppUpdateInfo> *response);
+    // Sends the configured version code; versionCode is not used.
+    void upgradeClient(QString appCode, int versionCode, ApiResponse<AppVersionBody> *response);
+    // Asks the payment platform ("KxpUrl") in its own request form. Success:
+    // a reply arrived and parsed; the platform's own status is in the body.
+    // Refused unsent while "KxpUrl" is empty. No announcement.
+    void getBankType(QString bankCode, ApiResponse<PubService> *response);
+    // The "ostype" of an update request. Pure, so every system's rule is tested here.
+    static QString updateOsType(bool webPackage, const QString &productName);
 
 signals:
     // A copy of every reply header that a response read, unless the response
