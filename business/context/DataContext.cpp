@@ -2,14 +2,16 @@
 
 #include "platform/services/KXConfiger.h"
 
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 
 struct Store
 {
-    // Guards userInfo and accessToken only.
-    QReadWriteLock sessionLock;
+    // Guards userInfo and accessToken only. A standard lock rather than Qt's:
+    // the thread sanitizer sees its ordering.
+    std::shared_mutex sessionLock;
     UserInfo userInfo;
     QString accessToken;
 
@@ -48,14 +50,14 @@ Store &store()
 
 UserInfo DataContext::getMyself()
 {
-    QReadLocker locker(&store().sessionLock);
+    std::shared_lock<std::shared_mutex> locker(store().sessionLock);
     return store().userInfo;
 }
 
 void DataContext::setMyself(const UserInfo &user)
 {
     const QString group = KXConfiger::instance()->getSingleGroup();
-    QWriteLocker locker(&store().sessionLock);
+    std::unique_lock<std::shared_mutex> locker(store().sessionLock);
     store().userInfo = user;
     if (group.isEmpty() || user.buID.contains(QLatin1Char('a')))
         return;
@@ -64,19 +66,19 @@ void DataContext::setMyself(const UserInfo &user)
 
 void DataContext::updateMyself(const std::function<void(UserInfo &)> &edit)
 {
-    QWriteLocker locker(&store().sessionLock);
+    std::unique_lock<std::shared_mutex> locker(store().sessionLock);
     edit(store().userInfo);
 }
 
 QString DataContext::getAccessToken()
 {
-    QReadLocker locker(&store().sessionLock);
+    std::shared_lock<std::shared_mutex> locker(store().sessionLock);
     return store().accessToken;
 }
 
 void DataContext::setAccessToken(const QString &token)
 {
-    QWriteLocker locker(&store().sessionLock);
+    std::unique_lock<std::shared_mutex> locker(store().sessionLock);
     store().accessToken = token;
 }
 
