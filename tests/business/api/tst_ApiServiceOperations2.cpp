@@ -28,8 +28,8 @@
 namespace {
 
 const char kToken[] = "T1-Secret-7";
-const char kUpdatePath[] = "/update/check";
-const char kPaymentPath[] = "/kxp/";
+const char *const kUpdatePath = KXJsonApiFake::UpdatePath;
+const char kPaymentPath[] = "/kxp/"; // the platform's base, as configured
 constexpr int kVersionCode = 321;
 
 // What a test reads of a filled response; body only for single-value replies.
@@ -108,6 +108,8 @@ private slots:
     void init();
     void cleanup();
 
+    void cannedReplies_data();
+    void cannedReplies();
     void operations_data();
     void operations();
     void singleValueReplies_data();
@@ -145,7 +147,7 @@ void tst_ApiServiceOperations2::initTestCase()
     }
     KXConfiger::instance()->init(m_ini);
     KXConfiger::instance()->setVersionCode(kVersionCode);
-    QVERIFY2(m_fake.start(), qPrintable(m_fake.errorString()));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
     ApiServiceBase::RetryInterval = 0;
 }
 
@@ -174,6 +176,27 @@ void tst_ApiServiceOperations2::setKxpUrl(const QString &url)
     settings.setValue(QStringLiteral("KxpUrl"), url);
     settings.sync();
     QCOMPARE(KXConfiger::instance()->getValue(QStringLiteral("KxpUrl")), url);
+}
+
+// The fake's canned reply of every operation path fits the operation's body.
+// Runs before the tests that put replies of their own on the paths.
+void tst_ApiServiceOperations2::cannedReplies_data()
+{
+    operations_data();
+}
+
+void tst_ApiServiceOperations2::cannedReplies()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, path);
+    QVERIFY(m_fake.reset());
+
+    const Outcome outcome = call(false);
+
+    const QList<KXJsonApiFake::Request> sent = m_fake.requests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().path, QLatin1Char('/') + path);
+    QVERIFY2(outcome.success, qPrintable(outcome.returnMsg));
 }
 
 // One row per operation and per conditional key, present and absent: the
@@ -612,7 +635,6 @@ void tst_ApiServiceOperations2::updateRequest()
     QFETCH(bool, webPackage);
     QFETCH(QString, version);
     QFETCH(QString, body);
-    QVERIFY(m_fake.setRoute(QLatin1String(kUpdatePath), KXJsonApiFake::Json, QStringLiteral(R"({"c":"0"})")));
 
     ApiResponse<AppUpdateInfo> response;
     ApiService::instance()->getAppUpdateInfo(webPackage, version, &response);
