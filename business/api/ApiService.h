@@ -3,6 +3,7 @@
 #include "business/api/ApiResponses.h"
 #include "business/api/EditOrganInfo.h"
 #include "business/api/ProjectFile.h"
+#include "business/api/QuickReplyFrequencyBody.h"
 #include "business/api/RegisterParam.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
@@ -174,14 +175,104 @@ public:
     void newMsgCollect(int type, int projectId, const ProjectFile &file, ApiResponse<void *> *response);
 
     // --- Customer service and quick replies ---
+    // An empty room id: the organisation has no customer-service room yet.
+    void getServiceChatRoomId(ApiResponse<QString> *response);
+    void createServiceChartRoom(const QString &roomId, ApiResponse<void *> *response);
+    // grpId > 0: the staff of that business group; otherwise the organisation's.
+    void getServiceStaff(int grpId, ApiResponse<ServiceRespBody> *response);
+    // The body is the room id the reply names.
+    void transferCustomer(const QString &roomId, int toUserId, ApiResponse<QString> *response);
+    void quitServiceChatRoom(const QString &roomId, ApiResponse<void *> *response);
+    void getTransferStaffList(ApiResponse<ServiceStaffListBody> *response);
+    void getServiceSessionList(ApiResponse<ServiceSessionListBody> *response);
+    void getGroupServiceChatRoomId(int grpId, ApiResponse<QString> *response);
+    void createGroupServiceChartRoom(int grpId, const QString &roomId, ApiResponse<void *> *response);
+    void getGroupServiceStaff(int grpId, ApiResponse<ServiceRespBody> *response);
+    void groupTransferCustomer(const QString &roomId, int toUserId, int grpId, ApiResponse<void *> *response);
+    void quitGroupServiceChatRoom(const QString &roomId, int grpId, ApiResponse<void *> *response);
+    void getGroupTransferStaffList(int grpId, ApiResponse<GroupServiceStaffInfoListBody> *response);
+    void getQuickReplyList(QString keyword, ApiResponse<QuickReplyBody> *response); // no paging values
+    void getQuickReplyList(int pageNo, int pageSize, QString keyword, ApiResponse<QuickReplyBody> *response);
+    void updateQuickReplyList(QuickReplyFrequencyBody frequencies, ApiResponse<void *> *response);
 
     // --- Business groups, unions, announcements and news ---
+    void getBusinessGroupList(ApiResponse<BusinessGroupBody> *response);
+    void getManagerBusiGroupList(ApiResponse<BusinessGroupBody> *response);
+    void AddSearchBusinessGroup(QString queryKey, ApiResponse<BusinessGroupBody> *response);
+    void ApplyBusinessGroup(int grpId, int type, ApiResponse<void *> *response);
+    void getBusinessGroupDetail(int grpId, int queryObserver, int querySellerMode, int querySetting,
+                                ApiResponse<BusinessGroupDetailBody> *response);
+    void getBusiGroupMembers(int grpId, QString queryKey, int querySell, ApiResponse<BusiGroupMembersBody> *response);
+    // The body is the reply's status, set only when the reply succeeded.
+    void agreeJoinBusiGroup(int grpId, int createOrganId, int createUserId, int inviteEmpId, int type,
+                            ApiResponse<int> *response);
+    void getGroupAgreementStatus(int grpId, ApiResponse<GroupAgreementStatus> *response);
+    void getLatestBusiGroupAgreement(int grpId, ApiResponse<GroupAgreementsBody> *response);
+    void getBusiGroupAgreement(int grpId, int id, ApiResponse<GroupAgreementBody> *response);
+    void agreeBusiGroupAgreement(int grpId, ApiResponse<void *> *response);
+    void addBusiGroupComplain(int grpId, int fromOrganId, int toOrganId, QString content, QString orderSN,
+                              int busiType, int isNew, int strictSelect, QString returnGoodsSN,
+                              ApiResponse<void *> *response);
+    void getGrpAnnouncementList(int grpId, ApiResponse<GrpAdBody> *response);
+    void getGrpAnnouncementDetail(int grpId, int id, ApiResponse<GrpAdDetail> *response);
+    // The same request as getGrpAnnouncementDetail, read as the join dialog shows it.
+    void getBusiGroupAnnouncement(int id, int grpId, ApiResponse<BusiGroupAdBody> *response);
+    void getAnnouncementList(ApiResponse<AnnouncementBody> *response);
+    void getAnnouncementDetail(int id, ApiResponse<AnnouncementDetail> *response);
+    void getLatestNewsList(int aId, int time, QString keyWord, ApiResponse<NewsListBody> *response);
+    void HasLatestNews(int time, ApiResponse<LatestNews> *response);
+    // The body is the reply's observer flag; false after any failure.
+    void isUnionObserver(int unionId, ApiResponse<bool> *response);
 
     // --- Catalogues and industries ---
+    void getAreas(int grade, int parentId, ApiResponse<AreaBody> *response);
+    void getLocationCityList(int provinceId, int cityId, int areaId, ApiResponse<LocationCityBody> *response);
+    void getAllBrands(ApiResponse<BrandsBody> *response);
+    void getMakers(int brandId, ApiResponse<MakersBody> *response);
+    void getMakers(ApiResponse<MakersBody> *response); // every maker
+    void getCarPics(int modelId, ApiResponse<CarPicBody> *response);
+    void getSeries(QString makeId, ApiResponse<SeriesListBody> *response);
+    void getCategories(int parentId, ApiResponse<GCategoryListBody> *response);
+    void getMyCategories(ApiResponse<MyCategoryBody> *response);
+    void getCategoryList(int parentId, QString keyWord, ApiResponse<CategoryBody> *response);
+    void getIndsList(ApiResponse<IndExtBody> *response);
+    // One request, two readings of its reply.
+    void getIndustryList(int indId, ApiResponse<IndustryBody> *response);
+    void getIndustryCategory(int indId, ApiResponse<IndustryCategoryBody> *response);
 
     // --- Offline customers, inquiries, stores and payment accounts ---
+    void getOfflineOrganDetail(QString organName, QString telephone, ApiResponse<OfflineOrganBody> *response);
+    // Filters are sent only when set (keyword not empty, numbers > 0); groupId always.
+    void getCimOrganList(int pageNo, int pageSize, QString keyWord, int type, int groupId, int province, int city,
+                         int district, ApiResponse<CimOrganBody> *response);
+    void addCimOrgan(QString organName, QString phone, QString describe, int province, int city, int district,
+                     int groupId, QString linkMan, QString address, ApiResponse<CimOrganBody> *response);
+    void modifyCimOrgan(int id, QString organName, QString phone, QString describe, int province, int city,
+                        int district, QString linkMan, QString address, ApiResponse<CimOrganBody> *response);
+    void delCimOrgan(int id, ApiResponse<void *> *response);
+    // grpId is sent only when > 0; the times go out as given.
+    void getInqInfoFromRoomid(QString roomId, int grpId, QString inqState, int scope, qint64 startTime,
+                              qint64 endTime, ApiResponse<InquiryInfoBody> *response);
+    void getSPInfoFromRoomid(QString roomId, ApiResponse<SPInfo> *response);
+    void getStoreManageStatus(int id, int status, ApiResponse<StoreManage> *response);
+    void createPayAccount(int toOrganId, QString accountInfo, QString accountNo, int type, QString accountName,
+                          QString ctype, ApiResponse<AccountInfo> *response);
+    void getAccountInfoList(int toOrganId, ApiResponse<AccountInfoBody> *response);
+    void delPayAccount(int id, ApiResponse<void *> *response);
 
     // --- Update information and bank list ---
+    // Asks the update service ("AutoUpdateUrl") in its own request form, not
+    // the envelope: no token goes there. Success: the service's "c" is "0".
+    // No announcement. webPackage: the local web-page package, not the client.
+    void getAppUpdateInfo(bool webPackage, QString version, ApiResponse<AppUpdateInfo> *response);
+    // Sends the configured version code; versionCode is not used.
+    void upgradeClient(QString appCode, int versionCode, ApiResponse<AppVersionBody> *response);
+    // Asks the payment platform ("KxpUrl") in its own request form. Success:
+    // a reply arrived and parsed; the platform's own status is in the body.
+    // Refused unsent while "KxpUrl" is empty. No announcement.
+    void getBankType(QString bankCode, ApiResponse<PubService> *response);
+    // The "ostype" of an update request. Pure, so every system's rule is tested here.
+    static QString updateOsType(bool webPackage, const QString &productName);
 
 signals:
     // A copy of every reply header that a response read, unless the response
