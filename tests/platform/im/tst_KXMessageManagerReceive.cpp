@@ -1,11 +1,8 @@
 #include "platform/im/KXMessageManager.h"
 
-#include "platform/core/KXContextServiceImpl.h"
 #include "platform/core/KXMessage.h"
-#include "platform/im/IKXImAccount.h"
-#include "platform/im/KXXmppClient.h"
 #include "platform/services/KXConfiger.h"
-#include "tests/fixtures/KXStubCodec.h"
+#include "tests/platform/im/KXImAccountStandIn.h"
 
 #include <QtTest>
 
@@ -14,36 +11,7 @@
 
 namespace {
 
-const QString kRoomDomain = QStringLiteral("@muc.kx.test");
-
-// The account as the message manager sees it: a library client that never
-// connects, a context of its own and the test codec. Deferred work runs when
-// the test says so, as the IM thread would run it.
-class KXImAccountStandIn : public IKXImAccount
-{
-public:
-    KXImAccountStandIn()
-        : m_client(gloox::JID("alice@kx.test/tavo"), "unused", -1)
-    {
-        m_context.setRoomDomainSource([] { return kRoomDomain; });
-    }
-
-    KXXmppClient *getClient() override { return &m_client; }
-    QString ownId() const override { return QStringLiteral("alice"); }
-    IContextService *context() const override { return &m_context; }
-    IKXCodec *codec() const override { return &m_codec; }
-    void trackSend(const KXMessage &message, bool) override { tracked.append(message.getID()); }
-    void confirmSend(const QString &messageId) override { confirmed.append(messageId); }
-    void fetchVcard(QString) override {}
-
-    QStringList tracked;
-    QStringList confirmed;
-
-private:
-    KXXmppClient m_client;
-    mutable KXContextServiceImpl m_context;
-    mutable KXStubCodec m_codec;
-};
+const QString kRoomDomain = KXImAccountStandIn::kRoomDomain;
 
 } // namespace
 

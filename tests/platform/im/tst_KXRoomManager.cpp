@@ -1,0 +1,104 @@
+#include "platform/im/KXRoomManager.h"
+
+#include "platform/core/KXSession.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/platform/im/KXImAccountStandIn.h"
+
+#include <QtTest>
+
+#include <gloox/disco.h>
+#include <gloox/jid.h>
+#include <gloox/mucroom.h>
+
+#include <memory>
+
+namespace {
+
+// Reaches the manager's own view of the rooms the service lists.
+class KXRoomManagerProbe : public KXRoomManager
+{
+public:
+    using KXRoomManager::KXRoomManager;
+    using KXRoomManager::roomIds;
+};
+
+gloox::Disco::ItemList items(const QStringList &jids)
+{
+    gloox::Disco::ItemList list;
+    for (const QString &jid : jids) {
+        const gloox::JID address(jid.toStdString());
+        list.push_back(new gloox::Disco::Item(address, std::string(), address.resource()));
+    }
+    return list;
+}
+
+void release(gloox::Disco::ItemList &list)
+{
+    for (gloox::Disco::Item *item : list)
+        delete item;
+    list.clear();
+}
+
+} // namespace
+
+// The room manager against a stand-in account: what it makes of the room
+// service's answers, without a server.
+class tst_KXRoomManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void informationAboutAnUnknownRoomAddsIt();
+    void serviceListNamesTheRooms();
+};
+
+void tst_KXRoomManager::initTestCase()
+{
+    KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), 5222);
+}
+
+void tst_KXRoomManager::informationAboutAnUnknownRoomAddsIt()
+{
+    KXImAccountStandIn account;
+    KXRoomManagerProbe manager(&account);
+    // The library hands over rooms the manager did not make (an invitation,
+    // a room the server reports): the manager keeps them from then on.
+    auto *room = new gloox::MUCRoom(account.getClient(), gloox::JID("r1@muc.kx.test/alice"), &manager, &manager);
+    manager.handleMUCInfo(room, 0, "采购群", nullptr);
+    // Its members only count for a room the manager knows.
+    gloox::Disco::ItemList members = items({QStringLiteral("r1@muc.kx.test/bob"), QStringLiteral("r1@muc.kx.test/carol")});
+    manager.handleMUCItems(room, members);
+    release(members);
+    account.getClient()->runDeferred();
+
+    KXSession *session = account.context()->GetSession(QStringLiteral("r1@muc.kx.test"));
+    QVERIFY(session);
+    QCOMPARE(session->getName(), QStringLiteral("采购群"));
+    QCOMPARE(session->getType(), KXSessionRoom);
+    QStringList names = session->members();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+
+    // A second answer renames the room it now knows; it is not added twice.
+    manager.handleMUCInfo(room, 0, "采购二群", nullptr);
+    account.getClient()->runDeferred();
+    QCOMPARE(account.context()->GetSession(QStringLiteral("r1@muc.kx.test"))->getName(), QStringLiteral("采购二群"));
+}
+
+void tst_KXRoomManager::serviceListNamesTheRooms()
+{
+    KXImAccountStandIn account;
+    KXRoomManagerProbe manager(&account);
+    // The service's own address (no room name) answers with the rooms the
+    // account belongs to; they are the ones to leave at logout.
+    auto *service = new gloox::MUCRoom(account.getClient(), gloox::JID("muc.kx.test/alice"), &manager, &manager);
+    gloox::Disco::ItemList rooms = items({QStringLiteral("r2@muc.kx.test"), QStringLiteral("r3@muc.kx.test"),
+                                          QStringLiteral("r2@muc.kx.test"), QStringLiteral("muc.kx.test")});
+    manager.handleMUCItems(service, rooms);
+    release(rooms);
+    QCOMPARE(manager.roomIds(), (QStringList{QStringLiteral("r2"), QStringLiteral("r3")}));
+    delete service;
+}
+
+QTEST_GUILESS_MAIN(tst_KXRoomManager)
+#include "tst_KXRoomManager.moc"
