@@ -194,3 +194,6 @@ bool containsReadmate(KXMessage *message, const QString &userId)
 {
     return message && containsId(message->readmates(), userId);
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(ChatMessage) == sizeof(KXMessage), "a view adds no data");

@@ -311,3 +311,6 @@ bool compareMessages(KXMessage *a, KXMessage *b)
         return ta < tb;
     return createTimeOf(a) < createTimeOf(b);
 }
+
+// The context makes plain KXSession objects; the client uses them through this view.
+static_assert(sizeof(ChatSession) == sizeof(KXSession), "a view adds no data");

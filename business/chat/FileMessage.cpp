@@ -44,3 +44,6 @@ void FileMessage::setThumb1000LocalPath(const QString &path)
 {
     setLocalParam(QStringLiteral("thumb1000LocalPath"), path);
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(FileMessage) == sizeof(ChatMessage), "a view adds no data");

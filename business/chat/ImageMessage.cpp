@@ -34,3 +34,6 @@ void ImageMessage::setThumbLocalPath(const QString &path)
 {
     setLocalParam(QStringLiteral("thumbLocalPath"), path);
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(ImageMessage) == sizeof(FileMessage), "a view adds no data");

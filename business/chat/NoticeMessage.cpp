@@ -14,3 +14,6 @@ QString NoticeMessage::text() const
 {
     return getParam(QStringLiteral("text")).toString();
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(NoticeMessage) == sizeof(ChatMessage), "a view adds no data");

@@ -24,3 +24,6 @@ void OrderMessage::setLinkId(const QString &value)
 {
     setContentParam(QStringLiteral("linkId"), value);
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(OrderMessage) == sizeof(QuoteMessage), "a view adds no data");

@@ -14,3 +14,6 @@ void PackMessage::setLinkDesc(const QString &value)
 {
     setContentParam(QStringLiteral("linkDesc"), value);
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(PackMessage) == sizeof(ChatMessage), "a view adds no data");

@@ -9,3 +9,6 @@ QString TextMessage::text() const
 {
     return getParam(QStringLiteral("text")).toString();
 }
+
+// The context makes plain KXMessage objects; the client uses them through this view.
+static_assert(sizeof(TextMessage) == sizeof(ChatMessage), "a view adds no data");
