@@ -42,14 +42,22 @@ QLabel *makeLabel(const char *name, QWidget *parent)
     return label;
 }
 
+// A layout of the given kind on the parent, with no spacing and no margins.
+template<class Layout>
+Layout *makeTightLayout(const char *name, QWidget *parent)
+{
+    auto *layout = new Layout(parent);
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 // A caption column (label over a spacer) beside a text edit, in its own frame.
 QTextEdit *makeTextRow(QFrame *frame, const char *rowLayoutName, const char *columnLayoutName, int columnSpacing,
                        const char *labelName, const char *editName)
 {
-    auto *row = new QHBoxLayout(frame);
-    row->setObjectName(QLatin1String(rowLayoutName));
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *row = makeTightLayout<QHBoxLayout>(rowLayoutName, frame);
     auto *column = new QVBoxLayout();
     column->setObjectName(QLatin1String(columnLayoutName));
     column->setSpacing(columnSpacing);
@@ -91,10 +99,7 @@ void CDebugMsgDlg::setupForm()
         root->setObjectName(QStringLiteral("CDebugMsgDlg"));
     root->resize(kFormWidth, kFormHeight);
 
-    auto *rootLayout = new QVBoxLayout(root);
-    rootLayout->setObjectName(QStringLiteral("verticalLayout"));
-    rootLayout->setSpacing(0);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
+    auto *rootLayout = makeTightLayout<QVBoxLayout>("verticalLayout", root);
     QFrame *mainFrame = makeFrame("mainFrame", root);
     rootLayout->addWidget(mainFrame);
 
@@ -105,10 +110,7 @@ void CDebugMsgDlg::setupForm()
 
     QFrame *urlFrame = makeFrame("frame_3", mainFrame);
     urlFrame->setFixedHeight(kUrlFrameHeight);
-    auto *urlLayout = new QHBoxLayout(urlFrame);
-    urlLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    urlLayout->setSpacing(0);
-    urlLayout->setContentsMargins(0, 0, 0, 0);
+    auto *urlLayout = makeTightLayout<QHBoxLayout>("horizontalLayout", urlFrame);
     urlLayout->addWidget(makeLabel("label", urlFrame));
     m_lineEditUrl = new QLineEdit(urlFrame);
     m_lineEditUrl->setObjectName(QStringLiteral("lineEditUrl"));
