@@ -1,15 +1,14 @@
 #include "business/shell/LoggerView.h"
 
 #include "business/shell/ClassLogInfo.h"
+#include "business/widgets/TGPlainTextEdit.h"
 #include "platform/core/KXSecretMask.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -48,27 +47,6 @@ const char kPageStyle[] =
     "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0px;}"
     "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:none;}";
 
-// Credentials in JSON members (API bodies, stanza payloads) and in the query
-// of any address in the text.
-QString masked(const QString &text)
-{
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>\\\\]+"));
-    const QString json = KXSecretMask::maskJson(text);
-    QString result;
-    int copied = 0;
-    QRegularExpressionMatchIterator it = address.globalMatch(json);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += json.midRef(copied, match.capturedStart() - copied);
-        result += KXSecretMask::maskUrl(match.captured());
-        copied = match.capturedEnd();
-    }
-    if (copied == 0)
-        return json;
-    result += json.midRef(copied);
-    return result;
-}
-
 QPushButton *makePageButton(const QString &name, const QString &caption, const char *rightBorder,
                             QWidget *parent)
 {
@@ -81,14 +59,14 @@ QPushButton *makePageButton(const QString &name, const QString &caption, const c
     return button;
 }
 
-QPlainTextEdit *makePage(const QString &pageName, const QString &layoutName, const QString &editName,
-                         int maxLines, QStackedWidget *stack)
+TGPlainTextEdit *makePage(const QString &pageName, const QString &layoutName, const QString &editName,
+                          int maxLines, QStackedWidget *stack)
 {
     auto *page = new QWidget(stack);
     page->setObjectName(pageName);
     auto *layout = new QGridLayout(page);
     layout->setObjectName(layoutName);
-    auto *edit = new QPlainTextEdit(page);
+    auto *edit = new TGPlainTextEdit(page);
     edit->setObjectName(editName);
     edit->setReadOnly(true);
     edit->setMaximumBlockCount(maxLines);
@@ -100,7 +78,7 @@ QPlainTextEdit *makePage(const QString &pageName, const QString &layoutName, con
 } // namespace
 
 LoggerView::LoggerView(QWidget *parent, int maxLinesPerPage, int maxCharsPerPage)
-    : CKXDialogBase(parent)
+    : CTRVDialogTemplate(parent)
     , m_maxCharsPerPage(maxCharsPerPage)
 {
     setupForm(maxLinesPerPage);
@@ -178,17 +156,17 @@ void LoggerView::setupForm(int maxLinesPerPage)
 
 void LoggerView::setApiData(const QString &text)
 {
-    m_apiData = masked(text);
+    m_apiData = KXSecretMask::maskText(text);
 }
 
 void LoggerView::setChatData(const QString &text)
 {
-    m_chatData = masked(text);
+    m_chatData = KXSecretMask::maskText(text);
 }
 
 void LoggerView::setNotifyData(const QString &text)
 {
-    m_notifyData = masked(text);
+    m_notifyData = KXSecretMask::maskText(text);
 }
 
 QString LoggerView::apiData() const
@@ -246,7 +224,7 @@ void LoggerView::initLoggerData(const QString &text, int type)
     appendData(type);
 }
 
-void LoggerView::appendTo(QPlainTextEdit *page, const QString &text)
+void LoggerView::appendTo(TGPlainTextEdit *page, const QString &text)
 {
     // The line budget is the text edit's own; the character budget drops
     // whole lines from the top, always keeping the newest one.

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ui/CKXDialogBase.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+#include "business/widgets/KXWidgetStyles.h"
 
 #include <QString>
 
 class QButtonGroup;
-class QPlainTextEdit;
 class QStackedWidget;
+class TGPlainTextEdit;
 
 // The DevTools log window: one page for the API exchanges, one for chat
 // stanzas and one for notification stanzas (the kinds of ClassLogInfo).
@@ -16,7 +17,7 @@ class QStackedWidget;
 // the oldest lines go first, so a long session does not grow without end.
 // GUI thread only: feed it from ClassLogInfo::dataChanged through a queued
 // connection to initLoggerData. Closing the window only hides it.
-class LoggerView : public CKXDialogBase
+class LoggerView : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ public slots:
 
 private:
     void setupForm(int maxLinesPerPage);
-    void appendTo(QPlainTextEdit *page, const QString &text);
+    void appendTo(TGPlainTextEdit *page, const QString &text);
 
     const int m_maxCharsPerPage;
     QString m_apiData;
@@ -55,7 +56,7 @@ private:
     QString m_notifyData;
     QButtonGroup *m_buttonGroup = nullptr;
     QStackedWidget *m_stackedWidget = nullptr;
-    QPlainTextEdit *m_apiTextEdit = nullptr;
-    QPlainTextEdit *m_chatTextEdit = nullptr;
-    QPlainTextEdit *m_notifyTextEdit = nullptr;
+    TGPlainTextEdit *m_apiTextEdit = nullptr;
+    TGPlainTextEdit *m_chatTextEdit = nullptr;
+    TGPlainTextEdit *m_notifyTextEdit = nullptr;
 };

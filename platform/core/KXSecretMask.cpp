@@ -183,3 +183,22 @@ QString KXSecretMask::maskUrl(const QString &url)
     result += url.midRef(copied);
     return result;
 }
+
+QString KXSecretMask::maskText(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>\\\\]+"));
+    const QString json = maskJson(text);
+    QString result;
+    int copied = 0;
+    QRegularExpressionMatchIterator it = address.globalMatch(json);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += json.midRef(copied, match.capturedStart() - copied);
+        result += maskUrl(match.captured());
+        copied = match.capturedEnd();
+    }
+    if (copied == 0)
+        return json;
+    result += json.midRef(copied);
+    return result;
+}

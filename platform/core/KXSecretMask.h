@@ -23,4 +23,9 @@ public:
 
     // The URL with the values of credential query items masked.
     static QString maskUrl(const QString &url);
+
+    // Free text such as a log line or a reply: maskJson, then maskUrl on every
+    // address found in it (scheme://... up to a space, quote, angle bracket
+    // or backslash).
+    static QString maskText(const QString &text);
 };

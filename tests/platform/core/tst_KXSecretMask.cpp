@@ -10,6 +10,8 @@ private slots:
     void maskJson();
     void maskUrl_data();
     void maskUrl();
+    void maskText_data();
+    void maskText();
 };
 
 void tst_KXSecretMask::maskJson_data()
@@ -74,6 +76,28 @@ void tst_KXSecretMask::maskUrl()
     QFETCH(QString, url);
     QFETCH(QString, masked);
     QCOMPARE(KXSecretMask::maskUrl(url), masked);
+}
+
+void tst_KXSecretMask::maskText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+
+    QTest::newRow("address in a log line") << "URL-http://h/x?a=1&accessToken=t42 retry"
+                                           << "URL-http://h/x?a=1&accessToken=****** retry";
+    QTest::newRow("address and member")
+        << R"({"url":"http://h/p?token=t5","passWord":"p","size":3})"
+        << R"({"url":"http://h/p?token=******","passWord":"******","size":3})";
+    QTest::newRow("two addresses") << "a ftp://h/?pwd=1 b http://h/?x=2&vcode=9"
+                                   << "a ftp://h/?pwd=****** b http://h/?x=2&vcode=******";
+    QTest::newRow("nothing to hide") << "GET http://h/a?x=1 200" << "GET http://h/a?x=1 200";
+}
+
+void tst_KXSecretMask::maskText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(KXSecretMask::maskText(text), masked);
 }
 
 QTEST_GUILESS_MAIN(tst_KXSecretMask)
