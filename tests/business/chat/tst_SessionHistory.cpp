@@ -14,12 +14,12 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,7 +52,7 @@ MsgRecordsBody records(const QString &prefix, int count, qint64 firstTime = 1700
 
 const QString kMessagesPath = QStringLiteral("/trv2/rms004");
 const QString kDetailPath = QStringLiteral("/trv2/rms002");
-const QString kFailed = QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"失败\"}");
+const QString kFailed = KXApiTestTools::reply(QStringLiteral("500"));
 
 // A room-message reply of the server carrying body.
 QString messagesReply(const MsgRecordsBody &body)
@@ -63,19 +63,7 @@ QString messagesReply(const MsgRecordsBody &body)
                                 {QStringLiteral("sengderJid"), r.sengderJid},
                                 {QStringLiteral("roommates"), r.roommates},
                                 {QStringLiteral("body"), r.body}});
-    const QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
-                            {QStringLiteral("retMsg"), QStringLiteral("成功")},
-                            {QStringLiteral("result"), QJsonObject{{QStringLiteral("msgList"), list}}}};
-    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-}
-
-// The "param" member of each recorded request.
-QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path)
-{
-    QList<QVariantMap> params;
-    for (const KXJsonApiFake::Request &request : fake.requests(path))
-        params << QJsonDocument::fromJson(request.body.toUtf8()).object().toVariantMap().value(QStringLiteral("param")).toMap();
-    return params;
+    return KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("msgList"), list}});
 }
 
 } // namespace
@@ -136,8 +124,7 @@ void tst_SessionHistory::initTestCase()
     QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, kFailed));
     QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, kFailed));
     // The server knows no user the tests do not file themselves.
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json,
-                            QStringLiteral("{\"retCode\":\"404\",\"retMsg\":\"无此用户\"}")));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 ChatSession *tst_SessionHistory::room(const QString &name)
@@ -393,7 +380,7 @@ void tst_SessionHistory::serverHistory()
 
     fetchServerHistory(session, 30);
 
-    const QList<QVariantMap> sent = sentParams(m_fake, kMessagesPath);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
     QCOMPARE(sent.first().value(QStringLiteral("ownerBuId")).toString(), QStringLiteral("100"));
@@ -416,7 +403,7 @@ void tst_SessionHistory::serverHistoryPage()
 
     fetchServerHistoryPage(session, QDate(2026, 1, 5), false);
 
-    const QList<QVariantMap> sent = sentParams(m_fake, kMessagesPath);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
     QCOMPARE(sent.first().value(QStringLiteral("day")).toString(), QStringLiteral("2026-01-05"));
@@ -446,7 +433,7 @@ void tst_SessionHistory::roomDetailFromServer()
 
     refreshChatRoomDetail(session->getID());
 
-    const QList<QVariantMap> sent = sentParams(m_fake, kDetailPath);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kDetailPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
     QCOMPARE(sent.first().value(QStringLiteral("qryGrp")).toInt(), 1);

@@ -8,10 +8,10 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,23 +38,11 @@ KXMessage notice(const QString &seq, int noticeType, const QString &created, boo
     return message;
 }
 
-const QString kFailed = QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"失败\"}");
+const QString kFailed = KXApiTestTools::reply(QStringLiteral("500"));
 
 QString okReply(const QJsonObject &result)
 {
-    const QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
-                            {QStringLiteral("retMsg"), QStringLiteral("成功")},
-                            {QStringLiteral("result"), result}};
-    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-}
-
-// The "param" member of each recorded request.
-QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path)
-{
-    QList<QVariantMap> params;
-    for (const KXJsonApiFake::Request &request : fake.requests(path))
-        params << QJsonDocument::fromJson(request.body.toUtf8()).object().toVariantMap().value(QStringLiteral("param")).toMap();
-    return params;
+    return KXApiTestTools::reply(QStringLiteral("200"), result);
 }
 
 } // namespace
@@ -94,8 +82,7 @@ void tst_SessionOperations::initTestCase()
     KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
     ApiServiceBase::RetryInterval = 0;
     // The server knows no user the tests do not file themselves.
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json,
-                            QStringLiteral("{\"retCode\":\"404\",\"retMsg\":\"无此用户\"}")));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 void tst_SessionOperations::init()
@@ -207,7 +194,7 @@ void tst_SessionOperations::joinAndQuit()
     // The server is asked to drop the own user from the room.
     const QString domain = KXConfiger::instance()->getBaseDomain();
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
-    const QVariantMap removal = sentParams(m_fake, QStringLiteral("/trv2/rms006")).first();
+    const QVariantMap removal = KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006")).first();
     QCOMPARE(removal.value(QStringLiteral("jid")).toString(), QStringLiteral("100@") + domain);
     QCOMPARE(removal.value(QStringLiteral("roomId")).toString(), room.getID());
     QCOMPARE(removal.value(QStringLiteral("type")).toInt(), 2);
@@ -255,7 +242,7 @@ void tst_SessionOperations::serviceStaffFromServer()
 
     const NoticeMessage notice = requestServiceStaff(service);
 
-    const QList<QVariantMap> sent = sentParams(m_fake, path);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, path);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(QStringLiteral("grpId")).toInt(), 15);
     QCOMPARE(notice.text(), text);
@@ -285,7 +272,7 @@ void tst_SessionOperations::serviceSessionFromServer()
     QCOMPARE(service->getID(), room);
     QCOMPARE(m_fake.requests(idPath).size(), 1);
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs002")).size(), 0);
-    const QList<QVariantMap> detail = sentParams(m_fake, detailPath);
+    const QList<QVariantMap> detail = KXApiTestTools::sentParams(m_fake, detailPath);
     QCOMPARE(detail.size(), 1);
     QCOMPARE(detail.first().value(QStringLiteral("roomId")).toString(), room);
     QCOMPARE(detail.first().value(QStringLiteral("qryGrp")).toInt(), 1);

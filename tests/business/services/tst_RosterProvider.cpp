@@ -11,12 +11,12 @@
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "platform/core/ApiServiceBase.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,19 +58,7 @@ QString userReply(const QString &buId, int userId, const QString &retCode = QStr
                            {QStringLiteral("nickName"), QStringLiteral("小李")},
                            {QStringLiteral("isMain"), 1},
                            {QStringLiteral("mode"), 0}};
-    const QJsonObject reply{{QStringLiteral("retCode"), retCode},
-                            {QStringLiteral("retMsg"), QStringLiteral("成功")},
-                            {QStringLiteral("result"), user}};
-    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-}
-
-// The "param" member of each recorded request.
-QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path)
-{
-    QList<QVariantMap> params;
-    for (const KXJsonApiFake::Request &request : fake.requests(path))
-        params << QJsonDocument::fromJson(request.body.toUtf8()).object().toVariantMap().value(QStringLiteral("param")).toMap();
-    return params;
+    return KXApiTestTools::reply(retCode, user);
 }
 
 } // namespace
@@ -109,7 +97,7 @@ void tst_RosterProvider::initTestCase()
     KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
     ApiServiceBase::RetryInterval = 0;
     // Until a test gives its own reply, the server knows no user.
-    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, QStringLiteral("{\"retCode\":\"404\",\"retMsg\":\"无此用户\"}")));
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 void tst_RosterProvider::invalidArguments()
@@ -150,7 +138,7 @@ void tst_RosterProvider::incompleteUserIsAskedFor()
     KXUser *stored = addUser(QStringLiteral("301"), 42, QString());
     QVERIFY(m_fake.reset());
     QCOMPARE(RosterProvider::instance()->getUser(QStringLiteral("301"), QString(), false), stored);
-    QCOMPARE(sentParams(m_fake, kUserPath).size(), 1);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kUserPath).size(), 1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败： 404")));
     QVERIFY(!RosterProvider::instance()->getUser(QStringLiteral("404"), QString(), false));
 }
@@ -231,7 +219,7 @@ void tst_RosterProvider::fromServer()
     KXUser *user = buid.isEmpty() ? RosterProvider::instance()->getUserByDbId(dbId, QString(), false)
                                   : RosterProvider::instance()->getUser(buid, QString(), false);
 
-    const QList<QVariantMap> sent = sentParams(m_fake, kUserPath);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kUserPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(sentKey), sentValue);
     QVERIFY(user);
@@ -261,7 +249,7 @@ void tst_RosterProvider::failedReplyLeavesContext()
     QVERIFY(!RosterProvider::instance()->getUserAsync(712, QString(), false));
     QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
 
-    QCOMPARE(sentParams(m_fake, kUserPath).size(), 3);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kUserPath).size(), 3);
     QCOMPARE(context()->getUsers().size(), users);
     QVERIFY(!context()->GetUser(QStringLiteral("710")));
     QCOMPARE(stored->getOrgsName(), QString());
