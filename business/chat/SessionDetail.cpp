@@ -1,5 +1,6 @@
 #include "business/chat/SessionDetail.h"
 
+#include "business/api/ApiService.h"
 #include "business/api/ChatRoomDetail.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
@@ -24,18 +25,26 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-// TODO: ApiService::getChatRoomDetail(id, 1) with errors not reported, once
-// the API service is part of this library.
-bool fetchChatRoomDetail(const QString &, ChatRoomDetail &)
+// Quiet: a failed request leaves the session as it is.
+bool fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
 {
-    return false;
+    ApiResponse<ChatRoomDetail> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomDetail(roomId, 1, &reply);
+    if (!reply.isSuccess())
+        return false;
+    detail = reply.getBody();
+    return true;
 }
 
-// TODO: ApiService::getSessionInfo({(3, unionId)}), the first item's "abbr",
-// once the API service is part of this library.
-QString fetchUnionName(const QString &)
+// The union's abbreviation from the session information of kind 3.
+QString fetchUnionName(const QString &unionId)
 {
-    return QString();
+    ApiResponse<SessionListBody> reply;
+    ApiService::instance()->getSessionInfo({qMakePair(3, unionId)}, &reply);
+    if (!reply.isSuccess() || reply.getBody().sessionInfoList.isEmpty())
+        return QString();
+    return reply.getBody().sessionInfoList.first().abbr;
 }
 
 QString partyLabel(KXUser *user)

@@ -1,5 +1,6 @@
 #include "business/chat/SessionHistory.h"
 
+#include "business/api/ApiService.h"
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ISessionHistoryStore.h"
@@ -19,18 +20,27 @@ Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
 
 namespace {
 
-// TODO: ApiService::getChatRoomMessages (room id, count, false) with errors
-// not reported, once the API service is part of this library.
-bool fetchNewest(const QString &, int, MsgRecordsBody &)
+// The history requests are quiet: a failed one leaves the history as it is.
+bool fetchNewest(const QString &roomId, int count, MsgRecordsBody &body)
 {
-    return false;
+    ApiResponse<MsgRecordsBody> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomMessages(roomId, count, false, &reply);
+    if (!reply.isSuccess())
+        return false;
+    body = reply.getBody();
+    return true;
 }
 
-// TODO: ApiService::getChatRoomMessages (room id, day), errors not reported,
-// once the API service is part of this library.
-bool fetchDay(const QString &, const QDate &, MsgRecordsBody &)
+bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
 {
-    return false;
+    ApiResponse<MsgRecordsBody> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomMessages(roomId, day, &reply);
+    if (!reply.isSuccess())
+        return false;
+    body = reply.getBody();
+    return true;
 }
 
 } // namespace

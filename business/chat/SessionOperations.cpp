@@ -1,5 +1,6 @@
 #include "business/chat/SessionOperations.h"
 
+#include "business/api/ApiService.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatSessionIds.h"
 #include "business/chat/IChatShell.h"
@@ -30,26 +31,58 @@ const QList<int> kPushKinds = {100, 200, 300, 500, 600};
 QMutex g_serviceMutex;
 std::atomic<ChatSession *> g_serviceSession{nullptr};
 
-// TODO: ApiService::getServiceChatRoomId / getGroupServiceChatRoomId (empty
-// reply: a new room registered with createServiceChartRoom /
-// createGroupServiceChartRoom) once the API service is part of this library.
+// Asks for the customer-service room of the organisation (groupId empty) or
+// of the business group groupId; a reply without a room registers a new one.
 // created tells whether the room is new.
-bool fetchServiceRoomId(const QString &, QString &, bool &)
+bool fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
 {
-    return false;
+    ApiService *api = ApiService::instance();
+    ApiResponse<QString> reply;
+    if (groupId.isEmpty())
+        api->getServiceChatRoomId(&reply);
+    else
+        api->getGroupServiceChatRoomId(groupId.toInt(), &reply);
+    if (!reply.isSuccess())
+        return false;
+    room = reply.getBody();
+    if (!room.isEmpty())
+        return true;
+    created = true;
+    const QString fresh = buildSessionId(groupId.isEmpty() ? 2 : 5, QString());
+    ApiResponse<void *> registered;
+    if (groupId.isEmpty())
+        api->createServiceChartRoom(fresh, &registered);
+    else
+        api->createGroupServiceChartRoom(groupId.toInt(), fresh, &registered);
+    if (!registered.isSuccess())
+        return false;
+    room = fresh;
+    return true;
 }
 
-// TODO: ApiService::getChatRoomDetail (room, 1): the members' "buId".
-QStringList fetchRoomMembers(const QString &)
+QStringList fetchRoomMembers(const QString &room)
 {
-    return {};
+    ApiResponse<ChatRoomDetail> reply;
+    ApiService::instance()->getChatRoomDetail(room, 1, &reply);
+    QStringList members;
+    if (!reply.isSuccess())
+        return members;
+    for (const ChatMemberInfo &member : reply.getBody().list)
+        members.append(member.buId);
+    return members;
 }
 
-// TODO: ApiService::getServiceStaff (group id): false when the request
-// failed, else staff ("userJId") and prompt.
-bool fetchServiceStaff(int, QString &, QString &)
+// False when the request failed, else the staff's address ("userJId") and the
+// prompt to show when there is none.
+bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
 {
-    return false;
+    ApiResponse<ServiceRespBody> reply;
+    ApiService::instance()->getServiceStaff(groupId, &reply);
+    if (!reply.isSuccess())
+        return false;
+    staff = reply.getBody().userJId;
+    prompt = reply.getBody().prompt;
+    return true;
 }
 
 QMutex g_waitsMutex;
@@ -217,8 +250,14 @@ void quitChatRoom(const QString &roomId, bool announce)
         im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
     if (im)
         im->QuitRoom(roomId);
-    // TODO: ask the server to remove the own user from the room
-    // (ApiService::removeChatMember) once the API service is part of this library.
+    // The room is left whatever the server answers.
+    KXConfiger *config = KXConfiger::instance();
+    const QString domain = config->getBaseDomain();
+    const QString own = ownId() + QLatin1Char('@') + domain;
+    QThreadPool::globalInstance()->start([own, roomId, domain] {
+        ApiResponse<void *> reply;
+        ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, &reply);
+    });
 }
 
 ChatSession *getServiceSession()

@@ -21,7 +21,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSysInfo>
 #include <QTextCodec>
 #include <QThread>
 #include <QUrl>
@@ -500,11 +499,8 @@ QString KXBusiUtils::getWindowVersion()
 
 void KXBusiUtils::getLoginInfo(LoginInfo &info)
 {
-    info.appCode = QStringLiteral("PC");
-    info.appVersion = getFileVertion();
-    info.oSType = QSysInfo::productType();
-    info.ip = getHostIpAddress();
-    info.oSVersion = getWindowVersion();
+    // One description for the login requests and for every other caller.
+    info = LoginInfo::current();
 }
 
 void KXBusiUtils::addNormalNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/api/LoginInfo.h"
 #include "business/chat/NoticeMessage.h"
 
 #include <QDateTime>
@@ -8,16 +9,6 @@
 class ChatMessage;
 class QUrl;
 struct PushMessage;
-
-// How the client describes itself to the server at login.
-struct LoginInfo
-{
-    QString appCode;
-    QString appVersion;
-    QString oSType;
-    QString oSVersion;
-    QString ip;
-};
 
 // Static helpers of the client: the user's file tree and INI file, avatar
 // names and object keys, page query strings, one-line descriptions, sizes
@@ -92,7 +83,7 @@ public:
     static QString getHostIpAddress();
     static QString getFileVertion();
     static QString getWindowVersion();
-    static void getLoginInfo(LoginInfo &info);
+    static void getLoginInfo(LoginInfo &info); // LoginInfo::current()
 
     static void addNormalNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId);
     static void addLinkNotice(PushMessage &push, const QString &linkText, const QString &businessType);

@@ -1,5 +1,6 @@
 #include "business/services/PHPUpdater.h"
 
+#include "business/api/ApiService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXConfiger.h"
@@ -96,12 +97,32 @@ bool PHPUpdater::shouldStop() const
 
 bool PHPUpdater::getUpdateInfo(QString &version, QString &url, bool &forcible)
 {
-    // TODO: ask ApiService::upgradeClient or ApiService::getAppUpdateInfo
-    // once the API service is part of this library.
-    Q_UNUSED(version);
-    Q_UNUSED(url);
-    Q_UNUSED(forcible);
-    return false;
+    KXConfiger *config = KXConfiger::instance();
+    if (config->getAutoUpdateUrl().isEmpty()) {
+        // The version-code route: the installed version is a decimal code;
+        // any other text ("0.0.0.0") counts as 0.
+        ApiResponse<AppVersionBody> reply;
+        ApiService::instance()->upgradeClient(config->getValue(QStringLiteral("PhpUpdateCode")),
+                                              config->getVersionCode(), &reply);
+        if (!reply.isSuccess())
+            return false;
+        const AppVersionInfo &offered = reply.getBody().appVersion;
+        if (version.toInt() >= offered.versionCode)
+            return false;
+        version = QString::number(offered.versionCode);
+        url = offered.downloadPath;
+        forcible = offered.isForcible != 0;
+        return true;
+    }
+    // The update-information route: the server decides whether it is newer.
+    ApiResponse<AppUpdateInfo> reply;
+    ApiService::instance()->getAppUpdateInfo(true, version, &reply);
+    if (!reply.isSuccess())
+        return false;
+    version = reply.getBody().versionname;
+    url = reply.getBody().downloadpath;
+    forcible = reply.getBody().isforcible != 0;
+    return true;
 }
 
 bool PHPUpdater::downloadPackage(const QString &url, const QString &path)

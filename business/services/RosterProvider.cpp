@@ -1,5 +1,6 @@
 #include "business/services/RosterProvider.h"
 
+#include "business/api/ApiService.h"
 #include "business/api/ChatMemberInfo.h"
 #include "business/api/SessionUserInfo.h"
 #include "business/chat/ChatSession.h"
@@ -149,18 +150,24 @@ KXUser *RosterProvider::getUserFromContext(int dbId)
 
 void RosterProvider::getUserFromApiByDBId(int dbId, const QString &sessionId)
 {
-    // TODO: ask ApiService::getUserInfo(dbId) once the API service is part of
-    // this library, then addUser() with "userId" set to dbId.
-    Q_UNUSED(dbId);
-    Q_UNUSED(sessionId);
+    ApiResponse<SessionUserInfo> reply;
+    ApiService::instance()->getUserInfo(dbId, &reply);
+    if (!reply.isSuccess())
+        return;
+    SessionUserInfo info = reply.getBody();
+    info.userId = dbId;
+    addUser(info, sessionId);
 }
 
 void RosterProvider::getUserFromApi(const QString &buid, const QString &sessionId)
 {
-    // TODO: ask ApiService::getUserInfo(buid) once the API service is part of
-    // this library, then addUser() with "buId" set to buid.
-    Q_UNUSED(buid);
-    Q_UNUSED(sessionId);
+    ApiResponse<SessionUserInfo> reply;
+    ApiService::instance()->getUserInfo(buid, &reply);
+    if (!reply.isSuccess())
+        return;
+    SessionUserInfo info = reply.getBody();
+    info.buId = buid;
+    addUser(info, sessionId);
 }
 
 void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)

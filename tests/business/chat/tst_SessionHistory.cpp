@@ -6,6 +6,7 @@
 #include "business/chat/ChatSessionIds.h"
 #include "business/chat/SessionDetail.h"
 #include "business/services/KXCodecImpl.h"
+#include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"
@@ -13,9 +14,13 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +50,22 @@ MsgRecordsBody records(const QString &prefix, int count, qint64 firstTime = 1700
     return body;
 }
 
+const QString kMessagesPath = QStringLiteral("/trv2/rms004");
+const QString kDetailPath = QStringLiteral("/trv2/rms002");
+const QString kFailed = KXApiTestTools::reply(QStringLiteral("500"));
+
+// A room-message reply of the server carrying body.
+QString messagesReply(const MsgRecordsBody &body)
+{
+    QJsonArray list;
+    for (const MsgRecord &r : body.msgList)
+        list.append(QJsonObject{{QStringLiteral("timePeg"), r.timePeg},
+                                {QStringLiteral("sengderJid"), r.sengderJid},
+                                {QStringLiteral("roommates"), r.roommates},
+                                {QStringLiteral("body"), r.body}});
+    return KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("msgList"), list}});
+}
+
 } // namespace
 
 class tst_SessionHistory : public QObject
@@ -67,6 +88,11 @@ private slots:
     void watchedChatNames();
     void pairDetailFromId();
     void detailOfOddIds();
+    void serverHistory_data();
+    void serverHistory();
+    void serverHistoryPage();
+    void roomDetailFromServer_data();
+    void roomDetailFromServer();
 
 private:
     ChatSession *room(const QString &name);
@@ -74,6 +100,7 @@ private:
     QTemporaryDir m_dir;
     KXSqliteHistoryStore *m_store = nullptr;
     KXEventRecorder m_events;
+    KXJsonApiFake m_fake;
 };
 
 void tst_SessionHistory::initTestCase()
@@ -90,6 +117,14 @@ void tst_SessionHistory::initTestCase()
     KXUser *self = context()->GetMySelf();
     self->setExtID(5);
     self->setOrgId(QStringLiteral("12"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    // Until a test gives its own reply, the history and room requests fail.
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, kFailed));
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, kFailed));
+    // The server knows no user the tests do not file themselves.
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 ChatSession *tst_SessionHistory::room(const QString &name)
@@ -322,6 +357,100 @@ void tst_SessionHistory::detailOfOddIds()
     loadSessionDetail(service->getID(), false);
     QCOMPARE(service->unionId(), QStringLiteral("-1"));
     QCOMPARE(service->unionName(), QStringLiteral("本地调货"));
+}
+
+void tst_SessionHistory::serverHistory_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("reply merged") << true;
+    QTest::newRow("failed reply") << false;
+}
+
+// The newest messages of the room, merged and stored; the session is
+// announced whether or not the request succeeded.
+void tst_SessionHistory::serverHistory()
+{
+    QFETCH(bool, answered);
+    ChatSession *session = room(QStringLiteral("server%1").arg(answered));
+    mergeServerMessages(session, records(QStringLiteral("h%1old").arg(answered), 1, 1600000000000), true, false);
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json,
+                            answered ? messagesReply(records(QStringLiteral("h%1").arg(answered), 3)) : kFailed));
+    QVERIFY(m_fake.reset());
+    m_events.clear();
+
+    fetchServerHistory(session, 30);
+
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
+    QCOMPARE(sent.first().value(QStringLiteral("ownerBuId")).toString(), QStringLiteral("100"));
+    QCOMPARE(sent.first().value(QStringLiteral("size")).toInt(), 30);
+    QCOMPARE(sent.first().value(QStringLiteral("orderMode")).toString(), QStringLiteral("desc"));
+    QTRY_COMPARE(m_events.count(21), 1);
+    const int expected = answered ? 4 : 1;
+    QCOMPARE(session->getSortedMessages().size(), expected);
+    QCOMPARE(m_store->storedMessageIds(session->getID()).size(), expected);
+    if (answered)
+        QCOMPARE(m_store->storedMessageIds(session->getID()).last(), QStringLiteral("h1-0002"));
+}
+
+// One day of the room, oldest first, merged without storing when asked.
+void tst_SessionHistory::serverHistoryPage()
+{
+    ChatSession *session = room(QStringLiteral("page"));
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, messagesReply(records(QStringLiteral("p"), 2))));
+    QVERIFY(m_fake.reset());
+
+    fetchServerHistoryPage(session, QDate(2026, 1, 5), false);
+
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
+    QCOMPARE(sent.first().value(QStringLiteral("day")).toString(), QStringLiteral("2026-01-05"));
+    QCOMPARE(sent.first().value(QStringLiteral("orderMode")).toString(), QStringLiteral("asc"));
+    QCOMPARE(session->getMsgList().size(), 2);
+    QCOMPARE(m_store->storedMessageIds(session->getID()), QStringList());
+}
+
+void tst_SessionHistory::roomDetailFromServer_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("canned room detail") << true;
+    QTest::newRow("failed reply") << false;
+}
+
+// The room's members and roles from the server's room detail; a failed
+// request leaves the session as it was.
+void tst_SessionHistory::roomDetailFromServer()
+{
+    QFETCH(bool, answered);
+    ChatSession *session = room(QStringLiteral("fromserver%1").arg(answered));
+    session->addUser(QStringLiteral("999"));
+    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
+    QVERIFY(canned.open(QIODevice::ReadOnly));
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, answered ? QString::fromUtf8(canned.readAll()) : kFailed));
+    QVERIFY(m_fake.reset());
+
+    refreshChatRoomDetail(session->getID());
+
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kDetailPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
+    QCOMPARE(sent.first().value(QStringLiteral("qryGrp")).toInt(), 1);
+    if (!answered) {
+        QCOMPARE(session->members(), QList<QString>{QStringLiteral("999")});
+        QCOMPARE(session->recvBuid(), QString());
+        return;
+    }
+    QTRY_COMPARE(session->recvBuid(), QStringLiteral("u10231"));
+    QCOMPARE(session->members().size(), 2);
+    QVERIFY(!session->members().contains(QStringLiteral("999")));
+    QCOMPARE(session->recvUID(), QStringLiteral("10231"));
+    QCOMPARE(session->saleBuid(), QStringLiteral("u20488"));
+    QCOMPARE(session->saleOID(), QStringLiteral("6001"));
+    QCOMPARE(session->self(), 1);
+    QCOMPARE(session->dutyMap().value(QStringLiteral("u20488")).toString(), QStringLiteral("seller"));
+    QCOMPARE(context()->GetUser(QStringLiteral("u20488"))->getNick(), QStringLiteral("小李"));
 }
 
 QTEST_GUILESS_MAIN(tst_SessionHistory)

@@ -4,9 +4,15 @@
 #include "business/chat/ChatSessionIds.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
+#include "platform/core/ApiServiceBase.h"
 #include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +38,13 @@ KXMessage notice(const QString &seq, int noticeType, const QString &created, boo
     return message;
 }
 
+const QString kFailed = KXApiTestTools::reply(QStringLiteral("500"));
+
+QString okReply(const QJsonObject &result)
+{
+    return KXApiTestTools::reply(QStringLiteral("200"), result);
+}
+
 } // namespace
 
 class tst_SessionOperations : public QObject
@@ -49,11 +62,15 @@ private slots:
     void joinAndQuit();
     void pushSessions();
     void serviceStaffOnFailedRequest();
+    void serviceStaffFromServer_data();
+    void serviceStaffFromServer();
+    void serviceSessionFromServer();
     void pushMessagesAndSystemSession();
 
 private:
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
 };
 
 void tst_SessionOperations::initTestCase()
@@ -61,6 +78,11 @@ void tst_SessionOperations::initTestCase()
     QVERIFY(m_rig.start(m_dir.path()));
     KXChatTestRig::addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
     KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    // The server knows no user the tests do not file themselves.
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 void tst_SessionOperations::init()
@@ -68,6 +90,7 @@ void tst_SessionOperations::init()
     m_rig.shell.clear();
     m_rig.im->clearSent();
     m_rig.im->fileCreatedSessions = true;
+    QVERIFY(m_fake.reset());
 }
 
 void tst_SessionOperations::openUserChat_data()
@@ -167,17 +190,99 @@ void tst_SessionOperations::joinAndQuit()
     const KXMessage left = m_rig.im->sent().last().second;
     QCOMPARE(left.getExtendParam(QStringLiteral("linkNo"), QStringLiteral("business_content")).toString(), QStringLiteral("100"));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("QuitRoom:") + room.getID()));
+
+    // The server is asked to drop the own user from the room.
+    const QString domain = KXConfiger::instance()->getBaseDomain();
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
+    const QVariantMap removal = KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006")).first();
+    QCOMPARE(removal.value(QStringLiteral("jid")).toString(), QStringLiteral("100@") + domain);
+    QCOMPARE(removal.value(QStringLiteral("roomId")).toString(), room.getID());
+    QCOMPARE(removal.value(QStringLiteral("type")).toInt(), 2);
+    QCOMPARE(removal.value(QStringLiteral("jids")).toList(), QVariantList());
+    QCOMPARE(removal.value(QStringLiteral("domains")).toString(), domain);
 }
 
 void tst_SessionOperations::serviceStaffOnFailedRequest()
 {
     ChatSession service;
     service.setID(QStringLiteral("tev_4_15_cs@muc.kx.test"));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json, kFailed));
     const NoticeMessage notice = requestServiceStaff(&service);
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs003")).size(), 1);
     QCOMPARE(notice.text(), QStringLiteral("后台服务凌乱中，请稍候再试..."));
     QCOMPARE(notice.subtype(), int(NoticeMessage::Own));
     QVERIFY(notice.getID().startsWith(service.getID() + QLatin1Char('_')));
     QCOMPARE(notice.getSenderId(), QStringLiteral("100"));
+}
+
+void tst_SessionOperations::serviceStaffFromServer_data()
+{
+    QTest::addColumn<QString>("staff");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("staff joins") << QStringLiteral("202") << QStringLiteral("ignored") << QString();
+    QTest::newRow("no staff, the server's prompt") << QString() << QStringLiteral("请留言") << QStringLiteral("请留言");
+    QTest::newRow("no staff, no prompt") << QString() << QString() << QStringLiteral("客服暂时失联，请稍候再试...");
+}
+
+// A business group's staff: asked with the session's union as group.
+void tst_SessionOperations::serviceStaffFromServer()
+{
+    QFETCH(QString, staff);
+    QFETCH(QString, prompt);
+    QFETCH(QString, text);
+    const QString path = QStringLiteral("/trv2/gpcs003");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            okReply({{QStringLiteral("userJId"), staff}, {QStringLiteral("prompt"), prompt}})));
+    ChatSession fresh;
+    fresh.setID(QStringLiteral("tev_5_%1_gcs@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    fresh.setUnionId(QStringLiteral("15"));
+    ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    const int calls = m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + service->getID());
+
+    const NoticeMessage notice = requestServiceStaff(service);
+
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("grpId")).toInt(), 15);
+    QCOMPARE(notice.text(), text);
+    QCOMPARE(m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + service->getID()), calls + (staff.isEmpty() ? 0 : 1));
+    if (!staff.isEmpty())
+        QTRY_VERIFY(ChatSession::getSession(service->getID())->members().contains(staff));
+}
+
+// The organisation's customer-service room: a failed request gives none and
+// the next call asks again; a known room takes its members from the room's
+// details.
+void tst_SessionOperations::serviceSessionFromServer()
+{
+    const QString idPath = QStringLiteral("/trv2/cs001");
+    const QString detailPath = QStringLiteral("/trv2/rms002");
+    KXConfiger::instance()->setSingleGroup(QString());
+    QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Json, kFailed));
+    QVERIFY(!getServiceSession());
+    QCOMPARE(m_fake.requests(idPath).size(), 1);
+    QCOMPARE(m_fake.requests(detailPath).size(), 0);
+
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Json, okReply({{QStringLiteral("roomId"), QStringLiteral("cs-5120")}})));
+    ChatSession *service = getServiceSession();
+    QVERIFY(service);
+    const QString room = KXUtils::getRoomJid(QStringLiteral("cs-5120"), KXConfiger::instance()->getMucDomain());
+    QCOMPARE(service->getID(), room);
+    QCOMPARE(m_fake.requests(idPath).size(), 1);
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs002")).size(), 0);
+    const QList<QVariantMap> detail = KXApiTestTools::sentParams(m_fake, detailPath);
+    QCOMPARE(detail.size(), 1);
+    QCOMPARE(detail.first().value(QStringLiteral("roomId")).toString(), room);
+    QCOMPARE(detail.first().value(QStringLiteral("qryGrp")).toInt(), 1);
+    // The members of the canned room detail, after the own user.
+    QTRY_VERIFY(ChatSession::getSession(room)->members().contains(QStringLiteral("u20488")));
+    QVERIFY(ChatSession::getSession(room)->members().contains(QStringLiteral("u10231")));
+    QVERIFY(ChatSession::getSession(room)->members().contains(QStringLiteral("100")));
+
+    QCOMPARE(getServiceSession(), service); // kept: no second request
+    QCOMPARE(m_fake.requests(idPath).size(), 1);
 }
 
 void tst_SessionOperations::pushSessions()

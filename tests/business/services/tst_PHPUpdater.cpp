@@ -1,13 +1,18 @@
 #include "business/services/PHPUpdater.h"
 
+#include "platform/core/ApiServiceBase.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "support/pagepackage/PackageFiles.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,7 +90,22 @@ public:
         return PHPUpdater::downloadPackage(address, path);
     }
     using PHPUpdater::runCycle;
+    // The update check as the client makes it, through the back end.
+    bool askServer(QString &v, QString &u, bool &f) { return PHPUpdater::getUpdateInfo(v, u, f); }
 };
+
+const char kPackageCode[] = "TRV_PHP_PKG";
+constexpr int kVersionCode = 321;
+
+QJsonObject parse(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 } // namespace
 
@@ -103,6 +123,8 @@ private slots:
     void foreignHostRefused();
     void foldersOnlyInstallNothing();
     void loopEndsOnStop();
+    void updateCheck_data();
+    void updateCheck();
 
 private:
     QString app(const QString &relative) const { return m_app.filePath(relative); }
@@ -113,13 +135,22 @@ private:
     QTemporaryDir m_store;
     QTemporaryDir m_work;
     KXObjectStoreFake m_fake;
+    KXJsonApiFake m_api;
     TestUpdater m_updater;
 };
 
 void tst_PHPUpdater::initTestCase()
 {
     KXTestEnv::useAppDir(m_app.path());
+    {
+        QSettings settings(app(QStringLiteral("kx.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("PhpUpdateCode"), QLatin1String(kPackageCode));
+    }
     KXConfiger::instance()->init(app(QStringLiteral("kx.ini")));
+    KXConfiger::instance()->setVersionCode(kVersionCode);
+    QVERIFY2(m_api.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_api.errorString()));
+    KXConfiger::instance()->setApiUrl(m_api.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
     QVERIFY2(m_fake.start(m_store.path()), qPrintable(m_fake.errorString()));
     QVERIFY(KXOssInterface::GetInstance()->InitOss(m_fake.endpoint(), QString(), QString(), kBucket, QString(),
                                                              KXPlatform::instance()->getContextService()));
@@ -265,6 +296,90 @@ void tst_PHPUpdater::loopEndsOnStop()
     QVERIFY(m_updater.isRunning());
     QVERIFY(m_updater.stop());
     QVERIFY(!m_updater.isRunning());
+}
+
+void tst_PHPUpdater::updateCheck_data()
+{
+    QTest::addColumn<bool>("updateService"); // false: the version-code route
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("forcible");
+
+    const auto codeReply = [](const QString &retCode, int code, int forcible) {
+        const QJsonObject version{{QStringLiteral("versionCode"), code},
+                                  {QStringLiteral("versionName"), QStringLiteral("v%1").arg(code)},
+                                  {QStringLiteral("downloadPath"), QStringLiteral("https://pkg.example/%1.zip").arg(code)},
+                                  {QStringLiteral("isForcible"), forcible}};
+        return compact({{QStringLiteral("retCode"), retCode},
+                        {QStringLiteral("retMsg"), QString()},
+                        {QStringLiteral("result"), QJsonObject{{QStringLiteral("appVersion"), version}}}});
+    };
+    const auto infoReply = [](const QString &c, const QString &name, int forcible) {
+        const QJsonObject info{{QStringLiteral("versionname"), name},
+                               {QStringLiteral("downloadpath"), QStringLiteral("https://pkg.example/%1.zip").arg(name)},
+                               {QStringLiteral("isforcible"), forcible}};
+        return compact({{QStringLiteral("c"), c}, {QStringLiteral("m"), QString()}, {QStringLiteral("p"), info}});
+    };
+    QTest::newRow("code: none installed") << false << QStringLiteral("0.0.0.0") << codeReply(QStringLiteral("200"), 162, 1)
+                                          << true << QStringLiteral("162") << QStringLiteral("https://pkg.example/162.zip")
+                                          << true;
+    QTest::newRow("code: newer, not forcible") << false << QStringLiteral("161") << codeReply(QStringLiteral("200"), 162, 0)
+                                               << true << QStringLiteral("162")
+                                               << QStringLiteral("https://pkg.example/162.zip") << false;
+    QTest::newRow("code: same version") << false << QStringLiteral("162") << codeReply(QStringLiteral("200"), 162, 1)
+                                        << false << QStringLiteral("162") << QString() << false;
+    QTest::newRow("code: failed reply") << false << QStringLiteral("0.0.0.0") << codeReply(QStringLiteral("500"), 162, 1)
+                                        << false << QStringLiteral("0.0.0.0") << QString() << false;
+    QTest::newRow("info: whatever the server names") << true << QStringLiteral("2.0.1")
+                                                     << infoReply(QStringLiteral("0"), QStringLiteral("2.0.1"), 1) << true
+                                                     << QStringLiteral("2.0.1")
+                                                     << QStringLiteral("https://pkg.example/2.0.1.zip") << true;
+    QTest::newRow("info: refused") << true << QStringLiteral("2.0.1") << infoReply(QStringLiteral("1"), QStringLiteral("2.0.2"), 0)
+                                   << false << QStringLiteral("2.0.1") << QString() << false;
+}
+
+// The check asks the API for the package code's newest version unless an
+// update service is configured; that one gets the installed version.
+void tst_PHPUpdater::updateCheck()
+{
+    QFETCH(bool, updateService);
+    QFETCH(QString, installed);
+    QFETCH(QString, reply);
+    QFETCH(bool, offered);
+    QFETCH(QString, version);
+    QFETCH(QString, url);
+    QFETCH(bool, forcible);
+    const QString path = updateService ? QString::fromLatin1(KXJsonApiFake::UpdatePath) : QStringLiteral("/trv2-self/sys901");
+    KXConfiger::instance()->setAutoUpdateUrl(updateService ? m_api.url(path) : QString());
+    QVERIFY(m_api.setRoute(path, KXJsonApiFake::Json, reply));
+    QVERIFY(m_api.reset());
+
+    QString v = installed;
+    QString u;
+    bool f = false;
+    QCOMPARE(m_updater.askServer(v, u, f), offered);
+
+    const QList<KXJsonApiFake::Request> sent = m_api.requests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().path, path);
+    const QJsonObject body = parse(sent.first().body);
+    if (updateService) {
+        const QJsonObject header = body.value(QStringLiteral("h")).toObject();
+        QCOMPARE(header.value(QStringLiteral("appversion")).toString(), installed);
+        QVERIFY(header.value(QStringLiteral("appcode")).toString().endsWith(QLatin1String("_PHP")));
+        QVERIFY(!body.contains(QStringLiteral("accessToken")));
+    } else {
+        const QJsonObject param = body.value(QStringLiteral("param")).toObject();
+        QCOMPARE(param.value(QStringLiteral("appCode")).toString(), QLatin1String(kPackageCode));
+        QCOMPARE(param.value(QStringLiteral("versionCode")).toInt(), kVersionCode);
+    }
+    QCOMPARE(v, version);
+    QCOMPARE(u, url);
+    QCOMPARE(f, forcible);
+    KXConfiger::instance()->setAutoUpdateUrl(QString());
 }
 
 QTEST_GUILESS_MAIN(tst_PHPUpdater)

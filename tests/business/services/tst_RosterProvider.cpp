@@ -10,10 +10,14 @@
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
+#include "platform/core/ApiServiceBase.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +44,23 @@ QString avatarUrl(int dbId)
     return QStringLiteral("logo/user/%1_logo@100h_100w.png").arg(dbId);
 }
 
+const QString kUserPath = QStringLiteral("/trv2/oum114");
+
+// A reply of the user query with a user of the given ids.
+QString userReply(const QString &buId, int userId, const QString &retCode = QStringLiteral("200"))
+{
+    const QJsonObject user{{QStringLiteral("buId"), buId},
+                           {QStringLiteral("userId"), userId},
+                           {QStringLiteral("organId"), 88},
+                           {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
+                           {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
+                           {QStringLiteral("staffName"), QStringLiteral("李敏")},
+                           {QStringLiteral("nickName"), QStringLiteral("小李")},
+                           {QStringLiteral("isMain"), 1},
+                           {QStringLiteral("mode"), 0}};
+    return KXApiTestTools::reply(retCode, user);
+}
+
 } // namespace
 
 class tst_RosterProvider : public QObject
@@ -54,9 +75,13 @@ private slots:
     void byDatabaseId();
     void updateFromRoomMember_data();
     void updateFromRoomMember();
+    void fromServer_data();
+    void fromServer();
+    void failedReplyLeavesContext();
 
 private:
     QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
 };
 
 void tst_RosterProvider::initTestCase()
@@ -68,6 +93,11 @@ void tst_RosterProvider::initTestCase()
     login.setID(QStringLiteral("100"));
     context()->OnSetLoginInfo(login);
     context()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    // Until a test gives its own reply, the server knows no user.
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 void tst_RosterProvider::invalidArguments()
@@ -106,7 +136,9 @@ void tst_RosterProvider::incompleteUserIsAskedFor()
     // No abbreviation: incomplete, so the server is asked; without an answer
     // the context's user is what there is.
     KXUser *stored = addUser(QStringLiteral("301"), 42, QString());
+    QVERIFY(m_fake.reset());
     QCOMPARE(RosterProvider::instance()->getUser(QStringLiteral("301"), QString(), false), stored);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kUserPath).size(), 1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败： 404")));
     QVERIFY(!RosterProvider::instance()->getUser(QStringLiteral("404"), QString(), false));
 }
@@ -155,6 +187,73 @@ void tst_RosterProvider::updateFromRoomMember()
     QCOMPARE(user->BelongingtoEnterprise(), mode == 0);
     QCOMPARE(user->getIsBoss(), isMain != 0);
     QCOMPARE(user->getStrictSelect(), 1);
+}
+
+void tst_RosterProvider::fromServer_data()
+{
+    QTest::addColumn<QString>("buid"); // empty: asked by database id
+    QTest::addColumn<int>("dbId");
+    QTest::addColumn<QString>("sentKey");
+    QTest::addColumn<QVariant>("sentValue");
+    QTest::addColumn<QString>("filedId");
+    QTest::newRow("by text id") << QStringLiteral("700") << 0 << QStringLiteral("buId") << QVariant(QStringLiteral("700"))
+                                << QStringLiteral("700");
+    QTest::newRow("sub-user by text id") << QStringLiteral("701a3") << 0 << QStringLiteral("buId")
+                                         << QVariant(QStringLiteral("701")) << QStringLiteral("701");
+    QTest::newRow("by number") << QString() << 702 << QStringLiteral("queryUserId") << QVariant(702)
+                               << QStringLiteral("u702");
+}
+
+// The reply is filed with the id that was asked for, whatever the server
+// names, and the user's session receives the details.
+void tst_RosterProvider::fromServer()
+{
+    QFETCH(QString, buid);
+    QFETCH(int, dbId);
+    QFETCH(QString, sentKey);
+    QFETCH(QVariant, sentValue);
+    QFETCH(QString, filedId);
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, userReply(QStringLiteral("u") + QString::number(dbId), 9999)));
+    QVERIFY(m_fake.reset());
+
+    KXUser *user = buid.isEmpty() ? RosterProvider::instance()->getUserByDbId(dbId, QString(), false)
+                                  : RosterProvider::instance()->getUser(buid, QString(), false);
+
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kUserPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(sentKey), sentValue);
+    QVERIFY(user);
+    QCOMPARE(user->getID(), buid.isEmpty() ? filedId : buid);
+    KXUser *filed = context()->GetUser(filedId);
+    QVERIFY(filed);
+    QCOMPARE(filed->getExtID(), buid.isEmpty() ? dbId : 9999);
+    QCOMPARE(filed->getNick(), QStringLiteral("小李"));
+    QCOMPARE(filed->getOrgsName(), QStringLiteral("顺达"));
+    QCOMPARE(filed->getOrgId(), QStringLiteral("88"));
+    QVERIFY(filed->getIsBoss());
+    QVERIFY(filed->BelongingtoEnterprise());
+    QCOMPARE(filed->getAvatarUrl(), avatarUrl(filed->getExtID()));
+}
+
+void tst_RosterProvider::failedReplyLeavesContext()
+{
+    // A user comes with the failure: it must not be filed.
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, userReply(QStringLiteral("710"), 710, QStringLiteral("500"))));
+    KXUser *stored = addUser(QStringLiteral("711"), 711, QString());
+    const int users = context()->getUsers().size();
+    QVERIFY(m_fake.reset());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败： 710")));
+    QVERIFY(!RosterProvider::instance()->getUser(QStringLiteral("710"), QString(), false));
+    QCOMPARE(RosterProvider::instance()->getUserByDbId(711, QString(), true), stored);
+    QVERIFY(!RosterProvider::instance()->getUserAsync(712, QString(), false));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kUserPath).size(), 3);
+    QCOMPARE(context()->getUsers().size(), users);
+    QVERIFY(!context()->GetUser(QStringLiteral("710")));
+    QCOMPARE(stored->getOrgsName(), QString());
+    QCOMPARE(stored->getNick(), QStringLiteral("nick711"));
 }
 
 QTEST_GUILESS_MAIN(tst_RosterProvider)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class KXJsonApiFake;
+
+// What the tests of the API's callers say to the recording API fake and read
+// back from it.
+class KXApiTestTools
+{
+public:
+    // A reply of the back end with retCode and, unless it is undefined, result.
+    static QString reply(const QString &retCode, const QJsonValue &result = QJsonValue(QJsonValue::Undefined));
+    // The "param" member of each request the fake recorded for path, oldest first.
+    static QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path);
+};
