@@ -23,6 +23,17 @@ const char kConfirmStyle[] =
     "QPushButton:hover{background:#4ab0fb;}"
     "QPushButton:pressed{background:#2087d3;}";
 
+// A named box layout on owner with the given margins and spacing.
+template<typename Layout>
+Layout *boxLayout(QWidget *owner, const char *name, const QMargins &margins, int spacing)
+{
+    auto *layout = new Layout(owner);
+    layout->setObjectName(QLatin1String(name));
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 } // namespace
 
 CModifyTagDlg::CModifyTagDlg(int mode, QWidget *parent)
@@ -42,26 +53,17 @@ CModifyTagDlg::CModifyTagDlg(int mode, QWidget *parent)
 
 void CModifyTagDlg::setupForm(QWidget *content)
 {
-    ui.verticalLayout = new QVBoxLayout(content);
-    ui.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
-    ui.verticalLayout->setSpacing(0);
+    ui.verticalLayout = boxLayout<QVBoxLayout>(content, "verticalLayout", QMargins(0, 0, 0, 0), 0);
 
     ui.frame = new QFrame(content);
     ui.frame->setObjectName(QStringLiteral("frame"));
-    ui.verticalLayout_2 = new QVBoxLayout(ui.frame);
-    ui.verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    ui.verticalLayout_2->setContentsMargins(0, 20, 0, 5);
-    ui.verticalLayout_2->setSpacing(5);
+    ui.verticalLayout_2 = boxLayout<QVBoxLayout>(ui.frame, "verticalLayout_2", QMargins(0, 20, 0, 5), 5);
 
     ui.frame_3 = new QFrame(ui.frame);
     ui.frame_3->setObjectName(QStringLiteral("frame_3"));
     ui.frame_3->setMinimumHeight(40);
     ui.frame_3->setStyleSheet(QStringLiteral(".QFrame{padding-right:12px;padding-left:12px;}"));
-    ui.verticalLayout_3 = new QVBoxLayout(ui.frame_3);
-    ui.verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    ui.verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-    ui.verticalLayout_3->setSpacing(0);
+    ui.verticalLayout_3 = boxLayout<QVBoxLayout>(ui.frame_3, "verticalLayout_3", QMargins(0, 0, 0, 0), 0);
 
     ui.lineEdit = new CLineEdit(ui.frame_3);
     ui.lineEdit->setObjectName(QStringLiteral("lineEdit"));
@@ -76,10 +78,7 @@ void CModifyTagDlg::setupForm(QWidget *content)
     ui.frame_2->setFixedHeight(50);
     ui.frame_2->setStyleSheet(
             QStringLiteral("QFrame{border-top:1px solid #D3DCE6;background:transparent;padding-right:12px;}"));
-    ui.horizontalLayout = new QHBoxLayout(ui.frame_2);
-    ui.horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    ui.horizontalLayout->setContentsMargins(0, 10, 0, 10);
-    ui.horizontalLayout->setSpacing(10);
+    ui.horizontalLayout = boxLayout<QHBoxLayout>(ui.frame_2, "horizontalLayout", QMargins(0, 10, 0, 10), 10);
     ui.horizontalLayout->addItem(new QSpacerItem(203, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     const auto makeButton = [this](const char *name, const char *text, const char *style) {
