@@ -19,6 +19,7 @@
 #include "business/widgets/CModifyTagDlg.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "ui/CKXMessageBoxPri.h"
 
@@ -121,6 +122,7 @@ private slots:
 
     void areaPickerLevels();
     void areaPickerDropsReplyForEarlierProvince();
+    void areaPickerPresetShownAgainAndFailure();
     void areaPickerGoneBeforeReply();
     void tagDialogRefusesBlankName_data();
     void tagDialogRefusesBlankName();
@@ -679,6 +681,57 @@ void tst_InputWidgets::areaPickerDropsReplyForEarlierProvince()
     int p = -1, c = -1, d = -1;
     picker.getCurrentArea(p, c, d);
     QCOMPARE(p, 11);
+}
+
+// A preset runs down all three levels; showing the picker again returns to
+// the preset and asks for the cities again but not for the provinces; a
+// failed request leaves the lists as they are and writes one error line.
+void tst_InputWidgets::areaPickerPresetShownAgainAndFailure()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    // One route answers every level alike.
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{42, QStringLiteral("湖北")}, {4201, QStringLiteral("武汉")}})));
+    CAreaWidget picker;
+    auto *province = picker.findChild<QComboBox *>(QStringLiteral("comboBoxprovince"));
+    auto *city = picker.findChild<QComboBox *>(QStringLiteral("comboBoxcity"));
+    auto *region = picker.findChild<QComboBox *>(QStringLiteral("comboBoxregion"));
+    picker.setInitParam(42, 4201, 7);
+    picker.show();
+    QTRY_COMPARE(region->count(), 3);
+    drainJobs();
+    int p = -1, c = -1, d = -1;
+    picker.getCurrentArea(p, c, d);
+    QCOMPARE(QList<int>({p, c, d}), QList<int>({42, 4201, 0}));
+    QCOMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 3);
+
+    // The user's choice is not kept across a hide and show.
+    province->setCurrentIndex(2);
+    drainJobs();
+    QVERIFY(m_fake.reset());
+    picker.hide();
+    picker.show();
+    QCOMPARE(province->currentData().toInt(), 42);
+    QTRY_COMPARE(city->currentData().toInt(), 4201);
+    drainJobs();
+    const QList<KXJsonApiFake::Request> again = m_fake.requests(QLatin1String(kAreaPath));
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(sentParam(again.first()), (QVariantMap{{QStringLiteral("grade"), 3}, {QStringLiteral("parentID"), 42}}));
+    for (const KXJsonApiFake::Request &request : again)
+        QVERIFY(sentParam(request).value(QStringLiteral("grade")).toInt() != 2);
+
+    KXLogCapture log("default");
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"500","retMsg":"服务忙"})")));
+    const QStringList cities = rows(city);
+    province->setCurrentIndex(2);
+    drainJobs();
+    const QStringList lines = log.take();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("获取区域失败，原因：服务忙")), qPrintable(lines.first()));
+    QCOMPARE(rows(city), cities);
 }
 
 // The reply of a picker deleted while its request ran is not delivered.
