@@ -1,3 +1,5 @@
+#include "business/api/ApiService.h"
+#include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CComboBoxDelegate.h"
 #include "business/widgets/CComboBoxFrame.h"
 #include "business/widgets/CComboBoxLogin.h"
@@ -14,12 +16,24 @@
 #include "business/widgets/ComboBoxDelegate.h"
 #include "business/widgets/ComboItemWidget.h"
 #include "business/widgets/ContactRoles.h"
+#include "business/widgets/CModifyTagDlg.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "ui/CKXMessageBoxPri.h"
 
+#include <QApplication>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -30,6 +44,52 @@ QList<QStringList> companies(int n)
     for (int i = 0; i < n; ++i)
         rows << QStringList{QString(), QStringLiteral("公司%1").arg(i), QStringLiteral("武汉")};
     return rows;
+}
+
+const char kAreaPath[] = "/lun/are001";
+
+// A reply of the area catalogue listing the given id and name pairs.
+QString areaReply(const QList<QPair<int, QString>> &areas)
+{
+    QVariantList list;
+    for (const auto &area : areas)
+        list << QVariantMap{{QStringLiteral("id"), area.first}, {QStringLiteral("name"), area.second}};
+    const QVariantMap reply{{QStringLiteral("retCode"), QStringLiteral("200")},
+                            {QStringLiteral("result"), QVariantMap{{QStringLiteral("areaList"), list}}}};
+    return QString::fromUtf8(QJsonDocument::fromVariant(reply).toJson(QJsonDocument::Compact));
+}
+
+// The "param" object of a recorded request.
+QVariantMap sentParam(const KXJsonApiFake::Request &request)
+{
+    return QJsonDocument::fromJson(request.body.toUtf8()).toVariant().toMap().value(QStringLiteral("param")).toMap();
+}
+
+QStringList rows(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// Lets every running background job end and delivers what they posted.
+void drainJobs()
+{
+    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCoreApplication::processEvents();
+}
+
+// Presses OK on the warning box as soon as it runs and keeps its text.
+void confirmNextBox(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        auto *box = qobject_cast<CKXMessageBoxPri *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *text = box->findChild<QLabel *>(QStringLiteral("msgBox_text"))->text();
+        box->findChild<QPushButton *>(QStringLiteral("msgBox_btnOk"))->click();
+    });
 }
 
 } // namespace
@@ -59,7 +119,42 @@ private slots:
     void comboBoxDelegate_data();
     void comboBoxDelegate();
     void rowHeightDelegate();
+
+    void areaPickerLevels();
+    void areaPickerDropsReplyForEarlierProvince();
+    void areaPickerPresetShownAgainAndFailure();
+    void areaPickerGoneBeforeReply();
+    void tagDialogRefusesBlankName_data();
+    void tagDialogRefusesBlankName();
+    void tagDialogRenamesWithTrimmedName();
+    void tagDialogAddRetriesAfterFailure();
+    void tagDialogGoneBeforeReply();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+    bool m_fakeStarted = false;
+    void startFake();
 };
+
+// The back-end widgets share one recording fake, started by the first of them.
+void tst_InputWidgets::startFake()
+{
+    if (!m_fakeStarted) {
+        QVERIFY(m_dir.isValid());
+        KXTestEnv::useAppDir(m_dir.path());
+        KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
+        QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations),
+                 qPrintable(m_fake.errorString()));
+        KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+        if (QThreadPool::globalInstance()->maxThreadCount() < 4)
+            QThreadPool::globalInstance()->setMaxThreadCount(4);
+        ApiService::instance();
+        m_fakeStarted = true;
+    }
+    drainJobs();
+    QVERIFY(m_fake.reset());
+}
 
 void tst_InputWidgets::lineEditPlaceholder()
 {
@@ -467,6 +562,323 @@ void tst_InputWidgets::rowHeightDelegate()
     QStyleOptionViewItem option;
     QCOMPARE(delegate.sizeHint(option, model.index(0, 0)).height(), 30);
     QCOMPARE(delegate.sizeHint(option, model.index(1, 0)), QSize(50, 44));
+}
+
+
+// The levels fill one after another from the catalogue, each request naming
+// its grade and parent, and a lower level opens only below a choice.
+void tst_InputWidgets::areaPickerLevels()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    // Two records of one id: the later one is shown once.
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{42, QStringLiteral("湖北")}, {11, QStringLiteral("北京")},
+                                       {42, QStringLiteral("湖北省")}})));
+    CAreaWidget picker;
+    auto *province = picker.findChild<QComboBox *>(QStringLiteral("comboBoxprovince"));
+    auto *city = picker.findChild<QComboBox *>(QStringLiteral("comboBoxcity"));
+    auto *region = picker.findChild<QComboBox *>(QStringLiteral("comboBoxregion"));
+    QSignalSpy changed(&picker, &CAreaWidget::sgAreaChange);
+    picker.setWidgetSize(253, 30);
+    QCOMPARE(province->size(), QSize(81, 30));
+    picker.show();
+    QTRY_COMPARE(rows(province), (QStringList{QStringLiteral("省"), QStringLiteral("北京"), QStringLiteral("湖北省")}));
+    QCOMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 1);
+    QCOMPARE(sentParam(m_fake.requests().first()),
+             (QVariantMap{{QStringLiteral("grade"), 2}, {QStringLiteral("parentID"), 0}}));
+    QCOMPARE(rows(city), QStringList{QStringLiteral("市")});
+    QCOMPARE(rows(region), QStringList{QStringLiteral("区/县")});
+    QVERIFY(!city->isEnabled());
+    QVERIFY(!region->isEnabled());
+    int p = -1, c = -1, d = -1;
+    picker.getCurrentArea(p, c, d);
+    QCOMPARE(QList<int>({p, c, d}), QList<int>({0, 0, 0}));
+    QString pn, cn, dn;
+    picker.getCurrentAreaName(pn, cn, dn);
+    QCOMPARE(QStringList({pn, cn, dn}), (QStringList{QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("区/县")}));
+
+    // A province: its cities.
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{4202, QStringLiteral("黄石")}, {4201, QStringLiteral("武汉")}})));
+    province->setCurrentIndex(2);
+    QTRY_COMPARE(rows(city), (QStringList{QStringLiteral("市"), QStringLiteral("武汉"), QStringLiteral("黄石")}));
+    QVERIFY(city->isEnabled());
+    QVERIFY(!region->isEnabled());
+    QCOMPARE(province->toolTip(), QStringLiteral("湖北省"));
+    QCOMPARE(sentParam(m_fake.requests().first()),
+             (QVariantMap{{QStringLiteral("grade"), 3}, {QStringLiteral("parentID"), 42}}));
+
+    // A city: its districts.
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{420111, QStringLiteral("洪山区")}})));
+    city->setCurrentIndex(1);
+    QTRY_COMPARE(rows(region), (QStringList{QStringLiteral("区/县"), QStringLiteral("洪山区")}));
+    QVERIFY(region->isEnabled());
+    QCOMPARE(sentParam(m_fake.requests().first()),
+             (QVariantMap{{QStringLiteral("grade"), 4}, {QStringLiteral("parentID"), 4201}}));
+    changed.clear();
+    region->setCurrentIndex(1);
+    QCOMPARE(changed.count(), 1);
+    picker.getCurrentArea(p, c, d);
+    QCOMPARE(QList<int>({p, c, d}), QList<int>({42, 4201, 420111}));
+    picker.getCurrentAreaName(pn, cn, dn);
+    QCOMPARE(QStringList({pn, cn, dn}),
+             (QStringList{QStringLiteral("湖北省"), QStringLiteral("武汉"), QStringLiteral("洪山区")}));
+
+    // A province of one city: the city is chosen by itself and its
+    // districts are asked for.
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{1101, QStringLiteral("北京市")}})));
+    province->setCurrentIndex(1);
+    QTRY_COMPARE(city->currentText(), QStringLiteral("北京市"));
+    QTRY_COMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 2);
+    QCOMPARE(sentParam(m_fake.requests().last()),
+             (QVariantMap{{QStringLiteral("grade"), 4}, {QStringLiteral("parentID"), 1101}}));
+    drainJobs();
+
+    // Back to the placeholder: both lower levels close.
+    province->setCurrentIndex(0);
+    QCOMPARE(rows(city), QStringList{QStringLiteral("市")});
+    QCOMPARE(rows(region), QStringList{QStringLiteral("区/县")});
+    QVERIFY(!city->isEnabled());
+    QVERIFY(!region->isEnabled());
+}
+
+// A slow reply for a province the user has since left must not replace the
+// cities of the province chosen after it.
+void tst_InputWidgets::areaPickerDropsReplyForEarlierProvince()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{11, QStringLiteral("北京")}, {42, QStringLiteral("湖北")}})));
+    CAreaWidget picker;
+    auto *province = picker.findChild<QComboBox *>(QStringLiteral("comboBoxprovince"));
+    auto *city = picker.findChild<QComboBox *>(QStringLiteral("comboBoxcity"));
+    picker.show();
+    QTRY_COMPARE(province->count(), 3);
+
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Hang,
+                            areaReply({{4201, QStringLiteral("武汉")}, {4202, QStringLiteral("黄石")}}), 1));
+    province->setCurrentIndex(2); // 湖北, answered slowly
+    QTRY_COMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 1);
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{1101, QStringLiteral("东城")}, {1102, QStringLiteral("西城")}})));
+    province->setCurrentIndex(1); // 北京, answered at once
+    const QStringList current{QStringLiteral("市"), QStringLiteral("东城"), QStringLiteral("西城")};
+    QTRY_COMPARE(rows(city), current);
+
+    drainJobs(); // the slow reply for 湖北 arrives
+    QCOMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 2);
+    QCOMPARE(rows(city), current);
+    int p = -1, c = -1, d = -1;
+    picker.getCurrentArea(p, c, d);
+    QCOMPARE(p, 11);
+}
+
+// A preset runs down all three levels; showing the picker again returns to
+// the preset and asks for the cities again but not for the provinces; a
+// failed request leaves the lists as they are and writes one error line.
+void tst_InputWidgets::areaPickerPresetShownAgainAndFailure()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    // One route answers every level alike.
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            areaReply({{42, QStringLiteral("湖北")}, {4201, QStringLiteral("武汉")}})));
+    CAreaWidget picker;
+    auto *province = picker.findChild<QComboBox *>(QStringLiteral("comboBoxprovince"));
+    auto *city = picker.findChild<QComboBox *>(QStringLiteral("comboBoxcity"));
+    auto *region = picker.findChild<QComboBox *>(QStringLiteral("comboBoxregion"));
+    picker.setInitParam(42, 4201, 7);
+    picker.show();
+    QTRY_COMPARE(region->count(), 3);
+    drainJobs();
+    int p = -1, c = -1, d = -1;
+    picker.getCurrentArea(p, c, d);
+    QCOMPARE(QList<int>({p, c, d}), QList<int>({42, 4201, 0}));
+    QCOMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 3);
+
+    // The user's choice is not kept across a hide and show.
+    province->setCurrentIndex(2);
+    drainJobs();
+    QVERIFY(m_fake.reset());
+    picker.hide();
+    picker.show();
+    QCOMPARE(province->currentData().toInt(), 42);
+    QTRY_COMPARE(city->currentData().toInt(), 4201);
+    drainJobs();
+    const QList<KXJsonApiFake::Request> again = m_fake.requests(QLatin1String(kAreaPath));
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(sentParam(again.first()), (QVariantMap{{QStringLiteral("grade"), 3}, {QStringLiteral("parentID"), 42}}));
+    for (const KXJsonApiFake::Request &request : again)
+        QVERIFY(sentParam(request).value(QStringLiteral("grade")).toInt() != 2);
+
+    KXLogCapture log("default");
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"500","retMsg":"服务忙"})")));
+    const QStringList cities = rows(city);
+    province->setCurrentIndex(2);
+    drainJobs();
+    const QStringList lines = log.take();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("获取区域失败，原因：服务忙")), qPrintable(lines.first()));
+    QCOMPARE(rows(city), cities);
+}
+
+// The reply of a picker deleted while its request ran is not delivered.
+void tst_InputWidgets::areaPickerGoneBeforeReply()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Hang,
+                            areaReply({{11, QStringLiteral("北京")}}), 1));
+    auto *picker = new CAreaWidget;
+    picker->show();
+    QTRY_COMPARE(m_fake.requests(QLatin1String(kAreaPath)).size(), 1);
+    delete picker;
+    drainJobs();
+}
+
+void tst_InputWidgets::tagDialogRefusesBlankName_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("add, empty") << int(CModifyTagDlg::Add) << QString();
+    QTest::newRow("add, spaces") << int(CModifyTagDlg::Add) << QStringLiteral("   ");
+    QTest::newRow("rename, blanks") << int(CModifyTagDlg::Edit) << QStringLiteral(" \t ");
+}
+
+// A blank name brings the warning and sends nothing; the dialog stays open.
+void tst_InputWidgets::tagDialogRefusesBlankName()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    CModifyTagDlg dialog(mode);
+    dialog.setTagInfo(7, QStringLiteral("旧名"), 1);
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
+    dialog.open();
+    QString warning;
+    confirmNextBox(&warning);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"))->click();
+    QCOMPARE(warning, QStringLiteral("请输入标签名！"));
+    drainJobs();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(m_fake.requests().isEmpty());
+
+    // Cancel ends it rejected, still without a request.
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonCancel"))->click();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    QVERIFY(m_fake.requests().isEmpty());
+}
+
+// The rename goes out trimmed as a background job: the window keeps
+// running, the dialog is locked meanwhile and ends accepted on success.
+void tst_InputWidgets::tagDialogRenamesWithTrimmedName()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    CModifyTagDlg dialog(CModifyTagDlg::Edit);
+    QCOMPARE(dialog.size(), QSize(400, 180));
+    dialog.setTagInfo(7, QStringLiteral("旧名"), 1);
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    auto *confirm = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonCancel"));
+    QCOMPARE(edit->text(), QStringLiteral("旧名"));
+    edit->setText(QStringLiteral("  新名 "));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.open();
+
+    confirm->click();
+    // The click came back before the answer: nothing waited on it.
+    QVERIFY(!confirm->isEnabled());
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(!edit->isEnabled());
+    dialog.reject(); // as Escape or the title bar would
+    QVERIFY(dialog.isVisible());
+
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    const QList<KXJsonApiFake::Request> sent = m_fake.requests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().path, QStringLiteral("/trv2/lab016"));
+    QCOMPARE(sentParam(sent.first()),
+             (QVariantMap{{QStringLiteral("labelId"), 7}, {QStringLiteral("labelName"), QStringLiteral("新名")}}));
+}
+
+// A refused add leaves the dialog open and usable with the id unchanged;
+// the server's error goes to the service's error report. A second try
+// that succeeds ends it with the new id.
+void tst_InputWidgets::tagDialogAddRetriesAfterFailure()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    CModifyTagDlg dialog(CModifyTagDlg::Add);
+    dialog.setTagInfo(0, QString(), 2);
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    auto *confirm = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(edit->placeholderText(), QStringLiteral("输入标签名称"));
+    edit->setText(QStringLiteral(" 轮胎 "));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    // As the main window listens: queued onto this thread.
+    int reported = 0;
+    connect(ApiService::instance(), &ApiService::setReturnMessage, &dialog, [&reported] { ++reported; });
+    dialog.open();
+
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/lab009"), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"500","retMsg":"标签已存在"})")));
+    confirm->click();
+    QTRY_VERIFY(confirm->isEnabled());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(dialog.getTagId(), 0);
+    QTRY_COMPARE(reported, 1);
+
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/lab009"), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"200","result":{"labelID":31}})")));
+    confirm->click();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(dialog.getTagId(), 31);
+    const QList<KXJsonApiFake::Request> sent = m_fake.requests(QStringLiteral("/trv2/lab009"));
+    QCOMPARE(sent.size(), 2);
+    for (const KXJsonApiFake::Request &request : sent)
+        QCOMPARE(sentParam(request), (QVariantMap{{QStringLiteral("labelName"), QStringLiteral("轮胎")},
+                                                  {QStringLiteral("labelType"), 2}}));
+}
+
+// A dialog deleted while its request ran is not touched by the answer.
+void tst_InputWidgets::tagDialogGoneBeforeReply()
+{
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/lab016"), KXJsonApiFake::Hang, QStringLiteral(R"({"retCode":"200"})"),
+                            1));
+    auto *dialog = new CModifyTagDlg(CModifyTagDlg::Edit);
+    dialog->setTagInfo(7, QStringLiteral("新名"), 1);
+    dialog->open();
+    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"))->click();
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/lab016")).size(), 1);
+    delete dialog;
+    drainJobs();
 }
 
 QTEST_MAIN(tst_InputWidgets)
