@@ -241,7 +241,8 @@ void tst_KXOssInterface::duplicateTasksDropped()
     // The queued ones run (and fail: no such objects) once the workers start.
     QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
-    QTRY_COMPARE(finished.count(), 3);
+    // Three failed downloads: slow under the sanitizers on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
     QTRY_VERIFY(!oss()->getTaskItem("k-z"));
 }
 
