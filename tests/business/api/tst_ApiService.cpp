@@ -5,12 +5,12 @@
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/CHttpClient.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -19,6 +19,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -39,27 +40,6 @@ UserInfo user(int id, int organId)
     info.id = id;
     info.organID = organId;
     return info;
-}
-
-QMutex g_logMutex;
-QStringList g_apiLog;
-QtMessageHandler g_previousHandler = nullptr;
-
-void captureApiLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (qstrcmp(context.category, "api") != 0) {
-        if (g_previousHandler)
-            g_previousHandler(type, context, message);
-        return;
-    }
-    QMutexLocker locker(&g_logMutex);
-    g_apiLog.append(message);
-}
-
-QStringList takeApiLog()
-{
-    QMutexLocker locker(&g_logMutex);
-    return std::exchange(g_apiLog, {});
 }
 
 } // namespace
@@ -88,6 +68,7 @@ private slots:
     void credentialsAreMaskedInTextsAndLog();
 
 private:
+    std::unique_ptr<KXLogCapture> m_apiLog;
     void setApiUrl(const QString &url);
 
     QTemporaryDir m_dir;
@@ -118,13 +99,12 @@ void tst_ApiService::init()
     TRV::RunConfig::instance()->setSingleGroup(false);
     KXConfiger::instance()->setSingleGroup(QString());
     ApiService::instance()->getPostHeader().clear();
-    takeApiLog();
-    g_previousHandler = qInstallMessageHandler(&captureApiLog);
+    m_apiLog = std::make_unique<KXLogCapture>("api");
 }
 
 void tst_ApiService::cleanup()
 {
-    qInstallMessageHandler(g_previousHandler);
+    m_apiLog.reset();
     ApiServiceBase::DefaultTimeout = 30;
 }
 
@@ -266,7 +246,7 @@ void tst_ApiService::foreignOriginIsRefusedUnsent()
     ApiResponse<void *> response;
     ApiService::instance()->postForResponse(path, params, QStringLiteral("result"), &response, 1, 2);
 
-    const QStringList log = takeApiLog();
+    const QStringList log = m_apiLog->take();
     for (const QString &line : log)
         QVERIFY2(!line.contains(QLatin1String("tok-Secret-9")), qPrintable(line));
     if (sent) {
@@ -379,7 +359,7 @@ void tst_ApiService::refusedConnectionIsRetried()
     QVERIFY(!response.isSuccess());
     QCOMPARE(response.getErrorMsg(), QStringLiteral("接口请求出错,连接服务器失败"));
     QCOMPARE(response.getReturnMsg(), QStringLiteral("网络异常，请检查网络!"));
-    QCOMPARE(takeApiLog().filter(QStringLiteral("retry URL")).size(), ApiServiceBase::DefaultAttempts);
+    QCOMPARE(m_apiLog->take().filter(QStringLiteral("retry URL")).size(), ApiServiceBase::DefaultAttempts);
 }
 
 void tst_ApiService::wrongKindOfBodyFailsTheResponse_data()
@@ -447,7 +427,7 @@ void tst_ApiService::credentialsAreMaskedInTextsAndLog()
     QVERIFY(response.isSuccess());
     QCOMPARE(response.getBody().accessToken, secrets[0]);
     QVERIFY(m_fake.requests().first().body.contains(secrets[2]));
-    QStringList texts = takeApiLog();
+    QStringList texts = m_apiLog->take();
     QVERIFY(texts.size() >= 2);
     texts << response.getPost() << response.getResp() << change.getPost() << change.getResp();
     for (const QString &text : qAsConst(texts)) {
