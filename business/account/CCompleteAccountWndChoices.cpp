@@ -4,6 +4,7 @@
 
 #include "business/account/CMaincategoryBrand.h"
 #include "business/account/CMaincategoryCarSerises.h"
+#include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CComboBoxSearchObject_200_30.h"
 #include "business/widgets/CDelItemDelegate.h"
@@ -425,35 +426,14 @@ void CCompleteAccountWnd::OnSaveCarSerises(int index)
             break;
         }
     }
-    switch (m_carSeries.add(brandId, makerId, makerName, seriesId, seriesName)) {
-    case KXCarSeriesChoice::Outcome::Added:
-        break;
-    case KXCarSeriesChoice::Outcome::AllAlreadyChosen:
-        warn(this, "企业信息", QStringLiteral("您已选择了该厂商的全车系，请重新选择！"));
+    if (!KXCarSeriesPrompts::add(this, m_carSeries, brandId, makerId, makerName, seriesId, seriesName))
         return;
-    case KXCarSeriesChoice::Outcome::CoveredByAll:
-        warn(this, "企业信息", QStringLiteral("您已选择了全车系，包含当前选择的车系！"));
-        return;
-    case KXCarSeriesChoice::Outcome::Duplicate:
-        warn(this, "企业", QStringLiteral("您已经添加了该车系！"));
-        return;
-    case KXCarSeriesChoice::Outcome::ConfirmReplace:
-        if (CKXMessageBox::question(this, QStringLiteral("企业信息"),
-                                    QStringLiteral("选择全车系，该厂商的其他车系将会被清除，确认选择？"),
-                                    CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
-            != CKXMessageBox::Yes)
-            return;
-        m_carSeries.replaceWithAll(brandId, makerId, makerName);
-        break;
-    }
     showCarSeriesRows();
 }
 
 void CCompleteAccountWnd::showCarSeriesRows()
 {
-    m_carSeriesModel->DelItems();
-    for (const OrganVehicleInfo &entry : m_carSeries.entries())
-        m_carSeriesModel->InsertItem({entry.makeName, entry.seriesName, QString(), entry.makeID, entry.seriesID});
+    m_carSeriesModel->setEntries(m_carSeries.entries());
     resizeCarSeriesTable();
     adjustContentHeight();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QList>
-#include <QStringList>
+#include "business/account/CTextRowsModel.h"
 
 // The table of chosen main categories: rows of [name, code]; columns delete
 // button, row number, name. Qt::UserRole + 1 gives the code.
-class CMaincategoryBrand : public QAbstractTableModel
+class CMaincategoryBrand : public CTextRowsModel
 {
     Q_OBJECT
 public:
@@ -14,16 +12,5 @@ public:
 
     explicit CMaincategoryBrand(QObject *parent = nullptr);
 
-    void InsertItem(const QStringList &row);
-    void DelItem(int row);
-    void DelItems();
-    QStringList rowAt(int row) const { return m_rows.value(row); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<QStringList> m_rows;
 };

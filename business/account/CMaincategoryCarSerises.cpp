@@ -1,47 +1,23 @@
 #include "business/account/CMaincategoryCarSerises.h"
 
-CMaincategoryCarSerises::CMaincategoryCarSerises(QObject *parent) : QAbstractTableModel(parent)
+CMaincategoryCarSerises::CMaincategoryCarSerises(QObject *parent)
+    : CTextRowsModel({QStringLiteral("全删"), QStringLiteral("#"), QStringLiteral(" 厂商"), QStringLiteral(" 车系")},
+                     parent)
 {
 }
 
-void CMaincategoryCarSerises::InsertItem(const QStringList &row)
+void CMaincategoryCarSerises::setEntries(const QList<OrganVehicleInfo> &entries)
 {
-    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
-    m_rows.append(row);
-    endInsertRows();
-}
-
-void CMaincategoryCarSerises::DelItem(int row)
-{
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-}
-
-void CMaincategoryCarSerises::DelItems()
-{
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
-}
-
-int CMaincategoryCarSerises::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int CMaincategoryCarSerises::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 4;
+    DelItems();
+    for (const OrganVehicleInfo &entry : entries)
+        InsertItem({entry.makeName, entry.seriesName, QString(), entry.makeID, entry.seriesID});
 }
 
 QVariant CMaincategoryCarSerises::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
-    const QStringList &row = m_rows.at(index.row());
+    const QStringList row = rowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 1)
@@ -58,12 +34,4 @@ QVariant CMaincategoryCarSerises::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
-}
-
-QVariant CMaincategoryCarSerises::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    static const char *const titles[] = {"全删", "#", " 厂商", " 车系"};
-    return section >= 0 && section < 4 ? QString::fromUtf8(titles[section]) : QVariant();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QList>
-#include <QStringList>
+#include "business/account/CTextRowsModel.h"
+#include "business/api/OrganVehicleInfo.h"
 
 // The table of chosen car series: rows of [maker name, series name, "",
 // maker id, series id]; columns delete button, row number, maker, series.
 // Qt::UserRole + 1 gives item 2, + 19 the maker id, + 20 the series id.
-class CMaincategoryCarSerises : public QAbstractTableModel
+class CMaincategoryCarSerises : public CTextRowsModel
 {
     Q_OBJECT
 public:
@@ -16,15 +15,8 @@ public:
 
     explicit CMaincategoryCarSerises(QObject *parent = nullptr);
 
-    void InsertItem(const QStringList &row);
-    void DelItem(int row);
-    void DelItems();
+    // Replaces the rows by one row per entry.
+    void setEntries(const QList<OrganVehicleInfo> &entries);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<QStringList> m_rows;
 };

@@ -2,6 +2,7 @@
 
 #include "business/account/CLineEditButtonVerifyInput.h"
 #include "business/account/CLineEditVerifyInput.h"
+#include "business/account/KXAccountStyles.h"
 #include "business/widgets/CComboBoxStyle.h"
 
 class CAreaWidget;

@@ -4,6 +4,7 @@
 #include "business/account/CMaincategoryCarSerises.h"
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXRegisterRules.h"
+#include "business/widgets/CLineEdit.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CDelItemDelegate.h"
@@ -385,9 +386,7 @@ void CRegisteraccountWnd::updateRoleFrames()
 
 void CRegisteraccountWnd::showCarSeries()
 {
-    m_carSeriesModel->DelItems();
-    for (const OrganVehicleInfo &entry : m_carSeries.entries())
-        m_carSeriesModel->InsertItem({entry.makeName, entry.seriesName, QString(), entry.makeID, entry.seriesID});
+    m_carSeriesModel->setEntries(m_carSeries.entries());
     resizeCarSeriesTable();
 }
 

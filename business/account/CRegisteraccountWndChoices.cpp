@@ -2,6 +2,7 @@
 #include "business/account/CRegisteraccountWnd.h"
 
 #include "business/account/CMaincategoryCarSerises.h"
+#include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
@@ -222,32 +223,7 @@ void CRegisteraccountWnd::OnSaveCarSerises(int index)
             break;
         }
     }
-    const auto warn = [this](const char *title, const char *text) {
-        CKXMessageBox::warning(this, QString::fromUtf8(title), QString::fromUtf8(text), CKXMessageBox::Ok,
-                               CKXMessageBox::NoButton, true);
-    };
-    switch (m_carSeries.add(brandId, makerId, makerName, seriesId, seriesName)) {
-    case KXCarSeriesChoice::Outcome::Added:
-        break;
-    case KXCarSeriesChoice::Outcome::AllAlreadyChosen:
-        warn("企业信息", "您已选择了该厂商的全车系，请重新选择！");
-        return;
-    case KXCarSeriesChoice::Outcome::CoveredByAll:
-        warn("企业信息", "您已选择了全车系，包含当前选择的车系！");
-        return;
-    case KXCarSeriesChoice::Outcome::Duplicate:
-        warn("企业", "您已经添加了该车系！");
-        resizeCarSeriesTable();
-        return;
-    case KXCarSeriesChoice::Outcome::ConfirmReplace:
-        if (CKXMessageBox::question(this, QStringLiteral("企业信息"),
-                                    QStringLiteral("选择全车系，该厂商的其他车系将会被清除，确认选择？"),
-                                    CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
-            != CKXMessageBox::Yes)
-            return;
-        m_carSeries.replaceWithAll(brandId, makerId, makerName);
-        break;
-    }
+    KXCarSeriesPrompts::add(this, m_carSeries, brandId, makerId, makerName, seriesId, seriesName);
     showCarSeries();
 }
 

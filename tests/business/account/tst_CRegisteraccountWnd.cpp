@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -112,6 +113,8 @@ private slots:
     void seriesOfEarlierMakerDropped();
     void carSeriesAllAsksFirst();
     void codeFailureEndsCountdown();
+    void verifiedPhoneSkipsCodeCheck();
+    void agreementPageHandedToViewer();
     void photoUploadOutcome_data();
     void photoUploadOutcome();
 
@@ -530,6 +533,56 @@ void tst_CRegisteraccountWnd::codeFailureEndsCountdown()
     finishEditing(ui.lineEditPhone->m_lineEdit);
     QVERIFY(ui.lineEditVerfycode->m_button->isEnabled());
     drainJobs();
+}
+
+void tst_CRegisteraccountWnd::verifiedPhoneSkipsCodeCheck()
+{
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonSkip"));
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    auto &ui = window->ui;
+    window->setVerifiedPhone(QStringLiteral("13800000001"), QStringLiteral("135790"), QStringLiteral("ver-v"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("dialogbase_titleText"))->text(),
+             QStringLiteral("完善企业信息"));
+    QVERIFY(!ui.lineEditPhone->isVisibleTo(window.get()));
+    QVERIFY(!ui.lineEditVerfycode->isVisibleTo(window.get()));
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kLookup).size(), 1);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kLookup).first(),
+             (QVariantMap{{"organName", ""}, {"telephone", "13800000001"}}));
+    drainJobs();
+    ui.lineEditCompanyName->setText(QStringLiteral("宁波顺达汽车配件公司"));
+    ui.lineEditCompanyName_2->setText(QStringLiteral("王五"));
+    ui.lineEditPassword->setText(QStringLiteral("abc123"));
+    buttonNamed(window->organRoleGroup(), QStringLiteral("批发商"))->click();
+    ui.checkBoxAgree->setChecked(true);
+    ui.pushButtonRegister->click();
+    QTRY_COMPARE(window->result(), int(QDialog::Accepted));
+    const QVariantMap sent = KXApiTestTools::sentParams(m_fake, kRegister).value(0);
+    QCOMPARE(sent.value("vcode").toString(), QStringLiteral("135790"));
+    QCOMPARE(sent.value("verId").toString(), QStringLiteral("ver-v"));
+    QVERIFY(m_fake.requests(kCode).isEmpty());
+    QCOMPARE(DataContext::getNewAccount(), 1); // the notice was left with "立即体验"
+}
+
+void tst_CRegisteraccountWnd::agreementPageHandedToViewer()
+{
+    QVERIFY(m_fake.setRoute("/trv2/sys101", KXJsonApiFake::Json,
+                            ok(QJsonObject{{"content", "<p>第一条 遵守法律</p>"}})));
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    QString title, file;
+    window->setAgreementViewer([&](QWidget *parent, const QString &pageTitle, const QString &path) {
+        QCOMPARE(parent, window.get());
+        title = pageTitle;
+        file = path;
+    });
+    window->ui.pushButtonRegisterProtocol->click();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, "/trv2/sys101"), (QList<QVariantMap>{QVariantMap{{"difference", 1}}}));
+    QVERIFY(title.endsWith(QStringLiteral("服务协议")));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QTextCodec::codecForName("GBK")->toUnicode(page.readAll());
+    QVERIFY(text.contains(QStringLiteral("<p>第一条 遵守法律</p></div></body></html>")));
+    QVERIFY(text.contains(QStringLiteral("charset=gb2312")));
 }
 
 void tst_CRegisteraccountWnd::photoUploadOutcome_data()
