@@ -8,6 +8,7 @@
 #include "business/widgets/CTextEdit.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXAccountTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
@@ -69,24 +70,17 @@ private:
     CCompleteAccountWnd *openDialog();
     void chooseArea(CCompleteAccountWnd &dialog, bool province, bool city, bool region);
 
-    QTemporaryDir m_dir;
-    QTemporaryDir m_storeDir;
-    KXJsonApiFake m_fake;
-    KXObjectStoreFake m_store;
+    KXAccountTestRig m_rig;
+    QTemporaryDir &m_dir = m_rig.dir;
+    QTemporaryDir &m_storeDir = m_rig.storeDir;
+    KXJsonApiFake &m_fake = m_rig.fake;
+    KXObjectStoreFake &m_store = m_rig.store;
 };
 
 void tst_CCompleteAccountWnd::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    KXTestEnv::useAppDir(m_dir.path());
-    KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
-    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
-    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
-    ApiServiceBase::RetryInterval = 0;
-    QVERIFY2(m_store.start(m_storeDir.path()), qPrintable(m_store.errorString()));
-    if (QThreadPool::globalInstance()->maxThreadCount() < 4)
-        QThreadPool::globalInstance()->setMaxThreadCount(4);
-    ApiService::instance();
+    const QString failure = m_rig.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_CCompleteAccountWnd::init()
