@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// Pieces the account forms build alike.
+// Widgets the account forms build alike.
 class KXAccountForms
 {
 public:
