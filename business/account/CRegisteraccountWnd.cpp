@@ -18,6 +18,7 @@
 #include "business/widgets/ImgWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 
@@ -182,7 +183,8 @@ void CRegisteraccountWnd::InitWindow()
     }
     const OssInfo &oss = config.getBody().oss;
     KXOssInterface *store = KXOssInterface::GetInstance();
-    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer, nullptr);
+    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer,
+                   KXPlatform::instance()->getContextService());
     store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
     store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
     loadCompanyTypes();
