@@ -1,0 +1,533 @@
+// Set-up, loaders and the company on record of the registration window.
+#include "business/account/CRegisteraccountWnd.h"
+
+#include "business/account/CMaincategoryCarSerises.h"
+#include "business/account/KXAccountForms.h"
+#include "business/account/KXRegisterRules.h"
+#include "business/widgets/CLineEdit.h"
+#include "business/api/ApiService.h"
+#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/CDelItemDelegate.h"
+#include "business/widgets/CNoFocusDelegate.h"
+#include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/CStyleSheetStackedWidget.h"
+#include "business/widgets/CTableView.h"
+#include "business/widgets/CTextEdit.h"
+#include "business/widgets/ComboBoxDelegate.h"
+#include "business/widgets/FlowLayout.h"
+#include "business/widgets/ImgWidget.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+namespace {
+
+const char kSeqKey[] = "seq";
+const char kInviteKey[] = "invite";
+
+const char kCompleterStyle[] =
+    "QAbstractItemView{border:1px solid #20a0ff;background:#ffffff;outline:0px;}"
+    "QScrollBar:vertical{width:7px;border:none;background:#F6F7F9;}"
+    "QScrollBar::handle:vertical{background:rgba(100,100,100,20%);border-radius:3px;}"
+    "QScrollBar::handle:vertical:hover{background:rgba(100,100,100,40%);}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}";
+
+QString pickPicture(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), QStringLiteral("图片(*.BMP *.JPG *.PNG *.JPEG)"));
+}
+
+} // namespace
+
+CRegisteraccountWnd::CRegisteraccountWnd(QWidget *parent, int resendTickMs)
+    : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent), m_verId(QStringLiteral("0")),
+      m_filePicker(pickPicture)
+{
+    ui.setupUi(getParent());
+    connect(ui.pushButtonRegister, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonRegister_clicked);
+    connect(ui.pushButtonAddImg, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonAddImg_clicked);
+    connect(ui.pushButtonRegisterProtocol, &QPushButton::clicked, this,
+            &CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked);
+    setFixedWidth(600);
+    setTitle(QStringLiteral("%1-注册").arg(QApplication::applicationDisplayName()));
+    m_countdown = new KXResendCountdown(ui.lineEditVerfycode->m_button, resendTickMs, this);
+    InitWindow();
+}
+
+CRegisteraccountWnd::~CRegisteraccountWnd() = default;
+
+void CRegisteraccountWnd::InitWindow()
+{
+    ui.stackedWidget->setStyleSheet(QStringLiteral(".QStackedWidget{border:0px;background-color:#ffffff;}"));
+    ui.stackedWidget->setCurrentIndex(0);
+    ui.pushButtonRegister->setAutoDefault(true);
+    for (QWidget *hidden : {static_cast<QWidget *>(ui.frameOffline), static_cast<QWidget *>(ui.labelOffline),
+                            static_cast<QWidget *>(ui.label_8), static_cast<QWidget *>(ui.lineEditOrganAbbr),
+                            static_cast<QWidget *>(ui.areaFrame), static_cast<QWidget *>(ui.addressFrame)})
+        hidden->hide();
+
+    ui.lineEditPhone->setPlaceholderText(QStringLiteral("必填"));
+    ui.lineEditCompanyName->setPlaceholderText(QStringLiteral("必填；限6～20位数字、字母、汉字"));
+    ui.lineEditCompanyName_2->setPlaceholderText(QStringLiteral("必填；限2～20位数字、字母、汉字"));
+    ui.lineEditVerfycode->setPlaceholderText(QStringLiteral("必填"));
+    ui.lineEditPassword->setPlaceholderText(QStringLiteral("必填；限6～20位数字、字母"));
+    ui.lineEditOrganAbbr->setPlaceholderText(QStringLiteral("必填；限2～6位数字、字母、汉字"));
+    ui.lineEditInvitecode->setPlaceholderText(QStringLiteral("选填"));
+    const auto validate = [](auto *field, const QString &pattern) {
+        field->setValidator(new QRegExpValidator(QRegExp(pattern), field));
+    };
+    const QString word = QStringLiteral("[\u4e00-\u9fa5_a-zA-Z0-9]");
+    validate(ui.lineEditPhone, QStringLiteral("^[0-9]{11}$"));
+    validate(ui.lineEditCompanyName, QStringLiteral("^%1{6,20}$").arg(word));
+    validate(ui.lineEditCompanyName_2, QStringLiteral("^%1{20}$").arg(word));
+    validate(ui.lineEditPassword, QStringLiteral("[0-9A-Za-z]{6,20}$"));
+    validate(ui.lineEditOrganAbbr, QStringLiteral("^%1{6}$").arg(word));
+    ui.lineEditVerfycode->m_button->setText(KXResendCountdown::idleText());
+
+    connect(ui.lineEditVerfycode->m_button, &QPushButton::clicked, this,
+            &CRegisteraccountWnd::on_pushButtonGetVerify_clicked);
+    connect(ui.lineEditPhone->m_lineEdit, &QLineEdit::editingFinished, this, &CRegisteraccountWnd::onVerifyAccount);
+    connect(ui.lineEditCompanyName->m_lineEdit, &QLineEdit::editingFinished, this,
+            &CRegisteraccountWnd::onVerifyAccount);
+    for (ImgWidget *tile : {ui.imgWidget01, ui.imgWidget02, ui.imgWidget03}) {
+        connect(tile, &ImgWidget::sgImgWidgetClicked, this, &CRegisteraccountWnd::openImage);
+        connect(tile, &ImgWidget::sgImgWidgetClose, this, &CRegisteraccountWnd::onUpdateImage);
+    }
+    connect(ui.areaWidget, &CAreaWidget::sgAreaChange, this, &CRegisteraccountWnd::OnUpdateLocalCity);
+
+    ui.textEditAddress->setStyleSheet(QString::fromLatin1(qss_textedit_account));
+    ui.textEditAddress->setMaxLenth(128);
+    ui.frameOrganType->hide();
+    ui.labelRoleTypeExplain->hide();
+
+    m_organRoleLayout = new FlowLayout(ui.frameOrganRole, 0, 5, 5);
+    m_roleTypeLayout = new FlowLayout(ui.frameRoleType, 0, 5, 5);
+    m_categoryLayout = new FlowLayout(ui.frameCategory, 0, 5, 5);
+    m_organRoleGroup = new QButtonGroup(this);
+    m_organRoleGroup->setExclusive(true);
+    connect(m_organRoleGroup, &QButtonGroup::idClicked, this,
+            &CRegisteraccountWnd::onOrganRoleChange);
+    m_roleTypeGroup = new QButtonGroup(this);
+    m_roleTypeGroup->setExclusive(true);
+    connect(m_roleTypeGroup, &QButtonGroup::idClicked, this,
+            &CRegisteraccountWnd::onRoleTypeChange);
+    m_categoryGroup = new QButtonGroup(this);
+    m_categoryGroup->setExclusive(false);
+
+    for (QComboBox *box : {static_cast<QComboBox *>(ui.comboBoxFactory),
+                           static_cast<QComboBox *>(ui.comboBoxCarSerises)}) {
+        auto *completer = new QCompleter(box->model(), this);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->popup()->setStyleSheet(QLatin1String(kCompleterStyle));
+        completer->popup()->setItemDelegate(new ComboBoxDelegate(completer->popup()));
+        box->setCompleter(completer);
+    }
+    connect(ui.comboBoxFactory, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CRegisteraccountWnd::OnFactoryChange);
+    connect(ui.comboBoxCarSerises, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CRegisteraccountWnd::OnSaveCarSerises);
+    connect(ui.comboIndustry, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CRegisteraccountWnd::onIndustryChange);
+
+    CTableView *table = ui.tableViewCarSerises;
+    table->installColumnWidth({50, 30, -1, -1});
+    m_carSeriesModel = new CMaincategoryCarSerises(table);
+    table->setModel(m_carSeriesModel);
+    auto *deleteDelegate = new CDelItemDelegate(table);
+    deleteDelegate->setPosition(15, 7, -15, -8);
+    table->setItemDelegateForColumn(0, deleteDelegate);
+    connect(deleteDelegate, &CStyledItemDelegate::sg_button_clicked, this,
+            [this](const QModelIndex &index, int) { on_delItem_carserises(index); });
+    table->setItemDelegate(new CNoFocusDelegate(this));
+    auto *deleteAll = new QPushButton(QStringLiteral("全删"), table);
+    deleteAll->setObjectName(QStringLiteral("pushButtonDeleteAll"));
+    deleteAll->setGeometry(1, 1, 48, 33);
+    deleteAll->setCursor(Qt::PointingHandCursor);
+    deleteAll->setStyleSheet(QStringLiteral("QPushButton{border:none;background:#eef1f6;color:#222222;font:14px;}"
+                                            "QPushButton:hover{background:#ff4948;color:#ffffff;}"));
+    connect(deleteAll, &QPushButton::clicked, this, &CRegisteraccountWnd::on_delItem_allcarserises);
+
+    ui.label_15->hide();
+    ui.frameCategory->hide();
+    ui.frameCarSerises->hide();
+    KXAccountForms::showLogo(ui.labelTitle_2);
+
+    BackgroundWorker::instance()->startWithSlot(
+            [] {
+                auto *response = new ApiResponse<IndExtBody>;
+                ApiService::instance()->getIndsList(response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetIndustryList_finished);
+
+    ApiResponse<ConfigBody> config;
+    ApiService::instance()->getCommonCofigInfo(&config);
+    if (!config.isSuccess()) {
+        qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(config.getReturnMsg());
+        return;
+    }
+    const OssInfo &oss = config.getBody().oss;
+    KXOssInterface *store = KXOssInterface::GetInstance();
+    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer,
+                   KXPlatform::instance()->getContextService());
+    store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
+    store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
+    loadCompanyTypes();
+    if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
+        ui.checkBoxAgree->setChecked(true);
+        ui.checkBoxAgree->hide();
+        ui.pushButtonRegisterProtocol->hide();
+    }
+    setLabelWidths();
+}
+
+void CRegisteraccountWnd::fillLoginInfo(KXLoginInfo &info) const
+{
+    info.setID(ui.lineEditPhone->text());
+    info.setName(ui.lineEditCompanyName_2->text());
+    info.setPassword(ui.lineEditPassword->text());
+}
+
+void CRegisteraccountWnd::setVerifiedPhone(QString phone, QString vcode, QString verId)
+{
+    setTitle(QStringLiteral("完善企业信息"));
+    m_phoneVerified = true;
+    m_phone = phone;
+    m_verId = verId;
+    m_vcode = vcode;
+    if (!m_phone.isEmpty()) {
+        ui.lineEditPhone->setText(m_phone);
+        for (QWidget *row : {static_cast<QWidget *>(ui.label_5), static_cast<QWidget *>(ui.label_6),
+                             static_cast<QWidget *>(ui.lineEditPhone), static_cast<QWidget *>(ui.lineEditVerfycode)})
+            row->hide();
+    }
+    loadOfflineOrgan(m_phone, QString());
+}
+
+void CRegisteraccountWnd::loadCompanyTypes()
+{
+    BackgroundWorker::instance()->startWithSlot(
+            [] {
+                auto *response = new ApiResponse<IndustryBody>;
+                ApiService::instance()->getIndustryList(1, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetCompanyType_finished);
+}
+
+void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
+{
+    const int seq = ++m_lookupSeq;
+    BackgroundWorker::instance()->startWithSlot(
+            [phone, organName, seq] {
+                auto *response = new ApiResponse<OfflineOrganBody>;
+                response->getUserMap().insert(QStringLiteral("phone"), phone);
+                response->getUserMap().insert(QStringLiteral("organName"), organName);
+                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                // The invitation travels in the reply; only the window's
+                // slot writes the window's members.
+                ApiResponse<InviteInfo> invite;
+                ApiService::instance()->getRegisterInvitationCode(phone, &invite);
+                if (invite.isSuccess())
+                    response->getUserMap().insert(QLatin1String(kInviteKey), invite.getBody().toMap());
+                ApiService::instance()->getOfflineOrganDetail(organName, phone, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetOfflineOrgan_finished);
+}
+
+void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId)
+{
+    const int seq = ++m_marketSeq;
+    BackgroundWorker::instance()->startWithSlot(
+            [provinceId, cityId, areaId, seq] {
+                auto *response = new ApiResponse<LocationCityBody>;
+                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetLocationCity_finished);
+}
+
+void CRegisteraccountWnd::loadMakers()
+{
+    BackgroundWorker::instance()->startWithSlot(
+            [] {
+                auto *response = new ApiResponse<MakersBody>;
+                ApiService::instance()->getMakers(response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetFactory_finished);
+}
+
+void CRegisteraccountWnd::loadSeries(QString makeId)
+{
+    const int seq = ++m_seriesSeq;
+    BackgroundWorker::instance()->startWithSlot(
+            [makeId, seq] {
+                auto *response = new ApiResponse<SeriesListBody>;
+                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                ApiService::instance()->getSeries(makeId, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::on_apiGetCarSeries_finished);
+}
+
+void CRegisteraccountWnd::showCategories(QList<OrganCategoryInfo> categories)
+{
+    if (!categories.isEmpty())
+        m_categories = categories;
+    delete m_editCategoryButton;
+    m_editCategoryButton = nullptr;
+    qDeleteAll(m_categoryGroup->buttons());
+    for (const OrganCategoryInfo &category : qAsConst(m_categories)) {
+        auto *button = new CPushButtonSelect(category.categoryName, ui.frameCategory);
+        button->setItemID(category.id);
+        m_categoryLayout->addWidget(button);
+        m_categoryGroup->addButton(button, category.id);
+    }
+    m_editCategoryButton = new QPushButton(QStringLiteral("编辑"), ui.frameCategory);
+    m_editCategoryButton->setObjectName(QStringLiteral("pushButtonEditCategory"));
+    m_editCategoryButton->setFixedSize(60, 30);
+    m_editCategoryButton->setStyleSheet(QString::fromLatin1(qss_btn_primary));
+    connect(m_editCategoryButton, &QPushButton::clicked, this, &CRegisteraccountWnd::on_editCategory_clicked);
+    m_categoryLayout->addWidget(m_editCategoryButton);
+}
+
+void CRegisteraccountWnd::showLocalCities()
+{
+    ui.comboLocalCity->clear();
+    int chosen = 0;
+    for (int i = 0; i < m_localCities.size(); ++i) {
+        ui.comboLocalCity->insertItem(i, m_localCities[i].autoName, m_localCities[i].id);
+        if (m_localCities[i].id == m_offlineOrgan.locationCityId)
+            chosen = i;
+    }
+    ui.comboLocalCity->setCurrentIndex(chosen);
+}
+
+QString CRegisteraccountWnd::photoCachePath(const QString &key) const
+{
+    return KXRegisterRules::organPhotoCachePath(key);
+}
+
+void CRegisteraccountWnd::loadShopPhotos()
+{
+    m_photoPaths.clear();
+    for (const OrganPhotoInfo &photo : qAsConst(m_shopPhotos)) {
+        if (photo.photoType == 1)
+            continue;
+        const QString local = photoCachePath(photo.path);
+        if (local.isEmpty())
+            continue;
+        m_photoPaths.append(local);
+        if (QFileInfo::exists(local)) {
+            showShopPhotos();
+            continue;
+        }
+        KXFileInfo file;
+        file.setFile(local);
+        file.m_url = photo.path;
+        KXOssInterface::GetInstance()->AddTask(file, TaskDownload, TaskPriorNormal);
+    }
+}
+
+void CRegisteraccountWnd::showShopPhotos()
+{
+    const int n = m_photoPaths.size();
+    if (n == 0)
+        return;
+    const QList<ImgWidget *> tiles{ui.imgWidget01, ui.imgWidget02, ui.imgWidget03};
+    for (int i = 0; i < tiles.size(); ++i) {
+        if (i < n) {
+            tiles[i]->setImgName(m_photoPaths[i]);
+            tiles[i]->show();
+        } else {
+            tiles[i]->hide();
+        }
+    }
+}
+
+QString CRegisteraccountWnd::checkedText(QButtonGroup *group) const
+{
+    QAbstractButton *checked = group->checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void CRegisteraccountWnd::updateRoleFrames()
+{
+    const QString role = checkedText(m_organRoleGroup);
+    const QString type = checkedText(m_roleTypeGroup);
+    bool categories = false;
+    bool carSeries = false;
+    if (role.contains(QStringLiteral("厂商")) || role.contains(QStringLiteral("批发商")))
+        categories = true;
+    else if (role.contains(QStringLiteral("零售商")) && type.contains(QStringLiteral("全车件经销商")))
+        carSeries = true;
+    else if (role.contains(QStringLiteral("零售商")) && !type.isEmpty())
+        categories = true;
+    ui.label_15->setVisible(categories);
+    ui.frameCategory->setVisible(categories);
+    ui.frameCarSerises->setVisible(carSeries);
+}
+
+void CRegisteraccountWnd::showCarSeries()
+{
+    m_carSeriesModel->setEntries(m_carSeries.entries());
+    resizeCarSeriesTable();
+}
+
+void CRegisteraccountWnd::resizeCarSeriesTable()
+{
+    const int n = m_carSeriesModel->rowCount();
+    for (int row = 0; row < n; ++row)
+        ui.tableViewCarSerises->setRowHeight(row, 35);
+    ui.tableViewCarSerises->setFixedHeight(n > 0 ? 35 * n + 35 : 0);
+    ui.frameCarSerises->setFixedHeight(ui.tableViewCarSerises->height() + 40);
+    ui.tableViewCarSerises->setVisible(n != 0);
+}
+
+void CRegisteraccountWnd::setLabelWidths()
+{
+    const int width = m_offlineOrgan.id > 0 ? 90 : 120;
+    for (QLabel *label : {ui.label_4, ui.label_5, ui.label_6, ui.label_7, ui.label_8, ui.label_9, ui.label_10,
+                          ui.label_11, ui.label_12, ui.label_13, ui.label_14, ui.label_15, ui.labelRoleType,
+                          ui.labeloOrganType})
+        label->setFixedWidth(width);
+}
+
+void CRegisteraccountWnd::buildRoleTypes(const IndustryInfo &role, const QString &checkName)
+{
+    qDeleteAll(m_roleTypeGroup->buttons());
+    for (const OrganRoleType &type : role.classifyRolesList) {
+        auto *button = new CPushButtonSelect(type.crName, ui.frameRoleType);
+        button->setItemID(type.id);
+        button->setToolTip(type.explain);
+        m_roleTypeGroup->addButton(button, type.id);
+        m_roleTypeLayout->addWidget(button);
+        if (!checkName.isEmpty() && type.crName == checkName)
+            button->setChecked(true);
+    }
+}
+
+void CRegisteraccountWnd::onVerifyAccount()
+{
+    const QString phone = ui.lineEditPhone->m_lineEdit->text().trimmed();
+    const QString name = ui.lineEditCompanyName->m_lineEdit->text().trimmed();
+    QObject *from = sender();
+    if (!phone.isEmpty() && from == ui.lineEditPhone->m_lineEdit && !ui.lineEditPhone->m_lineEdit->hasFocus()) {
+        loadOfflineOrgan(phone, QString());
+        m_countdown->stop();
+    }
+    if (!name.isEmpty() && from == ui.lineEditCompanyName->m_lineEdit
+        && !ui.lineEditCompanyName->m_lineEdit->hasFocus())
+        loadOfflineOrgan(QString(), name);
+}
+
+void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
+{
+    std::unique_ptr<ApiResponse<OfflineOrganBody>> response(static_cast<ApiResponse<OfflineOrganBody> *>(result));
+    const QVariantMap &asked = response->getUserMap();
+    // A later lookup is under way or answered: this reply would undo it.
+    if (asked.value(QLatin1String(kSeqKey)).toInt() != m_lookupSeq)
+        return;
+    if (asked.contains(QLatin1String(kInviteKey)))
+        m_inviteInfo.loadMap(asked.value(QLatin1String(kInviteKey)).toMap());
+    if (response->isSuccess()) {
+        const QString phone = asked.value(QStringLiteral("phone")).toString();
+        const QString name = asked.value(QStringLiteral("organName")).toString();
+        const OfflineOrganBody &body = response->getBody();
+        const OfflineOrganInfo &organ = body.organ;
+        m_shopPhotos = body.organPhotoList;
+        m_categories = body.organCategoryList;
+        m_carSeries.setEntries(body.organVehicleList);
+        if (organ.id > 0) {
+            m_offlineOrgan = organ;
+            for (QWidget *shown : {static_cast<QWidget *>(ui.labelOffline), static_cast<QWidget *>(ui.frameOffline),
+                                   static_cast<QWidget *>(ui.areaFrame), static_cast<QWidget *>(ui.addressFrame)})
+                shown->show();
+            const int industry = ui.comboIndustry->findText(organ.indName);
+            if (industry >= 0)
+                ui.comboIndustry->setCurrentIndex(industry);
+            ui.comboIndustry->setEnabled(false);
+            if (phone.isEmpty() && !name.isEmpty())
+                ui.lineEditPhone->setText(organ.telephone);
+            if (!organ.organName.isEmpty())
+                ui.lineEditCompanyName->setText(organ.organName);
+            if (!organ.organAbbr.isEmpty())
+                ui.lineEditOrganAbbr->setText(organ.organAbbr);
+            if (!organ.bossName.isEmpty())
+                ui.lineEditCompanyName_2->setText(organ.bossName);
+            ui.areaWidget->setInitParam(organ.province, organ.city, organ.district);
+            ui.textEditAddress->setPlainText(organ.address);
+            ui.pushButtonAddImg->setVisible(m_shopPhotos.size() < 3);
+            if (!m_shopPhotos.isEmpty())
+                loadShopPhotos();
+            for (const IndustryInfo &role : qAsConst(m_companyTypes)) {
+                if (role.className != organ.className)
+                    continue;
+                for (QAbstractButton *button : m_organRoleGroup->buttons()) {
+                    if (button->text() == role.className) {
+                        button->setChecked(true);
+                        break;
+                    }
+                }
+                // The rows follow the role type on record too, so they are
+                // set once its button is checked.
+                buildRoleTypes(role, organ.classRoleName);
+                updateRoleFrames();
+                if (role.id == 0) {
+                    ui.lineEditOrganType->setText(organ.otherType);
+                    ui.frameOrganType->show();
+                } else {
+                    ui.frameOrganType->hide();
+                }
+            }
+            loadLocalCities(organ.province, organ.city, organ.district);
+            showCategories(m_categories);
+            loadMakers();
+            showCarSeries();
+        } else if (m_offlineOrgan.id > 0) {
+            m_offlineOrgan = organ;
+            for (QWidget *hidden : {static_cast<QWidget *>(ui.frameOffline), static_cast<QWidget *>(ui.labelOffline),
+                                    static_cast<QWidget *>(ui.areaFrame), static_cast<QWidget *>(ui.addressFrame)})
+                hidden->hide();
+            ui.comboIndustry->setEnabled(true);
+            ui.areaWidget->setInitParam(0, 0, 0);
+            ui.textEditAddress->clear();
+            if (m_organRoleGroup->checkedButton()) {
+                const bool repair = m_companyTypes.value(m_organRoleGroup->checkedId())
+                                            .className.contains(QStringLiteral("修理厂"));
+                ui.areaFrame->setVisible(repair);
+                ui.addressFrame->setVisible(repair);
+            }
+            if (name.isEmpty())
+                ui.lineEditCompanyName->setText(QString());
+            for (auto *field : {ui.lineEditOrganAbbr, ui.lineEditCompanyName_2, ui.lineEditInvitecode})
+                field->setText(QString());
+            ui.lineEditPassword->setText(QString());
+        } else if (!m_inviteInfo.inviteCode.isEmpty()) {
+            ui.comboIndustry->setEnabled(m_inviteInfo.inviteType != 2);
+            ui.lineEditInvitecode->setText(m_inviteInfo.inviteCode);
+            const int industry = ui.comboIndustry->findData(m_inviteInfo.indId);
+            if (industry >= 0)
+                ui.comboIndustry->setCurrentIndex(industry);
+        }
+    }
+    setLabelWidths();
+}

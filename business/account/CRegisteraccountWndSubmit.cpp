@@ -1,0 +1,311 @@
+// The registration window's SMS code, agreement, shop photos and the save.
+#include "business/account/CRegisteraccountWnd.h"
+
+#include "business/account/KXAgreementPage.h"
+#include "business/account/KXRegisterRules.h"
+#include "business/account/RegisterSuccess.h"
+#include "business/api/ApiService.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/services/KXTools.h"
+#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/CLineEdit.h"
+#include "business/widgets/CTextEdit.h"
+#include "business/widgets/ImgWidget.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/services/KXOssInterface.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+const char kSaveTitle[] = "帐号注册";
+constexpr uint kTransferDone = 200;
+
+} // namespace
+
+void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
+{
+    const QString phone = ui.lineEditPhone->text();
+    if (phone.isEmpty()) {
+        ui.lineEditPhone->setVerifyState(false, QStringLiteral("请输入手机号！"));
+        return;
+    }
+    ui.lineEditPhone->setVerifyState(true, QString());
+    BackgroundWorker::instance()->startWithSlot(
+            [phone] {
+                auto *response = new ApiResponse<VerificationCodes>;
+                ApiService::instance()->getRegisterVerCode(phone, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::onGetVerificationCode);
+    m_countdown->start();
+}
+
+void CRegisteraccountWnd::onGetVerificationCode(void *result)
+{
+    std::unique_ptr<ApiResponse<VerificationCodes>> response(static_cast<ApiResponse<VerificationCodes> *>(result));
+    if (response->isSuccess()) {
+        ui.lineEditVerfycode->setVerifyState(true, QString());
+        m_vcode = response->getBody().vcode;
+        m_verId = response->getBody().verId;
+        return;
+    }
+    qCritical().noquote() << QStringLiteral("%1 >> 获取短信验证码失败！")
+                                     .arg(QLatin1String("CRegisteraccountWnd::onGetVerificationCode"));
+    m_countdown->stop();
+    ui.lineEditVerfycode->setVerifyState(false, response->getReturnMsg());
+}
+
+void CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked()
+{
+    ApiResponse<QString> response;
+    ApiService::instance()->getAgreement(1, &response);
+    if (!response.isSuccess()) {
+        CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
+        return;
+    }
+    const QString file = KXAgreementPage::write(response.getBody());
+    if (file.isEmpty()) {
+        CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
+        return;
+    }
+    if (m_agreementViewer)
+        m_agreementViewer(this, QStringLiteral("%1服务协议").arg(QApplication::applicationDisplayName()), file);
+}
+
+bool CRegisteraccountWnd::refuseSave(const QString &text)
+{
+    CKXMessageBox::warning(this, QString::fromUtf8(kSaveTitle), text, CKXMessageBox::Ok, CKXMessageBox::NoButton,
+                           true);
+    return false;
+}
+
+void CRegisteraccountWnd::on_pushButtonRegister_clicked()
+{
+    RegisterParam param;
+    if (m_offlineOrgan.id > 0)
+        param.loadMap(m_offlineOrgan.toMap());
+
+    param.bindPhone = ui.lineEditPhone->text().trimmed();
+    if (param.bindPhone.isEmpty()) {
+        ui.lineEditPhone->setVerifyState(false, QStringLiteral("请输入手机号！"));
+        return;
+    }
+    if (!KXBusiUtils::IsValidCellPhoneNumber(param.bindPhone)) {
+        ui.lineEditPhone->setVerifyState(false, QStringLiteral("请输入正确的手机号！"));
+        return;
+    }
+    ui.lineEditPhone->setVerifyState(true, QString());
+
+    if (!m_phoneVerified) {
+        // The service sends the code with its reply; the typed code is held
+        // against it here and the service checks it again with verId.
+        const QString code = ui.lineEditVerfycode->text().trimmed();
+        if (code.isEmpty() || code != m_vcode) {
+            ui.lineEditVerfycode->setVerifyState(false, QStringLiteral("请输入正确的验证码！"));
+            return;
+        }
+        ui.lineEditVerfycode->setVerifyState(true, QString());
+    }
+    param.vcode = m_vcode;
+    param.verId = m_verId;
+    param.indId = ui.comboIndustry->currentData().toInt();
+
+    param.organName = ui.lineEditCompanyName->text().trimmed();
+    if (param.organName.isEmpty()) {
+        ui.lineEditCompanyName->setVerifyState(false, QStringLiteral("请输入企业名称！"));
+        return;
+    }
+    if (param.organName.length() < 6 || param.organName.length() > 20) {
+        ui.lineEditCompanyName->setVerifyState(false, QStringLiteral("请输入6-20位企业名称"));
+        return;
+    }
+    ui.lineEditCompanyName->setVerifyState(true, QString());
+    param.organAbbr = KXRegisterRules::shortName(param.organName);
+    if (ui.comboLocalCity->isVisibleTo(this))
+        param.locationCityId = ui.comboLocalCity->currentData().toInt();
+
+    param.staffName = ui.lineEditCompanyName_2->text().trimmed();
+    if (param.staffName.length() < 2 || param.staffName.length() > 20) {
+        ui.lineEditCompanyName_2->setVerifyState(false, QStringLiteral("请输入2～20位姓名！"));
+        return;
+    }
+    ui.lineEditCompanyName_2->setVerifyState(true, QString());
+    param.passWord = ui.lineEditPassword->text();
+    if (param.passWord.length() < 6) {
+        ui.lineEditPassword->setVerifyState(false, QStringLiteral("请输入至少6位密码！"));
+        return;
+    }
+    ui.lineEditPassword->setVerifyState(true, QString());
+
+    if (ui.frameOrganRole->isVisibleTo(this)) {
+        if (!m_organRoleGroup->checkedButton() && param.indId == 1) {
+            refuseSave(QStringLiteral("请选择企业角色！"));
+            return;
+        }
+        param.organTypes = QString::number(m_organRoleGroup->checkedId());
+        if (param.organTypes == QLatin1String("0") && param.indId == 1) {
+            param.otherType = ui.lineEditOrganType->text().trimmed();
+            if (param.otherType.isEmpty()) {
+                refuseSave(QStringLiteral("请输入企业角色！"));
+                return;
+            }
+        }
+    }
+    if (ui.areaFrame->isVisibleTo(this)) {
+        ui.areaWidget->getCurrentArea(param.province, param.city, param.district);
+        if (param.province <= 0) {
+            refuseSave(QStringLiteral("请选择省级地域！"));
+            return;
+        }
+        if (param.city <= 0) {
+            refuseSave(QStringLiteral("请选择市级地域！"));
+            return;
+        }
+        if (param.district <= 0) {
+            refuseSave(QStringLiteral("请选择区级地域！"));
+            return;
+        }
+        param.address = ui.textEditAddress->toPlainText();
+    }
+    if (m_offlineOrgan.id > 0 && !m_phoneVerified && param.organTypes.toInt() > 0) {
+        if (ui.frameRoleType->isVisibleTo(this) && !m_roleTypeGroup->checkedButton()) {
+            refuseSave(QStringLiteral("请选择角色类型！"));
+            return;
+        }
+        param.classifyRole = QString::number(m_roleTypeGroup->checkedId());
+        param.organPhotoList = m_shopPhotos;
+        const QString role = checkedText(m_organRoleGroup);
+        const QString type = checkedText(m_roleTypeGroup);
+        const bool retailer = role.contains(QStringLiteral("零售商"));
+        if (retailer && type.contains(QStringLiteral("全车件经销商"))) {
+            param.organVehicleList = m_carSeries.entries();
+        } else if (retailer || role.contains(QStringLiteral("批发商")) || role.contains(QStringLiteral("厂商"))) {
+            if (m_categories.isEmpty()) {
+                refuseSave(QStringLiteral("请选择主营品类！"));
+                return;
+            }
+            param.organCategoryList = m_categories;
+        }
+    }
+    param.invitationCode = ui.lineEditInvitecode->text();
+    if (!ui.checkBoxAgree->isChecked()) {
+        refuseSave(QStringLiteral("您需要同意用户协议才能注册！"));
+        return;
+    }
+
+    // One click, one request: the button waits for the reply.
+    ui.pushButtonRegister->setEnabled(false);
+    const int mode = param.mode;
+    BackgroundWorker::instance()->startWithSlot(
+            [param, mode] {
+                auto *response = new ApiResponse<LoginRespBody>;
+                response->getUserMap().insert(QStringLiteral("mode"), mode);
+                ApiService::instance()->registerUser(param, response);
+                return response;
+            },
+            this, &CRegisteraccountWnd::onRegisterAccount);
+}
+
+void CRegisteraccountWnd::onRegisterAccount(void *result)
+{
+    std::unique_ptr<ApiResponse<LoginRespBody>> response(static_cast<ApiResponse<LoginRespBody> *>(result));
+    if (!response->isSuccess()) {
+        ui.pushButtonRegister->setEnabled(true);
+        refuseSave(QStringLiteral("注册帐号失败，%1！").arg(response->getReturnMsg()));
+        return;
+    }
+    if (m_offlineOrgan.id < 1) {
+        RegisterSuccess notice;
+        const bool certified = response->getUserMap().value(QStringLiteral("mode")).toInt() == 1
+                || response->getBody().organ.isCertified != 0;
+        notice.setShowMode(certified ? 1 : 0);
+        notice.setTitle(QStringLiteral("注册"));
+        DataContext::setNewAccount(notice.exec() == QDialog::Accepted ? 2 : 1);
+    } else {
+        DataContext::setNewAccount(1);
+        CKXMessageBox::success(this, QStringLiteral("注册"), QStringLiteral("账号注册成功！"));
+    }
+    accept();
+}
+
+void CRegisteraccountWnd::on_pushButtonAddImg_clicked()
+{
+    const QString file = m_filePicker ? m_filePicker(this, QStringLiteral("门店照片")) : QString();
+    if (file.isEmpty() || QFileInfo(file).size() == 0)
+        return;
+    m_photoPaths.append(file);
+    KXFileInfo upload;
+    upload.setFile(file);
+    upload.m_url = KXRegisterRules::organPhotoKey(QString::number(m_offlineOrgan.id), file);
+    KXOssInterface::GetInstance()->AddTask(upload, TaskUpload, TaskPriorNormal);
+    ui.pushButtonAddImg->setText(QStringLiteral("正在上传…"));
+    ui.pushButtonAddImg->setEnabled(false);
+}
+
+void CRegisteraccountWnd::On_UploadedImage_finished(const KXFileInfo &file, uint ret)
+{
+    if (!m_photoPaths.contains(file.m_localPath))
+        return;
+    ui.pushButtonAddImg->setText(QStringLiteral("新增"));
+    ui.pushButtonAddImg->setEnabled(true);
+    if (ret != kTransferDone) {
+        // The photo is not in the store: forget it and let the user retry.
+        m_photoPaths.removeAll(file.m_localPath);
+        ui.pushButtonAddImg->setVisible(m_photoPaths.size() < 3);
+        CKXMessageBox::warning(this, QStringLiteral("上传文件"), QStringLiteral("上传门店照片失败！"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+        return;
+    }
+    const QString cache = photoCachePath(file.m_url);
+    if (!cache.isEmpty() && !QFileInfo::exists(cache))
+        QFile::copy(file.m_localPath, cache);
+    ui.pushButtonAddImg->setVisible(m_photoPaths.size() < 3);
+    OrganPhotoInfo photo;
+    photo.organID = m_offlineOrgan.id;
+    photo.photoType = 2;
+    photo.path = file.m_url;
+    m_shopPhotos.append(photo);
+    m_photoPaths.removeAll(file.m_localPath);
+    m_photoPaths.append(cache.isEmpty() ? file.m_localPath : cache);
+    showShopPhotos();
+}
+
+void CRegisteraccountWnd::On_DownloadedImage_finished(const KXFileInfo &file, uint ret)
+{
+    if (ret == kTransferDone && m_photoPaths.contains(file.m_localPath))
+        showShopPhotos();
+}
+
+void CRegisteraccountWnd::openImage(QString imgName)
+{
+    const int index = qMax(0, m_photoPaths.lastIndexOf(imgName));
+    KXTools::showImages(m_photoPaths, index);
+}
+
+void CRegisteraccountWnd::onUpdateImage()
+{
+    auto *tile = qobject_cast<ImgWidget *>(sender());
+    if (!tile)
+        return;
+    const QString name = tile->getImgName();
+    m_photoPaths.removeAll(name);
+    for (int i = 0; i < m_shopPhotos.size(); ++i) {
+        if (photoCachePath(m_shopPhotos[i].path).compare(name, Qt::CaseInsensitive) == 0) {
+            m_shopPhotos.removeAt(i);
+            break;
+        }
+    }
+    ui.pushButtonAddImg->show();
+    showShopPhotos();
+}
