@@ -288,9 +288,17 @@ void CFriendsList::OnSearchMyFriends(void *response)
     m_searchResult = reply->getBody().organs;
     CFriendsImpl::instance()->OnSaveFriends(m_searchResult);
     m_searchTree->clear();
-    for (const SimpleOrgan &organ : qAsConst(m_searchResult)) {
-        auto *item = new QTreeWidgetItem(m_searchTree);
-        m_searchTree->setItemWidget(item, 0, new CListItemWidget(0, QString::number(organ.id), organ.organName, false));
+    // Added in one step: one insertion at a time lays the whole tree out again
+    // for every row.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(m_searchResult.size());
+    for (int i = 0; i < m_searchResult.size(); ++i)
+        items.append(new QTreeWidgetItem);
+    m_searchTree->addTopLevelItems(items);
+    for (int i = 0; i < items.size(); ++i) {
+        const SimpleOrgan &organ = m_searchResult.at(i);
+        m_searchTree->setItemWidget(items.at(i), 0,
+                                    new CListItemWidget(0, QString::number(organ.id), organ.organName, false));
     }
     m_stack->setCurrentIndex(1);
 }
