@@ -231,24 +231,19 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
 
 void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
 {
-    const OrganInfo &info = body.organ;
-    const QString id = QString::number(info.id);
-    KXOrganize organ;
-    organ.setName(info.organName);
-    organ.setID(id);
-    setBusiness(organ, "organAbbreviation", info.organAbbr);
-    setBusiness(organ, "organizePhone", info.telephone);
-    setBusiness(organ, "organType", info.organTypes);
-    setBusiness(organ, "organCertificate", info.isCertified);
+    KXOrganize organ = organFrom(body.organ);
     setBusiness(organ, "isOrganFriend", body.isOrganFriends);
-    if (!info.logoPath.isEmpty())
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-    for (const OrganVehicleInfo &vehicle : info.organVehicleList)
+    for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
         DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
     context()->OnAddOrg(organ);
 }
 
 void CFriendsImpl::OnSaveOrganize(OrganInfo info)
+{
+    context()->OnAddOrg(organFrom(info));
+}
+
+KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
 {
     const QString id = QString::number(info.id);
     KXOrganize organ;
@@ -260,7 +255,7 @@ void CFriendsImpl::OnSaveOrganize(OrganInfo info)
     setBusiness(organ, "organCertificate", info.isCertified);
     if (!info.logoPath.isEmpty())
         setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-    context()->OnAddOrg(organ);
+    return organ;
 }
 
 void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+class KXOrganize;
 struct BusinessGroupInfo;
 struct EmployeeExt;
 struct FriendInfo;
@@ -95,6 +96,8 @@ private:
     CFriendsImpl();
     static CFriendsImpl *createInstance();
 
+    // A company record's fields and logo, shared by both forms of it.
+    KXOrganize organFrom(const OrganInfo &info);
     void queueDownload(const QString &local, const QString &url, bool overrideOld);
 
     // Local files of downloads this store queued and not yet seen finish.
