@@ -14,6 +14,7 @@
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXCodecImpl.h"
+#include "business/widgets/KXAvatar.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
@@ -143,6 +144,8 @@ private slots:
     void downloadEventsArriveFromTheObjectStore();
     void organInfoFromTheBackEnd_data();
     void organInfoFromTheBackEnd();
+    void avatarLabelsPaintTheStoresLogos_data();
+    void avatarLabelsPaintTheStoresLogos();
 
 private:
     QTemporaryDir m_dir;
@@ -725,6 +728,30 @@ void tst_CFriendsImpl::organInfoFromTheBackEnd()
     if (saved)
         QCOMPARE(stored->getName(), name);
     QCOMPARE(DataContext::getMyOrganInfo().organName, ownRecord ? name : QStringLiteral("旧名"));
+}
+
+void tst_CFriendsImpl::avatarLabelsPaintTheStoresLogos_data()
+{
+    QTest::addColumn<int>("avatarKind"); // 2 company, 3 union
+    QTest::addColumn<int>("imageKind");
+    QTest::newRow("company logo") << 2 << int(TRV_IMG_ORGAN);
+    QTest::newRow("union logo") << 3 << int(TRV_IMG_UNION);
+}
+
+void tst_CFriendsImpl::avatarLabelsPaintTheStoresLogos()
+{
+    QFETCH(int, avatarKind);
+    QFETCH(int, imageKind);
+
+    const QString id = QStringLiteral("95%1").arg(avatarKind);
+    QImage logo(100, 100, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 40));
+    QVERIFY(logo.save(store()->getImgName(TRV_IMGTYPE(imageKind), id, QString()), "PNG"));
+    KXAvatar avatar(avatarKind, {id});
+    avatar.setAvatarSize(40, 0);
+    avatar.resize(40, 40);
+    const QImage painted = avatar.grab().toImage();
+    QCOMPARE(painted.pixelColor(20, 20), QColor(200, 30, 40));
 }
 
 QTEST_MAIN(tst_CFriendsImpl)
