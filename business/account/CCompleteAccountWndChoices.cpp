@@ -2,8 +2,8 @@
 // and car series.
 #include "business/account/CCompleteAccountWnd.h"
 
-#include "business/account/CMaincategoryBrand.h"
-#include "business/account/CMaincategoryCarSerises.h"
+#include "business/widgets/CMaincategoryBrand.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CComboBoxSearchObject_200_30.h"
@@ -267,7 +267,7 @@ void CCompleteAccountWnd::OnSaveCategory(int index)
     ui.comboBoxVariety->m_searchEdit->clear();
     OnFilterCategory(QString());
     for (int row = 0; row < m_categoryModel->rowCount(); ++row) {
-        if (m_categoryModel->rowAt(row).value(0).compare(name, Qt::CaseInsensitive) == 0) {
+        if (m_categoryModel->index(row, 2).data().toString().compare(name, Qt::CaseInsensitive) == 0) {
             CKXMessageBox::information(this, QStringLiteral("企业信息"), QStringLiteral("您已添加了该品类！"),
                                        CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
             return;
@@ -295,7 +295,7 @@ void CCompleteAccountWnd::on_delItem_allbrand()
 bool CCompleteAccountWnd::getCurrentCategory(QList<OrganCategoryInfo> &categories)
 {
     for (int row = 0; row < m_categoryModel->rowCount(); ++row) {
-        const QString code = m_categoryModel->rowAt(row).value(1);
+        const QString code = m_categoryModel->index(row, 0).data(Qt::UserRole + 1).toString();
         // The row keeps the category's code; the catalogue entry is found by
         // its numeric id, which the service gives the same value.
         for (const GCategory &entry : qAsConst(m_categoryCatalogue)) {

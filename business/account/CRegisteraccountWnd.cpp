@@ -1,7 +1,7 @@
 // Set-up, loaders and the company on record of the registration window.
 #include "business/account/CRegisteraccountWnd.h"
 
-#include "business/account/CMaincategoryCarSerises.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXRegisterRules.h"
 #include "business/widgets/CLineEdit.h"

@@ -1,7 +1,7 @@
 // The registration window's choices from the service's catalogues.
 #include "business/account/CRegisteraccountWnd.h"
 
-#include "business/account/CMaincategoryCarSerises.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CAreaWidget.h"

@@ -507,6 +507,22 @@ bool addClientPictures(Bundle &bundle)
     ok &= bundle.add(res + QStringLiteral("friendpage/del_nor.png"), draw(20, 20, cross(kDarkGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/del_hover.png"), draw(20, 20, cross(kRed, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/bossunits.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));
+    // The contacts menu's entries and the member rows' chat button.
+    const struct
+    {
+        const char *name;
+        QColor fill;
+    } menuPictures[] = {{"group_newfriend.png", kOrange},      {"group_tagmanager.png", kBlue},
+                        {"group_manageralliance.png", kGreen}, {"group_joinalliance.png", kLightBlue},
+                        {"collect.png", kRed},                 {"group_gongyingshang.png", kGreen},
+                        {"group_kehu.png", kBlue},             {"group_tonghang.png", kOrange},
+                        {"group_huoban.png", kLightBlue},      {"group_jinrong.png", kRed},
+                        {"group_qita.png", kGrey},             {"newfriends.png", kDarkGrey}};
+    for (const auto &picture : menuPictures)
+        ok &= bundle.add(res + QStringLiteral("friendpage/") + QLatin1String(picture.name),
+                         draw(26, 26, roundedBox(picture.fill, Qt::white)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg1.png"), draw(20, 20, disc(kBlue)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg2.png"), draw(20, 20, disc(kLightBlue)));
     ok &= bundle.add(res + QStringLiteral("msgpage/listnoitem.png"), draw(80, 80, document(kGrey)));
     ok &= bundle.add(res + QStringLiteral("msgpage/dataempty.png"), draw(110, 110, document(kLightBlue)));
 
@@ -518,6 +534,10 @@ bool addClientPictures(Bundle &bundle)
     }
 
     ok &= bundle.add(res + QStringLiteral("login/opt_nor1.png"), draw(16, 16, mark(false, false)));
+    // The picker row's check button.
+    for (const char *state : {"opt_nor", "opt_nor_hover", "opt_set", "opt_set_hover"})
+        ok &= bundle.add(res + QStringLiteral("login/%1.png").arg(QLatin1String(state)),
+                         draw(16, 16, mark(false, QByteArray(state).startsWith("opt_set"))));
     ok &= bundle.add(res + QStringLiteral("mine/table_uncheck.png"), draw(16, 16, mark(true, false)));
     ok &= bundle.add(res + QStringLiteral("mine/table_check.png"), draw(16, 16, mark(true, true)));
     ok &= bundle.add(res + QStringLiteral("mine/bossaccount.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));

@@ -1,5 +1,5 @@
 #include "business/account/CCompleteAccountWnd.h"
-#include "business/account/CMaincategoryBrand.h"
+#include "business/widgets/CMaincategoryBrand.h"
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CComboBoxSearchObject_200_30.h"

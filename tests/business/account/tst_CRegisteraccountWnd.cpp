@@ -1,4 +1,4 @@
-#include "business/account/CMaincategoryCarSerises.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/CRegisteraccountWnd.h"
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"

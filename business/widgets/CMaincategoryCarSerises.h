@@ -1,12 +1,13 @@
 #pragma once
 
-#include "business/account/CTextRowsModel.h"
 #include "business/api/OrganVehicleInfo.h"
+#include "business/contacts/CFriendDataBaseModel.h"
 
-// The table of chosen car series: rows of [maker name, series name, "",
-// maker id, series id]; columns delete button, row number, maker, series.
-// Qt::UserRole + 1 gives item 2, + 19 the maker id, + 20 the series id.
-class CMaincategoryCarSerises : public CTextRowsModel
+// The chosen vehicle series of a company's main categories: column 0 is drawn
+// by the table's delete delegate, column 1 numbers the rows, columns 2 and 3
+// name maker and series. Row fields: 0 maker name, 1 series name, 2 the
+// UserRole + 1 value, 3 maker id (UserRole + 19), 4 series id (UserRole + 20).
+class CMaincategoryCarSerises : public CFriendDataBaseModel
 {
     Q_OBJECT
 public:

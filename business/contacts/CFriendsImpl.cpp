@@ -1,0 +1,336 @@
+#include "business/contacts/CFriendsImpl.h"
+
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiService.h"
+#include "business/api/BusinessGroupInfo.h"
+#include "business/api/EmployeeExt.h"
+#include "business/api/FriendInfo.h"
+#include "business/api/FriendRequest.h"
+#include "business/api/OrganDetails.h"
+#include "business/api/OrganEmployeeInfo.h"
+#include "business/api/OrganFriendInfo.h"
+#include "business/api/OrganFullInfoBody.h"
+#include "business/api/OrganInfo.h"
+#include "business/api/SimpleOrgan.h"
+#include "business/api/UserInfo.h"
+#include "business/context/DataContext.h"
+#include "business/widgets/KXAvatar.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXOrganize.h"
+#include "platform/core/KXUnion.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXOssInterface.h"
+
+#include <QDateTime>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QString kBusiness = QStringLiteral("business");
+
+std::once_flag g_once;
+std::unique_ptr<CFriendsImpl> g_instance;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+void setBusiness(ValueObject &object, const char *key, const QVariant &value)
+{
+    object.setExtendParam(QString::fromLatin1(key), value, kBusiness);
+}
+
+// The fields both forms of an employee list carry.
+template<typename Employee>
+void fillStaff(KXUser &user, const Employee &employee, const QString &buId, int userId)
+{
+    user.setID(buId);
+    user.setName(employee.nickName);
+    user.setNick(employee.nickName);
+    user.setPhone(employee.bindPhone);
+    user.setIsBoss(employee.isMain != 0);
+    user.setExtID(userId);
+    user.setStaffName(employee.staffName);
+}
+
+} // namespace
+
+CFriendsImpl *CFriendsImpl::instance()
+{
+    std::call_once(g_once, [] { g_instance.reset(createInstance()); });
+    return g_instance.get();
+}
+
+CFriendsImpl *CFriendsImpl::createInstance()
+{
+    return new CFriendsImpl;
+}
+
+CFriendsImpl::CFriendsImpl() : QObject(nullptr)
+{
+    KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadedImage(KXFileInfo, uint)),
+                                                 RegisterDownloadFinished);
+    // Avatar labels paint company and union logos from the files named here.
+    KXAvatar::setImageNameResolver([](int type, const QString &id) {
+        return CFriendsImpl::instance()->getImgName(TRV_IMGTYPE(type), id, QString());
+    });
+}
+
+CFriendsImpl::~CFriendsImpl() = default;
+
+void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
+{
+    for (const FriendInfo &info : qAsConst(friends)) {
+        const QString id = QString::number(info.id);
+        if (info.type == 1 || info.type == 4) {
+            KXOrganize organ;
+            organ.setID(id);
+            organ.setName(info.name);
+            setBusiness(organ, "organAbbreviation", info.organAbbr);
+            setBusiness(organ, "friendInitials", info.py);
+            setBusiness(organ, "friendType", info.type);
+            setBusiness(organ, "organizeShare", info.isShare);
+            setBusiness(organ, "organShareID", info.shareOrganID);
+            setBusiness(organ, "organShareName", info.shareOrganName);
+            setBusiness(organ, "organType", info.organTypes);
+            setBusiness(organ, "organStrictSelection", info.strictSelection);
+            if (!info.logoPath.isEmpty())
+                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+            context()->OnAddOrg(organ);
+        } else if (info.type == 2 || info.type == 3) {
+            KXUnion alliance;
+            alliance.setID(id);
+            alliance.setName(info.name);
+            setBusiness(alliance, "friendInitials", info.py);
+            setBusiness(alliance, "friendType", info.type);
+            setBusiness(alliance, "certifiedStatus", info.isCertified);
+            if (!info.logoPath.isEmpty())
+                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, info.logoPath));
+            context()->OnAddUnion(alliance);
+        }
+    }
+}
+
+void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
+{
+    for (const FriendRequest &request : qAsConst(requests)) {
+        const int type = request.type.toInt(nullptr, 10);
+        if (type != 1 && type != 2)
+            continue;
+        const QString id = QString::number(request.objectID);
+        const QString applied = QDateTime::fromSecsSinceEpoch(request.createTime)
+                                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (type == 1) {
+            KXOrganize organ;
+            organ.setID(id);
+            organ.setName(request.objectName);
+            setBusiness(organ, "friendApplyTime", applied);
+            setBusiness(organ, "friendStatus", request.status);
+            if (!request.logoPath.isEmpty())
+                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
+            context()->OnAddOrg(organ);
+        } else {
+            KXUnion alliance;
+            alliance.setID(id);
+            alliance.setName(request.objectName);
+            setBusiness(alliance, "friendApplyTime", applied);
+            setBusiness(alliance, "friendStatus", request.status);
+            if (!request.logoPath.isEmpty())
+                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, request.logoPath));
+            context()->OnAddUnion(alliance);
+        }
+    }
+}
+
+void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
+{
+    for (const OrganFriendInfo &info : qAsConst(organs)) {
+        const QString id = QString::number(info.organID);
+        KXOrganize organ;
+        organ.setID(id);
+        organ.setName(info.organName);
+        setBusiness(organ, "friendStatus", info.status);
+        setBusiness(organ, "isOrganFriend", info.isCertified);
+        setBusiness(organ, "organType", info.organTypes);
+        if (!info.logoPath.isEmpty())
+            setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        context()->OnAddOrg(organ);
+    }
+}
+
+void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
+{
+    for (const SimpleOrgan &info : qAsConst(organs)) {
+        const QString id = QString::number(info.id);
+        KXOrganize organ;
+        organ.setID(id);
+        organ.setName(info.organName);
+        setBusiness(organ, "organAbbreviation", info.organAbbr);
+        // Always asked for, under the company's standard logo key.
+        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, QString()));
+        context()->OnAddOrg(organ);
+    }
+}
+
+void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
+                              QList<OrganEmployeeInfo> staff)
+{
+    for (const OrganEmployeeInfo &employee : qAsConst(staff)) {
+        KXUser user;
+        fillStaff(user, employee, employee.buID, employee.userID);
+        user.setStatus(employee.workStatus != 0);
+        user.setOrgId(organId);
+        user.setOrgName(organName);
+        user.setOrgsName(organShortName);
+        user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(employee.userID), QString()));
+        context()->OnAddUser(user);
+    }
+}
+
+void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
+                              QList<EmployeeExt> staff)
+{
+    for (const EmployeeExt &employee : qAsConst(staff)) {
+        KXUser user;
+        fillStaff(user, employee, employee.buId, employee.userId);
+        user.setStatus(employee.isOnline != 0);
+        user.setStatusSdec(employee.sdesc);
+        user.setOrgId(organId);
+        user.setOrgName(organName);
+        user.setOrgsName(organShortName);
+        user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(employee.userId), QString()));
+        context()->OnAddUser(user);
+    }
+}
+
+void CFriendsImpl::OnSaveUser(UserInfo info)
+{
+    KXUser user;
+    user.setID(info.buID);
+    user.setName(info.nickName);
+    user.setNick(info.nickName);
+    user.setPhone(info.bindPhone);
+    user.setIsBoss(info.isMain != 0);
+    user.setStaffName(info.staffName);
+    user.setStatus(info.workStatus != 0);
+    user.setExtID(info.id);
+    const QString organId = QString::number(info.organID);
+    if (KXOrganize *organ = context()->GetOrg(organId)) {
+        user.setOrgName(organ->getName());
+        user.setOrgsName(organ->getExtendParam(QStringLiteral("organAbbreviation"), kBusiness).toString());
+    }
+    user.setOrgId(organId);
+    user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(info.id), info.avatar));
+    context()->OnAddUser(user);
+}
+
+void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
+{
+    KXOrganize organ = organFrom(body.organ);
+    setBusiness(organ, "isOrganFriend", body.isOrganFriends);
+    for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
+        DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
+    context()->OnAddOrg(organ);
+}
+
+void CFriendsImpl::OnSaveOrganize(OrganInfo info)
+{
+    context()->OnAddOrg(organFrom(info));
+}
+
+KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
+{
+    const QString id = QString::number(info.id);
+    KXOrganize organ;
+    organ.setName(info.organName);
+    organ.setID(id);
+    setBusiness(organ, "organAbbreviation", info.organAbbr);
+    setBusiness(organ, "organizePhone", info.telephone);
+    setBusiness(organ, "organType", info.organTypes);
+    setBusiness(organ, "organCertificate", info.isCertified);
+    if (!info.logoPath.isEmpty())
+        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+    return organ;
+}
+
+void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
+{
+    const QString id = QString::number(info.organID);
+    KXOrganize organ;
+    organ.setName(info.organName);
+    organ.setID(id);
+    setBusiness(organ, "organizePhone", info.phone);
+    setBusiness(organ, "organType", info.organTypes);
+    setBusiness(organ, "organCertificate", info.isCertified);
+    if (!info.logoPath.isEmpty())
+        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+    context()->OnAddOrg(organ);
+}
+
+void CFriendsImpl::OnSaveOrganize(OrganDetails info)
+{
+    KXOrganize organ;
+    organ.setName(info.name);
+    organ.setID(QString::number(info.id));
+    context()->OnAddOrg(organ);
+}
+
+void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
+{
+    for (const BusinessGroupInfo &group : qAsConst(groups)) {
+        const QString id = QString::number(group.id);
+        KXUnion alliance;
+        alliance.setID(id);
+        alliance.setName(group.grpName);
+        setBusiness(alliance, "unionAbbreviation", group.grpAbbr);
+        setBusiness(alliance, "unionAuditStatus", group.resultType);
+        setBusiness(alliance, "unionType", group.type);
+        setBusiness(alliance, "unionOrganID", group.organId);
+        setBusiness(alliance, "unionCode", group.grpCode);
+        if (!group.logo.isEmpty())
+            setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, group.logo));
+        context()->OnAddUnion(alliance);
+    }
+}
+
+void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
+{
+    for (const BusinessGroupInfo &group : qAsConst(groups)) {
+        KXUnion alliance;
+        alliance.setID(QString::number(group.id));
+        alliance.setName(group.grpName);
+        setBusiness(alliance, "unionType", group.type);
+        setBusiness(alliance, "unionOrganID", group.organId);
+        setBusiness(alliance, "unionCode", group.grpCode);
+        // A search result's audit state is its status, not the member's result.
+        setBusiness(alliance, "unionAuditStatus", group.status);
+        context()->OnAddUnion(alliance);
+    }
+}
+
+void CFriendsImpl::getOrganInfo(int organId)
+{
+    auto *response = new ApiResponse<OrganFullInfoBody>;
+    BackgroundWorker::instance()->startWithSlot(
+            [organId, response]() {
+                ApiService::instance()->getOrganFullInfo(organId, response);
+                return response;
+            },
+            this, &CFriendsImpl::on_apiGetOrganInfo_finished);
+}
+
+void CFriendsImpl::on_apiGetOrganInfo_finished(void *response)
+{
+    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
+    if (!reply || !reply->isSuccess())
+        return;
+    const OrganFullInfoBody body = reply->getBody();
+    OnSaveOrganize(body);
+    if (body.organ.id == DataContext::getMyself().organID)
+        DataContext::setMyOrganInfo(body.organ);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/core/KXFileInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class KXOrganize;
+struct BusinessGroupInfo;
+struct EmployeeExt;
+struct FriendInfo;
+struct FriendRequest;
+struct OrganDetails;
+struct OrganEmployeeInfo;
+struct OrganFriendInfo;
+struct OrganFullInfoBody;
+struct OrganInfo;
+struct SimpleOrgan;
+struct UserInfo;
+
+// The picture kinds of the contact store. Each fixes a local file under the
+// user's folder, an object key and a download rule.
+enum TRV_IMGTYPE {
+    TRV_IMG_USER = 0,        // user avatar
+    TRV_IMG_ORGAN = 1,       // company logo
+    TRV_IMG_ORGAN_PHOTO = 2, // company picture
+    TRV_IMG_UNION = 3,       // union logo
+    TRV_IMG_BUSINESS = 4,    // business picture
+    TRV_IMG_MESSAGE = 5,     // message picture
+    TRV_IMG_CARLOGO = 6,     // car logo of a vehicle make
+};
+
+// The contact store: turns the back end's records of companies, people,
+// friend requests and business groups into context objects (it keeps no data
+// of its own), and names, keys and fetches their pictures.
+//
+// Threads: the GUI thread only. Save operations are synchronous; getOrganInfo
+// asks the back end on the global pool and saves when the reply comes back.
+// The one instance lives until the process exits.
+class CFriendsImpl : public QObject
+{
+    Q_OBJECT
+public:
+    static CFriendsImpl *instance();
+    ~CFriendsImpl() override;
+
+    // Friend companies (type 1 or 4) and unions (2 or 3) of a contact group;
+    // other types are skipped.
+    void OnSaveFriends(QList<FriendInfo> friends);
+    // Requests whose type text is "1" (company) or "2" (union).
+    void OnSaveFriends(QList<FriendRequest> requests);
+    void OnSaveFriends(QList<OrganFriendInfo> organs);
+    void OnSaveFriends(QList<SimpleOrgan> organs);
+    void OnSaveUser(QString organId, QString organName, QString organShortName, QList<OrganEmployeeInfo> staff);
+    void OnSaveUser(QString organId, QString organName, QString organShortName, QList<EmployeeExt> staff);
+    void OnSaveUser(UserInfo user);
+    void OnSaveOrganize(OrganFullInfoBody body);
+    void OnSaveOrganize(OrganInfo organ);
+    void OnSaveOrganize(OrganFriendInfo organ);
+    void OnSaveOrganize(OrganDetails organ);
+    void OnSaveBusinessGroups(QList<BusinessGroupInfo> groups); // joined or managed
+    void OnSaveBusinessGroup(QList<BusinessGroupInfo> groups);  // found by a search
+    // Fetches and saves one company's full information; the user's own
+    // company record is replaced too when it is the user's own.
+    void getOrganInfo(int organId);
+
+    // The local file of a picture: always under the user's folder of its
+    // kind. An id or a file name that is not a plain name is hashed. Empty
+    // when no user folder exists (nobody logged in).
+    QString getImgName(TRV_IMGTYPE kind, QString id, QString url);
+    // The object key of a picture; kinds 2, 4 and 5 give a new key on every
+    // call (never the same twice in this process). Empty for other kinds.
+    QString getImgUrl(TRV_IMGTYPE kind, QString id);
+    // Queues the download when needed and returns the local file at once.
+    // Addresses are fetched over https.
+    QString DownloadImage(TRV_IMGTYPE kind, QString id, QString url);
+    QString DownloadOperateLogo(); // the chat guide banner picture
+    QString getRandomString(int count); // count decimal digits
+    QString getSericesName(int); // empty: the store keeps no service names
+
+signals:
+    void sgImageDownloaded(int type, QString imgName);
+    void sgOperateLogoDownloaded();
+
+public slots:
+    // Every finished download of the object store arrives here. Only a
+    // download this store queued is cleaned up when it left an empty file.
+    void OnDownloadedImage(const KXFileInfo &file, uint ret);
+
+protected slots:
+    void on_apiGetOrganInfo_finished(void *response);
+
+private:
+    CFriendsImpl();
+    static CFriendsImpl *createInstance();
+
+    // A company record's fields and logo, shared by both forms of it.
+    KXOrganize organFrom(const OrganInfo &info);
+    void queueDownload(const QString &local, const QString &url, bool overrideOld);
+
+    // Local files of downloads this store queued and not yet seen finish.
+    QSet<QString> m_pending;
+};

@@ -1,0 +1,224 @@
+#include "business/contacts/CFriendsImpl.h"
+
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/services/KXOssInterface.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString kScaledLogo = QStringLiteral("@100h_100w.png");
+const QString kScaledCarLogo = QStringLiteral("@30h_30w.png");
+const QString kOperateLogo = QStringLiteral("/rec/files/agentoperatelogo.png");
+
+// Ids and file names from the server become part of a local file name only
+// when they are plain; anything else is replaced by its digest, so no name
+// can climb out of its folder or clash with a file of another form.
+QString plainId(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (plain.match(id).hasMatch())
+        return id;
+    return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString plainFileName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.@-]{0,127}$"));
+    if (plain.match(name).hasMatch() && !name.contains(QLatin1String("..")))
+        return name;
+    QString hashed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex());
+    static const QRegularExpression plainSuffix(QStringLiteral("^[A-Za-z0-9]{1,5}$"));
+    const QString suffix = QFileInfo(name).suffix();
+    if (plainSuffix.match(suffix).hasMatch())
+        hashed += QLatin1Char('.') + suffix;
+    return hashed;
+}
+
+// The last component of an address's or object key's path.
+QString urlFileName(const QString &url)
+{
+    QString path = url;
+    if (url.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
+        path = QUrl(url).path();
+    } else {
+        const int cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+        if (cut >= 0)
+            path.truncate(cut);
+    }
+    return path.section(QLatin1Char('/'), -1);
+}
+
+QString fileIn(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return QString();
+    return KXAppPaths::childPath(folder, name);
+}
+
+QString overHttps(const QString &url)
+{
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return QStringLiteral("https://") + url.mid(7);
+    return url;
+}
+
+// Seconds for upload keys: never the same twice in this process, so two
+// uploads for one id within one second get keys of their own.
+qint64 uniqueSeconds()
+{
+    static qint64 last = 0;
+    qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now <= last)
+        now = last + 1;
+    last = now;
+    return now;
+}
+
+} // namespace
+
+QString CFriendsImpl::getImgName(TRV_IMGTYPE kind, QString id, QString url)
+{
+    const QString avatar = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    QString folder;
+    switch (kind) {
+    case TRV_IMG_USER:
+        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)));
+    case TRV_IMG_ORGAN:
+        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)));
+    case TRV_IMG_UNION:
+        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)));
+    case TRV_IMG_CARLOGO:
+        return fileIn(KXBusiUtils::GetUserPath(QStringLiteral("CarLogo")),
+                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)));
+    case TRV_IMG_ORGAN_PHOTO:
+        folder = QStringLiteral("Organize");
+        break;
+    case TRV_IMG_BUSINESS:
+        folder = QStringLiteral("Bussiness");
+        break;
+    case TRV_IMG_MESSAGE:
+        folder = QStringLiteral("Message");
+        break;
+    }
+    if (folder.isEmpty() || url.isEmpty())
+        return avatar;
+    return fileIn(KXBusiUtils::GetUserPath(folder), plainFileName(urlFileName(url)));
+}
+
+QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
+{
+    switch (kind) {
+    case TRV_IMG_USER:
+        return QStringLiteral("logo/user/%1_logo").arg(id);
+    case TRV_IMG_ORGAN:
+        return QStringLiteral("logo/organ/%1_logo").arg(id);
+    case TRV_IMG_ORGAN_PHOTO:
+        return QStringLiteral("organ/%1_%2").arg(id).arg(uniqueSeconds());
+    case TRV_IMG_UNION:
+        return QStringLiteral("logo/union/%1_logo").arg(id);
+    case TRV_IMG_BUSINESS:
+    case TRV_IMG_MESSAGE:
+        return QStringLiteral("organ/%1_%2_%3").arg(id).arg(uniqueSeconds()).arg(getRandomString(4));
+    case TRV_IMG_CARLOGO:
+        return QStringLiteral("logo/carlogo/%1.png").arg(id);
+    }
+    return QString();
+}
+
+QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
+{
+    const QString local = getImgName(kind, id, url);
+    // Without a file name (no user folder, or a picture kind that names
+    // none without its address) there is nothing to write to.
+    if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || QFileInfo(local).isDir())
+        return local;
+    QString key = url.isEmpty() ? getImgUrl(kind, id) : url;
+    if ((kind == TRV_IMG_CARLOGO || kind == TRV_IMG_ORGAN_PHOTO) && QFileInfo::exists(local))
+        return local;
+    key = overHttps(key);
+    if (kind == TRV_IMG_USER || kind == TRV_IMG_ORGAN || kind == TRV_IMG_UNION)
+        key += kScaledLogo;
+    else if (kind == TRV_IMG_CARLOGO)
+        key += kScaledCarLogo;
+    queueDownload(local, key, true);
+    return local;
+}
+
+QString CFriendsImpl::DownloadOperateLogo()
+{
+    const QString local = KXAppPaths::path(kOperateLogo.mid(1));
+    const QString url = overHttps(KXOssInterface::GetInstance()->getBaseImgUrlHeader())
+                        + QStringLiteral("/wek/banner/chat_guide_banner_pic.png");
+    queueDownload(local, url, false);
+    return local;
+}
+
+QString CFriendsImpl::getRandomString(int count)
+{
+    QString digits;
+    for (int i = 0; i < count; ++i)
+        digits += QChar(QLatin1Char('0').unicode() + int(QRandomGenerator::global()->bounded(10)));
+    return digits;
+}
+
+QString CFriendsImpl::getSericesName(int)
+{
+    return QString();
+}
+
+void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld)
+{
+    KXFileInfo info;
+    info.setFile(local);
+    info.m_url = url;
+    info.m_override = overrideOld;
+    m_pending.insert(QDir::cleanPath(local));
+    KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
+}
+
+void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)
+{
+    const QString path = file.m_localPath;
+    if (path.endsWith(kOperateLogo)) {
+        m_pending.remove(QDir::cleanPath(path));
+        emit sgOperateLogoDownloaded();
+        return;
+    }
+    if (ret == 200) {
+        const auto under = [&path](const QString &folder) {
+            const QString root = KXBusiUtils::GetUserPath(folder);
+            return !root.isEmpty() && path.contains(root);
+        };
+        int kind = -1;
+        if (under(QStringLiteral("Organize"))) {
+            kind = TRV_IMG_ORGAN_PHOTO;
+        } else if (under(QStringLiteral("Bussiness"))) {
+            kind = TRV_IMG_BUSINESS;
+        } else if (under(QStringLiteral("CarLogo"))) {
+            kind = TRV_IMG_CARLOGO;
+        } else if (under(QStringLiteral("avatar"))) {
+            const QString own = QStringLiteral("avatar_user_%1@100h_100w.png").arg(DataContext::getMyself().id);
+            if (QFileInfo(path).fileName() == own)
+                kind = TRV_IMG_USER;
+        }
+        if (kind >= 0)
+            emit sgImageDownloaded(kind, path);
+    }
+    // Only downloads queued here are cleaned up: another window's file of
+    // the same moment is none of the store's business.
+    if (!m_pending.remove(QDir::cleanPath(path)))
+        return;
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0)
+        QFile::remove(path);
+}
