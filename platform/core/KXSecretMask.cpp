@@ -113,15 +113,6 @@ int maskedValueEnd(const QString &text, int start, int level)
     return end;
 }
 
-} // namespace
-
-QString KXSecretMask::mask()
-{
-    return QStringLiteral("******");
-}
-
-namespace {
-
 // The common case without allocating: an ASCII name of bounded length,
 // lowered into a buffer and searched bytewise. Any other name takes the
 // general path. Returns -1 when the name is not of that kind.
@@ -157,6 +148,11 @@ bool isSecretNameView(QStringView name)
 }
 
 } // namespace
+
+QString KXSecretMask::mask()
+{
+    return QStringLiteral("******");
+}
 
 bool KXSecretMask::isSecretName(const QString &name)
 {
