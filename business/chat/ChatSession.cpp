@@ -37,7 +37,9 @@ const PrefixKind kPrefixes[] = {
 
 quint32 createTimeOf(KXMessage *message)
 {
-    const QVariant notice = message->getExtendParam(QStringLiteral("msg_map"), kBusiness);
+    // The parameter's full name, made once: the sort reads it for every message.
+    static const QString noticeMapKey = kBusiness + QStringLiteral("_msg_map");
+    const QVariant notice = message->getExtendParam(noticeMapKey, QString());
     // Only notices carry the map; parsing an empty text still costs a time
     // zone look-up, which for a chat message is all the sort would pay for.
     if (!notice.isValid())
