@@ -2,6 +2,7 @@
 // holds 10,000, against one sorted std::merge of plain structs.
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/ChatSession.h"
+#include "business/chat/ISessionHistoryStore.h"
 #include "business/chat/SessionHistory.h"
 #include "business/services/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
     KXConfiger::instance()->setImServer(QStringLiteral("kx.bench"), QStringLiteral("127.0.0.1"), 5222);
     auto *store = new KXSqliteHistoryStore(dir.filePath(QStringLiteral("bench.db")));
     KXPlatform::instance()->init(new KXStubBusiProcess, store, new KXCodecImpl);
+    ISessionHistoryStore::install(store); // as the client shell installs its store
     KXLoginInfo login;
     login.setID(QStringLiteral("100"));
     KXPlatform::instance()->getContextService()->OnSetLoginInfo(login);
@@ -99,5 +102,21 @@ int main(int argc, char **argv)
         std::printf("plain_std_merge %.3f ms\n", baselineNs / 1e6);
         std::printf("ratio %.1f %s/plain_std_merge\n", double(mergeNs) / double(qMax<qint64>(1, baselineNs)), name);
     }
+
+    // Where the merge's time goes: the codec's share of it, and the bare JSON
+    // parse inside the codec, which no merge of server bodies can avoid.
+    QElapsedTimer timer;
+    timer.start();
+    KXCodecImpl codec;
+    for (const MsgRecord &r : incoming.msgList) {
+        KXMessage message;
+        codec.decode(&message, r.body);
+    }
+    std::printf("codec_decode_%d %.3f ms\n", kCount, timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    int objects = 0;
+    for (const MsgRecord &r : incoming.msgList)
+        objects += QJsonDocument::fromJson(r.body.toUtf8()).isObject() ? 1 : 0;
+    std::printf("json_parse_%d %.3f ms\n", objects, timer.nsecsElapsed() / 1e6);
     return 0;
 }

@@ -37,9 +37,17 @@ const PrefixKind kPrefixes[] = {
 
 quint32 createTimeOf(KXMessage *message)
 {
-    const QVariantMap map = message->getExtendParam(QStringLiteral("msg_map"), kBusiness).toMap();
-    const QDateTime created = QDateTime::fromString(map.value(QStringLiteral("createTime")).toString(),
-                                                    QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // The parameter's full name, made once: the sort reads it for every message.
+    static const QString noticeMapKey = kBusiness + QStringLiteral("_msg_map");
+    const QVariant notice = message->getExtendParam(noticeMapKey, QString());
+    // Only notices carry the map; parsing an empty text still costs a time
+    // zone look-up, which for a chat message is all the sort would pay for.
+    if (!notice.isValid())
+        return 4294967295u;
+    const QString text = notice.toMap().value(QStringLiteral("createTime")).toString();
+    if (text.isEmpty())
+        return 4294967295u;
+    const QDateTime created = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!created.isValid())
         return 4294967295u;
     return quint32(created.toSecsSinceEpoch());

@@ -4,6 +4,7 @@
 #include "business/api/ChatRoomDetail.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
+#include "business/chat/UnionNameLookup.h"
 #include "business/services/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
@@ -37,16 +38,6 @@ bool fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
     return true;
 }
 
-// The union's abbreviation from the session information of kind 3.
-QString fetchUnionName(const QString &unionId)
-{
-    ApiResponse<SessionListBody> reply;
-    ApiService::instance()->getSessionInfo({qMakePair(3, unionId)}, &reply);
-    if (!reply.isSuccess() || reply.getBody().sessionInfoList.isEmpty())
-        return QString();
-    return reply.getBody().sessionInfoList.first().abbr;
-}
-
 QString partyLabel(KXUser *user)
 {
     if (!user)
@@ -61,9 +52,8 @@ void applyUnion(ChatSession *session, const QString &part)
         session->setUnionId(QStringLiteral("-1"));
         session->setUnionName(QStringLiteral("本地调货"));
     } else if (session->unionName().isEmpty() && part.toInt() >= 1) {
-        const QString name = fetchUnionName(part);
         session->setUnionId(part);
-        session->setUnionName(name);
+        UnionNameLookup::start(session->getID(), part);
     }
 }
 

@@ -6,7 +6,8 @@ class ChatSession;
 struct ChatRoomDetail;
 
 // The details of a conversation, from its id and from the server. The
-// server requests and user lookups block the calling thread; the session
+// server requests and user lookups block the calling thread, except the
+// business group's name, which arrives later (UnionNameLookup); the session
 // objects are written on the GUI thread (queued when called elsewhere).
 
 // Loads the stored messages when needed and, once per run unless forced,

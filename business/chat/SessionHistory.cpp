@@ -61,6 +61,10 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     const QString domain = KXConfiger::instance()->getDomain();
     QList<KXMessage> collected;
     collected.reserve(body.msgList.size());
+    // A page of history is saved in one transaction where the store offers
+    // it; a transaction per message costs more than the rest of the merge.
+    ISessionHistoryStore *historyStore = ISessionHistoryStore::current();
+    QList<KXMessage> unsaved;
     for (const MsgRecord &record : body.msgList) {
         KXMessage message;
         message.setSessionId(sessionId);
@@ -75,8 +79,12 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
         if (message.getID().isEmpty())
             continue; // a body the codec refused
         if (known) {
-            if (store && persistence && !session->getMessage(message.getID()))
-                persistence->SaveMessage(message);
+            if (store && persistence && !session->getMessage(message.getID())) {
+                if (historyStore)
+                    unsaved << message;
+                else
+                    persistence->SaveMessage(message);
+            }
             collected << message;
         } else {
             session->addMessage(message);
@@ -84,6 +92,8 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     }
     if (!known)
         return;
+    if (!unsaved.isEmpty() && !historyStore->saveMessages(unsaved))
+        qCWarning(lcChatHistory).noquote() << "history of" << sessionId << "not stored";
     context->OnBatchAddMessage(collected);
     // The session's parameters have no lock: they are written where the
     // windows read them.

@@ -15,7 +15,8 @@ constexpr int kHistoryTrimThreshold = 90;
 
 // Turns server records into messages of the session. For a session of the
 // context: stored messages are loaded first, new ones are saved when store
-// is set, all are filed under the context's lock, then the session's last
+// is set (in one transaction of the installed history store when there is
+// one, else one by one), all are filed under the context's lock, then the session's last
 // message text is refreshed and the session announced (notify) or saved;
 // that last step runs on the GUI thread. For any other session object the
 // messages are added to it directly.

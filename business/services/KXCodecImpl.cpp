@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <array>
+
 Q_LOGGING_CATEGORY(lcCodec, "KXCodeImpl")
 Q_LOGGING_CATEGORY(lcPushError, "pushmessge error:")
 
@@ -22,6 +24,28 @@ namespace {
 const QString kBusiness = QStringLiteral("business");
 const QString kContent = QStringLiteral("business_content");
 const char *const kCardKeys[] = {"nick", "userId", "organName", "organId", "organAbbr", "unionName", "unionId"};
+constexpr int kCardKeyCount = int(sizeof(kCardKeys) / sizeof(kCardKeys[0]));
+
+struct CardKey
+{
+    QString name;   // in the body's "user"
+    QString stored; // the parameter's full name in the group "business"
+};
+
+// Made once: every decoded message sets all of them, and building the full
+// names per message cost as much as the rest of the card.
+const std::array<CardKey, kCardKeyCount> &cardKeys()
+{
+    static const std::array<CardKey, kCardKeyCount> keys = [] {
+        std::array<CardKey, kCardKeyCount> made;
+        for (int i = 0; i < kCardKeyCount; ++i) {
+            made[size_t(i)].name = QString::fromLatin1(kCardKeys[i]);
+            made[size_t(i)].stored = kBusiness + QLatin1Char('_') + made[size_t(i)].name;
+        }
+        return made;
+    }();
+    return keys;
+}
 
 // Parses as it stands first: "&quot;" inside a valid body is text. Only a
 // body that does not parse is tried again with the entity replaced.
@@ -133,16 +157,24 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
     ChatMessage *chat = static_cast<ChatMessage *>(message);
     chat->setType(unsigned(type));
     chat->setID(object.value(QStringLiteral("sendMsgKey")).toVariant().toString().trimmed());
-    const QVariantMap content = object.value(QStringLiteral("content")).toObject().toVariantMap();
-    for (auto it = content.cbegin(); it != content.cend(); ++it)
-        chat->setContentParam(it.key(), it.value());
-    chat->setBody(content.value(QStringLiteral("text")).toString());
-    if (object.contains(QStringLiteral("roommates")))
-        chat->setRoommates(object.value(QStringLiteral("roommates")).toVariant().toString());
-    const QVariantMap card = object.value(QStringLiteral("user")).toObject().toVariantMap();
+    // Values are read as their variant forms, as a map of the whole object
+    // would give them, without building that map for every message.
+    const QJsonObject content = object.value(QStringLiteral("content")).toObject();
+    QString text;
+    for (auto it = content.constBegin(); it != content.constEnd(); ++it) {
+        const QVariant value = it.value().toVariant();
+        if (it.key() == QLatin1String("text"))
+            text = value.toString();
+        chat->setContentParam(it.key(), value);
+    }
+    chat->setBody(text);
+    const auto roommates = object.constFind(QStringLiteral("roommates"));
+    if (roommates != object.constEnd())
+        chat->setRoommates(roommates.value().toVariant().toString());
+    const QJsonObject card = object.value(QStringLiteral("user")).toObject();
     if (!card.isEmpty()) {
-        for (const char *key : kCardKeys)
-            chat->setExtendParam(QLatin1String(key), card.value(QLatin1String(key)).toString(), kBusiness);
+        for (const CardKey &key : cardKeys())
+            chat->setExtendParam(key.stored, card.value(key.name).toVariant().toString(), QString());
     }
 }
 

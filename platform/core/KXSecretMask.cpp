@@ -1,6 +1,9 @@
 #include "platform/core/KXSecretMask.h"
 
 #include <QRegularExpression>
+#include <QStringView>
+
+#include <cstring>
 
 namespace {
 
@@ -61,24 +64,25 @@ bool endsLiteral(QChar c)
 }
 
 // When a member name of the given level starts at pos, its name and the index
-// of its value (after the colon); otherwise an empty name.
-QString memberAt(const QString &text, int pos, int level, int *valueStart)
+// of its value (after the colon); otherwise an empty name. The name is a view
+// into text: every quote of a scanned text passes through here.
+QStringView memberAt(const QString &text, int pos, int level, int *valueStart)
 {
     if (!isQuoteAt(text, pos, level))
-        return QString();
+        return QStringView();
     const int nameStart = pos + quoteLength(level);
     int i = nameStart;
     while (i < text.size() && i - nameStart <= kMaxNameLength && text.at(i) != QLatin1Char('"')
            && text.at(i) != QLatin1Char('\\'))
         ++i;
     if (i == nameStart || !isQuoteAt(text, i, level))
-        return QString();
-    const QString name = text.mid(nameStart, i - nameStart);
+        return QStringView();
+    const QStringView name = QStringView(text).mid(nameStart, i - nameStart);
     i += quoteLength(level);
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     if (i >= text.size() || text.at(i) != QLatin1Char(':'))
-        return QString();
+        return QStringView();
     ++i;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
@@ -109,6 +113,40 @@ int maskedValueEnd(const QString &text, int start, int level)
     return end;
 }
 
+// The common case without allocating: an ASCII name of bounded length,
+// lowered into a buffer and searched bytewise. Any other name takes the
+// general path. Returns -1 when the name is not of that kind.
+int isSecretAsciiName(QStringView name)
+{
+    char lower[kMaxNameLength + 1];
+    if (name.size() > kMaxNameLength)
+        return -1;
+    for (int i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c == 0 || c > 0x7f)
+            return -1;
+        lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    lower[name.size()] = 0;
+    for (const char *word : kSecretWords) {
+        if (std::strstr(lower, word))
+            return 1;
+    }
+    for (const char *secretName : kSecretNames) {
+        if (std::strcmp(lower, secretName) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+bool isSecretNameView(QStringView name)
+{
+    const int ascii = isSecretAsciiName(name);
+    if (ascii >= 0)
+        return ascii == 1;
+    return KXSecretMask::isSecretName(name.toString());
+}
+
 } // namespace
 
 QString KXSecretMask::mask()
@@ -118,6 +156,9 @@ QString KXSecretMask::mask()
 
 bool KXSecretMask::isSecretName(const QString &name)
 {
+    const int ascii = isSecretAsciiName(name);
+    if (ascii >= 0)
+        return ascii == 1;
     const QString lower = name.toLower();
     for (const char *word : kSecretWords) {
         if (lower.contains(QLatin1String(word)))
@@ -144,8 +185,8 @@ QString KXSecretMask::maskJson(const QString &text)
         const int level = escaped ? 1 : 0;
         const int start = escaped ? pos - 1 : pos;
         int valueStart = 0;
-        const QString name = memberAt(text, start, level, &valueStart);
-        if (name.isEmpty() || !isSecretName(name)) {
+        const QStringView name = memberAt(text, start, level, &valueStart);
+        if (name.isEmpty() || !isSecretNameView(name)) {
             ++pos;
             continue;
         }
@@ -169,6 +210,9 @@ QString KXSecretMask::maskJson(const QString &text)
 QString KXSecretMask::maskUrl(const QString &url)
 {
     static const QRegularExpression item(QStringLiteral("([?&;])([^=&#;]+)=([^&#;]*)"));
+    // Most addresses carry no query: nothing for the expression to find.
+    if (!url.contains(QLatin1Char('?')) && !url.contains(QLatin1Char('&')) && !url.contains(QLatin1Char(';')))
+        return url;
     QString result;
     int copied = 0;
     QRegularExpressionMatchIterator it = item.globalMatch(url);

@@ -43,7 +43,7 @@ QVariant variantFromJson(const QJsonValue &value)
 
 QString extendKey(const QString &key, const QString &group)
 {
-    return group.isEmpty() ? key : QStringLiteral("%1_%2").arg(group, key);
+    return group.isEmpty() ? key : group + QLatin1Char('_') + key;
 }
 
 } // namespace

@@ -11,15 +11,34 @@ namespace {
 // TLS sessions) open, so a new client per request still reuses them.
 constexpr size_t kMaxIdleHandles = 32;
 
+// A libcurl handle with the options that are the same for every request
+// already set, and the header list of its last request: setting them again
+// (and resetting the handle in between) cost a fifth of a small request.
+struct Handle
+{
+    CURL *curl = nullptr;
+    bool configured = false;
+    std::string authorities; // the trusted authority file the options name
+    std::map<std::string, std::string> headerSource;
+    curl_slist *headers = nullptr;
+
+    ~Handle()
+    {
+        curl_slist_free_all(headers);
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
 struct HandlePool
 {
     std::mutex mutex;
-    std::vector<CURL *> idle;
+    std::vector<Handle *> idle;
 
     ~HandlePool()
     {
-        for (CURL *handle : idle)
-            curl_easy_cleanup(handle);
+        for (Handle *handle : idle)
+            delete handle;
     }
 };
 
@@ -29,21 +48,23 @@ HandlePool &handlePool()
     return pool;
 }
 
-CURL *takeHandle()
+Handle *takeHandle()
 {
     HandlePool &pool = handlePool();
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
         if (!pool.idle.empty()) {
-            CURL *handle = pool.idle.back();
+            Handle *handle = pool.idle.back();
             pool.idle.pop_back();
             return handle;
         }
     }
-    return curl_easy_init();
+    auto *handle = new Handle;
+    handle->curl = curl_easy_init();
+    return handle;
 }
 
-void returnHandle(CURL *handle)
+void returnHandle(Handle *handle)
 {
     HandlePool &pool = handlePool();
     {
@@ -53,7 +74,7 @@ void returnHandle(CURL *handle)
             return;
         }
     }
-    curl_easy_cleanup(handle);
+    delete handle;
 }
 
 std::mutex g_caMutex;
@@ -96,7 +117,7 @@ CHttpClient::CHttpClient()
 CHttpClient::~CHttpClient()
 {
     if (m_curl)
-        returnHandle(static_cast<CURL *>(m_curl));
+        returnHandle(static_cast<Handle *>(m_curl));
 }
 
 int CHttpClient::Post(const std::string &url, const std::string &body,
@@ -105,53 +126,69 @@ int CHttpClient::Post(const std::string &url, const std::string &body,
 {
     response.clear();
     errorBuffer.clear();
-    CURL *curl = static_cast<CURL *>(m_curl);
+    Handle *handle = static_cast<Handle *>(m_curl);
+    CURL *curl = handle->curl;
     if (!curl) {
         errorBuffer = "curl_easy_init failed";
         return CURLE_FAILED_INIT;
     }
-    curl_easy_reset(curl);
+
+    // Options every request shares; set again only when the trusted
+    // authorities changed, from a reset handle so none lingers.
+    const std::string authorities = caFile();
+    if (!handle->configured || handle->authorities != authorities) {
+        curl_easy_reset(curl);
+        curl_slist_free_all(handle->headers);
+        handle->headers = nullptr;
+        handle->headerSource.clear();
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!authorities.empty()) {
+            curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.c_str());
+            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        }
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
+        handle->authorities = authorities;
+        handle->configured = true;
+    }
+
+    if (!handle->headers || handle->headerSource != headers) {
+        curl_slist *headerList = nullptr;
+        bool expectGiven = false;
+        for (const auto &header : headers) {
+            headerList = curl_slist_append(headerList, (header.first + ": " + header.second).c_str());
+            expectGiven = expectGiven || curl_strequal(header.first.c_str(), "Expect");
+        }
+        // Without this libcurl asks for "100 Continue" before a large body (over
+        // 1 MiB here, 1 KiB in older versions) and, with a server that never
+        // sends it, stalls a second per request.
+        if (!expectGiven)
+            headerList = curl_slist_append(headerList, "Expect:");
+        curl_slist_free_all(handle->headers);
+        handle->headers = headerList;
+        handle->headerSource = headers;
+    }
 
     char error[CURL_ERROR_SIZE] = {0};
-    curl_slist *headerList = nullptr;
-    bool expectGiven = false;
-    for (const auto &header : headers) {
-        headerList = curl_slist_append(headerList, (header.first + ": " + header.second).c_str());
-        expectGiven = expectGiven || curl_strequal(header.first.c_str(), "Expect");
-    }
-    // Without this libcurl asks for "100 Continue" before a large body (over
-    // 1 MiB here, 1 KiB in older versions) and, with a server that never
-    // sends it, stalls a second per request.
-    if (!expectGiven)
-        headerList = curl_slist_append(headerList, "Expect:");
-
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle->headers);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSecs > 0 ? timeoutSecs : 0));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const std::string authorities = caFile();
-    if (!authorities.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-    }
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK)
         errorBuffer = error[0] ? error : curl_easy_strerror(code);
 
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    // Neither may be used after this call returns.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headerList);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     return code;
 }
 

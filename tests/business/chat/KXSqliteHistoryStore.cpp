@@ -79,14 +79,19 @@ void KXSqliteHistoryStore::DeleteSession(const KXSession &session)
     query.exec();
 }
 
-bool KXSqliteHistoryStore::insertMessage(const KXMessage &message)
+QSqlQuery KXSqliteHistoryStore::insertStatement()
 {
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO message (id, session_id, msg_time, data) VALUES (?, ?, ?, ?)"));
-    query.addBindValue(message.getID());
-    query.addBindValue(message.getSessionId());
-    query.addBindValue(qint64(message.getTime()));
-    query.addBindValue(toJson(message.toMap()));
+    return query;
+}
+
+bool KXSqliteHistoryStore::insertMessage(QSqlQuery &query, const KXMessage &message)
+{
+    query.bindValue(0, message.getID());
+    query.bindValue(1, message.getSessionId());
+    query.bindValue(2, qint64(message.getTime()));
+    query.bindValue(3, toJson(message.toMap()));
     return query.exec();
 }
 
@@ -94,7 +99,31 @@ void KXSqliteHistoryStore::SaveMessage(const KXMessage &message)
 {
     QMutexLocker locker(&m_mutex);
     ++m_saves;
-    insertMessage(message);
+    QSqlQuery query = insertStatement();
+    insertMessage(query, message);
+}
+
+bool KXSqliteHistoryStore::saveMessages(const QList<KXMessage> &messages)
+{
+    QMutexLocker locker(&m_mutex);
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!db.transaction())
+        return false;
+    bool ok = true;
+    {
+        QSqlQuery query = insertStatement();
+        for (const KXMessage &message : messages) {
+            ok = insertMessage(query, message);
+            if (!ok)
+                break;
+        }
+    }
+    if (ok && db.commit()) {
+        m_saves += messages.size();
+        return true;
+    }
+    db.rollback();
+    return false;
 }
 
 QMap<QString, KXMessage> KXSqliteHistoryStore::LoadMessage(QString sessionId, int count)
@@ -120,20 +149,24 @@ bool KXSqliteHistoryStore::replaceSessionMessages(const QString &sessionId, cons
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return false;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM message WHERE session_id = ?"));
-    query.addBindValue(sessionId);
-    bool ok = query.exec();
-    int inserted = 0;
-    for (const KXMessage &message : keep) {
-        if (!ok)
-            break;
-        if (m_failAfter >= 0 && inserted == m_failAfter) {
-            ok = false;
-            break;
+    bool ok = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("DELETE FROM message WHERE session_id = ?"));
+        query.addBindValue(sessionId);
+        ok = query.exec();
+        QSqlQuery insert = insertStatement();
+        int inserted = 0;
+        for (const KXMessage &message : keep) {
+            if (!ok)
+                break;
+            if (m_failAfter >= 0 && inserted == m_failAfter) {
+                ok = false;
+                break;
+            }
+            ok = insertMessage(insert, message);
+            ++inserted;
         }
-        ok = insertMessage(message);
-        ++inserted;
     }
     m_failAfter = -1;
     if (ok)

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QString>
 
+class QSqlQuery;
+
 // A message and session store on a real SQLite file, for the history tests
 // and the merge benchmark: each record kept in its map form as JSON.
 // One connection, used under a lock from any thread.
@@ -25,13 +27,16 @@ public:
     QMap<QString, KXMessage> LoadMessage(QString sessionId, int count) override;
 
     bool replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep) override;
+    bool saveMessages(const QList<KXMessage> &messages) override;
 
     QStringList storedMessageIds(const QString &sessionId); // oldest first
-    int messageSaves() const { return m_saves; }
+    int messageSaves() const { return m_saves; } // messages saved, one by one or in a batch
     void failNextReplaceAfter(int inserts) { m_failAfter = inserts; } // -1: never
 
 private:
-    bool insertMessage(const KXMessage &message);
+    // query is the prepared insert of insertStatement(), reused per row.
+    static bool insertMessage(QSqlQuery &query, const KXMessage &message);
+    QSqlQuery insertStatement();
 
     QString m_connection;
     QMutex m_mutex;

@@ -52,7 +52,32 @@ MsgRecordsBody records(const QString &prefix, int count, qint64 firstTime = 1700
 
 const QString kMessagesPath = QStringLiteral("/trv2/rms004");
 const QString kDetailPath = QStringLiteral("/trv2/rms002");
+const QString kSessionInfoPath = QStringLiteral("/trv2/sys009");
 const QString kFailed = KXApiTestTools::reply(QStringLiteral("500"));
+
+// A session-information reply naming one business group.
+QString unionReply(const QString &abbr)
+{
+    const QJsonObject item{{QStringLiteral("abbr"), abbr}, {QStringLiteral("sessionKey"), QStringLiteral("3_17")}};
+    return KXApiTestTools::reply(QStringLiteral("200"),
+                                 QJsonObject{{QStringLiteral("sessionInfoList"), QJsonArray{item}}});
+}
+
+ChatSession *groupServiceRoom(const QString &name)
+{
+    ChatSession fresh;
+    fresh.setID(QStringLiteral("tev_4_17_%1@muc.kx.test").arg(name));
+    return static_cast<ChatSession *>(context()->OnAddSession(fresh));
+}
+
+// Lets every pool task finish and the replies they queued reach this thread.
+bool settle()
+{
+    if (!QThreadPool::globalInstance()->waitForDone(10000))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
 
 // A room-message reply of the server carrying body.
 QString messagesReply(const MsgRecordsBody &body)
@@ -93,6 +118,9 @@ private slots:
     void serverHistoryPage();
     void roomDetailFromServer_data();
     void roomDetailFromServer();
+    void unionNameArrivesLater();
+    void staleUnionNameDropped_data();
+    void staleUnionNameDropped();
 
 private:
     ChatSession *room(const QString &name);
@@ -451,6 +479,76 @@ void tst_SessionHistory::roomDetailFromServer()
     QCOMPARE(session->self(), 1);
     QCOMPARE(session->dutyMap().value(QStringLiteral("u20488")).toString(), QStringLiteral("seller"));
     QCOMPARE(context()->GetUser(QStringLiteral("u20488"))->getNick(), QStringLiteral("小李"));
+}
+
+// The window thread only starts the group-name request: the detail load
+// returns without the name, which comes later with event 21 and is saved.
+void tst_SessionHistory::unionNameArrivesLater()
+{
+    QVERIFY(m_fake.setRoute(kSessionInfoPath, KXJsonApiFake::Json, unionReply(QStringLiteral("华东联盟"))));
+    QVERIFY(m_fake.reset());
+    ChatSession *session = groupServiceRoom(QStringLiteral("later"));
+    m_events.clear();
+
+    loadSessionDetail(session->getID(), false);
+
+    QCOMPARE(session->unionId(), QStringLiteral("17"));
+    QCOMPARE(session->unionName(), QString());
+    QVERIFY(session->isDetailLoad());
+    QTRY_COMPARE(session->unionName(), QStringLiteral("华东联盟"));
+    QTRY_COMPARE(m_events.count(21), 1);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kSessionInfoPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("sessionKeys")).toStringList(), QStringList{QStringLiteral("3_17")});
+    const KXSession saved = m_store->LoadSession().value(session->getID());
+    QCOMPARE(static_cast<const ChatSession &>(saved).unionName(), QStringLiteral("华东联盟"));
+}
+
+void tst_SessionHistory::staleUnionNameDropped_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a newer lookup started") << "newer" << "新名";
+    QTest::newRow("session now names another group") << "regroup" << "";
+    QTest::newRow("name filled meanwhile") << "named" << "本地名";
+    QTest::newRow("session gone") << "deleted" << "";
+}
+
+// A reply that comes back after the session moved on changes nothing; of
+// two lookups of one session only the newer one's reply counts, even when
+// the older one answers last.
+void tst_SessionHistory::staleUnionNameDropped()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    QVERIFY(m_fake.setRoute(kSessionInfoPath, KXJsonApiFake::Json, unionReply(QStringLiteral("旧名"))));
+    ChatSession *session = groupServiceRoom(QStringLiteral("stale_") + change);
+    const QString id = session->getID();
+    m_events.clear();
+    loadSessionDetail(id, false);
+    // The first reply waits in this thread's queue until the change is made.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+
+    if (change == QLatin1String("newer")) {
+        QVERIFY(m_fake.setRoute(kSessionInfoPath, KXJsonApiFake::Json, unionReply(QStringLiteral("新名"))));
+        loadSessionDetail(id, true);
+    } else if (change == QLatin1String("regroup")) {
+        session->setUnionId(QStringLiteral("18"));
+    } else if (change == QLatin1String("named")) {
+        session->setUnionName(QStringLiteral("本地名"));
+    } else {
+        context()->OnDeleteSession(session);
+    }
+    QVERIFY(settle());
+
+    ChatSession *stored = ChatSession::getSession(id);
+    if (change == QLatin1String("deleted")) {
+        QVERIFY(!stored);
+        QCOMPARE(m_events.count(21), 0);
+        return;
+    }
+    QTRY_COMPARE(stored->unionName(), name);
+    QTRY_COMPARE(m_events.count(21), change == QLatin1String("newer") ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SessionHistory)

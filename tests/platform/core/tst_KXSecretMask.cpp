@@ -51,6 +51,11 @@ void tst_KXSecretMask::maskJson_data()
     QTest::newRow("not json") << "<html>token</html>" << "<html>token</html>";
     QTest::newRow("chinese") << R"({"name":"张三","passWord":"密码"})"
                              << R"({"name":"张三","passWord":"******"})";
+    QTest::newRow("name with non-ASCII letters") << R"({"旧Password":"p","名字":"n"})"
+                                                 << R"({"旧Password":"******","名字":"n"})";
+    const QString longName = QString(60, QLatin1Char('x')) + QStringLiteral("Token"); // 65 characters
+    QTest::newRow("name of the longest kind") << QStringLiteral("{\"%1\":\"t\"}").arg(longName)
+                                              << QStringLiteral("{\"%1\":\"******\"}").arg(longName);
 }
 
 void tst_KXSecretMask::maskJson()

@@ -106,8 +106,11 @@ void tst_CHttpClient::newClientsReuseTheConnection()
     // A server that keeps connections open, as the back end does.
     KXJsonApiFake server;
     QVERIFY2(server.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(server.errorString()));
-    std::map<std::string, std::string> headers{{"Content-Type", "application/json"}};
+    // The pooled handle sends each request's own headers, also when they
+    // change from one request to the next.
+    const char *const rounds[] = {"a", "b", "b"};
     for (int i = 0; i < 3; ++i) {
+        std::map<std::string, std::string> headers{{"Content-Type", "application/json"}, {"X-Round", rounds[i]}};
         std::string response;
         std::string errorBuffer;
         CHttpClient client; // a new client per request, as the API service makes them
@@ -120,6 +123,8 @@ void tst_CHttpClient::newClientsReuseTheConnection()
     QVERIFY(requests.first().peerPort != 0);
     QCOMPARE(requests.at(1).peerPort, requests.first().peerPort);
     QCOMPARE(requests.at(2).peerPort, requests.first().peerPort);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(requests.at(i).headers.value(QStringLiteral("X-Round")).toString(), QString::fromLatin1(rounds[i]));
 }
 
 void tst_CHttpClient::trustedAuthorityFile()
