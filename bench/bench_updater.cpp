@@ -47,8 +47,8 @@ bool run(const QString &program, const QStringList &arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// The package: incompressible files stored as they are (".bin") and text
-// files deflated, about mib MiB in all, written by zip from files made one
+// The package: mib MiB of incompressible files stored as they are (".bin")
+// and a few text files deflated (about 1 MiB more), written by zip from files made one
 // at a time, so the package never sits in this process's memory. The
 // installed older version holds every file of the package, shorter.
 bool makePackage(const QString &path, int mib, const QString &oldAppDir)
@@ -57,10 +57,11 @@ bool makePackage(const QString &path, int mib, const QString &oldAppDir)
     QByteArray text;
     while (text.size() < kFileMiB * 1024 * 1024)
         text += "void update_" + QByteArray::number(text.size()) + "(int step) { return install(step); }\n";
-    for (int i = 0; i * kFileMiB < mib; ++i) {
+    const int binaries = mib / kFileMiB;
+    for (int i = 0; i < binaries + 4; ++i) {
         QString name = QStringLiteral("lib/part%1.bin").arg(i);
         QByteArray data = text;
-        if (i % 4 == 3) {
+        if (i >= binaries) {
             name = QStringLiteral("src/part%1.txt").arg(i);
         } else {
             data = QByteArray(kFileMiB * 1024 * 1024, Qt::Uninitialized);
@@ -99,6 +100,11 @@ double peakMiB(int who)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The updater's step messages would only clutter the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication application(argc, argv);
     const int mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;

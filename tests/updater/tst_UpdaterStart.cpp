@@ -23,6 +23,8 @@ private slots:
     void packageSource();
     void onlyTheClientOfThisFolderIsEnded();
     void logLine();
+    void program_data();
+    void program();
 
 private:
     QString logText() const;
@@ -211,6 +213,64 @@ void tst_UpdaterStart::logLine()
     QCOMPARE(lines.size(), 400);
     for (const QString &each : lines)
         QVERIFY2(each.startsWith(QStringLiteral("Debug: File:(")) && each.endsWith(QLatin1Char(')')), qPrintable(each));
+}
+
+void tst_UpdaterStart::program_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("holdLock"); // another updater works on this client
+    QTest::addColumn<QStringList>("logged");
+
+    const QString exit = QStringLiteral("updater exit");
+    QTest::newRow("no argument") << QStringList{} << false << QStringList{"升级参数格式不合理！", exit};
+    QTest::newRow("empty object") << QStringList{"{}"} << false << QStringList{"升级参数格式不合理！", exit};
+    QTest::newRow("array") << QStringList{"[1]"} << false << QStringList{"缺少启动程序路径参数: appPath！", exit};
+    QTest::newRow("second updater for one client") << QStringList{"CLIENT"} << true << QStringList{exit, exit};
+}
+
+void tst_UpdaterStart::program()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, holdLock);
+    QFETCH(QStringList, logged);
+
+    // The program in a client folder of its own, started from elsewhere: the
+    // log still lands in that folder.
+    QTemporaryDir app;
+    const QString updater = app.filePath(QStringLiteral("updater"));
+    const QString client = app.filePath(QStringLiteral("kxclient"));
+    QVERIFY(QFile::copy(QStringLiteral(KX_UPDATER_PROGRAM), updater));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), client));
+    const QString json = QString::fromUtf8(R"({"url":"https://127.0.0.1:1/up.zip","appPath":"%1"})").arg(client);
+    arguments.replaceInStrings(QStringLiteral("CLIENT"), json);
+
+    QProcess running;
+    running.start(client, {QStringLiteral("600")});
+    QVERIFY(running.waitForStarted());
+    KXSingleInstance other;
+    if (holdLock)
+        QVERIFY(other.take(updaterLockKey(client), QStringLiteral("1")));
+
+    QProcess program;
+    program.setWorkingDirectory(m_dir.path());
+    program.setProcessEnvironment(KXTestEnv::childEnvironment());
+    program.start(updater, arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile log(app.filePath(QStringLiteral("log/update.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    int from = 0;
+    for (const QString &line : logged) {
+        from = text.indexOf(line, from);
+        QVERIFY2(from >= 0, qPrintable(text));
+        ++from;
+    }
+    // Nothing was closed: the client still runs.
+    QCOMPARE(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(tst_UpdaterStart)
