@@ -1,6 +1,7 @@
 #include "updater/CMessageBoxPri.h"
 
-#include <QApplication>
+#include "updater/UpdaterWindowLook.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,11 +143,7 @@ void CMessageBoxPri::on_msgBox_btnCancel_clicked() { finish(8); }
 bool CMessageBoxPri::event(QEvent *event)
 {
     if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(11);
-        m_shadow.SetPosition(0, 2);
+        UpdaterWindowLook::attachShadow(m_shadow, this);
     }
     return QDialog::event(event);
 }
@@ -164,15 +160,8 @@ bool CMessageBoxPri::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseMove) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->buttons() & Qt::LeftButton) {
-            QPoint to = mouse->globalPos() - m_offset;
-            if (const QScreen *screen = QApplication::screenAt(mouse->globalPos())) {
-                const QRect area = screen->availableGeometry();
-                to.setX(qMax(to.x(), area.left()));
-                to.setY(qMax(to.y(), area.top()));
-            }
-            move(to);
-        }
+        if (mouse->buttons() & Qt::LeftButton)
+            move(UpdaterWindowLook::dragTarget(mouse->globalPos(), m_offset));
         return true;
     }
     return QDialog::eventFilter(watched, event);

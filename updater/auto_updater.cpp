@@ -3,6 +3,7 @@
 #include "support/pagepackage/PackageFiles.h"
 #include "updater/PackageSource.h"
 #include "updater/UpdateArgument.h"
+#include "updater/UpdaterWindowLook.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSet>
 #include <QTimer>
 
@@ -211,11 +211,7 @@ void auto_updater::buildForm()
 bool auto_updater::event(QEvent *event)
 {
     if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(11);
-        m_shadow.SetPosition(0, 2);
+        UpdaterWindowLook::attachShadow(m_shadow, this);
     }
     return QWidget::event(event);
 }
@@ -233,14 +229,8 @@ bool auto_updater::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragging && mouse->buttons() != Qt::NoButton) {
-            QPoint to = mouse->globalPos() - m_dragOffset;
-            if (const QScreen *screen = QApplication::screenAt(mouse->globalPos())) {
-                to.setX(qMax(to.x(), screen->availableGeometry().left()));
-                to.setY(qMax(to.y(), screen->availableGeometry().top()));
-            }
-            move(to);
-        }
+        if (m_dragging && mouse->buttons() != Qt::NoButton)
+            move(UpdaterWindowLook::dragTarget(mouse->globalPos(), m_dragOffset));
         return true;
     }
     case QEvent::MouseButtonRelease:

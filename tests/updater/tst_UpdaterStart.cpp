@@ -4,8 +4,6 @@
 #include "updater/UpdateArgument.h"
 #include "updater/UpdaterLog.h"
 
-#include "tests/fixtures/KXTestEnv.h"
-
 #include <QtTest>
 
 class tst_UpdaterStart : public QObject
@@ -253,7 +251,8 @@ void tst_UpdaterStart::program()
 
     QProcess program;
     program.setWorkingDirectory(m_dir.path());
-    program.setProcessEnvironment(KXTestEnv::childEnvironment());
+    // Our own program: it keeps the sanitizers' options (their suppressions).
+    program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     program.start(updater, arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -77,6 +77,7 @@ private slots:
     void fullUpdate();
     void refusedPackage_data();
     void refusedPackage();
+    void failedMoveRestoresTheOldVersion_data();
     void failedMoveRestoresTheOldVersion();
     void progressSteps_data();
     void progressSteps();
@@ -218,12 +219,22 @@ void tst_auto_updater::refusedPackage()
     QTRY_VERIFY_WITH_TIMEOUT(clientStarted(), kWaitMs);
 }
 
+void tst_auto_updater::failedMoveRestoresTheOldVersion_data()
+{
+    QTest::addColumn<KXZipWriter::Entry>("unmovable");
+
+    // A folder with content in the installed tree where the package has a
+    // file: that file cannot be moved whatever the rights of the test (it
+    // runs as root on the build machine, where a read-only folder stops
+    // nothing).
+    QTest::newRow("folder in the way") << KXZipWriter::Entry{"blocker", "a file where a folder is"};
+    // Hidden files are unpacked and counted but never moved.
+    QTest::newRow("hidden file") << KXZipWriter::Entry{"lib/.hidden", "hidden"};
+}
+
 void tst_auto_updater::failedMoveRestoresTheOldVersion()
 {
-    // "blocker" is a folder with content in the installed tree, so the
-    // package's file of that name cannot be moved, whatever the rights of
-    // the test (it runs as root on the build machine, where a read-only
-    // folder stops nothing).
+    QFETCH(KXZipWriter::Entry, unmovable);
     QVERIFY(writeFile(m_appDir + QStringLiteral("/blocker/inside.txt"), "inside"));
     QVERIFY(KXZipWriter::write(m_serverDir.filePath(QStringLiteral("blocked.zip")),
                                {{QStringLiteral("kept.txt"), "replaced"},
@@ -231,7 +242,7 @@ void tst_auto_updater::failedMoveRestoresTheOldVersion()
                                 {QStringLiteral("lib/added/new.so"), "added"},
                                 {QStringLiteral("fresh/deep/file.txt"), "added"},
                                 {QStringLiteral("top-added.txt"), "added"},
-                                {QStringLiteral("blocker"), "a file where a folder is"},
+                                unmovable,
                                 {QStringLiteral("Resources/logo.png"), "new logo"}}));
     const Tree before = treeOf(m_appDir);
     const QStringList statuses = runUpdate(m_server.url(KXUpdateServerFake::Plain, QStringLiteral("blocked.zip")));
