@@ -1,13 +1,13 @@
 #include "platform/os/KXScreenSource.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "tests/fixtures/KXXvfbServer.h"
+
 #include <QtTest>
 
 #include <X11/Xlib.h>
 
-// Grabs a private Xvfb server's screen through the X11 source, with one
-// window of our own mapped on it.
+// Grabs a private Xvfb server's screen through the X11 source, with two
+// windows of our own mapped on it, the second over the first.
 class tst_KXScreenSource : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,7 @@ private slots:
     void readsThePointer();
 
 private:
-    QProcess m_xvfb;
+    KXXvfbServer m_xvfb;
     Display *m_display = nullptr;
     Window m_window = 0;
     Window m_cover = 0;
@@ -27,17 +27,10 @@ private:
 
 void tst_KXScreenSource::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (!KXXvfbServer::isInstalled())
         QSKIP("Xvfb is not installed");
-    // -displayfd makes the server pick a free display and print its number.
-    m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("320x240x24")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 20000);
-    const QByteArray display = ":" + m_xvfb.readLine().trimmed();
-    qputenv("DISPLAY", display);
+    const QByteArray display = m_xvfb.start(QSize(320, 240));
+    QVERIFY(!display.isEmpty());
     m_display = XOpenDisplay(display.constData());
     QVERIFY(m_display);
     const int screen = DefaultScreen(m_display);
@@ -53,11 +46,7 @@ void tst_KXScreenSource::cleanupTestCase()
 {
     if (m_display)
         XCloseDisplay(m_display);
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000))
-            m_xvfb.kill();
-    }
+    m_xvfb.stop();
 }
 
 void tst_KXScreenSource::grabsTheScreenWithTheWindow()
