@@ -1,5 +1,6 @@
 #include "business/imaging/QtScreenshot.h"
 
+#include "business/imaging/QtDrawingWidget.h"
 #include "business/imaging/QtPaletteWidget.h"
 #include "business/imaging/QtScreeshotMenus.h"
 #include "business/imaging/QtTextWidget.h"
@@ -109,6 +110,8 @@ private slots:
     void toolBarPlacement_data();
     void toolBarPlacement();
     void captureReturnsThePictureOrNothing();
+    void shapeLayersStartInsideTheSelection();
+    void textBoxesOpenAndCloseByClicks();
     void saving_data();
     void saving();
 
@@ -269,6 +272,72 @@ void tst_QtScreenshot::captureReturnsThePictureOrNothing()
     QVERIFY(picture);
     QCOMPARE(picture->size(), kWindowRect.size());
     QCOMPARE(picture->toImage().pixel(10, 10), kWindow);
+}
+
+void tst_QtScreenshot::shapeLayersStartInsideTheSelection()
+{
+    QScopedPointer<QtScreenshot> overlay(new QtScreenshot(FakeScreen()));
+    overlay->setAttribute(Qt::WA_DeleteOnClose, false);
+    ScreenshotContext &context = overlay->context();
+    mouse(overlay.data(), QEvent::MouseButtonPress, QPoint(150, 150));
+    mouse(overlay.data(), QEvent::MouseButtonRelease, QPoint(150, 150));
+    chooseTool(overlay.data(), ScreenshotContext::Arrow);
+
+    mouse(overlay.data(), QEvent::MouseButtonPress, QPoint(200, 200));
+    mouse(overlay.data(), QEvent::MouseButtonRelease, QPoint(200, 200));
+    QVERIFY(context.layers()->isEmpty()); // a click draws nothing
+
+    mouse(overlay.data(), QEvent::MouseButtonPress, QPoint(50, 50));
+    mouse(overlay.data(), QEvent::MouseMove, QPoint(80, 80)); // still outside
+    QVERIFY(context.layers()->isEmpty());
+    mouse(overlay.data(), QEvent::MouseMove, QPoint(150, 160));
+    mouse(overlay.data(), QEvent::MouseMove, QPoint(250, 200));
+    mouse(overlay.data(), QEvent::MouseButtonRelease, QPoint(250, 200));
+    QCOMPARE(context.layers()->size(), 1);
+    auto *arrow = qobject_cast<QtDrawingWidget *>(context.layers()->first());
+    QVERIFY(arrow);
+    QCOMPARE(arrow->tool(), int(ScreenshotContext::Arrow));
+    QCOMPARE(arrow->points(), (QList<QPoint>{QPoint(150, 160), QPoint(250, 200)}));
+
+    // Switching the tool off with a layer left keeps the state; undo of the
+    // last layer goes back to adjusting the area.
+    overlay->toolBar()->toolGroup()->button(ScreenshotContext::Arrow)->click();
+    QCOMPARE(context.state(), int(ScreenshotContext::Arrow));
+    toolButton(overlay.data(), "toolButtonUndo")->click();
+    QCOMPARE(context.state(), int(ScreenshotContext::Moving));
+}
+
+void tst_QtScreenshot::textBoxesOpenAndCloseByClicks()
+{
+    QScopedPointer<QtScreenshot> overlay(new QtScreenshot(FakeScreen()));
+    overlay->setAttribute(Qt::WA_DeleteOnClose, false);
+    ScreenshotContext &context = overlay->context();
+    mouse(overlay.data(), QEvent::MouseButtonPress, QPoint(150, 150));
+    mouse(overlay.data(), QEvent::MouseButtonRelease, QPoint(150, 150));
+    chooseTool(overlay.data(), ScreenshotContext::Text);
+    const auto click = [&overlay](const QPoint &at) {
+        mouse(overlay.data(), QEvent::MouseButtonPress, at);
+        mouse(overlay.data(), QEvent::MouseButtonRelease, at);
+    };
+
+    click(QPoint(390, 280)); // near the corner: smaller than 25 x 40
+    QCOMPARE(context.layers()->size(), 1);
+    QCOMPARE(context.layers()->first()->geometry(), QRect(390, 280, 9, 19));
+    click(QPoint(200, 200)); // ends the editing; the empty box goes
+    QVERIFY(context.layers()->isEmpty());
+    click(QPoint(200, 200)); // opens a new one
+    QCOMPARE(context.layers()->size(), 1);
+    auto *box = qobject_cast<QtTextWidget *>(context.layers()->first());
+    QTest::keyClicks(box, QStringLiteral("   "));
+    click(QPoint(300, 250)); // white space only counts as empty
+    QVERIFY(context.layers()->isEmpty());
+
+    click(QPoint(200, 200));
+    box = qobject_cast<QtTextWidget *>(context.layers()->first());
+    QTest::keyClicks(box, QStringLiteral("ok"));
+    chooseTool(overlay.data(), ScreenshotContext::Rectangle); // leaving keeps a box with text
+    QCOMPARE(context.layers()->size(), 1);
+    QVERIFY(box->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 void tst_QtScreenshot::saving_data()
