@@ -29,6 +29,12 @@ std::shared_ptr<QPixmap> QtScreenshot::capture(const KXScreenSource &source)
     if (g_running)
         return {};
     auto *overlay = new QtScreenshot(source);
+    if (overlay->m_context.grab()->isNull()) {
+        // Nothing to cut a picture from: no display answered the grab.
+        qCWarning(lcCapture) << "no desktop picture to capture from";
+        overlay->close();
+        return {};
+    }
     std::shared_ptr<QPixmap> result;
     QEventLoop loop;
     // The overlay deletes itself once closed: the result is taken as it closes.
@@ -87,6 +93,8 @@ QtScreenshot::~QtScreenshot()
 void QtScreenshot::initBackground()
 {
     m_background = *m_context.grab();
+    if (m_background.isNull())
+        return;
     QPainter painter(&m_background);
     painter.fillRect(m_background.rect(), QColor(0, 0, 0, kDimAlpha));
 }

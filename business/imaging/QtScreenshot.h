@@ -28,7 +28,8 @@ public:
     static constexpr int kToolBarGap = 6;
 
     // Runs one capture in a nested event loop and returns the finished
-    // picture; empty when the user left, or when a capture is already open.
+    // picture; empty when the user left, when a capture is already open, or
+    // when the source has no desktop picture.
     static std::shared_ptr<QPixmap> capture(const KXScreenSource &source);
     static QtScreenshot *running(); // the open overlay, null when none
 

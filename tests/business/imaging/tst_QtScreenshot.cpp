@@ -272,6 +272,15 @@ void tst_QtScreenshot::captureReturnsThePictureOrNothing()
     QVERIFY(picture);
     QCOMPARE(picture->size(), kWindowRect.size());
     QCOMPARE(picture->toImage().pixel(10, 10), kWindow);
+    QTRY_VERIFY(!QtScreenshot::running());
+
+    class NoDisplay : public FakeScreen
+    {
+    public:
+        QImage grabDesktop() const override { return QImage(); }
+    };
+    QTest::ignoreMessage(QtWarningMsg, "no desktop picture to capture from");
+    QVERIFY(!QtScreenshot::capture(NoDisplay()));
 }
 
 void tst_QtScreenshot::shapeLayersStartInsideTheSelection()
