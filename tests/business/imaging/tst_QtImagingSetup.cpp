@@ -25,6 +25,8 @@ class tst_QtImagingSetup : public QObject
 private slots:
     void initTestCase();
     void toolsShowLocalFilesInTheViewer();
+    void picturesAreInTheBundle_data();
+    void picturesAreInTheBundle();
 
 private:
     QTemporaryDir m_dir;
@@ -68,6 +70,26 @@ void tst_QtImagingSetup::toolsShowLocalFilesInTheViewer()
 
     KXTools::release();
     QVERIFY(viewer.isNull());
+}
+
+void tst_QtImagingSetup::picturesAreInTheBundle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("close button") << ":/ImageView/Resources/close_normal_picfile.png" << QSize(40, 40);
+    QTest::newRow("next button") << ":/ImageView/Resources/right_hover.png" << QSize(54, 54);
+    QTest::newRow("full screen off") << ":/ImageView/Resources/fullscreen_out_click.png" << QSize(24, 24);
+    QTest::newRow("loading animation") << ":/ImageView/Resources/loading.gif" << QSize(70, 70);
+    QTest::newRow("capture finish icon") << ":/Screenshot/Resources/screenshot/Finish.png" << QSize(18, 18);
+    QTest::newRow("widest line") << ":/Screenshot/Resources/screenshot/line_weight_5.png" << QSize(14, 14);
+}
+
+void tst_QtImagingSetup::picturesAreInTheBundle()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QCOMPARE(QImage(name).size(), size);
 }
 
 QTEST_MAIN(tst_QtImagingSetup)
