@@ -132,10 +132,7 @@ QtImageViewer::QtImageViewer(QWidget *parent)
     };
 }
 
-QtImageViewer::~QtImageViewer()
-{
-    delete m_form;
-}
+QtImageViewer::~QtImageViewer() = default;
 
 void QtImageViewer::buildForm()
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -101,7 +102,7 @@ private:
     void imageLoaded(const QImage &image, int index);
 
     struct Form;
-    Form *m_form;
+    std::unique_ptr<Form> m_form;
     int m_currentIndex = 0;
     QStringList m_imageList;
     QtResizeByMouseExtender *m_extender = nullptr;

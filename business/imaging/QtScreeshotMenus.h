@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDateTime;
 class QButtonGroup;
 class QStackedWidget;
 class QtPaletteWidget;

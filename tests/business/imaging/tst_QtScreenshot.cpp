@@ -384,6 +384,8 @@ void tst_QtScreenshot::saving()
     toolButton(overlay.data(), "toolButtonSave")->click();
     QCOMPARE(filter, QStringLiteral("PNG (*.png)"));
     QVERIFY(proposed.contains(QStringLiteral("/截图")));
+    QVERIFY(QtScreeshotMenus::defaultSaveName(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)))
+                .endsWith(QStringLiteral("/截图2024-05-06-07-08-09")));
     QCOMPARE(!failures.isEmpty(), reported);
     if (!written.isEmpty())
         QCOMPARE(QImage(m_dir.filePath(written)).size(), kWindowRect.size());
