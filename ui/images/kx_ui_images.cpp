@@ -4,7 +4,8 @@
 //
 // Usage: kx_ui_images <output folder>
 // Built with KX_CLIENT_PICTURES it draws the client widgets' pictures
-// instead, into kx_widgets_images.qrc.
+// instead, into kx_widgets_images.qrc; with KX_IMAGING_PICTURES the picture
+// viewer's and the screen capture's, into kx_imaging_images.qrc.
 
 #include <QByteArray>
 #include <QColor>
@@ -609,6 +610,70 @@ bool addClientPictures(Bundle &bundle)
     return ok;
 }
 
+
+// The picture viewer's buttons and loading disc and the capture tool bar's
+// icons, for KX_IMAGING_PICTURES.
+bool addImagingPictures(Bundle &bundle)
+{
+    bool ok = true;
+    const QString view = QStringLiteral("ImageView/Resources/");
+    const struct
+    {
+        const char *stem;
+        Painter normal;
+        Painter hover;
+    } buttons[] = {
+        {"close", cross(Qt::white, kDarkGrey), cross(Qt::white, kRed)},
+        {"left", arrow(false, Qt::white), arrow(false, kBlue)},
+        {"right", arrow(true, Qt::white), arrow(true, kBlue)},
+        {"save", document(kGrey), document(kBlue)},
+        {"openwith", windowGlyph('x', Qt::white, QColor()), windowGlyph('x', kBlue, QColor())},
+        {"zoomout", plusMinus(false, Qt::white), plusMinus(false, kBlue)},
+        {"zoomin", plusMinus(true, Qt::white), plusMinus(true, kBlue)},
+        {"100", roundedBox(kGrey, Qt::white), roundedBox(kBlue, Qt::white)},
+        {"rotate", chevronDown(Qt::white), chevronDown(kBlue)},
+        {"fullscreen_in", windowGlyph('x', Qt::white, QColor()), windowGlyph('x', kBlue, QColor())},
+        {"fullscreen_out", windowGlyph('r', Qt::white, QColor()), windowGlyph('r', kBlue, QColor())},
+    };
+    for (const auto &button : buttons) {
+        const QString stem = view + QLatin1String(button.stem);
+        const bool side = button.stem[0] == 'l' || (button.stem[0] == 'r' && button.stem[1] == 'i');
+        const int size = button.stem[0] == 'c' ? 40 : side ? 54 : 24;
+        ok &= bundle.add(stem + (side ? QStringLiteral("_normal.png") : button.stem[0] == 'c' ? QStringLiteral("_normal_picfile.png") : QStringLiteral(".png")),
+                         draw(size, size, button.normal));
+        ok &= bundle.add(stem + QStringLiteral("_hover.png"), draw(size, size, button.hover));
+        ok &= bundle.add(stem + QStringLiteral("_click.png"), draw(size, size, button.hover));
+    }
+    ok &= bundle.add(view + QStringLiteral("bg_circle.png"), draw(70, 70, disc(QColor(1, 12, 24, 160))));
+    QList<QImage> frames;
+    for (int i = 0; i < 12; ++i)
+        frames << draw(70, 70, spinner(i, kBlue, kLightBlue));
+    GifWriter gif({qRgb(0, 0, 0), kBlue.rgb(), kLightBlue.rgb(), kGrey.rgb()});
+    ok &= bundle.addData(view + QStringLiteral("loading.gif"), gif.write(frames, 8));
+
+    const QString shot = QStringLiteral("Screenshot/Resources/screenshot/");
+    const struct
+    {
+        const char *name;
+        Painter paint;
+    } icons[] = {
+        {"Rectangle.png", windowGlyph('x', kDarkGrey, QColor())}, {"Circle.png", disc(kDarkGrey)},
+        {"Arrow.png", arrow(true, kDarkGrey)}, {"Brush.png", chevronDown(kDarkGrey)},
+        {"Mosaic.png", roundedBox(kDarkGrey, Qt::white)}, {"Text.png", document(kDarkGrey)},
+        {"Undo.png", arrow(false, kDarkGrey)}, {"Save.png", document(kBlue)},
+        {"Exit.png", cross(kRed, QColor())}, {"Finish.png", mark(true, true)},
+        {"line_weight_2.png", disc(kDarkGrey)}, {"line_weight_3.png", disc(kDarkGrey)},
+        {"line_weight_5.png", disc(kDarkGrey)}, {"arrow_down_normal.gft.png", chevronDown(kDarkGrey)},
+        {"arrow_up_normal.gft.png", chevronDown(kBlue)},
+    };
+    for (const auto &icon : icons) {
+        const QString name = QLatin1String(icon.name);
+        const int size = name.startsWith(QLatin1String("line_weight_")) ? 2 * name.mid(12, 1).toInt() + 4 : 18;
+        ok &= bundle.add(shot + name, draw(size, size, icon.paint));
+    }
+    ok &= bundle.writeCollection(QStringLiteral("kx_imaging_images.qrc"));
+    return ok;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -625,6 +690,13 @@ int main(int argc, char **argv)
 #endif
     if (kClientPictures)
         return addClientPictures(bundle) ? 0 : 1;
+#ifdef KX_IMAGING_PICTURES
+    constexpr bool kImagingPictures = true;
+#else
+    constexpr bool kImagingPictures = false;
+#endif
+    if (kImagingPictures)
+        return addImagingPictures(bundle) ? 0 : 1;
     bool ok = true;
 
     const QString trv = QStringLiteral("trv/Resources/trv/");

@@ -1,9 +1,8 @@
 #include "platform/services/GlobalShortcut.h"
 
 #include "platform/os/KXHotKey.h"
+#include "tests/fixtures/KXXvfbServer.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <X11/Xlib.h>
@@ -55,23 +54,16 @@ private slots:
 
 private:
     void press(KeySym key, const QList<KeySym> &modifiers);
-    QProcess m_xvfb;
+    KXXvfbServer m_xvfb;
     Display *m_display = nullptr; // the "user" typing
 };
 
 void tst_GlobalShortcut::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (!KXXvfbServer::isInstalled())
         QSKIP("Xvfb is not installed");
-    // -displayfd makes the server pick a free display and print its number.
-    m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("320x240x24")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 20000);
-    const QByteArray display = ":" + m_xvfb.readLine().trimmed();
-    qputenv("DISPLAY", display);
+    const QByteArray display = m_xvfb.start(QSize(320, 240));
+    QVERIFY(!display.isEmpty());
     m_display = XOpenDisplay(display.constData());
     QVERIFY(m_display);
 }
@@ -80,11 +72,7 @@ void tst_GlobalShortcut::cleanupTestCase()
 {
     if (m_display)
         XCloseDisplay(m_display);
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000))
-            m_xvfb.kill();
-    }
+    m_xvfb.stop();
 }
 
 void tst_GlobalShortcut::press(KeySym key, const QList<KeySym> &modifiers)

@@ -1,0 +1,3 @@
+#include "platform/os/KXScreenSource.h"
+
+KXScreenSource::~KXScreenSource() = default;
