@@ -1,9 +1,13 @@
 #include "business/cef3/KXOssFileFetch.h"
+#include "business/cef3/KXPageFiles.h"
+#include "platform/services/FileOpener.h"
 
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +34,20 @@ public:
     QList<bool> existed;
 };
 
+// A page's frame as far as opening files goes: opens what arrives and keeps
+// the states it would report; the desktop's handler is recorded.
+class PageReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    PageReceiver() : opener(false, false) {}
+    void onFetched(void *file) { states.append(KXPageFiles::open(file, opener)); }
+    Q_INVOKABLE void openUrl(const QUrl &url) { opened.append(url); }
+    FileOpener opener;
+    QList<int> states;
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class tst_KXOssFileFetch : public QObject
@@ -41,6 +59,10 @@ private slots:
     void fileOnDiskIsDeliveredAtOnce();
     void sameAddressTwiceFetchesOnce();
     void failedFetchDeliversMissingFile();
+    void pageCommandOpensFileAndReportsState_data();
+    void pageCommandOpensFileAndReportsState();
+    void mediaStates_data();
+    void mediaStates();
 
 private:
     OssConfigInfo store() const { return {m_fake.endpoint(), kKeyId, kSecret, kBucket, QString()}; }
@@ -115,6 +137,62 @@ void tst_KXOssFileFetch::failedFetchDeliversMissingFile()
     QTRY_COMPARE(receiver.paths.size(), 1);
     QCOMPARE(receiver.existed, QList<bool>{false});
     QVERIFY(!KXOssFileFetch::isFetching(info.m_url));
+}
+
+void tst_KXOssFileFetch::pageCommandOpensFileAndReportsState_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("state");
+    QTest::newRow("document") << "orders/c.pdf" << false << int(KXPageFiles::Opened);
+    QTest::newRow("audio: the player reports") << "orders/c.mp3" << false << int(KXPageFiles::NoReport);
+    QTest::newRow("failed fetch") << "orders/d.pdf" << true << int(KXPageFiles::Missing);
+}
+
+void tst_KXOssFileFetch::pageCommandOpensFileAndReportsState()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, fails);
+    QFETCH(int, state);
+    QVERIFY(m_fake.putObject(kBucket, key, "contents"));
+    if (fails)
+        QVERIFY(m_fake.setFault(kBucket, key, KXObjectStoreFake::Fail, 10));
+    PageReceiver page;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &page, "openUrl");
+    const QVariantMap command{{"filePath", m_fake.url(kBucket, key)},
+                              {"endpoint", m_fake.endpoint()},
+                              {"accessKeyId", kKeyId},
+                              {"accessKeySecret", kSecret},
+                              {"bucketName", kBucket}};
+    QVERIFY(!KXPageFiles::fetch(QVariantMap{{"endpoint", m_fake.endpoint()}}, &page, &PageReceiver::onFetched));
+    QVERIFY(KXPageFiles::fetch(command, &page, &PageReceiver::onFetched));
+    QTRY_COMPARE(page.states.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(page.states.first(), state);
+    QCOMPARE(page.opened.size(), state == KXPageFiles::Missing ? 0 : 1); // no player here: audio goes on too
+    QCOMPARE(m_fake.requests(QStringLiteral("GET")).size(), 1);
+}
+
+void tst_KXOssFileFetch::mediaStates_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("state");
+    QTest::newRow("player did not start") << int(StatusUnknown) << 410;
+    QTest::newRow("file did not open") << int(StatusNoMedia) << 410;
+    QTest::newRow("unsupported format") << int(StatusInvalid) << 410;
+    QTest::newRow("stalled") << int(StatusStalled) << 210;
+    QTest::newRow("ended") << int(StatusEnded) << 210;
+    QTest::newRow("playing") << int(StatusBuffered) << 200;
+    QTest::newRow("loading") << int(StatusLoading) << 0;
+    QTest::newRow("loaded") << int(StatusLoaded) << 0;
+    QTest::newRow("buffering") << int(StatusBuffering) << 0;
+}
+
+void tst_KXOssFileFetch::mediaStates()
+{
+    QFETCH(int, status);
+    QFETCH(int, state);
+    QCOMPARE(int(KXPageFiles::stateOf(MediaStatus(status))), state);
 }
 
 QTEST_MAIN(tst_KXOssFileFetch)
