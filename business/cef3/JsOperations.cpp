@@ -44,6 +44,10 @@ JsOperations *JsOperations::instance()
     std::call_once(g_once, [] {
         g_instance = std::make_unique<JsOperations>(clientOperations());
         IJsOperationTable::install(g_instance.get());
+        // The worker holds a thread of the global pool, which waits for its
+        // threads when it is destroyed after main(): the table must be gone
+        // by then.
+        qAddPostRoutine(&JsOperations::destroyInstance);
     });
     return g_instance.get();
 }
@@ -71,12 +75,17 @@ JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs)
 {
     for (const Operation &operation : operations)
         m_handlers.insert(operation.name, operation);
-    QThreadPool::globalInstance()->start([this] { runQueue(); });
+    m_worker.reset(QRunnable::create([this] { runQueue(); }));
+    m_worker->setAutoDelete(false);
+    QThreadPool::globalInstance()->start(m_worker.get());
 }
 
 JsOperations::~JsOperations()
 {
     stop();
+    // A worker that never got a thread is simply taken back.
+    if (QThreadPool *pool = QThreadPool::globalInstance(); pool && pool->tryTake(m_worker.get()))
+        return;
     QMutexLocker lock(&m_mutex);
     while (!m_workerDone)
         m_workerEnded.wait(&m_mutex);

@@ -12,8 +12,10 @@
 #include <QWaitCondition>
 
 #include <functional>
+#include <memory>
 
 class KXBrowserFrame;
+class QRunnable;
 class QWidget;
 
 // The table of operations a page may ask the client for by name. The browser
@@ -118,6 +120,7 @@ private:
     int m_queuePassMs;
     bool m_workerDone = false;
     QWaitCondition m_workerEnded;
+    std::unique_ptr<QRunnable> m_worker;
 };
 
 // The script that opens a tab of the business web window with the page code
