@@ -109,6 +109,8 @@ void CPhpDialog::setContentWidget(QWidget *widget)
     installEventFilter(widget);
     m_contentLayout->addWidget(widget);
     m_contentLayout->addWidget(m_frameMenu);
+    // Callers usually choose the print bar before they hand over the page.
+    setPrinterVisible(!m_frameMenu->isHidden());
     if (auto *frame = qobject_cast<KXBrowserFrame *>(widget)) {
         connect(frame, &KXBrowserFrame::closeBrowser, this, &QWidget::close);
         connect(frame, &KXBrowserFrame::removeLoading, this, &CPhpDialog::hideloading);

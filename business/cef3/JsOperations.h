@@ -2,9 +2,9 @@
 
 #include "business/cef3/IJsOperationTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,6 @@
 
 class KXBrowserFrame;
 class QRunnable;
-class QWidget;
 
 // The table of operations a page may ask the client for by name. The browser
 // frame asks contains() with the command's type exactly as the page sent it

@@ -81,14 +81,18 @@ void tst_CPhpDialog::pageClosewindowClosesAndDestroys()
 void tst_CPhpDialog::printBarRunsPrintInReadyPage()
 {
     QPointer<CPhpDialog> dialog = CPhpDialog::create(600, 400, nullptr, Qt::NonModal);
+    dialog->setPrinterVisible(true); // before the page, as callers do
     KXBrowserFrame *frame = nullptr;
     KXRecordingBrowserView *view = hostFrame(dialog, &frame);
     QVERIFY(view);
     auto *printer = dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxPrinter"));
-    QVERIFY(!printer->isVisible());
-    dialog->setPrinterVisible(true);
     QVERIFY(printer->isVisible());
     QCOMPARE(printer->text(), QStringLiteral("打印"));
+    QCOMPARE(printer->parentWidget()->height(), 50);
+    QVERIFY(frame->height() > dialog->findChild<QWidget *>(QStringLiteral("frameContent"))->height() - 60);
+    dialog->setPrinterVisible(false);
+    QVERIFY(!printer->isVisible());
+    dialog->setPrinterVisible(true);
 
     printer->click(); // waits for the page
     QVERIFY(!view->scripts().contains(QStringLiteral("window.print()")));
