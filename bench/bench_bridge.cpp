@@ -97,11 +97,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000)
 int main(int argc, char **argv)
 {
     KXXvfbDisplay xvfb;
-    if (!xvfb.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!xvfb.startForBrowser())
         return 1;
-    }
-    KXXvfbDisplay::prepareBrowserEnvironment();
     initCef(argc, argv);
     QApplication app(argc, argv);
     // The frame's debug lines would measure the terminal, not the bridge.

@@ -1,5 +1,7 @@
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/chat/IChatShell.h"
+#include "platform/core/KXEventMessage.h"
 #include "support/browser/KXBrowserRuntime.h"
 #include "support/browser/KXScript.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -14,7 +16,6 @@
 #include <QJsonDocument>
 #include <QtConcurrent>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -72,6 +73,24 @@ const char kBackPage[] = R"(<!doctype html><html><body><script>
 window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'back', params: {had: location.hash.substring(1)}}));
 </script></body></html>)";
 
+// Records the UI events the browser posts.
+class RecordingShell : public IChatShell
+{
+public:
+    ChatOwnUser myself() const override { return {}; }
+    bool isServiceStaff() const override { return false; }
+    void setWorkStatus(int) override {}
+    void notifyUIEvent(unsigned code, const KXEventMessage &message) override
+    {
+        if (code != PageKeyPressed)
+            return;
+        keys << QStringLiteral("%1/%2").arg(message.getInfoString()).arg(message.getOptionEnum());
+    }
+    QWidget *mainWindow() const override { return nullptr; }
+    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
+    QStringList keys; // code/mask
+};
+
 QStringList types(const QSignalSpy &spy)
 {
     QStringList list;
@@ -105,6 +124,7 @@ private slots:
     void popupLoadsIntoSameView();
     void foreignFrameCannotReachClient();
     void foreignPageCannotReachClient();
+    void keyPressReportedOnce();
 
 private:
     QString trusted(const QString &page) const;
@@ -258,14 +278,40 @@ void tst_KXBrowserBridge::foreignPageCannotReachClient()
     QCOMPARE(types(commands), QStringList{QStringLiteral("back")});
 }
 
+void tst_KXBrowserBridge::keyPressReportedOnce()
+{
+    RecordingShell shell;
+    IChatShell::install(&shell);
+    KXBrowserFrame frame;
+    frame.resize(400, 300);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    frame.loadUrl(trusted(QStringLiteral("order.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+    QWidget *page = nullptr;
+    for (QWidget *child : frame.findChildren<QWidget *>()) {
+        if (child->inherits("QtWebEngineCore::RenderWidgetHostViewQtDelegateWidget"))
+            page = child;
+    }
+    QVERIFY(page);
+    // Keys the page leaves alone come back as one report per key pressed
+    // (QTest presses the modifier keys first; they have no Windows code
+    // here), none for releases or characters. The last plain key marks the
+    // end: reports arrive in order.
+    QTest::keyClick(page, Qt::Key_B);
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(page, Qt::Key_C);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.keys.contains(QStringLiteral("67/0")), 30000);
+    QCOMPARE(shell.keys, QStringList({QStringLiteral("66/0"), QStringLiteral("0/2"), QStringLiteral("0/3"),
+                                      QStringLiteral("65/3"), QStringLiteral("67/0")}));
+    IChatShell::install(nullptr);
+}
+
 int main(int argc, char **argv)
 {
     KXXvfbDisplay xvfb;
-    if (!xvfb.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!xvfb.startForBrowser())
         return 1;
-    }
-    KXXvfbDisplay::prepareBrowserEnvironment();
     initCef(argc, argv);
     QApplication app(argc, argv);
     tst_KXBrowserBridge test;
