@@ -24,6 +24,7 @@ class IChatShell
 public:
     enum UIEvent : unsigned {
         ShowSession = 1001,
+        PageKeyPressed = 1017,
         WorkStatusChanged = 1027,
     };
 

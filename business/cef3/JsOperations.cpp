@@ -1,0 +1,261 @@
+#include "business/cef3/JsOperations.h"
+
+#include "business/cef3/KXBrowserFrame.h"
+#include "support/browser/KXScript.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QObject>
+#include <QThread>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcJsOperations, "kx.business.cef3")
+
+std::once_flag g_once;
+std::unique_ptr<JsOperations> g_instance;
+
+const QString kBrowserKey = QStringLiteral("browser");
+const QString kTypeKey = QStringLiteral("type");
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void showBox(QWidget *parent, const QString &title, const QString &text)
+{
+    CKXMessageBox::information(parent, title, text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+}
+
+} // namespace
+
+JsOperations *JsOperations::instance()
+{
+    std::call_once(g_once, [] {
+        g_instance = std::make_unique<JsOperations>(clientOperations());
+        IJsOperationTable::install(g_instance.get());
+        // The worker holds a thread of the global pool, which waits for its
+        // threads when it is destroyed after main(): the table must be gone
+        // by then.
+        qAddPostRoutine(&JsOperations::destroyInstance);
+    });
+    return g_instance.get();
+}
+
+void JsOperations::destroyInstance()
+{
+    if (IJsOperationTable::current() == g_instance.get())
+        IJsOperationTable::install(nullptr);
+    g_instance.reset();
+}
+
+QList<JsOperations::Operation> JsOperations::clientOperations()
+{
+    // The operations themselves join this list, in their registration
+    // order, as they are written.
+    return {};
+}
+
+JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs)
+    : m_queuedNames{QStringLiteral("joinChatRoom"), QStringLiteral("createChatRoom"),
+                    QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom")},
+      m_reservedKeys{QStringLiteral("roomId"), QStringLiteral("uid"),    QStringLiteral("buids"),
+                     QStringLiteral("goto"),   QStringLiteral("notice"), QStringLiteral("targetUID")},
+      m_queuePassMs(queuePassMs)
+{
+    for (const Operation &operation : operations)
+        m_handlers.insert(operation.name, operation);
+    m_worker.reset(QRunnable::create([this] { runQueue(); }));
+    m_worker->setAutoDelete(false);
+    QThreadPool::globalInstance()->start(m_worker.get());
+}
+
+JsOperations::~JsOperations()
+{
+    stop();
+    // A worker that never got a thread is simply taken back.
+    if (QThreadPool *pool = QThreadPool::globalInstance(); pool && pool->tryTake(m_worker.get()))
+        return;
+    QMutexLocker lock(&m_mutex);
+    while (!m_workerDone)
+        m_workerEnded.wait(&m_mutex);
+}
+
+bool JsOperations::contains(const QString &name) const
+{
+    return m_handlers.contains(name);
+}
+
+void JsOperations::dispatch(const QString &name, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    if (isStopped() || !contains(name))
+        return;
+    watchFrame(browser);
+    if (!m_queuedNames.contains(name)) {
+        m_handlers.value(name).handler(*this, params, browser);
+        return;
+    }
+    QVariantMap entry = params;
+    entry.insert(kTypeKey, name);
+    entry.insert(kBrowserKey, QVariant::fromValue(static_cast<void *>(browser)));
+    QMutexLocker lock(&m_mutex);
+    m_queue.append({entry, browser, QPointer<KXBrowserFrame>(browser)});
+}
+
+void JsOperations::stop()
+{
+    QMutexLocker lock(&m_mutex);
+    m_stopped = true;
+    m_queue.clear();
+    m_wake.wakeAll();
+}
+
+bool JsOperations::isStopped() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopped;
+}
+
+void JsOperations::runQueue()
+{
+    QMutexLocker lock(&m_mutex);
+    while (!m_stopped) {
+        if (!m_queue.isEmpty()) {
+            const Entry entry = m_queue.takeFirst();
+            lock.unlock();
+            // A frame that went away meanwhile takes its waiting commands along.
+            const Operation operation = m_handlers.value(entry.params.value(kTypeKey).toString());
+            if (operation.handler && !entry.guard.isNull())
+                operation.handler(*this, entry.params, entry.browser);
+            lock.relock();
+        }
+        if (!m_stopped)
+            m_wake.wait(&m_mutex, static_cast<unsigned long>(m_queuePassMs));
+    }
+    m_workerDone = true;
+    m_workerEnded.wakeAll();
+}
+
+void JsOperations::watchFrame(KXBrowserFrame *browser)
+{
+    if (!browser)
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if (it.value().isNull())
+            it = m_frames.erase(it);
+        else
+            ++it;
+    }
+    m_frames.insert(browser, QPointer<KXBrowserFrame>(browser));
+}
+
+QPointer<KXBrowserFrame> JsOperations::guardOf(KXBrowserFrame *browser) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frames.value(browser);
+}
+
+QVariantMap JsOperations::extensionParams(const QVariantMap &params) const
+{
+    QVariantMap result;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!m_reservedKeys.contains(it.key()) && it.key() != kBrowserKey)
+            result.insert(it.key(), it.value());
+    }
+    return result;
+}
+
+void JsOperations::answer(KXBrowserFrame *browser, const QString &callback, const QStringList &texts, bool quiet)
+{
+    const QString script = answerScript(callback, texts);
+    if (script.isEmpty()) {
+        qCWarning(lcJsOperations) << "refused a page callback that is not a plain name";
+        return;
+    }
+    runScript(browser, script, quiet);
+}
+
+void JsOperations::answerJson(KXBrowserFrame *browser, const QString &callback, const QVariant &value, bool quiet)
+{
+    const QByteArray json = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+    answer(browser, callback, {QString::fromUtf8(json)}, quiet);
+}
+
+QString JsOperations::answerScript(const QString &callback, const QStringList &texts)
+{
+    if (!KXScript::isIdentifier(callback))
+        return QString();
+    switch (texts.size()) {
+    case 1:
+        return KXScript::call(callback, {texts.at(0)});
+    case 2:
+        return KXScript::call(callback, {texts.at(0), texts.at(1)});
+    default:
+        return QString();
+    }
+}
+
+void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, bool quiet)
+{
+    if (!browser)
+        return;
+    if (onGuiThread()) {
+        browser->executeJavaScript(script, quiet);
+        return;
+    }
+    // Off the GUI thread the frame may be going away: the script goes to the
+    // GUI thread with the frame's guard and runs only if the frame lives.
+    const QPointer<KXBrowserFrame> guard = guardOf(browser);
+    if (guard.isNull() || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, script, quiet] {
+                if (guard)
+                    guard->executeJavaScript(script, quiet);
+            },
+            Qt::QueuedConnection);
+}
+
+void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const QString &text)
+{
+    if (onGuiThread()) {
+        showBox(parent, title, text);
+        return;
+    }
+    if (!QCoreApplication::instance())
+        return;
+    const QPointer<KXBrowserFrame> guard = guardOf(parent);
+    QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, title, text] {
+                if (guard)
+                    guard->showInfoDialog(title, text);
+                else
+                    showBox(nullptr, title, text);
+            },
+            Qt::QueuedConnection);
+}
+
+QString makeOpenTabScript(const QString &code, const QVariantMap &param)
+{
+    const QVariantMap command{{QStringLiteral("type"), code}, {QStringLiteral("param"), param}};
+    const QByteArray json = QJsonDocument::fromVariant(command).toJson(QJsonDocument::Compact);
+    return KXScript::call(QStringLiteral("window.jsBundle.openTab"), {QString::fromUtf8(json)});
+}
+
+QString makeOpenTabScript(const QString &code)
+{
+    return makeOpenTabScript(code, QVariantMap());
+}

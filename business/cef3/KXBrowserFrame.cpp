@@ -1,0 +1,268 @@
+#include "business/cef3/KXBrowserFrame.h"
+
+#include "business/cef3/IJsOperationTable.h"
+#include "business/chat/IChatShell.h"
+#include "business/services/PushMessage.h"
+#include "platform/core/KXSecretMask.h"
+#include "support/browser/KXBrowserView.h"
+#include "support/browser/KXScript.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QCloseEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcJsCommand, "js command")
+Q_LOGGING_CATEGORY(lcExecuteJs, "execute js:")
+
+namespace {
+
+bool carriesAccessToken(const QVariantMap &command, const QVariantMap &params)
+{
+    return command.contains(QStringLiteral("accessToken")) || params.contains(QStringLiteral("accessToken"));
+}
+
+} // namespace
+
+KXBrowserFrame::KXBrowserFrame(QWidget *parent)
+    : QFrame(parent)
+{
+    m_app.connectEvent(this, SLOT(OnBrowserEvent(Cef3EventType, QString)));
+    if (KXBrowserView *view = m_app.view())
+        connect(view, &KXBrowserView::sgNavigated, this, [this] { dropPendingScripts(); });
+    m_app.createBrowser(this);
+    if (QWidget *mainWindow = IChatShell::current()->mainWindow())
+        mainWindow->installEventFilter(this);
+    connect(&m_fileOpener, &FileOpener::mediaStatusChanged, this, &KXBrowserFrame::onMediaStatusChanged);
+}
+
+KXBrowserFrame::~KXBrowserFrame()
+{
+    m_closing = true;
+    disconnect();
+}
+
+void KXBrowserFrame::loadUrl(const QString &url, bool force)
+{
+    if (url.isEmpty())
+        return;
+    const QString encoded = QString::fromUtf8(QUrl(url, QUrl::TolerantMode).toEncoded(QUrl::FullyEncoded));
+    setPageReady(false);
+    dropPendingScripts();
+    if (!m_browserCreated) {
+        m_pendingUrl = encoded;
+    } else if (force || encoded != m_currentUrl) {
+        m_app.loadUrl(url);
+        resizeBrowser();
+    }
+    m_currentUrl = encoded;
+}
+
+void KXBrowserFrame::setUrl(const QString &url)
+{
+    if (url.isEmpty())
+        return;
+    setPageReady(false);
+    dropPendingScripts();
+    if (m_browserCreated) {
+        m_app.loadUrl(url);
+        resizeBrowser();
+    } else {
+        m_pendingUrl = url;
+    }
+    m_currentUrl = url;
+}
+
+void KXBrowserFrame::doReload()
+{
+    const QString address = m_currentUrl.isEmpty() ? m_pendingUrl : m_currentUrl;
+    if (!address.isEmpty())
+        loadUrl(address, true);
+}
+
+void KXBrowserFrame::executeJavaScript(const QString &script, bool quiet)
+{
+    // Held while the script is handed on, so that a script from a pool
+    // thread cannot overtake the queue being released on the GUI thread.
+    QMutexLocker lock(&m_scriptMutex);
+    if (!m_pageReady) {
+        if (m_pendingScripts.size() >= kMaxPendingScripts) {
+            qCWarning(lcExecuteJs) << "script queue full; script dropped";
+            return;
+        }
+        m_pendingScripts.append({script, quiet});
+        return;
+    }
+    runPageScript(script, quiet);
+}
+
+void KXBrowserFrame::runPageScript(const QString &script, bool quiet)
+{
+    if (!quiet)
+        qCDebug(lcExecuteJs).noquote() << KXSecretMask::maskText(script);
+    m_app.executeJavaScript(script);
+    if (!quiet) {
+        QString echo = script;
+        echo.replace(QLatin1Char('\''), QLatin1Char('"'));
+        consoleLog(QStringLiteral("c++ execute js: %1").arg(echo));
+    }
+}
+
+void KXBrowserFrame::consoleLog(const QString &text)
+{
+    QString line = KXSecretMask::maskText(text);
+    if (line.size() > kConsoleEchoLimit)
+        line = line.left(kConsoleEchoLimit) + QStringLiteral("......");
+    m_app.executeJavaScript(KXScript::call(QStringLiteral("console.log"), {line}));
+}
+
+bool KXBrowserFrame::isPageReady() const
+{
+    QMutexLocker lock(&m_scriptMutex);
+    return m_pageReady;
+}
+
+void KXBrowserFrame::setPageReady(bool ready)
+{
+    QMutexLocker lock(&m_scriptMutex);
+    m_pageReady = ready;
+}
+
+void KXBrowserFrame::dropPendingScripts()
+{
+    QMutexLocker lock(&m_scriptMutex);
+    if (!m_pendingScripts.isEmpty())
+        qCDebug(lcExecuteJs) << m_pendingScripts.size() << "queued scripts dropped: the page navigated";
+    m_pendingScripts.clear();
+}
+
+void KXBrowserFrame::resizeBrowser()
+{
+    // Qt places the browser widget in the frame's own (device-independent)
+    // coordinates; the device pixel ratio is Qt's business.
+    if (m_browserCreated)
+        m_app.resize(rect());
+}
+
+void KXBrowserFrame::showInfoDialog(QString title, QString info)
+{
+    CKXMessageBox::information(this, title, info, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+}
+
+void KXBrowserFrame::OnBrowserEvent(Cef3EventType type, const QString &cmdline)
+{
+    if (m_closing)
+        return;
+    if (type == Cef3BrowserCreated) {
+        if (m_pendingUrl.isEmpty())
+            qWarning().noquote() << objectName() + QStringLiteral(" empty default url");
+        m_browserCreated = true;
+        m_app.loadUrl(m_pendingUrl);
+        resizeBrowser();
+        onBrowserCreated();
+    } else if (type == Cef3PageMessage) {
+        onJsCommand(cmdline);
+    }
+}
+
+void KXBrowserFrame::onJsCommand(const QString &text)
+{
+    if (m_closing)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (document.isNull()) {
+        qWarning().noquote() << QStringLiteral("invalid json format js command: ") + KXSecretMask::maskText(text);
+        return;
+    }
+    const QVariantMap command = document.toVariant().toMap();
+    const QVariantMap params = command.contains(QStringLiteral("params"))
+        ? command.value(QStringLiteral("params")).toMap()
+        : command.value(QStringLiteral("param")).toMap();
+    const QString type = command.value(QStringLiteral("type")).toString();
+    const QString shown = carriesAccessToken(command, params) ? type : KXSecretMask::maskText(text);
+    qCDebug(lcJsCommand).noquote() << shown;
+    consoleLog(QStringLiteral("c++ receive js command line: %1").arg(shown));
+    if (!command.contains(QStringLiteral("type"))) {
+        qWarning().noquote() << QStringLiteral("js command without type: ") + KXSecretMask::maskText(text);
+        return;
+    }
+
+    const QString name = type.toLower();
+    if (name == QLatin1String("openfile")) {
+        openFile(params);
+    } else if (name == QLatin1String("stopmedia")) {
+        m_fileOpener.stopMedia();
+    } else if (name == QLatin1String("removeloading")) {
+        {
+            QMutexLocker lock(&m_scriptMutex);
+            m_pageReady = true;
+            const auto pending = m_pendingScripts;
+            m_pendingScripts.clear();
+            for (const auto &script : pending)
+                runPageScript(script.first, script.second);
+        }
+        emit removeLoading();
+    } else if (name == QLatin1String("closewindow")) {
+        emit closeBrowser();
+    } else if (name == QLatin1String("mouseclick")) {
+        // Accepted and ignored.
+    } else if (IJsOperationTable *table = IJsOperationTable::current(); table && table->contains(type)) {
+        table->dispatch(type, params, this);
+    } else {
+        onJsMessage(type, params);
+    }
+}
+
+void KXBrowserFrame::onJsMessage(const QString &type, const QVariantMap &params)
+{
+    emit jsCommnad(type, params);
+}
+
+void KXBrowserFrame::onBrowserCreated()
+{
+}
+
+void KXBrowserFrame::on_message_received(PushMessage message)
+{
+    onPushMessage(message);
+}
+
+void KXBrowserFrame::onPushMessage(const PushMessage &message)
+{
+    if (!m_forwardPush)
+        return;
+    const QString json = QString::fromUtf8(QJsonDocument::fromVariant(message.toMap()).toJson(QJsonDocument::Compact));
+    executeJavaScript(KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json}));
+}
+
+void KXBrowserFrame::on_event_message(uint type, KXEventMessage msg)
+{
+    onEventMessage(type, msg);
+}
+
+void KXBrowserFrame::onEventMessage(uint type, const KXEventMessage &message)
+{
+}
+
+bool KXBrowserFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        resizeBrowser();
+    return QFrame::event(event);
+}
+
+bool KXBrowserFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        resizeBrowser();
+    return QFrame::eventFilter(watched, event);
+}
+
+void KXBrowserFrame::closeEvent(QCloseEvent *event)
+{
+    m_fileOpener.stopMedia();
+    QFrame::closeEvent(event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "business/cef3/Cef3Event.h"
+#include "business/cef3/ClientAppBrowser.h"
+#include "business/services/PushMessage.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/services/FileOpener.h"
+
+#include <QFrame>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+
+// Shows one web page of the service and is the client's end of the page
+// bridge. Page commands (JSON texts the page passes to
+// window.cpp.JS_COMMUNICATION) are handled here, by the installed operation
+// table, or by onJsMessage of a subclass. Scripts for the page wait until it
+// reports "removeloading"; the wait is bounded and a navigation drops them.
+//
+// GUI thread, except executeJavaScript, which pool tasks may call.
+class KXBrowserFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    // The most scripts that wait for a page; further ones are dropped.
+    static constexpr int kMaxPendingScripts = 256;
+    // Console echoes longer than this are cut and end in "......".
+    static constexpr int kConsoleEchoLimit = 1000;
+
+    explicit KXBrowserFrame(QWidget *parent = nullptr);
+    ~KXBrowserFrame() override;
+
+    // With force false an address equal to the current one is not loaded
+    // again. Before the browser exists the address waits.
+    void loadUrl(const QString &url, bool force = false);
+    // Like loadUrl with force, without encoding or comparison.
+    void setUrl(const QString &url);
+    // Runs the script once the page is ready, else queues it. quiet: neither
+    // logged nor echoed (scripts carrying credentials). script must come from
+    // KXScript. Any thread.
+    void executeJavaScript(const QString &script, bool quiet = false);
+    // A line in the page's console (masked and cut), run at once.
+    void consoleLog(const QString &text);
+    bool isPageReady() const;
+    void resizeBrowser();
+
+    QString currentUrl() const { return m_currentUrl; }
+
+public slots:
+    // Reached from other threads through a queued invocation by name.
+    void showInfoDialog(QString title, QString info);
+    virtual void doReload();
+    // Connected by the client shell to the push-notice and event relays.
+    void on_message_received(PushMessage message);
+    void on_event_message(uint type, KXEventMessage msg);
+
+signals:
+    void jsCommnad(QString type, QVariantMap params);
+    void closeBrowser();
+    void removeLoading();
+
+protected slots:
+    void OnBrowserEvent(Cef3EventType type, const QString &cmdline);
+    void onFileDownloadComplete(void *file);
+    void onMediaStatusChanged(MediaStatus status);
+
+protected:
+    virtual void onJsCommand(const QString &text);
+    virtual void onJsMessage(const QString &type, const QVariantMap &params);
+    virtual void onBrowserCreated();
+    virtual void openFile(const QVariantMap &params);
+    virtual void notifyOpenFileState(int state);
+    virtual void onPushMessage(const PushMessage &message);
+    virtual void onEventMessage(uint type, const KXEventMessage &message);
+
+    void setPushForwarding(bool forward) { m_forwardPush = forward; }
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    QString m_pendingUrl;
+    QString m_currentUrl;
+    ClientAppBrowser m_app;
+    bool m_browserCreated = false;
+    bool m_pageReady = false; // guarded by m_scriptMutex
+    bool m_closing = false;
+    bool m_forwardPush = false;
+    FileOpener m_fileOpener;
+    QList<QPair<QString, bool>> m_pendingScripts; // guarded by m_scriptMutex
+
+private:
+    void setPageReady(bool ready);
+    void dropPendingScripts();
+    void runPageScript(const QString &script, bool quiet);
+
+    mutable QMutex m_scriptMutex;
+};

@@ -1,0 +1,94 @@
+#include "business/cef3/KXMineBrowser.h"
+
+#include "business/api/UserInfo.h"
+#include "business/cef3/KXPageAddress.h"
+#include "business/chat/IChatShell.h"
+#include "business/context/DataContext.h"
+#include "business/shell/EventUpdateUI.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXOrganize.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "support/browser/KXScript.h"
+
+namespace {
+
+constexpr unsigned kLogoutEvent = 1018;
+constexpr unsigned kOpenMineMenuEvent = 1022;
+constexpr int kNewAccountMarker = 2;
+
+void postUIEvent(unsigned code, const QString &info = QString())
+{
+    KXEventMessage message;
+    message.setInfoString(info);
+    IChatShell::current()->notifyUIEvent(code, message);
+}
+
+} // namespace
+
+KXMineBrowser::KXMineBrowser() : KXBrowserFrame(nullptr), m_context(KXPlatform::instance()->getContextService())
+{
+    loadUrl(pageAddress(), false);
+}
+
+QString KXMineBrowser::pageAddress()
+{
+    const QString prefix = KXPageAddress::localPrefix(QStringLiteral("mine.html"));
+    const QString route = prefix.isEmpty() ? QStringLiteral("/mine/view/companymessage") : QString();
+    return KXPageAddress::base() + prefix + route + KXPageAddress::userQuery();
+}
+
+void KXMineBrowser::reload()
+{
+    m_app.executeJavaScript(KXScript::call(QStringLiteral("window.jsBundle.reload"), {1}));
+}
+
+void KXMineBrowser::onJsMessage(const QString &type, const QVariantMap &params)
+{
+    if (type == QLatin1String("updateUserInfo")) {
+        updateUserInfo(params);
+    } else if (type == QLatin1String("updateOrganInfo")) {
+        updateOrganInfo();
+    } else if (type == QLatin1String("logout")) {
+        postUIEvent(kLogoutEvent, QStringLiteral("1"));
+    } else if (type == QLatin1String("mineLoadingSuccess")) {
+        if (DataContext::getNewAccount() == kNewAccountMarker)
+            postUIEvent(kOpenMineMenuEvent);
+    }
+}
+
+void KXMineBrowser::updateUserInfo(const QVariantMap &params)
+{
+    UserInfo myself = DataContext::getMyself();
+    KXUser *user = m_context ? m_context->GetUser(myself.buID) : nullptr;
+    if (!user)
+        return;
+    const QString account = params.value(QStringLiteral("account")).toString();
+    const QString nickName = params.value(QStringLiteral("nickName")).toString();
+    const QString phone = params.value(QStringLiteral("phone")).toString();
+    if (!phone.isEmpty()) {
+        user->setPhone(phone);
+        myself.bindPhone = phone;
+    }
+    if (!nickName.isEmpty()) {
+        user->setNick(nickName);
+        myself.nickName = nickName;
+    }
+    if (!account.isEmpty()) {
+        user->setUserName(account);
+        myself.userName = account;
+    }
+    DataContext::setMyself(myself);
+    EventUpdateUI::instance()->postUpdateUI(myself.buID);
+}
+
+void KXMineBrowser::updateOrganInfo()
+{
+    UserInfo myself = DataContext::getMyself();
+    KXOrganize *organ = m_context ? m_context->GetOrg(QString::number(myself.organID)) : nullptr;
+    if (organ && organ->getName() != myself.organName) {
+        myself.organName = organ->getName();
+        DataContext::setMyself(myself);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "business/cef3/KXBrowserFrame.h"
+
+class IContextService;
+
+// The frame of the company-information dialog. When the page reports the
+// company data complete ("perfectOrganInfo" with the user and an access
+// token) it logs in again with that token; only when that login succeeds are
+// the page's user and token, and then the fresh login data, taken over, and
+// sgReload() is emitted. A failed login leaves every stored value as it was.
+class KXWebDlgBrowser : public KXBrowserFrame
+{
+    Q_OBJECT
+public:
+    explicit KXWebDlgBrowser(QWidget *parent = nullptr);
+
+    // The platform context whose own user gets the fresh extension values;
+    // the platform's by default. Not owned.
+    void setContextService(IContextService *context) { m_context = context; }
+
+signals:
+    void sgReload();
+
+protected:
+    void onJsMessage(const QString &type, const QVariantMap &params) override;
+
+private:
+    bool takeOverCompanyInfo(const QVariantMap &params);
+
+    IContextService *m_context = nullptr;
+};

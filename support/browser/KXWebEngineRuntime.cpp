@@ -1,0 +1,56 @@
+#include "support/browser/KXWebEngineRuntime.h"
+
+#include "support/browser/KXWebEngineView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWebEngineDownloadItem>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+KXWebEngineRuntime::KXWebEngineRuntime(QObject *parent)
+    : QObject(parent)
+    , m_profile(QWebEngineProfile::defaultProfile())
+{
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this, &KXWebEngineRuntime::onDownloadRequested);
+}
+
+KXWebEngineRuntime::~KXWebEngineRuntime()
+{
+    if (KXBrowserRuntime::current() == this)
+        KXBrowserRuntime::install(nullptr);
+}
+
+std::unique_ptr<KXBrowserView> KXWebEngineRuntime::createView()
+{
+    return std::make_unique<KXWebEngineView>(m_profile, trustedOrigins());
+}
+
+QString KXWebEngineRuntime::downloadPath(const QString &suggestedName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        return QString();
+    QDir().mkpath(folder);
+    // Only the last part of a suggested name: it comes from the server.
+    return folder + QLatin1Char('/') + QFileInfo(suggestedName).fileName();
+}
+
+void KXWebEngineRuntime::onDownloadRequested(QWebEngineDownloadItem *item)
+{
+    QWidget *owner = nullptr;
+    if (QWebEnginePage *page = item->page())
+        owner = page->view();
+    const QString path = QFileDialog::getSaveFileName(owner, QString(), downloadPath(item->suggestedFileName()));
+    if (path.isEmpty()) {
+        item->cancel();
+        return;
+    }
+    const QFileInfo target(path);
+    item->setDownloadDirectory(target.absolutePath());
+    item->setDownloadFileName(target.fileName());
+    item->accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/browser/KXBrowserRuntime.h"
+
+#include <QObject>
+
+class QWebEngineDownloadItem;
+class QWebEngineProfile;
+
+// The runtime over Qt WebEngine and QWebChannel. Pages share the default
+// profile, which keeps the engine's safe defaults: no insecure content on
+// secure pages, no remote reads from local files, and local files cannot read
+// other local files. Downloads ask the user where to save, starting in the
+// documents folder. Needs the QApplication object; GUI thread.
+class KXWebEngineRuntime : public QObject, public KXBrowserRuntime
+{
+    Q_OBJECT
+public:
+    explicit KXWebEngineRuntime(QObject *parent = nullptr);
+    ~KXWebEngineRuntime() override;
+
+    std::unique_ptr<KXBrowserView> createView() override;
+
+    QWebEngineProfile *profile() const { return m_profile; }
+
+    // Where a download of suggestedName is offered to go.
+    static QString downloadPath(const QString &suggestedName);
+
+private:
+    void onDownloadRequested(QWebEngineDownloadItem *item);
+
+    QWebEngineProfile *m_profile;
+};

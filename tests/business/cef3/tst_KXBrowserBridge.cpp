@@ -1,0 +1,321 @@
+#include "business/cef3/CefStartup.h"
+#include "business/cef3/KXBrowserFrame.h"
+#include "business/chat/IChatShell.h"
+#include "platform/core/KXEventMessage.h"
+#include "support/browser/KXBrowserRuntime.h"
+#include "support/browser/KXScript.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXTevServerProcess.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QtConcurrent>
+
+#include <memory>
+
+namespace {
+
+const char kOrderPage[] = R"(<!doctype html><html><head><script>
+for (var i = 0; i < 50; ++i) window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'seq', params: {n: i}}));
+function echo(text) { window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'echo', params: {text: text}})); }
+</script></head><body><script>
+window.addEventListener('load', function() {
+  for (var i = 50; i < 100; ++i) window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'seq', params: {n: i}}));
+  var answers = [window.cpp.JS_COMMUNICATION(42), window.cpp.JS_COMMUNICATION('a', 'b'), window.cpp.JS_COMMUNICATION()];
+  window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'api', params: {answers: answers.map(function(a) { return typeof a; }).join(',')}}));
+  window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'RemoveLoading'}));
+});
+</script></body></html>)";
+
+const char kPopupPage[] = R"(<!doctype html><html><body><script>
+window.addEventListener('load', function() { window.open('/static/target.html', '_blank'); });
+</script></body></html>)";
+
+const char kTargetPage[] = R"(<!doctype html><html><body><script>
+window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'arrived', params: {href: location.href}}));
+</script></body></html>)";
+
+// The trusted page relays what its foreign sub-frame reports.
+const char kHostPage[] = R"(<!doctype html><html><body><script>
+window.addEventListener('message', function(e) {
+  window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'probe', params: {report: e.data}}));
+});
+var f = document.createElement('iframe');
+f.src = location.hash.substring(1);
+document.body.appendChild(f);
+</script></body></html>)";
+
+// Served from the foreign origin: looks for the bridge and tries to reach it
+// through the top page.
+const char kProbePage[] = R"(<!doctype html><html><body><script>
+var r = {cpp: typeof window.cpp, qt: typeof window.qt};
+try {
+  window.top.document.dispatchEvent(new CustomEvent('kx-bridge-message', {detail: JSON.stringify({type: 'leak'})}));
+  r.dispatch = 'sent';
+} catch (e) { r.dispatch = 'blocked'; }
+parent.postMessage(JSON.stringify(r), '*');
+</script></body></html>)";
+
+// A foreign top page: tries the event the bridge listens to, then goes back
+// to a trusted page, telling it whether it had window.cpp.
+const char kForeignTopPage[] = R"(<!doctype html><html><body><script>
+document.dispatchEvent(new CustomEvent('kx-bridge-message', {detail: JSON.stringify({type: 'leak'})}));
+var had = typeof window.cpp;
+setTimeout(function() { location.href = location.hash.substring(1) + '#' + had; }, 200);
+</script></body></html>)";
+
+const char kBackPage[] = R"(<!doctype html><html><body><script>
+window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'back', params: {had: location.hash.substring(1)}}));
+</script></body></html>)";
+
+// Records the UI events the browser posts.
+class RecordingShell : public IChatShell
+{
+public:
+    ChatOwnUser myself() const override { return {}; }
+    bool isServiceStaff() const override { return false; }
+    void setWorkStatus(int) override {}
+    void notifyUIEvent(unsigned code, const KXEventMessage &message) override
+    {
+        if (code != PageKeyPressed)
+            return;
+        keys << QStringLiteral("%1/%2").arg(message.getInfoString()).arg(message.getOptionEnum());
+    }
+    QWidget *mainWindow() const override { return nullptr; }
+    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
+    QStringList keys; // code/mask
+};
+
+QStringList types(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &call : spy)
+        list << call.at(0).toString();
+    return list;
+}
+
+QVariantMap paramsOf(const QSignalSpy &spy, const QString &type)
+{
+    for (const QList<QVariant> &call : spy) {
+        if (call.at(0).toString() == type)
+            return call.at(1).toMap();
+    }
+    return {};
+}
+
+} // namespace
+
+// Real pages in Qt WebEngine under a private Xvfb, served by tev-server: the
+// page function, the order of its calls, scripts from other threads, pop-ups
+// and the refusal of foreign origins.
+class tst_KXBrowserBridge : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void commandsArriveInOrder();
+    void scriptFromPoolThreadReachesPage();
+    void popupLoadsIntoSameView();
+    void foreignFrameCannotReachClient();
+    void foreignPageCannotReachClient();
+    void keyPressReportedOnce();
+
+private:
+    QString trusted(const QString &page) const;
+    QString foreign(const QString &page) const;
+    bool startServer(std::unique_ptr<KXTevServerProcess> &server, quint16 &port);
+
+    std::unique_ptr<KXTevServerProcess> m_server;
+    std::unique_ptr<KXTevServerProcess> m_foreignServer;
+    quint16 m_port = 0;
+    quint16 m_foreignPort = 0;
+};
+
+bool tst_KXBrowserBridge::startServer(std::unique_ptr<KXTevServerProcess> &server, quint16 &port)
+{
+    server = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
+    const QList<QPair<const char *, const char *>> pages = {
+        {"order.html", kOrderPage}, {"popup.html", kPopupPage}, {"target.html", kTargetPage},
+        {"host.html", kHostPage},   {"probe.html", kProbePage}, {"foreign-top.html", kForeignTopPage},
+        {"back.html", kBackPage},
+    };
+    for (const auto &page : pages) {
+        QFile file(server->staticDir() + QLatin1Char('/') + QLatin1String(page.first));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(page.second);
+    }
+    port = KXTestEnv::freeLoopbackPort();
+    return server->start({QStringLiteral("-port=%1").arg(port),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                         {}, port);
+}
+
+void tst_KXBrowserBridge::initTestCase()
+{
+    QVERIFY(startServer(m_server, m_port));
+    QVERIFY(startServer(m_foreignServer, m_foreignPort));
+    KXOriginPolicy policy;
+    policy.addOrigin(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    startBrowserRuntime(false, policy);
+}
+
+void tst_KXBrowserBridge::cleanupTestCase()
+{
+    shutdownCef();
+    for (auto *server : {m_server.get(), m_foreignServer.get()}) {
+        if (server) {
+            server->interrupt();
+            server->waitFinished();
+        }
+    }
+}
+
+QString tst_KXBrowserBridge::trusted(const QString &page) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/static/%2").arg(m_port).arg(page);
+}
+
+QString tst_KXBrowserBridge::foreign(const QString &page) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/static/%2").arg(m_foreignPort).arg(page);
+}
+
+void tst_KXBrowserBridge::commandsArriveInOrder()
+{
+    KXBrowserFrame frame;
+    frame.resize(400, 300);
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    frame.loadUrl(trusted(QStringLiteral("order.html")));
+    // Waits for the page's ready report, then reaches the page unchanged.
+    const QString text = QStringLiteral("it's \"quoted\" \\ \u2028 line\nend \U0001F600");
+    frame.executeJavaScript(KXScript::call(QStringLiteral("echo"), {text}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("echo")), 60000);
+    QCOMPARE(ready.count(), 1);
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        expected << QStringLiteral("seq");
+    expected << QStringLiteral("api") << QStringLiteral("echo");
+    QCOMPARE(types(commands), expected);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(commands.at(i).at(1).toMap().value(QStringLiteral("n")).toInt(), i);
+    // Calls without exactly one string send nothing and give undefined.
+    QCOMPARE(paramsOf(commands, QStringLiteral("api")).value(QStringLiteral("answers")).toString(),
+             QStringLiteral("undefined,undefined,undefined"));
+    QCOMPARE(paramsOf(commands, QStringLiteral("echo")).value(QStringLiteral("text")).toString(), text);
+}
+
+void tst_KXBrowserBridge::scriptFromPoolThreadReachesPage()
+{
+    KXBrowserFrame frame;
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(trusted(QStringLiteral("order.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+
+    QFuture<void> task = QtConcurrent::run([&frame] {
+        for (int i = 0; i < 3; ++i)
+            frame.executeJavaScript(KXScript::call(QStringLiteral("echo"), {QStringLiteral("pool %1").arg(i)}));
+    });
+    task.waitForFinished();
+    QTRY_COMPARE_WITH_TIMEOUT(types(commands).count(QStringLiteral("echo")), 3, 30000);
+    QStringList texts;
+    for (const QList<QVariant> &call : commands) {
+        if (call.at(0).toString() == QLatin1String("echo"))
+            texts << call.at(1).toMap().value(QStringLiteral("text")).toString();
+    }
+    QCOMPARE(texts, QStringList({QStringLiteral("pool 0"), QStringLiteral("pool 1"), QStringLiteral("pool 2")}));
+}
+
+void tst_KXBrowserBridge::popupLoadsIntoSameView()
+{
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    KXBrowserFrame frame;
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(trusted(QStringLiteral("popup.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("arrived")), 60000);
+    QCOMPARE(paramsOf(commands, QStringLiteral("arrived")).value(QStringLiteral("href")).toString(),
+             trusted(QStringLiteral("target.html")));
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore + 1); // the frame itself
+}
+
+void tst_KXBrowserBridge::foreignFrameCannotReachClient()
+{
+    KXBrowserFrame frame;
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(trusted(QStringLiteral("host.html")) + QLatin1Char('#') + foreign(QStringLiteral("probe.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("probe")), 60000);
+    const QVariantMap report = QJsonDocument::fromJson(
+        paramsOf(commands, QStringLiteral("probe")).value(QStringLiteral("report")).toString().toUtf8()).toVariant().toMap();
+    QCOMPARE(report.value(QStringLiteral("cpp")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(report.value(QStringLiteral("qt")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(report.value(QStringLiteral("dispatch")).toString(), QStringLiteral("blocked"));
+    QVERIFY(!types(commands).contains(QStringLiteral("leak")));
+}
+
+void tst_KXBrowserBridge::foreignPageCannotReachClient()
+{
+    KXBrowserFrame frame;
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(foreign(QStringLiteral("foreign-top.html")) + QLatin1Char('#') + trusted(QStringLiteral("back.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("back")), 60000);
+    QCOMPARE(paramsOf(commands, QStringLiteral("back")).value(QStringLiteral("had")).toString(),
+             QStringLiteral("undefined"));
+    QCOMPARE(types(commands), QStringList{QStringLiteral("back")});
+}
+
+void tst_KXBrowserBridge::keyPressReportedOnce()
+{
+    RecordingShell shell;
+    IChatShell::install(&shell);
+    KXBrowserFrame frame;
+    frame.resize(400, 300);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    frame.loadUrl(trusted(QStringLiteral("order.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+    QWidget *page = nullptr;
+    for (QWidget *child : frame.findChildren<QWidget *>()) {
+        if (child->inherits("QtWebEngineCore::RenderWidgetHostViewQtDelegateWidget"))
+            page = child;
+    }
+    QVERIFY(page);
+    // Keys the page leaves alone come back as one report per key pressed
+    // (QTest presses the modifier keys first; they have no Windows code
+    // here), none for releases or characters. The last plain key marks the
+    // end: reports arrive in order.
+    QTest::keyClick(page, Qt::Key_B);
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(page, Qt::Key_C);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.keys.contains(QStringLiteral("67/0")), 30000);
+    QCOMPARE(shell.keys, QStringList({QStringLiteral("66/0"), QStringLiteral("0/2"), QStringLiteral("0/3"),
+                                      QStringLiteral("65/3"), QStringLiteral("67/0")}));
+    IChatShell::install(nullptr);
+}
+
+int main(int argc, char **argv)
+{
+    KXXvfbDisplay xvfb;
+    if (!xvfb.startForBrowser())
+        return 1;
+    initCef(argc, argv);
+    QApplication app(argc, argv);
+    tst_KXBrowserBridge test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KXBrowserBridge.moc"

@@ -1,0 +1,196 @@
+#include "business/api/LoginRespBody.h"
+#include "business/api/UserInfo.h"
+#include "business/cef3/CLoadingWnd.h"
+#include "business/cef3/KXWebDialog.h"
+#include "business/cef3/KXWebDlgBrowser.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/core/ApiServiceBase.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/support/browser/KXRecordingBrowserRuntime.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QString kBase = QStringLiteral("https://tools.example.test");
+const QString kLoginPath = QStringLiteral("/trv2/oum109");
+
+QString completion(const QString &token)
+{
+    const QVariantMap user{{"id", 777}, {"buID", "u777"}, {"organID", 9001}, {"nickName", "页面用户"}};
+    const QVariantMap map{{"type", "perfectOrganInfo"},
+                          {"params", QVariantMap{{"user", user}, {"accessToken", token}}}};
+    return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class tst_KXWebDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void dialogKinds_data();
+    void dialogKinds();
+    void completionCommitsAfterLogin();
+    void failedLoginKeepsEverything();
+    void overlayReloadComposesAddressAgain();
+
+private:
+    KXRecordingBrowserView *viewOf(KXWebDialog &dialog);
+
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
+    KXRecordingBrowserRuntime m_runtime;
+    UserInfo m_before;
+};
+
+void tst_KXWebDialog::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    KXConfiger::instance()->setToolsHost(kBase + QStringLiteral("/index"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    m_before.id = 5;
+    m_before.buID = QStringLiteral("100");
+    m_before.nickName = QStringLiteral("注册中");
+}
+
+void tst_KXWebDialog::init()
+{
+    QVERIFY(m_fake.reset());
+    DataContext::setMyself(m_before);
+    DataContext::setAccessToken(QStringLiteral("registration-token"));
+    DataContext::setLoginResp(LoginRespBody());
+}
+
+KXRecordingBrowserView *tst_KXWebDialog::viewOf(KXWebDialog &dialog)
+{
+    KXRecordingBrowserView *view = m_runtime.lastView();
+    if (!view || view->parentWidget() != dialog.webFrame())
+        return nullptr;
+    if (!QTest::qWaitFor([view] { return view->isCreated() && !view->loads().isEmpty(); }))
+        return nullptr;
+    return view;
+}
+
+void tst_KXWebDialog::dialogKinds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("company information") << 0 << QSize(860, 760)
+                                         << kBase + "/mine/view/companymessage"
+                    + KXBusiUtils::getUserParamsForUrl(QUrl(kBase)) + "&isDialog=1";
+    QTest::newRow("another type") << 3 << QSize(800, 560) << kBase + "&isDialog=1";
+}
+
+void tst_KXWebDialog::dialogKinds()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, size);
+    QFETCH(QString, address);
+    KXWebDialog dialog(type);
+    dialog.show();
+    QCOMPARE(dialog.size(), size);
+    QCOMPARE(dialog.minimumSize(), size);
+    QCOMPARE(KXWebDialog::pageAddress(type), address);
+    QVERIFY(dialog.loadingWnd());
+    QCOMPARE(dialog.loadingWnd()->loadingState(), 1);
+    QVERIFY(dialog.loadingWnd()->isVisible());
+    if (type == KXWebDialog::CompanyInfo) {
+        KXRecordingBrowserView *view = viewOf(dialog);
+        QVERIFY(view);
+        QCOMPARE(view->loads().first(), QUrl(address));
+    }
+    dialog.HideLoading();
+    QVERIFY(!dialog.loadingWnd()->isVisible());
+}
+
+void tst_KXWebDialog::completionCommitsAfterLogin()
+{
+    KXWebDialog dialog(KXWebDialog::CompanyInfo);
+    KXRecordingBrowserView *view = viewOf(dialog);
+    QVERIFY(view);
+    QTimer::singleShot(0, view, [view] { view->sendMessage(completion(QStringLiteral("page-token"))); });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+
+    // The login went out with the page's token and user.
+    const QList<KXJsonApiFake::Request> sent = m_fake.requests(kLoginPath);
+    QCOMPARE(sent.size(), 1);
+    const QVariantMap envelope = QJsonDocument::fromJson(sent.first().body.toUtf8()).toVariant().toMap();
+    QCOMPARE(envelope.value("accessToken").toString(), QStringLiteral("page-token"));
+    QCOMPARE(envelope.value("userId").toInt(), 777);
+
+    // Then the reply's data replaced everything.
+    const LoginRespBody reply = DataContext::getLoginResp();
+    QVERIFY(!reply.accessToken.isEmpty());
+    QCOMPARE(DataContext::getAccessToken(), reply.accessToken);
+    QCOMPARE(DataContext::getMyself().buID, reply.user.buID);
+    QCOMPARE(DataContext::getMyself().buID, QStringLiteral("u10231"));
+    KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
+    QCOMPARE(me->getExtendParam("imToken", "business").toString(), reply.imToken);
+    QCOMPARE(me->getExtendParam("organizeAvatar", "business").toString(), QStringLiteral("logo/5120.png"));
+    QCOMPARE(me->getExtendParam("organType", "business").toString(), QStringLiteral("1,3"));
+    QCOMPARE(me->getExtendParam("organCertificate", "business").toInt(), 1);
+}
+
+void tst_KXWebDialog::failedLoginKeepsEverything()
+{
+    QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
+    me->setExtendParam(QStringLiteral("imToken"), QStringLiteral("old-im"), QStringLiteral("business"));
+    KXWebDialog dialog(KXWebDialog::CompanyInfo);
+    KXRecordingBrowserView *view = viewOf(dialog);
+    QVERIFY(view);
+    QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
+    dialog.show();
+    view->sendMessage(completion(QStringLiteral("page-token")));
+    QTRY_COMPARE(m_fake.requests(kLoginPath).size(), 1);
+    QTest::qWait(0);
+
+    QCOMPARE(reloaded.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
+    QCOMPARE(DataContext::getMyself().buID, m_before.buID);
+    QCOMPARE(DataContext::getMyself().nickName, m_before.nickName);
+    QCOMPARE(DataContext::getLoginResp().accessToken, QString());
+    QCOMPARE(me->getExtendParam("imToken", "business").toString(), QStringLiteral("old-im"));
+    dialog.reject();
+}
+
+void tst_KXWebDialog::overlayReloadComposesAddressAgain()
+{
+    KXWebDialog dialog(KXWebDialog::CompanyInfo);
+    dialog.show();
+    KXRecordingBrowserView *view = viewOf(dialog);
+    QVERIFY(view);
+    CLoadingWnd *overlay = dialog.loadingWnd();
+    overlay->setTimeoutInterval(1);
+    overlay->setLoadingState(1);
+    QTRY_COMPARE(overlay->loadingState(), 3);
+    overlay->findChild<QPushButton *>(QStringLiteral("pushButtonReload"))->click();
+    QCOMPARE(overlay->loadingState(), 1);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(view->loads().size(), 1); // the same address is not loaded again
+}
+
+QTEST_MAIN(tst_KXWebDialog)
+#include "tst_KXWebDialog.moc"
