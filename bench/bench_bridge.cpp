@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kMessages = 10000;
 constexpr int kMessageBytes = 200;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 const char kPage[] = R"(<!doctype html><html><head><script>
 window.cpp.JS_COMMUNICATION('{"type":"hello"}');
@@ -151,9 +151,17 @@ int main(int argc, char **argv)
             waitFor([&answered] { return answered; });
         }
 
+        // Each round starts on an idle page: the console echoes of the
+        // bridge round must not weigh on the baseline that follows.
+        const auto drain = [view] {
+            bool done = false;
+            view->page()->runJavaScript(QStringLiteral("0"), [&done](const QVariant &) { done = true; });
+            waitFor([&done] { return done; });
+        };
         QList<double> bridgeRates;
         QList<double> channelRates;
         for (int round = 0; round < kRounds; ++round) {
+            drain();
             const int startCount = frame.count;
             QElapsedTimer timer;
             timer.start();
@@ -162,6 +170,7 @@ int main(int argc, char **argv)
                 return 1;
             bridgeRates << kMessages / (timer.nsecsElapsed() / 1e9);
 
+            drain();
             sink.count = 0;
             timer.restart();
             view->page()->runJavaScript(QString::fromLatin1(kBaseline).arg(kMessageBytes).arg(kMessages),

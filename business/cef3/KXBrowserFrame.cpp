@@ -116,7 +116,22 @@ void KXBrowserFrame::consoleLog(const QString &text)
     QString line = KXSecretMask::maskText(text);
     if (line.size() > kConsoleEchoLimit)
         line = line.left(kConsoleEchoLimit) + QStringLiteral("......");
-    m_app.executeJavaScript(KXScript::call(QStringLiteral("console.log"), {line}));
+    QMutexLocker lock(&m_consoleMutex);
+    m_consoleLines << KXScript::literal(line);
+    // One script for the lines of a turn: a script per line would cost the
+    // page a round trip for every command it sends.
+    if (m_consoleLines.size() == 1)
+        QMetaObject::invokeMethod(this, &KXBrowserFrame::flushConsole, Qt::QueuedConnection);
+}
+
+void KXBrowserFrame::flushConsole()
+{
+    QMutexLocker lock(&m_consoleMutex);
+    if (m_consoleLines.isEmpty())
+        return;
+    m_app.executeJavaScript(QLatin1Char('[') + m_consoleLines.join(QLatin1Char(','))
+                            + QStringLiteral("].forEach(function(l){console.log(l);})"));
+    m_consoleLines.clear();
 }
 
 bool KXBrowserFrame::isPageReady() const

@@ -41,7 +41,8 @@ public:
     // logged nor echoed (scripts carrying credentials). script must come from
     // KXScript. Any thread.
     void executeJavaScript(const QString &script, bool quiet = false);
-    // A line in the page's console (masked and cut), run at once.
+    // A line in the page's console (masked and cut). Lines of one turn of
+    // the event loop go to the page together, in order. Any thread.
     void consoleLog(const QString &text);
     bool isPageReady() const;
     void resizeBrowser();
@@ -95,6 +96,10 @@ private:
     void setPageReady(bool ready);
     void dropPendingScripts();
     void runPageScript(const QString &script, bool quiet);
+    void flushConsole();
 
     mutable QMutex m_scriptMutex;
+    QMutex m_consoleMutex;
+    QStringList m_consoleLines; // guarded by m_consoleMutex
+
 };

@@ -41,12 +41,19 @@ QString command(const QString &type, const QVariantMap &params = {})
     return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact));
 }
 
+const QString kConsoleTail = QStringLiteral("].forEach(function(l){console.log(l);})");
+
+bool isConsoleScript(const QString &script)
+{
+    return script.startsWith(QLatin1Char('[')) && script.endsWith(kConsoleTail);
+}
+
 // The scripts the frame ran, without its console echoes.
 QStringList pageScripts(const KXRecordingBrowserView *view)
 {
     QStringList scripts;
     for (const QString &script : view->scripts()) {
-        if (!script.startsWith(QLatin1String("console.log(")))
+        if (!isConsoleScript(script))
             scripts << script;
     }
     return scripts;
@@ -56,9 +63,11 @@ QStringList echoes(const KXRecordingBrowserView *view)
 {
     QStringList lines;
     for (const QString &script : view->scripts()) {
-        if (script.startsWith(QLatin1String("console.log(")))
-            lines << QJsonDocument::fromJson("[" + script.mid(12, script.size() - 13).toUtf8() + "]")
-                         .array().at(0).toString();
+        if (isConsoleScript(script)) {
+            const QString list = script.left(script.size() - kConsoleTail.size() + 1);
+            for (const QVariant &line : QJsonDocument::fromJson(list.toUtf8()).toVariant().toList())
+                lines << line.toString();
+        }
     }
     return lines;
 }
@@ -173,7 +182,7 @@ void tst_KXBrowserFrame::scriptsWaitForReadyReport()
     QCOMPARE(atSignal, QStringList({first, second}));
     // The script runs unchanged; only its echo shows double quotes, and the
     // quiet one has none.
-    QVERIFY(echoes(view).contains(QStringLiteral("c++ execute js: a(\"it\"s\")")));
+    QTRY_VERIFY(echoes(view).contains(QStringLiteral("c++ execute js: a(\"it\"s\")")));
     QCOMPARE(echoes(view).filter(QStringLiteral("b(")).size(), 0);
 
     frame.executeJavaScript(first);
@@ -324,7 +333,7 @@ void tst_KXBrowserFrame::echoIsMaskedAndCut()
     auto frame = makeReadyFrame(&view);
     KXLogCapture log("js command");
     view->sendMessage(text);
-    QVERIFY2(echoes(view).contains(echo), qPrintable(echoes(view).join(QLatin1Char('\n'))));
+    QTRY_VERIFY2(echoes(view).contains(echo), qPrintable(echoes(view).join(QLatin1Char('\n'))));
     if (!secret.isEmpty()) {
         QVERIFY(!view->scripts().join(QString()).contains(secret));
         const QStringList lines = log.take();
