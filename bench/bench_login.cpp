@@ -98,7 +98,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler(dropMessages);
+    if (qEnvironmentVariableIsEmpty("KX_BENCH_LOG"))
+        qInstallMessageHandler(dropMessages);
     QTemporaryDir dir;
     KXTestEnv::useAppDir(dir.path());
     KXConfiger::instance()->init(dir.filePath(QStringLiteral("config/kx.ini")));

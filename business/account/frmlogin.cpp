@@ -469,8 +469,11 @@ void frmlogin::OnNotify(uint type, KXEventMessage message)
             showErrorTip(failureMessage(info, codeTab), onPasswordTab());
         }
         qCDebug(lcAccount).noquote() << tr("api login fial(%1)").arg(type);
+        setWidgetsEnabled(true);
     }
-    setWidgetsEnabled(true);
+    // Other events (a late one of an earlier login, say) leave the inputs as
+    // they are: enabling them would end the update check's or a pending
+    // automatic login's hold on them.
 }
 
 void frmlogin::registerVerifiedPhone()

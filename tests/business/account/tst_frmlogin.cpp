@@ -4,6 +4,7 @@
 #include "business/widgets/CComboBoxLogin.h"
 #include "business/widgets/ComboItemWidget.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXJsonApiFake.h"
@@ -277,6 +278,10 @@ void tst_frmlogin::autoLoginCancelledByUnchecking()
     QCOMPARE(login->text(), QStringLiteral("登录中"));
     QVERIFY(!login->isEnabled());
     QVERIFY(autoBox->isEnabled());
+    // A late event of an earlier login keeps the wait as it is.
+    EventMessageReceiver::instance()->notifyUIEvent(KXPlatformEvent::ImConnected, KXEventMessage());
+    QVERIFY(!login->isEnabled());
+    QVERIFY(!child<QLineEdit>("lineEditPass")->isEnabled());
 
     autoBox->click();
     QVERIFY(!autoBox->isChecked());
