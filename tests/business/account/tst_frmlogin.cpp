@@ -14,6 +14,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +80,10 @@ private slots:
     void autoLoginCancelledByUnchecking();
     void loginFailure_data();
     void loginFailure();
+    void codeRequest_data();
+    void codeRequest();
+    void pasting_data();
+    void pasting();
 
 private:
     frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000);
@@ -347,6 +352,81 @@ void tst_frmlogin::loginFailure()
     QCOMPARE(line("frameErrorTip_2", "labelErrorTip_2"), codeTabLine);
     QCOMPARE(m_messages.isEmpty() ? QString() : m_messages.first().text, messageBox);
     QCOMPARE(m_registrations.join(QLatin1Char(',')), registration);
+}
+
+void tst_frmlogin::codeRequest_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("errorLine");
+    QTest::addColumn<QString>("messageBox");
+    QTest::addColumn<bool>("countsDown");
+
+    QTest::newRow("code sent")      << "13800138000" << "" << "" << "" << true;
+    QTest::newRow("not a mobile")   << "12345" << "" << "请输入正确的手机号码！" << "" << false;
+    QTest::newRow("service refuses") << "13800138000"
+                                    << R"({"retCode":"500","retMsg":"发送过于频繁","errMsg":"发送过于频繁"})"
+                                    << "" << "获取验证码失败,发送过于频繁！" << false;
+}
+
+// The code's countdown, and the verification id the code login then sends.
+void tst_frmlogin::codeRequest()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, reply);
+    QFETCH(QString, errorLine);
+    QFETCH(QString, messageBox);
+    QFETCH(bool, countsDown);
+
+    if (!reply.isEmpty())
+        QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sys001"), KXJsonApiFake::Json, reply));
+    makeDialog({});
+    m_dialog->setCodeTickInterval(5);
+    fill(1, phone, QString());
+    QPushButton *codeButton = child<QLineEdit>("lineEditVercode")->findChild<QPushButton *>();
+    codeButton->click();
+
+    QCOMPARE(child<QFrame>("frameErrorTip_2")->isVisible() ? child<QLabel>("labelErrorTip_2")->text() : QString(),
+             errorLine);
+    QCOMPARE(m_messages.isEmpty() ? QString() : m_messages.first().text, messageBox);
+    QCOMPARE(codeButton->text(), countsDown ? QStringLiteral("重新获取(60)") : QStringLiteral("获取验证码"));
+    QCOMPARE(codeButton->isEnabled(), !countsDown);
+    if (countsDown) {
+        QTRY_COMPARE(codeButton->text(), QStringLiteral("获取验证码"));
+        QVERIFY(codeButton->isEnabled());
+
+        fill(1, phone, QStringLiteral("123456"));
+        child<QPushButton>("pushButtonLogin_2")->click();
+        QTRY_COMPARE(m_dialog->result(), int(QDialog::Accepted));
+        const KXLoginInfo *sent = KXPlatform::instance()->getContextService()->GetLoginInfo();
+        QCOMPARE(sent->getExtendParam(QStringLiteral("VID"), QStringLiteral("business")).toString(),
+                 QStringLiteral("verId-3434"));
+    }
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sys001"), KXJsonApiFake::Json,
+                            R"({"retCode":"200","retMsg":"","result":{"verId":"verId-3434","vcode":"vcode-3433"}})"));
+}
+
+void tst_frmlogin::pasting_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("pastes");
+
+    QTest::newRow("password box") << "lineEditPass" << false;
+    QTest::newRow("code box")     << "lineEditVercode" << true;
+}
+
+void tst_frmlogin::pasting()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, pastes);
+
+    makeDialog({});
+    auto *edit = m_dialog->findChild<QLineEdit *>(box);
+    child<QTabWidget>("tabWidget")->setCurrentIndex(box == QLatin1String("lineEditPass") ? 0 : 1);
+    QApplication::clipboard()->setText(QStringLiteral("654321"));
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), pastes ? QStringLiteral("654321") : QString());
+    QCOMPARE(edit->contextMenuPolicy() != Qt::NoContextMenu, pastes);
 }
 
 QTEST_MAIN(tst_frmlogin)
