@@ -262,7 +262,7 @@ void frmlogin::initAccountList()
         if (recent.getRememberPwd())
             ui->lineEditPass->setText(recent.getPassword());
 
-        if (commandLineContains(QStringLiteral("restart"))) {
+        if (commandLineContains(QStringLiteral("restart")) || !m_restartAccount.isEmpty()) {
             if (!m_restartAccount.isEmpty()) {
                 ui->comboBoxAccount->setEditText(m_restartAccount);
                 ui->comboBoxAccount_2->setEditText(m_restartAccount);

@@ -1,6 +1,8 @@
 #include "business/account/frmlogin.h"
 
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXRestartHandover.h"
+#include "business/shell/StartupLogin.h"
 #include "business/widgets/CComboBoxLogin.h"
 #include "business/widgets/ComboItemWidget.h"
 #include "platform/core/IContextService.h"
@@ -84,6 +86,7 @@ private slots:
     void codeRequest();
     void pasting_data();
     void pasting();
+    void restartHandsAccountToDialog();
 
 private:
     frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000);
@@ -427,6 +430,28 @@ void tst_frmlogin::pasting()
     QTest::keySequence(edit, QKeySequence::Paste);
     QCOMPARE(edit->text(), pastes ? QStringLiteral("654321") : QString());
     QCOMPARE(edit->contextMenuPolicy() != Qt::NoContextMenu, pastes);
+}
+
+// A restart that hands over an account and password: start-up gives them to
+// the dialog, which logs in with them at once.
+void tst_frmlogin::restartHandsAccountToDialog()
+{
+    KXRestartHandover::Content handover;
+    handover.account = QStringLiteral("13900139000");
+    handover.password = QStringLiteral("handed-over");
+    const QString argument = KXRestartHandover::write(handover);
+    QVERIFY(!argument.isEmpty());
+
+    const QList<KXLoginInfo> logins{remembered(QStringLiteral("wang002"), 20, true, false)};
+    QVERIFY(StartupLogin::run({QStringLiteral("kxclient"), argument}, [&logins]() -> QDialog * {
+        auto *dialog = new frmlogin;
+        dialog->setLoginSource([logins] { return logins; });
+        return dialog;
+    }));
+    const KXLoginInfo *sent = KXPlatform::instance()->getContextService()->GetLoginInfo();
+    QCOMPARE(sent->getID(), QStringLiteral("13900139000"));
+    QCOMPARE(sent->getPassword(), QStringLiteral("handed-over"));
+    QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 1);
 }
 
 QTEST_MAIN(tst_frmlogin)
