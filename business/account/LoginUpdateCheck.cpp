@@ -7,6 +7,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+LoginUpdateCheck::Offer makeOffer(int forcible, const QString &version, const QString &url,
+                                  const QString &description)
+{
+    LoginUpdateCheck::Offer offer;
+    // Without a package address there is nothing the updater could fetch.
+    if (url.isEmpty())
+        return offer;
+    offer.offered = true;
+    offer.forced = forcible > 0;
+    offer.version = version;
+    offer.url = url;
+    offer.description = description;
+    return offer;
+}
+
+} // namespace
+
 LoginUpdateCheck::Reply *LoginUpdateCheck::request(const QString &localVersion)
 {
     auto *reply = new Reply;
@@ -35,31 +54,18 @@ LoginUpdateCheck::Offer LoginUpdateCheck::offerFrom(const Reply &reply, int loca
 
 LoginUpdateCheck::Offer LoginUpdateCheck::offerFrom(const ApiResponse<AppVersionBody> &reply, int localVersionCode)
 {
-    Offer offer;
     const AppVersionInfo &info = reply.getBody().appVersion;
-    // Without a package address there is nothing the updater could fetch.
-    if (!reply.isSuccess() || localVersionCode >= info.versionCode || info.downloadPath.isEmpty())
-        return offer;
-    offer.offered = true;
-    offer.forced = info.isForcible > 0;
-    offer.version = info.versionName;
-    offer.url = info.downloadPath;
-    offer.description = info.description;
-    return offer;
+    if (!reply.isSuccess() || localVersionCode >= info.versionCode)
+        return Offer();
+    return makeOffer(info.isForcible, info.versionName, info.downloadPath, info.description);
 }
 
 LoginUpdateCheck::Offer LoginUpdateCheck::offerFrom(const ApiResponse<AppUpdateInfo> &reply)
 {
-    Offer offer;
     const AppUpdateInfo &info = reply.getBody();
-    if (!reply.isSuccess() || info.partdownloadpath.isEmpty() || info.downloadpath.isEmpty())
-        return offer;
-    offer.offered = true;
-    offer.forced = info.isforcible > 0;
-    offer.version = info.versionname;
-    offer.url = info.downloadpath;
-    offer.description = info.description;
-    return offer;
+    if (!reply.isSuccess() || info.partdownloadpath.isEmpty())
+        return Offer();
+    return makeOffer(info.isforcible, info.versionname, info.downloadpath, info.description);
 }
 
 QString LoginUpdateCheck::updaterArgument(const Offer &offer, const QString &appPath, const QString &appName,

@@ -347,60 +347,42 @@ void frmlogin::onDeleteAccount(const QString &id)
 
 bool frmlogin::getLoginInfo(KXLoginInfo &info)
 {
-    if (onPasswordTab()) {
-        const QString account = ui->comboBoxAccount->currentText().trimmed();
-        const QString password = ui->lineEditPass->text().trimmed();
-        QString error;
-        QWidget *focus = ui->comboBoxAccount;
-        if (account.isEmpty()) {
-            error = QStringLiteral("用户名不能为空");
-        } else if (!KXBusiUtils::IsValidCellPhoneNumber(account) && account.size() < 6) {
-            error = QStringLiteral("请输入正确的帐号或手机号码");
-        } else if (password.isEmpty()) {
-            error = QStringLiteral("密码不能为空");
-            focus = ui->lineEditPass;
-        } else if (password.size() < 6) {
-            error = QStringLiteral("密码长度不能小于6，请重新输入");
-            focus = ui->lineEditPass;
-        }
-        if (!error.isEmpty()) {
-            showErrorTip(error, true);
-            focus->setFocus();
-            return false;
-        }
-        info.setID(account);
-        info.setPassword(password);
-        info.setLoginModel(0);
-        info.setRememberPwd(ui->checkBoxRememberPass->isChecked());
-        info.setAutoLogin(ui->checkBoxAutoLogin->isChecked());
-        return true;
-    }
-    const QString phone = ui->comboBoxAccount_2->currentText().trimmed();
-    const QString code = ui->lineEditVercode->text().trimmed();
-    QString error;
-    QWidget *focus = ui->comboBoxAccount_2;
-    if (phone.isEmpty()) {
-        error = QStringLiteral("手机号不能为空");
-    } else if (!KXBusiUtils::IsValidCellPhoneNumber(phone) && phone.size() != 11) {
-        error = QStringLiteral("请输入正确的手机号码");
-    } else if (code.isEmpty()) {
-        error = QStringLiteral("验证码不能为空");
-        focus = ui->lineEditVercode;
-    } else if (code.size() != 6) {
-        error = QStringLiteral("验证码长度必须为6位");
-        focus = ui->lineEditVercode;
-    }
-    if (!error.isEmpty()) {
-        showErrorTip(error, false);
-        focus->setFocus();
+    // The checks of the active tab in their order; the first that fails is
+    // shown on that tab with the keyboard on the box to correct.
+    struct Check
+    {
+        bool fails;
+        const char *message;
+        QWidget *focus;
+    };
+    const bool passwordTab = onPasswordTab();
+    const QString account = (passwordTab ? ui->comboBoxAccount : ui->comboBoxAccount_2)->currentText().trimmed();
+    const QString secret = (passwordTab ? ui->lineEditPass->text() : ui->lineEditVercode->text()).trimmed();
+    const bool mobile = KXBusiUtils::IsValidCellPhoneNumber(account);
+    const QList<Check> checks = passwordTab
+        ? QList<Check>{{account.isEmpty(), "用户名不能为空", ui->comboBoxAccount},
+                       {!mobile && account.size() < 6, "请输入正确的帐号或手机号码", ui->comboBoxAccount},
+                       {secret.isEmpty(), "密码不能为空", ui->lineEditPass},
+                       {secret.size() < 6, "密码长度不能小于6，请重新输入", ui->lineEditPass}}
+        : QList<Check>{{account.isEmpty(), "手机号不能为空", ui->comboBoxAccount_2},
+                       {!mobile && account.size() != 11, "请输入正确的手机号码", ui->comboBoxAccount_2},
+                       {secret.isEmpty(), "验证码不能为空", ui->lineEditVercode},
+                       {secret.size() != 6, "验证码长度必须为6位", ui->lineEditVercode}};
+    for (const Check &check : checks) {
+        if (!check.fails)
+            continue;
+        showErrorTip(QString::fromUtf8(check.message), passwordTab);
+        check.focus->setFocus();
         return false;
     }
-    info.setID(phone);
-    info.setPassword(code);
-    info.setLoginModel(1);
-    info.setRememberPwd(false);
-    info.setAutoLogin(false);
-    info.setExtendParam(QStringLiteral("VID"), m_verId, QStringLiteral("business"));
+
+    info.setID(account);
+    info.setPassword(secret);
+    info.setLoginModel(passwordTab ? 0 : 1);
+    info.setRememberPwd(passwordTab && ui->checkBoxRememberPass->isChecked());
+    info.setAutoLogin(passwordTab && ui->checkBoxAutoLogin->isChecked());
+    if (!passwordTab)
+        info.setExtendParam(QStringLiteral("VID"), m_verId, QStringLiteral("business"));
     return true;
 }
 
