@@ -88,6 +88,7 @@ frmlogin::frmlogin(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::frmlogin>())
     , m_loginSource(platformLogins)
+    , m_arguments(QCoreApplication::arguments())
 {
     setWindowModality(Qt::WindowModal);
     ui->setupUi(this);
@@ -161,7 +162,7 @@ void frmlogin::setUp()
 bool frmlogin::commandLineContains(const QString &text) const
 {
     QString joined;
-    for (const QString &argument : QCoreApplication::arguments())
+    for (const QString &argument : m_arguments)
         joined += QLatin1Char('_') + argument;
     return joined.contains(text);
 }

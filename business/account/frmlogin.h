@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     // An account and password handed over by a restart: filled in and logged
     // in with at once.
     void setRestartLogin(const QString &account, const QString &password);
+    // The process's arguments by default ("skip_update", "logout",
+    // "restart"); before the update check hands over.
+    void setCommandLine(const QStringList &arguments) { m_arguments = arguments; }
 
     // The message a failed login's text turns into; empty when it opens the
     // registration of the verified phone.
@@ -115,6 +119,7 @@ private:
     LoginSource m_loginSource;
     int m_autoLoginDelayMs = kAutoLoginDelayMs;
     int m_codeTickMs = kCodeTickMs;
+    QStringList m_arguments;
     QString m_restartAccount;
     QString m_restartPassword;
 };

@@ -53,6 +53,7 @@ private slots:
     void initTestCase();
     void check_data();
     void check();
+    void skippedAfterUpdate();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +155,26 @@ void tst_LoginUpdateCheck::check()
     const QList<KXJsonApiFake::Request> sent = m_fake.requests(path);
     QVERIFY(!sent.isEmpty());
     QVERIFY(m_fake.reset());
+}
+
+// The updater starts the client again with "skip_update": no question to
+// the back end, the account list at once.
+void tst_LoginUpdateCheck::skippedAfterUpdate()
+{
+    KXConfiger::instance()->setAutoUpdateUrl(QString());
+    QVERIFY(m_fake.setRoute(kBackEndPath, KXJsonApiFake::Json,
+                            backEndReply("200", 121, 1, QStringLiteral("https://pkg.example/121.zip"))));
+    QVERIFY(m_fake.reset());
+    frmlogin dialog;
+    dialog.setCommandLine({QStringLiteral("kxclient"), QStringLiteral("skip_update")});
+    dialog.setLoginSource([] { return QList<KXLoginInfo>(); });
+    bool started = false;
+    dialog.setUpdaterStarter([&started](const QString &, const QStringList &, QString *) { return started = true; });
+    dialog.show();
+    auto *register_ = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonRegister"));
+    QTRY_VERIFY(register_->isEnabled());
+    QVERIFY(!started);
+    QVERIFY(m_fake.requests(kBackEndPath).isEmpty());
 }
 
 QTEST_MAIN(tst_LoginUpdateCheck)

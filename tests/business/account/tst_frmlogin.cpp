@@ -87,9 +87,12 @@ private slots:
     void pasting_data();
     void pasting();
     void restartHandsAccountToDialog();
+    void commandLine_data();
+    void commandLine();
 
 private:
-    frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000);
+    frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000,
+                         const QStringList &arguments = {QStringLiteral("kxclient")});
     template<typename T>
     T *child(const char *name) const { return m_dialog->findChild<T *>(QLatin1String(name)); }
     void fill(int tab, const QString &account, const QString &secret);
@@ -131,9 +134,11 @@ void tst_frmlogin::cleanup()
     m_dialog = nullptr;
 }
 
-frmlogin *tst_frmlogin::makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs)
+frmlogin *tst_frmlogin::makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs,
+                                   const QStringList &arguments)
 {
     m_dialog = new frmlogin;
+    m_dialog->setCommandLine(arguments);
     m_dialog->setLoginSource([logins] { return logins; });
     m_dialog->setAutoLoginDelay(autoLoginDelayMs);
     m_dialog->setMessageBox([this](QWidget *, bool question, const QString &title, const QString &text, int) {
@@ -452,6 +457,41 @@ void tst_frmlogin::restartHandsAccountToDialog()
     QCOMPARE(sent->getID(), QStringLiteral("13900139000"));
     QCOMPARE(sent->getPassword(), QStringLiteral("handed-over"));
     QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 1);
+}
+
+void tst_frmlogin::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("autoChecked");
+    QTest::addColumn<bool>("logsIn");
+
+    QTest::newRow("plain start")   << QStringList{"kxclient"} << true << true;
+    QTest::newRow("after logout")  << QStringList{"kxclient", "skip_update", "logout"} << false << false;
+    QTest::newRow("bare restart")  << QStringList{"kxclient", "restart"} << true << true;
+    QTest::newRow("restart, secret on the line") << QStringList{"kxclient", "restart|13900139000|pw-on-line"}
+                                                 << true << true;
+}
+
+// The remembered account asks for automatic login; the command line decides.
+// Secrets on the command line are never taken: a restart hands them over.
+void tst_frmlogin::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, autoChecked);
+    QFETCH(bool, logsIn);
+
+    makeDialog({remembered(QStringLiteral("wang002"), 20, true, true)}, 20, arguments);
+    QCOMPARE(child<QCheckBox>("checkBoxAutoLogin")->isChecked(), autoChecked);
+    if (logsIn) {
+        QTRY_COMPARE(m_dialog->result(), int(QDialog::Accepted));
+        const KXLoginInfo *sent = KXPlatform::instance()->getContextService()->GetLoginInfo();
+        QCOMPARE(sent->getID(), QStringLiteral("wang002"));
+        QCOMPARE(sent->getPassword(), QStringLiteral("pw-of-wang002"));
+    } else {
+        QCOMPARE(child<QPushButton>("pushButtonLogin")->text(), QStringLiteral("登 录"));
+        QVERIFY(child<QPushButton>("pushButtonLogin")->isEnabled());
+        QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 0);
+    }
 }
 
 QTEST_MAIN(tst_frmlogin)
