@@ -38,7 +38,10 @@ public:
     void setBusiProcessFactory(std::function<IBusiProcess *()> factory) { m_busiProcessFactory = std::move(factory); }
 
     const QString &configFile() const { return m_configFile; }
-    void setConfigFile(const QString &file) { m_configFile = file; }
+    // Also loads the file from the folder "config" of the application
+    // directory (creating it when missing) and publishes appKey() to the
+    // configuration, where the one-login-per-account guard finds it.
+    void setConfigFile(const QString &file);
     const QString &rcModule() const { return m_rcModule; }
     void setRcModule(const QString &module) { m_rcModule = module; }
     const QString &webPackagePath() const { return m_webPackagePath; }
@@ -51,6 +54,11 @@ public:
 
     // The configuration's "AppCode", or "TRV" when it has none.
     static QString appCode();
+    // The configuration's "AppTitle"; empty when it has none.
+    static QString appTitle();
+    // Names what the application holds machine-wide: a fixed site prefix and
+    // appCode().
+    static QString appKey();
 
 private:
     std::function<QWidget *()> m_mainWindowFactory;

@@ -1,0 +1,619 @@
+#include "business/account/frmlogin.h"
+#include "ui_frmlogin.h"
+
+#include "business/account/LoginUpdateCheck.h"
+#include "business/api/ApiService.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/shell/BusinessImpl.h"
+#include "business/shell/DefaultPersistenceService.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCheckVersion, "check version")
+Q_LOGGING_CATEGORY(lcAccount, "kx.business.account")
+
+const QString kLoggingIn = QStringLiteral("登录中");
+const QString kLogin = QStringLiteral("登录");
+const QString kTipTitle = QStringLiteral("提示");
+
+const char kComboStyle[] =
+    "QComboBox{background:#F9FAFC;border:1px solid #d3dce6;padding-left:50px;padding-right:10px;"
+    "color:#222222;font-size:16px;}"
+    "QComboBox:focus,QComboBox:on{background:#ffffff;border:1px solid #20a0ff;}"
+    "QComboBox:disabled{background:#f3f5f7;color:#c9d0d5;}"
+    "QComboBox::drop-down{width:24px;border:0px;margin:11px 5px 11px 5px;"
+    "image:url(:/Resources/login/drop-down_nor.png);}"
+    "QComboBox::drop-down:hover{image:url(:/Resources/login/drop-down_hover.png);}"
+    "QComboBox::drop-down:pressed{image:url(:/Resources/login/drop-down_press.png);}";
+
+const char kPasswordStyle[] =
+    "QLineEdit{background:#f9fafc;border:1px solid #d3dce6;padding:10px;padding-left:50px;"
+    "color:#222222;font-size:16px;}"
+    "QLineEdit:focus{background:#ffffff;border:1px solid #20a0ff;}"
+    "QLineEdit:disabled{background:#f3f5f7;color:#c9d0d5;}";
+
+bool startDetachedUpdater(const QString &program, const QStringList &arguments, QString *error)
+{
+    const QFileInfo info(program);
+    if (!info.isFile()) {
+        *error = QStringLiteral("找不到更新程序%1").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    if (!info.isExecutable()) {
+        *error = QStringLiteral("更新程序%1不可执行").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    if (!QProcess::startDetached(program, arguments, KXAppPaths::appDir())) {
+        *error = QStringLiteral("更新程序%1无法启动").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    return true;
+}
+
+QList<KXLoginInfo> platformLogins()
+{
+    QList<KXLoginInfo> logins;
+    for (KXLoginInfo *info : KXPlatform::instance()->getLoginfoList()) {
+        KXLoginInfo copy;
+        copy = *info;
+        logins.append(copy);
+    }
+    return logins;
+}
+
+} // namespace
+
+frmlogin::frmlogin(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , ui(std::make_unique<Ui::frmlogin>())
+    , m_loginSource(platformLogins)
+    , m_arguments(QCoreApplication::arguments())
+{
+    setWindowModality(Qt::WindowModal);
+    ui->setupUi(this);
+    setFixedSize(382, 450);
+    m_messageBox = [](QWidget *parent, bool question, const QString &title, const QString &text, int buttons) {
+        if (question)
+            return CKXMessageBox::question(parent, title, text, buttons, CKXMessageBox::NoButton, true);
+        return CKXMessageBox::information(parent, title, text, buttons, CKXMessageBox::NoButton, true);
+    };
+    m_updaterStarter = startDetachedUpdater;
+    setUp();
+
+    connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this, &frmlogin::OnNotify);
+    KXPlatform::instance()->RegistPlatFormLog(this, SLOT(OnNotifyPlatFormLog(QString)));
+    connect(ui->lineEditPass->button(), &QPushButton::clicked, this, &frmlogin::onPasswordOnOff);
+    connect(ui->lineEditVercode->button(), &QPushButton::clicked, this, &frmlogin::onGetVerifyCode);
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->checkBoxAutoLogin, &QCheckBox::clicked, this, &frmlogin::onSwitchLoginModel);
+    // The account box emits the text form with the id when a row is picked.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    connect(ui->comboBoxAccount, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this,
+            &frmlogin::OnSelectAccount);
+    QT_WARNING_POP
+    connect(ui->comboBoxAccount, &CComboBoxLogin::sgDeleteItem, this, &frmlogin::onDeleteAccount);
+    connect(ui->pushButtonLogin, &QPushButton::clicked, this, &frmlogin::onLogin);
+    connect(ui->pushButtonLogin_2, &QPushButton::clicked, this, &frmlogin::onLogin);
+    connect(ui->pushButtonRegister, &QPushButton::clicked, this, &frmlogin::onRegister);
+    connect(ui->pushButtonRegister_2, &QPushButton::clicked, this, &frmlogin::onRegister);
+}
+
+frmlogin::~frmlogin() = default;
+
+void frmlogin::setRestartLogin(const QString &account, const QString &password)
+{
+    m_restartAccount = account;
+    m_restartPassword = password;
+}
+
+void frmlogin::setUp()
+{
+    ui->lineEditPass->setFontSize(16);
+    ui->frameErrorTip->hide();
+    ui->frameErrorTip_2->hide();
+    ui->comboBoxAccount->setStyleSheet(QString::fromLatin1(kComboStyle));
+    ui->comboBoxAccount_2->setStyleSheet(QString::fromLatin1(kComboStyle));
+    ui->comboBoxAccount_2->getItemLineEdit()->setPlaceholderText(QStringLiteral("请输入手机号"));
+    ui->lineEditPass->setStyleSheet(QString::fromLatin1(kPasswordStyle));
+    ui->lineEditVercode->button()->setText(QStringLiteral("获取验证码"));
+    ui->pushButtonLogin->setFocus();
+    ui->pushButtonLogin->setDefault(true);
+    ui->groupBoxMenu->installEventFilter(this);
+    ui->tabWidget->installEventFilter(this);
+    ui->comboBoxAccount->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Za-z]{6,11}$")), ui->comboBoxAccount));
+    ui->comboBoxAccount_2->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[1][0-9]{10}$")), ui->comboBoxAccount_2));
+    ui->lineEditPass->setAttribute(Qt::WA_InputMethodEnabled, false);
+    setWidgetsEnabled(false);
+    ui->labelVersion->setText(QStringLiteral("版本：") + KXConfiger::instance()->getClientType()
+                              + QCoreApplication::applicationVersion());
+    const QImage logo(KXAppPaths::path(QStringLiteral("Resources/logo.png")));
+    if (!logo.isNull()) {
+        const QPixmap picture = QPixmap::fromImage(GetRoundedRectImage(logo, 191, 45, 2, 2));
+        ui->labelTitle->setPixmap(picture);
+        ui->labelTitle_2->setPixmap(picture);
+    }
+    QTimer::singleShot(kUpdateCheckDelayMs, this, &frmlogin::checkUpdate);
+}
+
+bool frmlogin::commandLineContains(const QString &text) const
+{
+    QString joined;
+    for (const QString &argument : m_arguments)
+        joined += QLatin1Char('_') + argument;
+    return joined.contains(text);
+}
+
+bool frmlogin::onPasswordTab() const
+{
+    return ui->tabWidget->currentIndex() == 0;
+}
+
+int frmlogin::showMessage(bool question, const QString &title, const QString &text, int buttons)
+{
+    return m_messageBox ? m_messageBox(this, question, title, text, buttons) : 0;
+}
+
+// --- Update check ---
+
+void frmlogin::checkUpdate()
+{
+    if (KXConfiger::instance()->debugMode() || commandLineContains(QStringLiteral("skip_update"))
+        || !QFileInfo::exists(LoginUpdateCheck::updaterPath())) {
+        initAccountList();
+        return;
+    }
+    const QString localVersion = QCoreApplication::applicationVersion();
+    qCDebug(lcCheckVersion).noquote() << QStringLiteral("本地版本：") << localVersion;
+    BackgroundWorker::instance()->startWithSlot([localVersion] { return LoginUpdateCheck::request(localVersion); },
+                                                this, &frmlogin::onApiGetVersion);
+}
+
+void frmlogin::onApiGetVersion(void *reply)
+{
+    std::unique_ptr<LoginUpdateCheck::Reply> owned(static_cast<LoginUpdateCheck::Reply *>(reply));
+    const LoginUpdateCheck::Offer offer =
+        owned ? LoginUpdateCheck::offerFrom(*owned, KXConfiger::instance()->getVersionCode())
+              : LoginUpdateCheck::Offer();
+    if (!offer.offered) {
+        initAccountList();
+        return;
+    }
+    if (!offer.forced
+        && showMessage(true, QStringLiteral("更新提示"), QStringLiteral("发现新的版本%1,是否更新？").arg(offer.version),
+                       CKXMessageBox::Yes | CKXMessageBox::Cancel)
+               != CKXMessageBox::Yes) {
+        initAccountList();
+        return;
+    }
+    const QString argument = LoginUpdateCheck::updaterArgument(
+        offer, QCoreApplication::applicationFilePath(), QGuiApplication::applicationDisplayName(),
+        KXConfiger::instance()->getAppSlogan());
+    QString error;
+    if (m_updaterStarter && m_updaterStarter(LoginUpdateCheck::updaterPath(), {argument}, &error)) {
+        close();
+        return;
+    }
+    // The old client stays usable unless the new version is required.
+    qCWarning(lcAccount).noquote() << "updater not started:" << error;
+    if (offer.forced) {
+        showMessage(false, QStringLiteral("更新提示"),
+                    QStringLiteral("更新程序启动失败：%1。必须更新到新版本才能继续使用，程序将退出。").arg(error),
+                    CKXMessageBox::Ok);
+        close();
+        return;
+    }
+    showMessage(false, QStringLiteral("更新提示"), QStringLiteral("更新程序启动失败：%1").arg(error),
+                CKXMessageBox::Ok);
+    initAccountList();
+}
+
+// --- Remembered accounts ---
+
+void frmlogin::initAccountList()
+{
+    setWidgetsEnabled(true);
+    ui->comboBoxAccount->clear();
+    ui->lineEditPass->setMaxLength(20);
+
+    const QList<KXLoginInfo> source = m_loginSource ? m_loginSource() : QList<KXLoginInfo>();
+    // Sorted by pointer: assigning login records writes into maps that their
+    // copies share, so they cannot be sorted in place.
+    QList<const KXLoginInfo *> logins;
+    for (const KXLoginInfo &login : source)
+        logins.append(&login);
+    std::stable_sort(logins.begin(), logins.end(), [](const KXLoginInfo *a, const KXLoginInfo *b) {
+        return a->getLoginTime() > b->getLoginTime();
+    });
+    ui->comboBoxAccount->clear();
+    ui->comboBoxAccount_2->clear();
+    for (int i = 0; i < logins.size(); ++i) {
+        ui->comboBoxAccount->insertItemData(i, logins.at(i)->getID());
+        ui->comboBoxAccount_2->insertItemData(i, logins.at(i)->getID());
+    }
+
+    if (!logins.isEmpty()) {
+        const KXLoginInfo &recent = *logins.first();
+        ui->comboBoxAccount->setEditText(recent.getID());
+        ui->comboBoxAccount_2->setEditText(recent.getID());
+        ui->checkBoxRememberPass->setChecked(recent.getRememberPwd());
+        if (recent.getRememberPwd())
+            ui->lineEditPass->setText(recent.getPassword());
+
+        if (commandLineContains(QStringLiteral("restart")) || !m_restartAccount.isEmpty()) {
+            if (!m_restartAccount.isEmpty()) {
+                ui->comboBoxAccount->setEditText(m_restartAccount);
+                ui->comboBoxAccount_2->setEditText(m_restartAccount);
+                ui->lineEditPass->setText(m_restartPassword);
+            }
+            ui->checkBoxAutoLogin->setChecked(recent.getAutoLogin());
+            ui->pushButtonLogin->setText(kLoggingIn);
+            setWidgetsEnabled(false);
+            onLogin();
+        } else if (!commandLineContains(QStringLiteral("logout"))) {
+            ui->checkBoxAutoLogin->setChecked(recent.getAutoLogin());
+            if (recent.getAutoLogin()) {
+                ui->pushButtonLogin->setText(kLoggingIn);
+                setWidgetsEnabled(false);
+                // The box lives on the tab widget: that stays enabled while
+                // every other input is disabled on its own.
+                ui->tabWidget->setEnabled(true);
+                ui->checkBoxAutoLogin->setEnabled(true);
+                m_autoLoginTimer = new QTimer(this);
+                m_autoLoginTimer->setSingleShot(true);
+                connect(m_autoLoginTimer, &QTimer::timeout, this, &frmlogin::OnDelayLogin);
+                m_autoLoginTimer->start(m_autoLoginDelayMs);
+            }
+        }
+    }
+
+    BackgroundWorker::instance()->start([]() -> void * {
+        ApiResponse<void *> reply;
+        ApiService::instance()->writeSystemLog(2, &reply);
+        return nullptr;
+    });
+}
+
+void frmlogin::OnDelayLogin()
+{
+    m_autoLoginTimer->stop();
+    if (ui->checkBoxAutoLogin->isChecked())
+        onLogin();
+}
+
+void frmlogin::onSwitchLoginModel(bool isAuto)
+{
+    if (isAuto) {
+        if (!ui->checkBoxRememberPass->isChecked())
+            ui->checkBoxRememberPass->setChecked(true);
+        return;
+    }
+    if (m_autoLoginTimer && m_autoLoginTimer->isActive()) {
+        m_autoLoginTimer->stop();
+        setWidgetsEnabled(true);
+        ui->pushButtonLogin->setText(kLogin);
+    }
+}
+
+void frmlogin::OnSelectAccount(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    const QList<KXLoginInfo> logins = m_loginSource ? m_loginSource() : QList<KXLoginInfo>();
+    for (const KXLoginInfo &login : logins) {
+        if (login.getID().compare(id, Qt::CaseInsensitive) != 0)
+            continue;
+        ui->checkBoxRememberPass->setChecked(login.getRememberPwd());
+        if (login.getRememberPwd())
+            ui->lineEditPass->setText(login.getPassword());
+        else
+            ui->lineEditPass->clear();
+        ui->checkBoxAutoLogin->setChecked(login.getAutoLogin());
+        return;
+    }
+}
+
+void frmlogin::onDeleteAccount(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    if (auto *store = dynamic_cast<DefaultPersistenceService *>(KXPlatform::instance()->getDataPersistence()))
+        store->DeleteLoginInfo(id);
+}
+
+// --- Logging in ---
+
+bool frmlogin::getLoginInfo(KXLoginInfo &info)
+{
+    // The checks of the active tab in their order; the first that fails is
+    // shown on that tab with the keyboard on the box to correct.
+    struct Check
+    {
+        bool fails;
+        const char *message;
+        QWidget *focus;
+    };
+    const bool passwordTab = onPasswordTab();
+    const QString account = (passwordTab ? ui->comboBoxAccount : ui->comboBoxAccount_2)->currentText().trimmed();
+    const QString secret = (passwordTab ? ui->lineEditPass->text() : ui->lineEditVercode->text()).trimmed();
+    const bool mobile = KXBusiUtils::IsValidCellPhoneNumber(account);
+    const QList<Check> checks = passwordTab
+        ? QList<Check>{{account.isEmpty(), "用户名不能为空", ui->comboBoxAccount},
+                       {!mobile && account.size() < 6, "请输入正确的帐号或手机号码", ui->comboBoxAccount},
+                       {secret.isEmpty(), "密码不能为空", ui->lineEditPass},
+                       {secret.size() < 6, "密码长度不能小于6，请重新输入", ui->lineEditPass}}
+        : QList<Check>{{account.isEmpty(), "手机号不能为空", ui->comboBoxAccount_2},
+                       {!mobile && account.size() != 11, "请输入正确的手机号码", ui->comboBoxAccount_2},
+                       {secret.isEmpty(), "验证码不能为空", ui->lineEditVercode},
+                       {secret.size() != 6, "验证码长度必须为6位", ui->lineEditVercode}};
+    for (const Check &check : checks) {
+        if (!check.fails)
+            continue;
+        showErrorTip(QString::fromUtf8(check.message), passwordTab);
+        check.focus->setFocus();
+        return false;
+    }
+
+    info.setID(account);
+    info.setPassword(secret);
+    info.setLoginModel(passwordTab ? 0 : 1);
+    info.setRememberPwd(passwordTab && ui->checkBoxRememberPass->isChecked());
+    info.setAutoLogin(passwordTab && ui->checkBoxAutoLogin->isChecked());
+    if (!passwordTab)
+        info.setExtendParam(QStringLiteral("VID"), m_verId, QStringLiteral("business"));
+    return true;
+}
+
+void frmlogin::onLogin()
+{
+    QPushButton *button = onPasswordTab() ? ui->pushButtonLogin : ui->pushButtonLogin_2;
+    KXLoginInfo info;
+    if (!getLoginInfo(info)) {
+        setWidgetsEnabled(true);
+        button->setText(kLogin);
+        return;
+    }
+    bool first = true;
+    for (const KXLoginInfo &login : (m_loginSource ? m_loginSource() : QList<KXLoginInfo>())) {
+        if (login.getID() == info.getID())
+            first = false;
+    }
+    DataContext::setFirstLogin(first);
+    button->setText(kLoggingIn);
+    startLogin(info);
+}
+
+void frmlogin::startLogin(const KXLoginInfo &info)
+{
+    setWidgetsEnabled(false);
+    KXLoginInfo copy;
+    copy = info;
+    KXPlatform::instance()->DoLogin(copy);
+}
+
+QString frmlogin::failureMessage(const QString &info, bool codeTabShown)
+{
+    if (info == QStringLiteral("接口未返回任何结果"))
+        return QStringLiteral("登录失败，请稍后再试");
+    if (info == QStringLiteral("该用户未注册") && codeTabShown)
+        return QString();
+    if (info.contains(QStringLiteral("接口请求出错")) || info.contains(QStringLiteral("网络异常"))
+        || info.contains(QStringLiteral("连接服务器失败")))
+        return QStringLiteral("登录超时，请检查您的网络或者本机防火墙设置");
+    return info;
+}
+
+void frmlogin::OnNotify(uint type, KXEventMessage message)
+{
+    if (type == KXPlatformEvent::LoginFailed) {
+        for (QPushButton *button : {ui->pushButtonLogin, ui->pushButtonLogin_2}) {
+            button->setText(kLogin);
+            button->setEnabled(true);
+        }
+    }
+    if (type == KXPlatformEvent::LoginSucceeded) {
+        if (m_timer)
+            m_timer->stop();
+        accept();
+    } else if (type == KXPlatformEvent::LoginFailed) {
+        const QString info = message.getInfoString();
+        const bool codeTab = ui->lineEditVercode->isVisible();
+        if (info == BusinessImpl::alreadyLoggedInText()) {
+            showMessage(false, kTipTitle, info, CKXMessageBox::Ok);
+        } else if (info == QStringLiteral("该用户未注册")) {
+            if (codeTab)
+                registerVerifiedPhone();
+            else
+                showErrorTip(info, true);
+        } else {
+            showErrorTip(failureMessage(info, codeTab), onPasswordTab());
+        }
+        qCDebug(lcAccount).noquote() << tr("api login fial(%1)").arg(type);
+        setWidgetsEnabled(true);
+    }
+    // Other events (a late one of an earlier login, say) leave the inputs as
+    // they are: enabling them would end the update check's or a pending
+    // automatic login's hold on them.
+}
+
+void frmlogin::registerVerifiedPhone()
+{
+    const QString phone = ui->comboBoxAccount_2->currentText().trimmed();
+    const QString code = ui->lineEditVercode->text().trimmed();
+    KXLoginInfo login;
+    if (m_registration && m_registration(this, phone, code, m_verId, &login))
+        startLogin(login);
+}
+
+void frmlogin::onRegister()
+{
+    KXLoginInfo login;
+    if (m_registration && m_registration(this, QString(), QString(), QString(), &login))
+        startLogin(login);
+}
+
+void frmlogin::on_pushButtonForgetPass_clicked()
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    setWindowTitle(QStringLiteral("%1-忘记密码").arg(name));
+    if (m_passwordReset)
+        m_passwordReset(this);
+    setWindowTitle(QStringLiteral("%1-登录").arg(name));
+}
+
+// --- SMS code ---
+
+void frmlogin::onGetVerifyCode()
+{
+    const QString phone = ui->comboBoxAccount_2->currentText();
+    if (!KXBusiUtils::IsValidCellPhoneNumber(phone)) {
+        showErrorTip(QStringLiteral("请输入正确的手机号码！"), false);
+        ui->comboBoxAccount_2->setFocus();
+        return;
+    }
+    ApiResponse<VerificationCodes> reply;
+    ApiService::instance()->getVerificationCode(phone, &reply);
+    if (!reply.isSuccess()) {
+        showMessage(false, kTipTitle, QStringLiteral("获取验证码失败,%1！").arg(reply.getErrorMsg()),
+                    CKXMessageBox::Ok);
+        return;
+    }
+    m_verId = reply.getBody().verId;
+    m_timeLeft = 60;
+    ui->lineEditVercode->button()->setText(QStringLiteral("重新获取(%1)").arg(m_timeLeft));
+    ui->lineEditVercode->setButtonEnable(false);
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(m_codeTickMs);
+        connect(m_timer, &QTimer::timeout, this, &frmlogin::onSetResendTimeLeft);
+    }
+    m_timer->start();
+}
+
+void frmlogin::onSetResendTimeLeft()
+{
+    --m_timeLeft;
+    ui->lineEditVercode->button()->setText(QStringLiteral("重新获取(%1)").arg(m_timeLeft));
+    if (m_timeLeft <= 0) {
+        ui->lineEditVercode->button()->setText(QStringLiteral("获取验证码"));
+        ui->lineEditVercode->setButtonEnable(true);
+        m_timer->stop();
+    }
+}
+
+// --- Window ---
+
+void frmlogin::setWidgetsEnabled(bool enabled)
+{
+    ui->comboBoxAccount->setEnabled(enabled);
+    ui->lineEditPass->setEnabled(enabled);
+    ui->checkBoxRememberPass->setEnabled(enabled);
+    ui->checkBoxAutoLogin->setEnabled(enabled);
+    ui->pushButtonRegister->setEnabled(enabled);
+    ui->pushButtonForgetPass->setEnabled(enabled);
+    ui->pushButtonLogin->setEnabled(enabled);
+    ui->pushButtonLogin_2->setEnabled(enabled);
+    ui->comboBoxAccount_2->setEnabled(enabled);
+    ui->lineEditVercode->setEnabled(enabled);
+    ui->pushButtonRegister_2->setEnabled(enabled);
+    ui->tabWidget->setEnabled(enabled);
+}
+
+void frmlogin::showErrorTip(const QString &text, bool onPasswordTab)
+{
+    if (onPasswordTab) {
+        ui->frameErrorTip->show();
+        ui->labelErrorTip->setText(text);
+    } else {
+        ui->frameErrorTip_2->show();
+        ui->labelErrorTip_2->setText(text);
+    }
+}
+
+void frmlogin::onPasswordOnOff(bool checked)
+{
+    ui->lineEditPass->setEchoMode(checked ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void frmlogin::on_pushButtonMin_clicked()
+{
+    showMinimized();
+}
+
+void frmlogin::OnNotifyPlatFormLog(const QString &infomation)
+{
+    if (!infomation.isEmpty())
+        qCDebug(lcAccount).noquote() << infomation;
+}
+
+bool frmlogin::event(QEvent *event)
+{
+    if (event->type() == QEvent::WinIdChange && !m_shadowMade) {
+        m_shadowMade = true;
+        m_shadow.Create(KXWindowHandle(winId()));
+        m_shadow.SetDarkness(50);
+        m_shadow.SetSharpness(20);
+        m_shadow.SetSize(11);
+        m_shadow.SetPosition(0, 2);
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_dragging = false;
+    }
+    return QDialog::event(event);
+}
+
+bool frmlogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->groupBoxMenu && watched != ui->tabWidget)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_dragging = true;
+        m_dragOffset = mouse->globalPos() - pos();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return true;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_dragging || mouse->buttons() == Qt::NoButton)
+            break;
+        QPoint target = mouse->globalPos() - m_dragOffset;
+        const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                            : QRect();
+        if (area.isValid() && !area.contains(target) && target.y() < area.top())
+            target.setY(area.top());
+        move(target);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,227 @@
+#include "business/shell/BusinessImpl.h"
+
+#include "business/api/ApiService.h"
+#include "business/context/DataContext.h"
+#include "business/context/RunConfig.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/shell/LoginGuard.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXOrganize.h"
+#include "platform/core/KXUser.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcShell, "kx.business.shell")
+
+const QString kBusiness = QStringLiteral("business");
+
+enum LoginModel : unsigned { PasswordLogin = 0, CodeLogin = 1, TokenLogin = 2 };
+
+void fillOwnUser(KXUser *self, const LoginRespBody &body, const QString &account)
+{
+    const UserInfo &user = body.user;
+    const OrganInfo &organ = body.organ;
+    self->setExtendParam(QStringLiteral("ZIBMenuStyle"), body.zibRoot, kBusiness);
+    self->setExtendParam(QStringLiteral("accessToken"), body.accessToken, kBusiness);
+    self->setExtendParam(QStringLiteral("imToken"), body.imToken, kBusiness);
+    self->setStatus(true);
+    self->setAvatarUrl(user.avatar);
+    self->setID(user.buID);
+    self->setPhone(user.bindPhone);
+    self->setEmail(user.email);
+    self->setExtendParam(QStringLiteral("staffName"), user.staffName, kBusiness);
+    self->setGeo(QString::number(user.gender));
+    self->setIsBoss(user.isMain != 0);
+    self->setName(user.nickName);
+    self->setNick(user.nickName);
+    self->setStaffName(user.staffName);
+    self->setUserName(account);
+    self->setExtID(user.id);
+    self->setExtendParam(QStringLiteral("userWorkStatus"), user.workStatus, kBusiness);
+    self->setExtendParam(QStringLiteral("userOfficePhone"), user.telephone, kBusiness);
+    self->setExtendParam(QStringLiteral("userRemark"), user.remarks, kBusiness);
+    self->setExtendParam(QStringLiteral("userShowUpay"), body.organEmployee.isUpay, kBusiness);
+    self->setOrgId(QString::number(user.organID > 0 ? user.organID : organ.id));
+    self->setOrgName(organ.organName);
+    self->setOrgsName(organ.organAbbr);
+    self->setExtendParam(QStringLiteral("organizeAvatar"), organ.logoPath, kBusiness);
+    self->setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kBusiness);
+    self->setExtendParam(QStringLiteral("organPerfect"), organ.isPerfect, kBusiness);
+    self->setExtendParam(QStringLiteral("organType"), organ.organTypes, kBusiness);
+    self->setExtendParam(QStringLiteral("organCertificate"), organ.isCertified, kBusiness);
+    self->setExtendParam(QStringLiteral("friendLimit"), body.moduleVisible, kBusiness);
+    self->setExtendParam(QStringLiteral("isIndustryManager"), organ.indId, kBusiness);
+}
+
+} // namespace
+
+BusinessImpl::BusinessImpl(IContextService *context)
+    : m_context(context)
+{
+}
+
+QString BusinessImpl::alreadyLoggedInText()
+{
+    return QStringLiteral("该用户已经登录");
+}
+
+bool BusinessImpl::AppLogin(QString &error)
+{
+    const QString avatarFolder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    if (!avatarFolder.isEmpty())
+        KXBusiUtils::ClearDir(avatarFolder);
+
+    KXLoginInfo *info = m_context ? m_context->GetLoginInfo() : nullptr;
+    if (!info) {
+        error = QStringLiteral("获取登录配置失败!");
+        qCCritical(lcShell).noquote() << error;
+        return false;
+    }
+    const QString account = info->getID();
+    ApiResponse<LoginRespBody> reply;
+    switch (info->getLoginModel()) {
+    case CodeLogin:
+        ApiService::instance()->login(account, info->getExtendParam(QStringLiteral("VID"), kBusiness).toString(),
+                                      info->getPassword(), &reply);
+        break;
+    case TokenLogin:
+        ApiService::instance()->login(&reply);
+        break;
+    default:
+        ApiService::instance()->login(account, info->getPassword(), &reply);
+        break;
+    }
+    if (!reply.isSuccess()) {
+        error = reply.getReturnMsg();
+        return false;
+    }
+    const LoginRespBody body = reply.getBody();
+    KXUser *self = m_context->GetMySelf();
+    if (!self) {
+        error = QStringLiteral("初始化用户信息失败!");
+        qCCritical(lcShell).noquote() << error;
+        return false;
+    }
+
+    // The account as the server names it, before anything of this login is
+    // kept: a second client of the same account must not take over the
+    // context, the IM connection or the stored state.
+    if (!LoginGuard::take(KXConfiger::instance()->getAppKey(), body.user)) {
+        error = alreadyLoggedInText();
+        return false;
+    }
+
+    DataContext::setLoginResp(body);
+    DataContext::setMyself(body.user);
+    DataContext::setAccessToken(body.accessToken);
+    DataContext::setIsPap(body.organ.isPap != 0);
+    if (body.grpMember.grpId > 0) {
+        DataContext::setServicePhone(body.csTelephone);
+        DataContext::setServiceWorkTime(body.csWorkTime);
+        KXConfiger::instance()->setSingleGroup(QString::number(body.grpMember.grpId));
+    }
+    if (!LoadConfigData(error)) {
+        LoginGuard::release();
+        return false;
+    }
+
+    fillOwnUser(self, body, account);
+    KXOrganize organ;
+    organ.setID(QString::number(body.organ.id));
+    organ.setName(body.organ.organName);
+    organ.addUser(body.user.buID);
+    m_context->OnAddOrg(organ);
+
+    if (body.zibRoot == QLatin1String("O"))
+        DataContext::setZibUser(true);
+    const QStringList kinds = body.organ.organTypes.split(QLatin1Char(','));
+    DataContext::setOrganType(static_cast<TRV_ORGANIZE_SCOPE>(kinds.first().toInt()));
+    if (body.isCs != 0) {
+        DataContext::setServiceStaff(true);
+        ApiResponse<QuickReplyBody> replies;
+        ApiService::instance()->getQuickReplyList(QString(), &replies);
+        if (replies.isSuccess())
+            DataContext::setQuickReplyList(replies.getBody().list);
+    }
+    GetMenus();
+    return true;
+}
+
+bool BusinessImpl::LoadConfigData(QString &error)
+{
+    if (m_configLoaded)
+        return true;
+    ApiResponse<ConfigBody> reply;
+    ApiService::instance()->getCommonCofigInfo(&reply);
+    if (!reply.isSuccess()) {
+        error = reply.getReturnMsg();
+        qCInfo(lcShell).noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(error);
+        return false;
+    }
+    const ConfigBody config = reply.getBody();
+    if (!TRV::RunConfig::instance()->isSingleGroup()) {
+        DataContext::setServicePhone(config.csTelephone);
+        DataContext::setServiceWorkTime(config.csWorkTime);
+    }
+    DataContext::setServiceHelpCenterUrl(config.helpCenterUrl);
+    KXConfiger::instance()->setImServer(config.im.imDomain, config.im.imIp, config.im.imPcPort.toUInt());
+    qCInfo(lcShell).noquote()
+        << QStringLiteral("初始化IM服务，IM_IP:%1，IM_PORT:%2").arg(config.im.imIp, config.im.imPcPort);
+    const OssInfo &oss = config.oss;
+    if (!KXOssInterface::GetInstance()->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret,
+                                                oss.bucketName, oss.imgServer, m_context)) {
+        error = QStringLiteral("初始化阿里云失败！");
+        qCCritical(lcShell).noquote() << error;
+        return false;
+    }
+    m_configLoaded = true;
+    return true;
+}
+
+bool BusinessImpl::LoadBusiData(QString &error)
+{
+    Q_UNUSED(error)
+    return true;
+}
+
+void BusinessImpl::OnLogin() {}
+
+void BusinessImpl::OnAddSession(KXSession *session)
+{
+    Q_UNUSED(session)
+}
+
+void BusinessImpl::OnBatchSession(QMap<QString, KXSession> sessions)
+{
+    Q_UNUSED(sessions)
+}
+
+bool BusinessImpl::PreProcessMessage(KXMessage *message)
+{
+    Q_UNUSED(message)
+    return true;
+}
+
+void BusinessImpl::OnAddMessage(KXMessage *message)
+{
+    Q_UNUSED(message)
+}
+
+bool BusinessImpl::PreProcessNotifyMessage(KXMessage *message)
+{
+    Q_UNUSED(message)
+    return true;
+}
+
+void BusinessImpl::GetMenus()
+{
+    ApiResponse<AppMenuRoot> reply;
+    ApiService::instance()->getAppMenus(&reply);
+    if (reply.isSuccess())
+        DataContext::setAppMenus(reply.getBody());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/KXEventMessage.h"
+
+#include <QObject>
+
+// The client's one entry for the platform's numbered events: it receives them
+// on the GUI thread and re-emits each as eventReceived(), which windows
+// connect to. Windows post their own events (codes from 1001 on) through
+// notifyUIEvent(), so listeners see both kinds on one signal.
+//
+// Threads: made on the GUI thread (the first instance() call, before the
+// first login); eventReceived() for platform events is emitted there.
+class EventMessageReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    static EventMessageReceiver *instance(); // lives until the process exits
+
+    // Emits eventReceived(code, event) at once, on the caller's thread.
+    void notifyUIEvent(uint code, KXEventMessage event);
+
+signals:
+    void eventReceived(uint type, KXEventMessage event);
+
+public slots:
+    void on_message_event(uint type, KXEventMessage event);
+
+private:
+    EventMessageReceiver();
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXSession.h"
+#include "platform/services/SqliteDB.h"
+
+#include <QList>
+
+// The sessions and messages of one organisation and user: tables
+// "kx_session" and "kx_message" in localdb/<organisation>_<user>_msgs.db.
+//
+// Threads: any thread (SqliteDB serialises the statements).
+class MessageDB : public SqliteDB
+{
+public:
+    MessageDB(const QString &organisationId, const QString &userId);
+
+    bool saveSession(const KXSession &session);
+    QList<KXSession> loadSessions();
+    bool deleteSession(const QString &sessionId); // its messages too
+
+    bool saveMessage(const KXMessage &message);
+    // count <= 0: all of the session's messages; else the count newest by time.
+    QList<KXMessage> loadMessages(const QString &sessionId, int count);
+    bool clearMessages(const QString &sessionId);
+    bool removeMessage(const QString &id);
+
+protected:
+    void registerTables() override;
+};

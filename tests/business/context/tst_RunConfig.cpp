@@ -1,0 +1,63 @@
+#include "business/context/RunConfig.h"
+
+#include "platform/core/KXAppPaths.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_RunConfig : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void configFile_data();
+    void configFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_RunConfig::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    QVERIFY(QDir().mkpath(KXAppPaths::path(QStringLiteral("config"))));
+}
+
+void tst_RunConfig::configFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("no file")      << "missing.ini" << QByteArray() << "TRV" << "";
+    QTest::newRow("no app keys")  << "plain.ini" << QByteArray("[General]\nApiUrl=http://127.0.0.1/\n") << "TRV" << "";
+    QTest::newRow("code, title")  << "kxp.ini" << QByteArray("[General]\nAppCode=KXP\nAppTitle=恒通\n") << "KXP" << "恒通";
+}
+
+void tst_RunConfig::configFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+
+    if (!content.isEmpty()) {
+        QFile ini(KXAppPaths::path(QStringLiteral("config/") + file));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+    TRV::RunConfig::instance()->setConfigFile(file);
+    QCOMPARE(TRV::RunConfig::instance()->configFile(), file);
+    QCOMPARE(TRV::RunConfig::appCode(), code);
+    QCOMPARE(TRV::RunConfig::appTitle(), title);
+    QVERIFY(TRV::RunConfig::appKey().endsWith(QLatin1Char('/') + code));
+    QCOMPARE(KXConfiger::instance()->getAppKey(), TRV::RunConfig::appKey());
+    QVERIFY(QFile::exists(KXAppPaths::path(QStringLiteral("config/") + file)));
+}
+
+QTEST_GUILESS_MAIN(tst_RunConfig)
+#include "tst_RunConfig.moc"
