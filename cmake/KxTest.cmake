@@ -15,6 +15,10 @@ function(kx_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test kx_test_fixtures ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM kx_test_fixtures)
+  # The generated moc collection is usually empty: loading the large test
+  # header image for it costs seconds per test, so it compiles without.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
           KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures
