@@ -32,12 +32,12 @@ constexpr int kRowHeight = 50;
 constexpr int kStep = 200;
 
 // Stands for the contact table model.
-class CFriendDataBaseModel : public QAbstractTableModel
+class BenchContactModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     // withDisplayText: the plain table's model, which shows the names as text.
-    CFriendDataBaseModel(const QStringList &avatars, bool withDisplayText)
+    BenchContactModel(const QStringList &avatars, bool withDisplayText)
         : m_avatars(avatars), m_withDisplayText(withDisplayText)
     {
     }
@@ -107,8 +107,8 @@ int main(int argc, char **argv)
         avatars << dir.filePath(QStringLiteral("avatar%1.png").arg(i));
         picture.save(avatars.last());
     }
-    CFriendDataBaseModel contactModel(avatars, false);
-    CFriendDataBaseModel plainModel(avatars, true);
+    BenchContactModel contactModel(avatars, false);
+    BenchContactModel plainModel(avatars, true);
 
     CTableView contacts;
     auto *simple = new CUserSimpleInfoDelegate(&contacts);

@@ -2,12 +2,12 @@
 // and car series.
 #include "business/account/CCompleteAccountWnd.h"
 
-#include "business/widgets/CMaincategoryBrand.h"
-#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CComboBoxSearchObject_200_30.h"
 #include "business/widgets/CDelItemDelegate.h"
+#include "business/widgets/CMaincategoryBrand.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CNoFocusDelegate.h"
 #include "business/widgets/CTableView.h"
 #include "platform/core/BackgroundWorker.h"

@@ -1,13 +1,15 @@
 // Set-up, loaders and the company on record of the registration window.
 #include "business/account/CRegisteraccountWnd.h"
 
-#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXRegisterRules.h"
-#include "business/widgets/CLineEdit.h"
 #include "business/api/ApiService.h"
+#include "business/cef3/CPhpDialog.h"
+#include "business/cef3/KXBrowserFrame.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CDelItemDelegate.h"
+#include "business/widgets/CLineEdit.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CNoFocusDelegate.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
@@ -31,10 +33,24 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QUrl>
 #include <QPushButton>
 #include <QRegExpValidator>
 
 namespace {
+
+// The agreement page in a page dialog of its own. The page lies in the user's
+// private folder, which is not one of the client's trusted places, so the page
+// gets no bridge to the client.
+void showAgreementPage(QWidget *window, const QString &title, const QString &file)
+{
+    CPhpDialog *dialog = CPhpDialog::create(1124, 700, window, Qt::WindowModal);
+    dialog->setTitle(title);
+    auto *frame = new KXBrowserFrame(window);
+    frame->loadUrl(QUrl::fromLocalFile(file).toString());
+    dialog->setContentWidget(frame);
+    dialog->show();
+}
 
 const char kSeqKey[] = "seq";
 const char kInviteKey[] = "invite";
@@ -56,7 +72,7 @@ QString pickPicture(QWidget *parent, const QString &caption)
 
 CRegisteraccountWnd::CRegisteraccountWnd(QWidget *parent, int resendTickMs)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent), m_verId(QStringLiteral("0")),
-      m_filePicker(pickPicture)
+      m_agreementViewer(showAgreementPage), m_filePicker(pickPicture)
 {
     ui.setupUi(getParent());
     connect(ui.pushButtonRegister, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonRegister_clicked);

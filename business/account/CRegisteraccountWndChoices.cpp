@@ -1,10 +1,10 @@
 // The registration window's choices from the service's catalogues.
 #include "business/account/CRegisteraccountWnd.h"
 
-#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/CAreaWidget.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
 #include "ui/CKXMessageBox.h"

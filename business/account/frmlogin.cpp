@@ -1,6 +1,8 @@
 #include "business/account/frmlogin.h"
 #include "ui_frmlogin.h"
 
+#include "business/account/CForgetpasswordWnd.h"
+#include "business/account/CRegisteraccountWnd.h"
 #include "business/account/LoginUpdateCheck.h"
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
@@ -82,6 +84,26 @@ QList<KXLoginInfo> platformLogins()
     return logins;
 }
 
+// The registration window, for a verified phone when one is given; true and
+// the new account's login when it registered.
+bool runRegistration(QWidget *parent, const QString &phone, const QString &code, const QString &verId,
+                     KXLoginInfo *login)
+{
+    CRegisteraccountWnd window(parent);
+    if (!phone.isEmpty())
+        window.setVerifiedPhone(phone, code, verId);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    window.fillLoginInfo(*login);
+    return true;
+}
+
+void runPasswordReset(QWidget *parent)
+{
+    CForgetpasswordWnd window(parent);
+    window.exec();
+}
+
 } // namespace
 
 frmlogin::frmlogin(QWidget *parent)
@@ -99,6 +121,8 @@ frmlogin::frmlogin(QWidget *parent)
         return CKXMessageBox::information(parent, title, text, buttons, CKXMessageBox::NoButton, true);
     };
     m_updaterStarter = startDetachedUpdater;
+    m_registration = runRegistration;
+    m_passwordReset = runPasswordReset;
     setUp();
 
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this, &frmlogin::OnNotify);

@@ -1,13 +1,17 @@
 #include "business/cef3/KXBrowserFrame.h"
 
+#include "business/cef3/KXPageFiles.h"
 #include "support/browser/KXScript.h"
+#include "ui/CKXMessageBox.h"
 
 // The page's file commands: "openfile" and the state reports that answer it.
 
 void KXBrowserFrame::openFile(const QVariantMap &params)
 {
-    // TODO: fetch from the object store and open once the page file opener
-    // is built on this frame.
+    if (!KXPageFiles::fetch(params, this, &KXBrowserFrame::onFileDownloadComplete)) {
+        CKXMessageBox::warning(this, QStringLiteral("提示"), QStringLiteral("获取文件信息失败..."), CKXMessageBox::Ok,
+                               CKXMessageBox::Ok, true);
+    }
 }
 
 void KXBrowserFrame::notifyOpenFileState(int state)
@@ -17,8 +21,12 @@ void KXBrowserFrame::notifyOpenFileState(int state)
 
 void KXBrowserFrame::onFileDownloadComplete(void *file)
 {
+    if (const int state = KXPageFiles::open(file, m_fileOpener))
+        notifyOpenFileState(state);
 }
 
 void KXBrowserFrame::onMediaStatusChanged(MediaStatus status)
 {
+    if (const int state = KXPageFiles::stateOf(status))
+        notifyOpenFileState(state);
 }

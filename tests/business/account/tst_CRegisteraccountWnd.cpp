@@ -1,9 +1,11 @@
-#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/account/CRegisteraccountWnd.h"
 #include "business/api/ApiService.h"
+#include "business/cef3/CPhpDialog.h"
+#include "business/cef3/KXBrowserFrame.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CLineEdit.h"
+#include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/ImgWidget.h"
@@ -16,6 +18,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -116,6 +119,7 @@ private slots:
     void codeFailureEndsCountdown();
     void verifiedPhoneSkipsCodeCheck();
     void agreementPageHandedToViewer();
+    void agreementPageOpensInPageDialog();
     void photoUploadOutcome_data();
     void photoUploadOutcome();
 
@@ -577,6 +581,26 @@ void tst_CRegisteraccountWnd::agreementPageHandedToViewer()
     const QString text = QTextCodec::codecForName("GBK")->toUnicode(page.readAll());
     QVERIFY(text.contains(QStringLiteral("<p>第一条 遵守法律</p></div></body></html>")));
     QVERIFY(text.contains(QStringLiteral("charset=gb2312")));
+}
+
+void tst_CRegisteraccountWnd::agreementPageOpensInPageDialog()
+{
+    QVERIFY(m_fake.setRoute("/trv2/sys101", KXJsonApiFake::Json, ok(QJsonObject{{"content", "<p>条款</p>"}})));
+    KXRecordingBrowserRuntime runtime;
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    window->ui.pushButtonRegisterProtocol->click();
+
+    CPhpDialog *dialog = window->findChild<CPhpDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(qobject_cast<KXBrowserFrame *>(dialog->contentWidget()));
+    KXRecordingBrowserView *view = runtime.lastView();
+    QVERIFY(view);
+    QTRY_VERIFY(!view->loads().isEmpty());
+    const QUrl page = view->loads().last();
+    QVERIFY(page.isLocalFile());
+    QVERIFY(page.toLocalFile().endsWith(QStringLiteral("用户协议.html")));
+    QVERIFY(QFile::exists(page.toLocalFile()));
+    dialog->close();
 }
 
 void tst_CRegisteraccountWnd::photoUploadOutcome_data()

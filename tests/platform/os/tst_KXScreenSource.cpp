@@ -1,6 +1,6 @@
 #include "platform/os/KXScreenSource.h"
 
-#include "tests/fixtures/KXXvfbServer.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QtTest>
 
@@ -19,7 +19,7 @@ private slots:
     void readsThePointer();
 
 private:
-    KXXvfbServer m_xvfb;
+    KXXvfbDisplay m_xvfb;
     Display *m_display = nullptr;
     Window m_window = 0;
     Window m_cover = 0;
@@ -27,9 +27,10 @@ private:
 
 void tst_KXScreenSource::initTestCase()
 {
-    if (!KXXvfbServer::isInstalled())
+    if (!KXXvfbDisplay::isInstalled())
         QSKIP("Xvfb is not installed");
-    const QByteArray display = m_xvfb.start(QSize(320, 240));
+    QVERIFY(m_xvfb.start(QSize(320, 240)));
+    const QByteArray display = m_xvfb.display();
     QVERIFY(!display.isEmpty());
     m_display = XOpenDisplay(display.constData());
     QVERIFY(m_display);

@@ -1,7 +1,7 @@
 #include "platform/services/GlobalShortcut.h"
 
 #include "platform/os/KXHotKey.h"
-#include "tests/fixtures/KXXvfbServer.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QtTest>
 
@@ -54,15 +54,16 @@ private slots:
 
 private:
     void press(KeySym key, const QList<KeySym> &modifiers);
-    KXXvfbServer m_xvfb;
+    KXXvfbDisplay m_xvfb;
     Display *m_display = nullptr; // the "user" typing
 };
 
 void tst_GlobalShortcut::initTestCase()
 {
-    if (!KXXvfbServer::isInstalled())
+    if (!KXXvfbDisplay::isInstalled())
         QSKIP("Xvfb is not installed");
-    const QByteArray display = m_xvfb.start(QSize(320, 240));
+    QVERIFY(m_xvfb.start(QSize(320, 240)));
+    const QByteArray display = m_xvfb.display();
     QVERIFY(!display.isEmpty());
     m_display = XOpenDisplay(display.constData());
     QVERIFY(m_display);
