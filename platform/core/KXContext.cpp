@@ -172,18 +172,14 @@ KXOrganize *KXContext::addOrg(const KXOrganize &org)
     KXOrganize *stored = nullptr;
     {
         QMutexLocker locker(&m_orgLock);
-        for (KXOrganize *item : qAsConst(m_orgs)) {
-            if (item->getID() == org.getID()) {
-                stored = item;
-                break;
-            }
-        }
+        stored = findOrgLocked(org.getID());
         if (stored) {
             stored->copy(org);
         } else {
             stored = new KXOrganize;
             *stored = org;
             m_orgs.append(stored);
+            m_orgIndex.insert(stored->getID(), stored);
         }
     }
     for (ListManager *list : lists())
@@ -201,8 +197,11 @@ void KXContext::deleteOrg(KXOrganize *org)
 {
     {
         QMutexLocker locker(&m_orgLock);
-        if (m_orgs.removeAll(org) > 0)
+        if (m_orgs.removeAll(org) > 0) {
             m_removedOrgs.append(org);
+            if (m_orgIndex.value(org->getID()) == org)
+                m_orgIndex.remove(org->getID());
+        }
     }
     for (ListManager *list : lists())
         list->delData(kOrgType, org);
@@ -210,7 +209,13 @@ void KXContext::deleteOrg(KXOrganize *org)
 
 KXOrganize *KXContext::getOrg(const QString &id)
 {
-    return findById(m_orgLock, m_orgs, id);
+    QMutexLocker locker(&m_orgLock);
+    return findOrgLocked(id);
+}
+
+KXOrganize *KXContext::findOrgLocked(const QString &id)
+{
+    return m_orgIndex.value(id);
 }
 
 KXSession *KXContext::addSession(const KXSession &session)

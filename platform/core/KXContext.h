@@ -78,6 +78,7 @@ public:
 
 private:
     QList<ListManager *> lists();
+    KXOrganize *findOrgLocked(const QString &id); // m_orgLock held
 
     KXLoginInfo *m_loginInfo = nullptr;
     // Replaced login records stay allocated: a login step may still read one.
@@ -85,6 +86,9 @@ private:
     KXUser *m_self = nullptr;
     QList<KXUser *> m_users;
     QList<KXOrganize *> m_orgs;
+    // Id to organisation, so a reply of thousands of companies is filed in
+    // linear time; an organisation keeps the id it was added with.
+    QHash<QString, KXOrganize *> m_orgIndex;
     QList<KXUnion *> m_unions;
     QList<KXSession *> m_sessions;
     QHash<QString, KXMessage *> m_notices;

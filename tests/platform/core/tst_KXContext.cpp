@@ -95,6 +95,15 @@ void tst_KXContext::organisationsKeepIdentitySessionsDoNot()
     org.setName(QStringLiteral("新名字"));
     QCOMPARE(context.addOrg(org), first);
     QCOMPARE(first->getName(), QStringLiteral("新名字"));
+    QCOMPARE(context.getOrg(QStringLiteral("o1")), first);
+    // A removed organisation is no longer found; adding its id again makes a
+    // new one while the removed one stays alive for its holders.
+    context.deleteOrg(first);
+    QVERIFY(!context.getOrg(QStringLiteral("o1")));
+    KXOrganize *second = context.addOrg(org);
+    QVERIFY(second != first);
+    QCOMPARE(context.getOrg(QStringLiteral("o1")), second);
+    QCOMPARE(first->getName(), QStringLiteral("新名字"));
 
     KXSession session;
     session.setID(QStringLiteral("s1"));
