@@ -31,13 +31,14 @@ constexpr int kRows = 10000;
 constexpr int kRowHeight = 50;
 constexpr int kStep = 200;
 
-// Stands for the contact table model.
-class BenchContactModel : public QAbstractTableModel
+// Stands for the contact table model; the delegates know it by its class
+// name.
+class CFriendDataBaseModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     // withDisplayText: the plain table's model, which shows the names as text.
-    BenchContactModel(const QStringList &avatars, bool withDisplayText)
+    CFriendDataBaseModel(const QStringList &avatars, bool withDisplayText)
         : m_avatars(avatars), m_withDisplayText(withDisplayText)
     {
     }
@@ -107,8 +108,8 @@ int main(int argc, char **argv)
         avatars << dir.filePath(QStringLiteral("avatar%1.png").arg(i));
         picture.save(avatars.last());
     }
-    BenchContactModel contactModel(avatars, false);
-    BenchContactModel plainModel(avatars, true);
+    CFriendDataBaseModel contactModel(avatars, false);
+    CFriendDataBaseModel plainModel(avatars, true);
 
     CTableView contacts;
     auto *simple = new CUserSimpleInfoDelegate(&contacts);
