@@ -35,7 +35,7 @@ QPushButton[msgBox_btnFun="function"]:pressed { background: #29a1f7; color: #fff
 
 } // namespace
 
-struct CMessageBoxPri::ButtonSpec
+struct CMessageBoxPri::ButtonEntry
 {
     int flag;
     const char *name;
@@ -45,7 +45,7 @@ struct CMessageBoxPri::ButtonSpec
 
 // Connected by hand: a box shows only some of its buttons, and a slot
 // without its button would make name binding complain at every box.
-const CMessageBoxPri::ButtonSpec CMessageBoxPri::kButtons[] = {
+const CMessageBoxPri::ButtonEntry CMessageBoxPri::kButtons[] = {
     {2, "msgBox_btnYes", "确定", &CMessageBoxPri::on_msgBox_btnYes_clicked},
     {1, "msgBox_btnOk", "是", &CMessageBoxPri::on_msgBox_btnOk_clicked},
     {4, "msgBox_btnNo", "否", &CMessageBoxPri::on_msgBox_btnNo_clicked},
@@ -91,16 +91,16 @@ CMessageBoxPri::CMessageBoxPri(QWidget *parent, int iconKind, const QString &tit
     buttonRow->setContentsMargins(0, 10, 10, 10);
     buttonRow->setSpacing(10);
     buttonRow->addStretch();
-    for (const ButtonSpec &spec : kButtons) {
-        if (!(buttons & spec.flag))
+    for (const ButtonEntry &entry : kButtons) {
+        if (!(buttons & entry.flag))
             continue;
-        auto *button = new QPushButton(QString::fromUtf8(spec.text), this);
-        button->setObjectName(QLatin1String(spec.name));
+        auto *button = new QPushButton(QString::fromUtf8(entry.text), this);
+        button->setObjectName(QLatin1String(entry.name));
         button->setFixedSize(90, 30);
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("msgBox_btnFun", QStringLiteral("function"));
         buttonRow->addWidget(button);
-        connect(button, &QPushButton::clicked, this, spec.slot);
+        connect(button, &QPushButton::clicked, this, entry.slot);
     }
 
     auto *column = new QVBoxLayout(this);

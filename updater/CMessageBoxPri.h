@@ -38,8 +38,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    struct ButtonSpec;
-    static const ButtonSpec kButtons[];
+    struct ButtonEntry;
+    static const ButtonEntry kButtons[];
     void finish(int result);
 
     int m_result = 0;
