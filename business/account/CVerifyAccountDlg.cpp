@@ -25,19 +25,8 @@ QLabel *plainLabel(QWidget *parent, const char *name, const QString &text)
 CVerifyAccountDlg::CVerifyAccountDlg(OfflineOrganInfo info, QWidget *parent)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent)
 {
-    auto *form = new QWidget(getParent());
-    form->setObjectName(QStringLiteral("CVerifyAccountDlg"));
-    auto *rootLayout = new QVBoxLayout(getParent());
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->addWidget(form);
-    auto *outer = new QVBoxLayout(form);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QFrame(form);
-    frame->setObjectName(QStringLiteral("frame"));
-    outer->addWidget(frame);
-    auto *column = new QVBoxLayout(frame);
-    column->setSpacing(6);
+    QFrame *frame = nullptr;
+    QVBoxLayout *column = KXAccountForms::noticeColumn(getParent(), "CVerifyAccountDlg", "frame", &frame);
     column->setContentsMargins(12, -1, 12, -1);
     column->addWidget(plainLabel(frame, "label", QStringLiteral("您的手机号已登记在系统中，请核对信息")));
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QFrame *KXAccountForms::whiteFrame(QWidget *parent, const char *name)
 {
@@ -49,4 +50,23 @@ void KXAccountForms::showLogo(QLabel *label)
     if (logo.isNull())
         return;
     label->setPixmap(QPixmap::fromImage(GetRoundedRectImage(logo, 191, 45, 2.0, 2.0)));
+}
+
+QVBoxLayout *KXAccountForms::noticeColumn(QWidget *content, const char *formName, const char *frameName,
+                                          QFrame **frame)
+{
+    auto *form = new QWidget(content);
+    form->setObjectName(QLatin1String(formName));
+    auto *rootLayout = new QVBoxLayout(content);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->addWidget(form);
+    auto *outer = new QVBoxLayout(form);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    *frame = new QFrame(form);
+    (*frame)->setObjectName(QLatin1String(frameName));
+    outer->addWidget(*frame);
+    auto *column = new QVBoxLayout(*frame);
+    column->setSpacing(6);
+    return column;
 }

@@ -5,6 +5,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // Widgets the account forms build alike.
@@ -20,4 +21,9 @@ public:
     // The application's logo from Resources/logo.png beside the program,
     // rounded to 191 x 45; a missing file leaves the label empty.
     static void showLogo(QLabel *label);
+    // The body of a small notice dialog: a form named formName filling the
+    // dialog's content, holding one frame named frameName, whose column
+    // (spacing 6) is returned; *frame receives the frame.
+    static QVBoxLayout *noticeColumn(QWidget *content, const char *formName, const char *frameName,
+                                     QFrame **frame);
 };

@@ -9,19 +9,8 @@
 
 RegisterSuccess::RegisterSuccess(QWidget *parent) : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent)
 {
-    auto *form = new QWidget(getParent());
-    form->setObjectName(QStringLiteral("RegisterSuccess"));
-    auto *rootLayout = new QVBoxLayout(getParent());
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->addWidget(form);
-    auto *outer = new QVBoxLayout(form);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *mainFrame = new QFrame(form);
-    mainFrame->setObjectName(QStringLiteral("mainFrame"));
-    outer->addWidget(mainFrame);
-    auto *column = new QVBoxLayout(mainFrame);
-    column->setSpacing(6);
+    QFrame *mainFrame = nullptr;
+    QVBoxLayout *column = KXAccountForms::noticeColumn(getParent(), "RegisterSuccess", "mainFrame", &mainFrame);
     column->setContentsMargins(12, 10, 12, 10);
 
     auto *picture = new QLabel(mainFrame);

@@ -6,6 +6,8 @@
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QSize>
 
@@ -191,4 +193,30 @@ void CFriendDataBaseModel::setUserType(int type)
 void CFriendDataBaseModel::setUsualHeight(int height)
 {
     m_usualHeight = height;
+}
+
+QVariant CFriendDataBaseModel::numberedTextData(const QModelIndex &index, const QStringList &row, int role,
+                                                int textColumns)
+{
+    const int column = index.column();
+    const bool text = column >= 2 && column < 2 + textColumns;
+    switch (role) {
+    case Qt::ForegroundRole:
+        return QBrush(QColor(QStringLiteral("#222222")));
+    case Qt::DisplayRole:
+        if (column == 1)
+            return index.row() + 1;
+        if (text)
+            return rowField(row, column - 2);
+        break;
+    case Qt::TextAlignmentRole:
+        if (column == 1)
+            return int(Qt::AlignCenter);
+        if (text)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    default:
+        break;
+    }
+    return QVariant();
 }

@@ -45,6 +45,10 @@ public:
 protected:
     // Position of a row's list as a value; invalid past its end.
     static QVariant rowField(const QStringList &row, int position);
+    // The look of the numbered choice tables: dark text, column 1 numbers
+    // the rows, the textColumns columns from 2 on show the row's first
+    // fields, left-aligned. Invalid for what it does not decide.
+    static QVariant numberedTextData(const QModelIndex &index, const QStringList &row, int role, int textColumns);
 
     int m_userType = 7;
     int m_usualHeight = 50;
