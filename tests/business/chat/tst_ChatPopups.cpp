@@ -5,6 +5,8 @@
 #include "business/chat/MsgReadOrganItemWidget.h"
 #include "business/chat/MsgReadUserItemWidget.h"
 #include "business/chat/MsgReadUserWnd.h"
+#include "business/chat/MsgTransferWidget.h"
+#include "business/widgets/QIconPushButton.h"
 #include "business/constants/KXBusiConstants.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
@@ -77,6 +79,7 @@ private slots:
     void readStateKeepsColumnsForUnknownMessage();
     void unknownMemberFetchedWithoutBlocking();
     void memberRowShowsNameAsText();
+    void selectionBar();
 
 private:
     ChatMessage *addRoomMessage(const QString &id, const QString &roommates, const QString &readmates);
@@ -292,6 +295,42 @@ void tst_ChatPopups::memberRowShowsNameAsText()
     MsgReadOrganItemWidget organ(QStringLiteral("<b>粗</b>"));
     QCOMPARE(organ.findChild<QLabel *>()->text(), QStringLiteral("<b>粗</b>"));
     QCOMPARE(organ.findChild<QLabel *>()->textFormat(), Qt::PlainText);
+}
+
+void tst_ChatPopups::selectionBar()
+{
+    MsgTransferWidget bar;
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(!bar.pushButtonCollect()->isVisible());
+    QVERIFY(!bar.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
+    QVERIFY(bar.pushButtonTransfer()->isVisible());
+    QVERIFY(bar.pushButtonSave()->isVisible());
+    auto *grid = bar.findChild<QGridLayout *>(QStringLiteral("gridLayout_3"));
+    int row = 0, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(bar.pushButtonTransfer()), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(column, 0);
+    grid->getItemPosition(grid->indexOf(bar.pushButtonSave()), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(column, 2);
+    QCOMPARE(bar.pushButtonClose()->toolTip(), QStringLiteral("取消"));
+
+    QSignalSpy transfer(&bar, &MsgTransferWidget::sgTransfer);
+    QSignalSpy collect(&bar, &MsgTransferWidget::sgCollect);
+    QSignalSpy save(&bar, &MsgTransferWidget::sgSave);
+    QSignalSpy close(&bar, &MsgTransferWidget::sgClose);
+    const QList<QPair<QAbstractButton *, QSignalSpy *>> clicks = {
+        {bar.pushButtonTransfer(), &transfer},
+        {bar.pushButtonCollect(), &collect},
+        {bar.pushButtonSave(), &save},
+        {bar.pushButtonClose(), &close},
+    };
+    for (const auto &click : clicks) {
+        click.first->click();
+        // Exactly one signal, the button's own.
+        for (const auto &other : clicks)
+            QCOMPARE(other.second->size(), other.second == click.second ? 1 : 0);
+        click.second->clear();
+    }
 }
 
 QTEST_MAIN(tst_ChatPopups)
