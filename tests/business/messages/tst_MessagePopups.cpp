@@ -1,19 +1,61 @@
 #include "business/context/DataContext.h"
+#include "business/messages/AnnouncementInfoDlg.h"
 #include "business/messages/CExplainWhatthisWnd.h"
 #include "business/messages/CPromptDialog.h"
 #include "business/messages/CShadowFrame.h"
 #include "business/messages/CWhatThisWnd.h"
+#include "business/messages/PhoneDlg.h"
 #include "business/messages/ServicePhoneWnd.h"
+#include "business/messages/StrictButton.h"
+#include "business/messages/StrictSelectInfoWnd.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXStubCodec.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QLabel>
+#include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+
+const QString kAnnouncementPath = QStringLiteral("/trv2/oats002");
+const QString kPhonePath = QStringLiteral("/trv2/oum117");
+const QString kStrictPath = QStringLiteral("/trv2/osss003");
+
+QString strictReply(const QString &name, const QString &deposit, const QString &scope)
+{
+    return KXApiTestTools::reply(
+            QStringLiteral("200"),
+            QJsonObject{{QStringLiteral("strictSelectionInfoExt"),
+                         QJsonObject{{QStringLiteral("organName"), name},
+                                     {QStringLiteral("strictSelection"), 1},
+                                     {QStringLiteral("baseDeposit"), deposit},
+                                     {QStringLiteral("scope"), scope}}}});
+}
+
+} // namespace
 
 class tst_MessagePopups : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void init();
+    void announcementShownAsRichText();
+    void tradePartyPhone();
+    void strictBadge();
     void promptDialogTexts_data();
     void promptDialogTexts();
     void promptDialogResults();
@@ -23,7 +65,123 @@ private slots:
     void serviceHours();
     void explanationTips();
     void shadowFrameInnerArea();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
 };
+
+void tst_MessagePopups::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXPlatform::instance()->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXStubCodec);
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+}
+
+void tst_MessagePopups::init()
+{
+    QVERIFY(m_fake.reset());
+}
+
+void tst_MessagePopups::announcementShownAsRichText()
+{
+    const QJsonObject detail{{QStringLiteral("announcement"),
+                              QJsonObject{{QStringLiteral("id"), 5},
+                                          {QStringLiteral("content"), QStringLiteral("<h1>停机通知</h1><p>周六维护</p>")}}}};
+    QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), detail)));
+    AnnouncementInfoDlg dialog;
+    QVERIFY(dialog.textEdit()->isReadOnly());
+    AnnouncementInfo info;
+    info.id = 5;
+    dialog.setAnnouncementInfo(info);
+    QTRY_VERIFY(dialog.textEdit()->toPlainText().contains(QStringLiteral("停机通知")));
+    QVERIFY(!dialog.textEdit()->toPlainText().contains(QStringLiteral("<h1>")));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncementPath).value(0).value(QStringLiteral("id")).toInt(), 5);
+
+    QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    dialog.setAnnouncementInfo(info);
+    QTRY_COMPARE(dialog.textEdit()->toPlainText(), QString());
+}
+
+void tst_MessagePopups::tradePartyPhone()
+{
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("telephone"), QStringLiteral("13900000002")}})));
+    {
+        PhoneDlg dialog;
+        QCOMPARE(dialog.size(), QSize(280, 120));
+        dialog.setUserInfo(QStringLiteral("买家手机号："), QStringLiteral("77"));
+        QCOMPARE(dialog.labelRole()->text(), QStringLiteral("买家手机号："));
+        QCOMPARE(dialog.labelPhone()->text(), QStringLiteral("正在获取手机号..."));
+        QTRY_COMPARE(dialog.labelPhone()->text(), QStringLiteral("13900000002"));
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).value(0).value(QStringLiteral("uid")).toString(),
+                 QStringLiteral("77"));
+    }
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    {
+        PhoneDlg dialog;
+        dialog.setUserInfo(QStringLiteral("卖家手机号："), QStringLiteral("78"));
+        QTRY_COMPARE(dialog.labelPhone()->text(), QString());
+        QCOMPARE(dialog.labelRole()->text(), QStringLiteral("卖家手机号："));
+    }
+    // Closed before the reply: the reply finds no dialog and is dropped.
+    {
+        PhoneDlg dialog;
+        dialog.setUserInfo(QStringLiteral("买家手机号："), QStringLiteral("79"));
+    }
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).size(), 3);
+}
+
+void tst_MessagePopups::strictBadge()
+{
+    StrictButton bare(QStringLiteral("严选"));
+    QCOMPARE(bare.size(), QSize(32, 20));
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bare, &enter);
+    QCoreApplication::sendEvent(&bare, &leave);
+    QVERIFY(!bare.infoWindow());
+
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, strictReply(QStringLiteral("甲公司"), "5000", "全车件")));
+    auto *badge = new StrictButton(QStringLiteral("严选"));
+    badge->move(300, 400);
+    badge->show();
+    badge->setOrganId(31);
+    QPointer<StrictSelectInfoWnd> window = badge->infoWindow();
+    QVERIFY(window);
+    QTRY_COMPARE(window->labelOrganName()->text(), QStringLiteral("甲公司"));
+    QCOMPARE(window->labelBaseDeposit()->text(), QStringLiteral("5000"));
+    QCOMPARE(window->labelScope()->text(), QStringLiteral("全车件"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kStrictPath).value(0).value(QStringLiteral("organIds")).toInt(), 31);
+
+    // A second id: the same window, one more request, its texts.
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, strictReply(QStringLiteral("乙公司"), "8000", "底盘件")));
+    badge->setOrganId(32);
+    QCOMPARE(badge->infoWindow(), window.data());
+    QTRY_COMPARE(window->labelOrganName()->text(), QStringLiteral("乙公司"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kStrictPath).size(), 2);
+
+    // A failed fetch keeps what the window showed.
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    badge->setOrganId(33);
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStrictPath).size(), 3);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(window->labelOrganName()->text(), QStringLiteral("乙公司"));
+
+    // Hovering shows the window right above the badge, leaving hides it.
+    QCoreApplication::sendEvent(badge, &enter);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pos(), badge->mapToGlobal(QPoint(0, -150)));
+    QCoreApplication::sendEvent(badge, &leave);
+    QVERIFY(!window->isVisible());
+    QCoreApplication::sendEvent(badge, &enter);
+    delete badge; // the window goes with its badge, also while shown
+    QVERIFY(!window);
+}
 
 void tst_MessagePopups::promptDialogTexts_data()
 {
