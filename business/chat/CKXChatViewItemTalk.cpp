@@ -42,6 +42,14 @@ const QImage &avatarMask()
     return mask;
 }
 
+// Pictures every bubble shares, loaded once; copies share the data.
+const QImage &checkBoxImage(bool checked)
+{
+    static const QImage checkedImage(kCheckedImage);
+    static const QImage uncheckedImage(kUncheckedImage);
+    return checked ? checkedImage : uncheckedImage;
+}
+
 QString lastCharacter(const QString &text)
 {
     if (text.isEmpty())
@@ -67,9 +75,8 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     setAcceptedMouseButtons(Qt::LeftButton);
     setFlag(QGraphicsItem::ItemIsSelectable);
     m_events.clear();
-    m_image1 = QImage(kCheckedImage);
-    m_image2 = QImage(kUncheckedImage);
-    avatarMask();
+    m_image1 = checkBoxImage(true);
+    m_image2 = checkBoxImage(false);
 
     m_sendingTimer->setInterval(kSendingIntervalMs);
     connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
@@ -292,8 +299,16 @@ void CKXChatViewItemTalk::paintSelection(QPainter *painter, const QStyleOptionGr
     painter->drawRect(rect());
     painter->restore();
     const QImage &box = m_bIsSelected ? m_image1 : m_image2;
-    if (!box.isNull())
+    if (!box.isNull()) {
         painter->drawImage(m_checkRect, box);
+    } else {
+        // Without the pictures a plain box still shows the choice.
+        painter->save();
+        painter->setPen(QColor(QStringLiteral("#999999")));
+        painter->setBrush(m_bIsSelected ? QColor(QStringLiteral("#20a0ff")) : QColor(Qt::white));
+        painter->drawRect(m_checkRect.adjusted(3, 3, -3, -3));
+        painter->restore();
+    }
     addArea(ChatItem::SelectEvent, m_checkRect);
 }
 
@@ -387,14 +402,11 @@ void CKXChatViewItemTalk::drawPointer(QPainter *painter, const QColor &border, c
 void CKXChatViewItemTalk::drawBubble(QPainter *painter, const QColor &border, const QColor &background)
 {
     painter->save();
-    const QPolygonF triangle = pointerTriangle();
     painter->setPen(border);
     painter->setBrush(background);
-    painter->drawPolygon(triangle);
     const QRectF &r = m_contentRect;
     painter->drawRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() - 1), 2, 2);
-    painter->setPen(background);
-    painter->drawLine(triangle.first() + QPointF(0, 1), triangle.last() - QPointF(0, 1));
+    drawPointer(painter, border, background);
     painter->restore();
 }
 

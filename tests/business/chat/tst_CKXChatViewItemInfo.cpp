@@ -164,9 +164,9 @@ void tst_CKXChatViewItemInfo::linkAfterExactWrap()
     KXItemTestView t(0, 300);
     const QFontMetrics metrics(t.view.getInfoFont());
     QString text;
-    for (const QString &piece : {QStringLiteral("通"), QStringLiteral("a"), QStringLiteral("."), QStringLiteral("'")}) {
-        while (metrics.horizontalAdvance(text + piece) <= room)
-            text += piece;
+    for (const QString &filler : {QStringLiteral("通"), QStringLiteral("a"), QStringLiteral("."), QStringLiteral("'")}) {
+        while (metrics.horizontalAdvance(text + filler) <= room)
+            text += filler;
     }
     QVERIFY(metrics.horizontalAdvance(text + QLatin1Char(' ')) > room);
     Notice notice = addNotice(t, text, QString(), QStringLiteral("查看"));
