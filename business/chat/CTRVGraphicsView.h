@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/core/KXFileInfo.h"
+#include "platform/services/KxMp3Player.h"
+#include "ui/CKXChatView.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class ChatMessage;
+class ChatSession;
+class KXMessage;
+
+// The transcript of one conversation: bound to a session (by id, or by a
+// session object, which then wins), it adds the item of each message at
+// most once, loads by page of 50, by time window, by keyword and by count,
+// keeps voice and transfer states of its messages up to date and offers the
+// item context menu. Every view hears the transfer events of the whole
+// client and acts only on messages of its own session. GUI thread only;
+// messages belong to the context, the view keeps pointers.
+class CTRVGraphicsView : public CKXChatView
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 50;
+    static constexpr int kAllTypes = 17; // type filter: every message type
+
+    explicit CTRVGraphicsView(QWidget *parent);
+    ~CTRVGraphicsView() override;
+
+    void loadSessionMessages(const QString &sessionId, int type);
+    // position as CKXChatView::addItem: 0 at the bottom, 1 at the top.
+    void addMessageItem(KXMessage *message, int position);
+    bool updateMessageItem(KXMessage *message); // false: the message is not shown
+
+    void loadMessagePage(int start, int type);
+    int nextPageStart();
+    int prevPageStart();
+    int pageStart();
+    int lastPageStart();
+    // Seconds strictly between the bounds; *count gets the number added.
+    void loadMessagesByTime(uint fromSeconds, uint toSeconds, int type, int *count);
+    void searchMessages(QString keyword, int *count); // text messages, case-sensitive
+    int lastMessages(int n, int type);                 // the newest n, oldest first
+
+    void setShowAllMessages(ChatSession *session); // not owned
+    void setItemsUnread(bool unread);
+    QStringList selectedItems();
+    void clearMessages(); // keeps the page start and the binding
+    void setServerHistoryEnabled(bool on);
+    ChatMessage *findMessage(const QString &messageId);
+
+    // Selection mode: bubbles (cards only with includeCards) show their
+    // check box; leaving it unchecks every bubble.
+    void setMultiSelect(bool on, bool includeCards) override;
+    bool isSelectMode() const { return m_selectMode; }
+    KXMessage *playingMessage() const { return m_playingMessage; }
+    void setPlayingMessage(KXMessage *message) { m_playingMessage = message; }
+
+signals:
+    void OnPayRollMsgClicked(QString msgid);
+    void seachMessageComplete(int msgCount);
+    void sgChatStick(bool stick);
+
+public slots:
+    void on_customContextMenuRequested(const QPoint &pos);
+    void OnMediaStatusChanged(MediaStatus status);
+    void onUploadProgress(const KXFileInfo &file, uint progress);
+    void onUploadFinished(const KXFileInfo &file, uint ret);
+    void onDownloadProgress(const KXFileInfo &file, uint progress);
+    void onDownloadFinished(const KXFileInfo &file, uint ret);
+    ChatSession *getCurSession();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void setChatTheme();
+    QList<KXMessage *> sortedMessages();
+    KXMessage *transferMessage(const KXFileInfo &file);
+
+    QString m_sessionId;
+    KXMessage *m_playingMessage;
+    KxMp3Player *m_player;
+    int m_pageStart;
+    ChatSession *m_session;
+    QMap<QString, CKXChatViewItem *> m_shownItems;
+    bool m_selectMode;
+    bool m_historyLoading;
+    bool m_serverHistory;
+};

@@ -1,0 +1,106 @@
+#include "business/chat/ChatViewItemFactory.h"
+
+#include "business/chat/CKXChatViewItemAudio.h"
+#include "business/chat/CKXChatViewItemCard.h"
+#include "business/chat/CKXChatViewItemFace.h"
+#include "business/chat/CKXChatViewItemFile.h"
+#include "business/chat/CKXChatViewItemGoods.h"
+#include "business/chat/CKXChatViewItemImg.h"
+#include "business/chat/CKXChatViewItemInfo.h"
+#include "business/chat/CKXChatViewItemInquiry.h"
+#include "business/chat/CKXChatViewItemOrder.h"
+#include "business/chat/CKXChatViewItemPack.h"
+#include "business/chat/CKXChatViewItemQuote.h"
+#include "business/chat/CKXChatViewItemText.h"
+#include "business/chat/IChatViewTalkItemData.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/TextMessage.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+
+namespace {
+
+constexpr qint64 kBeijingOffsetSecs = 8 * 3600;
+constexpr int kSecondsDigits = 10;
+
+enum MessageType : unsigned {
+    Text = 2,
+    Emoticon = 4,
+    Image = 5,
+    File = 6,
+    Audio = 7,
+    Inquiry = 8,
+    Quote = 9,
+    Order = 10,
+    Goods = 11,
+    Notice = 12,
+    Card = 13,
+    Pack = 15,
+};
+
+bool isOwnMessage(const KXMessage *message)
+{
+    KXPlatform *platform = KXPlatform::instance();
+    IContextService *context = platform ? platform->getContextService() : nullptr;
+    KXUser *self = context ? context->GetMySelf() : nullptr;
+    return self && message->getSenderId() == self->getID();
+}
+
+CKXChatViewItem *makeBubble(KXMessage *message, IChatViewTalkItemData *data)
+{
+    switch (message->getType()) {
+    case Text:
+        if (CKXChatViewItemFace::isStickerText(static_cast<TextMessage *>(message)->text()))
+            return new CKXChatViewItemFace(message, data, nullptr);
+        return new CKXChatViewItemText(message, data, nullptr);
+    case Emoticon: return new CKXChatViewItemFace(message, data, nullptr);
+    case Image: return new CKXChatViewItemImg(message, data, nullptr);
+    case File: return new CKXChatViewItemFile(message, data, nullptr);
+    case Audio: return new CKXChatViewItemAudio(message, data, nullptr);
+    case Inquiry: return new CKXChatViewItemInquiry(message, data, nullptr);
+    case Quote: return new CKXChatViewItemQuote(message, data, nullptr);
+    case Order: return new CKXChatViewItemOrder(message, data, nullptr);
+    case Goods: return new CKXChatViewItemGoods(message, data, nullptr);
+    case Card: return new CKXChatViewItemCard(message, data, nullptr);
+    case Pack: return new CKXChatViewItemPack(message, data, nullptr);
+    default: break;
+    }
+    delete data;
+    return nullptr;
+}
+
+} // namespace
+
+QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
+{
+    // The first ten digits are the seconds of a present-day millisecond
+    // time; a shorter number is read whole.
+    const quint64 secs = QString::number(msecsSinceEpoch).left(kSecondsDigits).toULongLong();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC).addSecs(kBeijingOffsetSecs);
+    const QDateTime now = nowUtc.toUTC().addSecs(kBeijingOffsetSecs);
+    const qint64 days = local.date().daysTo(now.date());
+    const QString time = local.toString(QStringLiteral("HH:mm"));
+    if (days == 1)
+        return QStringLiteral("昨天 ") + time;
+    if (days == 2)
+        return QStringLiteral("前天 ") + time;
+    if (days > 2)
+        return local.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    return time;
+}
+
+CKXChatViewItem *createChatViewItem(KXMessage *message)
+{
+    if (!message)
+        return nullptr;
+    if (message->getType() == Notice) {
+        NoticeMessage notice(*message);
+        if (!message->getIsShow() || notice.text().isEmpty())
+            return nullptr;
+        return new CKXChatViewItemInfo(message, nullptr);
+    }
+    auto *data = new IChatViewTalkItemData(isOwnMessage(message), true, chatTimeLabel(message->getTime()));
+    return makeBubble(message, data);
+}
