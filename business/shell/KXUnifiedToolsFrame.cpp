@@ -71,15 +71,15 @@ void KXUnifiedToolsFrame::onScreenShotStart(const QVariantMap &params)
     // Returns when the user has finished; an empty pointer for a cancelled
     // capture or while another capture is still running.
     const std::shared_ptr<QPixmap> picture = KXTools::snapshot();
-    QString script;
     if (picture) {
         const QJsonObject answer{{QStringLiteral("value"), pngDataUrl(*picture)}};
         const QString json = QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-        script = KXScript::call(QStringLiteral("window.jsBundle.ScreenShotFinish"), {json});
+        // Quiet: the picture shows whatever was on the user's screen, and
+        // its text runs to megabytes; neither belongs in a log.
+        executeJavaScript(KXScript::call(QStringLiteral("window.jsBundle.ScreenShotFinish"), {json}), true);
     } else {
-        script = KXScript::call(QStringLiteral("window.jsBundle.ScreenShotCancel"), {QStringLiteral("{}")});
+        executeJavaScript(KXScript::call(QStringLiteral("window.jsBundle.ScreenShotCancel"), {QStringLiteral("{}")}));
     }
-    executeJavaScript(script);
 
     if (hide)
         setWindowsVisible(true);

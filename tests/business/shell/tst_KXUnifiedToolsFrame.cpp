@@ -4,6 +4,7 @@
 #include "business/shell/KXUnifiedToolsFrame.h"
 #include "support/browser/KXScript.h"
 #include "tests/business/shell/KXWindowShell.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QtTest>
@@ -175,10 +176,14 @@ void tst_KXUnifiedToolsFrame::capturedPictureReachesPage()
     drawn.fill(QColor(10, 200, 30));
     drawn.setPixelColor(2, 1, QColor(250, 0, 0));
     KXTools::setCaptureFunction([&drawn] { return std::make_shared<QPixmap>(QPixmap::fromImage(drawn)); });
+    KXLogCapture log("execute js:");
     m_view->sendMessage(command(QStringLiteral("ScreenShotStart"), {}));
+    QVERIFY(log.take().filter(QStringLiteral("base64")).isEmpty());
 
     const QStringList scripts = pageScripts(m_view);
     QCOMPARE(scripts.size(), 1);
+    // The picture stays out of the log and the page's console.
+    QCOMPARE(m_view->scripts().filter(QStringLiteral("base64")).size(), 1);
     const QString prefix = QStringLiteral("window.jsBundle.ScreenShotFinish(");
     QVERIFY(scripts.first().startsWith(prefix) && scripts.first().endsWith(QLatin1Char(')')));
     // The single argument is a string literal holding a JSON object.
