@@ -28,12 +28,20 @@ const char kExplain[] =
 const char kOwnerNotice[] = "本软件著作权归服务运营方所有，保留所有权利";
 constexpr int kLogoSize = 52;
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &style)
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &style, const QString &text = QString())
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(style);
     return label;
+}
+
+QHBoxLayout *makeRow(int spacing, int top, int bottom)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->setContentsMargins(0, top, 0, bottom);
+    return row;
 }
 
 QSpacerItem *horizontalSpacer()
@@ -73,9 +81,7 @@ void CTRVAboutWnd::buildForm()
     column->setSpacing(0);
     column->setContentsMargins(25, 0, 25, 0);
 
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->setContentsMargins(0, 40, 0, 30);
+    QHBoxLayout *head = makeRow(8, 40, 30);
     m_labelLogo = makeLabel(m_frameMain, "labelLogo",
                             QStringLiteral("QLabel{border-image:url(:/Resources/mainmenu/aboutlogo.png);}"));
     m_labelLogo->setFixedSize(kLogoSize, kLogoSize);
@@ -83,8 +89,7 @@ void CTRVAboutWnd::buildForm()
                                 QStringLiteral("QLabel{font:bold 18px;color:#222222;background:transparent;}"));
     m_labelSoftVer = makeLabel(m_frameMain, "labelSoftVer",
                                QStringLiteral("QLabel{font:14px;color:#666666;background:transparent;}"));
-    auto *nameAndVersion = new QHBoxLayout;
-    nameAndVersion->setSpacing(8);
+    QHBoxLayout *nameAndVersion = makeRow(8, 0, 0);
     nameAndVersion->addWidget(m_labelSoftName);
     nameAndVersion->addWidget(m_labelSoftVer);
     head->addItem(horizontalSpacer());
@@ -94,16 +99,14 @@ void CTRVAboutWnd::buildForm()
     column->addLayout(head);
 
     m_labelExplain = makeLabel(m_frameMain, "labelExplain",
-                               QStringLiteral("QLabel{font-family:\"微软雅黑\";font-weight:normal;font-size:14px;color:#666666;}"));
+                               QStringLiteral("QLabel{font-family:\"微软雅黑\";font-weight:normal;font-size:14px;color:#666666;}"),
+                               QString::fromUtf8(kExplain));
     m_labelExplain->setWordWrap(true);
-    m_labelExplain->setText(QString::fromUtf8(kExplain));
     column->addWidget(m_labelExplain);
 
-    auto *agreement = new QHBoxLayout;
-    agreement->setSpacing(0);
-    agreement->setContentsMargins(0, 20, 0, 70);
-    QLabel *check = makeLabel(m_frameMain, "labelCheck", QStringLiteral("QLabel{font:14px;color:#666666;}"));
-    check->setText(QStringLiteral("点击查看"));
+    QHBoxLayout *agreement = makeRow(0, 20, 70);
+    QLabel *check = makeLabel(m_frameMain, "labelCheck", QStringLiteral("QLabel{font:14px;color:#666666;}"),
+                              QStringLiteral("点击查看"));
     auto *protocol = new QPushButton(QStringLiteral("《用户协议》"), m_frameMain);
     protocol->setObjectName(QStringLiteral("pushButtonUserProtocol"));
     protocol->setCursor(Qt::PointingHandCursor);
@@ -114,19 +117,17 @@ void CTRVAboutWnd::buildForm()
     agreement->addItem(horizontalSpacer());
     column->addLayout(agreement);
 
-    QLabel *owner = makeLabel(m_frameMain, "labelSoftOnwer", QStringLiteral("QLabel{font:12px;color:#999999;}"));
+    QLabel *owner = makeLabel(m_frameMain, "labelSoftOnwer", QStringLiteral("QLabel{font:12px;color:#999999;}"),
+                              QString::fromUtf8(kOwnerNotice));
     owner->setAlignment(Qt::AlignCenter);
-    owner->setText(QString::fromUtf8(kOwnerNotice));
     column->addWidget(owner);
 
-    auto *hotline = new QHBoxLayout;
-    hotline->setSpacing(2);
-    hotline->setContentsMargins(0, 4, 0, 10);
+    QHBoxLayout *hotline = makeRow(2, 4, 10);
     QLabel *phone = makeLabel(m_frameMain, "labelLogo_2", QStringLiteral("QLabel{border-image:url(:/Resources/mainmenu/phone.png);}"));
     phone->setFixedSize(16, 16);
-    QLabel *number = makeLabel(m_frameMain, "label_7", QStringLiteral("QLabel{font:12px;color:#999999;}"));
+    QLabel *number = makeLabel(m_frameMain, "label_7", QStringLiteral("QLabel{font:12px;color:#999999;}"),
+                               QStringLiteral("客服热线：%1").arg(CTRVMainMenu::serviceHotline()));
     number->setAlignment(Qt::AlignCenter);
-    number->setText(QStringLiteral("客服热线：%1").arg(CTRVMainMenu::serviceHotline()));
     hotline->addItem(horizontalSpacer());
     hotline->addWidget(phone);
     hotline->addWidget(number);

@@ -5,6 +5,7 @@
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/shell/KXRecordingWindow.h"
+#include "tests/business/shell/KXPageTestTools.h"
 #include "tests/business/shell/KXWindowShell.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
@@ -27,21 +28,6 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::Mou
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
-}
-
-QString command(const QString &type)
-{
-    return QStringLiteral("{\"type\":\"%1\"}").arg(type);
-}
-
-QStringList pageScripts(const KXRecordingBrowserView *view)
-{
-    QStringList scripts;
-    for (const QString &script : view->scripts()) {
-        if (!script.endsWith(QLatin1String(".forEach(function(l){console.log(l);})")))
-            scripts << script;
-    }
-    return scripts;
 }
 
 } // namespace
@@ -199,7 +185,7 @@ void tst_CTRVWebMainWindow::collapseHidesAndRestoresMainWindow()
     if (byPage) {
         KXRecordingBrowserView *view = m_runtime->views().first();
         QTRY_VERIFY(view->isCreated());
-        view->sendMessage(command(QStringLiteral("closewindow")));
+        view->sendMessage(KXPageTestTools::command(QStringLiteral("closewindow")));
     } else {
         m_window->getTitleBar()->findChild<QIconPushButton *>(QStringLiteral("pushButtonWebToolsHide"))->click();
     }
@@ -248,7 +234,7 @@ void tst_CTRVWebMainWindow::tabsReusePage()
     m_window->show();
     KXRecordingBrowserView *view = m_runtime->views().first();
     QTRY_VERIFY(view->isCreated());
-    view->sendMessage(command(QStringLiteral("removeloading")));
+    view->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading")));
     m_window->getToolsFrame()->executeJavaScript(makeOpenTabScript(QStringLiteral("t_orders")));
     m_window->getTitleBar()->findChild<QIconPushButton *>(QStringLiteral("pushButtonWebToolsHide"))->click();
     m_window->show();
@@ -256,7 +242,7 @@ void tst_CTRVWebMainWindow::tabsReusePage()
 
     QCOMPARE(view->loads().size(), 1);
     QCOMPARE(m_runtime->views().size(), 1);
-    QCOMPARE(pageScripts(view), QStringList({makeOpenTabScript(QStringLiteral("t_orders")),
+    QCOMPARE(KXPageTestTools::pageScripts(view), QStringList({makeOpenTabScript(QStringLiteral("t_orders")),
                                              makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
 }
 

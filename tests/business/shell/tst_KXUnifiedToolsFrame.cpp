@@ -3,6 +3,7 @@
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
 #include "support/browser/KXScript.h"
+#include "tests/business/shell/KXPageTestTools.h"
 #include "tests/business/shell/KXWindowShell.h"
 #include "tests/fixtures/KXLogCapture.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
@@ -12,23 +13,6 @@
 #include <memory>
 
 namespace {
-
-QString command(const QString &type, const QVariantMap &params)
-{
-    const QVariantMap map{{QStringLiteral("type"), type}, {QStringLiteral("params"), params}};
-    return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact));
-}
-
-// The scripts run in the page, without the frame's console echoes.
-QStringList pageScripts(const KXRecordingBrowserView *view)
-{
-    QStringList scripts;
-    for (const QString &script : view->scripts()) {
-        if (!script.endsWith(QLatin1String(".forEach(function(l){console.log(l);})")))
-            scripts << script;
-    }
-    return scripts;
-}
 
 const QString kCancelScript = QStringLiteral("window.jsBundle.ScreenShotCancel(\"{}\")");
 
@@ -71,7 +55,7 @@ void tst_KXUnifiedToolsFrame::init()
     m_toolsWindow->show();
     m_frame->loadUrl(QStringLiteral("http://127.0.0.1:9999/static/tools.html"));
     QTRY_VERIFY(m_view->isCreated());
-    m_view->sendMessage(command(QStringLiteral("removeloading"), {}));
+    m_view->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading"), {}));
 }
 
 void tst_KXUnifiedToolsFrame::cleanup()
@@ -116,7 +100,7 @@ void tst_KXUnifiedToolsFrame::messageDispatch()
     QSignalSpy events(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
     QSignalSpy commands(m_frame, &KXBrowserFrame::jsCommnad);
 
-    m_view->sendMessage(command(type, params));
+    m_view->sendMessage(KXPageTestTools::command(type, params));
 
     QCOMPARE(captured, captures);
     QCOMPARE(events.size(), uiEvent ? 1 : 0);
@@ -156,12 +140,12 @@ void tst_KXUnifiedToolsFrame::capture()
         visibleDuring << m_mainWindow->isVisible() << m_toolsWindow->isVisible();
         return picture ? std::make_shared<QPixmap>(4, 3) : std::shared_ptr<QPixmap>();
     });
-    m_view->sendMessage(command(QStringLiteral("ScreenShotStart"), params));
+    m_view->sendMessage(KXPageTestTools::command(QStringLiteral("ScreenShotStart"), params));
 
     QCOMPARE(visibleDuring, QList<bool>({!hidden, !hidden}));
     QVERIFY(m_mainWindow->isVisible());
     QVERIFY(m_toolsWindow->isVisible());
-    const QStringList scripts = pageScripts(m_view);
+    const QStringList scripts = KXPageTestTools::pageScripts(m_view);
     QCOMPARE(scripts.size(), 1);
     if (!picture) {
         QCOMPARE(scripts.first(), kCancelScript);
@@ -177,10 +161,10 @@ void tst_KXUnifiedToolsFrame::capturedPictureReachesPage()
     drawn.setPixelColor(2, 1, QColor(250, 0, 0));
     KXTools::setCaptureFunction([&drawn] { return std::make_shared<QPixmap>(QPixmap::fromImage(drawn)); });
     KXLogCapture log("execute js:");
-    m_view->sendMessage(command(QStringLiteral("ScreenShotStart"), {}));
+    m_view->sendMessage(KXPageTestTools::command(QStringLiteral("ScreenShotStart"), {}));
     QVERIFY(log.take().filter(QStringLiteral("base64")).isEmpty());
 
-    const QStringList scripts = pageScripts(m_view);
+    const QStringList scripts = KXPageTestTools::pageScripts(m_view);
     QCOMPARE(scripts.size(), 1);
     // The picture stays out of the log and the page's console.
     QCOMPARE(m_view->scripts().filter(QStringLiteral("base64")).size(), 1);
@@ -202,12 +186,12 @@ void tst_KXUnifiedToolsFrame::capturedPictureReachesPage()
 void tst_KXUnifiedToolsFrame::pushNoticesReachPage()
 {
     PushMessage push;
-    m_view->sendMessage(command(QStringLiteral("myintegral"), {}));
+    m_view->sendMessage(KXPageTestTools::command(QStringLiteral("myintegral"), {}));
     m_frame->on_message_received(push);
     m_frame->on_message_received(push);
     const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
     const QString expected = KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json});
-    QCOMPARE(pageScripts(m_view), QStringList({expected, expected}));
+    QCOMPARE(KXPageTestTools::pageScripts(m_view), QStringList({expected, expected}));
 }
 
 QTEST_MAIN(tst_KXUnifiedToolsFrame)
