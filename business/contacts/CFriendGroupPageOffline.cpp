@@ -6,11 +6,9 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/CimOrganBody.h"
-#include "business/api/OrganMemberBody.h"
-#include "business/chat/SessionOperations.h"
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
-#include "business/context/DataContext.h"
+#include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
@@ -157,19 +155,10 @@ void CFriendGroupPage::on_pushButtonImportOffline_clicked()
 
 void CFriendGroupPage::getChatUser(int friendOrganID)
 {
-    auto *response = new ApiResponse<OrganMemberBody>;
-    BackgroundWorker::instance()->startWithSlot(
-            [friendOrganID, response]() {
-                ApiService::instance()->getOrganMember(friendOrganID, 2, 0, response);
-                return response;
-            },
-            this, &CFriendGroupPage::onGetMemberChatUserFinished);
+    KXOrganChat::lookUp(friendOrganID, this, &CFriendGroupPage::onGetMemberChatUserFinished);
 }
 
 void CFriendGroupPage::onGetMemberChatUserFinished(void *response)
 {
-    std::unique_ptr<ApiResponse<OrganMemberBody>> reply(static_cast<ApiResponse<OrganMemberBody> *>(response));
-    if (!reply || !reply->isSuccess() || reply->getBody().employeeList.isEmpty())
-        return;
-    openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
+    KXOrganChat::openWithFirstMember(response);
 }

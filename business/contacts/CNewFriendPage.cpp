@@ -4,11 +4,9 @@
 #include "business/api/ApiService.h"
 #include "business/api/InviteRegisterBody.h"
 #include "business/api/OrganListBody.h"
-#include "business/api/OrganMemberBody.h"
-#include "business/chat/SessionOperations.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/contacts/IContactsWindows.h"
-#include "business/context/DataContext.h"
+#include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CLineEdit.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
@@ -277,22 +275,12 @@ void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)
 
 void CNewFriendPage::getChatUser(int organId)
 {
-    auto *response = new ApiResponse<OrganMemberBody>;
-    BackgroundWorker::instance()->startWithSlot(
-            [organId, response]() {
-                ApiService::instance()->getOrganMember(organId, 2, 0, response);
-                return response;
-            },
-            this, &CNewFriendPage::on_apiGetChatUser_finished);
+    KXOrganChat::lookUp(organId, this, &CNewFriendPage::on_apiGetChatUser_finished);
 }
 
 void CNewFriendPage::on_apiGetChatUser_finished(void *response)
 {
-    std::unique_ptr<ApiResponse<OrganMemberBody>> reply(static_cast<ApiResponse<OrganMemberBody> *>(response));
-    // An organisation without members has nobody to talk to.
-    if (!reply || !reply->isSuccess() || reply->getBody().employeeList.isEmpty())
-        return;
-    openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
+    KXOrganChat::openWithFirstMember(response);
 }
 
 void CNewFriendPage::on_pushButtonCopyLink_clicked()

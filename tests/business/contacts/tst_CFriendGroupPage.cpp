@@ -72,6 +72,7 @@ private slots:
     void pagingKeepsFiltersAndSearchKeepsCounts();
     void emptyMembersOfferReset();
     void tagChoice();
+    void memberRowOperations();
     void offlineRowOperations();
     void refusedDeleteIsReportedAndKeepsTable();
     void replyForEarlierGroupIsDropped();
@@ -262,6 +263,38 @@ void tst_CFriendGroupPage::tagChoice()
     QCOMPARE(sentLabels, QStringList({"2", "3", "4"}));
     for (int id : {2, 3, 4})
         QVERIFY(page.tagButton(id)->button()->isChecked()); // rebuilt, still checked
+}
+
+void tst_CFriendGroupPage::memberRowOperations()
+{
+    KXRecordingWindows windows;
+    const QString members = QStringLiteral("/trv2/sps005");
+    QVERIFY(m_fake.setRoute(members, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"employeeList", QJsonArray()}})));
+    QVERIFY(m_fake.setRoute(kMembers, KXJsonApiFake::Json, paged(memberResult({601}), 1)));
+    CFriendGroupPage page;
+    QSignalSpy organPage(&page, &CFriendGroupPage::sgJumpToOrganPage);
+    page.InitGroupPage(33, false);
+    settle();
+    QTreeWidget *tree = page.form().memberTreeWidget;
+    auto *row = qobject_cast<CGroupMemberItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
+    QVERIFY(row);
+
+    row->on_btnChat_clicked(); // a listed organisation without members: no chat
+    settle();
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, members);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).value("queryOrganId").toInt(), 601);
+    QCOMPARE(sent.at(0).value("type").toInt(), 2);
+    QVERIFY(!sent.at(0).contains("purchasing"));
+
+    row->on_btnChooseUser_clicked();
+    QCOMPARE(windows.calls, QStringList({"chooseStaff 601"}));
+    row->on_btnName_clicked();
+    QCOMPARE(organPage.count(), 1);
+    QCOMPARE(organPage.at(0), QVariantList({33, 601}));
+    page.onMemberOperator(3, nullptr);
+    QCOMPARE(organPage.count(), 1);
 }
 
 void tst_CFriendGroupPage::offlineRowOperations()

@@ -5,6 +5,7 @@
 #include "business/contacts/CFriendsList.h"
 #include "business/contacts/CNewFriendPage.h"
 #include "business/contacts/COfflineButtonWidget.h"
+#include "business/shell/EventMessageReceiver.h"
 #include "business/widgets/CLineEdit.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"
@@ -75,6 +76,7 @@ private slots:
     void liveSearchOpensOrganPage();
     void friendAddedThroughChooserReloadsGroups();
     void pushNotices();
+    void pageEventsReachTheCustomerGroup();
 
 private:
     QTemporaryDir m_dir;
@@ -268,6 +270,32 @@ void tst_CFriendsInfoPage::pushNotices()
     settle();
     QCOMPARE(m_fake.requests(kGroups).size(), 2);
     QCOMPARE(managed->refreshes, 3); // refreshed by the notice and by reopening entry 3
+}
+
+void tst_CFriendsInfoPage::pageEventsReachTheCustomerGroup()
+{
+    CFriendsInfoPage page;
+    page.InitFriendsPage();
+    settle();
+    EventMessageReceiver::instance()->notifyUIEvent(1016, KXEventMessage()); // no group page yet
+    settle();
+    QVERIFY(!page.groupPage());
+
+    page.OnItemClicked(33);
+    settle();
+    QVERIFY(m_fake.reset());
+    EventMessageReceiver::instance()->notifyUIEvent(1015, KXEventMessage()); // not a customer group
+    settle();
+    QCOMPARE(m_fake.requests(kOffline).size(), 0);
+
+    EventMessageReceiver::instance()->notifyUIEvent(1016, KXEventMessage());
+    settle();
+    QCOMPARE(page.groupPage()->groupId(), 31);
+    QCOMPARE(page.groupPage()->form().stackedWidget->currentIndex(), 1);
+    QCOMPARE(page.friendsList()->checkedItem(), 33); // the list keeps its entry
+    EventMessageReceiver::instance()->notifyUIEvent(1015, KXEventMessage());
+    settle();
+    QCOMPARE(m_fake.requests(kOffline).size(), 2);
 }
 
 QTEST_MAIN(tst_CFriendsInfoPage)
