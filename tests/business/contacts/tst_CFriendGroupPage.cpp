@@ -338,6 +338,15 @@ void tst_CFriendGroupPage::offlineRowOperations()
     page.onOfflineItemClick(2, nullptr);
     page.onOfflineItemClick(2, &page);
     QCOMPARE(boxes.texts.size(), 2);
+
+    // The offline keyword goes out trimmed; a search leaves the tab's count.
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({5}), 1)));
+    page.form().lineEdit_2->setText(QStringLiteral("  顺达 "));
+    page.form().pushButtonSearchOffline->click();
+    settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kOffline).last().value("keyWord").toString(), QStringLiteral("顺达"));
+    QCOMPARE(page.form().pushButtonOffline->text(), QStringLiteral("线下客户 (25)"));
+    QCOMPARE(offlineNames(page), QStringList({"线下5"}));
 }
 
 void tst_CFriendGroupPage::refusedDeleteIsReportedAndKeepsTable()
