@@ -1,0 +1,164 @@
+// The offline organisations of a contact group and the chat with a member
+// organisation: the second half of CFriendGroupPage.
+
+#include "business/contacts/CFriendGroupPage.h"
+
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiService.h"
+#include "business/api/CimOrganBody.h"
+#include "business/contacts/COfflineButtonWidget.h"
+#include "business/contacts/IContactsWindows.h"
+#include "business/contacts/KXOrganChat.h"
+#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/CPageWidget.h"
+#include "platform/core/BackgroundWorker.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int kPageSize = 10;
+const QString kPageIndexKey = QStringLiteral("pageIndex");
+const QString kCustomers = QStringLiteral("KH");
+
+QTableWidgetItem *centredItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setToolTip(text);
+    return item;
+}
+
+} // namespace
+
+void CFriendGroupPage::getCimOrgans(int pageIndex)
+{
+    const QString keyword = ui->lineEdit_2->text().trimmed();
+    int province = 0;
+    int city = 0;
+    int district = 0;
+    ui->cimAreaWidget->getCurrentArea(province, city, district);
+    showLoadingPage(true);
+    auto *response = new ApiResponse<CimOrganBody>;
+    response->getUserMap() = stamp(m_offlineSequence);
+    response->getUserMap().insert(kPageIndexKey, pageIndex);
+    const int groupID = m_groupID;
+    BackgroundWorker::instance()->startWithSlot(
+            [=]() {
+                ApiService::instance()->getCimOrganList(pageIndex, kPageSize, keyword, 0, groupID, province, city,
+                                                        district, response);
+                return response;
+            },
+            this, &CFriendGroupPage::onGetCimOrganListFinished);
+}
+
+void CFriendGroupPage::onGetCimOrganListFinished(void *respon)
+{
+    std::unique_ptr<ApiResponse<CimOrganBody>> response(static_cast<ApiResponse<CimOrganBody> *>(respon));
+    if (!response || !current(response->getUserMap(), m_offlineSequence))
+        return;
+    if (response->isSuccess()) {
+        takeOfflineOrgans(response->getBody().cims);
+        const int total = qMax(0, response->getRecordsCount());
+        if (!m_searched) {
+            m_offlineCount = total;
+            onUpdateGroupCount();
+        }
+        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
+        if (ui->pushButtonOffline->isChecked()) {
+            setPager(total, response->getUserMap().value(kPageIndexKey).toInt());
+            showOfflineOrgans();
+        }
+    }
+    showLoadingPage(false);
+}
+
+void CFriendGroupPage::takeOfflineOrgans(const QList<CimOrganInfo> &organs)
+{
+    m_offlineOrgans.clear();
+    for (const CimOrganInfo &organ : organs)
+        m_offlineOrgans.insert(organ.id, organ);
+}
+
+void CFriendGroupPage::showOfflineOrgans()
+{
+    QTableWidget *table = ui->tableWidget;
+    table->setVisible(!m_offlineOrgans.isEmpty());
+    ui->offlineNoData->setVisible(m_offlineOrgans.isEmpty());
+    table->clearContents();
+    int row = 0;
+    for (const CimOrganInfo &organ : qAsConst(m_offlineOrgans)) {
+        if (row >= table->rowCount())
+            break;
+        const QStringList texts{organ.organName, organ.linkMan, organ.phone, organ.pcd, organ.address, organ.describe};
+        for (int column = 0; column < texts.size(); ++column)
+            table->setItem(row, column, centredItem(texts.at(column)));
+        auto *buttons = new COfflineButtonWidget(m_groupCode, QString::number(organ.id), table);
+        connect(buttons, &COfflineButtonWidget::sgItemButtonClick, this, &CFriendGroupPage::onOfflineItemClick);
+        table->setCellWidget(row, 6, buttons);
+        ++row;
+    }
+    table->resizeRowsToContents();
+}
+
+void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
+{
+    auto *buttons = qobject_cast<COfflineButtonWidget *>(item);
+    if (!buttons)
+        return;
+    const int organId = buttons->organId().toInt();
+    switch (type) {
+    case 1: {
+        const QString title = m_groupCode == kCustomers ? QStringLiteral("编辑线下客户") : QStringLiteral("编辑线下供应商");
+        editOfflineOrgan(title, m_offlineOrgans.value(organId), m_pageWidget->currentPage());
+        break;
+    }
+    case 2: {
+        const int answer = CKXMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("确定删除当前线下机构？"),
+                                                   CKXMessageBox::Yes | CKXMessageBox::Cancel,
+                                                   CKXMessageBox::NoButton, true, false, nullptr);
+        if (answer != CKXMessageBox::Yes)
+            return;
+        ApiResponse<void *> response;
+        ApiService::instance()->delCimOrgan(organId, &response);
+        if (response.isSuccess())
+            getCimOrgans(1);
+        break;
+    }
+    case 3:
+        IContactsWindows::current()->showPayAccounts(this, organId);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFriendGroupPage::editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage)
+{
+    if (IContactsWindows::current()->editOfflineOrgan(this, title, m_groupID, organ) == 1)
+        getCimOrgans(reloadPage);
+}
+
+void CFriendGroupPage::on_pushButtonModifyOffline_clicked()
+{
+    const QString title = m_groupCode == kCustomers ? QStringLiteral("新增线下客户") : QStringLiteral("新增线下供应商");
+    editOfflineOrgan(title, CimOrganInfo(), 1);
+}
+
+void CFriendGroupPage::on_pushButtonImportOffline_clicked()
+{
+    IContactsWindows::current()->importOfflineOrgans(this);
+}
+
+void CFriendGroupPage::getChatUser(int friendOrganID)
+{
+    KXOrganChat::lookUp(friendOrganID, this, &CFriendGroupPage::onGetMemberChatUserFinished);
+}
+
+void CFriendGroupPage::onGetMemberChatUserFinished(void *response)
+{
+    KXOrganChat::openWithFirstMember(response);
+}

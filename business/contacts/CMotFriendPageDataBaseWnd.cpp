@@ -1,0 +1,6 @@
+#include "business/contacts/CMotFriendPageDataBaseWnd.h"
+
+CMotFriendPageDataBaseWnd::CMotFriendPageDataBaseWnd(QWidget *parent) : CFriendPageDataBaseWnd(parent)
+{
+    setStyleSheet(QStringLiteral("CFriendPageDataBaseWnd{border:0px;background-color:transparent}"));
+}

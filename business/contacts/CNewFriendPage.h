@@ -1,0 +1,60 @@
+#pragma once
+
+#include "business/api/OrganFriendInfo.h"
+#include "business/widgets/CWidgetBase.h"
+
+#include <QList>
+
+class CLineEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+
+// Finds organisations of the service by name or mobile number and makes
+// them friends (into an own friend group chosen in the group chooser) or
+// opens a chat with them; when nothing is found it offers an invitation
+// link. Searches and the chat lookup run on the global pool; only the reply
+// to the latest search is shown. Adding a friend and fetching the link block
+// the GUI thread for the length of their call.
+class CNewFriendPage : public CWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit CNewFriendPage(QWidget *parent = nullptr);
+
+    // Called each time the page is shown; the last search stays.
+    void InitPage() {}
+
+    QTreeWidget *resultTree() const { return m_tree; }
+    QLabel *resultLine() const { return m_resultNum; }
+    QStackedWidget *stack() const { return m_stack; }
+    CLineEdit *searchBox() const { return m_search; }
+
+signals:
+    void sgAddFriend();
+
+public slots:
+    void on_pushButtonSearch_clicked();
+    void on_pushButtonCopyLink_clicked();
+    void on_apiSearch_finished(void *response);
+    void on_apiGetChatUser_finished(void *response);
+    // A row's action: 0 add, any other value chat; row is the row widget.
+    void on_itemClicked(QWidget *row, int type, int itemID);
+
+private:
+    void buildForm();
+    void showSearchResult();
+    void getChatUser(int organId);
+
+    QList<OrganFriendInfo> m_organList;
+    quint64 m_searchSequence = 0; // of the latest search sent
+
+    CLineEdit *m_search = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_resultPage = nullptr;
+    QWidget *m_noDataPage = nullptr;
+    QLabel *m_resultNum = nullptr;
+    QTreeWidget *m_tree = nullptr;
+};

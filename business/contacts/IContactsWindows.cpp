@@ -1,0 +1,117 @@
+#include "business/contacts/IContactsWindows.h"
+
+#include "business/context/DataContext.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+const QString kAdd = QStringLiteral("添加");
+const QString kTalk = QStringLiteral("沟通");
+
+// A found organisation with its action, and nothing of the full row's look.
+class PlainFoundOrganRow : public QWidget
+{
+public:
+    PlainFoundOrganRow(int organId, const QString &name, const QString &detail,
+                       IContactsWindows::RowOperator onOperator)
+        : m_organId(organId), m_onOperator(std::move(onOperator))
+    {
+        setFixedHeight(60);
+        auto *layout = new QHBoxLayout(this);
+        auto *texts = new QVBoxLayout;
+        auto *nameLabel = new QLabel(name, this);
+        nameLabel->setToolTip(name);
+        texts->addWidget(nameLabel);
+        texts->addWidget(new QLabel(detail, this));
+        layout->addLayout(texts, 1);
+        m_state = new QLabel(this);
+        m_button = new QPushButton(this);
+        layout->addWidget(m_state);
+        layout->addWidget(m_button);
+        QObject::connect(m_button, &QPushButton::clicked, this, [this] {
+            const QString text = m_button->text();
+            if (text == kAdd || text == kTalk)
+                m_onOperator(this, text == kAdd ? 0 : 1, m_organId);
+        });
+    }
+
+    void setState(int operatorType)
+    {
+        QString state;
+        QString action;
+        if (m_organId == DataContext::getMyself().organID) {
+            state = QStringLiteral("自己");
+        } else {
+            switch (operatorType) {
+            case 0:
+                state = QStringLiteral("已发送");
+                break;
+            case 2:
+                state = QStringLiteral("已是生意群好友");
+                break;
+            case 3:
+                state = QStringLiteral("行业不同");
+                break;
+            case 6:
+                action = kTalk;
+                break;
+            default:
+                action = kAdd;
+                break;
+            }
+        }
+        m_state->setText(state);
+        m_state->setVisible(!state.isEmpty());
+        m_button->setText(action);
+        m_button->setVisible(!action.isEmpty());
+    }
+
+private:
+    int m_organId;
+    IContactsWindows::RowOperator m_onOperator;
+    QLabel *m_state = nullptr;
+    QPushButton *m_button = nullptr;
+};
+
+class StandInWindows : public IContactsWindows
+{
+public:
+    QWidget *createPage(Page) override { return new QWidget; }
+    int chooseStaff(QWidget *, const QString &) override { return 0; }
+    int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &) override { return 0; }
+    int importOfflineOrgans(QWidget *) override { return 0; }
+    int showPayAccounts(QWidget *, int) override { return 0; }
+    bool chooseFriendGroup(QWidget *, const std::function<void(int)> &) override { return false; }
+    QWidget *createFoundOrganRow(int organId, const QString &organName, int, bool, const QString &detail,
+                                 int operatorType, const RowOperator &onOperator) override
+    {
+        auto *row = new PlainFoundOrganRow(organId, organName, detail, onOperator);
+        row->setState(operatorType);
+        return row;
+    }
+    void setFoundOrganRowState(QWidget *row, int operatorType) override
+    {
+        if (auto *plain = dynamic_cast<PlainFoundOrganRow *>(row))
+            plain->setState(operatorType);
+    }
+};
+
+StandInWindows g_standIn;
+IContactsWindows *g_windows = nullptr;
+
+} // namespace
+
+void IContactsWindows::install(IContactsWindows *windows)
+{
+    g_windows = windows;
+}
+
+IContactsWindows *IContactsWindows::current()
+{
+    return g_windows ? g_windows : &g_standIn;
+}

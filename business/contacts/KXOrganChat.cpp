@@ -1,0 +1,14 @@
+#include "business/contacts/KXOrganChat.h"
+
+#include "business/chat/SessionOperations.h"
+#include "business/context/DataContext.h"
+
+#include <memory>
+
+void KXOrganChat::openWithFirstMember(void *response)
+{
+    std::unique_ptr<ApiResponse<OrganMemberBody>> reply(static_cast<ApiResponse<OrganMemberBody> *>(response));
+    if (!reply || !reply->isSuccess() || reply->getBody().employeeList.isEmpty())
+        return;
+    openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
+}

@@ -1,0 +1,302 @@
+#include "business/contacts/CFriendsInfoPage.h"
+
+#include "business/contacts/CFriendGroupItem.h"
+#include "business/contacts/CFriendGroupPage.h"
+#include "business/contacts/CFriendsList.h"
+#include "business/contacts/CNewFriendPage.h"
+#include "business/contacts/COfflineButtonWidget.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/widgets/CLineEdit.h"
+#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/CListItemWidget.h"
+#include "business/widgets/CPageWidget.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXContactsTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace KXContactsTestRig;
+
+namespace {
+
+const QString kGroups = QStringLiteral("/trv2/ogs008");
+const QString kMembers = QStringLiteral("/trv2/ogs009");
+const QString kOffline = QStringLiteral("/trv2/cim006");
+const QString kDelete = QStringLiteral("/trv2/cim005");
+const QString kListSearch = QStringLiteral("/trv2/sps002");
+const QString kFind = QStringLiteral("/trv2/ofm030");
+const QString kAdd = QStringLiteral("/trv2/ofm038");
+
+const QList<OrganGroups> kReplyGroups{group(32, QStringLiteral("供应商"), QStringLiteral("GYS")),
+                                      group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                      group(33, QStringLiteral("同行"), QStringLiteral("TH"))};
+
+QString searchReply(const QList<int> &ids)
+{
+    QJsonArray organs;
+    for (int id : ids)
+        organs.append(QJsonObject{{"id", id}, {"organName", QStringLiteral("企业%1").arg(id)}});
+    return KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"organs", organs}});
+}
+
+QStringList listResults(CFriendsList *list)
+{
+    QStringList ids;
+    QTreeWidget *tree = list->searchTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        ids << qobject_cast<CListItemWidget *>(tree->itemWidget(tree->topLevelItem(i), 0))->id();
+    return ids;
+}
+
+QString entryName(CFriendsList *list, int id)
+{
+    return list->entry(id)->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).value(1)->text();
+}
+
+} // namespace
+
+class tst_CFriendsInfoPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstLoadPicksEntry_data();
+    void firstLoadPicksEntry();
+    void customerGroupOpensOnOfflineTab();
+    void offlineCustomerDeletedAfterConfirmation();
+    void liveSearchOpensOrganPage();
+    void friendAddedThroughChooserReloadsGroups();
+    void pushNotices();
+    void pageEventsReachTheCustomerGroup();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+    std::unique_ptr<KXRecordingWindows> m_windows;
+};
+
+void tst_CFriendsInfoPage::initTestCase()
+{
+    start(m_dir, m_fake);
+}
+
+void tst_CFriendsInfoPage::init()
+{
+    m_windows.reset();
+    m_windows = std::make_unique<KXRecordingWindows>();
+    setLogin(QStringLiteral("4"), 1, QString());
+    storeGroups({});
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), groupsResult(kReplyGroups))));
+    QVERIFY(m_fake.setRoute(kMembers, KXJsonApiFake::Json, paged(memberResult({601, 602}), 2)));
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({7, 3}), 14)));
+    QVERIFY(m_fake.reset());
+}
+
+void tst_CFriendsInfoPage::firstLoadPicksEntry_data()
+{
+    QTest::addColumn<int>("isMain");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<bool>("groupsInReply");
+    QTest::addColumn<int>("entry"); // -1: nothing opened
+
+    QTest::newRow("main account") << 1 << "0" << true << 1;
+    QTest::newRow("manager") << 0 << "1" << true << 1;
+    QTest::newRow("staff: first group of the reply") << 0 << "2" << true << 32;
+    QTest::newRow("staff, no groups") << 0 << "2" << false << -1;
+}
+
+void tst_CFriendsInfoPage::firstLoadPicksEntry()
+{
+    QFETCH(int, isMain);
+    QFETCH(QString, position);
+    QFETCH(bool, groupsInReply);
+    QFETCH(int, entry);
+
+    setLogin(QStringLiteral("4"), isMain, position);
+    if (!groupsInReply)
+        QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                                KXApiTestTools::reply(QStringLiteral("200"), groupsResult({}))));
+    CFriendsInfoPage page;
+    QSignalSpy applyCount(&page, &CFriendsInfoPage::sgUpdateFriendApplyCount);
+    page.InitFriendsPage();
+    settle();
+
+    QCOMPARE(page.friendsList()->checkedItem(), entry);
+    if (entry == 1) {
+        QCOMPARE(page.stack()->currentWidget(), page.newFriendPage());
+        QCOMPARE(applyCount.count(), 1);
+        QCOMPARE(applyCount.at(0), QVariantList({false, 0}));
+    } else if (entry > 0) {
+        QCOMPARE(page.stack()->currentWidget(), page.groupPage());
+        QCOMPARE(page.groupPage()->groupId(), entry);
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, kMembers).value(0).value("groupID").toInt(), entry);
+        QCOMPARE(entryName(page.friendsList(), 32), QStringLiteral("供应商 (16)"));
+    } else {
+        QCOMPARE(page.stack()->count(), 0);
+        QCOMPARE(m_fake.requests(kMembers).size(), 0);
+    }
+}
+
+void tst_CFriendsInfoPage::customerGroupOpensOnOfflineTab()
+{
+    CFriendsInfoPage page;
+    page.InitFriendsPage(true);
+    settle();
+
+    CFriendGroupPage *group = page.groupPage();
+    QCOMPARE(page.friendsList()->checkedItem(), 31);
+    QVERIFY(page.friendsList()->isEnabled());
+    QCOMPARE(group->form().stackedWidget->currentIndex(), 1);
+    QCOMPARE(group->form().pushButtonOffline->text(), QStringLiteral("线下客户 (14)"));
+    QCOMPARE(group->form().pushButtonFriends->text(), QStringLiteral("客户 (2)"));
+    QVERIFY(!group->pageWidget()->isHidden());
+    QCOMPARE(group->pageWidget()->pageCount(), 2);
+    QCOMPARE(group->form().tableWidget->item(0, 0)->text(), QStringLiteral("线下3"));
+    QCOMPARE(entryName(page.friendsList(), 31), QStringLiteral("客户 (16)"));
+
+    // The flag is used once: the next load opens the group on its friends tab.
+    page.InitFriendsPage();
+    settle();
+    QCOMPARE(group->form().stackedWidget->currentIndex(), 0);
+    QVERIFY(group->form().pushButtonFriends->isChecked());
+}
+
+void tst_CFriendsInfoPage::offlineCustomerDeletedAfterConfirmation()
+{
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kDelete, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    CFriendsInfoPage page;
+    page.InitFriendsPage(true);
+    settle();
+    auto *cell = qobject_cast<COfflineButtonWidget *>(page.groupPage()->form().tableWidget->cellWidget(1, 6));
+    QVERIFY(cell);
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({3}), 13)));
+    cell->findChildren<QPushButton *>().last()->click(); // "删除"
+    settle();
+    QCOMPARE(boxes.texts, QStringList({"确定删除当前线下机构？"}));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kDelete).value(0).value("id").toInt(), 7);
+    QCOMPARE(m_fake.requests(kOffline).size(), 2);
+    QCOMPARE(page.groupPage()->form().tableWidget->rowCount(), 1);
+    QCOMPARE(entryName(page.friendsList(), 31), QStringLiteral("客户 (15)"));
+}
+
+void tst_CFriendsInfoPage::liveSearchOpensOrganPage()
+{
+    CFriendsInfoPage page;
+    page.InitFriendsPage();
+    settle();
+    CFriendsList *list = page.friendsList();
+
+    QVERIFY(m_fake.setRoute(kListSearch, KXJsonApiFake::Hang, searchReply({701}), 1));
+    list->searchBox()->setText(QStringLiteral("顺"));
+    QTRY_COMPARE(m_fake.requests(kListSearch).size(), 1);
+    QVERIFY(m_fake.setRoute(kListSearch, KXJsonApiFake::Json, searchReply({702, 703})));
+    list->searchBox()->setText(QStringLiteral("顺达"));
+    settle(); // the slow answer to "顺" arrives last and is dropped
+    QCOMPARE(listResults(list), QStringList({"702", "703"}));
+
+    QTreeWidget *tree = list->searchTree();
+    emit tree->itemClicked(tree->topLevelItem(1), 0);
+    auto *organPage = qobject_cast<KXContactsTestPage *>(page.organPage());
+    QVERIFY(organPage);
+    QCOMPARE(page.stack()->currentWidget(), organPage);
+    QCOMPARE(organPage->organLoads, (QList<QPair<int, int>>{{0, 703}}));
+    QCOMPARE(list->checkedItem(), 1);
+
+    // Going back from it leaves the search instead of opening an entry.
+    emit organPage->sgJumpGroupPage(0);
+    QVERIFY(!list->isSearching());
+    QCOMPARE(list->searchBox()->text(), QString());
+}
+
+void tst_CFriendsInfoPage::friendAddedThroughChooserReloadsGroups()
+{
+    KXBoxAnswerer boxes;
+    m_windows->chosenGroup = 31;
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{"list", QJsonArray{QJsonObject{
+                                                                               {"organID", 801},
+                                                                               {"organName", "新朋友"},
+                                                                               {"status", 1}}}}})));
+    CFriendsInfoPage page;
+    page.InitFriendsPage();
+    settle();
+    CNewFriendPage *newFriends = page.newFriendPage();
+    QVERIFY(newFriends);
+    newFriends->searchBox()->setText(QStringLiteral("新朋友"));
+    newFriends->on_pushButtonSearch_clicked();
+    settle();
+    QTreeWidget *rows = newFriends->resultTree();
+    QCOMPARE(rows->topLevelItemCount(), 1);
+    rows->itemWidget(rows->topLevelItem(0), 0)->findChild<QPushButton *>()->click();
+    settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAdd).value(0).value("groupId").toInt(), 31);
+    QCOMPARE(m_fake.requests(kGroups).size(), 2);
+    QCOMPARE(page.stack()->currentWidget(), newFriends);
+}
+
+void tst_CFriendsInfoPage::pushNotices()
+{
+    CFriendsInfoPage page;
+    page.InitFriendsPage();
+    settle();
+    page.OnItemClicked(3);
+    auto *managed = qobject_cast<KXContactsTestPage *>(page.businessGroupsPage(0));
+    QVERIFY(managed);
+    QCOMPARE(managed->refreshes, 1);
+    emit managed->sgUpdateCount(3, 2);
+    QCOMPARE(entryName(page.friendsList(), 3), QStringLiteral("我管理的群 (2)"));
+
+    PushMessage notice;
+    notice.busiType = QStringLiteral("5002");
+    page.on_pushMessage(notice);
+    settle();
+    QCOMPARE(m_fake.requests(kGroups).size(), 1);
+    notice.busiType = QStringLiteral("5004");
+    page.on_pushMessage(notice);
+    settle();
+    QCOMPARE(m_fake.requests(kGroups).size(), 2);
+    QCOMPARE(managed->refreshes, 3); // refreshed by the notice and by reopening entry 3
+}
+
+void tst_CFriendsInfoPage::pageEventsReachTheCustomerGroup()
+{
+    CFriendsInfoPage page;
+    page.InitFriendsPage();
+    settle();
+    EventMessageReceiver::instance()->notifyUIEvent(1016, KXEventMessage()); // no group page yet
+    settle();
+    QVERIFY(!page.groupPage());
+
+    page.OnItemClicked(33);
+    settle();
+    QVERIFY(m_fake.reset());
+    EventMessageReceiver::instance()->notifyUIEvent(1015, KXEventMessage()); // not a customer group
+    settle();
+    QCOMPARE(m_fake.requests(kOffline).size(), 0);
+
+    EventMessageReceiver::instance()->notifyUIEvent(1016, KXEventMessage());
+    settle();
+    QCOMPARE(page.groupPage()->groupId(), 31);
+    QCOMPARE(page.groupPage()->form().stackedWidget->currentIndex(), 1);
+    QCOMPARE(page.friendsList()->checkedItem(), 33); // the list keeps its entry
+    EventMessageReceiver::instance()->notifyUIEvent(1015, KXEventMessage());
+    settle();
+    QCOMPARE(m_fake.requests(kOffline).size(), 2);
+}
+
+QTEST_MAIN(tst_CFriendsInfoPage)
+#include "tst_CFriendsInfoPage.moc"

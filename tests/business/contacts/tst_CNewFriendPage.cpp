@@ -1,0 +1,274 @@
+#include "business/contacts/CNewFriendPage.h"
+
+#include "business/api/ApiService.h"
+#include "business/widgets/CLineEdit.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXContactsTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace KXContactsTestRig;
+
+namespace {
+
+const QString kFind = QStringLiteral("/trv2/ofm030");
+const QString kAdd = QStringLiteral("/trv2/ofm038");
+const QString kInvite = QStringLiteral("/trv2/ofm015");
+
+QJsonObject organ(int id, const QString &phone, int status = 1, int strict = 0)
+{
+    return {{QStringLiteral("organID"), id},
+            {QStringLiteral("organName"), QStringLiteral("企业%1").arg(id)},
+            {QStringLiteral("abbr"), QStringLiteral("简%1").arg(id)},
+            {QStringLiteral("phone"), phone},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("strictSelection"), strict}};
+}
+
+QString found(int count)
+{
+    QJsonArray list;
+    for (int id = 1; id <= count; ++id)
+        list.append(organ(500 + id, QStringLiteral("13912345678")));
+    return KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("list"), list}});
+}
+
+QWidget *row(CNewFriendPage &page, int index)
+{
+    QTreeWidget *tree = page.resultTree();
+    return index < tree->topLevelItemCount() ? tree->itemWidget(tree->topLevelItem(index), 0) : nullptr;
+}
+
+QStringList rowTexts(QWidget *row)
+{
+    QStringList texts;
+    for (QLabel *label : row->findChildren<QLabel *>()) {
+        if (!label->isHidden() && !label->text().isEmpty())
+            texts << label->text();
+    }
+    for (QPushButton *button : row->findChildren<QPushButton *>()) {
+        if (!button->isHidden())
+            texts << QStringLiteral("[%1]").arg(button->text());
+    }
+    return texts;
+}
+
+QPushButton *action(QWidget *row)
+{
+    return row->findChild<QPushButton *>();
+}
+
+void search(CNewFriendPage &page, const QString &keyword)
+{
+    page.searchBox()->setText(keyword);
+    page.on_pushButtonSearch_clicked();
+    settle();
+}
+
+} // namespace
+
+class tst_CNewFriendPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void keywordRules_data();
+    void keywordRules();
+    void resultRows_data();
+    void resultRows();
+    void rowDetail();
+    void addThroughChooser();
+    void refusedAddIsReported();
+    void staleSearchIsDropped();
+    void copyInvitationLink();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+};
+
+void tst_CNewFriendPage::initTestCase()
+{
+    start(m_dir, m_fake);
+    setLogin(QStringLiteral("4"), 1, QString());
+}
+
+void tst_CNewFriendPage::init()
+{
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json, found(1)));
+    QVERIFY(m_fake.reset());
+}
+
+void tst_CNewFriendPage::keywordRules_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("warning"); // empty: searched
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("one character") << "顺" << "请输入企业名称或手机号" << 1;
+    QTest::newRow("two letters") << "ab" << "" << 0;
+    QTest::newRow("two digits") << "12" << "请输入正确的手机号" << 0;
+    QTest::newRow("five digits") << "12345" << "请输入正确的手机号" << 0;
+    QTest::newRow("eleven digits from 2") << "23912345678" << "请输入正确的手机号" << 0;
+    QTest::newRow("mobile number") << "13912345678" << "" << 0;
+    QTest::newRow("letters and digits") << "顺达88" << "" << 0;
+    QTest::newRow("digits with a blank") << "139 1234" << "" << 0;
+}
+
+void tst_CNewFriendPage::keywordRules()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, warning);
+    QFETCH(int, page);
+
+    KXBoxAnswerer boxes;
+    CNewFriendPage newFriends;
+    search(newFriends, keyword);
+    QCOMPARE(boxes.texts, warning.isEmpty() ? QStringList() : QStringList({warning}));
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kFind);
+    QCOMPARE(sent.size(), warning.isEmpty() ? 1 : 0);
+    if (!sent.isEmpty())
+        QCOMPARE(sent.at(0).value("keyword").toString(), keyword);
+    QCOMPARE(newFriends.stack()->currentIndex(), page);
+}
+
+void tst_CNewFriendPage::resultRows_data()
+{
+    QTest::addColumn<int>("organs");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("twelve") << 12 << 11 << "当前搜索结果较多，请输入更多关键字来精确查找。" << 0;
+    QTest::newRow("ten") << 10 << 10 << "找到了10个企业" << 0;
+    QTest::newRow("none") << 0 << 0 << "" << 1;
+}
+
+void tst_CNewFriendPage::resultRows()
+{
+    QFETCH(int, organs);
+    QFETCH(int, rows);
+    QFETCH(QString, line);
+    QFETCH(int, page);
+
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json, found(organs)));
+    CNewFriendPage newFriends;
+    QVERIFY(newFriends.resultLine()->isHidden());
+    search(newFriends, QStringLiteral("企业"));
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), rows);
+    QCOMPARE(newFriends.stack()->currentIndex(), page);
+    if (!line.isEmpty()) {
+        QCOMPARE(newFriends.resultLine()->text(), line);
+        QVERIFY(!newFriends.resultLine()->isHidden());
+    }
+    newFriends.InitPage(); // showing the page again keeps the results
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), rows);
+}
+
+void tst_CNewFriendPage::rowDetail()
+{
+    KXRecordingWindows windows;
+    const QJsonArray list{organ(601, QStringLiteral("13912345678"), 1, 2), organ(602, QString(), 2),
+                          organ(603, QStringLiteral("1234567"), 6), organ(100, QStringLiteral("123"), 1)};
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("list"), list}})));
+    CNewFriendPage newFriends;
+    search(newFriends, QStringLiteral("企业"));
+    QCOMPARE(rowTexts(row(newFriends, 0)), QStringList({"企业601", "简601(139****5678)", "[添加]"}));
+    QCOMPARE(rowTexts(row(newFriends, 1)), QStringList({"企业602", "简602()", "已是生意群好友"}));
+    QCOMPARE(rowTexts(row(newFriends, 2)), QStringList({"企业603", "简603(123****)", "[沟通]"}));
+    QCOMPARE(rowTexts(row(newFriends, 3)), QStringList({"企业100", "简100(123****)", "自己"}));
+    QCOMPARE(row(newFriends, 0)->property("strict").toBool(), true);
+    QCOMPARE(row(newFriends, 2)->property("strict").toBool(), false);
+}
+
+void tst_CNewFriendPage::addThroughChooser()
+{
+    KXRecordingWindows windows;
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    CNewFriendPage newFriends;
+    QSignalSpy added(&newFriends, &CNewFriendPage::sgAddFriend);
+    search(newFriends, QStringLiteral("企业"));
+
+    action(row(newFriends, 0))->click(); // cancelled chooser: no call
+    QCOMPARE(m_fake.requests(kAdd).size(), 0);
+    QCOMPARE(added.count(), 0);
+
+    windows.chosenGroup = 32;
+    action(row(newFriends, 0))->click();
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kAdd);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).value("friendOrganId").toInt(), 501);
+    QCOMPARE(sent.at(0).value("groupId").toInt(), 32);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(boxes.texts, QStringList({"添加好友成功！"}));
+    QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("沟通"));
+    QCOMPARE(windows.calls, QStringList({"chooseFriendGroup", "chooseFriendGroup"}));
+}
+
+void tst_CNewFriendPage::refusedAddIsReported()
+{
+    KXRecordingWindows windows;
+    windows.chosenGroup = 31;
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json, refused(QStringLiteral("没有添加好友的权限"))));
+    CNewFriendPage newFriends;
+    QSignalSpy added(&newFriends, &CNewFriendPage::sgAddFriend);
+    search(newFriends, QStringLiteral("企业"));
+    QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
+    action(row(newFriends, 0))->click();
+    QCOMPARE(m_fake.requests(kAdd).size(), 1);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("添加"));
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.at(0).at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("没有添加好友的权限"));
+}
+
+void tst_CNewFriendPage::staleSearchIsDropped()
+{
+    CNewFriendPage newFriends;
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Hang, found(3), 1));
+    newFriends.searchBox()->setText(QStringLiteral("企业"));
+    newFriends.on_pushButtonSearch_clicked();
+    QTRY_COMPARE(m_fake.requests(kFind).size(), 1);
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json, found(1)));
+    search(newFriends, QStringLiteral("企业5"));
+    QCOMPARE(m_fake.requests(kFind).size(), 2);
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), 1);
+    QCOMPARE(newFriends.resultLine()->text(), QStringLiteral("找到了1个企业"));
+}
+
+void tst_CNewFriendPage::copyInvitationLink()
+{
+    KXBoxAnswerer boxes;
+    QApplication::clipboard()->clear();
+    CNewFriendPage newFriends;
+    QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", ""}})));
+    newFriends.on_pushButtonCopyLink_clicked();
+    QCOMPARE(boxes.texts, QStringList());
+
+    const QString link = QStringLiteral("https://example.invalid/register?code=1");
+    QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", link}})));
+    newFriends.on_pushButtonCopyLink_clicked();
+    QCOMPARE(QApplication::clipboard()->text(), link);
+    QCOMPARE(boxes.titles, QStringList({"添加伙伴"}));
+    QCOMPARE(boxes.texts, QStringList({"已复制邀请注册链接"}));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kInvite).last().value("invitationType").toInt(), 2);
+}
+
+QTEST_MAIN(tst_CNewFriendPage)
+#include "tst_CNewFriendPage.moc"
