@@ -4,6 +4,7 @@
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoggerView.h"

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QProcess>
 #include <QWidget>
 
@@ -22,34 +21,6 @@ QWidget *KXMainWindowParts::createMessagePage()
 QWidget *KXMainWindowParts::createContactsPage()
 {
     return nullptr;
-}
-
-QWidget *KXMainWindowParts::createTitleBar(QWidget *parent, const QString &title)
-{
-    auto *bar = new QLabel(title, parent);
-    bar->setStyleSheet(QStringLiteral("QLabel{font:12px;color:#999999;border:0px;padding-left:10px;}"));
-    return bar;
-}
-
-void KXMainWindowParts::setTitleBarsMaximised(bool)
-{
-}
-
-void KXMainWindowParts::setTitleBarItems(bool, bool)
-{
-}
-
-CKXWindowBase *KXMainWindowParts::createToolsWindow()
-{
-    return nullptr;
-}
-
-void KXMainWindowParts::runInToolsPage(CKXWindowBase *, const QString &)
-{
-}
-
-void KXMainWindowParts::updateToolsShadow(CKXWindowBase *)
-{
 }
 
 void KXMainWindowParts::setRestartArguments(const QStringList &arguments)

@@ -3,6 +3,8 @@
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
 #include "business/context/DataContext.h"
+#include "business/shell/CTRVMainMenu.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
@@ -17,6 +19,7 @@
 #include "platform/services/KXOssInterface.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/shell/KXPageTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
@@ -36,13 +39,6 @@ namespace {
 
 const QString kBucket = QStringLiteral("icons");
 
-// The tools window beside the main window: only shown and hidden here.
-class StandInToolsWindow : public CKXWindowBase
-{
-public:
-    void InitWindow() override {}
-};
-
 // A contacts page as the window sees it.
 class StandInContactsPage : public QWidget
 {
@@ -58,20 +54,12 @@ class RecordingParts : public KXMainWindowParts
 {
 public:
     QWidget *createContactsPage() override { return contacts = new StandInContactsPage; }
-    CKXWindowBase *createToolsWindow() override { return tools = new StandInToolsWindow; }
-    void runInToolsPage(CKXWindowBase *window, const QString &script) override
-    {
-        QCOMPARE(window, tools);
-        toolsScripts << script;
-    }
     void setRestartArguments(const QStringList &arguments) override { restartArguments << arguments; }
     void startProgram(const QStringList &arguments) override { started << arguments; }
     void exitEventLoop(int code) override { exits << code; }
     void quit() override { ++quits; }
 
     StandInContactsPage *contacts = nullptr;
-    CKXWindowBase *tools = nullptr;
-    QStringList toolsScripts;
     QList<QStringList> restartArguments;
     QList<QStringList> started;
     QList<int> exits;
@@ -147,6 +135,14 @@ private slots:
 private:
     void loadMenus(const QJsonArray &items);
     CTRVMainWindow *makeWindow();
+    KXRecordingBrowserView *toolsPage(CKXWindowBase *tools) const
+    {
+        for (KXRecordingBrowserView *view : m_browser.views()) {
+            if (view->parentWidget() && view->parentWidget()->window() == tools)
+                return view;
+        }
+        return nullptr;
+    }
     QList<QVariantMap> sent(const QString &path) { return KXApiTestTools::sentParams(m_api, path); }
 
     QTemporaryDir m_dir;
@@ -300,25 +296,33 @@ void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
                menuItem(QStringLiteral("5006"), QStringLiteral("tools"), QString(), 1, QStringLiteral("t_tools_index")),
                menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
     CTRVMainWindow *window = makeWindow();
-    QVERIFY(!m_parts->tools->isVisible());
+    CKXWindowBase *tools = window->getToolsetWnd();
+    QVERIFY(tools && !tools->isVisible());
 
     window->menuButton(QStringLiteral("t_orders"))->click();
-    QVERIFY(m_parts->tools->isVisible());
+    QVERIFY(tools->isVisible());
+    // The page of the tools window, once it is up.
+    KXRecordingBrowserView *page = nullptr;
+    QTRY_VERIFY((page = toolsPage(tools)) && page->isCreated());
+    page->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading")));
+
     // An item in tools mode opens its tools key, though filed under its own.
     window->menuButton(QStringLiteral("tools"))->click();
     window->menuButton(QStringLiteral("mmBusinees"))->click();
-    QCOMPARE(m_parts->toolsScripts,
-             (QStringList{makeOpenTabScript(QStringLiteral("t_orders")), makeOpenTabScript(QStringLiteral("t_tools_index"))}));
     QCOMPARE(window->pages()->currentIndex(), 0);
-
-    // A page's request to run a script there, and Alt+Y.
+    // A page's request to run a script there, and Alt+Y (with Ctrl; Ctrl+Y alone does nothing).
     KXEventMessage request;
-    request.setInfoString(QStringLiteral("window.jsBundle.openTab(\"x\")"));
+    request.setInfoString(makeOpenTabScript(QStringLiteral("t_request")));
     EventMessageReceiver::instance()->notifyUIEvent(UIEventRunToolsScript, request);
     window->ShotcutAction(1 | 2, 0x59);
     window->ShotcutAction(2, 0x59);
-    QCOMPARE(m_parts->toolsScripts.mid(2),
-             (QStringList{request.getInfoString(), makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
+    QTRY_COMPARE(KXPageTestTools::pageScripts(page),
+                 (QStringList{makeOpenTabScript(QStringLiteral("t_orders")), makeOpenTabScript(QStringLiteral("t_tools_index")),
+                              makeOpenTabScript(QStringLiteral("t_request")),
+                              makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
+    // The tools window's bar is not among the bars the main window drives.
+    QVERIFY(!CTRVMainMenu::titleBarList().contains(static_cast<CTRVWebMainWindow *>(tools)->getTitleMenu()));
+    QVERIFY(CTRVMainMenu::titleBarList().contains(window->titleBar()));
 }
 
 void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
