@@ -1,5 +1,6 @@
 #include "business/shell/BusinessImpl.h"
 
+#include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"
@@ -10,6 +11,7 @@
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QTemporaryDir>
@@ -78,10 +80,21 @@ void tst_BusinessImpl::loginFillsContextAndTakesAccount()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
+    // What the replies leave in logs and reports: never the object store's secret.
+    KXLogCapture apiLog("api");
+    QStringList reported;
+    connect(ApiService::instance(), &ApiService::setReturnMessage, this,
+            [&reported](const ApiResponseHeader &header) { reported << header.getPost() + header.getResp(); },
+            Qt::DirectConnection);
+
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
     setLogin(QStringLiteral("13800138000"), 0);
     QString error;
     QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+    disconnect(ApiService::instance(), &ApiService::setReturnMessage, this, nullptr);
+    const QString kept = apiLog.take().join(QLatin1Char('\n')) + reported.join(QLatin1Char('\n'));
+    QVERIFY(kept.contains(QStringLiteral("oss-cn-hangzhou.example.com"))); // the reply was seen
+    QVERIFY(!kept.contains(QStringLiteral("example-secret-value")));
     QVERIFY(!QFile::exists(own));
     QVERIFY(QFile::exists(other));
 
