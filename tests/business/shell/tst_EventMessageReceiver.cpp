@@ -36,6 +36,8 @@ private slots:
     void initTestCase();
     void messageAdded_data();
     void messageAdded();
+    void messageChanged_data();
+    void messageChanged();
     void otherEvents_data();
     void otherEvents();
 
@@ -125,6 +127,54 @@ void tst_EventMessageReceiver::messageAdded()
     QCOMPARE(stored->getMessage(message.getID())->getParam(QStringLiteral("text")).toString(), text);
     QCOMPARE(stored->hasUser(kLeaving), leaverStays);
     QCOMPARE(stored->isDetailLoad(), detailLoaded);
+}
+
+void tst_EventMessageReceiver::messageChanged_data()
+{
+    QTest::addColumn<QString>("roommates");
+    QTest::addColumn<bool>("membersReported");
+
+    // The room holds u-a, u-b and the own user.
+    QTest::newRow("no roommates")          << "" << false;
+    QTest::newRow("same, in sorted order") << "u-a,u-b" << false;
+    QTest::newRow("own id named")          << "u-a,u-b,u-me" << false;
+    QTest::newRow("same, reverse order")   << "u-b,u-a" << true;
+    QTest::newRow("one more")              << "u-a,u-b,u-c" << true;
+}
+
+void tst_EventMessageReceiver::messageChanged()
+{
+    QFETCH(QString, roommates);
+    QFETCH(bool, membersReported);
+
+    // A customer-service room: its details come from no server here.
+    const QString room = QStringLiteral("tev_0_changed") + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '));
+    ChatSession fresh;
+    fresh.setID(room);
+    fresh.addUser(QStringLiteral("u-b"));
+    fresh.addUser(kMe);
+    fresh.addUser(QStringLiteral("u-a"));
+    KXSession *session = context()->OnAddSession(fresh);
+    QVERIFY(session);
+    ChatMessage message;
+    message.setID(room + QStringLiteral("-m"));
+    message.setSessionId(room);
+    message.setSenderId(kPeer);
+    message.setRoommates(roommates);
+    session->addMessage(message);
+
+    EventMessageReceiver *receiver = EventMessageReceiver::instance();
+    QSignalSpy signalled(receiver, &EventMessageReceiver::eventReceived);
+    KXEventMessage event;
+    event.setID(room);
+    event.setInfoString(message.getID());
+    receiver->on_message_event(KXPlatformEvent::MessageUpdated, event);
+
+    QList<uint> types;
+    for (const QList<QVariant> &emitted : signalled)
+        types << emitted.at(0).toUInt();
+    QCOMPARE(types.contains(KXPlatformEvent::SessionMembersChanged), membersReported);
+    QCOMPARE(types.last(), uint(KXPlatformEvent::MessageUpdated));
 }
 
 void tst_EventMessageReceiver::otherEvents_data()
