@@ -12,6 +12,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXRestartHandover.h"
 #include "business/shell/MessageBoxDefaults.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
