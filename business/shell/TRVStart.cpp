@@ -73,32 +73,9 @@ void filteredLogHandler(QtMsgType type, const QMessageLogContext &context, const
         g_logHandler(type, context, message);
 }
 
-// Pages may talk to the client only from its own origins: the local server
-// (once it runs), the service hosts of the configuration and the files the
-// client wrote into its folder.
-KXOriginPolicy trustedOrigins()
-{
-    KXConfiger *config = KXConfiger::instance();
-    KXOriginPolicy policy;
-    const QString port = KXTools::localServerPort();
-    if (!port.isEmpty()) {
-        policy.addOrigin(QStringLiteral("http://127.0.0.1:") + port);
-        policy.addOrigin(QStringLiteral("http://localhost:") + port);
-    }
-    const QStringList hosts{config->getApiUrl(), config->getAutoUpdateUrl(), config->getAboutUrl(),
-                            config->getHelpUrl(), config->getBusinessBaseUrl()};
-    for (const QString &host : hosts) {
-        const QUrl url(host);
-        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-            policy.addOrigin(url);
-    }
-    policy.addFolder(KXAppPaths::appDir());
-    return policy;
-}
-
 void startBrowser()
 {
-    startBrowserRuntime(KXConfiger::instance()->enableDevTools(), trustedOrigins());
+    startBrowserRuntime(KXConfiger::instance()->enableDevTools(), TRV::trustedOrigins());
 }
 
 std::function<IBusiProcess *()> busiProcessFactory()
@@ -140,6 +117,26 @@ int runMainWindow(const QString &title)
 } // namespace
 
 namespace TRV {
+
+KXOriginPolicy trustedOrigins()
+{
+    KXConfiger *config = KXConfiger::instance();
+    KXOriginPolicy policy;
+    const QString port = KXTools::localServerPort();
+    if (!port.isEmpty()) {
+        policy.addOrigin(QStringLiteral("http://127.0.0.1:") + port);
+        policy.addOrigin(QStringLiteral("http://localhost:") + port);
+    }
+    const QStringList hosts{config->getApiUrl(), config->getAutoUpdateUrl(), config->getAboutUrl(),
+                            config->getHelpUrl(), config->getBusinessBaseUrl()};
+    for (const QString &host : hosts) {
+        const QUrl url(host);
+        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            policy.addOrigin(url);
+    }
+    policy.addFolder(KXAppPaths::appDir());
+    return policy;
+}
 
 QStringList &restartArguments()
 {
