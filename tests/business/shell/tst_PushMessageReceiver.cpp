@@ -101,8 +101,9 @@ bool tst_PushMessageReceiver::deliver(const KXMessage &message)
     QSignalSpy received(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived);
     std::unique_ptr<QThread> imThread(QThread::create([message] { context()->OnAddNotifyMessage(message); }));
     imThread->start();
-    imThread->wait(); // the event waits in the queue until the thread is done
-    return (received.count() == 1 || received.wait(30000)) && received.count() == 1;
+    const bool handled = received.count() == 1 || received.wait(30000);
+    imThread->wait();
+    return handled && received.count() == 1;
 }
 
 void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
