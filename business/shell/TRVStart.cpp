@@ -1,6 +1,5 @@
 #include "business/shell/TRVStart.h"
 
-#include "business/account/frmlogin.h"
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/chat/ISessionHistoryStore.h"
@@ -83,13 +82,6 @@ std::function<IBusiProcess *()> busiProcessFactory()
     if (const auto &factory = TRV::RunConfig::instance()->busiProcessFactory())
         return factory;
     return [] { return new BusinessImpl(KXPlatform::instance()->getContextService()); };
-}
-
-std::function<QDialog *()> loginDialogFactory()
-{
-    if (const auto &factory = TRV::RunConfig::instance()->loginDialogFactory())
-        return factory;
-    return [] { return new frmlogin; };
 }
 
 // Runs the main window until its event loop ends; its result is the exit code.
@@ -252,7 +244,7 @@ int start(int argc, char **argv)
     CFriendsImpl::instance();
 
     int code = 0;
-    if (StartupLogin::run(QCoreApplication::arguments(), loginDialogFactory()))
+    if (StartupLogin::run(QCoreApplication::arguments(), RunConfig::instance()->loginDialogFactory()))
         code = runMainWindow(title);
 
     ISessionHistoryStore::install(nullptr);
