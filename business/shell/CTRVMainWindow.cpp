@@ -14,6 +14,7 @@
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/LoggerView.h"
 #include "business/shell/MainWindowShortcuts.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/services/GlobalShortcut.h"
@@ -130,6 +131,8 @@ void CTRVMainWindow::InitWindow()
     connect(CFriendsImpl::instance(), &CFriendsImpl::sgImageDownloaded, this, &CTRVMainWindow::onUpdateAvatar);
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadMenuIconFinished(KXFileInfo, uint)),
                                                  RegisterDownloadFinished);
+    connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, this,
+            &CTRVMainWindow::on_pushMessage);
     if (m_startMaximized)
         setMaxWindow();
 

@@ -95,10 +95,6 @@ public:
     // (restartWithToken) or at the login dialog. callLogout tells the server.
     void logout(bool callLogout, bool restartWithToken);
     void restart();
-    // What a restart keeps of the process's arguments: the program and its own
-    // options, without the markers of earlier restarts and logouts, so that
-    // they do not pile up.
-    static QStringList carriedArguments(const QStringList &arguments);
     // Records a user operation with the server in the background.
     void RecordUserOperator(int operatorType, QString modelId);
 

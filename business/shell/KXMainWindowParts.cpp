@@ -1,5 +1,7 @@
 #include "business/shell/KXMainWindowParts.h"
 
+#include "business/shell/TRVStart.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -9,7 +11,6 @@ namespace {
 
 KXMainWindowParts g_builtIn;
 KXMainWindowParts *g_parts = nullptr;
-QStringList g_restartArguments;
 
 } // namespace
 
@@ -25,7 +26,7 @@ QWidget *KXMainWindowParts::createContactsPage()
 
 void KXMainWindowParts::setRestartArguments(const QStringList &arguments)
 {
-    g_restartArguments = arguments;
+    TRV::restartArguments() = arguments;
 }
 
 void KXMainWindowParts::startProgram(const QStringList &arguments)
@@ -41,11 +42,6 @@ void KXMainWindowParts::exitEventLoop(int code)
 void KXMainWindowParts::quit()
 {
     QCoreApplication::quit();
-}
-
-QStringList KXMainWindowParts::pendingRestartArguments()
-{
-    return g_restartArguments;
 }
 
 void KXMainWindowParts::install(KXMainWindowParts *parts)

@@ -35,10 +35,6 @@ public:
     virtual void exitEventLoop(int code);
     virtual void quit();
 
-    // The arguments the built-in set was last given; start-up reads them when
-    // no other set is installed.
-    static QStringList pendingRestartArguments();
-
     // Not owned; null restores the built-in set.
     static void install(KXMainWindowParts *parts);
     static KXMainWindowParts *current(); // never null

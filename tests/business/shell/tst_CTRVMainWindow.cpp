@@ -116,6 +116,7 @@ class tst_CTRVMainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void menuColumnFromReplyWithStoreIcons();
@@ -127,8 +128,6 @@ private slots:
     void replyNotices();
     void conflictLogsOut();
     void logoutAndRestartArguments();
-    void restartMarkersDoNotPileUp_data();
-    void restartMarkersDoNotPileUp();
     void closeQuestionFollowsIni();
     void staffAreAskedEveryTime();
 
@@ -176,6 +175,12 @@ void tst_CTRVMainWindow::initTestCase()
         QVERIFY(picture.save(m_store.objectFile(kBucket, key), "PNG"));
     if (QThreadPool::globalInstance()->maxThreadCount() < 4)
         QThreadPool::globalInstance()->setMaxThreadCount(4);
+}
+
+void tst_CTRVMainWindow::cleanupTestCase()
+{
+    // The store's workers end before the process's own exit-time clean-up.
+    KXOssInterface::GetInstance()->UninitOss();
 }
 
 void tst_CTRVMainWindow::init()
@@ -417,31 +422,6 @@ void tst_CTRVMainWindow::logoutAndRestartArguments()
     QCOMPARE(logout, QCoreApplication::arguments() << QStringLiteral("skip_update") << QStringLiteral("logout"));
     QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
     QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().contains(QStringLiteral("workStatus")), false);
-}
-
-void tst_CTRVMainWindow::restartMarkersDoNotPileUp_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("carried");
-
-    const QString program = QStringLiteral("/opt/kx/kxclient");
-    QTest::newRow("first start") << QStringList{program, QStringLiteral("-v")}
-                                 << QStringList{program, QStringLiteral("-v")};
-    QTest::newRow("after a logout") << QStringList{program, QStringLiteral("skip_update"), QStringLiteral("logout")}
-                                    << QStringList{program};
-    QTest::newRow("token and account forms")
-            << QStringList{program, QStringLiteral("restart|tok"), QStringLiteral("restart|13800000000|pw"),
-                           QStringLiteral("skip_update")}
-            << QStringList{program};
-    QTest::newRow("look-alikes stay") << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")}
-                                      << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")};
-}
-
-void tst_CTRVMainWindow::restartMarkersDoNotPileUp()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QStringList, carried);
-    QCOMPARE(CTRVMainWindow::carriedArguments(arguments), carried);
 }
 
 void tst_CTRVMainWindow::closeQuestionFollowsIni()
