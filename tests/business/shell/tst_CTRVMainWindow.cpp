@@ -123,6 +123,7 @@ private slots:
     void pagesSwitch();
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
+    void chatLayerReachesTheWindow();
     void remoteLoginRestartsOnce();
     void replyNotices_data();
     void replyNotices();
@@ -341,6 +342,23 @@ void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
     KXEventMessage event;
     EventMessageReceiver::instance()->notifyUIEvent(UIEventNewFriends, event);
     QVERIFY(!m_parts->contacts);
+}
+
+void tst_CTRVMainWindow::chatLayerReachesTheWindow()
+{
+    loadMenus({menuItem(QStringLiteral("5005"), QStringLiteral("mmMine"))});
+    CTRVMainWindow *window = makeWindow();
+    QCOMPARE(IChatShell::current()->mainWindow(), window);
+    DataContext::updateMyself([](UserInfo &user) { user.workStatus = 1; });
+    IChatShell::current()->setWorkStatus(2);
+    QCOMPARE(DataContext::getMyself().workStatus, 2);
+    KXEventMessage mine;
+    IChatShell::current()->notifyUIEvent(UIEventIntegral, mine);
+    QCOMPARE(window->pages()->currentIndex(), 2);
+
+    delete m_window;
+    m_window = nullptr;
+    QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
 }
 
 void tst_CTRVMainWindow::remoteLoginRestartsOnce()
