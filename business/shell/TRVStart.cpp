@@ -11,8 +11,10 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/MessageBoxDefaults.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
 #include "platform/core/AppHelper.h"
@@ -90,6 +92,8 @@ int runMainWindow(const QString &title)
     KXTools::registerGlobalShotcut();
     KXTools::startLocalServer();
     startBrowser(); // the local server's origin is known now
+    static KXClientMainWindowParts parts;
+    KXMainWindowParts::install(&parts);
     const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
     std::unique_ptr<QWidget> window(factory ? factory() : nullptr);
     if (!window) {
@@ -99,10 +103,15 @@ int runMainWindow(const QString &title)
     if (auto *base = dynamic_cast<CKXWindowBase *>(window.get()))
         base->InitWindow();
     TRV::setMainWindow(window.get());
+    if (window->metaObject()->indexOfSlot("on_pushMessage(PushMessage)") >= 0)
+        QObject::connect(PushMessageReceiver::instance(), SIGNAL(messageReceived(PushMessage)), window.get(),
+                         SLOT(on_pushMessage(PushMessage)));
     window->setWindowTitle(title);
     window->show();
     const int code = QCoreApplication::exec();
     TRV::setMainWindow(nullptr);
+    window.reset();
+    KXMainWindowParts::install(nullptr);
     return code;
 }
 
