@@ -11,6 +11,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/MessageBoxDefaults.h"
 #include "business/shell/StartupLogin.h"
@@ -90,6 +91,8 @@ int runMainWindow(const QString &title)
     KXTools::registerGlobalShotcut();
     KXTools::startLocalServer();
     startBrowser(); // the local server's origin is known now
+    static KXClientMainWindowParts parts;
+    KXMainWindowParts::install(&parts);
     const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
     std::unique_ptr<QWidget> window(factory ? factory() : nullptr);
     if (!window) {
@@ -103,6 +106,8 @@ int runMainWindow(const QString &title)
     window->show();
     const int code = QCoreApplication::exec();
     TRV::setMainWindow(nullptr);
+    window.reset();
+    KXMainWindowParts::install(nullptr);
     return code;
 }
 
