@@ -131,6 +131,8 @@ private slots:
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
+    void newsFlashesTheWindow_data();
+    void newsFlashesTheWindow();
     void remoteLoginRestartsOnce();
     void replyNotices_data();
     void replyNotices();
@@ -366,6 +368,50 @@ void tst_CTRVMainWindow::chatLayerReachesTheWindow()
     delete m_window;
     m_window = nullptr;
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
+}
+
+void tst_CTRVMainWindow::newsFlashesTheWindow_data()
+{
+    QTest::addColumn<QString>("sender"); // empty: a push notice
+    QTest::addColumn<bool>("shown");     // for a push notice: any type but 400
+    QTest::addColumn<bool>("flashes");
+
+    QTest::newRow("message of another user") << "200" << true << true;
+    QTest::newRow("own message") << "100" << true << false;
+    QTest::newRow("hidden message") << "200" << false << false;
+    QTest::newRow("push notice") << "" << true << true;
+    QTest::newRow("push notice of type 400") << "" << false << false;
+}
+
+void tst_CTRVMainWindow::newsFlashesTheWindow()
+{
+    QFETCH(QString, sender);
+    QFETCH(bool, shown);
+    QFETCH(bool, flashes);
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    if (sender.isEmpty()) {
+        PushMessage notice;
+        notice.noticeType = shown ? 300 : 400;
+        window->on_pushMessage(notice);
+    } else {
+        const QString room = QStringLiteral("flash") + KXConfiger::instance()->getMucDomain();
+        KXMessage message;
+        message.setID(QStringLiteral("f-") + QString::fromLatin1(QTest::currentDataTag()));
+        message.setSessionId(room);
+        message.setSenderId(sender);
+        message.setIsShow(shown);
+        KXPlatform::instance()->getContextService()->OnAddMessage(message, false);
+        QVERIFY(KXPlatform::instance()->getContextService()->GetKXMessage(room, message.getID()));
+        KXEventMessage added;
+        added.setID(room);
+        added.setInfoString(message.getID());
+        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+        // A message the context does not hold does nothing.
+        added.setInfoString(QStringLiteral("unknown"));
+        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+    }
+    QCOMPARE(window->isFlashing(), flashes);
 }
 
 void tst_CTRVMainWindow::remoteLoginRestartsOnce()
