@@ -38,6 +38,7 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 QString g_fontFamily = QStringLiteral("微软雅黑");
@@ -71,6 +72,8 @@ void filteredLogHandler(QtMsgType type, const QMessageLogContext &context, const
     }
     if (g_logHandler)
         g_logHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 void startBrowser()
