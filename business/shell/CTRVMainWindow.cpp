@@ -6,6 +6,7 @@
 #include "business/constants/KXBusiStatics.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
+#include "business/organisations/CCardsIntroducePage.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/ClassLogInfo.h"
@@ -407,6 +408,16 @@ bool CTRVMainWindow::dragFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseButtonRelease:
         m_dragging = false;
+        if (watched == m_menuColumn && mouse->button() == Qt::LeftButton
+            && m_avatar->geometry().contains(mouse->pos())) {
+            if (!m_cardPage)
+                m_cardPage = new CCardsIntroducePage;
+            m_cardPage->setGeometry(QRect(mapToGlobal(mouse->pos()), QSize(248, 150)));
+            m_cardPage->initData();
+            m_cardPage->show();
+            m_cardPage->repaint();
+            repaint();
+        }
         return true;
     case QEvent::MouseMove:
         if (!m_dragging || mouse->buttons() == Qt::NoButton || m_avatar->geometry().contains(mouse->pos()))

@@ -18,6 +18,7 @@ struct AppMenu;
 class CLoadingWnd;
 class CTRVMainMenu;
 class CTRVWebMainWindow;
+class CCardsIntroducePage;
 class KXAvatar;
 class KXChatShell;
 class KXFileInfo;
@@ -159,7 +160,7 @@ private:
     QMap<Menuitems, CLoadingWnd *> m_loadingWnds;
     QTimer *m_flashTimer = nullptr;
     qint64 m_flashStart = 0;
-    QWidget *m_cardPage = nullptr;
+    CCardsIntroducePage *m_cardPage = nullptr;
     FileOpener m_fileOpener;
     std::shared_ptr<ClassLogInfo> m_logAppender;
     LoggerView *m_loggerView = nullptr;

@@ -1,6 +1,16 @@
 #include "business/shell/KXClientMainWindowParts.h"
 
+#include "business/contacts/CFriendsInfoPage.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
+
+QWidget *KXClientMainWindowParts::createContactsPage()
+{
+    auto *page = new CFriendsInfoPage;
+    QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page,
+                     &CFriendsInfoPage::on_pushMessage);
+    return page;
+}
 
 void KXClientMainWindowParts::setRestartArguments(const QStringList &arguments)
 {
