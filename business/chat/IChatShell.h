@@ -24,7 +24,12 @@ class IChatShell
 public:
     enum UIEvent : unsigned {
         ShowSession = 1001,
+        UnreadTotal = 1004,
+        NoticesRead = 1005,
+        OpenWebTab = 1006,
+        AgentUpdated = 1014,
         PageKeyPressed = 1017,
+        RecordOperation = 1019,
         WorkStatusChanged = 1027,
     };
 
