@@ -1,5 +1,7 @@
 #include "business/chat/ConversationViews.h"
 
+#include "business/chat/CHistoryMessageList.h"
+
 #include <QWidget>
 
 namespace {
@@ -17,6 +19,9 @@ ConversationViews placeholders()
         auto *view = new QWidget;
         view->setProperty("noticeType", noticeType);
         return view;
+    };
+    views.historyTranscript = [](ChatSession *, QWidget *parent) -> IHistoryTranscript * {
+        return new CHistoryMessageList(parent);
     };
     return views;
 }
@@ -36,6 +41,8 @@ void ConversationViews::install(const ConversationViews &views)
         merged.chatView = views.chatView;
     if (views.noticeView)
         merged.noticeView = views.noticeView;
+    if (views.historyTranscript)
+        merged.historyTranscript = views.historyTranscript;
     merged.setChatStick = views.setChatStick;
     merged.hideSendArea = views.hideSendArea;
     merged.focusInput = views.focusInput;

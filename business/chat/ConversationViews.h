@@ -4,9 +4,11 @@
 
 #include <functional>
 
+class ChatSession;
+class IHistoryTranscript;
 class QWidget;
 
-// The widgets of the message page that other parts of the client make: the
+// The widgets of the message page and the history window that other parts of the client make: the
 // chat view of a conversation, the notice views of the message centre, the
 // announcement strip and the customer-service phone pop-up. The client
 // installs its makers at start-up; without one the page uses plain
@@ -32,6 +34,11 @@ struct ConversationViews
     std::function<QWidget *(QWidget *parent)> announcement;
     std::function<void(QWidget *announcement)> updateAnnouncement;
     std::function<QWidget *()> servicePhoneWindow;
+
+    // A transcript view of the history window for the session, parented to
+    // parent (the window owns it through its widget); without one the
+    // window shows plain text rows.
+    std::function<IHistoryTranscript *(ChatSession *session, QWidget *parent)> historyTranscript;
 
     static void install(const ConversationViews &views);
     static const ConversationViews &current();

@@ -41,7 +41,9 @@ public:
     // May be called from any thread; the shell delivers on the GUI thread.
     virtual void notifyUIEvent(unsigned code, const KXEventMessage &message) = 0;
     virtual QWidget *mainWindow() const = 0; // null before the main window exists
-    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) = 0;
+    // Shows the conversation's history window in a page dialog, loading the
+    // day; GUI thread.
+    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
 
     // Not owned; null restores the built-in fallback.
     static void install(IChatShell *shell);
