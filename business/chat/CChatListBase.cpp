@@ -48,6 +48,7 @@ const char kMenuStyle[] = "QMenu{border:1px solid #d3dce6;margin:0px;padding:0px
                           "QMenu::item{height:30px;padding-left:15px;}"
                           "QMenu::item:selected{background-color:#c8e5fb;}";
 
+constexpr int kRowHeight = 60;
 constexpr int kMenuWidth = 80;
 constexpr int kMenuRowHeight = 30;
 constexpr int kBusinessGroupNotices = 200;
@@ -187,6 +188,9 @@ CKXListItem *CChatListBase::addSessionItem(ChatSession *session)
     const SessionBusiType kind = session->busiType();
     const bool groupRoom = session->getType() == KXSessionRoom && (kind == SessionUnion || kind == SessionGroupRoom);
     item->setItemType(groupRoom ? ItemGroupRoom : ItemConversation);
+    // A row height of its own spares the view asking the style for each of
+    // thousands of rows whenever the list is sorted again.
+    item->setSizeHint(QSize(m_list->width(), kRowHeight));
     m_sessionItems.append(item);
     m_list->addItem(item);
     item->setRecency(m_list->count());

@@ -439,6 +439,7 @@ void CMsgChatList::reopen(CKXListItem *item, ChatSession *session)
     item->setHidden(false);
     session->setIsHidden(false);
     loadSessionDetail(session->getID(), true);
+    m_sharedManager->refreshWidgets();
 }
 
 void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
@@ -493,8 +494,6 @@ void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
     default:
         break;
     }
-    if (m_sharedManager)
-        m_sharedManager->refreshWidgets();
 }
 
 void CMsgChatList::on_pushMessage(PushMessage pm)
