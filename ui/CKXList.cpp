@@ -181,6 +181,9 @@ bool CKXList::moveToUnstuckTop(CKXListItem *target, int rowIndex)
     }
     if (top == rowIndex)
         return true;
+    // A move keeps the row's selection and lets the view lay out once.
+    if (model()->moveRow(QModelIndex(), rowIndex, QModelIndex(), top))
+        return true;
     const bool current = currentItem() == target;
     const bool selected = target->isSelected();
     takeItem(rowIndex);
