@@ -341,13 +341,20 @@ void CChatListBase::markCurrentSessionRead()
     ChatSession *session = sessionId.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
     if (!session)
         return;
+    markSessionRead(session);
+}
+
+void CChatListBase::markSessionRead(ChatSession *session)
+{
+    // The business-group notices are read one by one on their cards: their
+    // conversation keeps counting the ones not read yet.
     if (session->busiType() == SessionPush && session->subType() == kBusinessGroupNotices) {
         int unread = 0;
+        const QString key = QStringLiteral("Readed");
+        const QString group = QStringLiteral("business");
         for (const PushMessage &notice : getPushMessages(kBusinessGroupNotices)) {
             const KXMessage *message = notice.sourceMessage;
-            const QString key = QStringLiteral("Readed");
-            if (message && message->containsExtendParam(key, QStringLiteral("business"))
-                && !message->getExtendParam(key, QStringLiteral("business")).toBool())
+            if (message && message->containsExtendParam(key, group) && !message->getExtendParam(key, group).toBool())
                 ++unread;
         }
         session->setInc(unread);

@@ -36,6 +36,9 @@ public:
     CKXListItem *currentListItem() const { return m_currentItem; }
     void hideListItem(CKXListItem *item);
     CKXListItem *addFixedItem(int type, int stickRank);
+    // Clears the session's unread count (for the business-group notices: the
+    // count of those not read yet) and saves the session.
+    static void markSessionRead(ChatSession *session);
 
     CKXList *list() const { return m_list; }
     CLineEditSearch *searchEdit() const { return m_searchEdit; }

@@ -20,7 +20,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXAppPaths.h"
-#include "platform/core/KXMessage.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssEvent.h"
@@ -44,32 +43,14 @@ const char kButtonStyle[] = "QPushButton{border:0px;background-color:#F4FAFF;}"
 const char kButtonTextStyle[] = "QLabel{color:#20A0FF;font:12px;border:0px;background-color:transparent;}";
 const QString kNewsCode = QStringLiteral("1008");
 constexpr int kIconSize = 24;
-constexpr int kBusinessGroupNotices = 200;
 
-// Notice types and the stack index of their views, in the order their
-// stored notices are loaded.
-const QList<QPair<int, int>> kNoticePages = {
-    {300, CMsgChatPage::PageSystem}, {100, CMsgChatPage::PageDeal}, {500, CMsgChatPage::PageDAK},
-    {600, CMsgChatPage::PageZIB},    {200, CMsgChatPage::PageBusiGroup},
-};
+// The notice types in the order their views load their stored notices.
+const int kNoticeLoadOrder[] = {300, 100, 500, 600, 200};
 
 void saveSession(const KXSession &session)
 {
     if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
         store->SaveSession(session);
-}
-
-int unreadBusinessGroupNotices()
-{
-    int unread = 0;
-    const QString key = QStringLiteral("Readed");
-    const QString group = QStringLiteral("business");
-    for (const PushMessage &notice : getPushMessages(kBusinessGroupNotices)) {
-        const KXMessage *message = notice.sourceMessage;
-        if (message && message->containsExtendParam(key, group) && !message->getExtendParam(key, group).toBool())
-            ++unread;
-    }
-    return unread;
 }
 
 } // namespace
@@ -153,8 +134,8 @@ void CMsgChatPage::InitWindow()
             Qt::QueuedConnection);
     const ConversationViews &views = ConversationViews::current();
     if (views.loadNoticeHistory) {
-        for (const auto &page : kNoticePages)
-            views.loadNoticeHistory(page.first, m_noticeViews.value(page.first));
+        for (int noticeType : kNoticeLoadOrder)
+            views.loadNoticeHistory(noticeType, m_noticeViews.value(noticeType));
     }
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             &CMsgChatPage::onEventMessage);
@@ -317,11 +298,7 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
                     m_stack->addWidget(view);
             }
         }
-        if (session->busiType() == SessionPush && session->subType() == kBusinessGroupNotices)
-            session->setInc(unreadBusinessGroupNotices());
-        else
-            session->setInc(0);
-        saveSession(*session);
+        CChatListBase::markSessionRead(session);
     }
     if (!view)
         return;
