@@ -64,7 +64,12 @@ CHistoryRecord::CHistoryRecord(QString sessionId, QWidget *parent)
 {
     m_session = ChatSession::getSession(m_sessionId);
     if (!m_session) {
-        m_ownSession = std::make_shared<ChatSession>();
+        // A loose session owns the messages filed in it: the last of the
+        // window and a day task still running frees them with it.
+        m_ownSession = std::shared_ptr<ChatSession>(new ChatSession, [](ChatSession *session) {
+            session->clearMessages();
+            delete session;
+        });
         m_ownSession->setID(m_sessionId);
         m_session = m_ownSession.get();
     }
@@ -81,6 +86,9 @@ CHistoryRecord::CHistoryRecord(QString sessionId, QWidget *parent)
 CHistoryRecord::~CHistoryRecord()
 {
     delete m_calendar;
+    // The transcript views show the session's messages: they go first.
+    delete m_stack;
+    m_ownSession.reset();
 }
 
 CHistoryRecord *CHistoryRecord::showInDialog(const QString &sessionId, const QDate &day, const QString &title)
