@@ -158,7 +158,41 @@ void CKXList::setListItemMsgTop(int rowIndex)
             other->setRecency(other->getRecency() + 1);
     }
     target->setRecency(1);
-    sortRows();
+    if (!moveToUnstuckTop(target, rowIndex))
+        sortRows();
+}
+
+bool CKXList::moveToUnstuckTop(CKXListItem *target, int rowIndex)
+{
+    // Sorting makes the view lay out every row again, which costs a long
+    // list more than the move itself. A row of the sorted order that became
+    // the most recent only moves under the stuck rows, so it is moved alone
+    // when the rows above it show that order. A row with a widget set by
+    // the client would lose the widget when taken out: it is sorted.
+    if (target->getStickRank() != 0 || QListWidget::itemWidget(target))
+        return false;
+    int top = 0;
+    while (top < rowIndex && listItem(top) && listItem(top)->getStickRank() > 0)
+        ++top;
+    for (int i = top; i < rowIndex; ++i) {
+        CKXListItem *other = listItem(i);
+        if (!other || other->getStickRank() != 0)
+            return false;
+    }
+    if (top == rowIndex)
+        return true;
+    // A move keeps the row's selection and lets the view lay out once.
+    if (model()->moveRow(QModelIndex(), rowIndex, QModelIndex(), top))
+        return true;
+    const bool current = currentItem() == target;
+    const bool selected = target->isSelected();
+    takeItem(rowIndex);
+    insertItem(top, target);
+    if (current)
+        setCurrentItem(target);
+    else if (selected)
+        target->setSelected(true);
+    return true;
 }
 
 void CKXList::setListItem2Top(int)

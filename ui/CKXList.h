@@ -81,6 +81,7 @@ protected:
 private:
     CKXListItem *listItem(int row) const;
     void sortRows();
+    bool moveToUnstuckTop(CKXListItem *target, int rowIndex); // false: sort instead
 
     bool m_drawExtraMark = false;
     IListItemWidgetData *m_itemData = nullptr;

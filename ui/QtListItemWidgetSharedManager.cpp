@@ -26,6 +26,7 @@ QtListItemWidgetSharedManager::QtListItemWidgetSharedManager(QListWidget *list)
     QAbstractItemModel *model = m_list->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &QtListItemWidgetSharedManager::refreshWidgets);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &QtListItemWidgetSharedManager::refreshWidgets);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &QtListItemWidgetSharedManager::refreshWidgets);
     connect(model, &QAbstractItemModel::layoutChanged, this, &QtListItemWidgetSharedManager::refreshWidgets);
     // Scrolling moves the viewport's children with the rows: the placed
     // widgets need not be checked then.

@@ -1,5 +1,7 @@
 #include "business/chat/IChatShell.h"
 
+#include "business/chat/CHistoryRecord.h"
+
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
@@ -9,7 +11,7 @@
 namespace {
 
 // Stands in until the shell is there: the own user of the context service,
-// no events, no windows.
+// no events, no main window.
 class ContextOnlyShell : public IChatShell
 {
 public:
@@ -27,7 +29,6 @@ public:
     void setWorkStatus(int) override {}
     void notifyUIEvent(unsigned, const KXEventMessage &) override {}
     QWidget *mainWindow() const override { return nullptr; }
-    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
 };
 
 ContextOnlyShell g_fallback;
@@ -44,4 +45,9 @@ IChatShell *IChatShell::current()
 {
     IChatShell *shell = g_shell.loadAcquire();
     return shell ? shell : &g_fallback;
+}
+
+void IChatShell::showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)
+{
+    CHistoryRecord::showInDialog(sessionId, day, title);
 }

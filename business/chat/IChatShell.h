@@ -24,7 +24,12 @@ class IChatShell
 public:
     enum UIEvent : unsigned {
         ShowSession = 1001,
+        UnreadTotal = 1004,
+        NoticesRead = 1005,
+        OpenWebTab = 1006,
+        AgentUpdated = 1014,
         PageKeyPressed = 1017,
+        RecordOperation = 1019,
         WorkStatusChanged = 1027,
     };
 
@@ -36,7 +41,9 @@ public:
     // May be called from any thread; the shell delivers on the GUI thread.
     virtual void notifyUIEvent(unsigned code, const KXEventMessage &message) = 0;
     virtual QWidget *mainWindow() const = 0; // null before the main window exists
-    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) = 0;
+    // Shows the conversation's history window in a page dialog, loading the
+    // day; GUI thread.
+    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
 
     // Not owned; null restores the built-in fallback.
     static void install(IChatShell *shell);

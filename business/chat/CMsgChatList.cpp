@@ -1,0 +1,583 @@
+#include "business/chat/CMsgChatList.h"
+
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiService.h"
+#include "business/api/ServiceOrganInfo.h"
+#include "business/api/ServiceSessionListBody.h"
+#include "business/chat/CListItemWidgetData.h"
+#include "business/chat/ChatListItemWidget.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ConversationViews.h"
+#include "business/chat/CStickMsgItem.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionOperations.h"
+#include "business/contacts/CFriendsImpl.h"
+#include "business/context/DataContext.h"
+#include "business/context/RunConfig.h"
+#include "business/services/RosterProvider.h"
+#include "business/widgets/CLineEditSearch.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/KXMessage.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXList.h"
+#include "ui/CKXListItem.h"
+#include "ui/QtListItemWidgetSharedManager.h"
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMutex>
+#include <QScrollBar>
+#include <QSet>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+std::function<QList<ChatSession *>()> g_sessionListProvider;
+
+struct CMsgChatList::DetailTasks
+{
+    QMutex mutex;
+    QSet<QString> queued;
+    bool cancelled = false;
+};
+
+namespace {
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QList<ChatSession *> *fetchServiceSessions()
+{
+    auto *sessions = new QList<ChatSession *>;
+    ApiResponse<ServiceSessionListBody> response;
+    ApiService::instance()->getServiceSessionList(&response);
+    if (!response.isSuccess())
+        return sessions;
+    for (const ServiceSession &record : response.getBody().list) {
+        if (record.roomId.isEmpty())
+            continue;
+        ChatSession *session = ChatSession::getSession(record.roomId);
+        if (!session) {
+            session = new ChatSession;
+            session->setType(KXSessionRoom);
+            session->setID(record.roomId);
+            const QString last = QString::number(std::max(record.userLastMsgTime, record.csLastMsgTime));
+            session->setLastTime(last.left(10).toULongLong());
+        }
+        session->setUserDBId(QString::number(record.userId));
+        session->setNick(record.nickName);
+        session->setOrganShotName(record.organAbbr);
+        session->setOrganId(QString::number(record.organId));
+        if (KXUser *user = RosterProvider::instance()->getUserByDbId(record.userId, session->getID(), false)) {
+            session->setAvatar(user->getAvatar());
+            if (record.isSelf != 0) {
+                session->setBuid(record.buID.isEmpty() ? user->getID() : record.buID);
+                session->setUnionId(QString::number(record.grpID));
+            }
+        }
+        sessions->append(session);
+    }
+    return sessions;
+}
+
+bool containsAll(const QString &text, const QStringList &words)
+{
+    for (const QString &word : words) {
+        if (!text.contains(word, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+bool isOwnUser(const QString &userId)
+{
+    return !userId.isEmpty() && userId == IChatShell::current()->myself().buId;
+}
+
+} // namespace
+
+CMsgChatList::CMsgChatList(QWidget *parent, const MsgChatListSettings &settings)
+    : CChatListBase(parent)
+    , m_settings(settings)
+    , m_detailTasks(std::make_shared<DetailTasks>())
+{
+    m_updateTimer.setInterval(m_settings.detailDelayMs);
+    connect(&m_updateTimer, &QTimer::timeout, this, &CMsgChatList::on_updateTimeOut);
+    connect(searchEdit(), &QLineEdit::textChanged, this, &CMsgChatList::onSearchItem);
+    initList();
+
+    m_sharedManager = new QtListItemWidgetSharedManager(list());
+    m_sharedManager->setItemUseSharedHandler([](QListWidgetItem *item) {
+        auto *row = dynamic_cast<CKXListItem *>(item);
+        return row && (row->getItemType() == ItemConversation || row->getItemType() == ItemGroupRoom);
+    });
+    CKXList *rows = list();
+    m_sharedManager->setItemWidgetFactory([rows](QListWidgetItem *item) -> QWidget * {
+        return item ? new ChatListItemWidget(rows) : nullptr;
+    });
+    m_sharedManager->setItemWidgetDataHandler([](QListWidgetItem *item, QWidget *widget) {
+        auto *row = dynamic_cast<CKXListItem *>(item);
+        auto *content = qobject_cast<ChatListItemWidget *>(widget);
+        if (!row || !content || row->getSessionID().isEmpty())
+            return;
+        content->setListItem(row);
+        content->updateContent();
+    });
+}
+
+CMsgChatList::~CMsgChatList()
+{
+    {
+        QMutexLocker locker(&m_detailTasks->mutex);
+        m_detailTasks->cancelled = true;
+    }
+    // The provider reads this list's rows.
+    g_sessionListProvider = nullptr;
+    delete m_servicePhoneWnd;
+}
+
+void CMsgChatList::initList()
+{
+    m_itemData = new CListItemWidgetData;
+    list()->setItemData(m_itemData);
+    list()->setDrawExtraMark(true);
+
+    const bool singleGroup = !KXConfiger::instance()->getSingleGroup().isEmpty();
+    if ((!singleGroup || DataContext::organType() == TRV_ORGANIZE_SCOPE_FIRST) && !DataContext::isServiceStaff()) {
+        addServiceItem();
+        BackgroundWorker::instance()->startWithSlot(
+                []() -> QString * {
+                    ChatSession *service = getServiceSession();
+                    return service ? new QString(service->getID()) : nullptr;
+                },
+                this, &CMsgChatList::onServiceSessionFound);
+    }
+
+    auto *strip = new QWidget(mainFrame());
+    strip->setObjectName(QStringLiteral("AnnMain"));
+    strip->setStyleSheet(QStringLiteral("background-color: rgb(255, 249, 212);"));
+    auto *grid = new QGridLayout(strip);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(10, 0, 0, 0);
+    mainLayout()->insertWidget(1, strip);
+    const ConversationViews &views = ConversationViews::current();
+    if (views.announcement) {
+        m_announcement = views.announcement(strip);
+        m_announcement->setObjectName(QStringLiteral("msgAnnouncement"));
+        m_announcement->setFixedHeight(30);
+        m_announcement->hide();
+        grid->addWidget(m_announcement, 0, 0);
+        if (views.updateAnnouncement) {
+            QWidget *announcement = m_announcement;
+            auto update = views.updateAnnouncement;
+            connect(this, &CMsgChatList::sg_Show, announcement, [update, announcement] { update(announcement); });
+        }
+    }
+
+    connect(list()->verticalScrollBar(), &QScrollBar::valueChanged, this, &CMsgChatList::on_scrollbarValueChanged);
+    loadSessionList();
+}
+
+QList<ChatSession *> CMsgChatList::listedSessions()
+{
+    const int excluded = KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService;
+    QList<ChatSession *> sessions;
+    for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
+        auto *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
+        if (!session || session->isHidden())
+            continue;
+        const SessionBusiType kind = session->busiType();
+        if (kind == SessionPlain || kind == excluded || (kind == SessionPush && session->subType() == 0))
+            continue;
+        sessions.append(session);
+    }
+    return sessions;
+}
+
+void CMsgChatList::loadSessionList()
+{
+    if (DataContext::isServiceStaff()) {
+        BackgroundWorker::instance()->startWithSlot(fetchServiceSessions, this, &CMsgChatList::loadSessions);
+        return;
+    }
+    loadSessions(new QList<ChatSession *>(listedSessions()));
+}
+
+void CMsgChatList::loadSessions(void *passed)
+{
+    auto *given = static_cast<QList<ChatSession *> *>(passed);
+    if (!given)
+        return;
+    QList<ChatSession *> sessions = *given;
+    ensureSystemPushSession();
+    std::stable_sort(sessions.begin(), sessions.end(), [](ChatSession *a, ChatSession *b) {
+        return a->getLastTime() > b->getLastTime();
+    });
+    int detailed = 0;
+    for (ChatSession *session : qAsConst(sessions)) {
+        if (session->isHidden())
+            continue;
+        addSessionItem(session);
+        if (detailed < m_settings.detailBatch) {
+            ++detailed;
+            if (ChatSession::getSession(session->getID()))
+                startDetailTask(session->getID());
+        }
+    }
+    // Objects the context does not hold are filed as copies and freed here:
+    // afterwards only the context's objects are used. An object given twice
+    // is freed once.
+    QSet<ChatSession *> freed;
+    for (ChatSession *session : qAsConst(sessions)) {
+        if (freed.contains(session) || context()->GetSession(session->getID()) == session)
+            continue;
+        if (!context()->GetSession(session->getID()))
+            context()->OnAddSession(*session);
+        freed.insert(session);
+        delete session;
+    }
+    g_sessionListProvider = [this] { return collectSessionSnapshots(); };
+    delete given;
+}
+
+QList<ChatSession *> CMsgChatList::collectSessionSnapshots()
+{
+    QList<ChatSession *> sessions;
+    for (int row = 0; row < list()->count(); ++row) {
+        auto *item = dynamic_cast<CKXListItem *>(list()->item(row));
+        if (!item || item->isHidden() || item->getStickRank() > 0 || item->getSessionID().isEmpty())
+            continue;
+        ChatSession *session = ChatSession::getSession(item->getSessionID());
+        if (!session || session->busiType() == SessionPlain || session->busiType() == SessionPush)
+            continue;
+        if (auto *widget = qobject_cast<ChatListItemWidget *>(item->getWidget()))
+            session->setPic(widget->grabAvatar());
+        sessions.append(session);
+    }
+    return sessions;
+}
+
+void CMsgChatList::startDetailTask(const QString &sessionId)
+{
+    std::shared_ptr<DetailTasks> tasks = m_detailTasks;
+    {
+        QMutexLocker locker(&tasks->mutex);
+        if (tasks->cancelled || tasks->queued.contains(sessionId))
+            return;
+        tasks->queued.insert(sessionId);
+    }
+    QThreadPool::globalInstance()->start([tasks, sessionId] {
+        bool cancelled;
+        {
+            QMutexLocker locker(&tasks->mutex);
+            cancelled = tasks->cancelled;
+        }
+        if (!cancelled) {
+            loadSessionDetail(sessionId, false);
+            if (ChatSession *session = ChatSession::getSession(sessionId)) {
+                ChatSession changed;
+                changed.copyWithoutMessages(*session);
+                context()->OnUpdateSession(changed, 0);
+            }
+        }
+        QMutexLocker locker(&tasks->mutex);
+        tasks->queued.remove(sessionId);
+    });
+}
+
+int CMsgChatList::detailTasksQueued() const
+{
+    QMutexLocker locker(&m_detailTasks->mutex);
+    return m_detailTasks->queued.size();
+}
+
+void CMsgChatList::onServiceSessionFound(void *found)
+{
+    std::unique_ptr<QString> sessionId(static_cast<QString *>(found));
+    if (!sessionId)
+        return;
+    if (CKXListItem *row = getServiceItem())
+        row->setSessionID(*sessionId);
+}
+
+void CMsgChatList::on_scrollbarValueChanged(int)
+{
+    m_updateTimer.stop();
+    m_updateTimer.start();
+}
+
+void CMsgChatList::on_updateTimeOut()
+{
+    m_updateTimer.stop();
+    QListWidgetItem *top = list()->itemAt(QPoint(0, 0));
+    int qualified = 0;
+    for (int row = top ? list()->row(top) : list()->count(); row < list()->count() && qualified < m_settings.detailBatch;
+         ++row) {
+        auto *item = dynamic_cast<CKXListItem *>(list()->item(row));
+        if (!item || item->getSessionID().isEmpty() || item->getItemType() == ItemService || item->isHidden())
+            continue;
+        ++qualified;
+        auto *session = static_cast<ChatSession *>(findSession(item->getSessionID()));
+        if (session && !session->isDetailLoad())
+            startDetailTask(session->getID());
+    }
+}
+
+void CMsgChatList::onStickItem(bool bStick)
+{
+    list()->setListItemStick(list()->currentRow(), bStick);
+    if (auto *item = dynamic_cast<CKXListItem *>(list()->currentItem())) {
+        if (auto *widget = qobject_cast<ChatListItemWidget *>(item->getWidget()))
+            widget->setMaskVisible(bStick);
+    }
+}
+
+void CMsgChatList::onSearchItem(QString text)
+{
+    m_searchKeys = text.split(QLatin1Char(' '));
+    for (CKXListItem *item : qAsConst(m_sessionItems))
+        item->setHidden(isItemFilteredOut(item));
+    m_sharedManager->refreshWidgets();
+}
+
+bool CMsgChatList::isItemFilteredOut(CKXListItem *item)
+{
+    auto *session = static_cast<ChatSession *>(findSession(item->getSessionID()));
+    if (!session || session->isHidden())
+        return true;
+    if (session->busiType() == SessionPush)
+        return !containsAll(m_itemData->getTitle(item), m_searchKeys);
+    return !(containsAll(session->getName(), m_searchKeys) || containsAll(session->organShotName(), m_searchKeys)
+             || containsAll(session->unionName(), m_searchKeys));
+}
+
+CKXListItem *CMsgChatList::createListItem(const QString &sessionId)
+{
+    auto *item = new CKXListItem;
+    item->setSessionID(sessionId);
+    return item;
+}
+
+void CMsgChatList::showEvent(QShowEvent *event)
+{
+    emit sg_Show();
+    requestStickOrgan();
+    emit sg_notifyMsgNumber();
+    CChatListBase::showEvent(event);
+}
+
+CKXListItem *CMsgChatList::closeCurrentSession()
+{
+    auto *row = dynamic_cast<CKXListItem *>(list()->currentItem());
+    if (row && row->getItemType() != ItemReserved) {
+        if (ChatSession *session = ChatSession::getSession(row->getSessionID())) {
+            session->setInc(0);
+            session->setIsHidden(true);
+            context()->OnUpdateSession(*session, 0);
+            emit sg_notifyMsgNumber();
+        }
+        emit sg_closeSession(row);
+    }
+    m_currentItem = dynamic_cast<CKXListItem *>(list()->currentItem());
+    return m_currentItem;
+}
+
+void CMsgChatList::selectListItem(CKXListItem *item)
+{
+    m_currentItem = item;
+    markCurrentSessionRead();
+    emit sg_notifyMsgNumber();
+}
+
+int CMsgChatList::getTotalUnreadCount()
+{
+    markCurrentSessionRead();
+    list()->viewport()->update();
+    int total = 0;
+    for (CKXListItem *item : qAsConst(m_sessionItems)) {
+        if (!item->isHidden())
+            total += m_itemData->getUnreadCount(item);
+    }
+    if (CKXListItem *service = getServiceItem()) {
+        if (ChatSession *session = ChatSession::getSession(service->getSessionID()))
+            total += int(session->getInc());
+    }
+    return total;
+}
+
+void CMsgChatList::clearCurrentItem()
+{
+    m_currentItem = nullptr;
+    list()->setCurrentItem(nullptr);
+}
+
+bool CMsgChatList::isExcludedKind(int kind) const
+{
+    return kind == (KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService);
+}
+
+void CMsgChatList::moveToTop(CKXListItem *item)
+{
+    item->setHidden(false);
+    list()->setListItemMsgTop(list()->row(item));
+    list()->scrollToTop();
+}
+
+void CMsgChatList::reopen(CKXListItem *item, ChatSession *session)
+{
+    item->setHidden(false);
+    session->setIsHidden(false);
+    loadSessionDetail(session->getID(), true);
+    m_sharedManager->refreshWidgets();
+}
+
+void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
+{
+    CChatListBase::onEventMessage(type, msg);
+    if (type == IChatShell::AgentUpdated) {
+        requestStickOrgan();
+        return;
+    }
+    ChatSession *session = ChatSession::getSession(msg.getID());
+    if (!session)
+        return;
+    CKXListItem *row = findSessionItem(session->getID());
+    switch (type) {
+    case KXPlatformEvent::MessageAdded: {
+        KXMessage *message = session->getMessage(msg.getInfoString());
+        if (!message || !message->getIsShow())
+            return;
+        // A message the user sent from another client leaves a closed
+        // conversation closed.
+        if (session->isHidden() && isOwnUser(message->getSenderId()))
+            return;
+        if (!row)
+            row = addSessionItem(session);
+        if (session->isHidden())
+            reopen(row, session);
+        if (row->getItemType() == ItemService && !row->isSelected()) {
+            if (auto *fixed = qobject_cast<CStickMsgItem *>(list()->itemWidget(row)))
+                fixed->setUnreadDot(int(session->getInc()));
+        }
+        emit sg_notifyMsgNumber();
+        row->update();
+        list()->setListItemMsgTop(list()->row(row));
+        break;
+    }
+    case KXPlatformEvent::SessionAdded:
+        if (row) {
+            moveToTop(row);
+        } else if (!session->isHidden() && !isExcludedKind(session->busiType())) {
+            moveToTop(addSessionItem(session));
+        }
+        break;
+    case IChatShell::ShowSession:
+        if (!row) {
+            row = addSessionItem(session);
+            moveToTop(row);
+        }
+        if (session->isHidden())
+            reopen(row, session);
+        OnItemClicked(row);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMsgChatList::on_pushMessage(PushMessage pm)
+{
+    if (ChatSession *session = getPushSession(pm.noticeType, true)) {
+        CKXListItem *row = findSessionItem(session->getID());
+        if (!row)
+            row = addSessionItem(session);
+        moveToTop(row);
+        row->update();
+        if (session->isHidden()) {
+            session->setIsHidden(false);
+            if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+                store->SaveSession(*session);
+        }
+        m_sharedManager->refreshWidgets();
+    }
+    emit sg_notifyMsgNumber();
+}
+
+void CMsgChatList::OnItemWidgetClicked(int type)
+{
+    if (type == ItemStickOrgan) {
+        if (CKXListItem *row = getStickOrganItem())
+            emit sg_chatItemClicked(row);
+        return;
+    }
+    if (type != ItemService)
+        return;
+    if (TRV::RunConfig::instance()->isSingleGroup()) {
+        on_pushButtonServiceTel_clicked(ItemService, QCursor::pos());
+        return;
+    }
+    CKXListItem *row = getServiceItem();
+    if (row) {
+        KXEventMessage event;
+        event.setOptionEnum(5);
+        IChatShell::current()->notifyUIEvent(IChatShell::RecordOperation, event);
+        emit sg_chatItemClicked(row);
+    }
+    selectListItem(row);
+    list()->setCurrentItem(row);
+}
+
+void CMsgChatList::on_pushButtonServiceTel_clicked(int type, QPoint pos)
+{
+    if (type != ItemService)
+        return;
+    if (!m_servicePhoneWnd) {
+        const ConversationViews &views = ConversationViews::current();
+        if (!views.servicePhoneWindow)
+            return;
+        m_servicePhoneWnd = views.servicePhoneWindow();
+    }
+    m_servicePhoneWnd->move(pos);
+    m_servicePhoneWnd->show();
+}
+
+void CMsgChatList::requestStickOrgan()
+{
+    BackgroundWorker::instance()->startWithSlot(
+            [] {
+                auto *response = new ApiResponse<ServiceOrganInfo>;
+                ApiService::instance()->getStickOrgan(response);
+                return response;
+            },
+            this, &CMsgChatList::on_apiGetStickOrgan_finished);
+}
+
+void CMsgChatList::on_apiGetStickOrgan_finished(void *respon)
+{
+    std::unique_ptr<ApiResponse<ServiceOrganInfo>> response(static_cast<ApiResponse<ServiceOrganInfo> *>(respon));
+    if (!response || !response->isSuccess())
+        return;
+    const ServiceOrganInfo &body = response->getBody();
+    if (body.organ.id <= 0 || !KXConfiger::instance()->getSingleGroup().isEmpty())
+        return;
+    CFriendsImpl::instance()->OnSaveOrganize(body.organ);
+    CFriendsImpl::instance()->OnSaveUser(body.user);
+    DataContext::setStickOrgan(body);
+    if (CKXListItem *row = getStickOrganItem()) {
+        if (auto *fixed = qobject_cast<CStickMsgItem *>(list()->itemWidget(row)))
+            fixed->refresh();
+    } else {
+        addStickOrganItem();
+    }
+}

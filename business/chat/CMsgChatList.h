@@ -1,0 +1,98 @@
+#pragma once
+
+#include "business/chat/CChatListBase.h"
+#include "business/services/PushMessage.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CListItemWidgetData;
+class ChatSession;
+
+// The recent conversations as the page bridge sees them, installed by the
+// message page's conversation list when it loads and removed when it goes.
+// Empty until then; call it on the GUI thread (it grabs row widgets).
+extern std::function<QList<ChatSession *>()> g_sessionListProvider;
+
+// Waits that tests shorten; the defaults are the product's.
+struct MsgChatListSettings
+{
+    int detailDelayMs = 1000;  // after scrolling stops, details of the visible rows load
+    int detailBatch = 15;      // sessions whose details load at once (at load, per scroll)
+};
+
+// The message page's conversation list: which sessions are listed (stuck
+// rows, then by recency), their rows kept in step with messages, notices and
+// session events, the search, closing, the two fixed rows, lazy loading of
+// session details, and the unread total. GUI thread only.
+//
+// Detail loading runs on the global thread pool. A session is never queued
+// twice while its task waits, and tasks that have not started when the list
+// goes are dropped.
+class CMsgChatList : public CChatListBase
+{
+    Q_OBJECT
+public:
+    explicit CMsgChatList(QWidget *parent = nullptr, const MsgChatListSettings &settings = MsgChatListSettings());
+    ~CMsgChatList() override;
+
+    int getTotalUnreadCount();
+    void clearCurrentItem();
+    CKXListItem *getServiceItem() const { return findItemByType(ItemService); }
+    CKXListItem *getStickOrganItem() const { return findItemByType(ItemStickOrgan); }
+    CKXListItem *addServiceItem() { return addFixedItem(ItemService, 1); }
+    CKXListItem *addStickOrganItem() { return addFixedItem(ItemStickOrgan, 2); }
+
+    // The sessions a user who is not customer-service staff gets listed.
+    static QList<ChatSession *> listedSessions();
+    QList<ChatSession *> collectSessionSnapshots();
+    int detailTasksQueued() const; // started and not yet finished
+
+signals:
+    void sg_Show();
+
+public slots:
+    void onStickItem(bool bStick);
+    void onSearchItem(QString text);
+    void loadSessions(void *list);
+    void on_scrollbarValueChanged(int value);
+    void on_updateTimeOut();
+    void on_pushMessage(PushMessage pm);
+    void on_apiGetStickOrgan_finished(void *respon);
+    void on_pushButtonServiceTel_clicked(int type, QPoint pos) override;
+    void onEventMessage(uint type, KXEventMessage msg) override;
+    void OnItemWidgetClicked(int type) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    CKXListItem *closeCurrentSession() override;
+    void selectListItem(CKXListItem *item) override;
+    bool isItemFilteredOut(CKXListItem *item) override;
+    CKXListItem *createListItem(const QString &sessionId) override;
+
+private slots:
+    void onServiceSessionFound(void *sessionId);
+
+private:
+    struct DetailTasks;
+
+    void initList();
+    void loadSessionList();
+    void requestStickOrgan();
+    void startDetailTask(const QString &sessionId);
+    void moveToTop(CKXListItem *item);
+    void reopen(CKXListItem *item, ChatSession *session);
+    bool isExcludedKind(int kind) const;
+
+    MsgChatListSettings m_settings;
+    QTimer m_updateTimer;
+    CListItemWidgetData *m_itemData = nullptr;
+    QWidget *m_servicePhoneWnd = nullptr;
+    QWidget *m_announcement = nullptr;
+    QStringList m_searchKeys;
+    std::shared_ptr<DetailTasks> m_detailTasks;
+};

@@ -1,0 +1,253 @@
+#include "business/chat/CHistoryRecord.h"
+
+#include "business/api/MsgRecordsBody.h"
+#include "business/chat/CHistoryMessageList.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ISessionHistoryStore.h"
+#include "business/chat/TextMessage.h"
+#include "business/services/KXCodecImpl.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/chat/KXSqliteHistoryStore.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kMessagesPath = QStringLiteral("/trv2/rms004");
+const QDate kDay(2026, 3, 10);
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+quint64 at(const QDate &day, const QTime &time)
+{
+    return quint64(QDateTime(day, time).toMSecsSinceEpoch());
+}
+
+QStringList shown(CHistoryRecord &window, int page)
+{
+    return static_cast<CHistoryMessageList *>(window.transcript(page))->shownIds();
+}
+
+QString dayReply(const QString &id, quint64 time, const QString &text)
+{
+    const QString body = QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"%1\",\"content\":{\"text\":\"%2\"}}")
+                                 .arg(id, text);
+    const QJsonObject record{{QStringLiteral("timePeg"), qint64(time)},
+                             {QStringLiteral("sengderJid"), QStringLiteral("200@kx.test")},
+                             {QStringLiteral("body"), body}};
+    return KXApiTestTools::reply(QStringLiteral("200"),
+                                 QJsonObject{{QStringLiteral("msgList"), QJsonArray{record}}});
+}
+
+} // namespace
+
+class tst_CHistoryRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void dayView();
+    void tabsAndReturn();
+    void calendarBounds();
+    void keywordSearch_data();
+    void keywordSearch();
+    void emptyKeyword();
+    void unknownSessionAndEarlyClose();
+
+private:
+    void store(const QString &id, unsigned type, quint64 time, const QString &text = QString());
+
+    QTemporaryDir m_dir;
+    KXSqliteHistoryStore *m_store = nullptr;
+    KXJsonApiFake m_fake;
+    QString m_room;
+};
+
+void tst_CHistoryRecord::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), 5222);
+    m_store = new KXSqliteHistoryStore(m_dir.filePath(QStringLiteral("history.db")));
+    KXPlatform::instance()->init(new KXStubBusiProcess, m_store, new KXCodecImpl);
+    ISessionHistoryStore::install(m_store);
+    KXLoginInfo login;
+    login.setID(QStringLiteral("100"));
+    context()->OnSetLoginInfo(login);
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+
+    // The stored history of one room: the chosen day from its first second
+    // to its last, and its neighbours.
+    m_room = QStringLiteral("tev_1_history@muc.kx.test");
+    store(QStringLiteral("before"), 2, at(kDay.addDays(-1), QTime(23, 59, 59)), QStringLiteral("Hello before"));
+    store(QStringLiteral("midnight"), 2, at(kDay, QTime(0, 0)), QStringLiteral("Hello world"));
+    store(QStringLiteral("picture"), 5, at(kDay, QTime(9, 0)));
+    store(QStringLiteral("file"), 6, at(kDay, QTime(10, 0)));
+    store(QStringLiteral("late"), 2, at(kDay, QTime(23, 59, 59)), QStringLiteral("see you, hello"));
+    store(QStringLiteral("next"), 2, at(kDay.addDays(1), QTime(0, 0)), QStringLiteral("Hello next"));
+    ChatSession room;
+    room.setID(m_room);
+    context()->OnAddSession(room);
+    // The fixture's SQLite connection belongs to this thread: the stored
+    // messages are loaded here, before any day task runs.
+    QCOMPARE(context()->LoadKXMessages(m_room).size(), 6);
+}
+
+void tst_CHistoryRecord::init()
+{
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json,
+                            dayReply(QStringLiteral("server"), at(kDay, QTime(12, 0)), QStringLiteral("from server"))));
+}
+
+void tst_CHistoryRecord::store(const QString &id, unsigned type, quint64 time, const QString &text)
+{
+    TextMessage message;
+    message.setID(id);
+    message.setSessionId(m_room);
+    message.setType(type);
+    message.setTime(time);
+    if (!text.isEmpty())
+        message.setText(text);
+    m_store->SaveMessage(message);
+}
+
+void tst_CHistoryRecord::dayView()
+{
+    CHistoryRecord window(m_room);
+    window.searchDateMsgs(kDay, 0);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelCalendarVal"))->text(), QStringLiteral("2026-03-10"));
+    // Stored messages and the server's day, from the first second of the
+    // day up to (not including) the next midnight.
+    QTRY_COMPARE(shown(window, CHistoryRecord::TabAll),
+                 QStringList({"midnight", "picture", "file", "server", "late"}));
+    QCOMPARE(shown(window, CHistoryRecord::TabFile), QStringList({"file"}));
+    QCOMPARE(shown(window, CHistoryRecord::TabPic), QStringList({"picture"}));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kMessagesPath).first().value("day").toString(),
+             QStringLiteral("2026-03-10"));
+
+    // Another day replaces the tabs.
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    window.searchDateMsgs(kDay.addDays(1), 0);
+    QTRY_COMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"next"}));
+    QCOMPARE(shown(window, CHistoryRecord::TabPic), QStringList());
+}
+
+void tst_CHistoryRecord::tabsAndReturn()
+{
+    CHistoryRecord window(m_room);
+    QCOMPARE(window.stack()->currentIndex(), int(CHistoryRecord::TabAll));
+    window.findChild<QPushButton *>(QStringLiteral("pushButtonFile"))->click();
+    QCOMPARE(window.stack()->currentIndex(), int(CHistoryRecord::TabFile));
+
+    auto *key = window.findChild<QLineEdit *>(QStringLiteral("lineEditPopUpSearchKey"));
+    key->setText(QStringLiteral("Hello"));
+    window.findChild<QPushButton *>(QStringLiteral("pushButtonPopUpSearch"))->click();
+    QCOMPARE(window.stack()->currentIndex(), int(CHistoryRecord::PageSearch));
+    QVERIFY(!shown(window, CHistoryRecord::PageSearch).isEmpty());
+    // Back to the tab whose button is checked; the result is cleared.
+    window.findChild<QPushButton *>(QStringLiteral("pushButtonReturn"))->click();
+    QCOMPARE(window.stack()->currentIndex(), int(CHistoryRecord::TabFile));
+    QVERIFY(shown(window, CHistoryRecord::PageSearch).isEmpty());
+}
+
+void tst_CHistoryRecord::calendarBounds()
+{
+    CHistoryRecord window(m_room);
+    QCalendarWidget *calendar = window.calendar();
+    QCOMPARE(calendar->minimumDate(), QDate(2017, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate::currentDate());
+
+    window.show();
+    window.findChild<QPushButton *>(QStringLiteral("pushButtonCalendar"))->click();
+    QVERIFY(calendar->isVisible());
+    emit calendar->clicked(kDay);
+    QVERIFY(!calendar->isVisible()); // hidden before the day loads
+    QTRY_COMPARE(shown(window, CHistoryRecord::TabAll),
+                 QStringList({"midnight", "picture", "file", "server", "late"}));
+}
+
+void tst_CHistoryRecord::keywordSearch_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("found");
+
+    QTest::newRow("word") << "Hello" << QStringList({"before", "midnight", "next"});
+    QTest::newRow("other letter case") << "HELLO" << QStringList();
+    QTest::newRow("inside a text") << "you, h" << QStringList({"late"});
+    QTest::newRow("nothing") << "absent" << QStringList();
+}
+
+void tst_CHistoryRecord::keywordSearch()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, found);
+    CHistoryRecord window(m_room);
+    window.searchDateMsgs(kDay, 0);
+    QTRY_VERIFY(!shown(window, CHistoryRecord::TabAll).isEmpty());
+    window.findChild<QLineEdit *>(QStringLiteral("lineEditPopUpSearchKey"))->setText(keyword);
+    QTest::keyClick(window.findChild<QLineEdit *>(QStringLiteral("lineEditPopUpSearchKey")), Qt::Key_Return);
+    QCOMPARE(shown(window, CHistoryRecord::PageSearch), found);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelSearchNum"))->text(),
+             QStringLiteral("已搜索到%1条消息记录").arg(found.size()));
+}
+
+void tst_CHistoryRecord::emptyKeyword()
+{
+    CHistoryRecord window(m_room);
+    KXBoxAnswerer answerer;
+    window.findChild<QPushButton *>(QStringLiteral("pushButtonPopUpSearch"))->click();
+    QCOMPARE(answerer.titles, QStringList({"搜索"}));
+    QCOMPARE(answerer.texts, QStringList({"请输入搜索关键字"}));
+    QCOMPARE(window.stack()->currentIndex(), int(CHistoryRecord::TabAll));
+}
+
+void tst_CHistoryRecord::unknownSessionAndEarlyClose()
+{
+    const QString unknown = QStringLiteral("tev_1_unknown@muc.kx.test");
+    {
+        CHistoryRecord window(unknown);
+        QVERIFY(window.session());
+        QVERIFY(!context()->GetSession(unknown));
+        window.searchDateMsgs(kDay, 0);
+        QTRY_COMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"server"}));
+    }
+    // The window goes while its day task waits for the server.
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Hang,
+                            dayReply(QStringLiteral("slow"), at(kDay, QTime(8, 0)), QStringLiteral("slow")), 1));
+    {
+        CHistoryRecord window(unknown);
+        const int before = m_fake.requests(kMessagesPath).size();
+        window.searchDateMsgs(kDay, 0);
+        QTRY_COMPARE(m_fake.requests(kMessagesPath).size(), before + 1);
+    }
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    QVERIFY(!context()->GetSession(unknown));
+}
+
+QTEST_MAIN(tst_CHistoryRecord)
+#include "tst_CHistoryRecord.moc"
