@@ -1,7 +1,12 @@
 #include "business/context/RunConfig.h"
 
 #include "platform/core/KXAppPaths.h"
+#include "platform/os/KXCrashHandler.h"
+#include "platform/os/KXDebugger.h"
 #include "platform/services/KXConfiger.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace TRV {
 
@@ -17,9 +22,19 @@ const char kSitePrefix[] = "kx.trv.client/";
 
 } // namespace
 
+RunConfig::RunConfig()
+{
+    KXConfiger::instance()->setDebugMode(KXDebugger::isDebuggerPresent());
+}
+
 void RunConfig::setConfigFile(const QString &file)
 {
     m_configFile = file;
+    // The host loads its configuration before the application object exists,
+    // when Qt cannot name the program's folder yet.
+    if (!QCoreApplication::instance())
+        KXAppPaths::setAppDir(QFileInfo(KXCrashHandler::executableDumpDir()).path());
+    KXConfiger::instance()->setVersionCode(m_versionCode);
     KXConfiger::instance()->init(KXAppPaths::path(QStringLiteral("config/") + file));
     KXConfiger::instance()->setAppKey(appKey());
 }

@@ -21,7 +21,6 @@ class RunConfig
 public:
     static RunConfig *instance(); // lives until the process exits
 
-    RunConfig() = default;
     RunConfig(const RunConfig &other) = default;
     RunConfig &operator=(const RunConfig &other) = default;
 
@@ -37,10 +36,19 @@ public:
     const std::function<IBusiProcess *()> &busiProcessFactory() const { return m_busiProcessFactory; }
     void setBusiProcessFactory(std::function<IBusiProcess *()> factory) { m_busiProcessFactory = std::move(factory); }
 
+    // The build's version number, compared with the update service's; set
+    // before setConfigFile(), which hands it to the configuration.
+    int versionCode() const { return m_versionCode; }
+    void setVersionCode(int code) { m_versionCode = code; }
+    // The build's file version ("1.2.3.4"), the application's version.
+    const QString &fileVersion() const { return m_fileVersion; }
+    void setFileVersion(const QString &version) { m_fileVersion = version; }
+
     const QString &configFile() const { return m_configFile; }
     // Also loads the file from the folder "config" of the application
-    // directory (creating it when missing) and publishes appKey() to the
-    // configuration, where the one-login-per-account guard finds it.
+    // directory (creating it when missing), hands versionCode() to the
+    // configuration and publishes appKey() there, where the
+    // one-login-per-account guard finds it.
     void setConfigFile(const QString &file);
     const QString &rcModule() const { return m_rcModule; }
     void setRcModule(const QString &module) { m_rcModule = module; }
@@ -61,11 +69,15 @@ public:
     static QString appKey();
 
 private:
+    RunConfig(); // takes the debug mode from an attached debugger
+
     std::function<QWidget *()> m_mainWindowFactory;
     std::function<QDialog *()> m_loginDialogFactory;
     std::function<QDialog *()> m_aboutDialogFactory;
     std::function<void(QCoreApplication *)> m_appInitHandler;
     std::function<IBusiProcess *()> m_busiProcessFactory;
+    int m_versionCode = 0;
+    QString m_fileVersion;
     QString m_configFile;
     QString m_rcModule;
     QString m_webPackagePath;

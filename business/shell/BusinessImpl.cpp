@@ -3,9 +3,16 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/chat/ChatMessage.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/KXSessionListManager.h"
+#include "business/chat/SessionDetail.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/RosterProvider.h"
+#include "business/shell/EventMessageReceiver.h"
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXEventMessage.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
@@ -17,6 +24,11 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcShell, "kx.business.shell")
+Q_LOGGING_CATEGORY(lcTrv, "trv")
+
+constexpr unsigned kNoticeMessage = 12;
+constexpr unsigned kReadReceipt = 16;
+constexpr unsigned kReadStateChanged = 1013; // UI event: a message was read
 
 const QString kBusiness = QStringLiteral("business");
 
@@ -72,10 +84,6 @@ QString BusinessImpl::alreadyLoggedInText()
 
 bool BusinessImpl::AppLogin(QString &error)
 {
-    const QString avatarFolder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
-    if (!avatarFolder.isEmpty())
-        KXBusiUtils::ClearDir(avatarFolder);
-
     KXLoginInfo *info = m_context ? m_context->GetLoginInfo() : nullptr;
     if (!info) {
         error = QStringLiteral("获取登录配置失败!");
@@ -131,6 +139,11 @@ bool BusinessImpl::AppLogin(QString &error)
     }
 
     fillOwnUser(self, body, account);
+    // Only now is the user's own folder known; before, the context may still
+    // name nobody, or the account of an earlier attempt.
+    const QString avatarFolder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    if (!avatarFolder.isEmpty() && !body.user.bindPhone.isEmpty())
+        KXBusiUtils::ClearDir(avatarFolder);
     KXOrganize organ;
     organ.setID(QString::number(body.organ.id));
     organ.setName(body.organ.organName);
@@ -189,11 +202,19 @@ bool BusinessImpl::LoadBusiData(QString &error)
     return true;
 }
 
-void BusinessImpl::OnLogin() {}
+void BusinessImpl::OnLogin()
+{
+    if (m_context)
+        m_context->DefineList(QStringLiteral("Session"), new KXSessionListManager);
+}
 
 void BusinessImpl::OnAddSession(KXSession *session)
 {
-    Q_UNUSED(session)
+    if (!session)
+        return;
+    if (session->getType() == 0 && session->getName().isEmpty())
+        qCInfo(lcTrv).noquote() << "session no name: " + session->getID();
+    loadSessionDetail(session->getID(), false);
 }
 
 void BusinessImpl::OnBatchSession(QMap<QString, KXSession> sessions)
@@ -203,13 +224,63 @@ void BusinessImpl::OnBatchSession(QMap<QString, KXSession> sessions)
 
 bool BusinessImpl::PreProcessMessage(KXMessage *message)
 {
-    Q_UNUSED(message)
+    if (!message || ChatSession::busiTypeOf(message->getSessionId()) == SessionPlain)
+        return false;
+    auto *chat = static_cast<ChatMessage *>(message);
+    KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
+    const QString senderUser = message->getExtendParam(QStringLiteral("userId"), kBusiness).toString();
+    if (message->getType() == kNoticeMessage && message->getSessionId().contains(QLatin1String("zibprojectroom_"))
+        && self && senderUser == self->getExtendParam(QStringLiteral("userId"), kBusiness).toString())
+        return false;
+
+    if (message->getType() == kReadReceipt) {
+        ChatSession *session = ChatSession::getSession(message->getSessionId());
+        ChatMessage *read = session ? session->getMessage(chat->msgKey()) : nullptr;
+        const QString reader = message->getSenderId();
+        if (read && containsRoommate(read, reader) && !containsReadmate(read, reader)) {
+            read->setReadmates(read->readmates() + QLatin1Char(',') + reader);
+            KXEventMessage event;
+            event.setID(message->getSessionId());
+            event.setInfoString(read->getID());
+            EventMessageReceiver::instance()->notifyUIEvent(kReadStateChanged, event);
+        }
+        return false; // receipts are never stored
+    }
+
+    if (message->getType() == kNoticeMessage) {
+        const bool mine = self && self->getID() == message->getSenderId();
+        switch (chat->subtype()) {
+        case 0:
+            message->setIsShow(true);
+            break;
+        case 1:
+            message->setIsShow(mine);
+            break;
+        case 2:
+            message->setIsShow(!mine);
+            break;
+        default:
+            message->setIsShow(false);
+            break;
+        }
+    }
     return true;
 }
 
 void BusinessImpl::OnAddMessage(KXMessage *message)
 {
-    Q_UNUSED(message)
+    if (!message)
+        return;
+    ChatSession *session = ChatSession::getSession(message->getSessionId());
+    if (!session)
+        return;
+    session->setExtendInfo(message, true);
+    const auto *chat = static_cast<const ChatMessage *>(message);
+    const int userId = chat->userId().toInt();
+    KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
+    if (userId > 0 && (!self || message->getSenderId() != self->getID()) && chat->userId() != session->userDBId())
+        RosterProvider::instance()->getUserAsync(userId, QString(), false);
+    session->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(session->getID()));
 }
 
 bool BusinessImpl::PreProcessNotifyMessage(KXMessage *message)

@@ -105,6 +105,16 @@ QMap<QString, KXMessage> DefaultPersistenceService::LoadMessage(QString sessionI
     return result;
 }
 
+bool DefaultPersistenceService::replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep)
+{
+    return init()->replaceSessionMessages(sessionId, keep);
+}
+
+bool DefaultPersistenceService::saveMessages(const QList<KXMessage> &messages)
+{
+    return init()->saveMessages(messages);
+}
+
 void DefaultPersistenceService::clearMessages(const QString &sessionId)
 {
     init()->clearMessages(sessionId);

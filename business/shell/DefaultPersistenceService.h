@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/chat/ISessionHistoryStore.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/services/KXSecretBox.h"
 
@@ -22,7 +23,7 @@ class MessageDB;
 //
 // Threads: any thread; the message store is made once, on the first session
 // or message operation, from the own user the context knows at that moment.
-class DefaultPersistenceService : public IDataPersitenceService
+class DefaultPersistenceService : public IDataPersitenceService, public ISessionHistoryStore
 {
 public:
     // context (not owned) names the own user for the message store.
@@ -38,6 +39,9 @@ public:
     void DeleteSession(const KXSession &session) override;
     void SaveMessage(const KXMessage &message) override;
     QMap<QString, KXMessage> LoadMessage(QString sessionId, int count) override;
+
+    bool replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep) override;
+    bool saveMessages(const QList<KXMessage> &messages) override;
 
     void DeleteLoginInfo(const QString &id);
     void clearMessages(const QString &sessionId);

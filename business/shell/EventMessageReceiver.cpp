@@ -1,7 +1,73 @@
 #include "business/shell/EventMessageReceiver.h"
 
+#include "business/chat/ChatMessage.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionOperations.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/shell/PushMessageReceiver.h"
+#include "business/shell/SoundPlayer.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kNoticeMessage = 12;
+// The room service's own name in a room.
+const QString kServiceSender = QStringLiteral("systemmucuser");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+void saveMessage(const KXMessage &message)
+{
+    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+        store->SaveMessage(message);
+}
+
+void saveSession(const KXSession &session)
+{
+    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+        store->SaveSession(session);
+}
+
+// A room notice of another member: what it says about the room is applied
+// here, once, whatever window shows it.
+void applyRoomNotice(ChatSession *session, ChatMessage *message)
+{
+    const QString kind = message->businessType();
+    if (kind == QLatin1String("muc_addmember")) {
+        session->setDetailLoad(false); // the room's details are fetched again
+    } else if (kind == QLatin1String("muc_removemember")) {
+        // A member announces only its own leaving; removing anybody else is
+        // the service's word, never another member's.
+        const QString removed = message->linkNo();
+        if (removed == message->getSenderId() || message->getSenderId() == kServiceSender)
+            session->removeUser(removed);
+    } else if (kind == QLatin1String("stickRoom")) {
+        KXUser *sender = context()->GetUser(message->getSenderId());
+        message->setText(QStringLiteral("%1请求置顶聊天").arg(sender ? sender->getNick() : QString()));
+        message->setLinkText(QStringLiteral("同意"));
+        saveMessage(*message);
+    }
+}
+
+} // namespace
 
 EventMessageReceiver *EventMessageReceiver::instance()
 {
@@ -14,7 +80,11 @@ EventMessageReceiver *EventMessageReceiver::instance()
 EventMessageReceiver::EventMessageReceiver()
 {
     KXPlatform::instance()->Register(this, SLOT(on_message_event(uint, KXEventMessage)));
+    PushMessageReceiver::instance(); // exists before the first push event
+    m_sounds = std::make_unique<SoundPlayer>();
 }
+
+EventMessageReceiver::~EventMessageReceiver() = default;
 
 void EventMessageReceiver::notifyUIEvent(uint code, KXEventMessage event)
 {
@@ -23,8 +93,75 @@ void EventMessageReceiver::notifyUIEvent(uint code, KXEventMessage event)
 
 void EventMessageReceiver::on_message_event(uint type, KXEventMessage event)
 {
-    // Push notices have a receiver of their own.
-    if (type == KXPlatformEvent::NoticeAdded)
+    switch (type) {
+    case KXPlatformEvent::NoticeAdded:
+        PushMessageReceiver::instance()->on_message_event(type, event);
         return;
+    case KXPlatformEvent::MessageAdded:
+        if (!onMessageAdded(event.getID(), event.getInfoString()))
+            return;
+        break;
+    case KXPlatformEvent::ImConnected:
+        joinServiceRoom();
+        break;
+    case KXPlatformEvent::MessageUpdated:
+        if (!onMessageUpdated(event.getID(), event.getInfoString()))
+            return;
+        break;
+    default:
+        break;
+    }
     emit eventReceived(type, event);
+}
+
+bool EventMessageReceiver::onMessageAdded(const QString &sessionId, const QString &messageId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
+    if (!message)
+        return false;
+    if (message->getSenderId() == ownId())
+        return true;
+    if (!session->isPmsoundMute())
+        m_sounds->playMessageSound();
+    if (message->getType() == kNoticeMessage)
+        applyRoomNotice(session, message);
+    return true;
+}
+
+bool EventMessageReceiver::onMessageUpdated(const QString &sessionId, const QString &messageId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
+    if (!message)
+        return false;
+    session->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    saveSession(*session);
+
+    const QString roommates = message->roommates();
+    if (roommates.isEmpty())
+        return true;
+    QStringList members = session->members();
+    std::sort(members.begin(), members.end());
+    QStringList named = roommates.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString own = ownId();
+    if (!named.contains(own))
+        named.append(own);
+    // Compared as written: the same members in another order count as a
+    // change too, which costs one reload of the room's details.
+    if (members.join(QLatin1Char(',')) != named.join(QLatin1Char(','))) {
+        loadSessionDetail(sessionId, true);
+        context()->OnUpdateSession(*session, KXPlatformEvent::SessionMembersChanged);
+    }
+    return true;
+}
+
+void EventMessageReceiver::joinServiceRoom()
+{
+    if (DataContext::isServiceStaff())
+        return;
+    ChatSession *room = getServiceSession();
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (room && im)
+        im->CreateSession(*room);
 }

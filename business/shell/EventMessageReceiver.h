@@ -4,10 +4,19 @@
 
 #include <QObject>
 
+#include <memory>
+
+class SoundPlayer;
+
 // The client's one entry for the platform's numbered events: it receives them
-// on the GUI thread and re-emits each as eventReceived(), which windows
-// connect to. Windows post their own events (codes from 1001 on) through
-// notifyUIEvent(), so listeners see both kinds on one signal.
+// on the GUI thread, does what must happen once per event whatever window is
+// open (alert sounds, room notices, stored session state, push notices), and
+// re-emits each as eventReceived(), which windows connect to. Windows post
+// their own events (codes from 1001 on) through notifyUIEvent(), so
+// listeners see both kinds on one signal.
+//
+// Push notices (event 23) go to the push receiver only. A message event
+// whose session or message the context does not hold is dropped unsignalled.
 //
 // Threads: made on the GUI thread (the first instance() call, before the
 // first login); eventReceived() for platform events is emitted there.
@@ -16,6 +25,7 @@ class EventMessageReceiver : public QObject
     Q_OBJECT
 public:
     static EventMessageReceiver *instance(); // lives until the process exits
+    ~EventMessageReceiver() override;
 
     // Emits eventReceived(code, event) at once, on the caller's thread.
     void notifyUIEvent(uint code, KXEventMessage event);
@@ -28,4 +38,10 @@ public slots:
 
 private:
     EventMessageReceiver();
+
+    bool onMessageAdded(const QString &sessionId, const QString &messageId);
+    bool onMessageUpdated(const QString &sessionId, const QString &messageId);
+    void joinServiceRoom();
+
+    std::unique_ptr<SoundPlayer> m_sounds;
 };

@@ -25,6 +25,14 @@ public:
     bool clearMessages(const QString &sessionId);
     bool removeMessage(const QString &id);
 
+    // Each in one transaction on a connection of its own: all or nothing.
+    // A writer on another connection waits for it (SQLite's busy wait).
+    bool saveMessages(const QList<KXMessage> &messages);
+    bool replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep);
+
 protected:
     void registerTables() override;
+
+private:
+    bool inTransaction(const QString &clearSessionId, const QList<KXMessage> &messages);
 };

@@ -11,9 +11,26 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString kRestart = QStringLiteral("restart");
+const QString kSkipUpdate = QStringLiteral("skip_update");
+const QString kLogout = QStringLiteral("logout");
+
+// What a restart appends; an instance restarting again drops them so that
+// they do not pile up.
+bool isAddedByRestart(const QString &argument)
+{
+    return argument.startsWith(kRestart) || argument == kSkipUpdate || argument == kLogout;
+}
+
+} // namespace
 
 bool StartupLogin::waitUntil(const std::function<bool()> &done, int seconds, int stepMs)
 {
@@ -23,10 +40,15 @@ bool StartupLogin::waitUntil(const std::function<bool()> &done, int seconds, int
     for (;;) {
         if (QCoreApplication::closingDown())
             return false;
-        if (onAppThread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, stepMs);
-        else
+        if (onAppThread) {
+            // A nested loop for one step: it sleeps until an event comes and
+            // delivers it, where processEvents() would return at once.
+            QEventLoop loop;
+            QTimer::singleShot(stepMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
             QThread::msleep(stepMs);
+        }
         if (done())
             return true;
         if (deadline.hasExpired())
@@ -41,6 +63,8 @@ bool StartupLogin::loginWithToken(const QString &token, int waitSeconds)
     QObject scope;
     QObject::connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, &scope,
                      [&](uint type, const KXEventMessage &) {
+                         if (seen)
+                             return;
                          if (type != KXPlatformEvent::LoginSucceeded && type != KXPlatformEvent::LoginFailed)
                              return;
                          succeeded = type == KXPlatformEvent::LoginSucceeded;
@@ -57,8 +81,7 @@ bool StartupLogin::loginWithToken(const QString &token, int waitSeconds)
 bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory)
 {
     EventMessageReceiver::instance();
-    KXRestartHandover::Content handover;
-    KXRestartHandover::take(arguments, &handover);
+    const KXRestartHandover::Content handover = StartupLogin::handover(arguments);
     if (!handover.token.isEmpty() && loginWithToken(handover.token))
         return true;
     if (!dialogFactory)
@@ -74,16 +97,50 @@ bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog
     return accepted;
 }
 
+KXRestartHandover::Content StartupLogin::handover(const QStringList &arguments, const QString &folder)
+{
+    KXRestartHandover::Content content;
+    int newest = -1;
+    for (int i = arguments.size() - 1; i >= 0 && newest < 0; --i) {
+        const QString &argument = arguments.at(i);
+        if (KXRestartHandover::isHandoverArgument(argument)) {
+            if (KXRestartHandover::take({argument}, &content, folder))
+                newest = i;
+            continue;
+        }
+        if (!argument.startsWith(kRestart))
+            continue;
+        const QStringList parts = argument.split(QLatin1Char('|'));
+        if (parts.size() == 2 && !parts.at(1).isEmpty()) {
+            content.token = parts.at(1);
+            newest = i;
+        }
+    }
+    for (int i = 0; i < newest; ++i)
+        KXRestartHandover::discard(arguments.at(i), folder);
+    return content;
+}
+
+QString StartupLogin::loggedArguments(const QStringList &arguments)
+{
+    QString text;
+    for (const QString &argument : arguments) {
+        text += argument.startsWith(kRestart) ? kRestart : argument;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
 QStringList StartupLogin::restartArguments(const QStringList &ownArguments, const QString &token)
 {
     QStringList arguments;
-    for (const QString &argument : ownArguments) {
-        if (!KXRestartHandover::isHandoverArgument(argument))
-            arguments.append(argument);
+    for (int i = 0; i < ownArguments.size(); ++i) {
+        if (i == 0 || !isAddedByRestart(ownArguments.at(i)))
+            arguments.append(ownArguments.at(i));
     }
-    arguments.append(QStringLiteral("skip_update"));
+    arguments.append(kSkipUpdate);
     if (token.isEmpty()) {
-        arguments.append(QStringLiteral("logout"));
+        arguments.append(kLogout);
         return arguments;
     }
     KXRestartHandover::Content content;

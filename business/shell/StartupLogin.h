@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/shell/KXRestartHandover.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,21 +24,33 @@ public:
     StartupLogin() = delete;
 
     // Waits until done() holds (true), or until the time has passed or the
-    // application is closing down (false). On the application's thread it
-    // processes events while it waits.
+    // application is closing down (false); done() is asked after each step.
+    // On the application's thread it runs the event loop while it waits
+    // (events are delivered, nothing spins); elsewhere it sleeps.
     static bool waitUntil(const std::function<bool()> &done, int seconds, int stepMs);
 
-    // Logs in with the access token and waits for the outcome; true on the
-    // login-succeeded event.
+    // Logs in with the access token and waits for the outcome: the first
+    // login event decides, true when it is the login-succeeded event.
     static bool loginWithToken(const QString &token, int waitSeconds = kTokenWaitSeconds);
+
+    // What the command line hands over to this instance. The newest wins:
+    // the last hand-over argument whose file can be read, or the last
+    // "restart|<token>" argument; the files of older hand-overs are removed
+    // unread. Bare "restart" and other forms hand over nothing.
+    static KXRestartHandover::Content handover(const QStringList &arguments,
+                                               const QString &folder = KXRestartHandover::defaultFolder());
+
+    // The command line as the log shows it: one argument a line, and an
+    // argument beginning with "restart" as "restart" alone.
+    static QString loggedArguments(const QStringList &arguments);
 
     // The whole step; dialogFactory makes the login dialog (owned here while
     // it runs). True when logged in.
     static bool run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory);
 
     // The arguments of the next instance after a logout: the own ones (the
-    // program first, earlier hand-overs left out), "skip_update", and either
-    // a hand-over of the token or "logout". Empty when the hand-over cannot be
-    // written.
+    // program first; what earlier restarts added left out, so nothing piles
+    // up), "skip_update", and either a hand-over of the token or "logout".
+    // Empty when the hand-over cannot be written.
     static QStringList restartArguments(const QStringList &ownArguments, const QString &token);
 };

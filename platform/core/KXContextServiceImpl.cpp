@@ -530,6 +530,12 @@ QHash<QString, KXMessage *> KXContextServiceImpl::GetAllNotifyMessage()
     return m_context->getAllNotifyMessage();
 }
 
+void KXContextServiceImpl::OnDelNotifyMessage(KXMessage *message)
+{
+    if (message)
+        m_context->delNotifyMessage(message->getID());
+}
+
 void KXContextServiceImpl::OnDelNotifyMessage(const QString &id)
 {
     m_context->delNotifyMessage(id);

@@ -87,7 +87,7 @@ public:
     void OnBatchNotifyMessage() override;
     KXMessage *GetNotifyMessage(const QString &id) override;
     QHash<QString, KXMessage *> GetAllNotifyMessage() override;
-    using IContextService::OnDelNotifyMessage;
+    void OnDelNotifyMessage(KXMessage *message) override; // deletes it
     virtual void OnDelNotifyMessage(const QString &id);
     void OnPubSub(QHash<QString, QVariant> fields) override;
     void OnRosterPresence(bool online, const QString &userId, const QString &resource) override;

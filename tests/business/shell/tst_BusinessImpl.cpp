@@ -69,10 +69,21 @@ void tst_BusinessImpl::cleanup()
 
 void tst_BusinessImpl::loginFillsContextAndTakesAccount()
 {
+    // Pictures of an earlier run: the user's own avatars go, another user's stay.
+    const QString own = m_dir.filePath(QStringLiteral("rec/files/13800138000/avatar/old.png"));
+    const QString other = m_dir.filePath(QStringLiteral("rec/files/13900139000/avatar/old.png"));
+    for (const QString &path : {own, other}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
     setLogin(QStringLiteral("13800138000"), 0);
     QString error;
     QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+    QVERIFY(!QFile::exists(own));
+    QVERIFY(QFile::exists(other));
 
     QCOMPARE(DataContext::getMyself().id, 10231);
     QCOMPARE(DataContext::getAccessToken(), kCannedToken);

@@ -7,10 +7,15 @@
 #include "platform/services/KXSecretBox.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QProcess>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +40,49 @@ KXMessage message(const QString &id, const QString &session, qint64 time)
     return m;
 }
 
+const char kWriterVariable[] = "KX_PERSISTENCE_WRITER_FOLDER";
+constexpr int kWriterBatch = 400;
+
+QList<KXMessage> batch(const QString &prefix, const QString &session, int count)
+{
+    QList<KXMessage> messages;
+    for (int i = 0; i < count; ++i)
+        messages << message(QStringLiteral("%1-%2").arg(prefix).arg(i), session, 1000 + i);
+    return messages;
+}
+
+// Runs a SQL statement on the message store of user u7 in organisation 41,
+// as another program would.
+bool runRaw(const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(KXAppPaths::path(QStringLiteral("localdb/41_u7_msgs.db")));
+        ok = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
+
+// A writer that is killed: saves batches without end, saying after each one
+// how many it has stored.
+int runWriter(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    KXTestEnv::useAppDir(qEnvironmentVariable(kWriterVariable));
+    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    self->setID(QStringLiteral("writer"));
+    self->setOrgId(QStringLiteral("9"));
+    DefaultPersistenceService service(KXPlatform::instance()->getContextService());
+    for (int round = 0;; ++round) {
+        if (!service.saveMessages(batch(QStringLiteral("r%1").arg(round), QStringLiteral("s"), kWriterBatch)))
+            return 3;
+        std::printf("%d\n", round + 1);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 class tst_DefaultPersistenceService : public QObject
@@ -51,6 +99,9 @@ private slots:
     void deleteLoginInfo();
     void messages();
     void sessions();
+    void batchesAreAllOrNothing();
+    void messageStoreMadeOnceByTwoThreads();
+    void killedWriterLeavesOpenableStore();
 
 private:
     // The raw password column of the account, as another program would read it.
@@ -230,5 +281,91 @@ void tst_DefaultPersistenceService::sessions()
     QVERIFY(reopened.isSessionLoadSuccessful());
 }
 
-QTEST_GUILESS_MAIN(tst_DefaultPersistenceService)
+void tst_DefaultPersistenceService::batchesAreAllOrNothing()
+{
+    QVERIFY(m_service->saveMessages(batch(QStringLiteral("a"), QStringLiteral("batch"), 3)));
+    QCOMPARE(m_service->LoadMessage(QStringLiteral("batch"), 0).size(), 3);
+
+    // A row the file refuses half-way through a batch.
+    QVERIFY(runRaw(QStringLiteral("create trigger refuse before insert on kx_message when new.id = 'bad' "
+                                  "begin select raise(abort, 'refused'); end")));
+    QList<KXMessage> failing = batch(QStringLiteral("b"), QStringLiteral("batch"), 2);
+    failing << message(QStringLiteral("bad"), QStringLiteral("batch"), 5000);
+    QVERIFY(!m_service->saveMessages(failing));
+    QVERIFY(!m_service->replaceSessionMessages(QStringLiteral("batch"), failing));
+    QCOMPARE(m_service->LoadMessage(QStringLiteral("batch"), 0).keys(), (QStringList{"a-0", "a-1", "a-2"}));
+
+    QVERIFY(m_service->replaceSessionMessages(QStringLiteral("batch"), failing.mid(0, 2)));
+    QCOMPARE(m_service->LoadMessage(QStringLiteral("batch"), 0).keys(), (QStringList{"b-0", "b-1"}));
+    QVERIFY(runRaw(QStringLiteral("drop trigger refuse")));
+}
+
+void tst_DefaultPersistenceService::messageStoreMadeOnceByTwoThreads()
+{
+    // A user seen for the first time: the store's file is new, whichever
+    // thread asks first.
+    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    self->setID(QStringLiteral("u8"));
+    DefaultPersistenceService service(KXPlatform::instance()->getContextService(), *m_box);
+    QSemaphore start;
+    QList<QThread *> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads << QThread::create([&service, &start, t] {
+            start.acquire();
+            service.SaveMessage(message(QStringLiteral("t%1").arg(t), QStringLiteral("race"), t));
+        });
+        threads.last()->start();
+    }
+    start.release(2);
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(30000));
+        delete thread;
+    }
+    self->setID(QStringLiteral("u7"));
+    QCOMPARE(service.LoadMessage(QStringLiteral("race"), 0).keys(), (QStringList{"t0", "t1"}));
+    QVERIFY(!service.isSessionLoadSuccessful());
+}
+
+void tst_DefaultPersistenceService::killedWriterLeavesOpenableStore()
+{
+    QTemporaryDir folder;
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kWriterVariable), folder.path());
+    writer.setProcessEnvironment(environment);
+    writer.start(QCoreApplication::applicationFilePath(), QStringList());
+    // Killed while it is in the middle of its later batches.
+    QByteArray said;
+    while (said.count('\n') < 3 && writer.waitForReadyRead(30000))
+        said += writer.readAllStandardOutput();
+    QVERIFY2(said.count('\n') >= 3, writer.readAllStandardError().constData());
+    writer.kill();
+    QVERIFY(writer.waitForFinished(30000));
+
+    const QString file = folder.filePath(QStringLiteral("localdb/9_writer_msgs.db"));
+    QVERIFY(QFile::exists(file));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("pragma integrity_check")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(query.exec(QStringLiteral("select count(*) from kx_message")) && query.next());
+        const int rows = query.value(0).toInt();
+        QVERIFY(rows >= 3 * kWriterBatch);
+        QCOMPARE(rows % kWriterBatch, 0); // whole batches only
+        QVERIFY(query.exec(QStringLiteral("insert into kx_message (id, session_id) values ('after', 's')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("after"));
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kWriterVariable))
+        return runWriter(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_DefaultPersistenceService test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_DefaultPersistenceService.moc"

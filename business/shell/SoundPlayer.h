@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class KxMp3Player;
+
+// The alert sounds, files of the folder "sound" of the application
+// directory. A sound that does not interrupt is skipped while another plays.
+// A missing mp3 falls back to the ".wav" file of the same name played by the
+// audio page, when that page exists.
+//
+// Threads: GUI thread. The first player constructed is the process's one;
+// after the application is about to quit nothing plays any more.
+class SoundPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    SoundPlayer();
+    ~SoundPlayer() override;
+
+    static SoundPlayer *instance(); // null before the first one and once it is gone
+
+    void playMessageSound(); // does not interrupt
+    void playInquirySound();
+    void playQuoteSound();
+    void playOrderSound();
+    void play(const QString &path, bool interrupt);
+
+    const QString &lastSound() const { return m_lastSound; } // the last one asked for
+
+private:
+    QString m_lastSound;
+    KxMp3Player *m_player = nullptr;
+};

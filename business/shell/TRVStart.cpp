@@ -1,0 +1,277 @@
+#include "business/shell/TRVStart.h"
+
+#include "business/account/frmlogin.h"
+#include "business/cef3/CefStartup.h"
+#include "business/cef3/JsOperations.h"
+#include "business/chat/ISessionHistoryStore.h"
+#include "business/contacts/CFriendsImpl.h"
+#include "business/context/RunConfig.h"
+#include "business/imaging/QtImagingSetup.h"
+#include "business/services/KXCodecImpl.h"
+#include "business/services/KXTools.h"
+#include "business/shell/BusinessImpl.h"
+#include "business/shell/DefaultPersistenceService.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/shell/MessageBoxDefaults.h"
+#include "business/shell/StartupLogin.h"
+#include "business/widgets/CKXWindowBase.h"
+#include "platform/core/AppHelper.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
+#include "support/browser/KXOriginPolicy.h"
+#include "support/kx_base/LoggerHelper.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QToolTip>
+#include <QTranslator>
+
+#include <memory>
+
+QString g_fontFamily = QStringLiteral("微软雅黑");
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "kx.business.shell")
+
+const QString kFallbackFamily = QStringLiteral("文泉驿微米黑");
+const QString kFontResource = QStringLiteral("WenQuanYi Micro Hei.FOT");
+constexpr int kMinPoolThreads = 10;
+
+QStringList g_restartArguments;
+QPointer<QWidget> g_mainWindow;
+QString g_fallbackFontPath;
+
+// Lines the log drops: harmless warnings of image and file code that would
+// otherwise fill it.
+const char *const kIgnoredLogTexts[] = {
+    "libpng warning: iCCP: known incorrect sRGB profile",
+    "libpng warning: iCCP: cHRM chunk does not match sRGB",
+    "QFSFileEngine::open: No file name specified",
+};
+QtMessageHandler g_logHandler = nullptr;
+
+void filteredLogHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    for (const char *ignored : kIgnoredLogTexts) {
+        if (message.contains(QLatin1String(ignored)))
+            return;
+    }
+    if (g_logHandler)
+        g_logHandler(type, context, message);
+}
+
+// Pages may talk to the client only from its own origins: the local server
+// (once it runs), the service hosts of the configuration and the files the
+// client wrote into its folder.
+KXOriginPolicy trustedOrigins()
+{
+    KXConfiger *config = KXConfiger::instance();
+    KXOriginPolicy policy;
+    const QString port = KXTools::localServerPort();
+    if (!port.isEmpty()) {
+        policy.addOrigin(QStringLiteral("http://127.0.0.1:") + port);
+        policy.addOrigin(QStringLiteral("http://localhost:") + port);
+    }
+    const QStringList hosts{config->getApiUrl(), config->getAutoUpdateUrl(), config->getAboutUrl(),
+                            config->getHelpUrl(), config->getBusinessBaseUrl()};
+    for (const QString &host : hosts) {
+        const QUrl url(host);
+        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            policy.addOrigin(url);
+    }
+    policy.addFolder(KXAppPaths::appDir());
+    return policy;
+}
+
+void startBrowser()
+{
+    startBrowserRuntime(KXConfiger::instance()->enableDevTools(), trustedOrigins());
+}
+
+std::function<IBusiProcess *()> busiProcessFactory()
+{
+    if (const auto &factory = TRV::RunConfig::instance()->busiProcessFactory())
+        return factory;
+    return [] { return new BusinessImpl(KXPlatform::instance()->getContextService()); };
+}
+
+std::function<QDialog *()> loginDialogFactory()
+{
+    if (const auto &factory = TRV::RunConfig::instance()->loginDialogFactory())
+        return factory;
+    return [] { return new frmlogin; };
+}
+
+// Runs the main window until its event loop ends; its result is the exit code.
+int runMainWindow(const QString &title)
+{
+    KXTools::registerGlobalShotcut();
+    KXTools::startLocalServer();
+    startBrowser(); // the local server's origin is known now
+    const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
+    std::unique_ptr<QWidget> window(factory ? factory() : nullptr);
+    if (!window) {
+        qCCritical(lcStart) << "no main window to run";
+        return 0;
+    }
+    if (auto *base = dynamic_cast<CKXWindowBase *>(window.get()))
+        base->InitWindow();
+    TRV::setMainWindow(window.get());
+    window->setWindowTitle(title);
+    window->show();
+    const int code = QCoreApplication::exec();
+    TRV::setMainWindow(nullptr);
+    return code;
+}
+
+} // namespace
+
+namespace TRV {
+
+QStringList &restartArguments()
+{
+    return g_restartArguments;
+}
+
+void setMainWindow(QWidget *window)
+{
+    g_mainWindow = window;
+}
+
+QWidget *getMainWindow()
+{
+    return g_mainWindow;
+}
+
+void installFallbackFont()
+{
+    const QString source = KXAppPaths::path(QStringLiteral("font/wqy-microhei.ttf"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    QDir().mkpath(folder);
+    if (!QFile::exists(target))
+        QFile::copy(source, target);
+    AppHelper::addFont(kFontResource, target);
+    g_fallbackFontPath = target;
+}
+
+void initApplication(QApplication *app)
+{
+    RunConfig *config = RunConfig::instance();
+    app->setWindowIcon(QIcon(QStringLiteral("Resources/app_logo.png")));
+    QCoreApplication::setApplicationVersion(config->fileVersion());
+    QCoreApplication::setApplicationName(RunConfig::appCode());
+    QGuiApplication::setApplicationDisplayName(RunConfig::appTitle());
+
+    // Installed for the life of the application.
+    for (const QString &name : {QStringLiteral(":/Resources/widgets.qm"), QStringLiteral(":/Resources/qt_zh_CN.qm")}) {
+        auto *translator = new QTranslator(app);
+        if (translator->load(name))
+            QCoreApplication::installTranslator(translator);
+    }
+
+    if (!QFontDatabase().families().contains(g_fontFamily)) {
+        installFallbackFont();
+        g_fontFamily = kFallbackFamily;
+    }
+    QFont font(g_fontFamily);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    QToolTip::setFont(font);
+
+    // The login and IM start tasks share the pool with the pages' calls.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < kMinPoolThreads) {
+        pool->setMaxThreadCount(kMinPoolThreads);
+        qDebug().noquote() << QStringLiteral("修改最大线程数为%1").arg(kMinPoolThreads);
+    }
+
+    if (const auto &handler = config->appInitHandler())
+        handler(app);
+}
+
+void initLogging()
+{
+    LoggerHelper::initialize(KXAppPaths::path(QStringLiteral("config/kx4_logs.conf")));
+    QtMessageHandler previous = qInstallMessageHandler(filteredLogHandler);
+    if (previous != filteredLogHandler)
+        g_logHandler = previous;
+}
+
+void shutdownApplication()
+{
+    shutdownCef();
+    KXPlatform::instance()->uninit();
+    AppHelper::unregisterKeyInSharedMemory();
+    if (!g_fallbackFontPath.isEmpty())
+        AppHelper::removeFont(kFontResource, g_fallbackFontPath);
+    KXTools::release();
+    KXOssInterface::GetInstance()->UninitOss();
+}
+
+int start(int argc, char **argv)
+{
+    if (!KXConfiger::instance()->debugMode())
+        AppHelper::setUnhandledExceptionFilter(shutdownApplication);
+    const QString title = RunConfig::appTitle();
+    // One process per machine is a rule of systems before Windows 7 only;
+    // here two clients may run side by side, each account once (the login
+    // guard).
+    initCef(argc, argv);
+
+    initMessageBoxDefaults();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    initApplication(app.get());
+    initLogging();
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    qDebug().noquote() << "app start : " + StartupLogin::loggedArguments(arguments);
+
+    // Pages may open from the login dialog on.
+    startBrowser();
+
+    IContextService *context = KXPlatform::instance()->getContextService();
+    auto *persistence = new DefaultPersistenceService(context);
+    ISessionHistoryStore::install(persistence);
+    KXPlatform::instance()->init(busiProcessFactory()(), persistence, new KXCodecImpl);
+    EventMessageReceiver::instance();
+    JsOperations::instance();
+    QtImagingSetup::install();
+    CFriendsImpl::instance();
+
+    int code = 0;
+    if (StartupLogin::run(QCoreApplication::arguments(), loginDialogFactory()))
+        code = runMainWindow(title);
+
+    ISessionHistoryStore::install(nullptr);
+    shutdownApplication();
+    JsOperations::destroyInstance();
+
+    if (!g_restartArguments.isEmpty()) {
+        // The first element is the program itself.
+        const QStringList next = g_restartArguments.mid(1);
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), next,
+                                     QCoreApplication::applicationDirPath())) {
+            for (const QString &argument : next)
+                KXRestartHandover::discard(argument); // nobody will read it
+        }
+    }
+    app.reset();
+    return code;
+}
+
+} // namespace TRV

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+class QWidget;
+
+// The client's whole run, for the host program: it fills TRV::RunConfig and
+// returns TRV::start(argc, argv) from its main(). Everything here runs on the
+// main thread.
+namespace TRV {
+
+// Brings the application up, logs in (a handed-over token, else the login
+// dialog), runs the main window, shuts down and, when the main window asked
+// for it, starts the program again. Returns the event loop's result, or 0
+// when nobody logged in. A browser helper process ends inside.
+int start(int argc, char **argv);
+
+// The steps of start(), in their order of use.
+void initApplication(QApplication *app);
+void installFallbackFont();
+void initLogging();
+// Also the crash handler's action: stops the services that hold outside
+// resources (helper processes, the single-instance key, the copied font).
+void shutdownApplication();
+
+// The arguments of the next instance; empty unless a logout filled them
+// before it ended the event loop.
+QStringList &restartArguments();
+
+// The main window once start() made it; null before.
+void setMainWindow(QWidget *window);
+QWidget *getMainWindow();
+
+} // namespace TRV
+
+// The application's font family; the fallback font's once that is installed.
+extern QString g_fontFamily;

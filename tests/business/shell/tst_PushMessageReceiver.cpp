@@ -1,0 +1,179 @@
+#include "business/shell/PushMessageReceiver.h"
+
+#include "business/chat/ChatSession.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXCodecImpl.h"
+#include "business/shell/DefaultPersistenceService.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/shell/SoundPlayer.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/services/KXSecretBox.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kBusiness = QStringLiteral("business");
+const QString kNoSound = QStringLiteral("(nothing asked for)");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+// A notice as the platform files it: the service's map under "msg_map".
+KXMessage notice(const QString &id, const QString &seq, const QString &busiType, int noticeType,
+                 const QString &distinct, const QString &title, const QDateTime &created)
+{
+    QVariantMap params;
+    if (!distinct.isEmpty())
+        params.insert(QStringLiteral("distinct"), distinct);
+    const QVariantMap map{{"seq", seq}, {"busiType", busiType}, {"noticeType", noticeType}, {"title", title},
+                          {"params", params}, {"createTime", created}};
+    KXMessage message;
+    message.setID(id);
+    message.setType(23);
+    message.setTime(quint64(created.toMSecsSinceEpoch()));
+    message.setExtendParam(QStringLiteral("msg_map"), map, kBusiness);
+    return message;
+}
+
+} // namespace
+
+class tst_PushMessageReceiver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void replacedNoticeLeavesContextAndStore();
+    void soundAndAcknowledgement_data();
+    void soundAndAcknowledgement();
+    void missingNoticeIsDropped();
+
+private:
+    // Adds the notice the way the platform does and waits for its handling.
+    bool deliver(const KXMessage &message);
+
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+    DefaultPersistenceService *m_store = nullptr;
+};
+
+void tst_PushMessageReceiver::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+
+    KXUser *self = context()->GetMySelf();
+    self->setID(QStringLiteral("u10231"));
+    self->setOrgId(QStringLiteral("5120"));
+    UserInfo me;
+    me.id = 10231;
+    me.buID = QStringLiteral("u10231");
+    DataContext::setMyself(me);
+    m_store = new DefaultPersistenceService(context(), KXSecretBox(m_dir.filePath(QStringLiteral("secret.key"))));
+    KXPlatform::instance()->init(nullptr, m_store, new KXCodecImpl);
+    EventMessageReceiver::instance();
+}
+
+void tst_PushMessageReceiver::cleanupTestCase()
+{
+    KXPlatform::instance()->uninit();
+}
+
+bool tst_PushMessageReceiver::deliver(const KXMessage &message)
+{
+    QSignalSpy received(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived);
+    context()->OnAddNotifyMessage(message);
+    return received.count() == 1 || received.wait(30000);
+}
+
+void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
+{
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    const QDateTime second = first.addSecs(60);
+    QVERIFY(deliver(notice("n1", "C-1", "INQ_S_001", 100, "inq-7", "询价单 7", first)));
+    QVERIFY(deliver(notice("n2", "C-2", "INQ_S_002", 100, "inq-7", "询价单 7 已报价", second)));
+    QVERIFY(deliver(notice("n3", "C-3", "INQ_S_001", 100, QString(), "询价单 8", second)));
+
+    // The older notice of the key is gone from the context and the store; the
+    // newer one carries its data with the newer time.
+    QVERIFY(!context()->GetNotifyMessage(QStringLiteral("n1")));
+    ChatSession *session = ChatSession::getSession(QStringLiteral("pushSession_100"));
+    QVERIFY(session);
+    const QMap<QString, KXMessage> stored = m_store->LoadMessage(session->getID(), 0);
+    QCOMPARE(stored.keys(), QStringList{QStringLiteral("n2")});
+    QCOMPARE(m_store->LoadMessage(QStringLiteral("kx_sys_msg"), 0).keys(), QStringList{QStringLiteral("n3")});
+    const QVariantMap map = stored.value(QStringLiteral("n2")).getExtendParam(QStringLiteral("msg_map"), kBusiness).toMap();
+    QCOMPARE(map.value(QStringLiteral("title")).toString(), QStringLiteral("询价单 7"));
+    QCOMPARE(map.value(QStringLiteral("createTime")).toDateTime(), second);
+    QCOMPARE(session->getInc(), 3u);
+    QCOMPARE(session->getLastMessage()->getID(), QStringLiteral("n3"));
+}
+
+void tst_PushMessageReceiver::soundAndAcknowledgement_data()
+{
+    QTest::addColumn<QString>("seq");
+    QTest::addColumn<QString>("busiType");
+    QTest::addColumn<int>("noticeType");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<bool>("acknowledged");
+
+    QTest::newRow("inquiry")           << "C-10" << "INQ_S_003" << 200 << "tev_inquiry.mp3" << true;
+    QTest::newRow("quote")             << "C-11" << "QUO_P_001" << 200 << "tev_quote.mp3" << true;
+    QTest::newRow("order")             << "C-12" << "ORD_S_002" << 500 << "tev_order.mp3" << true;
+    QTest::newRow("other business")    << "S-13" << "SYS_X_001" << 300 << "tev_msg.mp3" << false;
+    QTest::newRow("silent kind")       << "C-14" << "INQ_S_001" << 400 << kNoSound << true;
+    QTest::newRow("no kind, no filing") << "c-15" << "ORD_S_003" << 0 << "tev_order.mp3" << false;
+}
+
+void tst_PushMessageReceiver::soundAndAcknowledgement()
+{
+    QFETCH(QString, seq);
+    QFETCH(QString, busiType);
+    QFETCH(int, noticeType);
+    QFETCH(QString, sound);
+    QFETCH(bool, acknowledged);
+
+    QVERIFY(m_fake.reset());
+    SoundPlayer::instance()->play(kNoSound, false);
+    QVERIFY(deliver(notice(QStringLiteral("n-") + seq, seq, busiType, noticeType, QString(), QString(),
+                           QDateTime::currentDateTime())));
+    QVERIFY(SoundPlayer::instance()->lastSound().endsWith(sound));
+
+    if (!acknowledged) {
+        // An acknowledged row after it shows that nothing was sent for this one.
+        QVERIFY(deliver(notice(QStringLiteral("n-probe-") + seq, QStringLiteral("C-probe"), busiType, 600, QString(),
+                               QString(), QDateTime::currentDateTime())));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(QStringLiteral("/trv2/sys007")).size(), 1, 30000);
+    const QJsonObject sent = QJsonDocument::fromJson(m_fake.requests(QStringLiteral("/trv2/sys007")).first().body.toUtf8()).object();
+    const QString expected = acknowledged ? seq : QStringLiteral("C-probe");
+    QVERIFY2(QJsonDocument(sent).toJson().contains(("\"" + expected + "\"").toUtf8()), QJsonDocument(sent).toJson().constData());
+    QVERIFY(QJsonDocument(sent).toJson().contains("\"u10231\""));
+}
+
+void tst_PushMessageReceiver::missingNoticeIsDropped()
+{
+    QSignalSpy received(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived);
+    KXEventMessage event;
+    event.setID(QStringLiteral("never-filed"));
+    PushMessageReceiver::instance()->on_message_event(KXPlatformEvent::NoticeAdded, event);
+    QCOMPARE(received.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PushMessageReceiver)
+#include "tst_PushMessageReceiver.moc"
