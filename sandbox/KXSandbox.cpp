@@ -57,7 +57,7 @@ KXSandbox::~KXSandbox()
 
 QString KXSandbox::defaultConfigFile()
 {
-    return QStringLiteral("kxclient.ini");
+    return QStringLiteral("kx.ini");
 }
 
 QList<KXSandbox::DemoUser> KXSandbox::demoUsers()
