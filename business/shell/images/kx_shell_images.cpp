@@ -1,6 +1,7 @@
 // Build-time tool: draws the client's message-box pictures (the close button,
-// the check-box indicators and the message-type icons) as plain shapes into a
-// folder, with the resource collection file that lists them under
+// the check-box indicators and the message-type icons) and the window
+// pictures (title-bar buttons, the about logo, the pop-up menu's edges) as
+// plain shapes into a folder, with the resource collection file that lists them under
 // ":/Resources", which rcc then compiles into kx_business.
 //
 // Usage: kx_shell_images <output folder>
@@ -10,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +117,91 @@ void drawQuestionSign(QPainter &p, const QRectF &box)
     p.drawEllipse(QRectF(box.center().x() - w / 2, box.bottom() - w, w, w));
 }
 
+// A title-bar glyph, drawn in a 14-pixel box.
+enum class Glyph { Minimise, Maximise, Restore, Close, SmartLayout, Collapse };
+
+Paint glyph(Glyph kind, const QColor &color)
+{
+    return [kind, color](QPainter &p, const QRectF &r) {
+        const QRectF box = r.adjusted(2.5, 2.5, -2.5, -2.5);
+        p.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        switch (kind) {
+        case Glyph::Minimise:
+            p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+            break;
+        case Glyph::Maximise:
+            p.drawRect(box);
+            break;
+        case Glyph::Restore:
+            p.drawRect(box.adjusted(0, 3, -3, 0));
+            p.drawPolyline(QPolygonF({QPointF(box.left() + 3, box.top() + 3), QPointF(box.left() + 3, box.top()),
+                                      box.topRight(), QPointF(box.right(), box.bottom() - 3),
+                                      QPointF(box.right() - 3, box.bottom() - 3)}));
+            break;
+        case Glyph::Close:
+            drawCross(p, box, color, 1.2);
+            break;
+        case Glyph::SmartLayout:
+            p.drawRect(box);
+            p.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
+            break;
+        case Glyph::Collapse:
+            p.drawPolyline(QPolygonF({QPointF(box.left(), box.top()), QPointF(box.center().x(), box.center().y()),
+                                      QPointF(box.left(), box.bottom())}));
+            p.drawPolyline(QPolygonF({QPointF(box.center().x(), box.top()), QPointF(box.right(), box.center().y()),
+                                      QPointF(box.center().x(), box.bottom())}));
+            break;
+        }
+    };
+}
+
+// A handset: a grey rounded bar bent at both ends.
+Paint handset(const QColor &color)
+{
+    return [color](QPainter &p, const QRectF &r) {
+        QPainterPath path;
+        const QRectF box = r.adjusted(2, 2, -2, -2);
+        path.moveTo(box.left(), box.top() + box.height() * 0.35);
+        path.quadTo(box.center().x(), box.top() - 1, box.right(), box.top() + box.height() * 0.35);
+        p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(box.left(), box.center().y(), box.width() * 0.3, box.height() * 0.35), 1, 1);
+        p.drawRoundedRect(QRectF(box.right() - box.width() * 0.3, box.center().y(), box.width() * 0.3,
+                                 box.height() * 0.35), 1, 1);
+    };
+}
+
+// The about logo: a blue rounded square with a white chat bubble.
+Paint logo()
+{
+    return [](QPainter &p, const QRectF &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kLightBlue);
+        p.drawRoundedRect(r, r.width() * 0.2, r.height() * 0.2);
+        p.setBrush(Qt::white);
+        const QRectF bubble = r.adjusted(r.width() * 0.22, r.height() * 0.25, -r.width() * 0.22, -r.height() * 0.35);
+        p.drawRoundedRect(bubble, bubble.height() * 0.3, bubble.height() * 0.3);
+        p.drawPolygon(QPolygonF({QPointF(bubble.left() + bubble.width() * 0.2, bubble.bottom() - 1),
+                                 QPointF(bubble.left() + bubble.width() * 0.2, bubble.bottom() + r.height() * 0.12),
+                                 QPointF(bubble.left() + bubble.width() * 0.45, bubble.bottom() - 1)}));
+    };
+}
+
+// An edge of the pop-up menu: a soft shadow fading away from the menu.
+Paint edge(Qt::Orientation orientation, bool fadeForward)
+{
+    return [orientation, fadeForward](QPainter &p, const QRectF &r) {
+        QLinearGradient fade(r.topLeft(), orientation == Qt::Horizontal ? r.topRight() : r.bottomLeft());
+        fade.setColorAt(fadeForward ? 0 : 1, QColor(0, 0, 0, 40));
+        fade.setColorAt(fadeForward ? 1 : 0, QColor(0, 0, 0, 0));
+        p.fillRect(r, fade);
+    };
+}
+
 struct Picture
 {
     const char *path; // below ":/Resources"
@@ -131,7 +219,7 @@ bool write(const QString &folder, const Picture &picture)
         painter.setRenderHint(QPainter::Antialiasing);
         picture.paint(painter, QRectF(image.rect()));
     }
-    const QString file = folder + QLatin1Char('/') + QLatin1String(picture.path);
+    const QString file = folder + QLatin1Char('/') + QString::fromUtf8(picture.path);
     return QDir().mkpath(QFileInfo(file).path()) && image.save(file, "PNG");
 }
 
@@ -155,6 +243,23 @@ int main(int argc, char **argv)
         {"question.png", 35, 35, icon(kLightBlue, drawQuestionSign)},
         {"error.png", 35, 35, icon(kRed, [](QPainter &p, const QRectF &box) { drawCross(p, box, Qt::white, 3); })},
         {"success.png", 35, 35, icon(kGreen, [](QPainter &p, const QRectF &box) { drawTick(p, box, Qt::white, 3); })},
+        {"mainmenu/sysMenu/webMenu/最小化.png", 14, 14, glyph(Glyph::Minimise, Qt::white)},
+        {"mainmenu/sysMenu/webMenu/最大化.png", 14, 14, glyph(Glyph::Maximise, Qt::white)},
+        {"mainmenu/sysMenu/webMenu/还原.png", 14, 14, glyph(Glyph::Restore, Qt::white)},
+        {"mainmenu/sysMenu/webMenu/关闭.png", 14, 14, glyph(Glyph::Close, Qt::white)},
+        {"mainmenu/sysMenu/webMenu/智能布局.png", 14, 14, glyph(Glyph::SmartLayout, Qt::white)},
+        {"mainmenu/sysMenu/webMenu/收起.png", 14, 14, glyph(Glyph::Collapse, Qt::white)},
+        {"mainmenu/sysMenu/min.png", 14, 14, glyph(Glyph::Minimise, kMarkGrey)},
+        {"mainmenu/sysMenu/close.png", 14, 14, glyph(Glyph::Close, kMarkGrey)},
+        {"mainmenu/sysMenu/help_nor.png", 14, 14, icon(kBlue, drawQuestionSign)},
+        {"mainmenu/sysMenu/help_hov.png", 14, 14, icon(kLightBlue, drawQuestionSign)},
+        {"mainmenu/sysMenu/help_pre.png", 14, 14, icon(kBlue, drawQuestionSign)},
+        {"mainmenu/sysMenu/hotNumber.png", 14, 14, handset(kMarkGrey)},
+        {"mainmenu/phone.png", 16, 16, handset(kMarkGrey)},
+        {"mainmenu/aboutlogo.png", 52, 52, logo()},
+        {"mainmenu/top.png", 104, 10, edge(Qt::Vertical, false)},
+        {"mainmenu/bottom.png", 104, 10, edge(Qt::Vertical, true)},
+        {"mainmenu/right.png", 10, 64, edge(Qt::Horizontal, true)},
     };
 
     QStringList entries;
@@ -163,7 +268,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kx_shell_images: cannot write %s\n", picture.path);
             return 1;
         }
-        entries << QStringLiteral("    <file>%1</file>").arg(QLatin1String(picture.path));
+        entries << QStringLiteral("    <file>%1</file>").arg(QString::fromUtf8(picture.path));
     }
     QFile collection(folder + QStringLiteral("/kx_shell_images.qrc"));
     if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,0 +1,169 @@
+#include "business/account/KXAgreementPage.h"
+#include "business/cef3/CPhpDialog.h"
+#include "business/cef3/KXBrowserFrame.h"
+#include "business/shell/CTRVAboutWnd.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXAccountTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/support/browser/KXRecordingBrowserRuntime.h"
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCodec>
+
+#include <memory>
+
+namespace {
+
+const char kAgreementPath[] = "/trv2/sys101";
+
+QString agreementReply(const QString &html)
+{
+    return KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"content", html}});
+}
+
+QString labelText(const QWidget &dialog, const char *name)
+{
+    return dialog.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+QString agreementFileText()
+{
+    QFile page(QDir(KXAgreementPage::folder()).filePath(KXAgreementPage::fileName()));
+    if (!page.open(QIODevice::ReadOnly))
+        return QString();
+    return QTextCodec::codecForName("GBK")->toUnicode(page.readAll());
+}
+
+} // namespace
+
+// The about dialog: its texts from the run values, the logo, and the user
+// agreement fetched from the API fake into a page dialog.
+class tst_CTRVAboutWnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void versionText_data();
+    void versionText();
+    void textsFromRunValues_data();
+    void textsFromRunValues();
+    void logo();
+    void agreementOpensEachTime();
+    void agreementFailureShowsError();
+
+private:
+    KXAccountTestRig m_rig;
+};
+
+void tst_CTRVAboutWnd::initTestCase()
+{
+    const QString failure = m_rig.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("配件通"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.4.0"));
+}
+
+void tst_CTRVAboutWnd::versionText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("production") << "" << "3.4.0";
+    QTest::newRow("test") << "测试" << "3.4.0(测试)";
+    QTest::newRow("trial") << "试运行" << "3.4.0(试运行)";
+}
+
+void tst_CTRVAboutWnd::versionText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QCOMPARE(CTRVAboutWnd::versionText(QStringLiteral("3.4.0"), label), text);
+}
+
+void tst_CTRVAboutWnd::textsFromRunValues_data()
+{
+    QTest::addColumn<QString>("clientType");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("production") << "2" << "3.4.0";
+    QTest::newRow("test") << "0" << "3.4.0(测试)";
+    QTest::newRow("development") << "3" << "3.4.0(开发)";
+    QTest::newRow("unknown type") << "9" << "3.4.0(测试)";
+}
+
+void tst_CTRVAboutWnd::textsFromRunValues()
+{
+    QFETCH(QString, clientType);
+    QFETCH(QString, version);
+    KXConfiger::instance()->setClientType(clientType);
+    CTRVAboutWnd about;
+    QCOMPARE(labelText(about, "labelSoftVer"), version);
+    QCOMPARE(labelText(about, "labelSoftName"), QStringLiteral("配件通"));
+    const QString explain = labelText(about, "labelExplain");
+    QVERIFY(!explain.contains(QLatin1String("APP_TITLE")));
+    QCOMPARE(explain.count(QStringLiteral("配件通")), 2);
+    QVERIFY(about.minimumWidth() == 600 && about.minimumHeight() == 435);
+}
+
+void tst_CTRVAboutWnd::logo()
+{
+    {
+        CTRVAboutWnd about;
+        QVERIFY(about.findChild<QLabel *>(QStringLiteral("labelLogo"))->pixmap(Qt::ReturnByValue).isNull());
+    }
+    QDir().mkpath(KXAppPaths::path(QStringLiteral("Resources")));
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(KXAppPaths::path(QStringLiteral("Resources/aboutlogo.png"))));
+    CTRVAboutWnd about;
+    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelLogo"))->pixmap(Qt::ReturnByValue).size(), QSize(52, 52));
+}
+
+void tst_CTRVAboutWnd::agreementOpensEachTime()
+{
+    KXRecordingBrowserRuntime runtime;
+    CTRVAboutWnd about;
+    QPushButton *link = about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"));
+    m_rig.fake.reset();
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, agreementReply(QStringLiteral("<p>第一版</p>"))));
+    link->click();
+    QVERIFY(agreementFileText().contains(QStringLiteral("<p>第一版</p>")));
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, agreementReply(QStringLiteral("<p>第二版</p>"))));
+    link->click();
+    QVERIFY(agreementFileText().contains(QStringLiteral("<p>第二版</p>")));
+    QVERIFY(!agreementFileText().contains(QStringLiteral("第一版")));
+
+    QCOMPARE(KXApiTestTools::sentParams(m_rig.fake, kAgreementPath),
+             (QList<QVariantMap>{QVariantMap{{"difference", 1}}, QVariantMap{{"difference", 1}}}));
+    const QList<CPhpDialog *> dialogs = about.findChildren<CPhpDialog *>();
+    QCOMPARE(dialogs.size(), 2);
+    for (CPhpDialog *dialog : dialogs) {
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->windowTitle().endsWith(QStringLiteral("配件通服务协议")));
+        QVERIFY(qobject_cast<KXBrowserFrame *>(dialog->contentWidget()));
+    }
+    QCOMPARE(runtime.views().size(), 2);
+    for (KXRecordingBrowserView *view : runtime.views()) {
+        QTRY_COMPARE(view->loads().size(), 1);
+        QVERIFY(view->loads().first().isLocalFile());
+        QVERIFY(view->loads().first().toLocalFile().endsWith(KXAgreementPage::fileName()));
+    }
+}
+
+void tst_CTRVAboutWnd::agreementFailureShowsError()
+{
+    KXRecordingBrowserRuntime runtime;
+    CTRVAboutWnd about;
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    KXBoxAnswerer answerer;
+    about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"))->click();
+    QCOMPARE(answerer.titles, QStringList({QStringLiteral("获取协议失败")}));
+    QCOMPARE(answerer.texts, QStringList({QStringLiteral("获取服务协议失败！")}));
+    QVERIFY(about.findChildren<CPhpDialog *>().isEmpty());
+}
+
+QTEST_MAIN(tst_CTRVAboutWnd)
+#include "tst_CTRVAboutWnd.moc"

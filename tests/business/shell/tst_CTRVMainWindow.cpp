@@ -1,0 +1,496 @@
+#include "business/shell/CTRVMainWindow.h"
+
+#include "business/api/ApiService.h"
+#include "business/cef3/JsOperations.h"
+#include "business/context/DataContext.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXMainWindowParts.h"
+#include "business/shell/KXRestartHandover.h"
+#include "business/shell/UIEventType.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/widgets/QIconMenuButton.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXObjectStoreFake.h"
+#include "tests/support/browser/KXRecordingBrowserRuntime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+const QString kBucket = QStringLiteral("icons");
+
+// The tools window beside the main window: only shown and hidden here.
+class StandInToolsWindow : public CKXWindowBase
+{
+public:
+    void InitWindow() override {}
+};
+
+// A contacts page as the window sees it.
+class StandInContactsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<bool> inits;
+public slots:
+    void InitFriendsPage(bool showOffline) { inits << showOffline; }
+};
+
+// Records what the window asks of the rest of the client and of the process.
+class RecordingParts : public KXMainWindowParts
+{
+public:
+    QWidget *createContactsPage() override { return contacts = new StandInContactsPage; }
+    CKXWindowBase *createToolsWindow() override { return tools = new StandInToolsWindow; }
+    void runInToolsPage(CKXWindowBase *window, const QString &script) override
+    {
+        QCOMPARE(window, tools);
+        toolsScripts << script;
+    }
+    void setRestartArguments(const QStringList &arguments) override { restartArguments << arguments; }
+    void startProgram(const QStringList &arguments) override { started << arguments; }
+    void exitEventLoop(int code) override { exits << code; }
+    void quit() override { ++quits; }
+
+    StandInContactsPage *contacts = nullptr;
+    CKXWindowBase *tools = nullptr;
+    QStringList toolsScripts;
+    QList<QStringList> restartArguments;
+    QList<QStringList> started;
+    QList<int> exits;
+    int quits = 0;
+};
+
+// Answers the message boxes with a button, ticking "以后不再提醒" first when
+// asked, and keeps their texts.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer(const QString &button, bool tick = false) : m_button(button), m_tick(tick)
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+        m_timer.start();
+    }
+    QStringList texts;
+    QList<bool> hadCheckBox;
+
+private:
+    void poll()
+    {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        auto *button = box->findChild<QPushButton *>(m_button);
+        if (!button)
+            return;
+        auto *check = box->findChild<QCheckBox *>(QStringLiteral("msgChcekBox_question"));
+        hadCheckBox << (check != nullptr);
+        if (check && m_tick)
+            check->setChecked(true);
+        texts << box->findChild<QLabel *>(QStringLiteral("msgBox_text"))->text();
+        button->click();
+    }
+    QTimer m_timer;
+    QString m_button;
+    bool m_tick;
+};
+
+QJsonObject menuItem(const QString &code, const QString &link, const QString &icon = QString(), int mode = 0,
+                     const QString &toolsLink = QString())
+{
+    return {{QStringLiteral("code"), code}, {QStringLiteral("name"), QStringLiteral("菜单") + code},
+            {QStringLiteral("pcLink"), link}, {QStringLiteral("pcIcon"), icon}, {QStringLiteral("mode"), mode},
+            {QStringLiteral("toolsPcLink"), toolsLink}};
+}
+
+} // namespace
+
+class tst_CTRVMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuColumnFromReplyWithStoreIcons();
+    void pagesSwitch();
+    void webKeysOpenToolsWindowWithTheirTab();
+    void firstKindOrganisationHidesItsItem();
+    void remoteLoginRestartsOnce();
+    void replyNotices_data();
+    void replyNotices();
+    void conflictLogsOut();
+    void logoutAndRestartArguments();
+    void restartMarkersDoNotPileUp_data();
+    void restartMarkersDoNotPileUp();
+    void closeQuestionFollowsIni();
+    void staffAreAskedEveryTime();
+
+private:
+    void loadMenus(const QJsonArray &items);
+    CTRVMainWindow *makeWindow();
+    QList<QVariantMap> sent(const QString &path) { return KXApiTestTools::sentParams(m_api, path); }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_storeDir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_api;
+    KXObjectStoreFake m_store;
+    KXRecordingBrowserRuntime m_browser;
+    RecordingParts *m_parts = nullptr;
+    CTRVMainWindow *m_window = nullptr;
+};
+
+void tst_CTRVMainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid() && m_storeDir.isValid());
+    // Closing the window must not end the test's own event loops.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_rig.start(m_dir.path()));
+    KXPlatform::instance()->getContextService()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
+    QVERIFY2(m_api.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_api.errorString()));
+    KXConfiger::instance()->setApiUrl(m_api.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    QVERIFY2(m_store.start(m_storeDir.path()), qPrintable(m_store.errorString()));
+    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), QString(), QString(), kBucket, QString(),
+                                                   KXPlatform::instance()->getContextService()));
+    m_store.putObject(kBucket, QStringLiteral("menu/orders_un.png"), QByteArray());
+    QImage picture(30, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    for (const QString &key : {QStringLiteral("menu/orders_un.png"), QStringLiteral("menu/orders.png")})
+        QVERIFY(picture.save(m_store.objectFile(kBucket, key), "PNG"));
+    if (QThreadPool::globalInstance()->maxThreadCount() < 4)
+        QThreadPool::globalInstance()->setMaxThreadCount(4);
+}
+
+void tst_CTRVMainWindow::init()
+{
+    m_parts = new RecordingParts;
+    KXMainWindowParts::install(m_parts);
+    DataContext::setOrganType(TRV_ORGANIZE_SCOPE_NONE);
+    DataContext::setServiceStaff(false);
+    CTRVMainWindow::allowRemoteLoginRestart();
+    QVERIFY(m_api.reset());
+}
+
+void tst_CTRVMainWindow::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    KXMainWindowParts::install(nullptr);
+    delete m_parts;
+    m_parts = nullptr;
+}
+
+// The menus as the server sends them, through the API as at login.
+void tst_CTRVMainWindow::loadMenus(const QJsonArray &items)
+{
+    const QJsonObject result{{QStringLiteral("pcLeft"), items}};
+    QVERIFY(m_api.setRoute(QStringLiteral("/trv2/sys108"), KXJsonApiFake::Json,
+                           KXApiTestTools::reply(QStringLiteral("200"), result)));
+    ApiResponse<AppMenuRoot> reply;
+    ApiService::instance()->getAppMenus(&reply);
+    QVERIFY(reply.isSuccess());
+    DataContext::setAppMenus(reply.getBody());
+}
+
+CTRVMainWindow *tst_CTRVMainWindow::makeWindow()
+{
+    m_window = new CTRVMainWindow;
+    m_window->setLogoutPauseMs(0);
+    m_window->InitWindow();
+    return m_window;
+}
+
+void tst_CTRVMainWindow::menuColumnFromReplyWithStoreIcons()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5003"), QStringLiteral("t_orders"), QStringLiteral("menu/orders.png")),
+               menuItem(QStringLiteral("../5004"), QStringLiteral("t_escape"), QStringLiteral("menu/escape.png"))});
+    CTRVMainWindow *window = makeWindow();
+
+    QList<QString> codes;
+    for (QIconMenuButton *button : window->findChildren<QIconMenuButton *>())
+        codes << button->objectName();
+    QCOMPARE(codes, (QList<QString>{QStringLiteral("5001"), QStringLiteral("5003"), QStringLiteral("../5004")}));
+    QCOMPARE(window->menuButton(QStringLiteral("t_orders"))->objectName(), QStringLiteral("5003"));
+
+    // Both pictures of an item come from the store: "_un" for the normal look.
+    const QString iconDir = KXBusiUtils::GetUserPath(QStringLiteral("menuIcon"));
+    QTRY_VERIFY(QFile::exists(iconDir + QStringLiteral("5003_nor.png"))
+                && QFile::exists(iconDir + QStringLiteral("5003_hover.png")));
+    QLabel *icon = window->menuButton(QStringLiteral("t_orders"))->iconLabel();
+    QTRY_VERIFY(!icon->pixmap(Qt::ReturnByValue).isNull());
+
+    // A code that would leave the icon folder downloads nothing.
+    QStringList keys;
+    for (const KXObjectStoreFake::Request &request : m_store.requests(QStringLiteral("GET")))
+        keys << request.path;
+    QVERIFY(keys.contains(QStringLiteral("/icons/menu/orders_un.png")));
+    QVERIFY(keys.contains(QStringLiteral("/icons/menu/orders.png")));
+    QVERIFY(!keys.contains(QStringLiteral("/icons/menu/escape.png")));
+    QVERIFY(!QFile::exists(KXBusiUtils::GetUserPath() + QStringLiteral("5004_nor.png")));
+}
+
+void tst_CTRVMainWindow::pagesSwitch()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5002"), QStringLiteral("mmFriends")),
+               menuItem(QStringLiteral("5005"), QStringLiteral("mmMine"))});
+    CTRVMainWindow *window = makeWindow();
+    QStackedWidget *pages = window->pages();
+    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(window->menuButton(QStringLiteral("mmMsg"))->isChecked());
+
+    window->menuButton(QStringLiteral("mmMine"))->click();
+    QCOMPARE(pages->currentIndex(), 2);
+    QVERIFY(!window->menuButton(QStringLiteral("mmMsg"))->isChecked());
+
+    window->menuButton(QStringLiteral("mmFriends"))->click();
+    QCOMPARE(pages->currentIndex(), 1);
+    QVERIFY(m_parts->contacts);
+    QCOMPARE(pages->widget(1), m_parts->contacts);
+    // Again: the same page, set up again.
+    StandInContactsPage *first = m_parts->contacts;
+    window->menuButton(QStringLiteral("mmFriends"))->click();
+    QCOMPARE(m_parts->contacts, first);
+    QCOMPARE(first->inits, (QList<bool>{false, false}));
+
+    KXEventMessage offline;
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventOfflineCustomers, offline);
+    QCOMPARE(first->inits.last(), true);
+
+    KXEventMessage open;
+    open.setID(QStringLiteral("s1@muc"));
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventOpenSession, open);
+    QCOMPARE(pages->currentIndex(), 0);
+
+    // Every click is recorded with the server, with the item's code.
+    QTRY_COMPARE(sent(QStringLiteral("/trv2/sys107")).size(), 3);
+    QStringList codes;
+    for (const QVariantMap &param : sent(QStringLiteral("/trv2/sys107")))
+        codes << param.value(QStringLiteral("userOperator")).toMap().value(QStringLiteral("modelID")).toString();
+    codes.sort();
+    QCOMPARE(codes, (QStringList{QStringLiteral("5002"), QStringLiteral("5002"), QStringLiteral("5005")}));
+}
+
+void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5003"), QStringLiteral("t_orders")),
+               menuItem(QStringLiteral("5006"), QStringLiteral("tools"), QString(), 1, QStringLiteral("t_tools_index")),
+               menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
+    CTRVMainWindow *window = makeWindow();
+    QVERIFY(!m_parts->tools->isVisible());
+
+    window->menuButton(QStringLiteral("t_orders"))->click();
+    QVERIFY(m_parts->tools->isVisible());
+    // An item in tools mode opens its tools key, though filed under its own.
+    window->menuButton(QStringLiteral("tools"))->click();
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    QCOMPARE(m_parts->toolsScripts,
+             (QStringList{makeOpenTabScript(QStringLiteral("t_orders")), makeOpenTabScript(QStringLiteral("t_tools_index"))}));
+    QCOMPARE(window->pages()->currentIndex(), 0);
+
+    // A page's request to run a script there, and Alt+Y.
+    KXEventMessage request;
+    request.setInfoString(QStringLiteral("window.jsBundle.openTab(\"x\")"));
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventRunToolsScript, request);
+    window->ShotcutAction(1 | 2, 0x59);
+    window->ShotcutAction(2, 0x59);
+    QCOMPARE(m_parts->toolsScripts.mid(2),
+             (QStringList{request.getInfoString(), makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
+}
+
+void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
+{
+    loadMenus({menuItem(QStringLiteral("5002"), QStringLiteral("mmFriends"))});
+    DataContext::setOrganType(TRV_ORGANIZE_SCOPE_FIRST);
+    CTRVMainWindow *window = makeWindow();
+    QVERIFY(!window->menuButton(QStringLiteral("mmFriends")));
+    // No message button: the stack stays on the contacts placeholder.
+    QCOMPARE(window->pages()->currentIndex(), 1);
+    KXEventMessage event;
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventNewFriends, event);
+    QVERIFY(!m_parts->contacts);
+}
+
+void tst_CTRVMainWindow::remoteLoginRestartsOnce()
+{
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
+    ApiResponseHeader header;
+    header.setReturnCode(QStringLiteral("300"));
+    header.setReturnMsg(QStringLiteral("账号已在别处登录"));
+    window->onAppRemoteLogin(header);
+    window->onAppRemoteLogin(header);
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("账号已在别处登录")});
+    QCOMPARE(m_parts->started, QList<QStringList>{QCoreApplication::arguments()});
+    QCOMPARE(m_parts->exits, QList<int>{0});
+    QVERIFY(m_parts->restartArguments.isEmpty());
+}
+
+void tst_CTRVMainWindow::replyNotices_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("success") << "200" << "成功" << false;
+    QTest::newRow("page code OMB-") << "OMB-17" << "失败" << false;
+    QTest::newRow("page code OGS-") << "OGS-3" << "失败" << false;
+    QTest::newRow("lower-case prefix is not silent") << "ogs-3" << "失败" << true;
+    QTest::newRow("SYS-212") << "SYS-212" << "失败" << false;
+    QTest::newRow("1001 with a message") << "1001" << "失败" << false;
+    QTest::newRow("error without a message") << "500" << "" << false;
+    QTest::newRow("error with a message") << "500" << "服务器忙" << true;
+}
+
+void tst_CTRVMainWindow::replyNotices()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, shown);
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
+    ApiResponseHeader header;
+    header.setReturnCode(code);
+    header.setReturnMsg(message);
+    window->onAppRemoteLogin(header);
+    QCOMPARE(answerer.texts, shown ? QStringList{message} : QStringList());
+}
+
+void tst_CTRVMainWindow::conflictLogsOut()
+{
+    loadMenus({});
+    makeWindow();
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
+    EventMessageReceiver::instance()->on_message_event(KXPlatformEvent::ImLoggedInElsewhere, KXEventMessage());
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("您的账号在其他电脑上登录，您将退出系统！")});
+    QCOMPARE(m_parts->exits, QList<int>{0});
+    QCOMPARE(m_parts->restartArguments.size(), 1);
+    QCOMPARE(m_parts->restartArguments.first().mid(m_parts->restartArguments.first().size() - 2),
+             (QStringList{QStringLiteral("skip_update"), QStringLiteral("logout")}));
+}
+
+void tst_CTRVMainWindow::logoutAndRestartArguments()
+{
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    DataContext::setAccessToken(QStringLiteral("tok-secret"));
+    window->restart();
+    window->logout(true, false);
+    QCOMPARE(m_parts->restartArguments.size(), 2);
+    const QStringList restart = m_parts->restartArguments.at(0);
+    const QStringList logout = m_parts->restartArguments.at(1);
+    QCOMPARE(restart.mid(0, restart.size() - 1), QCoreApplication::arguments() << QStringLiteral("skip_update"));
+    // The token never stands on the command line.
+    QVERIFY(!restart.join(QLatin1Char(' ')).contains(QStringLiteral("tok-secret")));
+    KXRestartHandover::Content content;
+    QVERIFY(KXRestartHandover::take(restart, &content));
+    QCOMPARE(content.token, QStringLiteral("tok-secret"));
+    QCOMPARE(logout, QCoreApplication::arguments() << QStringLiteral("skip_update") << QStringLiteral("logout"));
+    QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
+    QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().contains(QStringLiteral("workStatus")), false);
+}
+
+void tst_CTRVMainWindow::restartMarkersDoNotPileUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("carried");
+
+    const QString program = QStringLiteral("/opt/kx/kxclient");
+    QTest::newRow("first start") << QStringList{program, QStringLiteral("-v")}
+                                 << QStringList{program, QStringLiteral("-v")};
+    QTest::newRow("after a logout") << QStringList{program, QStringLiteral("skip_update"), QStringLiteral("logout")}
+                                    << QStringList{program};
+    QTest::newRow("token and account forms")
+            << QStringList{program, QStringLiteral("restart|tok"), QStringLiteral("restart|13800000000|pw"),
+                           QStringLiteral("skip_update")}
+            << QStringList{program};
+    QTest::newRow("look-alikes stay") << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")}
+                                      << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")};
+}
+
+void tst_CTRVMainWindow::restartMarkersDoNotPileUp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, carried);
+    QCOMPARE(CTRVMainWindow::carriedArguments(arguments), carried);
+}
+
+void tst_CTRVMainWindow::closeQuestionFollowsIni()
+{
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    KXBusiUtils::WriteUserIniFile(QStringLiteral("EXIT"), QStringLiteral("exitAskAgain"), QString());
+    {
+        BoxAnswerer cancel(QStringLiteral("msgBox_btnCancel"));
+        QVERIFY(!window->close());
+        QCOMPARE(cancel.texts, QStringList{QStringLiteral("确认退出？")});
+        QCOMPARE(cancel.hadCheckBox, QList<bool>{true});
+    }
+    QCOMPARE(m_parts->quits, 0);
+    {
+        BoxAnswerer yes(QStringLiteral("msgBox_btnYes"), true);
+        QVERIFY(window->close());
+        QCOMPARE(yes.texts.size(), 1);
+    }
+    QCOMPARE(m_parts->quits, 1);
+    QCOMPARE(KXBusiUtils::ReadUserIniFile(QStringLiteral("EXIT"), QStringLiteral("exitAskAgain")), QStringLiteral("0"));
+    QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
+    {
+        BoxAnswerer none(QStringLiteral("msgBox_btnYes"));
+        window->show();
+        QVERIFY(window->close());
+        QVERIFY(none.texts.isEmpty());
+    }
+    QCOMPARE(m_parts->quits, 2);
+    // Set back to "1" by hand, the question comes again.
+    KXBusiUtils::WriteUserIniFile(QStringLiteral("EXIT"), QStringLiteral("exitAskAgain"), QStringLiteral("1"));
+    BoxAnswerer cancel(QStringLiteral("msgBox_btnCancel"));
+    window->show();
+    QVERIFY(!window->close());
+    QCOMPARE(cancel.texts.size(), 1);
+}
+
+void tst_CTRVMainWindow::staffAreAskedEveryTime()
+{
+    loadMenus({});
+    DataContext::setServiceStaff(true);
+    CTRVMainWindow *window = makeWindow();
+    KXBusiUtils::WriteUserIniFile(QStringLiteral("EXIT"), QStringLiteral("exitAskAgain"), QStringLiteral("0"));
+    BoxAnswerer hangUp(QStringLiteral("msgBox_btnHangupQuit"));
+    QVERIFY(window->close());
+    QCOMPARE(hangUp.texts, QStringList{QStringLiteral("确定要退出?")});
+    QCOMPARE(hangUp.hadCheckBox, QList<bool>{false});
+    QCOMPARE(m_parts->quits, 1);
+    QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
+    QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().value(QStringLiteral("workStatus")).toInt(), 2);
+    // Their quick-reply use counts went up before the window closed.
+    QCOMPARE(m_api.requests(QStringLiteral("/trv2/cs013")).size(), 1);
+}
+
+QTEST_MAIN(tst_CTRVMainWindow)
+#include "tst_CTRVMainWindow.moc"
