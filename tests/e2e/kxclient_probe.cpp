@@ -6,6 +6,8 @@
 #include "business/account/frmlogin.h"
 #include "business/context/RunConfig.h"
 #include "business/shell/BusinessImpl.h"
+#include "business/shell/CTRVAboutWnd.h"
+#include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
     }
     config->setBusiProcessFactory([] { return new BusinessImpl(KXPlatform::instance()->getContextService()); });
     config->setLoginDialogFactory([] { return new frmlogin; });
+    config->setMainWindowFactory([] { return new CTRVMainWindow; });
+    config->setAboutDialogFactory([] { return new CTRVAboutWnd; });
     config->setAppInitHandler([](QCoreApplication *app) { new KXClientProbe(app); });
     return TRV::start(argc, argv);
 }
