@@ -1,6 +1,5 @@
 #include "business/shell/TRVStart.h"
 
-#include "business/account/frmlogin.h"
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/chat/ISessionHistoryStore.h"
@@ -12,6 +11,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXRestartHandover.h"
 #include "business/shell/MessageBoxDefaults.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
@@ -72,32 +72,9 @@ void filteredLogHandler(QtMsgType type, const QMessageLogContext &context, const
         g_logHandler(type, context, message);
 }
 
-// Pages may talk to the client only from its own origins: the local server
-// (once it runs), the service hosts of the configuration and the files the
-// client wrote into its folder.
-KXOriginPolicy trustedOrigins()
-{
-    KXConfiger *config = KXConfiger::instance();
-    KXOriginPolicy policy;
-    const QString port = KXTools::localServerPort();
-    if (!port.isEmpty()) {
-        policy.addOrigin(QStringLiteral("http://127.0.0.1:") + port);
-        policy.addOrigin(QStringLiteral("http://localhost:") + port);
-    }
-    const QStringList hosts{config->getApiUrl(), config->getAutoUpdateUrl(), config->getAboutUrl(),
-                            config->getHelpUrl(), config->getBusinessBaseUrl()};
-    for (const QString &host : hosts) {
-        const QUrl url(host);
-        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-            policy.addOrigin(url);
-    }
-    policy.addFolder(KXAppPaths::appDir());
-    return policy;
-}
-
 void startBrowser()
 {
-    startBrowserRuntime(KXConfiger::instance()->enableDevTools(), trustedOrigins());
+    startBrowserRuntime(KXConfiger::instance()->enableDevTools(), TRV::trustedOrigins());
 }
 
 std::function<IBusiProcess *()> busiProcessFactory()
@@ -105,13 +82,6 @@ std::function<IBusiProcess *()> busiProcessFactory()
     if (const auto &factory = TRV::RunConfig::instance()->busiProcessFactory())
         return factory;
     return [] { return new BusinessImpl(KXPlatform::instance()->getContextService()); };
-}
-
-std::function<QDialog *()> loginDialogFactory()
-{
-    if (const auto &factory = TRV::RunConfig::instance()->loginDialogFactory())
-        return factory;
-    return [] { return new frmlogin; };
 }
 
 // Runs the main window until its event loop ends; its result is the exit code.
@@ -139,6 +109,26 @@ int runMainWindow(const QString &title)
 } // namespace
 
 namespace TRV {
+
+KXOriginPolicy trustedOrigins()
+{
+    KXConfiger *config = KXConfiger::instance();
+    KXOriginPolicy policy;
+    const QString port = KXTools::localServerPort();
+    if (!port.isEmpty()) {
+        policy.addOrigin(QStringLiteral("http://127.0.0.1:") + port);
+        policy.addOrigin(QStringLiteral("http://localhost:") + port);
+    }
+    const QStringList hosts{config->getApiUrl(), config->getAutoUpdateUrl(), config->getAboutUrl(),
+                            config->getHelpUrl(), config->getBusinessBaseUrl()};
+    for (const QString &host : hosts) {
+        const QUrl url(host);
+        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            policy.addOrigin(url);
+    }
+    policy.addFolder(KXAppPaths::appDir());
+    return policy;
+}
 
 QStringList &restartArguments()
 {
@@ -254,7 +244,7 @@ int start(int argc, char **argv)
     CFriendsImpl::instance();
 
     int code = 0;
-    if (StartupLogin::run(QCoreApplication::arguments(), loginDialogFactory()))
+    if (StartupLogin::run(QCoreApplication::arguments(), RunConfig::instance()->loginDialogFactory()))
         code = runMainWindow(title);
 
     ISessionHistoryStore::install(nullptr);

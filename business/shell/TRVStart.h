@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class KXOriginPolicy;
 class QApplication;
 class QWidget;
 
@@ -24,6 +25,11 @@ void initLogging();
 // Also the crash handler's action: stops the services that hold outside
 // resources (helper processes, the single-instance key, the copied font).
 void shutdownApplication();
+
+// The pages that may talk to the client: the local server's (once it runs),
+// those of the service addresses of the configuration (http and https only)
+// and the files beneath the application directory.
+KXOriginPolicy trustedOrigins();
 
 // The arguments of the next instance; empty unless a logout filled them
 // before it ended the event loop.

@@ -494,11 +494,13 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
     m_context->addNotifyMessage(copy);
     if (!m_context->getNotifyMessage(copy.getID()))
         return; // a notice without an id is not stored
+    // Stored before it is announced: a receiver that files the notice
+    // elsewhere saves it again, and that later save must be the one kept.
+    if (IDataPersitenceService *store = m_persistence)
+        store->SaveMessage(copy);
     KXEventMessage payload = eventPayload(copy.getID(), copy.getBody());
     payload.setOptionEnum(0);
     Notify(KXPlatformEvent::NoticeAdded, payload);
-    if (IDataPersitenceService *store = m_persistence)
-        store->SaveMessage(copy);
 }
 
 void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)

@@ -1,6 +1,7 @@
 #include "business/context/RunConfig.h"
 
 #include "platform/core/KXAppPaths.h"
+#include "platform/os/KXDebugger.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -15,6 +16,7 @@ private slots:
     void initTestCase();
     void configFile_data();
     void configFile();
+    void editionsOffUnlessSet();
 
 private:
     QTemporaryDir m_dir;
@@ -50,13 +52,22 @@ void tst_RunConfig::configFile()
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(content);
     }
+    TRV::RunConfig::instance()->setVersionCode(file.size());
     TRV::RunConfig::instance()->setConfigFile(file);
+    QCOMPARE(KXConfiger::instance()->getVersionCode(), file.size());
     QCOMPARE(TRV::RunConfig::instance()->configFile(), file);
     QCOMPARE(TRV::RunConfig::appCode(), code);
     QCOMPARE(TRV::RunConfig::appTitle(), title);
     QVERIFY(TRV::RunConfig::appKey().endsWith(QLatin1Char('/') + code));
     QCOMPARE(KXConfiger::instance()->getAppKey(), TRV::RunConfig::appKey());
     QVERIFY(QFile::exists(KXAppPaths::path(QStringLiteral("config/") + file)));
+}
+
+void tst_RunConfig::editionsOffUnlessSet()
+{
+    QVERIFY(!TRV::RunConfig::instance()->isBuyer());
+    QVERIFY(!TRV::RunConfig::instance()->isSingleGroup());
+    QCOMPARE(KXConfiger::instance()->debugMode(), KXDebugger::isDebuggerPresent());
 }
 
 QTEST_GUILESS_MAIN(tst_RunConfig)

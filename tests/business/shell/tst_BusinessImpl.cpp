@@ -1,17 +1,23 @@
 #include "business/shell/BusinessImpl.h"
 
+#include "business/api/ApiService.h"
+#include "business/chat/ChatMessage.h"
+#include "business/shell/EventMessageReceiver.h"
 #include "business/context/DataContext.h"
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/os/KXSingleInstance.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +47,9 @@ private slots:
     void loginFillsContextAndTakesAccount();
     void secondLoginOfSameAccountRefused_data();
     void secondLoginOfSameAccountRefused();
+    void preProcessMessage_data();
+    void preProcessMessage();
+    void readReceiptMarksMessageRead();
 
 private:
     QTemporaryDir m_dir;
@@ -78,10 +87,21 @@ void tst_BusinessImpl::loginFillsContextAndTakesAccount()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
+    // What the replies leave in logs and reports: never the object store's secret.
+    KXLogCapture apiLog("api");
+    QStringList reported;
+    connect(ApiService::instance(), &ApiService::setReturnMessage, this,
+            [&reported](const ApiResponseHeader &header) { reported << header.getPost() + header.getResp(); },
+            Qt::DirectConnection);
+
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
     setLogin(QStringLiteral("13800138000"), 0);
     QString error;
     QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+    disconnect(ApiService::instance(), &ApiService::setReturnMessage, this, nullptr);
+    const QString kept = apiLog.take().join(QLatin1Char('\n')) + reported.join(QLatin1Char('\n'));
+    QVERIFY(kept.contains(QStringLiteral("oss-cn-hangzhou.example.com"))); // the reply was seen
+    QVERIFY(!kept.contains(QStringLiteral("example-secret-value")));
     QVERIFY(!QFile::exists(own));
     QVERIFY(QFile::exists(other));
 
@@ -128,6 +148,88 @@ void tst_BusinessImpl::secondLoginOfSameAccountRefused()
 
     otherClient.release();
     QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+}
+
+void tst_BusinessImpl::preProcessMessage_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<int>("audience"); // NoticeMessage display type, -1: a name not in the list
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("shown");
+
+    const QString room = QStringLiteral("tev_1_r7");
+    QTest::newRow("unknown kind of session") << "r7@muc.example.com" << 1u << false << 0 << false << true;
+    QTest::newRow("chat message")            << room << 1u << false << 0 << true << true;
+    QTest::newRow("notice for all")          << room << 12u << false << 0 << true << true;
+    QTest::newRow("own-only, mine")          << room << 12u << true << 1 << true << true;
+    QTest::newRow("own-only, other's")       << room << 12u << false << 1 << true << false;
+    QTest::newRow("others-only, mine")       << room << 12u << true << 2 << true << false;
+    QTest::newRow("others-only, other's")    << room << 12u << false << 2 << true << true;
+    QTest::newRow("for nobody")              << room << 12u << false << 3 << true << false;
+    QTest::newRow("unknown audience")        << room << 12u << false << -1 << true << false;
+    QTest::newRow("own project-room notice") << "tev_3_zibprojectroom_9" << 12u << true << 0 << false << true;
+}
+
+void tst_BusinessImpl::preProcessMessage()
+{
+    QFETCH(QString, session);
+    QFETCH(uint, type);
+    QFETCH(bool, mine);
+    QFETCH(int, audience);
+    QFETCH(bool, kept);
+    QFETCH(bool, shown);
+
+    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    self->setID(QStringLiteral("u-me"));
+    self->setExtendParam(QStringLiteral("userId"), QStringLiteral("10231"), QStringLiteral("business"));
+    ChatMessage message;
+    message.setSessionId(session);
+    message.setType(type);
+    message.setSenderId(mine ? QStringLiteral("u-me") : QStringLiteral("u-other"));
+    message.setLocalParam(QStringLiteral("userId"), mine ? QStringLiteral("10231") : QStringLiteral("555"));
+    if (audience >= 0)
+        message.setSubtype(audience);
+    else
+        message.setContentParam(QStringLiteral("subtype"), QStringLiteral("some"));
+    message.setIsShow(true);
+
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+    QCOMPARE(hooks.PreProcessMessage(&message), kept);
+    QCOMPARE(message.getIsShow(), shown);
+}
+
+void tst_BusinessImpl::readReceiptMarksMessageRead()
+{
+    const QString room = QStringLiteral("tev_1_r8");
+    KXSession fresh;
+    fresh.setID(room);
+    KXSession *session = KXPlatform::instance()->getContextService()->OnAddSession(fresh);
+    QVERIFY(session);
+    KXMessage sent;
+    sent.setID(QStringLiteral("m-1"));
+    sent.setSessionId(room);
+    sent.setRoommates(QStringLiteral("u-a,u-b"));
+    session->addMessage(sent);
+
+    QSignalSpy uiEvents(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+    for (const QString &reader : {QStringLiteral("u-a"), QStringLiteral("u-a"), QStringLiteral("u-stranger")}) {
+        ChatMessage receipt;
+        receipt.setSessionId(room);
+        receipt.setType(16);
+        receipt.setSenderId(reader);
+        receipt.setMsgKey(QStringLiteral("m-1"));
+        QVERIFY(!hooks.PreProcessMessage(&receipt)); // never stored
+    }
+    // Once per roommate; a stranger's receipt marks nothing.
+    QCOMPARE(session->getMessage(QStringLiteral("m-1"))->readmates(), QStringLiteral(",u-a"));
+    QCOMPARE(uiEvents.count(), 1);
+    QCOMPARE(uiEvents.first().at(0).toUInt(), 1013u);
+    const KXEventMessage event = uiEvents.first().at(1).value<KXEventMessage>();
+    QCOMPARE(event.getID(), room);
+    QCOMPARE(event.getInfoString(), QStringLiteral("m-1"));
 }
 
 QTEST_GUILESS_MAIN(tst_BusinessImpl)

@@ -27,6 +27,40 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
+// A room of the context named after the running row, holding message.
+ChatSession *addRoom(const QString &prefix, const QStringList &members, bool muted, ChatMessage message)
+{
+    const QString room = prefix + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '));
+    ChatSession fresh;
+    fresh.setID(room);
+    for (const QString &member : members)
+        fresh.addUser(member);
+    fresh.setIsPmsoundMute(muted);
+    fresh.setDetailLoad(true);
+    KXSession *session = context()->OnAddSession(fresh);
+    if (!session)
+        return nullptr;
+    message.setID(room + QStringLiteral("-m1"));
+    message.setSessionId(room);
+    session->addMessage(message);
+    return ChatSession::getSession(room);
+}
+
+// The types eventReceived() carried while the receiver handled one event.
+QList<uint> handle(uint type, const QString &id, const QString &info)
+{
+    EventMessageReceiver *receiver = EventMessageReceiver::instance();
+    QSignalSpy signalled(receiver, &EventMessageReceiver::eventReceived);
+    KXEventMessage event;
+    event.setID(id);
+    event.setInfoString(info);
+    receiver->on_message_event(type, event);
+    QList<uint> types;
+    for (const QList<QVariant> &emitted : signalled)
+        types << emitted.at(0).toUInt();
+    return types;
+}
+
 } // namespace
 
 class tst_EventMessageReceiver : public QObject
@@ -36,6 +70,8 @@ private slots:
     void initTestCase();
     void messageAdded_data();
     void messageAdded();
+    void messageChanged_data();
+    void messageChanged();
     void otherEvents_data();
     void otherEvents();
 
@@ -91,40 +127,52 @@ void tst_EventMessageReceiver::messageAdded()
     QFETCH(bool, leaverStays);
     QFETCH(bool, detailLoaded);
 
-    const QString room = kRoom + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '));
-    ChatSession fresh;
-    fresh.setID(room);
-    fresh.addUser(kMe);
-    fresh.addUser(kLeaving);
-    fresh.setIsPmsoundMute(muted);
-    fresh.setDetailLoad(true);
-    KXSession *session = context()->OnAddSession(fresh);
-    QVERIFY(session);
     ChatMessage message;
-    message.setID(room + QStringLiteral("-m1"));
-    message.setSessionId(room);
     message.setSenderId(sender);
     message.setType(messageType);
     message.setText(QStringLiteral("hi"));
     message.setBusinessType(businessType);
     message.setLinkNo(kLeaving);
-    session->addMessage(message);
+    ChatSession *room = addRoom(kRoom, {kMe, kLeaving}, muted, message);
+    QVERIFY(room);
+    const QString messageId = room->getID() + QStringLiteral("-m1");
 
     SoundPlayer::instance()->play(kNoSound, false);
-    EventMessageReceiver *receiver = EventMessageReceiver::instance();
-    QSignalSpy signalled(receiver, &EventMessageReceiver::eventReceived);
-    KXEventMessage event;
-    event.setID(room);
-    event.setInfoString(message.getID());
-    receiver->on_message_event(KXPlatformEvent::MessageAdded, event);
-
-    QCOMPARE(signalled.count(), 1);
-    QCOMPARE(signalled.first().at(0).toUInt(), uint(KXPlatformEvent::MessageAdded));
+    QCOMPARE(handle(KXPlatformEvent::MessageAdded, room->getID(), messageId), QList<uint>{KXPlatformEvent::MessageAdded});
     QCOMPARE(SoundPlayer::instance()->lastSound().endsWith(QLatin1String("sound/tev_msg.mp3")), sound);
-    ChatSession *stored = ChatSession::getSession(room);
-    QCOMPARE(stored->getMessage(message.getID())->getParam(QStringLiteral("text")).toString(), text);
-    QCOMPARE(stored->hasUser(kLeaving), leaverStays);
-    QCOMPARE(stored->isDetailLoad(), detailLoaded);
+    QCOMPARE(room->getMessage(messageId)->getParam(QStringLiteral("text")).toString(), text);
+    QCOMPARE(room->hasUser(kLeaving), leaverStays);
+    QCOMPARE(room->isDetailLoad(), detailLoaded);
+}
+
+void tst_EventMessageReceiver::messageChanged_data()
+{
+    QTest::addColumn<QString>("roommates");
+    QTest::addColumn<bool>("membersReported");
+
+    // The room holds u-a, u-b and the own user.
+    QTest::newRow("no roommates")          << "" << false;
+    QTest::newRow("same, in sorted order") << "u-a,u-b" << false;
+    QTest::newRow("own id named")          << "u-a,u-b,u-me" << false;
+    QTest::newRow("same, reverse order")   << "u-b,u-a" << true;
+    QTest::newRow("one more")              << "u-a,u-b,u-c" << true;
+}
+
+void tst_EventMessageReceiver::messageChanged()
+{
+    QFETCH(QString, roommates);
+    QFETCH(bool, membersReported);
+
+    // A customer-service room: its details come from no server here.
+    ChatMessage message;
+    message.setSenderId(kPeer);
+    message.setRoommates(roommates);
+    ChatSession *room = addRoom(QStringLiteral("tev_0_changed"), {"u-b", kMe, "u-a"}, false, message);
+    QVERIFY(room);
+
+    const QList<uint> types = handle(KXPlatformEvent::MessageUpdated, room->getID(), room->getID() + "-m1");
+    QCOMPARE(types.contains(KXPlatformEvent::SessionMembersChanged), membersReported);
+    QCOMPARE(types.last(), uint(KXPlatformEvent::MessageUpdated));
 }
 
 void tst_EventMessageReceiver::otherEvents_data()
@@ -146,13 +194,7 @@ void tst_EventMessageReceiver::otherEvents()
     QFETCH(QString, id);
     QFETCH(bool, signalled);
 
-    EventMessageReceiver *receiver = EventMessageReceiver::instance();
-    QSignalSpy spy(receiver, &EventMessageReceiver::eventReceived);
-    KXEventMessage event;
-    event.setID(id);
-    event.setInfoString(QStringLiteral("no-such-message"));
-    receiver->on_message_event(type, event);
-    QCOMPARE(spy.count(), signalled ? 1 : 0);
+    QCOMPARE(handle(type, id, QStringLiteral("no-such-message")).size(), signalled ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_EventMessageReceiver)

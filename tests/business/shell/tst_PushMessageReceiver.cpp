@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -62,7 +63,7 @@ private slots:
     void missingNoticeIsDropped();
 
 private:
-    // Adds the notice the way the platform does and waits for its handling.
+    // Files the notice the way the platform does and waits for its handling.
     bool deliver(const KXMessage &message);
 
     QTemporaryDir m_dir;
@@ -96,9 +97,13 @@ void tst_PushMessageReceiver::cleanupTestCase()
 
 bool tst_PushMessageReceiver::deliver(const KXMessage &message)
 {
+    // From a thread of its own, as the IM thread files notices.
     QSignalSpy received(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived);
-    context()->OnAddNotifyMessage(message);
-    return received.count() == 1 || received.wait(30000);
+    std::unique_ptr<QThread> imThread(QThread::create([message] { context()->OnAddNotifyMessage(message); }));
+    imThread->start();
+    const bool handled = received.count() == 1 || received.wait(30000);
+    imThread->wait();
+    return handled && received.count() == 1;
 }
 
 void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
@@ -122,6 +127,8 @@ void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
     QCOMPARE(map.value(QStringLiteral("createTime")).toDateTime(), second);
     QCOMPARE(session->getInc(), 3u);
     QCOMPARE(session->getLastMessage()->getID(), QStringLiteral("n3"));
+    // One acknowledgement each, replaced or not.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(QStringLiteral("/trv2/sys007")).size(), 3, 30000);
 }
 
 void tst_PushMessageReceiver::soundAndAcknowledgement_data()

@@ -1,0 +1,61 @@
+#include "business/shell/TRVStart.h"
+
+#include "platform/core/KXAppPaths.h"
+#include "platform/services/KXConfiger.h"
+#include "support/browser/KXOriginPolicy.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+class tst_TRVStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void trustedOrigins_data();
+    void trustedOrigins();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_TRVStart::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    KXConfiger *config = KXConfiger::instance();
+    config->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
+    config->setApiUrl(QStringLiteral("http://127.0.0.1:8101/trv2"));
+    config->setAboutUrl(QStringLiteral("https://about.example.com/about.html"));
+    config->setHelpUrl(QStringLiteral("javascript:alert(1)"));
+    config->setAutoUpdateUrl(QStringLiteral("file:///etc/update"));
+}
+
+void tst_TRVStart::trustedOrigins_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("trusted");
+
+    QTest::newRow("API service")          << "http://127.0.0.1:8101/trv2/page.html" << true;
+    QTest::newRow("API host, other port") << "http://127.0.0.1:8102/" << false;
+    QTest::newRow("about page host")      << "https://about.example.com/other" << true;
+    QTest::newRow("about host over http") << "http://about.example.com/" << false;
+    QTest::newRow("somebody else")        << "https://example.org/" << false;
+    QTest::newRow("file the client wrote") << "@/static/pages/index.html" << true;
+    QTest::newRow("file outside it")      << "file:///etc/update/index.html" << false;
+    QTest::newRow("climbing out")         << "@/static/../../etc/passwd" << false;
+}
+
+void tst_TRVStart::trustedOrigins()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, trusted);
+
+    if (url.startsWith(QLatin1Char('@')))
+        url = QUrl::fromLocalFile(KXAppPaths::appDir() + url.mid(1)).toString();
+    QCOMPARE(TRV::trustedOrigins().isTrusted(QUrl(url)), trusted);
+}
+
+QTEST_GUILESS_MAIN(tst_TRVStart)
+#include "tst_TRVStart.moc"
