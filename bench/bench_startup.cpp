@@ -9,7 +9,6 @@
 #include "business/shell/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "sandbox/KXSandbox.h"
-#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QCoreApplication>
@@ -169,20 +168,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QProcessEnvironment environment = KXTestEnv::childEnvironment();
-    const QString home = dir.filePath(QStringLiteral("home"));
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(home);
-    QDir().mkpath(runtime);
-    QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
-    environment.insert(QStringLiteral("KX_PROBE_APP_DIR"), appDir);
-    environment.insert(QStringLiteral("SSL_CERT_FILE"), sandbox.caFile());
+    const QProcessEnvironment environment = sandbox.clientEnvironment(dir.filePath(QStringLiteral("home")));
 
     const QString bin = QCoreApplication::applicationDirPath();
     const QString out = dir.filePath(QStringLiteral("probe.out"));

@@ -1,6 +1,8 @@
 #include "business/account/frmlogin.h"
 #include "business/context/RunConfig.h"
 #include "business/shell/BusinessImpl.h"
+#include "business/shell/CTRVAboutWnd.h"
+#include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "platform/facade/KXPlatform.h"
 
@@ -38,7 +40,7 @@ int main(int argc, char **argv)
     config->setConfigFile(QString::fromLatin1(kConfigFile));
     config->setBusiProcessFactory([] { return new BusinessImpl(KXPlatform::instance()->getContextService()); });
     config->setLoginDialogFactory([] { return new frmlogin; });
-    // TODO: set the main-window factory (a new CTRVMainWindow) and the
-    // about-dialog factory once those windows are part of the library.
+    config->setMainWindowFactory([] { return new CTRVMainWindow; });
+    config->setAboutDialogFactory([] { return new CTRVAboutWnd; });
     return TRV::start(argc, argv);
 }

@@ -1,12 +1,15 @@
 #include "sandbox/KXSandbox.h"
 
 #include "business/shell/LoginInfoDB.h"
+#include "business/shell/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXSession.h"
 #include "sandbox/KXSandboxData.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXProsodyServer.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,8 @@
 namespace {
 
 constexpr int kRoomWaitMs = 15000;
+// The organisation of the first demo user in the login reply.
+const QString kDemoOrganisation = QStringLiteral("5120");
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -79,7 +84,9 @@ QString KXSandbox::domain()
 
 QString KXSandbox::roomId()
 {
-    return QStringLiteral("17");
+    // The client keeps only messages of sessions whose id has one of the
+    // service's prefixes; "tev_1_" names a chat room.
+    return QStringLiteral("tev_1_17");
 }
 
 bool KXSandbox::start(const Options &options)
@@ -229,8 +236,9 @@ bool KXSandbox::writeClientConfig()
 }
 
 // The client's own automatic login: a remembered account with its password
-// and both flags set. The password is written as it is; the client seals it
-// with its own key the first time it reads the row.
+// and both flags set. The password is written as it is (the sandbox cannot
+// know the client's key file); the client seals it with its own key the
+// first time it reads the row.
 bool KXSandbox::writeRememberedLogin()
 {
     const DemoUser user = demoUsers().first();
@@ -243,10 +251,18 @@ bool KXSandbox::writeRememberedLogin()
     login.setAutoLogin(true);
     login.setLoginModel(0);
     login.setLoginTime(QDateTime::currentMSecsSinceEpoch());
+    // The demo room is already among the user's conversations, as after an
+    // earlier run, so the client enters it by its stored session.
+    KXSession room;
+    room.setID(roomId() + QStringLiteral("@muc.") + domain());
+    room.setName(QStringLiteral("配件询价群"));
+    room.setType(KXSessionRoom);
+    room.setLastTime(quint64(QDateTime::currentMSecsSinceEpoch()));
     bool saved = false;
     {
         LoginInfoDB store;
-        saved = store.save(login);
+        MessageDB messages(kDemoOrganisation, user.imUser);
+        saved = store.save(login) && messages.saveSession(room);
     }
     KXAppPaths::setAppDir(previousAppDir);
     if (!saved)
@@ -287,6 +303,24 @@ QString KXSandbox::configPath() const
 bool KXSandbox::setApiDelay(int delayMs)
 {
     return d && d->api.setDelay(delayMs);
+}
+
+QProcessEnvironment KXSandbox::clientEnvironment(const QString &homeDir) const
+{
+    QProcessEnvironment environment = KXTestEnv::childEnvironment();
+    const QString runtime = homeDir + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("HOME"), homeDir);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeDir + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homeDir + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), homeDir + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    environment.insert(QStringLiteral("SSL_CERT_FILE"), caFile());
+    environment.insert(QStringLiteral("KX_PROBE_APP_DIR"), m_options.appDir);
+    return environment;
 }
 
 KXJsonApiFake *KXSandbox::api() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
@@ -11,8 +12,9 @@ class KXJsonApiFake;
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data, the object store with menu icons and avatars, and
 // the update service answering "no update". start() also writes the client's
-// configuration file and a remembered login with automatic login into the
-// client's application folder, so a client started there logs in by itself.
+// configuration file, a remembered login with automatic login and the demo
+// room among the first user's stored conversations into the client's
+// application folder, so a client started there logs in by itself.
 //
 // The services run as child processes and end with stop() or the destructor;
 // the Python ones also end when this process dies (their input closes).
@@ -35,7 +37,7 @@ public:
         QString appDir;                              // the client's application folder
         QString configFile = defaultConfigFile();    // its configuration file in appDir/config
         int apiDelayMs = 0;                          // every JSON-API answer waits this long
-        bool rememberLogin = true;                   // write the first demo user's automatic login
+        bool rememberLogin = true;                   // write the first demo user's login and room
     };
 
     KXSandbox();
@@ -63,6 +65,12 @@ public:
     QString caFile() const;        // the authority the XMPP server's certificate chains to
     QString configPath() const;    // the configuration file written
     bool setApiDelay(int delayMs); // the JSON-API's delay switch
+    // For a client that a test or benchmark starts: this process's
+    // environment with a home of its own under homeDir (key file, fonts,
+    // runtime folder), the X11 platform, no sound device, the sandbox's
+    // authority trusted for the XMPP server, and KX_PROBE_APP_DIR naming the
+    // application folder (read by the test's client probe).
+    QProcessEnvironment clientEnvironment(const QString &homeDir) const;
     KXJsonApiFake *api() const;
 
 private:

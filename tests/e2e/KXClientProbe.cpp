@@ -2,7 +2,9 @@
 
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/TRVStart.h"
+#include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
+#include "platform/facade/KXPlatform.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,6 +55,10 @@ void KXClientProbe::onEvent(uint type, const KXEventMessage &event)
     case KXPlatformEvent::LoginSucceeded:
     case KXPlatformEvent::LoginFailed:
     case KXPlatformEvent::ImConnected:
+        if (const auto im = KXPlatform::instance()->getImAccountService(); im && !qEnvironmentVariableIsEmpty("KX_PROBE_ROOM"))
+            im->JoinRoom(QString::fromLocal8Bit(qgetenv("KX_PROBE_ROOM")));
+        print(QStringLiteral("event %1").arg(type));
+        break;
     case KXPlatformEvent::ImReconnected:
     case KXPlatformEvent::ImDisconnected:
         print(QStringLiteral("event %1").arg(type));

@@ -13,6 +13,8 @@ class QCoreApplication;
 // <session> <message id>" for every message the context adds, and, once the
 // main window is shown, "main-window" followed by "stall <ms>" and "ticks <n>":
 // the longest stall of the window thread from application start until then.
+// Once the IM account is connected it enters the room KX_PROBE_ROOM names,
+// standing in for the conversation list, which enters a user's rooms.
 //
 // Threads: made on the GUI thread once the application exists.
 class KXClientProbe : public QObject

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -93,22 +95,9 @@ void tst_ClientEndToEnd::logsInAndReceives()
 {
     // A home of its own: the client's key file, fonts and runtime folder
     // stay out of the user's.
-    QProcessEnvironment environment = KXTestEnv::childEnvironment();
-    const QString home = m_dir.filePath(QStringLiteral("home"));
-    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(home) && QDir().mkpath(runtime));
-    QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("KX_PROBE_APP_DIR"), m_dir.filePath(QStringLiteral("app")));
-    // The XMPP server's certificate chains to the sandbox's own authority.
-    environment.insert(QStringLiteral("SSL_CERT_FILE"), m_sandbox.caFile());
-    environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("KX_PROBE_OUT"), m_dir.filePath(QStringLiteral("probe.out")));
+    environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
     m_client.setProcessEnvironment(environment);
     // The client's log (on stdout) stays in the test's folder.
     m_client.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")));
@@ -133,18 +122,34 @@ void tst_ClientEndToEnd::logsInAndReceives()
                              .arg(10);
     QVERIFY(m_sandbox.setApiDelay(0));
 
-    // The IM account connects, and a message of the second demo user
-    // reaches the client's context.
+    // The IM account connects and enters the demo room; a message the
+    // second demo user writes there reaches the client's context.
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 7")), kImWaitMs);
     const QList<KXSandbox::DemoUser> users = KXSandbox::demoUsers();
+    const QString room = KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
     KXXmppPeer colleague;
     QVERIFY(colleague.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(),
                             m_sandbox.caFile(), users.at(1).imUser, users.at(1).imPassword));
+    colleague.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                       .arg(room, users.at(1).imUser));
+    // The room announces every occupant to a newcomer: the client is in.
+    QTRY_VERIFY_WITH_TIMEOUT(colleague.count([&](const QJsonObject &stanza) {
+                                 const QString from = stanza.value(QStringLiteral("from")).toString();
+                                 return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
+                                        && from.startsWith(room + QLatin1Char('/'))
+                                        && from != room + QLatin1Char('/') + users.at(1).imUser;
+                             }) > 0,
+                             kImWaitMs);
+
+    // A text message as the client itself writes one.
     const QString id = QStringLiteral("e2e-1");
-    colleague.send(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>%4</body></message>")
-                       .arg(users.at(0).imUser, KXSandbox::domain(), id,
-                            KXXmppPeer::chatBody(id, QStringLiteral("到货了吗？"))));
-    const QString expected = QStringLiteral("message %1 %2").arg(users.at(1).imUser, id);
+    const QJsonObject body{{QStringLiteral("sendMsgKey"), id},
+                           {QStringLiteral("type"), QStringLiteral("text")},
+                           {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), QStringLiteral("到货了吗？")}}},
+                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), users.at(1).name}}}};
+    colleague.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                       .arg(room, id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
+    const QString expected = QStringLiteral("message %1 %2").arg(room, id);
     QTRY_VERIFY2_WITH_TIMEOUT(seen(expected), qPrintable(m_lines.join(QLatin1Char('|'))), kImWaitMs);
 }
 

@@ -4,6 +4,7 @@
 #include "business/context/DataContext.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/LoginInfoDB.h"
+#include "business/shell/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
 #include "sandbox/KXSandboxData.h"
@@ -24,7 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void clientConfiguration();
-    void rememberedLoginIsAutomatic();
+    void rememberedLoginAndRoom();
     void loginReplies_data();
     void loginReplies();
     void configurationPointsHere();
@@ -74,7 +75,7 @@ void tst_KXSandbox::clientConfiguration()
         QVERIFY2(url.startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(url));
 }
 
-void tst_KXSandbox::rememberedLoginIsAutomatic()
+void tst_KXSandbox::rememberedLoginAndRoom()
 {
     // The client's own store: it finds the account, the password (sealing it
     // on the way) and both flags.
@@ -90,6 +91,11 @@ void tst_KXSandbox::rememberedLoginIsAutomatic()
     QCOMPARE(login.getLoginModel(), 0u);
     LoginInfoDB rows;
     QVERIFY(KXSecretBox::isSealed(rows.loadAll().value(0).getPassword()));
+    // The demo room is among the user's stored conversations.
+    MessageDB conversations(QStringLiteral("5120"), user.imUser);
+    const QList<KXSession> sessions = conversations.loadSessions();
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions.first().getID(), KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain());
 }
 
 void tst_KXSandbox::loginReplies_data()
