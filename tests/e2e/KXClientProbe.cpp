@@ -32,7 +32,8 @@ void KXClientProbe::print(const QString &line)
 
 bool KXClientProbe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_mainWindowSeen && event->type() == QEvent::Show && watched == static_cast<QObject *>(TRV::getMainWindow())) {
+    if (!m_mainWindowSeen && event->type() == QEvent::Show
+        && watched == static_cast<QObject *>(TRV::getMainWindow())) {
         m_mainWindowSeen = true;
         // After the show has been handled: what the window does on showing
         // belongs to reaching it.
@@ -52,13 +53,14 @@ void KXClientProbe::reportMainWindow()
 void KXClientProbe::onEvent(uint type, const KXEventMessage &event)
 {
     switch (type) {
-    case KXPlatformEvent::LoginSucceeded:
-    case KXPlatformEvent::LoginFailed:
     case KXPlatformEvent::ImConnected:
-        if (const auto im = KXPlatform::instance()->getImAccountService(); im && !qEnvironmentVariableIsEmpty("KX_PROBE_ROOM"))
+        if (const auto im = KXPlatform::instance()->getImAccountService();
+            im && !qEnvironmentVariableIsEmpty("KX_PROBE_ROOM"))
             im->JoinRoom(QString::fromLocal8Bit(qgetenv("KX_PROBE_ROOM")));
         print(QStringLiteral("event %1").arg(type));
         break;
+    case KXPlatformEvent::LoginSucceeded:
+    case KXPlatformEvent::LoginFailed:
     case KXPlatformEvent::ImReconnected:
     case KXPlatformEvent::ImDisconnected:
         print(QStringLiteral("event %1").arg(type));

@@ -1,6 +1,6 @@
 // The client as the host program runs it, for the end-to-end test: the same
 // run configuration and TRV::start, plus a probe that reports the client's
-// state and the window thread's longest stall on stdout (see KXClientProbe).
+// state and the window thread's longest stall (see KXClientProbe).
 // KX_PROBE_APP_DIR, when set, is the application folder (the sandbox's).
 
 #include "business/account/frmlogin.h"

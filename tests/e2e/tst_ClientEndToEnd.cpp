@@ -1,9 +1,7 @@
 #include "sandbox/KXSandbox.h"
-#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,9 +115,8 @@ void tst_ClientEndToEnd::logsInAndReceives()
     // Reported, not judged: the longest the window thread went without
     // its event loop from start until the main window, every back-end call
     // taking kApiDelayMs.
-    qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of %3 ms)")
-                             .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")))
-                             .arg(10);
+    qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms)")
+                             .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")));
     QVERIFY(m_sandbox.setApiDelay(0));
 
     // The IM account connects and enters the demo room; a message the
