@@ -2,16 +2,19 @@
 
 #include "business/api/ApiService.h"
 #include "business/cef3/CLoadingWnd.h"
-#include "business/cef3/JsOperations.h"
 #include "business/cef3/KXMineBrowser.h"
 #include "business/constants/KXBusiStatics.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
+#include "business/shell/CTRVMainMenu.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/ClassLogInfo.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXChatShell.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/LoggerView.h"
+#include "business/shell/MainWindowShortcuts.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/services/GlobalShortcut.h"
@@ -70,6 +73,8 @@ CTRVMainWindow::~CTRVMainWindow()
     if (m_chatShell && IChatShell::current() == m_chatShell.get())
         IChatShell::install(nullptr);
     delete m_cardPage;
+    if (getWebMainWindow() == m_webWindow)
+        setWebMainWindow(nullptr);
     delete m_webWindow;
     delete m_loggerView;
     // The appender stays with the root logger; it must not call back here.
@@ -97,15 +102,26 @@ void CTRVMainWindow::InitWindow()
     qApp->installEventFilter(this);
     setTRVMainWindowPostion(kWidth, kHeight);
 
-    KXMainWindowParts *parts = KXMainWindowParts::current();
-    m_webWindow = parts->createToolsWindow();
+    m_webWindow = new CTRVWebMainWindow;
+    // The tools window's bar follows only its own window.
+    CTRVMainMenu::removeFromTitleBarList(m_webWindow->getTitleMenu());
+    m_webWindow->getTitleMenu()->setCanItems(true, true);
+    m_webWindow->setWebMenu(true);
+    setWebMainWindow(m_webWindow);
 
     m_avatar->setFixedSize(40, 40);
     m_flashTimer = new QTimer(this);
     m_flashTimer->setInterval(kFlashIntervalMs);
     connect(m_flashTimer, &QTimer::timeout, this, &CTRVMainWindow::on_reflushWinow);
 
+    m_titleBar->setMainLook(true);
     m_titleBar->installEventFilter(this);
+    m_titleBar->setIcon(QString());
+    const LoginRespBody login = DataContext::getLoginResp();
+    const QString title = login.organ.mode == 1
+            ? login.user.staffName
+            : QStringLiteral("%1-%2").arg(login.user.staffName, login.organ.organName);
+    m_titleBar->setTitle(title, kTitleStyle);
     m_menuColumn->installEventFilter(this);
     m_msgPage->installEventFilter(this);
     m_minePage->installEventFilter(this);
@@ -115,6 +131,8 @@ void CTRVMainWindow::InitWindow()
     connect(CFriendsImpl::instance(), &CFriendsImpl::sgImageDownloaded, this, &CTRVMainWindow::onUpdateAvatar);
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadMenuIconFinished(KXFileInfo, uint)),
                                                  RegisterDownloadFinished);
+    connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, this,
+            &CTRVMainWindow::on_pushMessage);
     if (m_startMaximized)
         setMaxWindow();
 
@@ -224,13 +242,10 @@ void CTRVMainWindow::buildForm()
     auto *grid = named(new QGridLayout(content), "gridLayout");
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    const LoginRespBody login = DataContext::getLoginResp();
-    const QString title = login.organ.mode == 1
-            ? login.user.staffName
-            : QStringLiteral("%1-%2").arg(login.user.staffName, login.organ.organName);
-    m_titleBar = KXMainWindowParts::current()->createTitleBar(content, title);
-    m_titleBar->setObjectName(QStringLiteral("controlMenu"));
+    m_titleBar = named(new CTRVMainMenu(content), "controlMenu");
     m_titleBar->setFixedHeight(26);
+    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_titleBar->setStyleSheet(QStringLiteral("CTRVMainMenu{background-color:#ffffff;border:0px;}"));
     grid->addWidget(m_titleBar, 0, 0);
     m_stack = named(new QStackedWidget, "stackedWidgetMainOption");
     m_msgPage = KXMainWindowParts::current()->createMessagePage();
@@ -249,9 +264,20 @@ CKXWindowBase *CTRVMainWindow::getToolsetWnd()
     return m_webWindow;
 }
 
+namespace {
+
+void setTitleBarsMaximised(bool maximised)
+{
+    for (CTRVMainMenu *bar : CTRVMainMenu::titleBarList())
+        bar->setMaxState(maximised);
+}
+
+} // namespace
+
 void CTRVMainWindow::setTRVMainMenuCanItems(bool restoreMax, bool smartLayout)
 {
-    KXMainWindowParts::current()->setTitleBarItems(restoreMax, smartLayout);
+    for (CTRVMainMenu *bar : CTRVMainMenu::titleBarList())
+        bar->setCanItems(restoreMax, smartLayout);
 }
 
 void CTRVMainWindow::setTRVMainWindowPostion(int width, int height)
@@ -291,7 +317,7 @@ void CTRVMainWindow::setMinWindow()
 void CTRVMainWindow::setMaxWindow()
 {
     setWindowState(Qt::WindowMaximized);
-    KXMainWindowParts::current()->setTitleBarsMaximised(true);
+    setTitleBarsMaximised(true);
 }
 
 void CTRVMainWindow::setRestoreWindow()
@@ -301,7 +327,7 @@ void CTRVMainWindow::setRestoreWindow()
     if (m_shadow)
         m_shadow->Update();
     setWindowState(Qt::WindowNoState);
-    KXMainWindowParts::current()->setTitleBarsMaximised(false);
+    setTitleBarsMaximised(false);
     if (m_webWindow && m_webWindow->isVisible())
         return;
     if (m_smartLayout) {
@@ -330,24 +356,15 @@ void CTRVMainWindow::setSmartLayoutWindow()
     m_frameMain->setFixedHeight(m_screenHeight);
     if (m_shadow)
         m_shadow->Update();
-    KXMainWindowParts::current()->updateToolsShadow(m_webWindow);
+    if (m_webWindow)
+        m_webWindow->updateShadow();
     m_smartLayout = true;
 }
 
 void CTRVMainWindow::ShotcutAction(uint nativeModifiers, uint nativeKeycode)
 {
-    constexpr uint kAlt = 1;
-    constexpr uint kKeyY = 0x59;
-    constexpr uint kKeyH = 0x48;
-    if (!(nativeModifiers & kAlt))
-        return;
-    if (nativeKeycode == kKeyY) {
-        showWebBusinessWnd();
-        runInToolsPage(makeOpenTabScript(QStringLiteral("t_enterprisesetup")));
-    } else if (nativeKeycode == kKeyH) {
-        showNormal();
-        activateWindow();
-    }
+    MainWindowShortcuts::run(MainWindowShortcuts::actionFor(nativeModifiers, nativeKeycode), this, m_webWindow,
+                             [this] { showWebBusinessWnd(); });
 }
 
 bool CTRVMainWindow::event(QEvent *event)

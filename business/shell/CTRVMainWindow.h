@@ -16,6 +16,8 @@
 
 struct AppMenu;
 class CLoadingWnd;
+class CTRVMainMenu;
+class CTRVWebMainWindow;
 class KXAvatar;
 class KXChatShell;
 class KXFileInfo;
@@ -93,17 +95,13 @@ public:
     // (restartWithToken) or at the login dialog. callLogout tells the server.
     void logout(bool callLogout, bool restartWithToken);
     void restart();
-    // What a restart keeps of the process's arguments: the program and its own
-    // options, without the markers of earlier restarts and logouts, so that
-    // they do not pile up.
-    static QStringList carriedArguments(const QStringList &arguments);
     // Records a user operation with the server in the background.
     void RecordUserOperator(int operatorType, QString modelId);
 
     // For tests and hosts.
     QIconMenuButton *menuButton(const QString &key) const { return m_menuButtons.value(key); }
     QStackedWidget *pages() const { return m_stack; }
-    QWidget *titleBar() const { return m_titleBar; }
+    CTRVMainMenu *titleBar() const { return m_titleBar; }
     void setLogoutPauseMs(int ms) { m_logoutPauseMs = ms; }
     // A "300" reply restarts the program once per process; tests reset it.
     static void allowRemoteLoginRestart();
@@ -171,7 +169,7 @@ private:
     bool m_shadowCreated = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
-    CKXWindowBase *m_webWindow = nullptr;
+    CTRVWebMainWindow *m_webWindow = nullptr;
     bool m_webWindowShown = false;
     QMap<QString, QIconMenuButton *> m_menuButtonsByCode;
     int m_logoutPauseMs = kLogoutPauseMs;
@@ -183,7 +181,7 @@ private:
     CPushButtonOnlineState *m_onlineState = nullptr;
     QVBoxLayout *m_menuLayout = nullptr;
     QFrame *m_menusFrame = nullptr;
-    QWidget *m_titleBar = nullptr;
+    CTRVMainMenu *m_titleBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_msgPage = nullptr;
     KXMineBrowser *m_minePage = nullptr;

@@ -13,7 +13,6 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "business/shell/KXMainWindowParts.h"
-#include "business/shell/KXRestartHandover.h"
 #include "support/browser/KXScript.h"
 #include "ui/CKXMessageBox.h"
 
@@ -162,10 +161,11 @@ void CTRVMainWindow::onAppRemoteLogin(ApiResponseHeader header)
             return;
         g_remoteLoginRestartAllowed = false;
         CKXMessageBox::warning(this, QStringLiteral("警告"), message, CKXMessageBox::Ok, CKXMessageBox::Ok, false);
-        // The new instance logs in afresh: no access token is carried over.
+        // The new instance logs in afresh: no access token or hand-over is
+        // carried over.
         QStringList arguments;
         for (const QString &argument : QCoreApplication::arguments()) {
-            if (!argument.startsWith(QStringLiteral("restart")) && !KXRestartHandover::isHandoverArgument(argument))
+            if (!argument.startsWith(QStringLiteral("restart")))
                 arguments.append(argument);
         }
         KXMainWindowParts::current()->startProgram(arguments);

@@ -4,8 +4,8 @@
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
-#include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoggerView.h"
 #include "business/shell/StartupLogin.h"
 #include "platform/core/AppHelper.h"
@@ -177,25 +177,14 @@ void CTRVMainWindow::logout(bool callLogout, bool restartWithToken)
     }
     AppHelper::unregisterKeyInSharedMemory();
     // The token travels in an owner-only hand-over file, never on the command
-    // line.
-    const QStringList own = carriedArguments(QCoreApplication::arguments());
+    // line; what earlier restarts added is not carried on.
+    const QStringList own = QCoreApplication::arguments();
     QStringList arguments =
             StartupLogin::restartArguments(own, restartWithToken ? DataContext::getAccessToken() : QString());
     if (arguments.isEmpty()) // the hand-over could not be written: start at the login dialog
         arguments = StartupLogin::restartArguments(own, QString());
     KXMainWindowParts::current()->setRestartArguments(arguments);
     KXMainWindowParts::current()->exitEventLoop(0);
-}
-
-QStringList CTRVMainWindow::carriedArguments(const QStringList &arguments)
-{
-    QStringList carried;
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(QStringLiteral("restart")) && argument != QStringLiteral("skip_update")
-            && argument != QStringLiteral("logout") && !KXRestartHandover::isHandoverArgument(argument))
-            carried.append(argument);
-    }
-    return carried;
 }
 
 void CTRVMainWindow::restart()

@@ -8,7 +8,9 @@
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PHPUpdater.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
+#include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/shell/LoggerView.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/KXAvatar.h"
@@ -225,7 +227,7 @@ void CTRVMainWindow::showWebBusinessWnd()
             m_webWindow->setRestoreWindow();
             m_webWindowShown = true;
         }
-        KXMainWindowParts::current()->updateToolsShadow(m_webWindow);
+        m_webWindow->updateShadow();
     }
     m_webWindow->activateWindow();
     if (m_webWindow->windowState() == Qt::WindowMinimized)
@@ -235,7 +237,7 @@ void CTRVMainWindow::showWebBusinessWnd()
 void CTRVMainWindow::runInToolsPage(const QString &script)
 {
     if (m_webWindow && !script.isEmpty())
-        KXMainWindowParts::current()->runInToolsPage(m_webWindow, script);
+        m_webWindow->getToolsFrame()->executeJavaScript(script);
 }
 
 void CTRVMainWindow::runInMinePage(const QString &script)

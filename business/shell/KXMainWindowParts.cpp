@@ -1,8 +1,9 @@
 #include "business/shell/KXMainWindowParts.h"
 
+#include "business/shell/TRVStart.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QProcess>
 #include <QWidget>
 
@@ -10,7 +11,6 @@ namespace {
 
 KXMainWindowParts g_builtIn;
 KXMainWindowParts *g_parts = nullptr;
-QStringList g_restartArguments;
 
 } // namespace
 
@@ -24,37 +24,9 @@ QWidget *KXMainWindowParts::createContactsPage()
     return nullptr;
 }
 
-QWidget *KXMainWindowParts::createTitleBar(QWidget *parent, const QString &title)
-{
-    auto *bar = new QLabel(title, parent);
-    bar->setStyleSheet(QStringLiteral("QLabel{font:12px;color:#999999;border:0px;padding-left:10px;}"));
-    return bar;
-}
-
-void KXMainWindowParts::setTitleBarsMaximised(bool)
-{
-}
-
-void KXMainWindowParts::setTitleBarItems(bool, bool)
-{
-}
-
-CKXWindowBase *KXMainWindowParts::createToolsWindow()
-{
-    return nullptr;
-}
-
-void KXMainWindowParts::runInToolsPage(CKXWindowBase *, const QString &)
-{
-}
-
-void KXMainWindowParts::updateToolsShadow(CKXWindowBase *)
-{
-}
-
 void KXMainWindowParts::setRestartArguments(const QStringList &arguments)
 {
-    g_restartArguments = arguments;
+    TRV::restartArguments() = arguments;
 }
 
 void KXMainWindowParts::startProgram(const QStringList &arguments)
@@ -70,11 +42,6 @@ void KXMainWindowParts::exitEventLoop(int code)
 void KXMainWindowParts::quit()
 {
     QCoreApplication::quit();
-}
-
-QStringList KXMainWindowParts::pendingRestartArguments()
-{
-    return g_restartArguments;
 }
 
 void KXMainWindowParts::install(KXMainWindowParts *parts)

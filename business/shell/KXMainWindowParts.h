@@ -3,16 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-class CKXWindowBase;
 class QWidget;
 
 // What the main window takes from the rest of the client and from the
 // process around it: the pages that other areas fill (the message page, the
-// contacts page), its title bar, the tools window beside it, and the ways out
-// of the event loop. The client installs its own set at start-up; the
-// built-in one gives plain placeholders, no tools window, and the process's
-// own restart and exit, so the window stands alone before those areas are
-// wired and in tests.
+// contacts page) and the ways out of the event loop. The client installs its
+// own set at start-up; the built-in one gives plain placeholders and the
+// process's own restart and exit, so the window stands alone before those
+// areas are wired and in tests.
 //
 // Threads: GUI thread.
 class KXMainWindowParts
@@ -28,18 +26,6 @@ public:
     virtual QWidget *createMessagePage();
     virtual QWidget *createContactsPage();
 
-    // The window's 26-pixel title bar, made with the window's title text.
-    virtual QWidget *createTitleBar(QWidget *parent, const QString &title);
-    // Every title bar of the process but the tools window's.
-    virtual void setTitleBarsMaximised(bool maximised);
-    virtual void setTitleBarItems(bool restoreMax, bool smartLayout);
-
-    // The tools window (owned by the main window), or null for none.
-    virtual CKXWindowBase *createToolsWindow();
-    // Runs a script (made by KXScript) in the tools window's page.
-    virtual void runInToolsPage(CKXWindowBase *toolsWindow, const QString &script);
-    virtual void updateToolsShadow(CKXWindowBase *toolsWindow);
-
     // Leaves the argument list that start-up restarts the program with once
     // the event loop has ended.
     virtual void setRestartArguments(const QStringList &arguments);
@@ -48,10 +34,6 @@ public:
     // QCoreApplication::exit(code) and QCoreApplication::quit().
     virtual void exitEventLoop(int code);
     virtual void quit();
-
-    // The arguments the built-in set was last given; start-up reads them when
-    // no other set is installed.
-    static QStringList pendingRestartArguments();
 
     // Not owned; null restores the built-in set.
     static void install(KXMainWindowParts *parts);

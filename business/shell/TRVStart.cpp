@@ -11,6 +11,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/MessageBoxDefaults.h"
 #include "business/shell/StartupLogin.h"
@@ -37,6 +38,7 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 QString g_fontFamily = QStringLiteral("微软雅黑");
@@ -70,6 +72,8 @@ void filteredLogHandler(QtMsgType type, const QMessageLogContext &context, const
     }
     if (g_logHandler)
         g_logHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 void startBrowser()
@@ -90,6 +94,8 @@ int runMainWindow(const QString &title)
     KXTools::registerGlobalShotcut();
     KXTools::startLocalServer();
     startBrowser(); // the local server's origin is known now
+    static KXClientMainWindowParts parts;
+    KXMainWindowParts::install(&parts);
     const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
     std::unique_ptr<QWidget> window(factory ? factory() : nullptr);
     if (!window) {
@@ -103,6 +109,8 @@ int runMainWindow(const QString &title)
     window->show();
     const int code = QCoreApplication::exec();
     TRV::setMainWindow(nullptr);
+    window.reset();
+    KXMainWindowParts::install(nullptr);
     return code;
 }
 

@@ -3,6 +3,8 @@
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
 #include "business/context/DataContext.h"
+#include "business/shell/CTRVMainMenu.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
@@ -17,6 +19,7 @@
 #include "platform/services/KXOssInterface.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/shell/KXPageTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
@@ -36,13 +39,6 @@ namespace {
 
 const QString kBucket = QStringLiteral("icons");
 
-// The tools window beside the main window: only shown and hidden here.
-class StandInToolsWindow : public CKXWindowBase
-{
-public:
-    void InitWindow() override {}
-};
-
 // A contacts page as the window sees it.
 class StandInContactsPage : public QWidget
 {
@@ -58,20 +54,12 @@ class RecordingParts : public KXMainWindowParts
 {
 public:
     QWidget *createContactsPage() override { return contacts = new StandInContactsPage; }
-    CKXWindowBase *createToolsWindow() override { return tools = new StandInToolsWindow; }
-    void runInToolsPage(CKXWindowBase *window, const QString &script) override
-    {
-        QCOMPARE(window, tools);
-        toolsScripts << script;
-    }
     void setRestartArguments(const QStringList &arguments) override { restartArguments << arguments; }
     void startProgram(const QStringList &arguments) override { started << arguments; }
     void exitEventLoop(int code) override { exits << code; }
     void quit() override { ++quits; }
 
     StandInContactsPage *contacts = nullptr;
-    CKXWindowBase *tools = nullptr;
-    QStringList toolsScripts;
     QList<QStringList> restartArguments;
     QList<QStringList> started;
     QList<int> exits;
@@ -128,25 +116,33 @@ class tst_CTRVMainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void menuColumnFromReplyWithStoreIcons();
     void pagesSwitch();
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
+    void chatLayerReachesTheWindow();
     void remoteLoginRestartsOnce();
     void replyNotices_data();
     void replyNotices();
     void conflictLogsOut();
     void logoutAndRestartArguments();
-    void restartMarkersDoNotPileUp_data();
-    void restartMarkersDoNotPileUp();
     void closeQuestionFollowsIni();
     void staffAreAskedEveryTime();
 
 private:
     void loadMenus(const QJsonArray &items);
     CTRVMainWindow *makeWindow();
+    KXRecordingBrowserView *toolsPage(CKXWindowBase *tools) const
+    {
+        for (KXRecordingBrowserView *view : m_browser.views()) {
+            if (view->parentWidget() && view->parentWidget()->window() == tools)
+                return view;
+        }
+        return nullptr;
+    }
     QList<QVariantMap> sent(const QString &path) { return KXApiTestTools::sentParams(m_api, path); }
 
     QTemporaryDir m_dir;
@@ -180,6 +176,12 @@ void tst_CTRVMainWindow::initTestCase()
         QVERIFY(picture.save(m_store.objectFile(kBucket, key), "PNG"));
     if (QThreadPool::globalInstance()->maxThreadCount() < 4)
         QThreadPool::globalInstance()->setMaxThreadCount(4);
+}
+
+void tst_CTRVMainWindow::cleanupTestCase()
+{
+    // The store's workers end before the process's own exit-time clean-up.
+    KXOssInterface::GetInstance()->UninitOss();
 }
 
 void tst_CTRVMainWindow::init()
@@ -300,25 +302,33 @@ void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
                menuItem(QStringLiteral("5006"), QStringLiteral("tools"), QString(), 1, QStringLiteral("t_tools_index")),
                menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
     CTRVMainWindow *window = makeWindow();
-    QVERIFY(!m_parts->tools->isVisible());
+    CKXWindowBase *tools = window->getToolsetWnd();
+    QVERIFY(tools && !tools->isVisible());
 
     window->menuButton(QStringLiteral("t_orders"))->click();
-    QVERIFY(m_parts->tools->isVisible());
+    QVERIFY(tools->isVisible());
+    // The page of the tools window, once it is up.
+    KXRecordingBrowserView *page = nullptr;
+    QTRY_VERIFY((page = toolsPage(tools)) && page->isCreated());
+    page->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading")));
+
     // An item in tools mode opens its tools key, though filed under its own.
     window->menuButton(QStringLiteral("tools"))->click();
     window->menuButton(QStringLiteral("mmBusinees"))->click();
-    QCOMPARE(m_parts->toolsScripts,
-             (QStringList{makeOpenTabScript(QStringLiteral("t_orders")), makeOpenTabScript(QStringLiteral("t_tools_index"))}));
     QCOMPARE(window->pages()->currentIndex(), 0);
-
-    // A page's request to run a script there, and Alt+Y.
+    // A page's request to run a script there, and Alt+Y (with Ctrl; Ctrl+Y alone does nothing).
     KXEventMessage request;
-    request.setInfoString(QStringLiteral("window.jsBundle.openTab(\"x\")"));
+    request.setInfoString(makeOpenTabScript(QStringLiteral("t_request")));
     EventMessageReceiver::instance()->notifyUIEvent(UIEventRunToolsScript, request);
     window->ShotcutAction(1 | 2, 0x59);
     window->ShotcutAction(2, 0x59);
-    QCOMPARE(m_parts->toolsScripts.mid(2),
-             (QStringList{request.getInfoString(), makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
+    QTRY_COMPARE(KXPageTestTools::pageScripts(page),
+                 (QStringList{makeOpenTabScript(QStringLiteral("t_orders")), makeOpenTabScript(QStringLiteral("t_tools_index")),
+                              makeOpenTabScript(QStringLiteral("t_request")),
+                              makeOpenTabScript(QStringLiteral("t_enterprisesetup"))}));
+    // The tools window's bar is not among the bars the main window drives.
+    QVERIFY(!CTRVMainMenu::titleBarList().contains(static_cast<CTRVWebMainWindow *>(tools)->getTitleMenu()));
+    QVERIFY(CTRVMainMenu::titleBarList().contains(window->titleBar()));
 }
 
 void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
@@ -332,6 +342,23 @@ void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
     KXEventMessage event;
     EventMessageReceiver::instance()->notifyUIEvent(UIEventNewFriends, event);
     QVERIFY(!m_parts->contacts);
+}
+
+void tst_CTRVMainWindow::chatLayerReachesTheWindow()
+{
+    loadMenus({menuItem(QStringLiteral("5005"), QStringLiteral("mmMine"))});
+    CTRVMainWindow *window = makeWindow();
+    QCOMPARE(IChatShell::current()->mainWindow(), window);
+    DataContext::updateMyself([](UserInfo &user) { user.workStatus = 1; });
+    IChatShell::current()->setWorkStatus(2);
+    QCOMPARE(DataContext::getMyself().workStatus, 2);
+    KXEventMessage mine;
+    IChatShell::current()->notifyUIEvent(UIEventIntegral, mine);
+    QCOMPARE(window->pages()->currentIndex(), 2);
+
+    delete m_window;
+    m_window = nullptr;
+    QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
 }
 
 void tst_CTRVMainWindow::remoteLoginRestartsOnce()
@@ -413,31 +440,6 @@ void tst_CTRVMainWindow::logoutAndRestartArguments()
     QCOMPARE(logout, QCoreApplication::arguments() << QStringLiteral("skip_update") << QStringLiteral("logout"));
     QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
     QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().contains(QStringLiteral("workStatus")), false);
-}
-
-void tst_CTRVMainWindow::restartMarkersDoNotPileUp_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("carried");
-
-    const QString program = QStringLiteral("/opt/kx/kxclient");
-    QTest::newRow("first start") << QStringList{program, QStringLiteral("-v")}
-                                 << QStringList{program, QStringLiteral("-v")};
-    QTest::newRow("after a logout") << QStringList{program, QStringLiteral("skip_update"), QStringLiteral("logout")}
-                                    << QStringList{program};
-    QTest::newRow("token and account forms")
-            << QStringList{program, QStringLiteral("restart|tok"), QStringLiteral("restart|13800000000|pw"),
-                           QStringLiteral("skip_update")}
-            << QStringList{program};
-    QTest::newRow("look-alikes stay") << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")}
-                                      << QStringList{program, QStringLiteral("logout2"), QStringLiteral("x-restart")};
-}
-
-void tst_CTRVMainWindow::restartMarkersDoNotPileUp()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QStringList, carried);
-    QCOMPARE(CTRVMainWindow::carriedArguments(arguments), carried);
 }
 
 void tst_CTRVMainWindow::closeQuestionFollowsIni()
