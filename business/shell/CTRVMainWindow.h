@@ -103,6 +103,7 @@ public:
     QStackedWidget *pages() const { return m_stack; }
     CTRVMainMenu *titleBar() const { return m_titleBar; }
     void setLogoutPauseMs(int ms) { m_logoutPauseMs = ms; }
+    bool isFlashing() const;
     // A "300" reply restarts the program once per process; tests reset it.
     static void allowRemoteLoginRestart();
 

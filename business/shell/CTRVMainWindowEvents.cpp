@@ -226,6 +226,11 @@ void CTRVMainWindow::on_startflushWindow()
     m_flashTimer->start();
 }
 
+bool CTRVMainWindow::isFlashing() const
+{
+    return m_flashTimer && m_flashTimer->isActive();
+}
+
 void CTRVMainWindow::on_reflushWinow()
 {
     if (QDateTime::currentSecsSinceEpoch() - m_flashStart < kFlashSeconds)

@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
 #include "business/context/DataContext.h"
+#include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -79,6 +80,7 @@ public:
     }
     QStringList texts;
     QList<bool> hadCheckBox;
+    int debugDialogs = 0;
 
 private:
     void poll()
@@ -86,6 +88,11 @@ private:
         QWidget *box = QApplication::activeModalWidget();
         if (!box || !box->isVisible())
             return;
+        if (auto *dialog = dynamic_cast<CDebugMsgDlg *>(box)) {
+            ++debugDialogs;
+            dialog->reject();
+            return;
+        }
         auto *button = box->findChild<QPushButton *>(m_button);
         if (!button)
             return;
@@ -124,6 +131,8 @@ private slots:
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
+    void newsFlashesTheWindow_data();
+    void newsFlashesTheWindow();
     void remoteLoginRestartsOnce();
     void replyNotices_data();
     void replyNotices();
@@ -361,17 +370,71 @@ void tst_CTRVMainWindow::chatLayerReachesTheWindow()
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
 }
 
+void tst_CTRVMainWindow::newsFlashesTheWindow_data()
+{
+    QTest::addColumn<QString>("sender"); // empty: a push notice
+    QTest::addColumn<bool>("shown");     // for a push notice: any type but 400
+    QTest::addColumn<bool>("flashes");
+
+    QTest::newRow("message of another user") << "200" << true << true;
+    QTest::newRow("own message") << "100" << true << false;
+    QTest::newRow("hidden message") << "200" << false << false;
+    QTest::newRow("push notice") << "" << true << true;
+    QTest::newRow("push notice of type 400") << "" << false << false;
+}
+
+void tst_CTRVMainWindow::newsFlashesTheWindow()
+{
+    QFETCH(QString, sender);
+    QFETCH(bool, shown);
+    QFETCH(bool, flashes);
+    loadMenus({});
+    CTRVMainWindow *window = makeWindow();
+    if (sender.isEmpty()) {
+        PushMessage notice;
+        notice.noticeType = shown ? 300 : 400;
+        window->on_pushMessage(notice);
+    } else {
+        const QString room = QStringLiteral("flash") + KXConfiger::instance()->getMucDomain();
+        KXMessage message;
+        message.setID(QStringLiteral("f-") + QString::fromLatin1(QTest::currentDataTag()));
+        message.setSessionId(room);
+        message.setSenderId(sender);
+        message.setIsShow(shown);
+        KXPlatform::instance()->getContextService()->OnAddMessage(message, false);
+        QVERIFY(KXPlatform::instance()->getContextService()->GetKXMessage(room, message.getID()));
+        KXEventMessage added;
+        added.setID(room);
+        added.setInfoString(message.getID());
+        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+        // A message the context does not hold does nothing.
+        added.setInfoString(QStringLiteral("unknown"));
+        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+    }
+    QCOMPARE(window->isFlashing(), flashes);
+}
+
 void tst_CTRVMainWindow::remoteLoginRestartsOnce()
 {
     loadMenus({});
-    CTRVMainWindow *window = makeWindow();
+    makeWindow();
     BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
     ApiResponseHeader header;
     header.setReturnCode(QStringLiteral("300"));
     header.setReturnMsg(QStringLiteral("账号已在别处登录"));
-    window->onAppRemoteLogin(header);
-    window->onAppRemoteLogin(header);
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("账号已在别处登录")});
+    ApiResponseHeader later;
+    later.setReturnCode(QStringLiteral("500"));
+    later.setReturnMsg(QStringLiteral("之后的回复"));
+    // Reply headers arrive from the pool threads that ran the calls.
+    QThreadPool::globalInstance()->start([header, later] {
+        emit ApiService::instance()->setReturnMessage(header);
+        emit ApiService::instance()->setReturnMessage(header);
+        emit ApiService::instance()->setReturnMessage(later);
+    });
+    // The later reply may open its box over the warning, inside the warning's own loop.
+    QTRY_COMPARE(answerer.texts.size(), 2);
+    QVERIFY(answerer.texts.contains(QStringLiteral("账号已在别处登录")));
+    QVERIFY(answerer.texts.contains(QStringLiteral("之后的回复")));
     QCOMPARE(m_parts->started, QList<QStringList>{QCoreApplication::arguments()});
     QCOMPARE(m_parts->exits, QList<int>{0});
     QVERIFY(m_parts->restartArguments.isEmpty());
@@ -381,31 +444,42 @@ void tst_CTRVMainWindow::replyNotices_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("clientType"); // the stored number; "2" is the production client
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("debugDialog");
 
-    QTest::newRow("success") << "200" << "成功" << false;
-    QTest::newRow("page code OMB-") << "OMB-17" << "失败" << false;
-    QTest::newRow("page code OGS-") << "OGS-3" << "失败" << false;
-    QTest::newRow("lower-case prefix is not silent") << "ogs-3" << "失败" << true;
-    QTest::newRow("SYS-212") << "SYS-212" << "失败" << false;
-    QTest::newRow("1001 with a message") << "1001" << "失败" << false;
-    QTest::newRow("error without a message") << "500" << "" << false;
-    QTest::newRow("error with a message") << "500" << "服务器忙" << true;
+    QTest::newRow("success") << "200" << "成功" << "" << "3" << false << false;
+    QTest::newRow("page code OMB-") << "OMB-17" << "失败" << "" << "3" << false << false;
+    QTest::newRow("page code OGS-") << "OGS-3" << "失败" << "" << "3" << false << false;
+    QTest::newRow("lower-case prefix is not silent") << "ogs-3" << "失败" << "" << "3" << true << false;
+    QTest::newRow("SYS-212") << "SYS-212" << "失败" << "" << "3" << false << false;
+    QTest::newRow("1001 with a message") << "1001" << "失败" << "" << "3" << false << false;
+    QTest::newRow("error without a message") << "500" << "" << "detail" << "3" << false << false;
+    QTest::newRow("error with a message") << "500" << "服务器忙" << "" << "3" << true << false;
+    QTest::newRow("error detail, test client: debug dialog") << "500" << "服务器忙" << "detail" << "3" << false << true;
+    QTest::newRow("error detail, production client: box") << "500" << "服务器忙" << "detail" << "2" << true << false;
 }
 
 void tst_CTRVMainWindow::replyNotices()
 {
     QFETCH(QString, code);
     QFETCH(QString, message);
+    QFETCH(QString, error);
+    QFETCH(QString, clientType);
     QFETCH(bool, shown);
+    QFETCH(bool, debugDialog);
     loadMenus({});
+    KXConfiger::instance()->setClientType(clientType);
     CTRVMainWindow *window = makeWindow();
     BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
     ApiResponseHeader header;
     header.setReturnCode(code);
     header.setReturnMsg(message);
+    header.setErrorMsg(error);
     window->onAppRemoteLogin(header);
     QCOMPARE(answerer.texts, shown ? QStringList{message} : QStringList());
+    QCOMPARE(answerer.debugDialogs, debugDialog ? 1 : 0);
 }
 
 void tst_CTRVMainWindow::conflictLogsOut()
