@@ -1,0 +1,329 @@
+#include "sandbox/KXSandbox.h"
+
+#include "business/shell/LoginInfoDB.h"
+#include "business/shell/MessageDB.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXSession.h"
+#include "sandbox/KXSandboxData.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXObjectStoreFake.h"
+#include "tests/fixtures/KXProsodyServer.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXXmppPeer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kRoomWaitMs = 15000;
+// The organisation of the first demo user in the login reply.
+const QString kDemoOrganisation = QStringLiteral("5120");
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+QString toXml(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+class KXSandbox::Private
+{
+public:
+    std::unique_ptr<KXProsodyServer> xmpp;
+    KXJsonApiFake api;
+    KXObjectStoreFake objects;
+    QTemporaryDir objectRoot;
+};
+
+KXSandbox::KXSandbox() = default;
+
+KXSandbox::~KXSandbox()
+{
+    stop();
+}
+
+QString KXSandbox::defaultConfigFile()
+{
+    return QStringLiteral("kx.ini");
+}
+
+QList<KXSandbox::DemoUser> KXSandbox::demoUsers()
+{
+    // The first is the user of the JSON-API's login reply: its buID and
+    // imToken are the XMPP account.
+    return {
+        {QStringLiteral("13800138000"), QStringLiteral("demo1234"), QStringLiteral("u10231"),
+         QStringLiteral("im-7c1e4b2d"), QStringLiteral("王建国")},
+        {QString(), QString(), QStringLiteral("u20488"), QStringLiteral("sandbox-20488"),
+         QStringLiteral("宁波顺达")},
+    };
+}
+
+QString KXSandbox::domain()
+{
+    return QStringLiteral("sandbox.kx.test");
+}
+
+QString KXSandbox::roomId()
+{
+    // The client keeps only messages of sessions whose id has one of the
+    // service's prefixes; "tev_1_" names a chat room.
+    return QStringLiteral("tev_1_17");
+}
+
+bool KXSandbox::start(const Options &options)
+{
+    stop();
+    m_error.clear();
+    m_options = options;
+    if (m_options.appDir.isEmpty())
+        m_options.appDir = KXAppPaths::appDir();
+    d = std::make_unique<Private>();
+    const bool started = startXmpp() && startObjectStore() && startApi(options.apiDelayMs)
+                         && writeClientConfig() && (!options.rememberLogin || writeRememberedLogin());
+    if (!started)
+        stop();
+    return started;
+}
+
+void KXSandbox::stop()
+{
+    if (!d)
+        return;
+    d->api.stop();
+    d->objects.stop();
+    if (d->xmpp)
+        d->xmpp->stop();
+    d.reset();
+}
+
+bool KXSandbox::startXmpp()
+{
+    d->xmpp = std::make_unique<KXProsodyServer>(domain());
+    for (const DemoUser &user : demoUsers()) {
+        if (!d->xmpp->addUser(user.imUser, user.imPassword)) {
+            m_error = QStringLiteral("XMPP account %1: %2").arg(user.imUser, d->xmpp->errorText());
+            return false;
+        }
+    }
+    if (!d->xmpp->start()) {
+        m_error = QStringLiteral("XMPP server: ") + d->xmpp->errorText();
+        return false;
+    }
+    return makeRoom();
+}
+
+// The second user opens the room, keeps it after everyone leaves and makes
+// the first a member.
+bool KXSandbox::makeRoom()
+{
+    const QList<DemoUser> users = demoUsers();
+    const QString room = roomId() + QStringLiteral("@muc.") + domain();
+    KXXmppPeer owner;
+    if (!owner.start(*d->xmpp, users.at(1).imUser, users.at(1).imPassword, QStringLiteral("sandbox"))) {
+        m_error = QStringLiteral("the room owner could not log in");
+        return false;
+    }
+    owner.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                   .arg(room, users.at(1).imUser));
+    owner.send(QStringLiteral(
+                   "<iq type='set' id='room-config' to='%1'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+                   "<x xmlns='jabber:x:data' type='submit'>"
+                   "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                   "<field var='muc#roomconfig_roomname'><value>%2</value></field>"
+                   "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                   "</x></query></iq>")
+                   .arg(room, toXml(QStringLiteral("配件询价群"))));
+    owner.send(QStringLiteral("<iq type='set' id='room-member' to='%1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                              "<item affiliation='member' jid='%2@%3'/></query></iq>")
+                   .arg(room, users.at(0).imUser, domain()));
+    const auto answered = [&owner](const QString &id) {
+        return owner.count([&id](const QJsonObject &stanza) {
+                   return stanza.value(QStringLiteral("id")).toString() == id
+                          && stanza.value(QStringLiteral("name")).toString() == QLatin1String("iq");
+               })
+               > 0;
+    };
+    const auto succeeded = [&owner](const QString &id) {
+        return owner.count([&id](const QJsonObject &stanza) {
+                   return stanza.value(QStringLiteral("id")).toString() == id
+                          && stanza.value(QStringLiteral("type")).toString() == QLatin1String("result");
+               })
+               > 0;
+    };
+    if (!waitFor([&] { return answered(QStringLiteral("room-config")) && answered(QStringLiteral("room-member")); },
+                 kRoomWaitMs)
+        || !succeeded(QStringLiteral("room-config")) || !succeeded(QStringLiteral("room-member"))) {
+        m_error = QStringLiteral("the demo room could not be made");
+        return false;
+    }
+    owner.stop();
+    return true;
+}
+
+bool KXSandbox::startObjectStore()
+{
+    if (!d->objectRoot.isValid()
+        || !d->objects.start(d->objectRoot.path(), QLatin1String(KXSandboxData::kKeyId),
+                             QLatin1String(KXSandboxData::kKeySecret))) {
+        m_error = QStringLiteral("object store: ") + d->objects.errorString();
+        return false;
+    }
+    for (const KXSandboxData::Picture &picture : KXSandboxData::pictures()) {
+        if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key,
+                                  KXSandboxData::png(picture.colour))) {
+            m_error = QStringLiteral("object store: cannot write ") + picture.key;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KXSandbox::startApi(int delayMs)
+{
+    if (!d->api.start(QString(), false, KXJsonApiFake::Serve::Operations)) {
+        m_error = QStringLiteral("JSON-API: ") + d->api.errorString();
+        return false;
+    }
+    const QString config = QString::fromUtf8(KXSandboxData::configReply(domain(), xmppPort(), objectStoreUrl()));
+    const QString menus = QString::fromUtf8(KXSandboxData::menusReply());
+    const bool routed = d->api.setRoute(QStringLiteral("/trv2/sys002"), KXJsonApiFake::Json, config)
+                        && d->api.setRoute(QStringLiteral("/trv2-self/sys002"), KXJsonApiFake::Json, config)
+                        && d->api.setRoute(QStringLiteral("/trv2/sys108"), KXJsonApiFake::Json, menus)
+                        && d->api.setRoute(QLatin1String(KXJsonApiFake::UpdatePath), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::noUpdateReply()))
+                        && (delayMs <= 0 || d->api.setDelay(delayMs));
+    if (!routed)
+        m_error = QStringLiteral("JSON-API: the demo replies could not be set");
+    return routed;
+}
+
+bool KXSandbox::writeClientConfig()
+{
+    const QString path = configPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        m_error = QStringLiteral("cannot make the folder of ") + path;
+        return false;
+    }
+    // Other keys of an existing file stay as they are.
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("ApiUrl"), apiUrl());
+    settings.setValue(QStringLiteral("AutoUpdateUrl"), updateUrl());
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        m_error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    return true;
+}
+
+// The client's own automatic login: a remembered account with its password
+// and both flags set. The password is written as it is (the sandbox cannot
+// know the client's key file); the client seals it with its own key the
+// first time it reads the row.
+bool KXSandbox::writeRememberedLogin()
+{
+    const DemoUser user = demoUsers().first();
+    const QString previousAppDir = KXAppPaths::appDir();
+    KXAppPaths::setAppDir(m_options.appDir);
+    KXLoginInfo login;
+    login.setID(user.account);
+    login.setPassword(user.password);
+    login.setRememberPwd(true);
+    login.setAutoLogin(true);
+    login.setLoginModel(0);
+    login.setLoginTime(QDateTime::currentMSecsSinceEpoch());
+    // The demo room is already among the user's conversations, as after an
+    // earlier run, so the client enters it by its stored session.
+    KXSession room;
+    room.setID(roomId() + QStringLiteral("@muc.") + domain());
+    room.setName(QStringLiteral("配件询价群"));
+    room.setType(KXSessionRoom);
+    room.setLastTime(quint64(QDateTime::currentMSecsSinceEpoch()));
+    bool saved = false;
+    {
+        LoginInfoDB store;
+        MessageDB messages(kDemoOrganisation, user.imUser);
+        saved = store.save(login) && messages.saveSession(room);
+    }
+    KXAppPaths::setAppDir(previousAppDir);
+    if (!saved)
+        m_error = QStringLiteral("cannot write the remembered login under ") + m_options.appDir;
+    return saved;
+}
+
+QString KXSandbox::apiUrl() const
+{
+    return d ? d->api.url(QStringLiteral("/trv2")) : QString();
+}
+
+QString KXSandbox::updateUrl() const
+{
+    return d ? d->api.url(QLatin1String(KXJsonApiFake::UpdatePath)) : QString();
+}
+
+QString KXSandbox::objectStoreUrl() const
+{
+    return d ? d->objects.endpoint() : QString();
+}
+
+quint16 KXSandbox::xmppPort() const
+{
+    return d && d->xmpp ? d->xmpp->port() : 0;
+}
+
+QString KXSandbox::caFile() const
+{
+    return d && d->xmpp ? d->xmpp->caFile() : QString();
+}
+
+QString KXSandbox::configPath() const
+{
+    return QDir(m_options.appDir).filePath(QStringLiteral("config/") + m_options.configFile);
+}
+
+bool KXSandbox::setApiDelay(int delayMs)
+{
+    return d && d->api.setDelay(delayMs);
+}
+
+QProcessEnvironment KXSandbox::clientEnvironment(const QString &homeDir) const
+{
+    QProcessEnvironment environment = KXTestEnv::childEnvironment();
+    const QString runtime = homeDir + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("HOME"), homeDir);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeDir + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homeDir + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), homeDir + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    environment.insert(QStringLiteral("SSL_CERT_FILE"), caFile());
+    environment.insert(QStringLiteral("KX_PROBE_APP_DIR"), m_options.appDir);
+    return environment;
+}
+
+KXJsonApiFake *KXSandbox::api() const
+{
+    return d ? &d->api : nullptr;
+}

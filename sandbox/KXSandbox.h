@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+class KXJsonApiFake;
+
+// A local demo service for the client, on loopback ports only: an XMPP server
+// (prosody) with the demo accounts and a room, the JSON-API answering every
+// operation with demo data, the object store with menu icons and avatars, and
+// the update service answering "no update". start() also writes the client's
+// configuration file, a remembered login with automatic login and the demo
+// room among the first user's stored conversations into the client's
+// application folder, so a client started there logs in by itself.
+//
+// The services run as child processes and end with stop() or the destructor;
+// the Python ones also end when this process dies (their input closes).
+// Threads: the GUI or main thread of a Qt program; start() blocks for a few
+// seconds and processes events while the room is made.
+class KXSandbox
+{
+public:
+    struct DemoUser
+    {
+        QString account;    // what the login dialog takes; empty for an IM-only user
+        QString password;   // the login password
+        QString imUser;     // the XMPP user name (the login reply's buID)
+        QString imPassword; // the XMPP password (the login reply's imToken)
+        QString name;
+    };
+
+    struct Options
+    {
+        QString appDir;                              // the client's application folder
+        QString configFile = defaultConfigFile();    // its configuration file in appDir/config
+        int apiDelayMs = 0;                          // every JSON-API answer waits this long
+        bool rememberLogin = true;                   // write the first demo user's login and room
+    };
+
+    KXSandbox();
+    ~KXSandbox();
+    KXSandbox(const KXSandbox &) = delete;
+    KXSandbox &operator=(const KXSandbox &) = delete;
+
+    static QString defaultConfigFile();
+    // The first logs in through the client; the second is a colleague at the
+    // IM server only, who writes to the first and shares the room.
+    static QList<DemoUser> demoUsers();
+    static QString domain(); // the XMPP domain
+    static QString roomId(); // the demo room's id at the room service
+
+    // False with errorString() when a service does not come up; what did
+    // come up is stopped again.
+    bool start(const Options &options);
+    void stop();
+    QString errorString() const { return m_error; }
+
+    QString apiUrl() const;        // the configuration's "ApiUrl"
+    QString updateUrl() const;     // the configuration's "AutoUpdateUrl"
+    QString objectStoreUrl() const;
+    quint16 xmppPort() const;
+    QString caFile() const;        // the authority the XMPP server's certificate chains to
+    QString configPath() const;    // the configuration file written
+    bool setApiDelay(int delayMs); // the JSON-API's delay switch
+    // For a client that a test or benchmark starts: this process's
+    // environment with a home of its own under homeDir (key file, fonts,
+    // runtime folder), the X11 platform, no sound device, the sandbox's
+    // authority trusted for the XMPP server, and KX_PROBE_APP_DIR naming the
+    // application folder (read by the test's client probe).
+    QProcessEnvironment clientEnvironment(const QString &homeDir) const;
+    KXJsonApiFake *api() const;
+
+private:
+    bool startXmpp();
+    bool makeRoom();
+    bool startApi(int delayMs);
+    bool startObjectStore();
+    bool writeClientConfig();
+    bool writeRememberedLogin();
+
+    class Private;
+    std::unique_ptr<Private> d;
+    Options m_options;
+    QString m_error;
+};

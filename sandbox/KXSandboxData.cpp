@@ -1,0 +1,138 @@
+#include "sandbox/KXSandboxData.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace {
+
+struct MenuItem
+{
+    const char *code;
+    const char *name;
+    int mode;
+    const char *pcLink;
+    const char *toolsPcLink;
+    const char *icon;
+    QColor colour;
+};
+
+// Codes that the client treats specially (the organisation-scope rule skips
+// "5002") are avoided, so every item shows for the demo user.
+const QList<MenuItem> &menuItems()
+{
+    static const QList<MenuItem> items{
+        {"5001", "消息", 0, "mmMsg", "", "menu/message.png", QColor(0x20, 0xa0, 0xff)},
+        {"5006", "通讯录", 0, "mmFriends", "", "menu/contacts.png", QColor(0x13, 0xce, 0x66)},
+        {"5007", "工具", 1, "tools", "t_tools_index", "menu/tools.png", QColor(0xf7, 0xba, 0x2a)},
+        {"5008", "我的", 0, "mmMine", "", "menu/mine.png", QColor(0xff, 0x49, 0x49)},
+    };
+    return items;
+}
+
+// The object the client fetches for an icon's normal form: "_un" before the
+// extension.
+QString normalIconKey(const QString &key)
+{
+    const int dot = key.lastIndexOf(QLatin1Char('.'));
+    return key.left(dot) + QStringLiteral("_un") + key.mid(dot);
+}
+
+QByteArray envelope(const QJsonValue &result)
+{
+    const QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
+                            {QStringLiteral("retMsg"), QStringLiteral("成功")},
+                            {QStringLiteral("errMsg"), QString()},
+                            {QStringLiteral("result"), result}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QByteArray KXSandboxData::configReply(const QString &domain, quint16 xmppPort, const QString &objectStoreUrl)
+{
+    const QJsonObject im{{QStringLiteral("imDomain"), domain},
+                         {QStringLiteral("imIp"), QStringLiteral("127.0.0.1")},
+                         {QStringLiteral("imPcPort"), QString::number(xmppPort)},
+                         {QStringLiteral("imMobilePort"), QString::number(xmppPort)},
+                         {QStringLiteral("imWebPort"), QString()}};
+    const QJsonObject oss{{QStringLiteral("endpoint"), objectStoreUrl},
+                          {QStringLiteral("accessKeyId"), QLatin1String(kKeyId)},
+                          {QStringLiteral("accessKeySecret"), QLatin1String(kKeySecret)},
+                          {QStringLiteral("bucketName"), QLatin1String(kBucket)},
+                          {QStringLiteral("imgServer"), objectStoreUrl.section(QStringLiteral("://"), 1)},
+                          {QStringLiteral("suggestCacheTime"), 2592000000.0}};
+    const QJsonObject result{{QStringLiteral("im"), im},
+                             {QStringLiteral("oss"), oss},
+                             {QStringLiteral("helpCenterUrl"), QString()},
+                             {QStringLiteral("csTelephone"), QStringLiteral("400-800-1234")},
+                             {QStringLiteral("csWorkTime"), QStringLiteral("周一至周六 9:00-18:00")}};
+    return envelope(result);
+}
+
+QByteArray KXSandboxData::menusReply()
+{
+    QJsonArray left;
+    int id = 11;
+    for (const MenuItem &item : menuItems()) {
+        left.append(QJsonObject{{QStringLiteral("id"), id++},
+                                {QStringLiteral("code"), QLatin1String(item.code)},
+                                {QStringLiteral("name"), QString::fromUtf8(item.name)},
+                                {QStringLiteral("mode"), item.mode},
+                                {QStringLiteral("pcLink"), QLatin1String(item.pcLink)},
+                                {QStringLiteral("toolsPcLink"), QLatin1String(item.toolsPcLink)},
+                                {QStringLiteral("pcIcon"), QLatin1String(item.icon)},
+                                {QStringLiteral("type"), 1}});
+    }
+    const QJsonObject result{{QStringLiteral("pcLeft"), left},
+                             {QStringLiteral("appBottom"), QJsonArray()},
+                             {QStringLiteral("tops"), QJsonArray()}};
+    return envelope(result);
+}
+
+QByteArray KXSandboxData::noUpdateReply()
+{
+    // The update service's own form: success ("c" 0) with an empty record.
+    const QJsonObject reply{{QStringLiteral("c"), QStringLiteral("0")},
+                            {QStringLiteral("m"), QString()},
+                            {QStringLiteral("p"), QJsonObject()}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+QList<KXSandboxData::Picture> KXSandboxData::pictures()
+{
+    QList<Picture> pictures;
+    for (const MenuItem &item : menuItems()) {
+        const QString key = QLatin1String(item.icon);
+        pictures.append({normalIconKey(key), item.colour.darker(150)});
+        pictures.append({key, item.colour});
+    }
+    // The avatars and logos the demo data names.
+    pictures.append({QStringLiteral("avatar/10231.png"), QColor(0x99, 0xa9, 0xbf)});
+    pictures.append({QStringLiteral("avatar/20488.png"), QColor(0x8e, 0x71, 0xc7)});
+    pictures.append({QStringLiteral("logo/5120.png"), QColor(0x1f, 0x2d, 0x3d)});
+    pictures.append({QStringLiteral("logo/6001.png"), QColor(0x47, 0x56, 0x69)});
+    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff)});
+    return pictures;
+}
+
+QByteArray KXSandboxData::png(const QColor &colour, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}

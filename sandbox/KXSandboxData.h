@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// The demo data the sandbox serves: replies of the JSON-API that depend on
+// the sandbox's own addresses, and the pictures of the object store.
+class KXSandboxData
+{
+public:
+    struct Picture
+    {
+        QString key; // object key in the bucket
+        QColor colour;
+    };
+
+    static constexpr const char *kBucket = "kx-sandbox";
+    static constexpr const char *kKeyId = "sandbox-key";
+    static constexpr const char *kKeySecret = "sandbox-secret";
+
+    KXSandboxData() = delete;
+
+    // The common configuration: the IM server and the object store here.
+    static QByteArray configReply(const QString &domain, quint16 xmppPort, const QString &objectStoreUrl);
+    // The menu tree: the three pages of the main window and one web tool,
+    // each with an icon in the object store.
+    static QByteArray menusReply();
+    static QByteArray noUpdateReply();
+
+    // Menu icons (normal and hover form of each), avatars and logos.
+    static QList<Picture> pictures();
+    static QByteArray png(const QColor &colour, int size = 30);
+};

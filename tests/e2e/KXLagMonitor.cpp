@@ -1,0 +1,36 @@
+#include "tests/e2e/KXLagMonitor.h"
+
+KXLagMonitor::KXLagMonitor(int intervalMs, QObject *parent)
+    : QObject(parent)
+{
+    // A precise timer: a coarse one may fire up to 5 % late by design, which
+    // would read as lag.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &KXLagMonitor::onTick);
+}
+
+void KXLagMonitor::start()
+{
+    m_longestGapMs = 0;
+    m_ticks = 0;
+    m_clock.start();
+    m_lastTickMs = 0;
+    m_timer.start();
+}
+
+void KXLagMonitor::stop()
+{
+    m_timer.stop();
+    // The time since the last tick counts too: a stall may still be running.
+    if (m_clock.isValid())
+        m_longestGapMs = qMax(m_longestGapMs, m_clock.elapsed() - m_lastTickMs);
+}
+
+void KXLagMonitor::onTick()
+{
+    const qint64 now = m_clock.elapsed();
+    m_longestGapMs = qMax(m_longestGapMs, now - m_lastTickMs);
+    m_lastTickMs = now;
+    ++m_ticks;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+// Watches how long the thread it lives on stays away from its event loop: a
+// timer ticks every intervalMs and the longest gap between two ticks is kept.
+// A gap well above the interval is a stall of that thread (a blocking call on
+// the window thread, say).
+//
+// Threads: start(), stop() and the readings on the thread it lives on.
+class KXLagMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kIntervalMs = 10;
+
+    explicit KXLagMonitor(int intervalMs = kIntervalMs, QObject *parent = nullptr);
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_timer.isActive(); }
+
+    qint64 longestGapMs() const { return m_longestGapMs; }
+    int ticks() const { return m_ticks; }
+
+private:
+    void onTick();
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastTickMs = 0;
+    qint64 m_longestGapMs = 0;
+    int m_ticks = 0;
+};

@@ -1,0 +1,154 @@
+#include "sandbox/KXSandbox.h"
+#include "tests/fixtures/KXXmppPeer.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Generous bounds on waits, not measurements: the JSON-API answers every
+// call after kApiDelayMs while the client logs in.
+constexpr int kApiDelayMs = 2000;
+constexpr int kLoginWaitMs = 120000;
+constexpr int kImWaitMs = 60000;
+
+} // namespace
+
+// The client as a person starts it: under Xvfb against the sandbox, it logs
+// in by itself as the first demo user, reaches the main window, connects to
+// the XMPP server and takes in a message the second demo user writes.
+class tst_ClientEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void logsInAndReceives();
+
+private:
+    bool seen(const QString &line)
+    {
+        readLines();
+        return m_lines.contains(line);
+    }
+    QString valueOf(const QString &name);
+    void readLines();
+
+    std::unique_ptr<KXXvfbDisplay> m_display;
+    QTemporaryDir m_dir;
+    KXSandbox m_sandbox;
+    QProcess m_client;
+    QStringList m_lines;
+};
+
+void tst_ClientEndToEnd::initTestCase()
+{
+    QVERIFY2(KXXvfbDisplay::isInstalled(), "Xvfb is missing (scripts/setup installs it)");
+    m_display = std::make_unique<KXXvfbDisplay>();
+    QVERIFY(m_display->startForBrowser());
+    QVERIFY(m_dir.isValid());
+    KXSandbox::Options options;
+    options.appDir = m_dir.filePath(QStringLiteral("app"));
+    options.apiDelayMs = kApiDelayMs;
+    QVERIFY2(m_sandbox.start(options), qPrintable(m_sandbox.errorString()));
+}
+
+void tst_ClientEndToEnd::cleanupTestCase()
+{
+    if (m_client.state() != QProcess::NotRunning) {
+        m_client.terminate();
+        if (!m_client.waitForFinished(10000)) {
+            m_client.kill();
+            m_client.waitForFinished(5000);
+        }
+    }
+    m_sandbox.stop();
+    m_display.reset();
+}
+
+void tst_ClientEndToEnd::readLines()
+{
+    QFile file(m_dir.filePath(QStringLiteral("probe.out")));
+    if (file.open(QIODevice::ReadOnly))
+        m_lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString tst_ClientEndToEnd::valueOf(const QString &name)
+{
+    readLines();
+    for (const QString &line : m_lines) {
+        if (line.startsWith(name + QLatin1Char(' ')))
+            return line.mid(name.size() + 1);
+    }
+    return QString();
+}
+
+void tst_ClientEndToEnd::logsInAndReceives()
+{
+    // A home of its own: the client's key file, fonts and runtime folder
+    // stay out of the user's.
+    QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("KX_PROBE_OUT"), m_dir.filePath(QStringLiteral("probe.out")));
+    environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
+    m_client.setProcessEnvironment(environment);
+    // The client's log (on stdout) stays in the test's folder.
+    m_client.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")));
+    m_client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_client.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kxclient_probe"), QStringList());
+    QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
+
+    // The remembered account logs in by itself and the main window opens.
+    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 1")) || seen(QStringLiteral("event 2"))
+                                 || m_client.state() == QProcess::NotRunning,
+                             kLoginWaitMs);
+    QVERIFY2(seen(QStringLiteral("event 1")), qPrintable(m_lines.join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("main-window")) || m_client.state() == QProcess::NotRunning,
+                             kLoginWaitMs);
+    QVERIFY2(seen(QStringLiteral("main-window")), qPrintable(m_lines.join(QLatin1Char('|'))));
+    QTRY_VERIFY(!valueOf(QStringLiteral("ticks")).isEmpty());
+    // Reported, not judged: the longest the window thread went without
+    // its event loop from start until the main window, every back-end call
+    // taking kApiDelayMs.
+    qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms)")
+                             .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")));
+    QVERIFY(m_sandbox.setApiDelay(0));
+
+    // The IM account connects and enters the demo room; a message the
+    // second demo user writes there reaches the client's context.
+    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 7")), kImWaitMs);
+    const QList<KXSandbox::DemoUser> users = KXSandbox::demoUsers();
+    const QString room = KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
+    KXXmppPeer colleague;
+    QVERIFY(colleague.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(),
+                            m_sandbox.caFile(), users.at(1).imUser, users.at(1).imPassword));
+    colleague.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                       .arg(room, users.at(1).imUser));
+    // The room announces every occupant to a newcomer: the client is in.
+    QTRY_VERIFY_WITH_TIMEOUT(colleague.count([&](const QJsonObject &stanza) {
+                                 const QString from = stanza.value(QStringLiteral("from")).toString();
+                                 return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
+                                        && from.startsWith(room + QLatin1Char('/'))
+                                        && from != room + QLatin1Char('/') + users.at(1).imUser;
+                             }) > 0,
+                             kImWaitMs);
+
+    // A text message as the client itself writes one.
+    const QString id = QStringLiteral("e2e-1");
+    const QJsonObject body{{QStringLiteral("sendMsgKey"), id},
+                           {QStringLiteral("type"), QStringLiteral("text")},
+                           {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), QStringLiteral("到货了吗？")}}},
+                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), users.at(1).name}}}};
+    colleague.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                       .arg(room, id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
+    const QString expected = QStringLiteral("message %1 %2").arg(room, id);
+    QTRY_VERIFY2_WITH_TIMEOUT(seen(expected), qPrintable(m_lines.join(QLatin1Char('|'))), kImWaitMs);
+}
+
+QTEST_GUILESS_MAIN(tst_ClientEndToEnd)
+#include "tst_ClientEndToEnd.moc"

@@ -1,0 +1,249 @@
+#include "sandbox/KXSandbox.h"
+
+#include "business/api/ApiService.h"
+#include "business/context/DataContext.h"
+#include "business/shell/DefaultPersistenceService.h"
+#include "business/shell/LoginInfoDB.h"
+#include "business/shell/MessageDB.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/services/KXConfiger.h"
+#include "sandbox/KXSandboxData.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXXmppPeer.h"
+
+#include <QImage>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <signal.h>
+
+class tst_KXSandbox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clientConfiguration();
+    void rememberedLoginAndRoom();
+    void loginReplies_data();
+    void loginReplies();
+    void configurationPointsHere();
+    void menusWithIcons();
+    void noUpdate();
+    void demoUsersChatAndShareTheRoom();
+    void programStopsOnSignal_data();
+    void programStopsOnSignal();
+
+private:
+    static bool listens(quint16 port);
+
+    QTemporaryDir m_appDir;
+    KXSandbox m_sandbox;
+};
+
+bool tst_KXSandbox::listens(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), port);
+    return probe.waitForConnected(2000);
+}
+
+void tst_KXSandbox::initTestCase()
+{
+    KXTestEnv::useAppDir(m_appDir.path());
+    KXSandbox::Options options;
+    options.appDir = m_appDir.path();
+    QVERIFY2(m_sandbox.start(options), qPrintable(m_sandbox.errorString()));
+    KXConfiger::instance()->init(m_sandbox.configPath());
+}
+
+void tst_KXSandbox::cleanupTestCase()
+{
+    const quint16 xmpp = m_sandbox.xmppPort();
+    m_sandbox.stop();
+    QVERIFY(!listens(xmpp));
+}
+
+void tst_KXSandbox::clientConfiguration()
+{
+    QCOMPARE(m_sandbox.configPath(), m_appDir.filePath(QStringLiteral("config/") + KXSandbox::defaultConfigFile()));
+    // Read the way the client reads it.
+    QCOMPARE(KXConfiger::instance()->getApiUrl(), m_sandbox.apiUrl());
+    QCOMPARE(KXConfiger::instance()->getAutoUpdateUrl(), m_sandbox.updateUrl());
+    for (const QString &url : {m_sandbox.apiUrl(), m_sandbox.updateUrl(), m_sandbox.objectStoreUrl()})
+        QVERIFY2(url.startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(url));
+}
+
+void tst_KXSandbox::rememberedLoginAndRoom()
+{
+    // The client's own store: it finds the account, the password (sealing it
+    // on the way) and both flags.
+    const KXSandbox::DemoUser user = KXSandbox::demoUsers().first();
+    QTemporaryDir keys;
+    DefaultPersistenceService store(nullptr, KXSecretBox(keys.filePath(QStringLiteral("secret.key"))));
+    const QMap<QString, KXLoginInfo> logins = store.LoadLoginInfo({});
+    QCOMPARE(logins.keys(), QStringList{user.account});
+    const KXLoginInfo login = logins.value(user.account);
+    QCOMPARE(login.getPassword(), user.password);
+    QVERIFY(login.getRememberPwd());
+    QVERIFY(login.getAutoLogin());
+    QCOMPARE(login.getLoginModel(), 0u);
+    LoginInfoDB rows;
+    QVERIFY(KXSecretBox::isSealed(rows.loadAll().value(0).getPassword()));
+    // The demo room is among the user's stored conversations.
+    MessageDB conversations(QStringLiteral("5120"), user.imUser);
+    const QList<KXSession> sessions = conversations.loadSessions();
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions.first().getID(), KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain());
+}
+
+void tst_KXSandbox::loginReplies_data()
+{
+    QTest::addColumn<bool>("byToken");
+    QTest::newRow("password") << false;
+    QTest::newRow("access token") << true;
+}
+
+void tst_KXSandbox::loginReplies()
+{
+    QFETCH(bool, byToken);
+    const KXSandbox::DemoUser user = KXSandbox::demoUsers().first();
+    ApiResponse<LoginRespBody> reply;
+    if (byToken) {
+        DataContext::setAccessToken(QStringLiteral("sandbox-token"));
+        ApiService::instance()->login(&reply);
+    } else {
+        ApiService::instance()->login(user.account, user.password, &reply);
+    }
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    // The reply names the XMPP account the sandbox made.
+    QCOMPARE(reply.getBody().user.buID, user.imUser);
+    QCOMPARE(reply.getBody().imToken, user.imPassword);
+    QVERIFY(!reply.getBody().accessToken.isEmpty());
+}
+
+void tst_KXSandbox::configurationPointsHere()
+{
+    ApiResponse<ConfigBody> reply;
+    ApiService::instance()->getCommonCofigInfo(&reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    const ConfigBody config = reply.getBody();
+    QCOMPARE(config.im.imDomain, KXSandbox::domain());
+    QCOMPARE(config.im.imIp, QStringLiteral("127.0.0.1"));
+    QCOMPARE(config.im.imPcPort, QString::number(m_sandbox.xmppPort()));
+    QCOMPARE(config.oss.endpoint, m_sandbox.objectStoreUrl());
+    QCOMPARE(config.oss.bucketName, QLatin1String(KXSandboxData::kBucket));
+}
+
+void tst_KXSandbox::menusWithIcons()
+{
+    ApiResponse<AppMenuRoot> reply;
+    ApiService::instance()->getAppMenus(&reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    QStringList links;
+    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    for (const AppMenu &item : reply.getBody().pcLeft) {
+        links << item.pcLink;
+        // Both forms the client fetches: the hover icon as named, the normal
+        // one with "_un" before the extension.
+        QString normal = item.pcIcon;
+        normal.insert(normal.lastIndexOf(QLatin1Char('.')), QStringLiteral("_un"));
+        for (const QString &key : {item.pcIcon, normal}) {
+            QByteArray data;
+            QVERIFY2(KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, key),
+                                               QByteArray(), &data),
+                     qPrintable(key));
+            QVERIFY2(!QImage::fromData(data, "PNG").isNull(), qPrintable(key));
+        }
+    }
+    // The main window's three pages and a web tool.
+    for (const char *page : {"mmMsg", "mmFriends", "mmMine"})
+        QVERIFY2(links.contains(QLatin1String(page)), page);
+    QCOMPARE(links.size(), 4);
+}
+
+void tst_KXSandbox::noUpdate()
+{
+    ApiResponse<AppUpdateInfo> reply;
+    ApiService::instance()->getAppUpdateInfo(false, QStringLiteral("1.0.0.0"), &reply);
+    QVERIFY(reply.isSuccess());
+    QVERIFY(reply.getBody().downloadpath.isEmpty());
+    QVERIFY(reply.getBody().partdownloadpath.isEmpty());
+}
+
+void tst_KXSandbox::demoUsersChatAndShareTheRoom()
+{
+    const QList<KXSandbox::DemoUser> users = KXSandbox::demoUsers();
+    QVERIFY(users.size() >= 2);
+    KXXmppPeer first;
+    KXXmppPeer second;
+    const auto start = [this](KXXmppPeer &peer, const KXSandbox::DemoUser &user) {
+        return peer.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(),
+                          m_sandbox.caFile(), user.imUser, user.imPassword);
+    };
+    QVERIFY(start(first, users.at(0)));
+    QVERIFY(start(second, users.at(1)));
+
+    second.send(QStringLiteral("<message type='chat' to='%1@%2' id='hello'><body>你好</body></message>")
+                    .arg(users.at(0).imUser, KXSandbox::domain()));
+    QTRY_VERIFY_WITH_TIMEOUT(first.count([](const QJsonObject &s) {
+                                 return s.value(QStringLiteral("id")).toString() == QLatin1String("hello");
+                             }) == 1,
+                             15000);
+
+    // The room outlived its maker's session and lets the first user in.
+    const QString room = KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
+    first.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                   .arg(room, users.at(0).imUser));
+    const auto fromRoom = [&room](const QJsonObject &s) {
+        return s.value(QStringLiteral("name")).toString() == QLatin1String("presence")
+               && s.value(QStringLiteral("from")).toString().startsWith(room);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(first.count(fromRoom) > 0, 15000);
+    QCOMPARE(first.count([&](const QJsonObject &s) {
+                 return fromRoom(s) && s.value(QStringLiteral("type")).toString() == QLatin1String("error");
+             }),
+             0);
+}
+
+void tst_KXSandbox::programStopsOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void tst_KXSandbox::programStopsOnSignal()
+{
+    QFETCH(int, signal);
+    QTemporaryDir appDir;
+    QProcess program;
+    program.setProcessEnvironment(KXTestEnv::childEnvironment());
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kxsandbox"),
+                  {QStringLiteral("--app-dir"), appDir.path()});
+    QVERIFY(program.waitForStarted());
+    QMap<QString, QString> values;
+    while (!values.contains(QStringLiteral("ready"))) {
+        QVERIFY2(program.waitForReadyRead(60000), program.readAllStandardError().constData());
+        while (program.canReadLine()) {
+            const QString line = QString::fromUtf8(program.readLine()).trimmed();
+            values.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1));
+        }
+    }
+    const quint16 xmpp = quint16(values.value(QStringLiteral("xmpp")).section(QLatin1Char(':'), 1).toUInt());
+    const quint16 api = quint16(QUrl(values.value(QStringLiteral("api"))).port());
+    QVERIFY(listens(xmpp));
+    QVERIFY(listens(api));
+
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // Nothing it started is left listening.
+    QVERIFY(!listens(xmpp));
+    QVERIFY(!listens(api));
+}
+
+QTEST_GUILESS_MAIN(tst_KXSandbox)
+#include "tst_KXSandbox.moc"
