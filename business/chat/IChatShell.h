@@ -24,6 +24,12 @@ class IChatShell
 public:
     enum UIEvent : unsigned {
         ShowSession = 1001,
+        OpenBusinessPage = 1006,  // info string: a script for the business web window
+        OpenMinePage = 1007,      // info string: a script for the "mine" page
+        OpenTagPage = 1010,
+        RefreshFriends = 1012,
+        RefreshOfflineClients = 1015,
+        ShowOfflineList = 1016,
         PageKeyPressed = 1017,
         WorkStatusChanged = 1027,
     };
