@@ -63,6 +63,27 @@ QString roomAddress(const QString &roomId)
     return KXUtils::getRoomJid(roomId, KXConfiger::instance()->getMucDomain());
 }
 
+// The room address of the page's "roomId"; empty, after reporting
+// missingText, when the page gave none.
+QString roomOf(JsOperations &table, const QVariantMap &params, KXBrowserFrame *parent, const QString &missingText)
+{
+    const QString roomId = params.value(QStringLiteral("roomId")).toString();
+    if (roomId.isEmpty()) {
+        table.showError(parent, kErrorTitle, missingText);
+        return QString();
+    }
+    return roomAddress(roomId);
+}
+
+// Rooms the pages make are rooms of a known kind.
+bool hasRoomKind(JsOperations &table, const QString &address)
+{
+    if (ChatSession::busiTypeOf(address) != SessionPlain)
+        return true;
+    table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
+    return false;
+}
+
 KXUser *userByDbId(int dbId)
 {
     return RosterProvider::instance()->getUserByDbId(dbId, QString(), false);
@@ -241,16 +262,9 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
         }
         members << id;
     }
-    const QString roomId = params.value(QStringLiteral("roomId")).toString();
-    if (roomId.isEmpty()) {
-        table.showError(browser, kErrorTitle, QStringLiteral("加入聊天室获取失败: 缺少参数roomId"));
+    const QString address = roomOf(table, params, browser, QStringLiteral("加入聊天室获取失败: 缺少参数roomId"));
+    if (address.isEmpty() || !hasRoomKind(table, address))
         return;
-    }
-    const QString address = roomAddress(roomId);
-    if (ChatSession::busiTypeOf(address) == SessionPlain) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
-        return;
-    }
 
     const QVariantMap kept = storedParams(table, params);
     QStringList added;
@@ -305,16 +319,9 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
 
 void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
 {
-    const QString roomId = params.value(QStringLiteral("roomId")).toString();
-    if (roomId.isEmpty()) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话缺少参数roomId"));
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 创建会话缺少参数roomId"));
+    if (address.isEmpty() || !hasRoomKind(table, address))
         return;
-    }
-    const QString address = roomAddress(roomId);
-    if (ChatSession::busiTypeOf(address) == SessionPlain) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
-        return;
-    }
     const UserRef ref = parseUserRef(params.value(QStringLiteral("targetUID")).toString());
     KXUser *user = ref.dbId > 0 ? userByDbId(ref.dbId) : nullptr;
     if (!user) {
@@ -358,12 +365,9 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
 
 void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
 {
-    const QString roomId = params.value(QStringLiteral("roomId")).toString();
-    if (roomId.isEmpty()) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 退出聊天室缺少参数roomId"));
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 退出聊天室缺少参数roomId"));
+    if (address.isEmpty())
         return;
-    }
-    const QString address = roomAddress(roomId);
     ChatSession *session = ChatSession::getSession(address);
     if (!session) {
         if (std::shared_ptr<IImAccountService> im = imAccount())
@@ -382,12 +386,9 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
 
 void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
 {
-    const QString roomId = params.value(QStringLiteral("roomId")).toString();
-    if (roomId.isEmpty()) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息缺少参数roomId"));
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 发送消息缺少参数roomId"));
+    if (address.isEmpty())
         return;
-    }
-    const QString address = roomAddress(roomId);
     if (!ChatSession::getSession(address)) {
         table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息失败，会话%1不存在").arg(address));
         return;
