@@ -1,5 +1,9 @@
 #include "business/cef3/JsOperations.h"
 
+#include "business/cef3/JsFileOperations.h"
+#include "business/cef3/JsPageOperations.h"
+#include "business/cef3/JsRoomOperations.h"
+#include "business/cef3/JsSessionQueries.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "support/browser/KXScript.h"
 #include "ui/CKXMessageBox.h"
@@ -42,7 +46,7 @@ void showBox(QWidget *parent, const QString &title, const QString &text)
 JsOperations *JsOperations::instance()
 {
     std::call_once(g_once, [] {
-        g_instance = std::make_unique<JsOperations>(clientOperations());
+        g_instance = std::make_unique<JsOperations>(clientOperations(), kQueuePassMs, &JsOperations::isOwnPage);
         IJsOperationTable::install(g_instance.get());
         // The worker holds a thread of the global pool, which waits for its
         // threads when it is destroyed after main(): the table must be gone
@@ -61,17 +65,47 @@ void JsOperations::destroyInstance()
 
 QList<JsOperations::Operation> JsOperations::clientOperations()
 {
-    // The operations themselves join this list, in their registration
-    // order, as they are written.
-    return {};
+    return {
+        {QStringLiteral("joinChatRoom"), &JsRoomOperations::joinChatRoom},
+        {QStringLiteral("readClipboard"), &JsFileOperations::readClipboard},
+        {QStringLiteral("openBusinessPage"), &JsPageOperations::openBusinessPage},
+        {QStringLiteral("openMinePage"), &JsPageOperations::openMinePage},
+        {QStringLiteral("openTagManagementPage"), &JsPageOperations::openTagManagementPage},
+        {QStringLiteral("openSingleSession"), &JsSessionQueries::openSingleSession},
+        {QStringLiteral("createChatRoomId"), &JsRoomOperations::createChatRoomId},
+        {QStringLiteral("createChatRoom"), &JsRoomOperations::createChatRoom},
+        {QStringLiteral("quitChatRoom"), &JsRoomOperations::quitChatRoom},
+        {QStringLiteral("sendChatMessage"), &JsRoomOperations::sendChatMessage},
+        {QStringLiteral("readExcel"), &JsFileOperations::readExcel},
+        {QStringLiteral("refreshFriends"), &JsPageOperations::refreshFriends},
+        {QStringLiteral("writeLog"), &JsFileOperations::writeLog},
+        {QStringLiteral("getSessions"), &JsSessionQueries::getSessions},
+        {QStringLiteral("getChatRoomMembers"), &JsSessionQueries::getChatRoomMembers},
+        {QStringLiteral("getUserInfo"), &JsSessionQueries::getUserInfo},
+        {QStringLiteral("showChatHistory"), &JsSessionQueries::showChatHistory},
+        {QStringLiteral("downloadDoc"), &JsFileOperations::downloadDoc},
+        {QStringLiteral("openDoc"), &JsFileOperations::openDoc},
+        {QStringLiteral("openServiceChatSession"), &JsSessionQueries::openServiceChatSession},
+        {QStringLiteral("refreshofflineclientlist"), &JsPageOperations::refreshofflineclientlist},
+        {QStringLiteral("showOfflineList"), &JsPageOperations::showOfflineList},
+        {QStringLiteral("activeMainWindow"), &JsPageOperations::activeMainWindow},
+        {QStringLiteral("openurl"), &JsPageOperations::openurl},
+        {QStringLiteral("uploadFile"), &JsFileOperations::uploadFile},
+    };
 }
 
-JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs)
+bool JsOperations::isOwnPage(const KXBrowserFrame *browser)
+{
+    return browser && browser->isOwnPage();
+}
+
+JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs, PageCheck pageCheck)
     : m_queuedNames{QStringLiteral("joinChatRoom"), QStringLiteral("createChatRoom"),
                     QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom")},
       m_reservedKeys{QStringLiteral("roomId"), QStringLiteral("uid"),    QStringLiteral("buids"),
                      QStringLiteral("goto"),   QStringLiteral("notice"), QStringLiteral("targetUID")},
-      m_queuePassMs(queuePassMs)
+      m_queuePassMs(queuePassMs),
+      m_pageCheck(std::move(pageCheck))
 {
     for (const Operation &operation : operations)
         m_handlers.insert(operation.name, operation);
@@ -100,6 +134,10 @@ void JsOperations::dispatch(const QString &name, const QVariantMap &params, KXBr
 {
     if (isStopped() || !contains(name))
         return;
+    if (m_pageCheck && !m_pageCheck(browser)) {
+        qCWarning(lcJsOperations) << "refused" << name << "for a page that is not the client's own";
+        return;
+    }
     watchFrame(browser);
     if (!m_queuedNames.contains(name)) {
         m_handlers.value(name).handler(*this, params, browser);
@@ -210,8 +248,18 @@ void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, boo
 {
     if (!browser)
         return;
+    // The page may have gone elsewhere since it asked: an answer, which may
+    // carry the login's tokens, reaches only a page that passes the check.
+    const PageCheck check = m_pageCheck;
+    const auto deliver = [check, script, quiet](KXBrowserFrame *frame) {
+        if (check && !check(frame)) {
+            qCWarning(lcJsOperations) << "answer dropped: the page is no longer the client's own";
+            return;
+        }
+        frame->executeJavaScript(script, quiet);
+    };
     if (onGuiThread()) {
-        browser->executeJavaScript(script, quiet);
+        deliver(browser);
         return;
     }
     // Off the GUI thread the frame may be going away: the script goes to the
@@ -221,9 +269,9 @@ void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, boo
         return;
     QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, script, quiet] {
+            [guard, deliver] {
                 if (guard)
-                    guard->executeJavaScript(script, quiet);
+                    deliver(guard.data());
             },
             Qt::QueuedConnection);
 }

@@ -48,14 +48,22 @@ public:
     // table; at process exit.
     static void destroyInstance();
 
+    // Whether a frame's page may be served; asked on the GUI thread.
+    using PageCheck = std::function<bool(const KXBrowserFrame *browser)>;
+
     // A table of the given operations; instance() makes the client's own.
-    explicit JsOperations(const QList<Operation> &operations, int queuePassMs = kQueuePassMs);
+    // With a page check, commands of pages it refuses are dropped, and
+    // answers reach a page only while it passes the check.
+    explicit JsOperations(const QList<Operation> &operations, int queuePassMs = kQueuePassMs,
+                          PageCheck pageCheck = PageCheck());
     ~JsOperations() override;
     JsOperations(const JsOperations &) = delete;
     JsOperations &operator=(const JsOperations &) = delete;
 
     // The client's operations in registration order; pages get exactly these.
     static QList<Operation> clientOperations();
+    // The client's page check: only the client's own pages are served.
+    static bool isOwnPage(const KXBrowserFrame *browser);
 
     bool contains(const QString &name) const override; // exact, case-sensitive
     // Runs or queues one operation; nothing for an unknown name or after
@@ -117,6 +125,7 @@ private:
     bool m_stopped = false;
     QHash<KXBrowserFrame *, QPointer<KXBrowserFrame>> m_frames;
     int m_queuePassMs;
+    PageCheck m_pageCheck;
     bool m_workerDone = false;
     QWaitCondition m_workerEnded;
     std::unique_ptr<QRunnable> m_worker;

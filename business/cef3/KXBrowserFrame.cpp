@@ -4,6 +4,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/KXSecretMask.h"
+#include "support/browser/KXBrowserRuntime.h"
 #include "support/browser/KXBrowserView.h"
 #include "support/browser/KXScript.h"
 #include "ui/CKXMessageBox.h"
@@ -138,6 +139,13 @@ bool KXBrowserFrame::isPageReady() const
 {
     QMutexLocker lock(&m_scriptMutex);
     return m_pageReady;
+}
+
+bool KXBrowserFrame::isOwnPage() const
+{
+    const KXBrowserRuntime *runtime = KXBrowserRuntime::current();
+    const KXBrowserView *view = m_app.view();
+    return runtime && view && runtime->trustedOrigins().isTrusted(view->url());
 }
 
 void KXBrowserFrame::setPageReady(bool ready)

@@ -46,6 +46,9 @@ public:
     void consoleLog(const QString &text);
     bool isPageReady() const;
     void resizeBrowser();
+    // Whether the page shown now is one of the client's own (the installed
+    // runtime's trusted origins). GUI thread.
+    bool isOwnPage() const;
 
     QString currentUrl() const { return m_currentUrl; }
 

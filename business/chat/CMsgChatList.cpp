@@ -12,6 +12,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
+#include "business/chat/ListedSessions.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -39,8 +40,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-std::function<QList<ChatSession *>()> g_sessionListProvider;
 
 struct CMsgChatList::DetailTasks
 {
@@ -142,7 +141,7 @@ CMsgChatList::~CMsgChatList()
         m_detailTasks->cancelled = true;
     }
     // The provider reads this list's rows.
-    g_sessionListProvider = nullptr;
+    installListedSessions({});
     delete m_servicePhoneWnd;
 }
 
@@ -247,7 +246,7 @@ void CMsgChatList::loadSessions(void *passed)
         freed.insert(session);
         delete session;
     }
-    g_sessionListProvider = [this] { return collectSessionSnapshots(); };
+    installListedSessions([this] { return collectSessionSnapshots(); });
     delete given;
 }
 

@@ -13,11 +13,6 @@
 class CListItemWidgetData;
 class ChatSession;
 
-// The recent conversations as the page bridge sees them, installed by the
-// message page's conversation list when it loads and removed when it goes.
-// Empty until then; call it on the GUI thread (it grabs row widgets).
-extern std::function<QList<ChatSession *>()> g_sessionListProvider;
-
 // Waits that tests shorten; the defaults are the product's.
 struct MsgChatListSettings
 {

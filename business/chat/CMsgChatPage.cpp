@@ -412,7 +412,7 @@ void CMsgChatPage::onShortcutMenuClicked(QIconMenuButton *pButton, AppMenu menu)
     }
     KXEventMessage event;
     event.setInfoString(makeOpenTabScript(link, param));
-    IChatShell::current()->notifyUIEvent(IChatShell::OpenWebTab, event);
+    IChatShell::current()->notifyUIEvent(IChatShell::OpenBusinessPage, event);
 }
 
 void CMsgChatPage::OnDownloadShortcutMenuIconFinished(KXFileInfo file, uint ret)

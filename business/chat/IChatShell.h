@@ -26,8 +26,13 @@ public:
         ShowSession = 1001,
         UnreadTotal = 1004,
         NoticesRead = 1005,
-        OpenWebTab = 1006,
         AgentUpdated = 1014,
+        OpenBusinessPage = 1006,  // info string: a script for the business web window
+        OpenMinePage = 1007,      // info string: a script for the "mine" page
+        OpenTagPage = 1010,
+        RefreshFriends = 1012,
+        RefreshOfflineClients = 1015,
+        ShowOfflineList = 1016,
         PageKeyPressed = 1017,
         RecordOperation = 1019,
         WorkStatusChanged = 1027,

@@ -1,6 +1,9 @@
 #include "business/cef3/CefStartup.h"
+#include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
+#include "business/chat/ListedSessions.h"
 #include "platform/core/KXEventMessage.h"
 #include "support/browser/KXBrowserRuntime.h"
 #include "support/browser/KXScript.h"
@@ -73,6 +76,23 @@ const char kBackPage[] = R"(<!doctype html><html><body><script>
 window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'back', params: {had: location.hash.substring(1)}}));
 </script></body></html>)";
 
+// Asks the client for the user's conversations and reports the answer.
+const char kSessionsPage[] = R"(<!doctype html><html><body><script>
+function got(text) { window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'answer', params: {text: text}})); }
+window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'removeloading'}));
+window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'getSessions', params: {types: [], callback: 'got'}}));
+</script></body></html>)";
+
+// The same request from a foreign page, by every road it might try; then
+// back to a trusted page.
+const char kForeignSessionsPage[] = R"(<!doctype html><html><body><script>
+window.got = function() {};
+var ask = JSON.stringify({type: 'getSessions', params: {types: [], callback: 'got'}});
+if (window.cpp) window.cpp.JS_COMMUNICATION(ask);
+document.dispatchEvent(new CustomEvent('kx-bridge-message', {detail: ask}));
+setTimeout(function() { location.href = location.hash.substring(1) + '#' + typeof window.cpp; }, 200);
+</script></body></html>)";
+
 // Records the UI events the browser posts.
 class RecordingShell : public IChatShell
 {
@@ -125,6 +145,7 @@ private slots:
     void foreignFrameCannotReachClient();
     void foreignPageCannotReachClient();
     void keyPressReportedOnce();
+    void pageAsksForSessions();
 
 private:
     QString trusted(const QString &page) const;
@@ -143,7 +164,8 @@ bool tst_KXBrowserBridge::startServer(std::unique_ptr<KXTevServerProcess> &serve
     const QList<QPair<const char *, const char *>> pages = {
         {"order.html", kOrderPage}, {"popup.html", kPopupPage}, {"target.html", kTargetPage},
         {"host.html", kHostPage},   {"probe.html", kProbePage}, {"foreign-top.html", kForeignTopPage},
-        {"back.html", kBackPage},
+        {"back.html", kBackPage}, {"sessions.html", kSessionsPage},
+        {"foreign-sessions.html", kForeignSessionsPage},
     };
     for (const auto &page : pages) {
         QFile file(server->staticDir() + QLatin1Char('/') + QLatin1String(page.first));
@@ -305,6 +327,45 @@ void tst_KXBrowserBridge::keyPressReportedOnce()
     QCOMPARE(shell.keys, QStringList({QStringLiteral("66/0"), QStringLiteral("0/2"), QStringLiteral("0/3"),
                                       QStringLiteral("65/3"), QStringLiteral("67/0")}));
     IChatShell::install(nullptr);
+}
+
+void tst_KXBrowserBridge::pageAsksForSessions()
+{
+    ChatSession first;
+    first.setID(QStringLiteral("union_1_2"));
+    first.setName(QStringLiteral("联盟会话"));
+    ChatSession second;
+    second.setID(QStringLiteral("tev_3_9_room"));
+    second.setName(QStringLiteral("采购群"));
+    int asked = 0;
+    installListedSessions([&] {
+        ++asked;
+        return QList<ChatSession *>{&first, &second};
+    });
+    JsOperations::instance();
+
+    KXBrowserFrame frame;
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(trusted(QStringLiteral("sessions.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("answer")), 60000);
+    const QVariantList sessions = QJsonDocument::fromJson(
+        paramsOf(commands, QStringLiteral("answer")).value(QStringLiteral("text")).toString().toUtf8()).toVariant().toList();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions.at(0).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("联盟会话"));
+    QVERIFY(sessions.at(0).toMap().value(QStringLiteral("sessionId")).toString().startsWith(QLatin1String("union_1_2@muc.")));
+    QCOMPARE(sessions.at(1).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("采购群"));
+    QCOMPARE(asked, 1);
+
+    // From a foreign page the same request reaches nothing.
+    commands.clear();
+    frame.loadUrl(foreign(QStringLiteral("foreign-sessions.html")) + QLatin1Char('#') + trusted(QStringLiteral("back.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("back")), 60000);
+    QCOMPARE(paramsOf(commands, QStringLiteral("back")).value(QStringLiteral("had")).toString(),
+             QStringLiteral("undefined"));
+    QCOMPARE(types(commands), QStringList{QStringLiteral("back")});
+    QCOMPARE(asked, 1);
+    installListedSessions({});
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "business/chat/CMsgChatList.h"
+#include "business/chat/ListedSessions.h"
 
 #include "business/chat/ChatListItemWidget.h"
 #include "business/chat/ChatSession.h"
@@ -594,14 +595,14 @@ void tst_CMsgChatList::snapshotProvider()
     addSession(QStringLiteral("pushSession_300"), 1000, false, 300);
     {
         CMsgChatList list;
-        QVERIFY(g_sessionListProvider);
+        QVERIFY(hasListedSessions());
         list.list()->setCurrentItem(list.findSessionItem(organId(2)));
         list.OnSetStick();
-        const QList<ChatSession *> sessions = g_sessionListProvider();
+        const QList<ChatSession *> sessions = listedSessions();
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.first()->getID(), organId(1));
     }
-    QVERIFY(!g_sessionListProvider);
+    QVERIFY(!hasListedSessions());
 }
 
 QTEST_MAIN(tst_CMsgChatList)

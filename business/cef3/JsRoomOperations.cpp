@@ -1,0 +1,443 @@
+#include "business/cef3/JsRoomOperations.h"
+
+#include "business/api/ApiService.h"
+#include "business/cef3/JsOperations.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionOperations.h"
+#include "business/services/GuiThreadCall.h"
+#include "business/services/RosterProvider.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRoomOperations, "kx.business.cef3")
+
+const QString kErrorTitle = QStringLiteral("错误提示");
+const QString kBusiness = QStringLiteral("business");
+
+QMutex g_waitsMutex;
+JsRoomOperations::Waits g_waits;
+
+JsRoomOperations::Waits waits()
+{
+    QMutexLocker lock(&g_waitsMutex);
+    return g_waits;
+}
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+std::shared_ptr<IImAccountService> imAccount()
+{
+    return KXPlatform::instance()->getImAccountService();
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+QString roomAddress(const QString &roomId)
+{
+    return KXUtils::getRoomJid(roomId, KXConfiger::instance()->getMucDomain());
+}
+
+// The room address of the page's "roomId"; empty, after reporting
+// missingText, when the page gave none.
+QString roomOf(JsOperations &table, const QVariantMap &params, KXBrowserFrame *parent, const QString &missingText)
+{
+    const QString roomId = params.value(QStringLiteral("roomId")).toString();
+    if (roomId.isEmpty()) {
+        table.showError(parent, kErrorTitle, missingText);
+        return QString();
+    }
+    return roomAddress(roomId);
+}
+
+// Rooms the pages make are rooms of a known kind.
+bool hasRoomKind(JsOperations &table, const QString &address)
+{
+    if (ChatSession::busiTypeOf(address) != SessionPlain)
+        return true;
+    table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
+    return false;
+}
+
+KXUser *userByDbId(int dbId)
+{
+    return RosterProvider::instance()->getUserByDbId(dbId, QString(), false);
+}
+
+KXUser *userById(const QString &id)
+{
+    return RosterProvider::instance()->getUser(id, QString(), false);
+}
+
+// The page's own keys that a room keeps; everything else the page sends
+// stays out of the session, whose other fields the client fills itself.
+QVariantMap storedParams(const JsOperations &table, const QVariantMap &params)
+{
+    QVariantMap kept;
+    const QVariantMap candidates = table.extensionParams(params);
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        if (JsRoomOperations::storedKeys().contains(it.key()))
+            kept.insert(it.key(), it.value());
+    }
+    return kept;
+}
+
+void storeParams(ChatSession *session, const QVariantMap &kept)
+{
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        session->setExtendParam(it.key(), it.value(), kBusiness);
+}
+
+// A session of the context is written on the GUI thread, after whatever
+// the server's answers queued there before.
+void editOnGuiThread(const QString &sessionId, std::function<void(ChatSession *)> edit)
+{
+    callOnGuiThread([sessionId, edit] {
+        if (ChatSession *session = ChatSession::getSession(sessionId))
+            edit(session);
+    });
+}
+
+// Adds members to a context session under the context's lock, so that the
+// IM account sees them at once (event 20, saved).
+void addMembers(ChatSession *session, const QStringList &members)
+{
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    for (const QString &member : members)
+        changed.addUser(member);
+    context()->OnUpdateSession(changed, 1);
+    // The server's member list, when a refresh queued one, replaces the
+    // local one on the GUI thread: the new members go in again after it.
+    editOnGuiThread(session->getID(), [members](ChatSession *stored) {
+        for (const QString &member : members)
+            stored->addUser(member);
+    });
+}
+
+void showSession(const QString &sessionId)
+{
+    KXEventMessage message;
+    message.setID(sessionId);
+    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+}
+
+void sendNotice(const QString &address, NoticeMessage notice)
+{
+    if (std::shared_ptr<IImAccountService> im = imAccount())
+        im->SendIMMessage(address, notice);
+}
+
+NoticeMessage roomNotice(const QString &address)
+{
+    NoticeMessage notice;
+    notice.setID(address + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId());
+    notice.setSessionId(address);
+    return notice;
+}
+
+QString joinText(const QStringList &added)
+{
+    QString text;
+    for (const QString &id : added) {
+        if (KXUser *user = userById(id))
+            text += QStringLiteral("%1-%2、").arg(user->getNick(), user->getOrgsName());
+    }
+    text.chop(1);
+    return text + QStringLiteral(" 加入聊天");
+}
+
+// A new room's members as the server knows them, for the join notice.
+void addServerMembers(ChatSession &session, const QString &address)
+{
+    ApiResponse<ChatRoomDetail> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomDetail(address, 0, &reply);
+    if (!reply.isSuccess())
+        return;
+    for (const ChatMemberInfo &member : reply.getBody().list) {
+        if (member.isDomains != 0)
+            session.addAdmin(member.buId);
+        else
+            session.addUser(member.buId);
+    }
+}
+
+void loadDetailLater(const QString &address)
+{
+    const int delayMs = waits().detailDelayMs;
+    QThreadPool::globalInstance()->start([address, delayMs] {
+        QThread::msleep(ulong(delayMs));
+        ChatSession *session = ChatSession::getSession(address);
+        if (!session)
+            return;
+        loadSessionDetail(address, true);
+        context()->OnUpdateSession(*session, 20);
+    });
+}
+
+} // namespace
+
+void JsRoomOperations::setWaits(const Waits &newWaits)
+{
+    QMutexLocker lock(&g_waitsMutex);
+    g_waits = newWaits;
+}
+
+const QStringList &JsRoomOperations::storedKeys()
+{
+    static const QStringList keys{QStringLiteral("unionId"), QStringLiteral("unionName"),
+                                  QStringLiteral("reqUniqNo"), QStringLiteral("quoUniqNo")};
+    return keys;
+}
+
+JsRoomOperations::UserRef JsRoomOperations::parseUserRef(const QString &text)
+{
+    UserRef ref;
+    const int at = text.indexOf(QLatin1Char('a'));
+    if (at > 0) {
+        ref.dbId = text.left(at).toInt();
+        ref.suffix = text.mid(at);
+    } else {
+        ref.dbId = text.toInt();
+    }
+    return ref;
+}
+
+QString JsRoomOperations::memberId(const QString &userId, const UserRef &ref)
+{
+    return userId.contains(QLatin1Char('a')) ? userId : userId + ref.suffix;
+}
+
+void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    const bool notice = params.value(QStringLiteral("notice")).toInt() >= 1;
+    QStringList members;
+    KXUser *user = nullptr;
+    QString userMember;
+
+    const UserRef ref = parseUserRef(params.value(QStringLiteral("uid")).toString());
+    if (ref.dbId > 0) {
+        user = userByDbId(ref.dbId);
+        if (!user) {
+            qCWarning(lcRoomOperations).noquote() << "加入聊天室失败: 不合理的参数uid " << ref.dbId;
+            table.showError(browser, kErrorTitle, QStringLiteral("加入聊天室获取失败: 不合理的参数uid %1").arg(ref.dbId));
+            return;
+        }
+        userMember = memberId(user->getID(), ref);
+        members << userMember;
+    }
+    for (const QVariant &entry : params.value(QStringLiteral("buids")).toList()) {
+        const QString id = entry.toString();
+        if (!userById(id)) {
+            qCWarning(lcRoomOperations).noquote() << "加入聊天室失败: 不合理的参数buid " << id;
+            table.showError(browser, kErrorTitle, QStringLiteral("加入聊天室失败: 不合理的参数buid ") + id);
+            return;
+        }
+        members << id;
+    }
+    const QString address = roomOf(table, params, browser, QStringLiteral("加入聊天室获取失败: 缺少参数roomId"));
+    if (address.isEmpty() || !hasRoomKind(table, address))
+        return;
+
+    const QVariantMap kept = storedParams(table, params);
+    QStringList added;
+    bool created = false;
+    if (ChatSession *session = ChatSession::getSession(address)) {
+        refreshChatRoomDetail(address);
+        for (const QString &id : members) {
+            if (!session->members().contains(id) && !added.contains(id))
+                added << id;
+        }
+        if (!added.isEmpty()) {
+            addMembers(session, added);
+            if (std::shared_ptr<IImAccountService> im = imAccount())
+                im->ModifyMembers(address);
+        }
+        editOnGuiThread(address, [kept](ChatSession *stored) { storeParams(stored, kept); });
+    } else {
+        created = true;
+        ChatSession fresh;
+        fresh.setID(address);
+        if (notice)
+            addServerMembers(fresh, address);
+        const QString own = ownId();
+        if (!members.contains(own))
+            members << own;
+        for (const QString &id : members) {
+            if (!fresh.members().contains(id) && !added.contains(id))
+                added << id;
+            fresh.addUser(id);
+        }
+        if (user)
+            fresh.setExtendInfo(user, userMember);
+        storeParams(&fresh, kept);
+        // The context files its own copy; this one ends here.
+        openChatSession(&fresh, true, false);
+    }
+
+    if (notice && !added.isEmpty()) {
+        QThread::msleep(ulong(waits().noticeDelayMs));
+        NoticeMessage message = roomNotice(address);
+        message.setSubtype(NoticeMessage::All);
+        message.setBusinessType(QStringLiteral("muc_addmember"));
+        message.setText(joinText(added));
+        sendNotice(address, message);
+    }
+    if (params.value(QStringLiteral("goto")).toInt() >= 1) {
+        showSession(address);
+        if (created)
+            loadDetailLater(address);
+    }
+}
+
+void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
+{
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 创建会话缺少参数roomId"));
+    if (address.isEmpty() || !hasRoomKind(table, address))
+        return;
+    const UserRef ref = parseUserRef(params.value(QStringLiteral("targetUID")).toString());
+    KXUser *user = ref.dbId > 0 ? userByDbId(ref.dbId) : nullptr;
+    if (!user) {
+        table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话缺少参数targetUID"));
+        return;
+    }
+    const QString target = memberId(user->getID(), ref);
+    const QString ownBuid = IChatShell::current()->myself().buId;
+    const QVariantMap kept = storedParams(table, params);
+
+    // Both users join as members; who administers the room is the server's
+    // decision, which the room details bring.
+    if (ChatSession *session = ChatSession::getSession(address)) {
+        refreshChatRoomDetail(address);
+        editOnGuiThread(address, [user, target, kept](ChatSession *stored) {
+            stored->setIsHidden(false);
+            stored->setExtendInfo(user, target);
+            storeParams(stored, kept);
+        });
+        addMembers(session, {target, ownBuid});
+        if (std::shared_ptr<IImAccountService> im = imAccount())
+            im->ModifyMembers(address);
+        callOnGuiThread([address] {
+            if (ChatSession *stored = ChatSession::getSession(address))
+                context()->OnUpdateSession(*stored, 0);
+        });
+    } else {
+        ChatSession fresh;
+        fresh.setID(address);
+        fresh.setIsHidden(false);
+        fresh.setExtendInfo(user, target);
+        storeParams(&fresh, kept);
+        fresh.addUser(target);
+        fresh.addUser(ownBuid);
+        fresh.setLastTime(KXUtils::getCurrentTimestamp());
+        openChatSession(&fresh, true, false);
+    }
+    if (params.value(QStringLiteral("goto")).toInt() >= 1)
+        showSession(address);
+}
+
+void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
+{
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 退出聊天室缺少参数roomId"));
+    if (address.isEmpty())
+        return;
+    ChatSession *session = ChatSession::getSession(address);
+    if (!session) {
+        if (std::shared_ptr<IImAccountService> im = imAccount())
+            im->QuitRoom(address);
+        return;
+    }
+    NoticeMessage message = roomNotice(address);
+    message.setSubtype(NoticeMessage::None);
+    message.setBusinessType(QStringLiteral("muc_removemember"));
+    message.setLinkNo(ownId());
+    sendNotice(address, message);
+    // Leaves the room, the local store and the context together (event 25),
+    // so that no list keeps showing a room the user has left.
+    context()->OnDeleteSession(session);
+}
+
+void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
+{
+    const QString address = roomOf(table, params, nullptr, QStringLiteral("php 发送消息缺少参数roomId"));
+    if (address.isEmpty())
+        return;
+    if (!ChatSession::getSession(address)) {
+        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息失败，会话%1不存在").arg(address));
+        return;
+    }
+    const QVariant msg = params.value(QStringLiteral("msg"));
+    QString body = msg.toString();
+    if (body.isEmpty() && (msg.type() == QVariant::Map || msg.type() == QVariant::List))
+        body = QString::fromUtf8(QJsonDocument::fromVariant(msg).toJson(QJsonDocument::Compact));
+    if (body.isEmpty()) {
+        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息缺少参数msg"));
+        return;
+    }
+    // The sender is always the own account: a page that names anybody else
+    // is refused.
+    const QString own = ownId();
+    const QString senderId = params.value(QStringLiteral("senderId")).toString();
+    if (!senderId.isEmpty() && senderId != own) {
+        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息参数senderId不合理"));
+        return;
+    }
+
+    const QString id = QStringLiteral("%1_%2").arg(address, KXUtils::createObjGuid());
+    KXMessage message;
+    if (IKXCodec *codec = KXPlatform::instance()->getCodecImpl())
+        codec->decode(&message, body);
+    // After decoding: the body names its own sender and ids, which a page
+    // writes as it likes.
+    message.setID(id);
+    message.setSessionId(address);
+    message.setSenderId(own);
+    message.setSendStatus(KXMessage::Sending);
+    std::shared_ptr<IImAccountService> im = imAccount();
+    if (!im)
+        return;
+    im->SendIMMessage(address, message);
+    waitForCondition([address, id] { return context()->GetKXMessage(address, id) != nullptr; },
+                     waits().sentWaitSecs, 100);
+}
+
+void JsRoomOperations::createChatRoomId(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    int count = params.value(QStringLiteral("count")).toInt();
+    if (count == 0)
+        count = 1;
+    const int pauseMs = waits().idPauseMs;
+    QVariantList addresses;
+    for (int i = 0; i < count; ++i) {
+        addresses << buildSessionId(0, QString());
+        QThread::msleep(ulong(pauseMs));
+    }
+    table.answerJson(browser, params.value(QStringLiteral("callback")).toString(), addresses);
+}

@@ -1,0 +1,185 @@
+#include "business/cef3/JsSessionQueries.h"
+
+#include "business/api/LoginRespBody.h"
+#include "business/cef3/JsOperations.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/ListedSessions.h"
+#include "business/chat/SessionOperations.h"
+#include "business/context/DataContext.h"
+#include "business/services/RosterProvider.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("错误提示");
+constexpr int kEveryCode = 6;
+
+void showBox(const QString &text)
+{
+    CKXMessageBox::information(nullptr, kErrorTitle, text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+}
+
+QString roomAddress(const QString &roomId)
+{
+    return KXUtils::getRoomJid(roomId, KXConfiger::instance()->getMucDomain());
+}
+
+// The session picture as the page shows it; the picture is a GUI-thread
+// object, so this runs before the answer's task.
+QString avatarOf(const ChatSession *session)
+{
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    session->getPic().save(&buffer, "JPG", 90);
+    return QStringLiteral("data:image/jpg;base64,") + QString::fromLatin1(jpg.toBase64());
+}
+
+QVariantMap sessionEntry(ChatSession *session, const QString &mucDomain, const QString &avatar)
+{
+    QVariantMap entry;
+    entry.insert(QStringLiteral("sessionId"), KXUtils::getRoomJid(session->getID(), mucDomain));
+    entry.insert(QStringLiteral("title"), session->showTitle());
+    entry.insert(QStringLiteral("union"), session->unionName());
+    entry.insert(QStringLiteral("targetUID"), session->userDBId());
+    if (!avatar.isEmpty())
+        entry.insert(QStringLiteral("avatar"), avatar);
+    const int dbId = session->userDBId().toInt();
+    KXUser *peer = dbId >= 1 ? RosterProvider::instance()->getUserByDbId(dbId, QString(), false) : nullptr;
+    if (peer) {
+        entry.insert(QStringLiteral("targetNick"), peer->getNick());
+        entry.insert(QStringLiteral("targetOName"), peer->getOrgName());
+        entry.insert(QStringLiteral("targetBuId"), session->buid().isEmpty() ? peer->getID() : session->buid());
+        entry.insert(QStringLiteral("targetOID"), peer->getOrgId());
+    }
+    return entry;
+}
+
+} // namespace
+
+int JsSessionQueries::typeCode(const ChatSession *session, int ownOrganId)
+{
+    switch (session->busiType()) {
+    case SessionOrgan:
+        return session->organId().toInt() == ownOrganId ? 7 : 1;
+    case SessionUnion:
+        return 2;
+    case SessionRoom:
+    case SessionGroupRoom:
+        return 3;
+    case SessionGroupService:
+        return 4;
+    case SessionService:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+void JsSessionQueries::getSessions(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    QSet<int> codes;
+    for (const QVariant &code : params.value(QStringLiteral("types")).toList())
+        codes.insert(code.toInt());
+    const bool every = codes.isEmpty() || codes.contains(kEveryCode);
+    const int ownOrgan = IChatShell::current()->myself().organId;
+
+    QList<ChatSession *> selected;
+    QHash<ChatSession *, QString> avatars;
+    for (ChatSession *session : listedSessions()) {
+        if (!session || (!every && !codes.contains(typeCode(session, ownOrgan))))
+            continue;
+        selected << session;
+        const SessionBusiType kind = session->busiType();
+        if (kind == SessionRoom || kind == SessionGroupRoom)
+            avatars.insert(session, avatarOf(session));
+    }
+    // Titles and peers may need the server: the answer is built off the GUI
+    // thread. The sessions belong to the context, which keeps them.
+    const QString callback = params.value(QStringLiteral("callback")).toString();
+    const QString mucDomain = KXConfiger::instance()->getMucDomain();
+    JsOperations *answering = &table;
+    QThreadPool::globalInstance()->start([answering, browser, callback, selected, avatars, mucDomain] {
+        QVariantList entries;
+        for (ChatSession *session : selected)
+            entries << sessionEntry(session, mucDomain, avatars.value(session));
+        answering->answerJson(browser, callback, entries);
+    });
+}
+
+void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    const QString roomId = params.value(QStringLiteral("roomId")).toString();
+    if (roomId.isEmpty()) {
+        showBox(QStringLiteral("获取聊天室成员缺少参数roomId"));
+        return;
+    }
+    ChatSession *session = ChatSession::getSession(roomAddress(roomId));
+    if (!session) {
+        showBox(QStringLiteral("获取聊天室成员失败，无聊天室roomId"));
+        return;
+    }
+    QVariantList entries;
+    for (const QString &id : session->members()) {
+        KXUser *user = RosterProvider::instance()->getUser(id, QString(), false);
+        if (!user)
+            continue;
+        entries << QVariantMap{{QStringLiteral("userId"), user->getExtID()},
+                               {QStringLiteral("buId"), id},
+                               {QStringLiteral("nick"), user->getNick()},
+                               {QStringLiteral("organId"), user->getOrgId()},
+                               {QStringLiteral("organAbbr"), user->getOrgsName()},
+                               {QStringLiteral("organName"), user->getOrgName()}};
+    }
+    table.answerJson(browser, params.value(QStringLiteral("callback")).toString(), entries);
+}
+
+void JsSessionQueries::getUserInfo(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
+{
+    LoginRespBody login = DataContext::getLoginResp();
+    login.organ.introduction.clear();
+    login.grpInfo.introduction.clear();
+    login.domain = KXConfiger::instance()->getDomain();
+    login.mucDomain = KXConfiger::instance()->getMucDomain();
+    table.answerJson(browser, params.value(QStringLiteral("callback")).toString(), login.toMap(), true);
+}
+
+void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params, KXBrowserFrame *)
+{
+    const QString roomId = params.value(QStringLiteral("roomId")).toString();
+    if (roomId.isEmpty()) {
+        showBox(QStringLiteral("php 查看聊天记录缺少参数roomId"));
+        return;
+    }
+    const QString date = params.value(QStringLiteral("date")).toString();
+    const QDate day = date.isEmpty() ? QDate::currentDate() : QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    showHistoryRecord(roomAddress(roomId), day, params.value(QStringLiteral("title")).toString());
+}
+
+void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
+{
+    ChatSession *session = getServiceSession();
+    if (!session)
+        return;
+    KXEventMessage message;
+    message.setID(session->getID());
+    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+}
+
+void JsSessionQueries::openSingleSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
+{
+    showBox(QStringLiteral("openSingleSession接口已失效！"));
+}

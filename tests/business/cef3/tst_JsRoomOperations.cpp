@@ -1,0 +1,432 @@
+#include "business/cef3/JsRoomOperations.h"
+
+#include "business/api/LoginRespBody.h"
+#include "business/cef3/JsSessionQueries.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ListedSessions.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/context/DataContext.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/cef3/KXPageRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kMuc = QStringLiteral("@muc.kx.test");
+const QString kBusiness = QStringLiteral("business");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+ChatSession *addSession(const QString &id, const QStringList &members = {}, const QStringList &admins = {})
+{
+    ChatSession session;
+    session.setID(id);
+    for (const QString &member : members)
+        session.addUser(member);
+    for (const QString &admin : admins)
+        session.addAdmin(admin);
+    return static_cast<ChatSession *>(context()->OnAddSession(session));
+}
+
+QVariant json(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).toVariant();
+}
+
+QStringList idsOf(const QString &answer)
+{
+    QStringList ids;
+    for (const QVariant &entry : json(answer).toList())
+        ids << entry.toMap().value(QStringLiteral("sessionId")).toString().remove(kMuc);
+    return ids;
+}
+
+} // namespace
+
+// The page operations on rooms, sessions, members and the user, sent by a
+// page of the recording browser through the client's operation table, with
+// the IM account recorded and the back end faked.
+class tst_JsRoomOperations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void refusedBeforeAnythingChanges_data();
+    void refusedBeforeAnythingChanges();
+    void queuedRoomOperationsRunInOrder();
+    void createChatRoomGrantsNoAdministrators();
+    void createChatRoomIdAnswersAddresses_data();
+    void createChatRoomIdAnswersAddresses();
+    void getSessionsByTypeCode_data();
+    void getSessionsByTypeCode();
+    void sessionEntries();
+    void roomMembers();
+    void userInfoGoesQuietlyWithoutIntroductions();
+    void historyAndRetiredOperation();
+
+private:
+    QStringList imCalls(const QString &room) const;
+
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXPageShell m_shell;
+    KXJsonApiFake m_fake;
+    std::unique_ptr<KXPageRig> m_page;
+    std::unique_ptr<KXBoxAnswerer> m_boxes;
+};
+
+void tst_JsRoomOperations::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    m_shell.own = m_rig.shell.own;
+    IChatShell::install(&m_shell);
+    KXChatTestRig::addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
+    KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
+    KXChatTestRig::addUser(QStringLiteral("1234"), 1234, QStringLiteral("8"));
+    KXChatTestRig::addUser(QStringLiteral("1234a56"), 99, QStringLiteral("8"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    JsRoomOperations::Waits waits;
+    waits.noticeDelayMs = 1;
+    waits.detailDelayMs = 1;
+    waits.sentWaitSecs = 0;
+    waits.idPauseMs = 1;
+    JsRoomOperations::setWaits(waits);
+    addSession(QStringLiteral("tev_1_known") + kMuc, {QStringLiteral("201"), QStringLiteral("nobody")});
+}
+
+void tst_JsRoomOperations::init()
+{
+    // The server knows no user and no room the tests do not file themselves.
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    m_shell.clear();
+    m_rig.im->clearSent();
+    m_page.reset();
+    m_page = std::make_unique<KXPageRig>();
+    QVERIFY(m_page->openPage());
+    m_boxes = std::make_unique<KXBoxAnswerer>();
+}
+
+void tst_JsRoomOperations::cleanupTestCase()
+{
+    m_boxes.reset();
+    m_page.reset();
+    IChatShell::install(nullptr);
+}
+
+QStringList tst_JsRoomOperations::imCalls(const QString &room) const
+{
+    QStringList calls;
+    for (const QString &call : m_rig.im->calls()) {
+        if (call.endsWith(room))
+            calls << call.section(QLatin1Char(':'), 0, 0);
+    }
+    return calls;
+}
+
+void tst_JsRoomOperations::refusedBeforeAnythingChanges_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("text");
+
+    const QString room = QStringLiteral("tev_1_refused");
+    const QString known = QStringLiteral("tev_1_known");
+    const QVariantMap body{{"type", "text"}, {"content", QVariantMap{{"text", "hi"}}}};
+    QTest::newRow("join: uid names nobody") << "joinChatRoom" << QVariantMap{{"roomId", room}, {"uid", "999"}}
+                                            << "加入聊天室获取失败: 不合理的参数uid 999";
+    QTest::newRow("join: a buid names nobody")
+            << "joinChatRoom" << QVariantMap{{"roomId", room}, {"buids", QVariantList{"201", "nobody"}}}
+            << "加入聊天室失败: 不合理的参数buid nobody";
+    QTest::newRow("join: no room") << "joinChatRoom" << QVariantMap{{"buids", QVariantList{"201"}}}
+                                   << "加入聊天室获取失败: 缺少参数roomId";
+    QTest::newRow("join: room of no kind") << "joinChatRoom" << QVariantMap{{"roomId", "plain"}}
+                                           << "php 创建会话参数roomId:plain@muc.kx.test不合理";
+    QTest::newRow("create: no room") << "createChatRoom" << QVariantMap{{"targetUID", "30"}}
+                                     << "php 创建会话缺少参数roomId";
+    QTest::newRow("create: room of no kind") << "createChatRoom" << QVariantMap{{"roomId", "plain"}, {"targetUID", "30"}}
+                                             << "php 创建会话参数roomId:plain@muc.kx.test不合理";
+    QTest::newRow("create: target names nobody") << "createChatRoom" << QVariantMap{{"roomId", room}, {"targetUID", "999a1"}}
+                                                 << "php 创建会话缺少参数targetUID";
+    QTest::newRow("quit: no room") << "quitChatRoom" << QVariantMap{} << "php 退出聊天室缺少参数roomId";
+    QTest::newRow("send: no room") << "sendChatMessage" << QVariantMap{{"msg", body}} << "php 发送消息缺少参数roomId";
+    QTest::newRow("send: unknown room") << "sendChatMessage" << QVariantMap{{"roomId", room}, {"msg", body}}
+                                        << "php 发送消息失败，会话tev_1_refused@muc.kx.test不存在";
+    QTest::newRow("send: no body") << "sendChatMessage" << QVariantMap{{"roomId", known}, {"msg", ""}}
+                                   << "php 发送消息缺少参数msg";
+    QTest::newRow("send: in another user's name")
+            << "sendChatMessage" << QVariantMap{{"roomId", known}, {"msg", body}, {"senderId", "201"}}
+            << "php 发送消息参数senderId不合理";
+}
+
+void tst_JsRoomOperations::refusedBeforeAnythingChanges()
+{
+    QFETCH(QString, operation);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, text);
+
+    const QStringList membersBefore = ChatSession::getSession(QStringLiteral("tev_1_known") + kMuc)->members();
+    m_page->send(operation, params);
+    QTRY_COMPARE(m_boxes->texts, QStringList{text});
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("错误提示")});
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(!ChatSession::getSession(QStringLiteral("tev_1_refused") + kMuc));
+    QCOMPARE(ChatSession::getSession(QStringLiteral("tev_1_known") + kMuc)->members(), membersBefore);
+    QVERIFY(m_shell.events().isEmpty());
+}
+
+void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()
+{
+    const QString room = QStringLiteral("tev_1_r1") + kMuc;
+    // One turn of the page: the worker takes them in this order.
+    m_page->send(QStringLiteral("joinChatRoom"),
+                 {{"roomId", "tev_1_r1"}, {"uid", "1234a56"}, {"buids", QVariantList{"201"}}, {"notice", 1},
+                  {"goto", 1}, {"unionName", "联盟"}, {"isReadOnly", 1}, {"buid", "forged"}, {"avatar_local", "/etc/passwd"}});
+    m_page->send(QStringLiteral("sendChatMessage"),
+                 {{"roomId", room}, {"msg", QVariantMap{{"type", "text"}, {"sendMsgKey", "forged"}, {"content", QVariantMap{{"text", "one"}}}}}});
+    m_page->send(QStringLiteral("sendChatMessage"),
+                 {{"roomId", "tev_1_r1"}, {"msg", "{\"type\":\"text\",\"content\":{\"text\":\"two\"}}"}, {"senderId", "100"}});
+    QTRY_COMPARE(m_rig.im->sent().size(), 3);
+
+    ChatSession *session = ChatSession::getSession(room);
+    QVERIFY(session);
+    // The uid's suffix joins the found user's id; the own user joins too.
+    QCOMPARE(QSet<QString>(session->members().cbegin(), session->members().cend()),
+             (QSet<QString>{"1234a56", "201", "100"}));
+    QVERIFY(session->admins().isEmpty());
+    // A room takes no peer card, and the page's own "buid" is not kept.
+    QCOMPARE(session->buid(), QString());
+    QCOMPARE(session->unionName(), QStringLiteral("联盟"));
+    QVERIFY(!session->isReadOnly());
+    QVERIFY(session->avatar() != QLatin1String("/etc/passwd"));
+
+    const auto sent = m_rig.im->sent();
+    const NoticeMessage notice(sent.at(0).second);
+    QCOMPARE(notice.getType(), 12u);
+    QCOMPARE(notice.getParam(QStringLiteral("businessType")).toString(), QStringLiteral("muc_addmember"));
+    QCOMPARE(notice.getParam(QStringLiteral("subtype")).toString(), QStringLiteral("all"));
+    QString text = notice.text();
+    QVERIFY(text.endsWith(QStringLiteral(" 加入聊天")));
+    text.chop(5);
+    QStringList joined = text.split(QStringLiteral("、"));
+    joined.sort();
+    QCOMPARE(joined, (QStringList{"nick1234-org8", "nick201-org7", "阿明-东方"}));
+    QStringList bodies;
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(sent.at(i).first, room);
+        QCOMPARE(sent.at(i).second.getSenderId(), QStringLiteral("100"));
+        QVERIFY(sent.at(i).second.getID().startsWith(room + QLatin1Char('_')));
+        bodies << sent.at(i).second.getBody();
+    }
+    QCOMPARE(bodies.mid(1), (QStringList{"one", "two"}));
+    QCOMPARE(m_shell.events().size(), 1);
+    QCOMPARE(m_shell.events().first().code, 1001u);
+    QCOMPARE(m_shell.events().first().id, room);
+
+    // Leaving tells the room, leaves it and forgets it.
+    m_page->send(QStringLiteral("quitChatRoom"), {{"roomId", "tev_1_r1"}});
+    QTRY_VERIFY(!ChatSession::getSession(room));
+    const NoticeMessage left(m_rig.im->sent().last().second);
+    QCOMPARE(left.getParam(QStringLiteral("businessType")).toString(), QStringLiteral("muc_removemember"));
+    QCOMPARE(left.getParam(QStringLiteral("subtype")).toString(), QStringLiteral("none"));
+    QCOMPARE(left.getParam(QStringLiteral("linkNo")).toString(), QStringLiteral("100"));
+    QCOMPARE(imCalls(room), (QStringList{"CreateSession", "SendIMMessage", "SendIMMessage", "SendIMMessage",
+                                         "SendIMMessage", "QuitRoom"}));
+    QVERIFY(m_boxes->texts.isEmpty());
+}
+
+void tst_JsRoomOperations::createChatRoomGrantsNoAdministrators()
+{
+    const QString room = QStringLiteral("tev_1_c1") + kMuc;
+    ChatSession *existing = addSession(room, {QStringLiteral("201")}, {QStringLiteral("201")});
+    existing->setIsHidden(true);
+    m_page->send(QStringLiteral("createChatRoom"),
+                 {{"roomId", "tev_1_c1"}, {"targetUID", "31"}, {"goto", 1}, {"reqUniqNo", "R-1"}, {"isHidden", 1}});
+    m_page->send(QStringLiteral("createChatRoom"), {{"roomId", "tev_1_c2"}, {"targetUID", "31"}});
+    QTRY_VERIFY(ChatSession::getSession(QStringLiteral("tev_1_c2") + kMuc));
+
+    // The target and the own user become members; administrators stay the
+    // server's.
+    QTRY_VERIFY(!existing->isHidden());
+    QCOMPARE(existing->members(), (QList<QString>{"201", "202", "100"}));
+    QCOMPARE(existing->admins(), QList<QString>{"201"});
+    QCOMPARE(existing->reqUniqNo(), QStringLiteral("R-1"));
+    QVERIFY(imCalls(room).contains(QStringLiteral("ModifyMembers")));
+    QCOMPARE(m_shell.events().first().code, 1001u);
+
+    ChatSession *fresh = ChatSession::getSession(QStringLiteral("tev_1_c2") + kMuc);
+    QCOMPARE(fresh->members(), (QList<QString>{"202", "100"}));
+    QVERIFY(fresh->admins().isEmpty());
+    QVERIFY(fresh->getLastTime() > 0);
+    QCOMPARE(m_shell.events().size(), 1);
+}
+
+void tst_JsRoomOperations::createChatRoomIdAnswersAddresses_data()
+{
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no count") << QVariantMap{{"callback", "ids"}} << 1;
+    QTest::newRow("count 0") << QVariantMap{{"callback", "ids"}, {"count", 0}} << 1;
+    QTest::newRow("count not a number") << QVariantMap{{"callback", "ids"}, {"count", "many"}} << 1;
+    QTest::newRow("count 3") << QVariantMap{{"callback", "ids"}, {"count", 3}} << 3;
+}
+
+void tst_JsRoomOperations::createChatRoomIdAnswersAddresses()
+{
+    QFETCH(QVariantMap, params);
+    QFETCH(int, count);
+    m_page->send(QStringLiteral("createChatRoomId"), params);
+    const QVariantList ids = json(m_page->lastAnswer(QStringLiteral("ids"))).toList();
+    QCOMPARE(ids.size(), count);
+    QSet<QString> distinct;
+    for (const QVariant &id : ids) {
+        QVERIFY2(id.toString().endsWith(kMuc), qPrintable(id.toString()));
+        distinct << id.toString();
+    }
+    QCOMPARE(distinct.size(), count);
+}
+
+void tst_JsRoomOperations::getSessionsByTypeCode_data()
+{
+    QTest::addColumn<QVariantList>("types");
+    QTest::addColumn<QStringList>("ids");
+
+    const QStringList all{"organ_0_a", "organ_0_b", "union_c", "tev_1_d", "tev_3_e", "tev_4_f", "tev_0_g", "plain_h",
+                          "pushSession_100"};
+    QTest::newRow("none asked") << QVariantList{} << all;
+    QTest::newRow("6: every session") << QVariantList{6} << all;
+    QTest::newRow("1: other organisations") << QVariantList{1} << QStringList{"organ_0_a"};
+    QTest::newRow("7: own organisation") << QVariantList{7} << QStringList{"organ_0_b"};
+    QTest::newRow("1 and 7: every private chat") << QVariantList{1, 7} << QStringList{"organ_0_a", "organ_0_b"};
+    QTest::newRow("3: rooms") << QVariantList{3} << QStringList{"tev_1_d", "tev_3_e"};
+    QTest::newRow("2, 4, 5") << QVariantList{2, 4, 5} << QStringList{"union_c", "tev_4_f", "tev_0_g"};
+    QTest::newRow("unknown code") << QVariantList{9} << QStringList{};
+}
+
+void tst_JsRoomOperations::getSessionsByTypeCode()
+{
+    QFETCH(QVariantList, types);
+    QFETCH(QStringList, ids);
+
+    QList<ChatSession *> listed;
+    for (const QString &id : {"organ_0_a", "organ_0_b", "union_c", "tev_1_d", "tev_3_e", "tev_4_f", "tev_0_g",
+                              "plain_h", "pushSession_100"}) {
+        ChatSession *session = ChatSession::getSession(id);
+        listed << (session ? session : addSession(id));
+    }
+    listed.at(0)->setOrganId(QStringLiteral("7"));
+    listed.at(1)->setOrganId(QStringLiteral("12"));
+    installListedSessions([listed] { return listed; });
+    m_page->send(QStringLiteral("getSessions"), {{"types", types}, {"callback", "got"}});
+    QTRY_VERIFY(m_page->lastAnswer(QStringLiteral("got")) != QLatin1String("<none>"));
+    QCOMPARE(idsOf(m_page->lastAnswer(QStringLiteral("got"))), ids);
+    installListedSessions({});
+}
+
+void tst_JsRoomOperations::sessionEntries()
+{
+    // Before the list has sessions, a page learns of none.
+    m_page->send(QStringLiteral("getSessions"), {{"callback", "early"}});
+    QTRY_COMPARE(m_page->lastAnswer(QStringLiteral("early")), QStringLiteral("[]"));
+
+    ChatSession *chat = addSession(QStringLiteral("organ_0_x"));
+    chat->setUserDBId(QStringLiteral("30"));
+    chat->setUnionName(QStringLiteral("联盟"));
+    ChatSession *room = addSession(QStringLiteral("tev_1_x"));
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    room->setPic(picture);
+    installListedSessions([chat, room] { return QList<ChatSession *>{chat, room}; });
+    m_page->send(QStringLiteral("getSessions"), {{"types", QVariantList{1, 3}}, {"callback", "got"}});
+    QTRY_VERIFY(m_page->lastAnswer(QStringLiteral("got")) != QLatin1String("<none>"));
+    installListedSessions({});
+
+    const QVariantList entries = json(m_page->lastAnswer(QStringLiteral("got"))).toList();
+    QCOMPARE(entries.size(), 2);
+    const QVariantMap peer = entries.at(0).toMap();
+    QCOMPARE(peer.value("sessionId").toString(), QStringLiteral("organ_0_x") + kMuc);
+    QCOMPARE(peer.value("union").toString(), QStringLiteral("联盟"));
+    QCOMPARE(peer.value("targetUID").toString(), QStringLiteral("30"));
+    QCOMPARE(peer.value("targetNick").toString(), QStringLiteral("nick201"));
+    QCOMPARE(peer.value("targetBuId").toString(), QStringLiteral("201"));
+    QCOMPARE(peer.value("targetOID").toString(), QStringLiteral("7"));
+    QVERIFY(!peer.contains("avatar"));
+    const QVariantMap group = entries.at(1).toMap();
+    QVERIFY(group.value("avatar").toString().startsWith(QStringLiteral("data:image/jpg;base64,")));
+    QVERIFY(!group.contains("targetNick"));
+    QVERIFY(!QByteArray::fromBase64(group.value("avatar").toString().section(',', 1).toLatin1()).isEmpty());
+}
+
+void tst_JsRoomOperations::roomMembers()
+{
+    m_page->send(QStringLiteral("getChatRoomMembers"), {{"roomId", "tev_1_known"}, {"callback", "members"}});
+    const QVariantList members = json(m_page->lastAnswer(QStringLiteral("members"))).toList();
+    // A member the client cannot resolve is left out.
+    QCOMPARE(members.size(), 1);
+    const QVariantMap expected{{"userId", 30},       {"buId", "201"},       {"nick", "nick201"},
+                               {"organId", "7"},     {"organAbbr", "org7"}, {"organName", ""}};
+    QCOMPARE(members.first().toMap(), expected);
+
+    m_page->send(QStringLiteral("getChatRoomMembers"), {{"callback", "members"}});
+    m_page->send(QStringLiteral("getChatRoomMembers"), {{"roomId", "tev_1_none"}, {"callback", "members"}});
+    QCOMPARE(m_boxes->texts, (QStringList{"获取聊天室成员缺少参数roomId", "获取聊天室成员失败，无聊天室roomId"}));
+    QCOMPARE(m_page->answers(QStringLiteral("members")).size(), 1);
+}
+
+void tst_JsRoomOperations::userInfoGoesQuietlyWithoutIntroductions()
+{
+    LoginRespBody login;
+    login.accessToken = QStringLiteral("access-7f3a");
+    login.imToken = QStringLiteral("im-9c1d");
+    login.organ.introduction = QStringLiteral("about us");
+    login.grpInfo.introduction = QStringLiteral("about the group");
+    DataContext::setLoginResp(login);
+
+    m_page->send(QStringLiteral("getUserInfo"), {{"callback", "me"}});
+    const QVariantMap answer = json(m_page->lastAnswer(QStringLiteral("me"))).toMap();
+    QCOMPARE(answer.value("accessToken").toString(), QStringLiteral("access-7f3a"));
+    QCOMPARE(answer.value("domain").toString(), QStringLiteral("@kx.test"));
+    QCOMPARE(answer.value("mucDomain").toString(), kMuc);
+    QCOMPARE(answer.value("organ").toMap().value("introduction").toString(), QString());
+    QCOMPARE(answer.value("grpInfo").toMap().value("introduction").toString(), QString());
+    QVERIFY(!m_page->echoed(QStringLiteral("access-7f3a")));
+    QVERIFY(!m_page->echoed(QStringLiteral("im-9c1d")));
+}
+
+void tst_JsRoomOperations::historyAndRetiredOperation()
+{
+    m_page->send(QStringLiteral("showChatHistory"), {{"roomId", "tev_1_known"}, {"date", "2026-03-04"}, {"title", "T"}});
+    m_page->send(QStringLiteral("showChatHistory"), {{"roomId", "tev_1_known"}});
+    m_page->send(QStringLiteral("showChatHistory"), {{"title", "T"}});
+    m_page->send(QStringLiteral("openSingleSession"), {});
+    const QString room = QStringLiteral("tev_1_known") + kMuc;
+    QCOMPARE(m_shell.histories(),
+             (QStringList{room + "|2026-03-04|T", room + "|" + QDate::currentDate().toString(Qt::ISODate) + "|消息记录"}));
+    QCOMPARE(m_boxes->texts, (QStringList{"php 查看聊天记录缺少参数roomId", "openSingleSession接口已失效！"}));
+}
+
+QTEST_MAIN(tst_JsRoomOperations)
+#include "tst_JsRoomOperations.moc"
