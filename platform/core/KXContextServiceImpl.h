@@ -110,7 +110,9 @@ private:
     IKXCodec *m_codec = nullptr;
     ImAccountSource m_imAccount;
     RoomDomainSource m_roomDomain;
-    QMutex m_messageLock;
+    // Recursive: the hooks a filing calls (a new session's details) may load
+    // the session's messages on the same thread.
+    QRecursiveMutex m_messageLock;
     QMutex m_sessionLock;
     QMutex m_subUserLock; // sub-users are created on lookups from any thread
 };

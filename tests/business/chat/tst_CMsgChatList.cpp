@@ -598,7 +598,7 @@ void tst_CMsgChatList::snapshotProvider()
         QVERIFY(hasListedSessions());
         list.list()->setCurrentItem(list.findSessionItem(organId(2)));
         list.OnSetStick();
-        const QList<ChatSession *> sessions = listedSessions();
+        const QList<ChatSession *> sessions = ::listedSessions();
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.first()->getID(), organId(1));
     }

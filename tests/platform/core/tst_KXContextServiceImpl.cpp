@@ -82,6 +82,7 @@ private slots:
     void duplicateMessageChangesNothing();
     void rejectedAndSessionlessMessagesAreDropped();
     void storedMessagesLoadOnceAndJoinTheirSession();
+    void newSessionHookMayLoadMessages();
     void updateMessageTakesStatusAndRaises17();
     void deleteSessionQuitsRoomAndForgetsStorage();
     void noticesAndPubSub();
@@ -309,6 +310,23 @@ void tst_KXContextServiceImpl::storedMessagesLoadOnceAndJoinTheirSession()
     QCOMPARE(service()->LoadKXMessages(room).size(), 3);
     QVERIFY(service()->LoadKXMessages(room).isEmpty());
     QVERIFY(service()->GetKXMessage(room, QStringLiteral("h-2")));
+}
+
+// The hooks fill a new session's details while the message that made it is
+// being filed; loading the session's stored messages there must not wait on
+// the filing.
+void tst_KXContextServiceImpl::newSessionHookMayLoadMessages()
+{
+    const QString room = QStringLiteral("fresh") + kRoomSuffix;
+    m_storage->SaveMessage(chatMessage(QStringLiteral("f-0"), room, QStringLiteral("200"), 10));
+    QStringList loaded;
+    m_hooks->onAddSession = [this, &loaded](KXSession *session) {
+        for (KXMessage *message : service()->LoadKXMessages(session->getID()))
+            loaded << message->getID();
+    };
+    service()->OnAddMessage(chatMessage(QStringLiteral("f-1"), room, QStringLiteral("200"), 20), true);
+    QVERIFY(loaded.contains(QStringLiteral("f-0")));
+    QVERIFY(service()->GetKXMessage(room, QStringLiteral("f-1")));
 }
 
 void tst_KXContextServiceImpl::updateMessageTakesStatusAndRaises17()
