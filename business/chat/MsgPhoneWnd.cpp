@@ -1,0 +1,75 @@
+#include "business/chat/MsgPhoneWnd.h"
+
+#include "business/api/ApiService.h"
+#include "platform/core/BackgroundWorker.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+
+MsgPhoneWnd::MsgPhoneWnd(QWidget *parent)
+    : QFrame(parent)
+{
+    setFixedSize(120, 40);
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("MsgPhoneWnd{background-color:#ffffff;border:1px solid #d3dce6;}QLabel{font:15px;}"));
+    m_label = new QLabel(this);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextFormat(Qt::PlainText);
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->addWidget(m_label);
+}
+
+void MsgPhoneWnd::setPhone(const QString &phone)
+{
+    m_label->setText(phone);
+}
+
+QString MsgPhoneWnd::phone() const
+{
+    return m_label->text();
+}
+
+void MsgPhoneWnd::loadTradeUserPhone(int userId)
+{
+    auto *reply = new ApiResponse<QString>();
+    BackgroundWorker::instance()->startWithSlot(
+            [userId, reply]() {
+                ApiService::instance()->getTradeUserPhone(QString::number(userId), reply);
+                return reply;
+            },
+            this, &MsgPhoneWnd::onPhoneLoaded);
+}
+
+void MsgPhoneWnd::loadUnionServicePhone(int groupId)
+{
+    auto *reply = new ApiResponse<QString>();
+    BackgroundWorker::instance()->startWithSlot(
+            [groupId, reply]() {
+                ApiService::instance()->getUnionServicePhone(QString::number(groupId), reply);
+                return reply;
+            },
+            this, &MsgPhoneWnd::onPhoneLoaded);
+}
+
+void MsgPhoneWnd::onPhoneLoaded(void *reply)
+{
+    auto *response = static_cast<ApiResponse<QString> *>(reply);
+    if (!response)
+        return;
+    m_label->setText(response->isSuccess() ? response->getBody() : QString());
+    delete response;
+}
+
+bool MsgPhoneWnd::event(QEvent *event)
+{
+    if (event->type() == QEvent::WinIdChange) {
+        m_shadow.Create(KXWindowHandle(winId()));
+        m_shadow.SetDarkness(50);
+        m_shadow.SetSharpness(20);
+        m_shadow.SetSize(11);
+        m_shadow.SetPosition(0, 2);
+    }
+    return QFrame::event(event);
+}

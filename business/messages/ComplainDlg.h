@@ -1,0 +1,48 @@
+#pragma once
+
+#include "business/widgets/CTRVDialogTemplate.h"
+#include "business/widgets/KXWidgetStyles.h"
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+// A complaint, within a business group, against another organisation,
+// optionally about one order and its return. setComplaintTarget() asks the
+// server for the organisation's name and the group's name before the dialog
+// is shown; "发送" sends the complaint and closes the dialog on success.
+class ComplainDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    explicit ComplainDlg(bool showOrderInfo, QWidget *parent = nullptr);
+
+    void setComplaintTarget(int grpId, int fromOrganId, int toOrganId, const QString &orderSN,
+                            const QString &refundSN);
+
+    QLabel *labelUser() const { return m_user; }
+    QLabel *labelOrderNo() const { return m_orderNo; }
+    QLabel *labelRefundNo() const { return m_refundNo; }
+    QTextEdit *textEditContent() const { return m_content; }
+    QPushButton *pushButtonSend() const { return m_send; }
+    QString groupName() const { return m_grpName; }
+
+public slots:
+    void OnPushButtonSendClicked();
+    void OnPushButtonCancelClicked();
+
+private:
+    int m_grpId = 0;
+    int m_fromOrganId = 0;
+    int m_toOrganId = 0;
+    int m_strictSelect = 0;
+    QString m_grpName;
+    QString m_orderSN;
+    QString m_refundSN;
+    QLabel *m_user = nullptr;
+    QLabel *m_orderNo = nullptr;
+    QLabel *m_refundNo = nullptr;
+    QTextEdit *m_content = nullptr;
+    QPushButton *m_send = nullptr;
+    QPushButton *m_cancel = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "business/widgets/CTRVDialogTemplate.h"
+#include "business/widgets/KXWidgetStyles.h"
+
+class QLabel;
+class QPushButton;
+
+// The mobile number of a trade's other party, fetched in the background
+// while the dialog shows "正在获取手机号...". A failed fetch leaves the number
+// empty; closing first drops the reply.
+class PhoneDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    explicit PhoneDlg(QWidget *parent = nullptr);
+
+    void setUserInfo(const QString &caption, const QString &uid);
+
+    QLabel *labelRole() const { return m_role; }
+    QLabel *labelPhone() const { return m_phone; }
+    QPushButton *pushButtonClose() const { return m_close; }
+
+private:
+    void loadPhone(const QString &uid);
+    void on_apiGetTradeUserPhone_finished(void *response);
+
+    QLabel *m_role = nullptr;
+    QLabel *m_phone = nullptr;
+    QPushButton *m_close = nullptr;
+};

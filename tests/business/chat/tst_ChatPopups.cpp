@@ -1,0 +1,337 @@
+#include "business/chat/CMsgExpression.h"
+#include "business/chat/CScreenshotOption.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/MsgPhoneWnd.h"
+#include "business/chat/MsgReadOrganItemWidget.h"
+#include "business/chat/MsgReadUserItemWidget.h"
+#include "business/chat/MsgReadUserWnd.h"
+#include "business/chat/MsgTransferWidget.h"
+#include "business/widgets/QIconPushButton.h"
+#include "business/constants/KXBusiConstants.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXUser.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kRoom = QStringLiteral("tev_1_read@muc.kx.test");
+const QString kPhonePath = QStringLiteral("/trv2/oum117");
+const QString kUserPath = QStringLiteral("/trv2/oum114");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+void addMember(const QString &id, int dbId, const QString &orgId, const QString &orgName)
+{
+    KXUser *user = KXChatTestRig::addUser(id, dbId, orgId);
+    user->setOrgName(orgName);
+}
+
+// One tree as text: "organisation: member, member | organisation: ...".
+QString treeText(QTreeWidget *tree)
+{
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *organ = tree->topLevelItem(i);
+        auto *row = qobject_cast<MsgReadOrganItemWidget *>(tree->itemWidget(organ, 0));
+        QStringList members;
+        for (int j = 0; j < organ->childCount(); ++j) {
+            auto *member = qobject_cast<MsgReadUserItemWidget *>(tree->itemWidget(organ->child(j), 0));
+            members.append(member ? member->userId() : QStringLiteral("?"));
+        }
+        groups.append((row ? row->name() : QStringLiteral("?")) + QStringLiteral(": ") + members.join(QStringLiteral(", ")));
+    }
+    return groups.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class tst_ChatPopups : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void stickerPicker();
+    void screenshotOption();
+    void phoneShownAndFetched();
+    void readState_data();
+    void readState();
+    void readStateKeepsColumnsForUnknownMessage();
+    void unknownMemberFetchedWithoutBlocking();
+    void memberRowShowsNameAsText();
+    void selectionBar();
+
+private:
+    ChatMessage *addRoomMessage(const QString &id, const QString &roommates, const QString &readmates);
+
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
+};
+
+void tst_ChatPopups::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    addMember(QStringLiteral("11"), 41, QStringLiteral("7"), QStringLiteral("宁波顺达"));
+    addMember(QStringLiteral("12"), 42, QStringLiteral("7"), QStringLiteral("宁波顺达"));
+    addMember(QStringLiteral("13"), 43, QStringLiteral("9"), QStringLiteral("东方配件"));
+    // Same initials as "宁波顺达" (NBSD), a larger id as text.
+    addMember(QStringLiteral("14"), 44, QStringLiteral("8"), QStringLiteral("南北商店"));
+    ChatSession room;
+    room.setID(kRoom);
+    QVERIFY(context()->OnAddSession(room));
+}
+
+void tst_ChatPopups::init()
+{
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+}
+
+ChatMessage *tst_ChatPopups::addRoomMessage(const QString &id, const QString &roommates, const QString &readmates)
+{
+    KXMessage message;
+    message.setID(id);
+    message.setSessionId(kRoom);
+    message.setSenderId(QStringLiteral("100"));
+    message.setRoommates(roommates);
+    message.setReadmates(readmates);
+    context()->OnAddMessage(message, false);
+    return ChatSession::getMessage(kRoom, id);
+}
+
+void tst_ChatPopups::stickerPicker()
+{
+    CMsgExpression picker;
+    QCOMPARE(picker.size(), QSize(430, 150));
+    const QList<QAbstractButton *> buttons = picker.buttonGroup->buttons();
+    QCOMPARE(buttons.size(), 11);
+    auto *grid = picker.findChild<QFrame *>()->findChild<QGridLayout *>();
+    QVERIFY(grid);
+    for (int index = 0; index < 11; ++index) {
+        QAbstractButton *button = picker.buttonGroup->button(index);
+        QVERIFY(button);
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(button), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, index / 6);
+        QCOMPARE(column, index % 6);
+        // The tooltip is the sticker's name, its code the name in brackets.
+        QCOMPARE(QLatin1Char('[') + button->toolTip() + QLatin1Char(']'), FACE_CODES.at(index));
+    }
+    QVERIFY(!grid->itemAtPosition(1, 5));
+
+    QSignalSpy picked(picker.buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked));
+    picker.buttonGroup->button(7)->click();
+    picker.buttonGroup->button(7)->click();
+    QCOMPARE(picked.size(), 2);
+    QCOMPARE(picked.at(0).at(0).toInt(), 7);
+    QCOMPARE(picked.at(1).at(0).toInt(), 7);
+    QVERIFY(picker.isHidden()); // the picker leaves hiding to its page
+}
+
+void tst_ChatPopups::screenshotOption()
+{
+    CScreenshotOption option;
+    QVERIFY(!option.checkBox()->isChecked());
+    QCOMPARE(option.checkBox()->text(), QStringLiteral("截图时隐藏当前窗口"));
+    QCOMPARE(option.height(), 26);
+    QSignalSpy checked(&option, &CScreenshotOption::sgChecked);
+    option.checkBox()->click();
+    option.checkBox()->click();
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.at(0).at(0).toBool(), true);
+    QCOMPARE(checked.at(1).at(0).toBool(), false);
+    CScreenshotOption fresh;
+    QVERIFY(!fresh.checkBox()->isChecked());
+}
+
+void tst_ChatPopups::phoneShownAndFetched()
+{
+    MsgPhoneWnd phone;
+    phone.setPhone(QStringLiteral("0574-8888888800000000000000"));
+    QCOMPARE(phone.size(), QSize(120, 40));
+    phone.setPhone(QString());
+    QCOMPARE(phone.phone(), QString());
+
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("telephone"), QStringLiteral("13900000001")}})));
+    phone.setPhone(QStringLiteral("given"));
+    phone.loadTradeUserPhone(42);
+    // A reply that comes after setPhone replaces its text.
+    QTRY_COMPARE(phone.phone(), QStringLiteral("13900000001"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).value(0).value(QStringLiteral("uid")).toString(),
+             QStringLiteral("42"));
+
+    phone.loadUnionServicePhone(15);
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).size(), 2);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).value(1).value(QStringLiteral("grpId")).toString(),
+             QStringLiteral("15"));
+
+    // A failed fetch clears the number; the pop-up shows no error of its own.
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    phone.loadTradeUserPhone(42);
+    QTRY_COMPARE(phone.phone(), QString());
+}
+
+void tst_ChatPopups::readState_data()
+{
+    QTest::addColumn<QString>("roommates");
+    QTest::addColumn<QString>("readmates");
+    QTest::addColumn<QString>("unreadLabel");
+    QTest::addColumn<QString>("unread");
+    QTest::addColumn<QString>("readLabel");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("one read of three") << "11,12,13" << "12" << "2人未读" << "东方配件: 13 | 宁波顺达: 11"
+                                       << "1人已读" << "宁波顺达: 12";
+    QTest::newRow("own id counted, not listed") << "100,13" << "" << "2人未读" << "东方配件: 13" << "0人已读" << "";
+    QTest::newRow("one organisation, list order") << "12,11" << "" << "2人未读" << "宁波顺达: 12, 11" << "0人已读" << "";
+    QTest::newRow("equal initials by id text") << "14,11" << "" << "2人未读" << "宁波顺达: 11 | 南北商店: 14"
+                                               << "0人已读" << "";
+    QTest::newRow("empty parts skipped") << ",11,," << "11," << "0人未读" << "" << "1人已读" << "宁波顺达: 11";
+}
+
+void tst_ChatPopups::readState()
+{
+    QFETCH(QString, roommates);
+    QFETCH(QString, readmates);
+    static int serial = 0;
+    const QString id = QStringLiteral("read-%1").arg(++serial);
+    QVERIFY(addRoomMessage(id, roommates, readmates));
+    MsgReadUserWnd window(kRoom);
+    window.loadReadState(id);
+    QTEST(window.labelUnread()->text(), "unreadLabel");
+    QTEST(treeText(window.treeWidgetUnreadMemberList()), "unread");
+    QTEST(window.labelRead()->text(), "readLabel");
+    QTEST(treeText(window.treeWidgetReadMemberList()), "read");
+}
+
+void tst_ChatPopups::readStateKeepsColumnsForUnknownMessage()
+{
+    QVERIFY(addRoomMessage(QStringLiteral("kept"), QStringLiteral("11,13"), QStringLiteral("13")));
+    MsgReadUserWnd window(kRoom);
+    window.loadReadState(QStringLiteral("kept"));
+    window.loadReadState(QStringLiteral("not-there"));
+    QCOMPARE(window.labelUnread()->text(), QStringLiteral("1人未读"));
+    QCOMPARE(treeText(window.treeWidgetReadMemberList()), QStringLiteral("东方配件: 13"));
+    MsgReadUserWnd elsewhere(QStringLiteral("tev_1_none@muc.kx.test"));
+    elsewhere.loadReadState(QStringLiteral("kept"));
+    QCOMPARE(elsewhere.labelUnread()->text(), QStringLiteral("0人未读"));
+}
+
+void tst_ChatPopups::unknownMemberFetchedWithoutBlocking()
+{
+    const QString unknown = MsgReadUserWnd::unknownOrganisationName();
+    // The server does not know 303 (the route of init()).
+    QVERIFY(addRoomMessage(QStringLiteral("missing"), QStringLiteral("11,303"), QString()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    MsgReadUserWnd window(kRoom);
+    window.loadReadState(QStringLiteral("missing"));
+    QCOMPARE(treeText(window.treeWidgetUnreadMemberList()), QStringLiteral("宁波顺达: 11 | %1: 303").arg(unknown));
+    QTRY_COMPARE(m_fake.requests(kUserPath).size(), 1);
+    // The failed fetch ends and its refill runs.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(treeText(window.treeWidgetUnreadMemberList()), QStringLiteral("宁波顺达: 11 | %1: 303").arg(unknown));
+    // A member asked for once is not asked for again.
+    window.loadReadState(QStringLiteral("missing"));
+    QCOMPARE(window.labelUnread()->text(), QStringLiteral("2人未读"));
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(m_fake.requests(kUserPath).size(), 1);
+
+    // The fake answers every user query with the same user; the client files
+    // it under the id it asked for.
+    const QJsonObject user{{QStringLiteral("buId"), QStringLiteral("301")},
+                           {QStringLiteral("userId"), 61},
+                           {QStringLiteral("organId"), 9},
+                           {QStringLiteral("organName"), QStringLiteral("东方配件")},
+                           {QStringLiteral("organAbbr"), QStringLiteral("东方")},
+                           {QStringLiteral("nickName"), QStringLiteral("小李")},
+                           {QStringLiteral("mode"), 0}};
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), user)));
+    QVERIFY(addRoomMessage(QStringLiteral("fetch"), QStringLiteral("11,301,302"), QString()));
+    window.loadReadState(QStringLiteral("fetch"));
+    // Shown at once, the members not known yet under the unknown organisation.
+    QCOMPARE(treeText(window.treeWidgetUnreadMemberList()), QStringLiteral("宁波顺达: 11 | %1: 301, 302").arg(unknown));
+    QCOMPARE(window.labelUnread()->text(), QStringLiteral("3人未读"));
+    QTRY_COMPARE(treeText(window.treeWidgetUnreadMemberList()), QStringLiteral("东方配件: 301, 302 | 宁波顺达: 11"));
+    QCOMPARE(m_fake.requests(kUserPath).size(), 3);
+}
+
+void tst_ChatPopups::memberRowShowsNameAsText()
+{
+    addMember(QStringLiteral("15"), 45, QStringLiteral("9"), QStringLiteral("<b>粗</b>"));
+    context()->GetUser(QStringLiteral("15"))->setNick(QStringLiteral("<i>A&B</i>"));
+    MsgReadUserItemWidget row(QStringLiteral("15"));
+    QCOMPARE(row.nick(), QStringLiteral("<i>A&B</i>"));
+    for (QLabel *label : row.findChildren<QLabel *>()) {
+        if (label->text() == row.nick())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QVERIFY(row.toolTip().contains(QStringLiteral("&lt;i&gt;A&amp;B&lt;/i&gt;")));
+    MsgReadOrganItemWidget organ(QStringLiteral("<b>粗</b>"));
+    QCOMPARE(organ.findChild<QLabel *>()->text(), QStringLiteral("<b>粗</b>"));
+    QCOMPARE(organ.findChild<QLabel *>()->textFormat(), Qt::PlainText);
+}
+
+void tst_ChatPopups::selectionBar()
+{
+    MsgTransferWidget bar;
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(!bar.pushButtonCollect()->isVisible());
+    QVERIFY(!bar.findChild<QLabel *>(QStringLiteral("label_2"))->isVisible());
+    QVERIFY(bar.pushButtonTransfer()->isVisible());
+    QVERIFY(bar.pushButtonSave()->isVisible());
+    auto *grid = bar.findChild<QGridLayout *>(QStringLiteral("gridLayout_3"));
+    int row = 0, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(bar.pushButtonTransfer()), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(column, 0);
+    grid->getItemPosition(grid->indexOf(bar.pushButtonSave()), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(column, 2);
+    QCOMPARE(bar.pushButtonClose()->toolTip(), QStringLiteral("取消"));
+
+    QSignalSpy transfer(&bar, &MsgTransferWidget::sgTransfer);
+    QSignalSpy collect(&bar, &MsgTransferWidget::sgCollect);
+    QSignalSpy save(&bar, &MsgTransferWidget::sgSave);
+    QSignalSpy close(&bar, &MsgTransferWidget::sgClose);
+    const QList<QPair<QAbstractButton *, QSignalSpy *>> clicks = {
+        {bar.pushButtonTransfer(), &transfer},
+        {bar.pushButtonCollect(), &collect},
+        {bar.pushButtonSave(), &save},
+        {bar.pushButtonClose(), &close},
+    };
+    for (const auto &click : clicks) {
+        click.first->click();
+        // Exactly one signal, the button's own.
+        for (const auto &other : clicks)
+            QCOMPARE(other.second->size(), other.second == click.second ? 1 : 0);
+        click.second->clear();
+    }
+}
+
+QTEST_MAIN(tst_ChatPopups)
+#include "tst_ChatPopups.moc"
