@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPair>
 
+#include <atomic>
 #include <memory>
 
 class KXUser;
@@ -21,9 +22,11 @@ class KXRecordingIm : public KXStubImAccountService
 public:
     void SendIMMessage(const QString &sessionId, KXMessage message) override;
     void CreateSession(const KXSession &session) override;
+    bool IsActive() override { return active; }
     QList<QPair<QString, KXMessage>> sent() const;
     void clearSent();
     bool fileCreatedSessions = true;
+    std::atomic<bool> active{false}; // what IsActive() answers
 
 private:
     mutable QMutex m_sentMutex;

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXFileInfo.h"
+#include "platform/core/KXMessage.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class ChatTip;
+class CKXRichEdit;
+class CNetBreakTip;
+class CRiskTip;
+class CTRVGraphicsView;
+class MsgTransferWidget;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+// The chat page of one conversation: title labels, the transcript, the send
+// area with its tool buttons and input box, a selection bar in place of the
+// send area, a detail panel and a slot for the member panel. It composes
+// messages and sends them through sendMessage(), shows the connection and
+// question banners over the transcript and follows the platform's events
+// for its session. The session chat page derives from it and fills in the
+// title, the start-up loading and extra send steps.
+//
+// GUI thread only. File-like messages wait for their upload in
+// ChatPendingUploads, not in the page, so closing the page loses none.
+class CChatViewBase : public QWidget
+{
+    Q_OBJECT
+public:
+    // A file above this size (bytes) is refused; this size itself is sent.
+    static constexpr qint64 kMaxFileSize = 20971520;
+
+    CChatViewBase(QWidget *parent, QString sessionId);
+    ~CChatViewBase() override;
+
+    QString sessionId() const { return m_sessionId; }
+    void hideSendArea();
+    void setEditFocus();
+    // Shows the session's messages; later calls add only what is missing.
+    void loadMessages();
+
+    void sendFile(const QString &path);
+    // Sends a picture as the picture button does once the file is chosen.
+    void sendPicture(const QString &path);
+
+    void showNetTip(int state, const QString &text, int msec);
+    void showNetBreakTip(); // may process pending events for up to 1 s
+    void showNetConnectedTip();
+    void hideNetTip();
+    // "是" calls the slot onAddIndoorStaff() when the page has one.
+    void showChatTip(const QString &title, const QString &text);
+    void showRiskTip(const QString &title, const QString &text, int msec);
+
+    // True when the platform has an IM account service and it is active.
+    static bool isImConnected();
+
+signals:
+    void sgFocusIn();
+
+public slots:
+    virtual void onDetailExpend(bool expend);
+    void on_pushButtonPic_clicked(bool);
+    void on_pushButtonFile_clicked(bool);
+    void on_pushButtonSendMsg_clicked();
+    void onExpressionSelected(int nExpressionIndex);
+    virtual void onInitCompleted(void *session); // the session's KXSession, or null
+    virtual void onMessageEvent(uint type, KXEventMessage msg);
+    void OnDownloadFinished(const KXFileInfo &file, uint ret);
+    void OnSendQuickReply(QString text);
+    void sendFiles(const QStringList &fileList);
+
+protected:
+    virtual void initSessionTitle() {}
+    virtual void initSession() {}
+    // Gives the message its id, sender and status, then stores it in the
+    // context (which shows it) and sends it; a file-like message is sent
+    // only once its upload has succeeded.
+    virtual void sendMessage(KXMessage message);
+    // Called by sendMessage after id, sender and status are set.
+    virtual void beforeSendMessage(KXMessage &message) { Q_UNUSED(message) }
+    virtual void setTitleLabels(const QStringList &labels, const QString &groupName);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    CTRVGraphicsView *chatView() const { return m_chatView; }
+    CKXRichEdit *sendEdit() const { return m_sendEdit; }
+
+private:
+    void setupForm();
+    void sendText(const QString &text);
+    KXMessage imagePartMessage(const QString &content);
+    QString ownId() const;
+
+    QString m_sessionId;
+    bool m_messagesLoaded = false;
+    bool m_wasConnected = false;
+
+    ChatTip *m_chatTip = nullptr;
+    CRiskTip *m_riskTip = nullptr;
+    CNetBreakTip *m_netBreakTip = nullptr;
+
+    QLabel *m_labelOrgan1 = nullptr;
+    QLabel *m_labelNick1 = nullptr;
+    QLabel *m_labelOrgan2 = nullptr;
+    QLabel *m_labelNick2 = nullptr;
+    QLabel *m_labelTitle = nullptr;
+    QLabel *m_labelGroup = nullptr;
+    QPushButton *m_editTitle = nullptr;
+    QWidget *m_widgetSpace = nullptr;
+    QGroupBox *m_titleMenu = nullptr;
+    QGroupBox *m_chatViewBox = nullptr;
+    CTRVGraphicsView *m_chatView = nullptr;
+    QGroupBox *m_sendBox = nullptr;
+    CKXRichEdit *m_sendEdit = nullptr;
+    QWidget *m_quickReply = nullptr;
+    MsgTransferWidget *m_transfer = nullptr;
+    QGridLayout *m_detailLayout = nullptr;
+    QGroupBox *m_moreDetail = nullptr;
+    QTabWidget *m_detailTabs = nullptr;
+    QWidget *m_chatRoom = nullptr;
+};
