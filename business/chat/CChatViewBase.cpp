@@ -1,7 +1,9 @@
 #include "business/chat/CChatViewBase.h"
 
+#include "business/chat/CMsgExpression.h"
 #include "business/chat/CNetBreakTip.h"
 #include "business/chat/CRiskTip.h"
+#include "business/chat/CScreenshotOption.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatMessageFiles.h"
 #include "business/chat/ChatPendingUploads.h"
@@ -9,10 +11,15 @@
 #include "business/chat/ChatTip.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/ImageMessage.h"
+#include "business/chat/MsgPhoneWnd.h"
 #include "business/chat/MsgTransferWidget.h"
 #include "business/chat/MyChatViewModelAccess.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/KXTools.h"
+#include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "platform/core/IContextService.h"
@@ -28,7 +35,11 @@
 #include "ui/CKXRichEdit.h"
 #include "ui/KXUiUtils.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -154,7 +165,10 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
 
 CChatViewBase::~CChatViewBase()
 {
+    delete m_expressionWnd;
     delete m_netBreakTip;
+    delete m_screenshotOption;
+    delete m_phoneWnd;
 }
 
 void CChatViewBase::setupForm()
@@ -716,6 +730,8 @@ void CChatViewBase::on_pushButtonSendMsg_clicked()
 
 void CChatViewBase::onExpressionSelected(int nExpressionIndex)
 {
+    if (m_expressionWnd)
+        m_expressionWnd->hide();
     if (!isImConnected())
         return;
     sendText(KXBusiUtils::GetFaceChat(unsigned(nExpressionIndex)));
@@ -796,4 +812,129 @@ void CChatViewBase::sendFiles(const QStringList &fileList)
 void CChatViewBase::OnSendQuickReply(QString text)
 {
     sendText(text);
+}
+
+// Send-menu tools.
+
+QPoint CChatViewBase::sendAreaTopLeft() const
+{
+    const QWidget *title = findChild<QWidget *>(QStringLiteral("groupBoxTitle"));
+    return mapToGlobal(QPoint(m_sendBox->x(), title->height() + m_sendBox->y()));
+}
+
+void CChatViewBase::on_pushButtonEmotion_clicked(bool)
+{
+    if (!m_expressionWnd) {
+        m_expressionWnd = new CMsgExpression;
+        connect(m_expressionWnd->buttonGroup, &QButtonGroup::idClicked, this,
+                &CChatViewBase::onExpressionSelected);
+        m_expressionWnd->hide();
+    }
+    const QPoint top = sendAreaTopLeft();
+    m_expressionWnd->move(top.x(), top.y() - m_expressionWnd->height());
+    m_expressionWnd->show();
+}
+
+void CChatViewBase::on_pushButtonCapOption_clicked(bool)
+{
+    if (!m_screenshotOption) {
+        m_screenshotOption = new CScreenshotOption;
+        connect(m_screenshotOption, &CScreenshotOption::sgChecked, this, &CChatViewBase::onScreenshotHideWindow);
+        m_screenshotOption->hide();
+    }
+    const QWidget *capFrame = findChild<QWidget *>(QStringLiteral("frameCap"));
+    const QWidget *option = findChild<QWidget *>(QStringLiteral("pushButtonCapOption"));
+    const QWidget *menu = findChild<QWidget *>(QStringLiteral("groupBoxSendMenu"));
+    const QPoint top = sendAreaTopLeft();
+    m_screenshotOption->move(top.x() + capFrame->x() + option->x(), top.y() + menu->height());
+    m_screenshotOption->show();
+}
+
+void CChatViewBase::onScreenshotHideWindow(bool hide)
+{
+    m_hideOnCapture = hide;
+}
+
+void CChatViewBase::on_pushButtonCap_clicked(bool)
+{
+    QWidget *web = IChatShell::current()->webMainWindow();
+    const bool webVisible = web && web->isVisible();
+    QWidget *main = getMainWindow();
+    if (m_hideOnCapture) {
+        if (main)
+            main->hide();
+        if (web)
+            web->hide();
+    }
+    if (const std::shared_ptr<QPixmap> picture = KXTools::snapshot()) {
+        QApplication::clipboard()->setPixmap(*picture);
+        m_sendEdit->doPaste();
+    }
+    if (m_hideOnCapture) {
+        if (main)
+            main->show();
+        if (web && webVisible)
+            web->show();
+    }
+}
+
+void CChatViewBase::on_pushButtonPhone_clicked(bool)
+{
+    if (!m_phoneWnd) {
+        m_phoneWnd = new MsgPhoneWnd;
+        m_phoneWnd->hide();
+    }
+    const QWidget *button = findChild<QWidget *>(QStringLiteral("pushButtonPhone"));
+    const QPoint top = button->mapToGlobal(QPoint(button->width() / 2, 0));
+    m_phoneWnd->move(top.x() - m_phoneWnd->width() / 2, top.y() - m_phoneWnd->height() - 5);
+    m_phoneWnd->show();
+    updatePhoneWnd(m_sessionId);
+}
+
+void CChatViewBase::updatePhoneWnd(const QString &sessionId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session || !m_phoneWnd)
+        return;
+    const SessionBusiType kind = session->busiType();
+    const bool staff = IChatShell::current()->isServiceStaff();
+    const bool peerNumber = kind == SessionOrgan || kind == SessionUnion
+                            || ((kind == SessionService || kind == SessionGroupService) && staff);
+    if (peerNumber) {
+        if (KXUser *user = RosterProvider::instance()->getUserByDbId(session->userDBId().toInt(), QString(), false))
+            m_phoneWnd->loadTradeUserPhone(user->getExtID());
+    } else if (kind == SessionService) {
+        m_phoneWnd->setPhone(IChatShell::current()->servicePhone());
+    } else if (kind == SessionGroupService) {
+        const QString single = KXConfiger::instance()->getSingleGroup();
+        m_phoneWnd->loadUnionServicePhone(single.isEmpty() ? session->unionId().toInt() : single.toInt());
+    }
+}
+
+void CChatViewBase::on_pushButtonMsgRecord_clicked(bool)
+{
+    KXSession *session = findSession(m_sessionId);
+    if (!session)
+        return;
+    QDate day = QDate::currentDate();
+    const QList<KXMessage *> messages = static_cast<ChatSession *>(session)->getSortedMessages();
+    if (!messages.isEmpty())
+        day = QDateTime::fromMSecsSinceEpoch(qint64(messages.last()->getTime())).date();
+    showHistoryRecord(m_sessionId, day, QString());
+}
+
+void CChatViewBase::on_pushButtonApplyStick_clicked(bool)
+{
+    const ChatOwnUser own = IChatShell::current()->myself();
+    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    NoticeMessage notice;
+    notice.setID(own.buId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(own.buId);
+    notice.setSessionId(m_sessionId);
+    notice.setTime(KXUtils::getCurrentTimestamp());
+    notice.setSubtype(NoticeMessage::All);
+    notice.setText(QStringLiteral("%1请求对方置顶聊天").arg(self ? self->getNick() : QString()));
+    notice.setBusinessType(QStringLiteral("stickRoom"));
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->SendIMMessage(m_sessionId, notice);
 }

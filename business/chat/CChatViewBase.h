@@ -8,6 +8,9 @@
 #include <QWidget>
 
 class ChatTip;
+class CMsgExpression;
+class CScreenshotOption;
+class MsgPhoneWnd;
 class CKXRichEdit;
 class CNetBreakTip;
 class CRiskTip;
@@ -58,6 +61,9 @@ public:
     void showChatTip(const QString &title, const QString &text);
     void showRiskTip(const QString &title, const QString &text, int msec);
 
+    // Fills the phone pop-up with the number that fits the session's kind.
+    void updatePhoneWnd(const QString &sessionId);
+
     // True when the platform has an IM account service and it is active.
     static bool isImConnected();
 
@@ -65,9 +71,16 @@ signals:
     void sgFocusIn();
 
 public slots:
+    void onScreenshotHideWindow(bool hide);
     virtual void onDetailExpend(bool expend);
+    void on_pushButtonEmotion_clicked(bool);
+    void on_pushButtonCap_clicked(bool);
+    void on_pushButtonCapOption_clicked(bool);
     void on_pushButtonPic_clicked(bool);
     void on_pushButtonFile_clicked(bool);
+    void on_pushButtonPhone_clicked(bool);
+    void on_pushButtonMsgRecord_clicked(bool);
+    void on_pushButtonApplyStick_clicked(bool);
     void on_pushButtonSendMsg_clicked();
     void onExpressionSelected(int nExpressionIndex);
     virtual void onInitCompleted(void *session); // the session's KXSession, or null
@@ -99,6 +112,12 @@ private:
     void sendText(const QString &text);
     KXMessage imagePartMessage(const QString &content);
     QString ownId() const;
+    QPoint sendAreaTopLeft() const; // on the screen
+
+    CMsgExpression *m_expressionWnd = nullptr;
+    CScreenshotOption *m_screenshotOption = nullptr;
+    MsgPhoneWnd *m_phoneWnd = nullptr;
+    bool m_hideOnCapture = false;
 
     QString m_sessionId;
     bool m_messagesLoaded = false;

@@ -32,10 +32,13 @@ public:
 
     virtual ChatOwnUser myself() const = 0;
     virtual bool isServiceStaff() const = 0;
+    // The service's telephone line from the client configuration.
+    virtual QString servicePhone() const { return QString(); }
     virtual void setWorkStatus(int state) = 0;
     // May be called from any thread; the shell delivers on the GUI thread.
     virtual void notifyUIEvent(unsigned code, const KXEventMessage &message) = 0;
     virtual QWidget *mainWindow() const = 0; // null before the main window exists
+    virtual QWidget *webMainWindow() const { return nullptr; } // the business web window, null until made
     virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) = 0;
 
     // Not owned; null restores the built-in fallback.

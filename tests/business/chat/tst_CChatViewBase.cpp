@@ -7,6 +7,8 @@
 #include "business/chat/ChatTip.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "business/chat/MsgPhoneWnd.h"
+#include "business/chat/CMsgExpression.h"
 #include "business/chat/TextMessage.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
@@ -16,6 +18,8 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -103,6 +107,10 @@ private slots:
     void connectionBanners();
     void staffQuestionBanner();
     void titleLabels();
+    void emoticonSendsSticker();
+    void stickRequestIsOnlySent();
+    void historyOpensAtNewestDay();
+    void servicePhoneForCustomers();
 
 private:
     QString writeFile(const QString &name, qint64 size);
@@ -450,6 +458,74 @@ void tst_CChatViewBase::titleLabels()
     QCOMPARE(label("labelTitle")->toolTip(), longTitle);
     QVERIFY(!label("labelGroup")->isHidden());
     QCOMPARE(label("labelGroup")->text(), QStringLiteral("配件群"));
+}
+
+void tst_CChatViewBase::emoticonSendsSticker()
+{
+    m_page->show();
+    QTest::mouseClick(m_page->findChild<QCheckBox *>("pushButtonEmotion"), Qt::LeftButton);
+    CMsgExpression *picker = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = dynamic_cast<CMsgExpression *>(widget); found && found->isVisible())
+            picker = found;
+    }
+    QVERIFY(picker);
+    picker->buttonGroup->button(0)->click();
+    QVERIFY(!picker->isVisible());
+    const auto sent = sentTo(kRoom);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(ChatMessage(sent.first().second).getParam(QStringLiteral("text")).toString(), QStringLiteral("[尴尬]"));
+}
+
+void tst_CChatViewBase::stickRequestIsOnlySent()
+{
+    m_rig.im->active = false; // not looked at
+    const int before = ChatSession::getSession(kRoom)->getSortedMessages().size();
+    m_page->on_pushButtonApplyStick_clicked(false);
+    const auto sent = sentTo(kRoom);
+    QCOMPARE(sent.size(), 1);
+    const ChatMessage notice(sent.first().second);
+    QCOMPARE(notice.getType(), 12);
+    QCOMPARE(notice.getParam(QStringLiteral("text")).toString(), QStringLiteral("阿明请求对方置顶聊天"));
+    QCOMPARE(notice.businessType(), QStringLiteral("stickRoom"));
+    QCOMPARE(notice.subtype(), 0);
+    QVERIFY(notice.getID().startsWith(QStringLiteral("100_")));
+    QCOMPARE(ChatSession::getSession(kRoom)->getSortedMessages().size(), before);
+}
+
+void tst_CChatViewBase::historyOpensAtNewestDay()
+{
+    const QString empty = QStringLiteral("tev_1_quiet@muc.kx.test");
+    addSession(empty, KXSessionRoom);
+    CChatViewBase quiet(nullptr, empty);
+    m_rig.shell.histories.clear();
+    quiet.on_pushButtonMsgRecord_clicked(false);
+
+    TextMessage old;
+    old.setID(QStringLiteral("old"));
+    old.setSessionId(empty);
+    old.setTime(quint64(QDateTime(QDate(2024, 3, 9), QTime(12, 0)).toMSecsSinceEpoch()));
+    context()->OnAddMessage(old, false);
+    quiet.on_pushButtonMsgRecord_clicked(false);
+
+    QCOMPARE(m_rig.shell.histories, (QList<QPair<QString, QDate>>{{empty, QDate::currentDate()},
+                                                                  {empty, QDate(2024, 3, 9)}}));
+}
+
+void tst_CChatViewBase::servicePhoneForCustomers()
+{
+    const QString service = QStringLiteral("tev_0_help@muc.kx.test");
+    addSession(service, KXSessionRoom);
+    m_rig.shell.phone = QStringLiteral("400-800-1234");
+    CChatViewBase page(nullptr, service);
+    page.on_pushButtonPhone_clicked(false);
+    MsgPhoneWnd *phone = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<MsgPhoneWnd *>(widget); found && found->isVisible())
+            phone = found;
+    }
+    QVERIFY(phone);
+    QCOMPARE(phone->phone(), QStringLiteral("400-800-1234"));
 }
 
 QTEST_MAIN(tst_CChatViewBase)
