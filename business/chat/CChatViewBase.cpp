@@ -1,5 +1,6 @@
 #include "business/chat/CChatViewBase.h"
 
+#include "business/chat/CKXChatViewItemObject.h"
 #include "business/chat/CMsgExpression.h"
 #include "business/chat/CNetBreakTip.h"
 #include "business/chat/CRiskTip.h"
@@ -154,6 +155,11 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
                                                        new MyChatViewModelAccess(m_sessionId), titleMode));
     m_chatView->setServerHistoryEnabled(true);
 
+    connect(m_chatView, &CKXChatView::sgRightClick, this, &CChatViewBase::onSelectItem);
+    connect(m_transfer, &MsgTransferWidget::sgClose, this, &CChatViewBase::onCloseSelectItem);
+    connect(m_transfer, &MsgTransferWidget::sgTransfer, this, &CChatViewBase::onTransferMsg);
+    connect(m_transfer, &MsgTransferWidget::sgCollect, this, &CChatViewBase::onCollectMsg);
+    connect(m_transfer, &MsgTransferWidget::sgSave, this, &CChatViewBase::onSaveMsg);
     connect(m_sendEdit, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this, &CChatViewBase::sendFiles);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             [this](uint type, KXEventMessage msg) { onMessageEvent(type, msg); });
@@ -937,4 +943,143 @@ void CChatViewBase::on_pushButtonApplyStick_clicked(bool)
     notice.setBusinessType(QStringLiteral("stickRoom"));
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->SendIMMessage(m_sessionId, notice);
+}
+
+// Selection mode.
+
+void CChatViewBase::onSelectItem()
+{
+    m_chatView->setMultiSelect(true, false);
+    bool selectable = false;
+    for (int i = 0; i < m_chatView->getCount() && !selectable; ++i) {
+        auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(m_chatView->getItem(i));
+        selectable = bubble && !dynamic_cast<CKXChatViewItemObject *>(bubble);
+    }
+    if (!selectable)
+        return;
+    m_sendBox->hide();
+    m_transfer->show();
+}
+
+void CChatViewBase::onCloseSelectItem()
+{
+    m_sendBox->show();
+    m_transfer->hide();
+    m_chatView->setMultiSelect(false, true);
+}
+
+void CChatViewBase::showNotice(const QString &title, const QString &text)
+{
+    CKXMessageBox::information(this, title, text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+}
+
+bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
+{
+    Q_UNUSED(targets)
+    return false;
+}
+
+QString CChatViewBase::chooseSaveFolder()
+{
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择保存路径"), QStringLiteral("./"),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+void CChatViewBase::forwardTo(const QString &targetSessionId, const QStringList &messageIds)
+{
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    IContextService *context = KXPlatform::instance()->getContextService();
+    const QString own = IChatShell::current()->myself().buId;
+    for (const QString &id : messageIds) {
+        KXMessage *stored = context->GetKXMessage(m_sessionId, id);
+        if (!stored || !im)
+            continue;
+        // Assignment gives the copy a parameter map of its own: the stored
+        // message keeps its id, session, sender and time.
+        KXMessage copy;
+        copy = *stored;
+        copy.setID(QStringLiteral("%1_%2").arg(own, KXUtils::createObjGuid()));
+        copy.setSessionId(targetSessionId);
+        copy.setSenderId(own);
+        copy.setTime(KXUtils::getCurrentTimestamp());
+        copy.setExtendParam(QStringLiteral("unionId"), QString(), QStringLiteral("business"));
+        copy.setExtendParam(QStringLiteral("unionName"), QString(), QStringLiteral("business"));
+        im->SendIMMessage(targetSessionId, copy);
+    }
+}
+
+void CChatViewBase::onTransferMsg()
+{
+    const QStringList ids = m_chatView->selectedItems();
+    if (ids.isEmpty()) {
+        showNotice(QStringLiteral("转发消息"), QStringLiteral("请选择需要转发的消息"));
+        return;
+    }
+    QList<ForwardTarget> targets;
+    if (!chooseForwardTargets(targets))
+        return;
+    const QString own = IChatShell::current()->myself().buId;
+    for (const ForwardTarget &target : targets) {
+        QString targetId;
+        if (target.kind == ForwardTarget::Room) {
+            if (KXSession *session = findSession(target.roomId))
+                targetId = session->getID();
+        } else if (KXUser *user = RosterProvider::instance()->getUser(target.buId, QString(), false)) {
+            const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
+            if (ChatSession *session = openUserChat(user->getID(), own, group, false))
+                targetId = session->getID();
+        }
+        if (!targetId.isEmpty())
+            forwardTo(targetId, ids);
+    }
+}
+
+void CChatViewBase::onCollectMsg()
+{
+    const QStringList ids = m_chatView->selectedItems();
+    if (ids.isEmpty()) {
+        showNotice(QStringLiteral("收藏消息"), QStringLiteral("请选择需要收藏的消息"));
+        return;
+    }
+    collectMessages(ids);
+}
+
+void CChatViewBase::onSaveMsg()
+{
+    const QStringList ids = m_chatView->selectedItems();
+    if (ids.isEmpty()) {
+        showNotice(QStringLiteral("保存消息"), QStringLiteral("请选择需要保存的消息"));
+        return;
+    }
+    IContextService *context = KXPlatform::instance()->getContextService();
+    QList<FileMessage *> files;
+    for (const QString &id : ids) {
+        KXMessage *stored = context->GetKXMessage(m_sessionId, id);
+        if (!stored)
+            continue;
+        if (stored->getType() != 5 && stored->getType() != 6) {
+            showNotice(QStringLiteral("保存消息"), QStringLiteral("只能保存文件或图片"));
+            return;
+        }
+        files << static_cast<FileMessage *>(stored);
+    }
+    const QString folder = chooseSaveFolder();
+    if (folder.isEmpty())
+        return;
+    for (FileMessage *file : files) {
+        switch (file->fileState()) {
+        case FileMessage::FileNone:
+            downloadMessageFile(file);
+            break;
+        case FileMessage::FileDownloading:
+            showNotice(QStringLiteral("保存消息"), QStringLiteral("文件下载中请稍后..."));
+            break;
+        case FileMessage::FileLocal:
+            CopyToDir(file->localPath(), folder, false);
+            break;
+        default:
+            break;
+        }
+    }
+    showNotice(QStringLiteral("保存消息"), QStringLiteral("保存完毕！"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
+#include "business/cef3/ForwardTarget.h"
 #include "platform/core/KXMessage.h"
 
 #include <QStringList>
@@ -87,6 +88,11 @@ public slots:
     virtual void onMessageEvent(uint type, KXEventMessage msg);
     void OnDownloadFinished(const KXFileInfo &file, uint ret);
     void OnSendQuickReply(QString text);
+    void onSelectItem();
+    void onCloseSelectItem();
+    void onTransferMsg();
+    void onCollectMsg();
+    void onSaveMsg();
     void sendFiles(const QStringList &fileList);
 
 protected:
@@ -99,6 +105,13 @@ protected:
     // Called by sendMessage after id, sender and status are set.
     virtual void beforeSendMessage(KXMessage &message) { Q_UNUSED(message) }
     virtual void setTitleLabels(const QStringList &labels, const QString &groupName);
+    // Asks the user for forward targets; false when none were confirmed.
+    // The target dialog comes with the session page; until then nobody is asked.
+    virtual bool chooseForwardTargets(QList<ForwardTarget> &targets);
+    // Hands the chosen messages to the collect dialog, which comes with the
+    // session page; until then nothing happens.
+    virtual void collectMessages(const QStringList &messageIds) { Q_UNUSED(messageIds) }
+    virtual QString chooseSaveFolder(); // empty: cancelled
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -113,6 +126,8 @@ private:
     KXMessage imagePartMessage(const QString &content);
     QString ownId() const;
     QPoint sendAreaTopLeft() const; // on the screen
+    void forwardTo(const QString &targetSessionId, const QStringList &messageIds);
+    void showNotice(const QString &title, const QString &text);
 
     CMsgExpression *m_expressionWnd = nullptr;
     CScreenshotOption *m_screenshotOption = nullptr;
