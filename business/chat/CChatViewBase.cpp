@@ -62,57 +62,6 @@ constexpr int kLargeSide = 800;
 constexpr int kTitleWidth = 360;
 constexpr uint kReadStateChanged = 1013; // client event: a message's read state changed
 
-const QString kSendBoxStyle =
-    QStringLiteral("background-color:%1;border-top:1px solid #d3dce6;border-bottom:0px;border-left:0px;"
-                   "border-right:0px;");
-
-struct SendTool
-{
-    const char *object;
-    const char *icon;
-    const char *tip;
-};
-
-const SendTool kSendTools[] = {
-    {"pushButtonEmotion", "face", "表情"},
-    {"pushButtonCap", "cap", "截图(ALT+A)"},
-    {"pushButtonCapOption", "screenshotset", "截图"},
-    {"pushButtonPic", "pic", "图片"},
-    {"pushButtonFile", "file", "文件"},
-    {"pushButtonPhone", "phone", "电话"},
-    {"pushButtonQuickReply", "quickReply", "快捷回复"},
-    {"pushButtonApplyStick", "applystick", "请求对方置顶聊天"},
-    {"pushButtonMsgRecord", "msgRecord", "消息记录"},
-};
-
-QCheckBox *sendTool(const SendTool &tool, QWidget *parent)
-{
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(tool.object));
-    box->setToolTip(QString::fromUtf8(tool.tip));
-    box->setCursor(Qt::PointingHandCursor);
-    const int side = qstrcmp(tool.object, "pushButtonCapOption") == 0 ? 6 : 24;
-    if (side == 6)
-        box->setFixedWidth(6);
-    const QString base = QStringLiteral(":/Resources/msgpage/chatSendMenu/%1").arg(QLatin1String(tool.icon));
-    box->setStyleSheet(QStringLiteral("QCheckBox{border:0px;background:transparent;}"
-                                      "QCheckBox::indicator{width:%1px;height:%1px;image:url(%2_nor.png);}"
-                                      "QCheckBox::indicator:hover{image:url(%2_hover.png);}")
-                           .arg(side)
-                           .arg(base));
-    return box;
-}
-
-QLabel *titleLabel(const char *name, int pixels, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("QLabel{font:%1 %2px;color:#222222;}")
-                             .arg(bold ? QStringLiteral("bold") : QString())
-                             .arg(pixels));
-    return label;
-}
-
 QString imagePath(const QString &content)
 {
     const QString prefix = QStringLiteral("file:///");
@@ -137,30 +86,31 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
     : QWidget(parent)
     , m_sessionId(std::move(sessionId))
 {
-    setupForm();
-    for (QWidget *watched : {static_cast<QWidget *>(m_chatView), static_cast<QWidget *>(m_sendEdit),
-                             static_cast<QWidget *>(m_chatViewBox), static_cast<QWidget *>(m_titleMenu)})
+    ui.setupUi(this);
+    QMetaObject::connectSlotsByName(this);
+    for (QWidget *watched : {static_cast<QWidget *>(ui.graphicsViewChat), static_cast<QWidget *>(ui.textEditSendMsg),
+                             static_cast<QWidget *>(ui.groupBoxChatView), static_cast<QWidget *>(ui.groupBoxTitleMenu)})
         watched->installEventFilter(this);
 
-    for (QWidget *hidden : {static_cast<QWidget *>(m_moreDetail), m_chatRoom, static_cast<QWidget *>(m_labelGroup),
-                            static_cast<QWidget *>(m_editTitle), findChild<QWidget *>("pushButtonPhone"),
-                            findChild<QWidget *>("pushButtonQuickReply"), static_cast<QWidget *>(m_transfer),
-                            findChild<QWidget *>("pushButtonApplyStick"), m_quickReply})
+    for (QWidget *hidden : {static_cast<QWidget *>(ui.groupBoxMoreDetail), ui.widgetChatRoom, static_cast<QWidget *>(ui.labelGroup),
+                            static_cast<QWidget *>(ui.pushButtonEditTitle), findChild<QWidget *>("pushButtonPhone"),
+                            findChild<QWidget *>("pushButtonQuickReply"), static_cast<QWidget *>(ui.widgetTransferMsg),
+                            findChild<QWidget *>("pushButtonApplyStick"), ui.widgetQuickReply})
         hidden->hide();
 
     int titleMode = 5;
     if (ChatSession *session = ChatSession::getSession(m_sessionId); session && session->getType() == KXSessionRoom)
         titleMode += 8;
-    m_chatView->configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 1000,
+    ui.graphicsViewChat->configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 1000,
                                                        new MyChatViewModelAccess(m_sessionId), titleMode));
-    m_chatView->setServerHistoryEnabled(true);
+    ui.graphicsViewChat->setServerHistoryEnabled(true);
 
-    connect(m_chatView, &CKXChatView::sgRightClick, this, &CChatViewBase::onSelectItem);
-    connect(m_transfer, &MsgTransferWidget::sgClose, this, &CChatViewBase::onCloseSelectItem);
-    connect(m_transfer, &MsgTransferWidget::sgTransfer, this, &CChatViewBase::onTransferMsg);
-    connect(m_transfer, &MsgTransferWidget::sgCollect, this, &CChatViewBase::onCollectMsg);
-    connect(m_transfer, &MsgTransferWidget::sgSave, this, &CChatViewBase::onSaveMsg);
-    connect(m_sendEdit, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this, &CChatViewBase::sendFiles);
+    connect(ui.graphicsViewChat, &CKXChatView::sgRightClick, this, &CChatViewBase::onSelectItem);
+    connect(ui.widgetTransferMsg, &MsgTransferWidget::sgClose, this, &CChatViewBase::onCloseSelectItem);
+    connect(ui.widgetTransferMsg, &MsgTransferWidget::sgTransfer, this, &CChatViewBase::onTransferMsg);
+    connect(ui.widgetTransferMsg, &MsgTransferWidget::sgCollect, this, &CChatViewBase::onCollectMsg);
+    connect(ui.widgetTransferMsg, &MsgTransferWidget::sgSave, this, &CChatViewBase::onSaveMsg);
+    connect(ui.textEditSendMsg, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this, &CChatViewBase::sendFiles);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             [this](uint type, KXEventMessage msg) { onMessageEvent(type, msg); });
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadFinished(KXFileInfo, uint)),
@@ -177,239 +127,26 @@ CChatViewBase::~CChatViewBase()
     delete m_phoneWnd;
 }
 
-void CChatViewBase::setupForm()
-{
-    setObjectName(QStringLiteral("msgchatview"));
-    resize(735, 677);
-    setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral("QWidget#msgchatview{background-color:#f9fafc;}"));
 
-    auto *grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayoutChatview"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frameChat"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    frame->setStyleSheet(QStringLiteral("QFrame#frameChat{border:0px;}"));
-    grid->addWidget(frame, 0, 0);
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->setSpacing(0);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
 
-    // Title area.
-    auto *titleBox = new QGroupBox(frame);
-    titleBox->setObjectName(QStringLiteral("groupBoxTitle"));
-    titleBox->setFixedHeight(55);
-    titleBox->setStyleSheet(QStringLiteral("QGroupBox#groupBoxTitle{border:0px;border-bottom:1px solid #d3dce6;}"));
-    auto *titleOuter = new QVBoxLayout(titleBox);
-    titleOuter->setSpacing(0);
-    titleOuter->setContentsMargins(10, 0, 5, 6);
-    titleOuter->addStretch();
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    titleOuter->addLayout(titleRow);
-    auto *first = new QVBoxLayout;
-    first->setSpacing(0);
-    first->addWidget(m_labelOrgan1 = titleLabel("labelOrgan1", 14, false, titleBox));
-    first->addWidget(m_labelNick1 = titleLabel("labelNick1", 14, true, titleBox));
-    titleRow->addLayout(first);
-    auto *second = new QVBoxLayout;
-    second->setSpacing(0);
-    second->addWidget(m_labelOrgan2 = titleLabel("labelOrgan2", 14, false, titleBox));
-    second->addWidget(m_labelNick2 = titleLabel("labelNick2", 14, true, titleBox));
-    titleRow->addLayout(second);
-    titleRow->addWidget(m_labelTitle = titleLabel("labelTitle", 16, true, titleBox));
-    auto *groupColumn = new QVBoxLayout;
-    groupColumn->setSpacing(0);
-    auto *groupRow = new QHBoxLayout;
-    m_labelGroup = new QLabel(QStringLiteral("群组"), titleBox);
-    m_labelGroup->setObjectName(QStringLiteral("labelGroup"));
-    m_labelGroup->setMaximumHeight(20);
-    m_labelGroup->setStyleSheet(QStringLiteral("QLabel{font:12px;color:#20a0ff;border:1px solid #CBE5FF;"
-                                               "border-radius:3px;background-color:#EBF5FF;}"));
-    m_editTitle = new QPushButton(QStringLiteral("编辑主题"), titleBox);
-    m_editTitle->setObjectName(QStringLiteral("pushButtonEditTitle"));
-    m_editTitle->setCursor(Qt::PointingHandCursor);
-    m_editTitle->setStyleSheet(QStringLiteral("QPushButton{border:0px;margin-left:5px;font:14px;color:#20a0ff;"
-                                              "background:transparent;}QPushButton:hover{color:#6cc0ff;}"));
-    groupRow->addWidget(m_labelGroup);
-    groupRow->addWidget(m_editTitle);
-    groupRow->addStretch();
-    groupColumn->addLayout(groupRow);
-    m_widgetSpace = new QWidget(titleBox);
-    m_widgetSpace->setObjectName(QStringLiteral("widgetSpace"));
-    groupColumn->addWidget(m_widgetSpace);
-    titleRow->addLayout(groupColumn);
-    m_titleMenu = new QGroupBox(titleBox);
-    m_titleMenu->setObjectName(QStringLiteral("groupBoxTitleMenu"));
-    m_titleMenu->setMinimumHeight(40);
-    m_titleMenu->setStyleSheet(QStringLiteral("QGroupBox{border:0px;background:transparent;}"));
-    auto *menuLayout = new QHBoxLayout(m_titleMenu);
-    menuLayout->setObjectName(QStringLiteral("horizontalLayoutTitleMenu"));
-    menuLayout->setSpacing(0);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(m_titleMenu);
-    frameLayout->addWidget(titleBox);
-
-    // Transcript, send area, detail panel and member panel.
-    auto *chatBox = new QGroupBox(frame);
-    chatBox->setObjectName(QStringLiteral("groupBoxChat"));
-    chatBox->setStyleSheet(QStringLiteral("QGroupBox#groupBoxChat{border:0px;}"));
-    m_detailLayout = new QGridLayout(chatBox);
-    m_detailLayout->setObjectName(QStringLiteral("gridLayoutChatDetail"));
-    m_detailLayout->setSpacing(0);
-    m_detailLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->addWidget(chatBox);
-
-    m_chatViewBox = new QGroupBox(chatBox);
-    m_chatViewBox->setObjectName(QStringLiteral("groupBoxChatView"));
-    m_chatViewBox->setStyleSheet(QStringLiteral("QGroupBox#groupBoxChatView{border:0px;}"));
-    auto *viewLayout = new QVBoxLayout(m_chatViewBox);
-    viewLayout->setSpacing(0);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    m_chatView = new CTRVGraphicsView(m_chatViewBox);
-    m_chatView->setObjectName(QStringLiteral("graphicsViewChat"));
-    m_chatView->setFrameShape(QFrame::NoFrame);
-    m_chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QString thinBar = QStringLiteral(
-        "QScrollBar:vertical{width:7px;background:transparent;}"
-        "QScrollBar::handle:vertical{background:#dddddd;border-radius:3px;}"
-        "QScrollBar::handle:vertical:hover{background:#CCCCCC;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
-    m_chatView->verticalScrollBar()->setStyleSheet(thinBar);
-    viewLayout->addWidget(m_chatView);
-
-    m_sendBox = new QGroupBox(m_chatViewBox);
-    m_sendBox->setObjectName(QStringLiteral("groupBoxSendmsg"));
-    m_sendBox->setFixedHeight(148);
-    m_sendBox->setStyleSheet(kSendBoxStyle.arg(QStringLiteral("#f9fafc")));
-    auto *sendLayout = new QVBoxLayout(m_sendBox);
-    sendLayout->setSpacing(2);
-    sendLayout->setContentsMargins(0, 0, 0, 0);
-    auto *menuBox = new QGroupBox(m_sendBox);
-    menuBox->setObjectName(QStringLiteral("groupBoxSendMenu"));
-    menuBox->setFixedHeight(30);
-    menuBox->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
-    auto *toolRow = new QHBoxLayout(menuBox);
-    toolRow->setSpacing(5);
-    toolRow->setContentsMargins(6, 0, 6, 0);
-    auto *capFrame = new QFrame(menuBox);
-    capFrame->setObjectName(QStringLiteral("frameCap"));
-    capFrame->setStyleSheet(QStringLiteral("QFrame#frameCap{background:transparent;}"));
-    auto *capLayout = new QHBoxLayout(capFrame);
-    capLayout->setSpacing(0);
-    capLayout->setContentsMargins(0, 0, 0, 0);
-    for (const SendTool &tool : kSendTools) {
-        const QByteArray name(tool.object);
-        if (name == "pushButtonCap" || name == "pushButtonCapOption") {
-            capLayout->addWidget(sendTool(tool, capFrame));
-            if (name == "pushButtonCap")
-                toolRow->addWidget(capFrame);
-            continue;
-        }
-        if (name == "pushButtonMsgRecord")
-            toolRow->addStretch();
-        toolRow->addWidget(sendTool(tool, menuBox));
-    }
-    sendLayout->addWidget(menuBox);
-
-    m_sendEdit = new CKXRichEdit(m_sendBox);
-    m_sendEdit->setObjectName(QStringLiteral("textEditSendMsg"));
-    m_sendEdit->setFrameShape(QFrame::NoFrame);
-    m_sendEdit->setStyleSheet(QStringLiteral("QTextEdit{border:0px;font:14px;selection-background-color:#3399FF;"
-                                             "selection-color:#ffffff;background-color:#f9fafc;}"
-                                             "QTextEdit:focus{background-color:#ffffff;}")
-                              + thinBar);
-    sendLayout->addWidget(m_sendEdit);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(6);
-    buttonRow->setContentsMargins(6, 6, 10, 10);
-    // The quick-reply row of customer-service staff sits here; the session
-    // chat page fills it.
-    m_quickReply = new QWidget(m_sendBox);
-    m_quickReply->setObjectName(QStringLiteral("widgetQuickReply"));
-    m_quickReply->setMinimumWidth(100);
-    m_quickReply->setStyleSheet(QStringLiteral("QWidget#widgetQuickReply{background-color:#E1EDF7;border-radius:3px;}"));
-    buttonRow->addWidget(m_quickReply);
-    buttonRow->addStretch();
-    auto *sendButton = new QPushButton(QStringLiteral("发送"), m_sendBox);
-    sendButton->setObjectName(QStringLiteral("pushButtonSendMsg"));
-    sendButton->setFixedSize(80, 30);
-    sendButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:#ffffff;border:1px solid #2087d3;border-radius:2px;color:#2087d3;"
-        "padding:5px;font:14px;}QPushButton:hover{border:0px;background-color:#4ab0fb;color:#ffffff;}"
-        "QPushButton:pressed{background-color:#29a1f7;color:#ffffff;}"));
-    buttonRow->addWidget(sendButton);
-    sendLayout->addLayout(buttonRow);
-    viewLayout->addWidget(m_sendBox);
-
-    m_transfer = new MsgTransferWidget(m_chatViewBox);
-    m_transfer->setObjectName(QStringLiteral("widgetTransferMsg"));
-    m_transfer->setFixedHeight(148);
-    viewLayout->addWidget(m_transfer);
-    m_detailLayout->addWidget(m_chatViewBox, 0, 0);
-
-    m_moreDetail = new QGroupBox(chatBox);
-    m_moreDetail->setObjectName(QStringLiteral("groupBoxMoreDetail"));
-    m_moreDetail->setStyleSheet(QStringLiteral("QGroupBox#groupBoxMoreDetail{border:0px;border-left:1px solid #d3dce6;}"));
-    auto *detailRow = new QHBoxLayout(m_moreDetail);
-    detailRow->setSpacing(0);
-    detailRow->setContentsMargins(0, 0, 0, 0);
-    m_detailTabs = new CStyleSheetTabWidget(m_moreDetail);
-    m_detailTabs->setObjectName(QStringLiteral("tabWidgetMoreDetail"));
-    m_detailTabs->setStyleSheet(QStringLiteral(
-        "QTabWidget{background:transparent;}QTabWidget::pane{border-top:1px solid #d3dce6;}"
-        "QTabBar::tab{width:88px;height:31px;font:14px;color:#999999;border-right:1px solid #d3dce6;}"
-        "QTabBar::tab:selected{color:#222222;background:#f9fafc;}"
-        "QTabBar QToolButton{width:20px;}"
-        "QTabBar QToolButton::right-arrow{image:url(:/Resources/msgpage/next_nor.png);}"
-        "QTabBar QToolButton::right-arrow:hover{image:url(:/Resources/msgpage/next_hover.png);}"
-        "QTabBar QToolButton::right-arrow:disabled{image:url(:/Resources/msgpage/next_disable.png);}"
-        "QTabBar QToolButton::left-arrow{image:url(:/Resources/msgpage/font_nor.png);}"
-        "QTabBar QToolButton::left-arrow:hover{image:url(:/Resources/msgpage/font_hover.png);}"
-        "QTabBar QToolButton::left-arrow:disabled{image:url(:/Resources/msgpage/font_disable.png);}"));
-    detailRow->addWidget(m_detailTabs);
-    m_detailLayout->addWidget(m_moreDetail, 0, 1);
-
-    // The member panel of rooms goes here; the session chat page fills it.
-    m_chatRoom = new QWidget(chatBox);
-    m_chatRoom->setObjectName(QStringLiteral("widgetChatRoom"));
-    m_chatRoom->setFixedWidth(200);
-    m_chatRoom->setStyleSheet(QStringLiteral("QWidget#widgetChatRoom{border-left:1px solid #d3dce6;}"));
-    m_detailLayout->addWidget(m_chatRoom, 0, 2);
-
-    setTabOrder(m_chatView, m_detailTabs);
-    setTabOrder(m_detailTabs, findChild<QWidget *>("pushButtonEmotion"));
-    setTabOrder(findChild<QWidget *>("pushButtonEmotion"), findChild<QWidget *>("pushButtonCap"));
-    setTabOrder(findChild<QWidget *>("pushButtonCap"), findChild<QWidget *>("pushButtonPic"));
-    setTabOrder(findChild<QWidget *>("pushButtonPic"), findChild<QWidget *>("pushButtonFile"));
-    setTabOrder(findChild<QWidget *>("pushButtonFile"), m_sendEdit);
-    setTabOrder(m_sendEdit, sendButton);
-
-    QMetaObject::connectSlotsByName(this);
-}
 
 void CChatViewBase::hideSendArea()
 {
-    m_sendBox->hide();
+    ui.groupBoxSendmsg->hide();
 }
 
 void CChatViewBase::setEditFocus()
 {
-    m_sendEdit->setFocus();
+    ui.textEditSendMsg->setFocus();
 }
 
 void CChatViewBase::loadMessages()
 {
-    m_chatView->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
+    ui.graphicsViewChat->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
     if (m_messagesLoaded)
         return;
-    m_chatView->updateItems();
-    m_chatView->scrollToBottom();
+    ui.graphicsViewChat->updateItems();
+    ui.graphicsViewChat->scrollToBottom();
     m_messagesLoaded = true;
 }
 
@@ -451,14 +188,14 @@ void CChatViewBase::onMessageEvent(uint type, KXEventMessage msg)
         if (!m_messagesLoaded)
             return;
         if (ChatMessage *message = ChatSession::getMessage(m_sessionId, msg.getInfoString())) {
-            m_chatView->addMessageItem(message, 0);
-            m_chatView->scrollToBottom();
+            ui.graphicsViewChat->addMessageItem(message, 0);
+            ui.graphicsViewChat->scrollToBottom();
         }
         return;
     case KXPlatformEvent::MessageUpdated:
     case kReadStateChanged:
         if (ChatMessage *message = ChatSession::getMessage(m_sessionId, msg.getInfoString()))
-            m_chatView->updateMessageItem(message);
+            ui.graphicsViewChat->updateMessageItem(message);
         return;
     case KXPlatformEvent::SessionNameChanged:
     case KXPlatformEvent::SessionMembersChanged:
@@ -477,7 +214,7 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit sgFocusIn();
-    if (watched == m_sendEdit) {
+    if (watched == ui.textEditSendMsg) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -487,16 +224,16 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
                 if (modifiers == Qt::ControlModifier) {
-                    m_sendEdit->insertPlainText(QStringLiteral("\r"));
+                    ui.textEditSendMsg->insertPlainText(QStringLiteral("\r"));
                     return true;
                 }
             }
         } else if (event->type() == QEvent::FocusIn) {
-            m_sendBox->setStyleSheet(kSendBoxStyle.arg(QStringLiteral("#ffffff")));
+            ui.groupBoxSendmsg->setStyleSheet(ChatPageForm::sendBoxStyle(QStringLiteral("#ffffff")));
         } else if (event->type() == QEvent::FocusOut) {
-            m_sendBox->setStyleSheet(kSendBoxStyle.arg(QStringLiteral("#f9fafc")));
+            ui.groupBoxSendmsg->setStyleSheet(ChatPageForm::sendBoxStyle(QStringLiteral("#f9fafc")));
         }
-    } else if (watched == m_chatViewBox && event->type() == QEvent::Resize && m_netBreakTip) {
+    } else if (watched == ui.groupBoxChatView && event->type() == QEvent::Resize && m_netBreakTip) {
         m_netBreakTip->setFixedWidth(static_cast<QResizeEvent *>(event)->size().width());
     }
     return QWidget::eventFilter(watched, event);
@@ -505,38 +242,38 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
 void CChatViewBase::setTitleLabels(const QStringList &labels, const QString &groupName)
 {
     if (!groupName.isEmpty() && KXConfiger::instance()->getSingleGroup().isEmpty()) {
-        m_labelGroup->setText(groupName);
-        m_labelGroup->show();
+        ui.labelGroup->setText(groupName);
+        ui.labelGroup->show();
     }
     switch (labels.size()) {
     case 1: {
-        const QString shown = GetElidedText(labels.at(0), m_labelTitle->font(), kTitleWidth);
-        m_labelTitle->setText(shown);
+        const QString shown = GetElidedText(labels.at(0), ui.labelTitle->font(), kTitleWidth);
+        ui.labelTitle->setText(shown);
         if (shown.endsWith(QChar(0x2026)))
-            m_labelTitle->setToolTip(labels.at(0));
-        m_labelTitle->show();
-        for (QWidget *label : {static_cast<QWidget *>(m_labelOrgan1), static_cast<QWidget *>(m_labelNick1),
-                               static_cast<QWidget *>(m_labelOrgan2), static_cast<QWidget *>(m_labelNick2),
-                               m_widgetSpace})
+            ui.labelTitle->setToolTip(labels.at(0));
+        ui.labelTitle->show();
+        for (QWidget *label : {static_cast<QWidget *>(ui.labelOrgan1), static_cast<QWidget *>(ui.labelNick1),
+                               static_cast<QWidget *>(ui.labelOrgan2), static_cast<QWidget *>(ui.labelNick2),
+                               ui.widgetSpace})
             label->hide();
         return;
     }
     case 2:
-        m_labelOrgan1->setText(labels.at(0));
-        m_labelNick1->setText(labels.at(1));
-        m_labelOrgan1->show();
-        m_labelNick1->show();
-        m_labelOrgan2->hide();
-        m_labelNick2->hide();
-        m_labelTitle->hide();
+        ui.labelOrgan1->setText(labels.at(0));
+        ui.labelNick1->setText(labels.at(1));
+        ui.labelOrgan1->show();
+        ui.labelNick1->show();
+        ui.labelOrgan2->hide();
+        ui.labelNick2->hide();
+        ui.labelTitle->hide();
         return;
     case 4: {
-        QLabel *targets[] = {m_labelOrgan1, m_labelNick1, m_labelOrgan2, m_labelNick2};
+        QLabel *targets[] = {ui.labelOrgan1, ui.labelNick1, ui.labelOrgan2, ui.labelNick2};
         for (int i = 0; i < 4; ++i) {
             targets[i]->setText(labels.at(i));
             targets[i]->show();
         }
-        m_labelTitle->hide();
+        ui.labelTitle->hide();
         return;
     }
     default:
@@ -546,9 +283,9 @@ void CChatViewBase::setTitleLabels(const QStringList &labels, const QString &gro
 
 void CChatViewBase::onDetailExpend(bool expend)
 {
-    m_detailLayout->setColumnStretch(0, expend ? 3 : 0);
-    m_detailLayout->setColumnStretch(1, expend ? 1 : 0);
-    m_moreDetail->setVisible(expend);
+    ui.gridLayoutChatDetail->setColumnStretch(0, expend ? 3 : 0);
+    ui.gridLayoutChatDetail->setColumnStretch(1, expend ? 1 : 0);
+    ui.groupBoxMoreDetail->setVisible(expend);
 }
 
 void CChatViewBase::showEvent(QShowEvent *event)
@@ -577,11 +314,11 @@ bool CChatViewBase::isImConnected()
 void CChatViewBase::showNetTip(int state, const QString &text, int msec)
 {
     if (!m_netBreakTip) {
-        m_netBreakTip = new CNetBreakTip(m_chatViewBox);
+        m_netBreakTip = new CNetBreakTip(ui.groupBoxChatView);
         m_netBreakTip->hide();
     }
     m_netBreakTip->move(0, 0);
-    m_netBreakTip->setFixedWidth(m_chatView->width());
+    m_netBreakTip->setFixedWidth(ui.graphicsViewChat->width());
     m_netBreakTip->setIconState(state);
     m_netBreakTip->showText(text);
     // A banner without a time limit stays, even when a shorter-lived one was
@@ -620,14 +357,14 @@ void CChatViewBase::hideNetTip()
 void CChatViewBase::showChatTip(const QString &title, const QString &text)
 {
     if (!m_chatTip) {
-        m_chatTip = new ChatTip(m_chatViewBox);
+        m_chatTip = new ChatTip(ui.groupBoxChatView);
         // Only the session chat page knows how to add the staff member.
         if (metaObject()->indexOfSlot("onAddIndoorStaff()") >= 0)
             connect(m_chatTip, SIGNAL(sgOkClick()), this, SLOT(onAddIndoorStaff()));
         m_chatTip->hide();
     }
     m_chatTip->move(0, 0);
-    m_chatTip->setFixedWidth(m_chatView->width());
+    m_chatTip->setFixedWidth(ui.graphicsViewChat->width());
     m_chatTip->showTip(title, text);
     m_chatTip->raise();
 }
@@ -635,11 +372,11 @@ void CChatViewBase::showChatTip(const QString &title, const QString &text)
 void CChatViewBase::showRiskTip(const QString &title, const QString &text, int msec)
 {
     if (!m_riskTip) {
-        m_riskTip = new CRiskTip(m_chatViewBox);
+        m_riskTip = new CRiskTip(ui.groupBoxChatView);
         m_riskTip->hide();
     }
     m_riskTip->move(0, 0);
-    m_riskTip->setFixedWidth(m_chatView->width());
+    m_riskTip->setFixedWidth(ui.graphicsViewChat->width());
     m_riskTip->showTip(title, text);
     if (msec > 0)
         m_riskTip->startCloseTimer(msec);
@@ -681,7 +418,7 @@ void CChatViewBase::OnDownloadFinished(const KXFileInfo &file, uint)
     }
     if (ChatMessage *message = ChatSession::getMessage(m_sessionId, file.m_msgId)) {
         refreshFileState(message);
-        m_chatView->updateMessageItem(message);
+        ui.graphicsViewChat->updateMessageItem(message);
     }
 }
 
@@ -695,9 +432,8 @@ void CChatViewBase::sendText(const QString &text)
     sendMessage(message);
 }
 
-KXMessage CChatViewBase::imagePartMessage(const QString &content)
+KXMessage CChatViewBase::imageMessage(const QString &path, int side)
 {
-    const QString path = imagePath(content);
     const QFileInfo info(path);
     const QString suffix = info.suffix();
     const QString key = makeMessageUploadKey(ownId(), suffix);
@@ -710,14 +446,17 @@ KXMessage CChatViewBase::imagePartMessage(const QString &content)
     message.setExt(suffix);
     message.setUrl(key);
     message.setLocalPath(path);
-    message.setThumbLocalPath(
-        scaledCopy(path, image, kThumbSide, key + QStringLiteral("@170w_170h.%1").arg(suffix)));
+    const QString scaledName = key + QStringLiteral("@%1w_%2h.%3").arg(side).arg(side).arg(suffix);
+    if (side == kThumbSide)
+        message.setThumbLocalPath(scaledCopy(path, image, side, scaledName));
+    else
+        message.setThumb1000LocalPath(scaledCopy(path, image, side, scaledName));
     return message;
 }
 
 void CChatViewBase::on_pushButtonSendMsg_clicked()
 {
-    const QList<KXTextPart> parts = m_sendEdit->getRichTextParts();
+    const QList<KXTextPart> parts = ui.textEditSendMsg->getRichTextParts();
     if (parts.size() == 1 && parts.at(0).type == 0 && parts.at(0).text.trimmed().isEmpty())
         return;
     if (!isImConnected()) {
@@ -727,11 +466,11 @@ void CChatViewBase::on_pushButtonSendMsg_clicked()
             if (part.type == 0)
                 sendText(part.text);
             else if (part.type == 1)
-                sendMessage(imagePartMessage(part.text));
+                sendMessage(imageMessage(imagePath(part.text), kThumbSide));
         }
-        m_sendEdit->clear();
+        ui.textEditSendMsg->clear();
     }
-    m_chatView->scrollToBottom();
+    ui.graphicsViewChat->scrollToBottom();
 }
 
 void CChatViewBase::onExpressionSelected(int nExpressionIndex)
@@ -763,20 +502,7 @@ void CChatViewBase::sendPicture(const QString &path)
         showNetBreakTip();
         return;
     }
-    const QString suffix = info.suffix();
-    const QString key = makeMessageUploadKey(ownId(), suffix);
-    const QImage image(path);
-    ImageMessage message;
-    message.setSessionId(m_sessionId);
-    message.setPicWidth(unsigned(qMax(0, image.width())));
-    message.setPicHeight(unsigned(qMax(0, image.height())));
-    message.setSize(int(info.size()));
-    message.setExt(suffix);
-    message.setUrl(key);
-    message.setLocalPath(path);
-    message.setThumb1000LocalPath(
-        scaledCopy(path, image, kLargeSide, key + QStringLiteral("@%1w_%1h.%2").arg(kLargeSide).arg(suffix)));
-    sendMessage(message);
+    sendMessage(imageMessage(path, kLargeSide));
 }
 
 void CChatViewBase::on_pushButtonFile_clicked(bool)
@@ -825,7 +551,7 @@ void CChatViewBase::OnSendQuickReply(QString text)
 QPoint CChatViewBase::sendAreaTopLeft() const
 {
     const QWidget *title = findChild<QWidget *>(QStringLiteral("groupBoxTitle"));
-    return mapToGlobal(QPoint(m_sendBox->x(), title->height() + m_sendBox->y()));
+    return mapToGlobal(QPoint(ui.groupBoxSendmsg->x(), title->height() + ui.groupBoxSendmsg->y()));
 }
 
 void CChatViewBase::on_pushButtonEmotion_clicked(bool)
@@ -874,7 +600,7 @@ void CChatViewBase::on_pushButtonCap_clicked(bool)
     }
     if (const std::shared_ptr<QPixmap> picture = KXTools::snapshot()) {
         QApplication::clipboard()->setPixmap(*picture);
-        m_sendEdit->doPaste();
+        ui.textEditSendMsg->doPaste();
     }
     if (m_hideOnCapture) {
         if (main)
@@ -949,23 +675,23 @@ void CChatViewBase::on_pushButtonApplyStick_clicked(bool)
 
 void CChatViewBase::onSelectItem()
 {
-    m_chatView->setMultiSelect(true, false);
+    ui.graphicsViewChat->setMultiSelect(true, false);
     bool selectable = false;
-    for (int i = 0; i < m_chatView->getCount() && !selectable; ++i) {
-        auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(m_chatView->getItem(i));
+    for (int i = 0; i < ui.graphicsViewChat->getCount() && !selectable; ++i) {
+        auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(ui.graphicsViewChat->getItem(i));
         selectable = bubble && !dynamic_cast<CKXChatViewItemObject *>(bubble);
     }
     if (!selectable)
         return;
-    m_sendBox->hide();
-    m_transfer->show();
+    ui.groupBoxSendmsg->hide();
+    ui.widgetTransferMsg->show();
 }
 
 void CChatViewBase::onCloseSelectItem()
 {
-    m_sendBox->show();
-    m_transfer->hide();
-    m_chatView->setMultiSelect(false, true);
+    ui.groupBoxSendmsg->show();
+    ui.widgetTransferMsg->hide();
+    ui.graphicsViewChat->setMultiSelect(false, true);
 }
 
 void CChatViewBase::showNotice(const QString &title, const QString &text)
@@ -1010,7 +736,7 @@ void CChatViewBase::forwardTo(const QString &targetSessionId, const QStringList 
 
 void CChatViewBase::onTransferMsg()
 {
-    const QStringList ids = m_chatView->selectedItems();
+    const QStringList ids = ui.graphicsViewChat->selectedItems();
     if (ids.isEmpty()) {
         showNotice(QStringLiteral("转发消息"), QStringLiteral("请选择需要转发的消息"));
         return;
@@ -1036,7 +762,7 @@ void CChatViewBase::onTransferMsg()
 
 void CChatViewBase::onCollectMsg()
 {
-    const QStringList ids = m_chatView->selectedItems();
+    const QStringList ids = ui.graphicsViewChat->selectedItems();
     if (ids.isEmpty()) {
         showNotice(QStringLiteral("收藏消息"), QStringLiteral("请选择需要收藏的消息"));
         return;
@@ -1046,7 +772,7 @@ void CChatViewBase::onCollectMsg()
 
 void CChatViewBase::onSaveMsg()
 {
-    const QStringList ids = m_chatView->selectedItems();
+    const QStringList ids = ui.graphicsViewChat->selectedItems();
     if (ids.isEmpty()) {
         showNotice(QStringLiteral("保存消息"), QStringLiteral("请选择需要保存的消息"));
         return;

@@ -3,26 +3,20 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
 #include "business/cef3/ForwardTarget.h"
+#include "business/chat/ChatPageForm.h"
 #include "platform/core/KXMessage.h"
 
 #include <QStringList>
 #include <QWidget>
 
 class ChatTip;
+class CKXRichEdit;
 class CMsgExpression;
 class CScreenshotOption;
 class MsgPhoneWnd;
-class CKXRichEdit;
 class CNetBreakTip;
 class CRiskTip;
 class CTRVGraphicsView;
-class MsgTransferWidget;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTabWidget;
 
 // The chat page of one conversation: title labels, the transcript, the send
 // area with its tool buttons and input box, a selection bar in place of the
@@ -117,13 +111,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
-    CTRVGraphicsView *chatView() const { return m_chatView; }
-    CKXRichEdit *sendEdit() const { return m_sendEdit; }
+    CTRVGraphicsView *chatView() const { return ui.graphicsViewChat; }
+    CKXRichEdit *sendEdit() const { return ui.textEditSendMsg; }
 
 private:
-    void setupForm();
     void sendText(const QString &text);
-    KXMessage imagePartMessage(const QString &content);
+    // A picture message with a copy fitted into side x side when the
+    // picture is larger: the small preview (170) or the large view (800).
+    KXMessage imageMessage(const QString &path, int side);
     QString ownId() const;
     QPoint sendAreaTopLeft() const; // on the screen
     void forwardTo(const QString &targetSessionId, const QStringList &messageIds);
@@ -142,23 +137,5 @@ private:
     CRiskTip *m_riskTip = nullptr;
     CNetBreakTip *m_netBreakTip = nullptr;
 
-    QLabel *m_labelOrgan1 = nullptr;
-    QLabel *m_labelNick1 = nullptr;
-    QLabel *m_labelOrgan2 = nullptr;
-    QLabel *m_labelNick2 = nullptr;
-    QLabel *m_labelTitle = nullptr;
-    QLabel *m_labelGroup = nullptr;
-    QPushButton *m_editTitle = nullptr;
-    QWidget *m_widgetSpace = nullptr;
-    QGroupBox *m_titleMenu = nullptr;
-    QGroupBox *m_chatViewBox = nullptr;
-    CTRVGraphicsView *m_chatView = nullptr;
-    QGroupBox *m_sendBox = nullptr;
-    CKXRichEdit *m_sendEdit = nullptr;
-    QWidget *m_quickReply = nullptr;
-    MsgTransferWidget *m_transfer = nullptr;
-    QGridLayout *m_detailLayout = nullptr;
-    QGroupBox *m_moreDetail = nullptr;
-    QTabWidget *m_detailTabs = nullptr;
-    QWidget *m_chatRoom = nullptr;
+    ChatPageForm ui;
 };
