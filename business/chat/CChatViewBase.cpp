@@ -22,7 +22,6 @@
 #include "business/services/KXTools.h"
 #include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"
-#include "business/widgets/CStyleSheetTabWidget.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -38,7 +37,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
 #include <QCoreApplication>
@@ -46,14 +44,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -88,21 +82,24 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
 {
     ui.setupUi(this);
     QMetaObject::connectSlotsByName(this);
-    for (QWidget *watched : {static_cast<QWidget *>(ui.graphicsViewChat), static_cast<QWidget *>(ui.textEditSendMsg),
-                             static_cast<QWidget *>(ui.groupBoxChatView), static_cast<QWidget *>(ui.groupBoxTitleMenu)})
-        watched->installEventFilter(this);
+    const QList<QWidget *> watched{ui.graphicsViewChat, ui.textEditSendMsg, ui.groupBoxChatView,
+                                   ui.groupBoxTitleMenu};
+    for (QWidget *widget : watched)
+        widget->installEventFilter(this);
 
-    for (QWidget *hidden : {static_cast<QWidget *>(ui.groupBoxMoreDetail), ui.widgetChatRoom, static_cast<QWidget *>(ui.labelGroup),
-                            static_cast<QWidget *>(ui.pushButtonEditTitle), findChild<QWidget *>("pushButtonPhone"),
-                            findChild<QWidget *>("pushButtonQuickReply"), static_cast<QWidget *>(ui.widgetTransferMsg),
-                            findChild<QWidget *>("pushButtonApplyStick"), ui.widgetQuickReply})
-        hidden->hide();
+    // The session chat page shows what its kind of session uses.
+    const QList<QWidget *> hidden{ui.groupBoxMoreDetail, ui.widgetChatRoom, ui.labelGroup, ui.pushButtonEditTitle,
+                                  findChild<QWidget *>("pushButtonPhone"), findChild<QWidget *>("pushButtonQuickReply"),
+                                  ui.widgetTransferMsg, findChild<QWidget *>("pushButtonApplyStick"),
+                                  ui.widgetQuickReply};
+    for (QWidget *widget : hidden)
+        widget->hide();
 
     int titleMode = 5;
     if (ChatSession *session = ChatSession::getSession(m_sessionId); session && session->getType() == KXSessionRoom)
         titleMode += 8;
-    ui.graphicsViewChat->configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 1000,
-                                                       new MyChatViewModelAccess(m_sessionId), titleMode));
+    ui.graphicsViewChat->configure(
+        new CKXChatViewConfiguration(CKXChatViewMode(0), 1000, new MyChatViewModelAccess(m_sessionId), titleMode));
     ui.graphicsViewChat->setServerHistoryEnabled(true);
 
     connect(ui.graphicsViewChat, &CKXChatView::sgRightClick, this, &CChatViewBase::onSelectItem);
@@ -110,7 +107,8 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
     connect(ui.widgetTransferMsg, &MsgTransferWidget::sgTransfer, this, &CChatViewBase::onTransferMsg);
     connect(ui.widgetTransferMsg, &MsgTransferWidget::sgCollect, this, &CChatViewBase::onCollectMsg);
     connect(ui.widgetTransferMsg, &MsgTransferWidget::sgSave, this, &CChatViewBase::onSaveMsg);
-    connect(ui.textEditSendMsg, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this, &CChatViewBase::sendFiles);
+    connect(ui.textEditSendMsg, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this,
+            &CChatViewBase::sendFiles);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             [this](uint type, KXEventMessage msg) { onMessageEvent(type, msg); });
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadFinished(KXFileInfo, uint)),
@@ -126,9 +124,6 @@ CChatViewBase::~CChatViewBase()
     delete m_screenshotOption;
     delete m_phoneWnd;
 }
-
-
-
 
 void CChatViewBase::hideSendArea()
 {

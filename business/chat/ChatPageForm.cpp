@@ -137,7 +137,8 @@ void ChatPageForm::setupUi(QWidget *page)
 
     groupBoxMoreDetail = new QGroupBox(chatBox);
     groupBoxMoreDetail->setObjectName(QStringLiteral("groupBoxMoreDetail"));
-    groupBoxMoreDetail->setStyleSheet(QStringLiteral("QGroupBox#groupBoxMoreDetail{border:0px;border-left:1px solid #d3dce6;}"));
+    groupBoxMoreDetail->setStyleSheet(
+        QStringLiteral("QGroupBox#groupBoxMoreDetail{border:0px;border-left:1px solid #d3dce6;}"));
     auto *detailRow = new QHBoxLayout(groupBoxMoreDetail);
     detailRow->setSpacing(0);
     detailRow->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +286,8 @@ void ChatPageForm::setupSendArea(const QString &scrollBarStyle, QWidget *page)
     widgetQuickReply = new QWidget(groupBoxSendmsg);
     widgetQuickReply->setObjectName(QStringLiteral("widgetQuickReply"));
     widgetQuickReply->setMinimumWidth(100);
-    widgetQuickReply->setStyleSheet(QStringLiteral("QWidget#widgetQuickReply{background-color:#E1EDF7;border-radius:3px;}"));
+    widgetQuickReply->setStyleSheet(
+        QStringLiteral("QWidget#widgetQuickReply{background-color:#E1EDF7;border-radius:3px;}"));
     buttonRow->addWidget(widgetQuickReply);
     buttonRow->addStretch();
     auto *sendButton = new QPushButton(QStringLiteral("发送"), groupBoxSendmsg);

@@ -1,5 +1,6 @@
 #include "business/chat/CChatViewBase.h"
 
+#include "business/chat/CMsgExpression.h"
 #include "business/chat/CNetBreakTip.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatPendingUploads.h"
@@ -8,7 +9,6 @@
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
 #include "business/chat/MsgPhoneWnd.h"
-#include "business/chat/CMsgExpression.h"
 #include "business/chat/TextMessage.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
@@ -17,6 +17,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "ui/CKXRichEdit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -30,8 +31,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include "ui/CKXRichEdit.h"
 
 namespace {
 

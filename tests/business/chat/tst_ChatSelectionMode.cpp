@@ -8,12 +8,11 @@
 #include "platform/facade/KXPlatform.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "ui/CKXChatViewItem.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "ui/CKXChatViewItem.h"
 
 namespace {
 

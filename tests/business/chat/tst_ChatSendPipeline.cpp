@@ -25,6 +25,11 @@ const QString kKeyId = QStringLiteral("key-id");
 const QString kSecret = QStringLiteral("key-secret");
 constexpr int kTransferWaitMs = 20000;
 
+QString urlOf(const KXMessage &message)
+{
+    return ChatMessage(message).getParam(QStringLiteral("url")).toString();
+}
+
 IContextService *context()
 {
     return KXPlatform::instance()->getContextService();
@@ -136,7 +141,7 @@ void tst_ChatSendPipeline::fileSentAfterUpload()
     const KXMessage sent = sentMessages().first();
     QCOMPARE(sent.getID(), message->getID());
     QCOMPARE(m_rig.im->sent().first().first, kRoom);
-    QCOMPARE(m_store.object(kBucket, ChatMessage(sent).getParam(QStringLiteral("url")).toString()), QByteArray("order 42"));
+    QCOMPARE(m_store.object(kBucket, urlOf(sent)), QByteArray("order 42"));
     QVERIFY(!ChatPendingUploads::instance()->contains(message->getID()));
 }
 
@@ -166,7 +171,7 @@ void tst_ChatSendPipeline::uploadOutlivesPage()
     page->sendFile(writeFile(QStringLiteral("closed.txt"), "sent anyway"));
     page.reset();
     QTRY_COMPARE_WITH_TIMEOUT(sentMessages().size(), 1, kTransferWaitMs);
-    QCOMPARE(m_store.object(kBucket, ChatMessage(sentMessages().first()).getParam(QStringLiteral("url")).toString()), QByteArray("sent anyway"));
+    QCOMPARE(m_store.object(kBucket, urlOf(sentMessages().first())), QByteArray("sent anyway"));
 }
 
 void tst_ChatSendPipeline::pictureSentFromCache()
