@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/KXEventMessage.h"
-#include "platform/core/KXFileInfo.h"
 #include "business/cef3/ForwardTarget.h"
 #include "business/chat/ChatPageForm.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXFileInfo.h"
 #include "platform/core/KXMessage.h"
 
 #include <QStringList>
@@ -12,11 +12,11 @@
 class ChatTip;
 class CKXRichEdit;
 class CMsgExpression;
-class CScreenshotOption;
-class MsgPhoneWnd;
 class CNetBreakTip;
 class CRiskTip;
+class CScreenshotOption;
 class CTRVGraphicsView;
+class MsgPhoneWnd;
 
 // The chat page of one conversation: title labels, the transcript, the send
 // area with its tool buttons and input box, a selection bar in place of the
