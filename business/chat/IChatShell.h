@@ -42,6 +42,8 @@ public:
 
     virtual ChatOwnUser myself() const = 0;
     virtual bool isServiceStaff() const = 0;
+    // The service's telephone line from the client configuration.
+    virtual QString servicePhone() const { return QString(); }
     virtual void setWorkStatus(int state) = 0;
     // May be called from any thread; the shell delivers on the GUI thread.
     virtual void notifyUIEvent(unsigned code, const KXEventMessage &message) = 0;
@@ -49,6 +51,7 @@ public:
     // Shows the conversation's history window in a page dialog, loading the
     // day; GUI thread.
     virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
+    virtual QWidget *webMainWindow() const { return nullptr; } // the business web window, null until made
 
     // Not owned; null restores the built-in fallback.
     static void install(IChatShell *shell);

@@ -1,6 +1,7 @@
 #include "business/shell/KXChatShell.h"
 
 #include "business/context/DataContext.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/KXEventMessage.h"
 
@@ -53,6 +54,18 @@ void KXChatShell::showHistoryRecord(const QString &sessionId, const QDate &day, 
 {
     if (historyHandler())
         historyHandler()(sessionId, day, title);
+    else
+        IChatShell::showHistoryRecord(sessionId, day, title);
+}
+
+QString KXChatShell::servicePhone() const
+{
+    return DataContext::getServicePhone();
+}
+
+QWidget *KXChatShell::webMainWindow() const
+{
+    return getWebMainWindow();
 }
 
 void KXChatShell::setHistoryHandler(HistoryHandler handler)

@@ -24,10 +24,11 @@ public:
     void setWorkStatus(int state) override;
     void notifyUIEvent(unsigned code, const KXEventMessage &message) override;
     QWidget *mainWindow() const override;
+    QString servicePhone() const override;
+    QWidget *webMainWindow() const override;
+    // The handler when one is set, else the chat layer's own history window.
     void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) override;
 
-    // The window that shows a session's history; nothing is shown until one
-    // is set.
     static void setHistoryHandler(HistoryHandler handler);
 
 private:

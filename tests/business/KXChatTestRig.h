@@ -5,10 +5,12 @@
 #include "platform/core/KXMessage.h"
 #include "tests/fixtures/KXStubImAccountService.h"
 
+#include <QDate>
 #include <QList>
 #include <QMutex>
 #include <QPair>
 
+#include <atomic>
 #include <memory>
 
 class KXUser;
@@ -21,9 +23,11 @@ class KXRecordingIm : public KXStubImAccountService
 public:
     void SendIMMessage(const QString &sessionId, KXMessage message) override;
     void CreateSession(const KXSession &session) override;
+    bool IsActive() override { return active; }
     QList<QPair<QString, KXMessage>> sent() const;
     void clearSent();
     bool fileCreatedSessions = true;
+    std::atomic<bool> active{false}; // what IsActive() answers
 
 private:
     mutable QMutex m_sentMutex;
@@ -36,13 +40,19 @@ class KXRecordingShell : public IChatShell
 public:
     ChatOwnUser own;
     int workStatus = 0;
+    QString phone;                            // what servicePhone() answers
+    QList<QPair<QString, QDate>> histories;   // history windows asked for
 
     ChatOwnUser myself() const override { return own; }
     bool isServiceStaff() const override { return false; }
+    QString servicePhone() const override { return phone; }
     void setWorkStatus(int state) override { workStatus = state; }
     void notifyUIEvent(unsigned code, const KXEventMessage &message) override;
     QWidget *mainWindow() const override { return nullptr; }
-    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
+    void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &) override
+    {
+        histories.append({sessionId, day});
+    }
 
     QList<QPair<unsigned, QString>> events() const; // code, id
     void clear();

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "business/cef3/ForwardTarget.h"
+#include "business/chat/ChatPageForm.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXFileInfo.h"
+#include "platform/core/KXMessage.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class ChatTip;
+class CKXRichEdit;
+class CMsgExpression;
+class CNetBreakTip;
+class CRiskTip;
+class CScreenshotOption;
+class CTRVGraphicsView;
+class MsgPhoneWnd;
+
+// The chat page of one conversation: title labels, the transcript, the send
+// area with its tool buttons and input box, a selection bar in place of the
+// send area, a detail panel and a slot for the member panel. It composes
+// messages and sends them through sendMessage(), shows the connection and
+// question banners over the transcript and follows the platform's events
+// for its session. The session chat page derives from it and fills in the
+// title, the start-up loading and extra send steps.
+//
+// GUI thread only. File-like messages wait for their upload in
+// ChatPendingUploads, not in the page, so closing the page loses none.
+class CChatViewBase : public QWidget
+{
+    Q_OBJECT
+public:
+    // A file above this size (bytes) is refused; this size itself is sent.
+    static constexpr qint64 kMaxFileSize = 20971520;
+
+    CChatViewBase(QWidget *parent, QString sessionId);
+    ~CChatViewBase() override;
+
+    QString sessionId() const { return m_sessionId; }
+    void hideSendArea();
+    void setEditFocus();
+    // Shows the session's messages; later calls add only what is missing.
+    void loadMessages();
+
+    void sendFile(const QString &path);
+    // Sends a picture as the picture button does once the file is chosen.
+    void sendPicture(const QString &path);
+
+    void showNetTip(int state, const QString &text, int msec);
+    void showNetBreakTip(); // may process pending events for up to 1 s
+    void showNetConnectedTip();
+    void hideNetTip();
+    // "是" calls the slot onAddIndoorStaff() when the page has one.
+    void showChatTip(const QString &title, const QString &text);
+    void showRiskTip(const QString &title, const QString &text, int msec);
+
+    // Fills the phone pop-up with the number that fits the session's kind.
+    void updatePhoneWnd(const QString &sessionId);
+
+    // True when the platform has an IM account service and it is active.
+    static bool isImConnected();
+
+signals:
+    void sgFocusIn();
+
+public slots:
+    void onScreenshotHideWindow(bool hide);
+    virtual void onDetailExpend(bool expend);
+    void on_pushButtonEmotion_clicked(bool);
+    void on_pushButtonCap_clicked(bool);
+    void on_pushButtonCapOption_clicked(bool);
+    void on_pushButtonPic_clicked(bool);
+    void on_pushButtonFile_clicked(bool);
+    void on_pushButtonPhone_clicked(bool);
+    void on_pushButtonMsgRecord_clicked(bool);
+    void on_pushButtonApplyStick_clicked(bool);
+    void on_pushButtonSendMsg_clicked();
+    void onExpressionSelected(int nExpressionIndex);
+    virtual void onInitCompleted(void *session); // the session's KXSession, or null
+    virtual void onMessageEvent(uint type, KXEventMessage msg);
+    void OnDownloadFinished(const KXFileInfo &file, uint ret);
+    void OnSendQuickReply(QString text);
+    void onSelectItem();
+    void onCloseSelectItem();
+    void onTransferMsg();
+    void onCollectMsg();
+    void onSaveMsg();
+    void sendFiles(const QStringList &fileList);
+
+protected:
+    virtual void initSessionTitle() {}
+    virtual void initSession() {}
+    // Gives the message its id, sender and status, then stores it in the
+    // context (which shows it) and sends it; a file-like message is sent
+    // only once its upload has succeeded.
+    virtual void sendMessage(KXMessage message);
+    // Called by sendMessage after id, sender and status are set.
+    virtual void beforeSendMessage(KXMessage &message) { Q_UNUSED(message) }
+    virtual void setTitleLabels(const QStringList &labels, const QString &groupName);
+    // Asks the user for forward targets; false when none were confirmed.
+    // The target dialog comes with the session page; until then nobody is asked.
+    virtual bool chooseForwardTargets(QList<ForwardTarget> &targets);
+    // Hands the chosen messages to the collect dialog, which comes with the
+    // session page; until then nothing happens.
+    virtual void collectMessages(const QStringList &messageIds) { Q_UNUSED(messageIds) }
+    virtual QString chooseSaveFolder(); // empty: cancelled
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    CTRVGraphicsView *chatView() const { return ui.graphicsViewChat; }
+    CKXRichEdit *sendEdit() const { return ui.textEditSendMsg; }
+
+private:
+    void sendText(const QString &text);
+    // A picture message with a copy fitted into side x side when the
+    // picture is larger: the small preview (170) or the large view (800).
+    KXMessage imageMessage(const QString &path, int side);
+    QString ownId() const;
+    QPoint sendAreaTopLeft() const; // on the screen
+    void forwardTo(const QString &targetSessionId, const QStringList &messageIds);
+    void showNotice(const QString &title, const QString &text);
+
+    CMsgExpression *m_expressionWnd = nullptr;
+    CScreenshotOption *m_screenshotOption = nullptr;
+    MsgPhoneWnd *m_phoneWnd = nullptr;
+    bool m_hideOnCapture = false;
+
+    QString m_sessionId;
+    bool m_messagesLoaded = false;
+    bool m_wasConnected = false;
+
+    ChatTip *m_chatTip = nullptr;
+    CRiskTip *m_riskTip = nullptr;
+    CNetBreakTip *m_netBreakTip = nullptr;
+
+    ChatPageForm ui;
+};

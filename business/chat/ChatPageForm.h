@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class CKXRichEdit;
+class CTRVGraphicsView;
+class MsgTransferWidget;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The widgets of the chat page, built in code as a Designer form would be:
+// every widget carries its object name, so the page binds its on_<name>_
+// slots by name. The widgets belong to the page they were set up on.
+class ChatPageForm
+{
+public:
+    void setupUi(QWidget *page);
+
+    // The send area's style with the given background (it follows the
+    // input box's focus).
+    static QString sendBoxStyle(const QString &background);
+
+    QLabel *labelOrgan1 = nullptr;
+    QLabel *labelNick1 = nullptr;
+    QLabel *labelOrgan2 = nullptr;
+    QLabel *labelNick2 = nullptr;
+    QLabel *labelTitle = nullptr;
+    QLabel *labelGroup = nullptr;
+    QPushButton *pushButtonEditTitle = nullptr;
+    QWidget *widgetSpace = nullptr;
+    QGroupBox *groupBoxTitleMenu = nullptr;
+    QGroupBox *groupBoxChatView = nullptr;
+    CTRVGraphicsView *graphicsViewChat = nullptr;
+    QGroupBox *groupBoxSendmsg = nullptr;
+    CKXRichEdit *textEditSendMsg = nullptr;
+    QWidget *widgetQuickReply = nullptr; // the quick-reply row; filled by the session page
+    MsgTransferWidget *widgetTransferMsg = nullptr;
+    QGridLayout *gridLayoutChatDetail = nullptr;
+    QGroupBox *groupBoxMoreDetail = nullptr;
+    QTabWidget *tabWidgetMoreDetail = nullptr;
+    QWidget *widgetChatRoom = nullptr; // the member panel's place; filled by the session page
+
+private:
+    QGroupBox *setupTitle(QWidget *parent);
+    void setupSendArea(const QString &scrollBarStyle, QWidget *page);
+};
