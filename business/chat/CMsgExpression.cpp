@@ -1,5 +1,7 @@
 #include "business/chat/CMsgExpression.h"
 
+#include "business/widgets/KXPopupShadow.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -54,12 +56,7 @@ CMsgExpression::CMsgExpression(QWidget *parent)
 
 bool CMsgExpression::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(11);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{}.attach(m_shadow, this);
     return QFrame::event(event);
 }

@@ -1,5 +1,7 @@
 #include "business/chat/CScreenshotOption.h"
 
+#include "business/widgets/KXPopupShadow.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,12 +32,7 @@ void CScreenshotOption::slotOnChecked(bool checked)
 
 bool CScreenshotOption::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(30);
-        m_shadow.SetSharpness(10);
-        m_shadow.SetSize(5);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{30, 10, 5}.attach(m_shadow, this);
     return QFrame::event(event);
 }

@@ -1,6 +1,7 @@
 #include "business/chat/MsgPhoneWnd.h"
 
 #include "business/api/ApiService.h"
+#include "business/widgets/KXPopupShadow.h"
 #include "platform/core/BackgroundWorker.h"
 
 #include <QEvent>
@@ -64,12 +65,7 @@ void MsgPhoneWnd::onPhoneLoaded(void *reply)
 
 bool MsgPhoneWnd::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(11);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{}.attach(m_shadow, this);
     return QFrame::event(event);
 }

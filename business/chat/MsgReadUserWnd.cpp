@@ -6,6 +6,7 @@
 #include "business/chat/MsgReadUserItemWidget.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
+#include "business/widgets/KXPopupShadow.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -215,12 +216,7 @@ void MsgReadUserWnd::fillMemberList(const QStringList &userIds, bool unread)
 
 bool MsgReadUserWnd::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(8);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{50, 20, 8}.attach(m_shadow, this);
     return QWidget::event(event);
 }

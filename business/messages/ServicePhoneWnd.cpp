@@ -1,6 +1,7 @@
 #include "business/messages/ServicePhoneWnd.h"
 
 #include "business/context/DataContext.h"
+#include "business/widgets/KXPopupShadow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -57,12 +58,7 @@ void ServicePhoneWnd::setServiceInfo(const QStringList &info)
 
 bool ServicePhoneWnd::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(8);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{50, 20, 8}.attach(m_shadow, this);
     return QWidget::event(event);
 }

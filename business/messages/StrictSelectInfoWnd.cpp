@@ -1,6 +1,7 @@
 #include "business/messages/StrictSelectInfoWnd.h"
 
 #include "business/api/ApiService.h"
+#include "business/widgets/KXPopupShadow.h"
 #include "platform/core/BackgroundWorker.h"
 
 #include <QEvent>
@@ -115,12 +116,7 @@ void StrictSelectInfoWnd::onInfoLoaded(void *response)
 
 bool StrictSelectInfoWnd::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(8);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{50, 20, 8}.attach(m_shadow, this);
     return QWidget::event(event);
 }

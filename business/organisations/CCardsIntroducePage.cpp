@@ -2,6 +2,7 @@
 
 #include "business/widgets/CLineEditNoFrame.h"
 #include "business/widgets/KXAvatar.h"
+#include "business/widgets/KXPopupShadow.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
@@ -125,13 +126,8 @@ void CCardsIntroducePage::initData()
 
 bool CCardsIntroducePage::event(QEvent *event)
 {
-    if (event->type() == QEvent::WinIdChange) {
-        m_shadow.Create(KXWindowHandle(winId()));
-        m_shadow.SetDarkness(50);
-        m_shadow.SetSharpness(20);
-        m_shadow.SetSize(11);
-        m_shadow.SetPosition(0, 2);
-    }
+    if (event->type() == QEvent::WinIdChange)
+        KXPopupShadow{}.attach(m_shadow, this);
     return QFrame::event(event);
 }
 
