@@ -310,9 +310,11 @@ void QtImageViewer::updateViewImage()
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
-        if (image.isNull() || !self)
+        if (image.isNull())
             return;
-        QMetaObject::invokeMethod(self.data(), [self, image, index] {
+        // The viewer may be going away on its own thread meanwhile: it is
+        // looked at there only, never here.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, index] {
             if (self)
                 self->imageLoaded(image, index);
         }, Qt::QueuedConnection);

@@ -393,8 +393,11 @@ bool CTRVMainWindow::dragFilter(QObject *watched, QEvent *event)
 {
     const bool dragObject = watched == m_msgPage || (m_friendsPage && watched == m_friendsPage)
             || watched == m_menuColumn || watched == m_titleBar;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (windowState() == Qt::WindowMaximized || !dragObject || mouse->button() != Qt::LeftButton)
             return false;
