@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/context/UIEventType.h"
+
 #include <QString>
 
 class KXEventMessage;
@@ -23,19 +25,19 @@ class IChatShell
 {
 public:
     enum UIEvent : unsigned {
-        ShowSession = 1001,
-        UnreadTotal = 1004,
-        NoticesRead = 1005,
-        AgentUpdated = 1014,
-        OpenBusinessPage = 1006,  // info string: a script for the business web window
-        OpenMinePage = 1007,      // info string: a script for the "mine" page
-        OpenTagPage = 1010,
-        RefreshFriends = 1012,
-        RefreshOfflineClients = 1015,
-        ShowOfflineList = 1016,
-        PageKeyPressed = 1017,
-        RecordOperation = 1019,
-        WorkStatusChanged = 1027,
+        ShowSession = UIEventOpenSession,
+        UnreadTotal = UIEventUnreadCount,
+        NoticesRead = UIEventNoticesRead,
+        OpenBusinessPage = UIEventRunToolsScript, // info string: a script for the business web window
+        OpenMinePage = UIEventRunMineScript,      // info string: a script for the "mine" page
+        OpenTagPage = UIEventTagManagement,
+        RefreshFriends = UIEventRefreshFriends,
+        AgentUpdated = UIEventServiceOrganChanged,
+        RefreshOfflineClients = UIEventRefreshOfflineCustomers,
+        ShowOfflineList = UIEventOfflineCustomers,
+        PageKeyPressed = UIEventShortcut,
+        RecordOperation = UIEventHelp,
+        WorkStatusChanged = UIEventWorkStatus,
     };
 
     virtual ~IChatShell() = default;

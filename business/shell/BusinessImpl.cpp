@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/context/UIEventType.h"
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/KXSessionListManager.h"
@@ -28,7 +29,6 @@ Q_LOGGING_CATEGORY(lcTrv, "trv")
 
 constexpr unsigned kNoticeMessage = 12;
 constexpr unsigned kReadReceipt = 16;
-constexpr unsigned kReadStateChanged = 1013; // UI event: a message was read
 
 const QString kBusiness = QStringLiteral("business");
 
@@ -242,7 +242,7 @@ bool BusinessImpl::PreProcessMessage(KXMessage *message)
             KXEventMessage event;
             event.setID(message->getSessionId());
             event.setInfoString(read->getID());
-            EventMessageReceiver::instance()->notifyUIEvent(kReadStateChanged, event);
+            EventMessageReceiver::instance()->notifyUIEvent(UIEventMessageRead, event);
         }
         return false; // receipts are never stored
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/context/UIEventType.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ class CTRVMainMenu : public QWidget
     Q_OBJECT
 public:
     // Posted when the user asks for the help centre; option number 4.
-    static constexpr uint kHelpRequestedEvent = 1019;
+    static constexpr uint kHelpRequestedEvent = UIEventHelp;
     static constexpr uint kHelpOperation = 4;
 
     explicit CTRVMainMenu(QWidget *parent = nullptr);

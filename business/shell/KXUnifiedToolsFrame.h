@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/context/UIEventType.h"
 
 #include <QMap>
 #include <QString>
@@ -17,8 +18,8 @@ class KXUnifiedToolsFrame : public KXBrowserFrame
 public:
     // The UI events this frame posts for the rest of the client.
     enum UIEvent : uint {
-        ServiceOrganChanged = 1014, // the conversation list reloads its service organisation
-        PointsMenuRequested = 1025, // the main window opens the points menu of the "mine" page
+        ServiceOrganChanged = UIEventServiceOrganChanged,
+        PointsMenuRequested = UIEventIntegral, // the main window opens the points menu of the "mine" page
     };
 
     explicit KXUnifiedToolsFrame(QWidget *parent = nullptr);

@@ -5,7 +5,7 @@
 #include "business/chat/ReadMessage.h"
 #include "business/context/DataContext.h"
 #include "business/shell/EventMessageReceiver.h"
-#include "business/shell/UIEventType.h"
+#include "business/context/UIEventType.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXEventMessage.h"

@@ -9,7 +9,7 @@
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
-#include "business/shell/UIEventType.h"
+#include "business/context/UIEventType.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"

@@ -3,7 +3,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/shell/EventMessageReceiver.h"
-#include "business/shell/UIEventType.h"
+#include "business/context/UIEventType.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
