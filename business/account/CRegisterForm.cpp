@@ -27,7 +27,7 @@ const char kInputLook[] =
     "QLineEdit:disabled,QTextEdit:disabled{background:#f3f5f7;color:#c9d0d5;}";
 
 template<typename Field>
-Field *named(Field *widget, const char *name)
+Field *registerFormNamed(Field *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -74,9 +74,9 @@ void CRegisterForm::setupUi(QWidget *root)
     auto *outer = new QVBoxLayout(form);
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
-    stackedWidget = named(new CStyleSheetStackedWidget(form), "stackedWidget");
+    stackedWidget = registerFormNamed(new CStyleSheetStackedWidget(form), "stackedWidget");
     outer->addWidget(stackedWidget);
-    auto *page = named(new QWidget, "page");
+    auto *page = registerFormNamed(new QWidget, "page");
     stackedWidget->addWidget(page);
     auto *pageLayout = new QGridLayout(page);
     pageLayout->setSpacing(0);
@@ -96,18 +96,18 @@ void CRegisterForm::setupUi(QWidget *root)
     header->setFixedHeight(80);
     auto *headerLayout = new QGridLayout(header);
     headerLayout->setContentsMargins(0, 15, 0, 15);
-    labelTitle_2 = named(new QLabel(header), "labelTitle_2");
+    labelTitle_2 = registerFormNamed(new QLabel(header), "labelTitle_2");
     labelTitle_2->setFixedSize(191, 45);
     headerLayout->addItem(new QSpacerItem(187, 20, QSizePolicy::Expanding), 0, 0);
     headerLayout->addWidget(labelTitle_2, 0, 1);
     headerLayout->addItem(new QSpacerItem(187, 20, QSizePolicy::Expanding), 0, 2);
     column->addWidget(header);
 
-    scrollArea = named(new QScrollArea(content), "scrollArea");
+    scrollArea = registerFormNamed(new QScrollArea(content), "scrollArea");
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *scrolled = named(new QWidget, "scrollAreaWidgetContents_2");
+    auto *scrolled = registerFormNamed(new QWidget, "scrollAreaWidgetContents_2");
     auto *scrolledLayout = new QVBoxLayout(scrolled);
     scrolledLayout->setSpacing(0);
     scrolledLayout->setContentsMargins(0, 0, 0, 0);
@@ -123,47 +123,47 @@ void CRegisterForm::setupUi(QWidget *root)
         return KXAccountForms::caption(rows, QLatin1String(name), text, 90, fixedHeight ? 30 : 0);
     };
 
-    labelOffline = named(new QLabel(QStringLiteral("您的手机号已登记在系统中，请核对信息："), rows), "labelOffline");
+    labelOffline = registerFormNamed(new QLabel(QStringLiteral("您的手机号已登记在系统中，请核对信息："), rows), "labelOffline");
     labelOffline->setMinimumHeight(30);
     labelOffline->setStyleSheet(QStringLiteral("QLabel{color:#999999;font:14px;margin-left:10px;}"));
     fields->addWidget(labelOffline);
 
-    lineEditPhone = named(new VerifyInput(rows), "lineEditPhone");
+    lineEditPhone = registerFormNamed(new VerifyInput(rows), "lineEditPhone");
     row(fields, label_5 = caption("label_5", "手机号："), lineEditPhone);
-    lineEditVerfycode = named(new CodeInput(rows), "lineEditVerfycode");
+    lineEditVerfycode = registerFormNamed(new CodeInput(rows), "lineEditVerfycode");
     row(fields, label_6 = caption("label_6", "短信验证码："), lineEditVerfycode);
-    comboIndustry = named(new ComboBox(rows), "comboIndustry");
+    comboIndustry = registerFormNamed(new ComboBox(rows), "comboIndustry");
     comboIndustry->setMinimumSize(240, 30);
     comboIndustry->setCursor(Qt::PointingHandCursor);
     row(fields, label_13 = caption("label_13", "行业类型："), comboIndustry);
-    lineEditCompanyName = named(new VerifyInput(rows), "lineEditCompanyName");
+    lineEditCompanyName = registerFormNamed(new VerifyInput(rows), "lineEditCompanyName");
     lineEditCompanyName->setMinimumWidth(385);
     row(fields, label_4 = caption("label_4", "企业名称："), lineEditCompanyName);
-    lineEditOrganAbbr = named(new VerifyInput(rows), "lineEditOrganAbbr");
+    lineEditOrganAbbr = registerFormNamed(new VerifyInput(rows), "lineEditOrganAbbr");
     row(fields, label_8 = caption("label_8", "企业简称："), lineEditOrganAbbr);
-    lineEditCompanyName_2 = named(new VerifyInput(rows), "lineEditCompanyName_2");
+    lineEditCompanyName_2 = registerFormNamed(new VerifyInput(rows), "lineEditCompanyName_2");
     row(fields, label_10 = caption("label_10", "老板姓名："), lineEditCompanyName_2);
-    lineEditPassword = named(new PasswordInput(rows), "lineEditPassword");
+    lineEditPassword = registerFormNamed(new PasswordInput(rows), "lineEditPassword");
     row(fields, label_7 = caption("label_7", "设置密码："), lineEditPassword);
 
-    areaWidget = named(new CAreaWidget, "areaWidget");
+    areaWidget = registerFormNamed(new CAreaWidget, "areaWidget");
     areaFrame = rowFrame(rows, "areaFrame", label_11 = caption("label_11", "地址："), areaWidget);
     fields->addWidget(areaFrame);
-    textEditAddress = named(new CTextEdit, "textEditAddress");
+    textEditAddress = registerFormNamed(new CTextEdit, "textEditAddress");
     textEditAddress->setMaximumHeight(70);
     textEditAddress->setStyleSheet(QLatin1String(kInputLook));
     addressFrame = rowFrame(rows, "addressFrame", label_12 = caption("label_12", "详细地址："),
                             textEditAddress);
     fields->addWidget(addressFrame);
 
-    frameOrganRole = named(new QFrame, "frameOrganRole");
+    frameOrganRole = registerFormNamed(new QFrame, "frameOrganRole");
     frameOrganRole->setMinimumHeight(30);
     frameCompanyType = rowFrame(rows, "frameCompanyType", label_14 = caption("label_14", "企业角色：", false),
                                 frameOrganRole);
     frameCompanyType->setFixedHeight(30);
     fields->addWidget(frameCompanyType);
 
-    lineEditOrganType = named(new CLineEdit, "lineEditOrganType");
+    lineEditOrganType = registerFormNamed(new CLineEdit, "lineEditOrganType");
     lineEditOrganType->setFixedHeight(30);
     lineEditOrganType->setStyleSheet(QLatin1String(kInputLook));
     lineEditOrganType->setPlaceholderText(QStringLiteral("必填，输入企业角色"));
@@ -172,35 +172,35 @@ void CRegisterForm::setupUi(QWidget *root)
     frameOrganType->setFixedHeight(30);
     fields->addWidget(frameOrganType);
 
-    frameOffline = named(new QFrame(rows), "frameOffline");
+    frameOffline = registerFormNamed(new QFrame(rows), "frameOffline");
     auto *offline = new QVBoxLayout(frameOffline);
     offline->setContentsMargins(0, 0, 0, 0);
     const auto offlineCaption = [&](const char *name, const char *text, bool fixedHeight = true) {
         return KXAccountForms::caption(frameOffline, QLatin1String(name), text, 90, fixedHeight ? 30 : 0);
     };
-    frameRoleType = named(new QFrame(frameOffline), "frameRoleType");
+    frameRoleType = registerFormNamed(new QFrame(frameOffline), "frameRoleType");
     frameRoleType->setMinimumHeight(30);
     row(offline, labelRoleType = offlineCaption("labelRoleType", "角色类型：", false), frameRoleType);
-    labelRoleTypeExplain = named(new QLabel(frameOffline), "labelRoleTypeExplain");
+    labelRoleTypeExplain = registerFormNamed(new QLabel(frameOffline), "labelRoleTypeExplain");
     labelRoleTypeExplain->setMinimumHeight(30);
     labelRoleTypeExplain->setWordWrap(true);
     labelRoleTypeExplain->setStyleSheet(
             QStringLiteral("QLabel{color:#999999;font:14px;background:#F9FAFC;margin-left:95px;}"));
     offline->addWidget(labelRoleTypeExplain);
 
-    frameCarSerises = named(new QFrame(frameOffline), "frameCarSerises");
+    frameCarSerises = registerFormNamed(new QFrame(frameOffline), "frameCarSerises");
     auto *carGrid = new QGridLayout(frameCarSerises);
     carGrid->setSpacing(10);
     carGrid->setContentsMargins(0, 0, 0, 0);
     labelCarSerises = KXAccountForms::caption(frameCarSerises, QStringLiteral("labelCarSerises"), "主营车系：", 90, 30);
-    comboBoxFactory = named(new ComboBox(frameCarSerises), "comboBoxFactory");
-    comboBoxCarSerises = named(new ComboBox(frameCarSerises), "comboBoxCarSerises");
+    comboBoxFactory = registerFormNamed(new ComboBox(frameCarSerises), "comboBoxFactory");
+    comboBoxCarSerises = registerFormNamed(new ComboBox(frameCarSerises), "comboBoxCarSerises");
     for (ComboBox *box : {comboBoxFactory, comboBoxCarSerises}) {
         box->setEditable(true);
         box->setMinimumSize(200, 30);
         box->setCursor(Qt::PointingHandCursor);
     }
-    tableViewCarSerises = named(new CTableView(frameCarSerises), "tableViewCarSerises");
+    tableViewCarSerises = registerFormNamed(new CTableView(frameCarSerises), "tableViewCarSerises");
     tableViewCarSerises->setFixedHeight(0);
     carGrid->addWidget(labelCarSerises, 0, 0);
     carGrid->addWidget(comboBoxFactory, 0, 1);
@@ -209,10 +209,10 @@ void CRegisterForm::setupUi(QWidget *root)
     carGrid->addWidget(tableViewCarSerises, 1, 1, 1, 3);
     offline->addWidget(frameCarSerises);
 
-    frameCategory = named(new QFrame(frameOffline), "frameCategory");
+    frameCategory = registerFormNamed(new QFrame(frameOffline), "frameCategory");
     frameCategory->setMinimumHeight(30);
     row(offline, label_15 = offlineCaption("label_15", "主营品类：", false), frameCategory);
-    comboLocalCity = named(new ComboBox(frameOffline), "comboLocalCity");
+    comboLocalCity = registerFormNamed(new ComboBox(frameOffline), "comboLocalCity");
     comboLocalCity->setMinimumSize(240, 30);
     comboLocalCity->setCursor(Qt::PointingHandCursor);
     row(offline, label_17 = offlineCaption("label_17", "所属汽配城：", false), comboLocalCity);
@@ -227,7 +227,7 @@ void CRegisterForm::setupUi(QWidget *root)
     imgWidget01->setObjectName(QStringLiteral("imgWidget01"));
     imgWidget02->setObjectName(QStringLiteral("imgWidget02"));
     imgWidget03->setObjectName(QStringLiteral("imgWidget03"));
-    pushButtonAddImg = named(new QPushButton(QStringLiteral("新增"), frameOffline), "pushButtonAddImg");
+    pushButtonAddImg = registerFormNamed(new QPushButton(QStringLiteral("新增"), frameOffline), "pushButtonAddImg");
     pushButtonAddImg->setFixedSize(80, 30);
     pushButtonAddImg->setFocusPolicy(Qt::NoFocus);
     pushButtonAddImg->setStyleSheet(QStringLiteral("QPushButton{font:14px;color:#000000;border:1px solid #4cb2fb;"
@@ -239,16 +239,16 @@ void CRegisterForm::setupUi(QWidget *root)
     offline->addItem(new QSpacerItem(20, 13));
     fields->addWidget(frameOffline);
 
-    lineEditInvitecode = named(new VerifyInput(rows), "lineEditInvitecode");
+    lineEditInvitecode = registerFormNamed(new VerifyInput(rows), "lineEditInvitecode");
     row(fields, label_9 = caption("label_9", "邀请码："), lineEditInvitecode);
     fields->addStretch();
 
     QFrame *agreement = KXAccountForms::whiteFrame(content, "frameAgreement");
     auto *agreementRow = new QHBoxLayout(agreement);
     agreementRow->setSpacing(5);
-    checkBoxAgree = named(new QCheckBox(QStringLiteral("我同意"), agreement), "checkBoxAgree");
+    checkBoxAgree = registerFormNamed(new QCheckBox(QStringLiteral("我同意"), agreement), "checkBoxAgree");
     checkBoxAgree->setCursor(Qt::PointingHandCursor);
-    pushButtonRegisterProtocol = named(new QPushButton(QStringLiteral("《用户协议》"), agreement),
+    pushButtonRegisterProtocol = registerFormNamed(new QPushButton(QStringLiteral("《用户协议》"), agreement),
                                        "pushButtonRegisterProtocol");
     pushButtonRegisterProtocol->setCursor(Qt::PointingHandCursor);
     pushButtonRegisterProtocol->setStyleSheet(QStringLiteral(
@@ -279,7 +279,7 @@ void CRegisterForm::setupUi(QWidget *root)
     serviceGrid->setVerticalSpacing(10);
     serviceGrid->setContentsMargins(0, 0, 0, 15);
     const auto small = [&](const char *name, const QString &text, Qt::Alignment alignment) {
-        auto *label = named(new QLabel(text, service), name);
+        auto *label = registerFormNamed(new QLabel(text, service), name);
         label->setWordWrap(true);
         label->setAlignment(alignment);
         label->setStyleSheet(QStringLiteral("QLabel{font:12px;color:#999999;}"));

@@ -52,7 +52,7 @@ void showAgreementPage(QWidget *window, const QString &title, const QString &fil
     dialog->show();
 }
 
-const char kSeqKey[] = "seq";
+const char kRegisteraccountWndSeqKey[] = "seq";
 const char kInviteKey[] = "invite";
 
 const char kCompleterStyle[] =
@@ -63,7 +63,7 @@ const char kCompleterStyle[] =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}";
 
-QString pickPicture(QWidget *parent, const QString &caption)
+QString registeraccountWndPickPicture(QWidget *parent, const QString &caption)
 {
     return QFileDialog::getOpenFileName(parent, caption, QString(), QStringLiteral("图片(*.BMP *.JPG *.PNG *.JPEG)"));
 }
@@ -72,7 +72,7 @@ QString pickPicture(QWidget *parent, const QString &caption)
 
 CRegisteraccountWnd::CRegisteraccountWnd(QWidget *parent, int resendTickMs)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent), m_verId(QStringLiteral("0")),
-      m_agreementViewer(showAgreementPage), m_filePicker(pickPicture)
+      m_agreementViewer(showAgreementPage), m_filePicker(registeraccountWndPickPicture)
 {
     ui.setupUi(getParent());
     connect(ui.pushButtonRegister, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonRegister_clicked);
@@ -254,7 +254,7 @@ void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
                 auto *response = new ApiResponse<OfflineOrganBody>;
                 response->getUserMap().insert(QStringLiteral("phone"), phone);
                 response->getUserMap().insert(QStringLiteral("organName"), organName);
-                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
                 // The invitation travels in the reply; only the window's
                 // slot writes the window's members.
                 ApiResponse<InviteInfo> invite;
@@ -273,7 +273,7 @@ void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId
     BackgroundWorker::instance()->startWithSlot(
             [provinceId, cityId, areaId, seq] {
                 auto *response = new ApiResponse<LocationCityBody>;
-                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
                 ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, response);
                 return response;
             },
@@ -297,7 +297,7 @@ void CRegisteraccountWnd::loadSeries(QString makeId)
     BackgroundWorker::instance()->startWithSlot(
             [makeId, seq] {
                 auto *response = new ApiResponse<SeriesListBody>;
-                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
+                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
                 ApiService::instance()->getSeries(makeId, response);
                 return response;
             },
@@ -460,7 +460,7 @@ void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
     std::unique_ptr<ApiResponse<OfflineOrganBody>> response(static_cast<ApiResponse<OfflineOrganBody> *>(result));
     const QVariantMap &asked = response->getUserMap();
     // A later lookup is under way or answered: this reply would undo it.
-    if (asked.value(QLatin1String(kSeqKey)).toInt() != m_lookupSeq)
+    if (asked.value(QLatin1String(kRegisteraccountWndSeqKey)).toInt() != m_lookupSeq)
         return;
     if (asked.contains(QLatin1String(kInviteKey)))
         m_inviteInfo.loadMap(asked.value(QLatin1String(kInviteKey)).toMap());

@@ -19,7 +19,7 @@
 namespace {
 
 template<typename Body>
-std::unique_ptr<ApiResponse<Body>> take(void *result)
+std::unique_ptr<ApiResponse<Body>> registeraccountWndChoicesTake(void *result)
 {
     return std::unique_ptr<ApiResponse<Body>>(static_cast<ApiResponse<Body> *>(result));
 }
@@ -33,7 +33,7 @@ bool isLatest(const QVariantMap &asked, int latest)
 
 void CRegisteraccountWnd::on_apiGetIndustryList_finished(void *result)
 {
-    auto response = take<IndExtBody>(result);
+    auto response = registeraccountWndChoicesTake<IndExtBody>(result);
     if (!response->isSuccess())
         return;
     m_industries = response->getBody().list;
@@ -66,7 +66,7 @@ void CRegisteraccountWnd::onIndustryChange(int index)
 
 void CRegisteraccountWnd::on_apiGetCompanyType_finished(void *result)
 {
-    auto response = take<IndustryBody>(result);
+    auto response = registeraccountWndChoicesTake<IndustryBody>(result);
     if (!response->isSuccess())
         return;
     qDeleteAll(m_organRoleGroup->buttons());
@@ -127,7 +127,7 @@ void CRegisteraccountWnd::OnUpdateLocalCity()
 
 void CRegisteraccountWnd::on_apiGetLocationCity_finished(void *result)
 {
-    auto response = take<LocationCityBody>(result);
+    auto response = registeraccountWndChoicesTake<LocationCityBody>(result);
     // Markets of an area the user has left would be saved with the new area.
     if (!isLatest(response->getUserMap(), m_marketSeq) || !response->isSuccess())
         return;
@@ -137,7 +137,7 @@ void CRegisteraccountWnd::on_apiGetLocationCity_finished(void *result)
 
 void CRegisteraccountWnd::on_apiGetFactory_finished(void *result)
 {
-    auto response = take<MakersBody>(result);
+    auto response = registeraccountWndChoicesTake<MakersBody>(result);
     if (!response->isSuccess()) {
         CKXMessageBox::warning(this, QStringLiteral("提示"),
                                QStringLiteral("获取品牌信息失败原因：%1").arg(response->getReturnMsg()),
@@ -184,7 +184,7 @@ void CRegisteraccountWnd::OnFactoryChange(int index)
 
 void CRegisteraccountWnd::on_apiGetCarSeries_finished(void *result)
 {
-    auto response = take<SeriesListBody>(result);
+    auto response = registeraccountWndChoicesTake<SeriesListBody>(result);
     // The series of a maker chosen before the current one is dropped.
     if (!isLatest(response->getUserMap(), m_seriesSeq))
         return;

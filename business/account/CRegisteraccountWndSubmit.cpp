@@ -29,7 +29,7 @@
 namespace {
 
 const char kSaveTitle[] = "帐号注册";
-constexpr uint kTransferDone = 200;
+constexpr uint kRegisteraccountWndSubmitTransferDone = 200;
 
 } // namespace
 
@@ -259,7 +259,7 @@ void CRegisteraccountWnd::On_UploadedImage_finished(const KXFileInfo &file, uint
         return;
     ui.pushButtonAddImg->setText(QStringLiteral("新增"));
     ui.pushButtonAddImg->setEnabled(true);
-    if (ret != kTransferDone) {
+    if (ret != kRegisteraccountWndSubmitTransferDone) {
         // The photo is not in the store: forget it and let the user retry.
         m_photoPaths.removeAll(file.m_localPath);
         ui.pushButtonAddImg->setVisible(m_photoPaths.size() < 3);
@@ -283,7 +283,7 @@ void CRegisteraccountWnd::On_UploadedImage_finished(const KXFileInfo &file, uint
 
 void CRegisteraccountWnd::On_DownloadedImage_finished(const KXFileInfo &file, uint ret)
 {
-    if (ret == kTransferDone && m_photoPaths.contains(file.m_localPath))
+    if (ret == kRegisteraccountWndSubmitTransferDone && m_photoPaths.contains(file.m_localPath))
         showShopPhotos();
 }
 

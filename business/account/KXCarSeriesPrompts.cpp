@@ -5,7 +5,7 @@
 
 namespace {
 
-void warn(QWidget *parent, const char *title, const char *text)
+void carSeriesPromptsWarn(QWidget *parent, const char *title, const char *text)
 {
     CKXMessageBox::warning(parent, QString::fromUtf8(title), QString::fromUtf8(text), CKXMessageBox::Ok,
                            CKXMessageBox::NoButton, true);
@@ -21,13 +21,13 @@ bool KXCarSeriesPrompts::add(QWidget *parent, KXCarSeriesChoice &choice, const Q
     case KXCarSeriesChoice::Outcome::Added:
         return true;
     case KXCarSeriesChoice::Outcome::AllAlreadyChosen:
-        warn(parent, "企业信息", "您已选择了该厂商的全车系，请重新选择！");
+        carSeriesPromptsWarn(parent, "企业信息", "您已选择了该厂商的全车系，请重新选择！");
         return false;
     case KXCarSeriesChoice::Outcome::CoveredByAll:
-        warn(parent, "企业信息", "您已选择了全车系，包含当前选择的车系！");
+        carSeriesPromptsWarn(parent, "企业信息", "您已选择了全车系，包含当前选择的车系！");
         return false;
     case KXCarSeriesChoice::Outcome::Duplicate:
-        warn(parent, "企业", "您已经添加了该车系！");
+        carSeriesPromptsWarn(parent, "企业", "您已经添加了该车系！");
         return false;
     case KXCarSeriesChoice::Outcome::ConfirmReplace:
         if (CKXMessageBox::question(parent, QStringLiteral("企业信息"),

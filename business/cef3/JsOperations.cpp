@@ -36,7 +36,7 @@ bool onGuiThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-void showBox(QWidget *parent, const QString &title, const QString &text)
+void jsOperationsShowBox(QWidget *parent, const QString &title, const QString &text)
 {
     CKXMessageBox::information(parent, title, text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
 }
@@ -279,7 +279,7 @@ void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, boo
 void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const QString &text)
 {
     if (onGuiThread()) {
-        showBox(parent, title, text);
+        jsOperationsShowBox(parent, title, text);
         return;
     }
     if (!QCoreApplication::instance())
@@ -291,7 +291,7 @@ void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const
                 if (guard)
                     guard->showInfoDialog(title, text);
                 else
-                    showBox(nullptr, title, text);
+                    jsOperationsShowBox(nullptr, title, text);
             },
             Qt::QueuedConnection);
 }

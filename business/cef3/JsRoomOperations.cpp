@@ -30,7 +30,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRoomOperations, "kx.business.cef3")
 
-const QString kErrorTitle = QStringLiteral("错误提示");
+const QString kJsRoomOperationsErrorTitle = QStringLiteral("错误提示");
 const QString kBusiness = QStringLiteral("business");
 
 QMutex g_waitsMutex;
@@ -69,7 +69,7 @@ QString roomOf(JsOperations &table, const QVariantMap &params, KXBrowserFrame *p
 {
     const QString roomId = params.value(QStringLiteral("roomId")).toString();
     if (roomId.isEmpty()) {
-        table.showError(parent, kErrorTitle, missingText);
+        table.showError(parent, kJsRoomOperationsErrorTitle, missingText);
         return QString();
     }
     return roomAddress(roomId);
@@ -80,7 +80,7 @@ bool hasRoomKind(JsOperations &table, const QString &address)
 {
     if (ChatSession::busiTypeOf(address) != SessionPlain)
         return true;
-    table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
+    table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 创建会话参数roomId:%1不合理").arg(address));
     return false;
 }
 
@@ -247,7 +247,7 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
         user = userByDbId(ref.dbId);
         if (!user) {
             qCWarning(lcRoomOperations).noquote() << "加入聊天室失败: 不合理的参数uid " << ref.dbId;
-            table.showError(browser, kErrorTitle, QStringLiteral("加入聊天室获取失败: 不合理的参数uid %1").arg(ref.dbId));
+            table.showError(browser, kJsRoomOperationsErrorTitle, QStringLiteral("加入聊天室获取失败: 不合理的参数uid %1").arg(ref.dbId));
             return;
         }
         userMember = memberId(user->getID(), ref);
@@ -257,7 +257,7 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
         const QString id = entry.toString();
         if (!userById(id)) {
             qCWarning(lcRoomOperations).noquote() << "加入聊天室失败: 不合理的参数buid " << id;
-            table.showError(browser, kErrorTitle, QStringLiteral("加入聊天室失败: 不合理的参数buid ") + id);
+            table.showError(browser, kJsRoomOperationsErrorTitle, QStringLiteral("加入聊天室失败: 不合理的参数buid ") + id);
             return;
         }
         members << id;
@@ -325,7 +325,7 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
     const UserRef ref = parseUserRef(params.value(QStringLiteral("targetUID")).toString());
     KXUser *user = ref.dbId > 0 ? userByDbId(ref.dbId) : nullptr;
     if (!user) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 创建会话缺少参数targetUID"));
+        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 创建会话缺少参数targetUID"));
         return;
     }
     const QString target = memberId(user->getID(), ref);
@@ -390,7 +390,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     if (address.isEmpty())
         return;
     if (!ChatSession::getSession(address)) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息失败，会话%1不存在").arg(address));
+        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 发送消息失败，会话%1不存在").arg(address));
         return;
     }
     const QVariant msg = params.value(QStringLiteral("msg"));
@@ -398,7 +398,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     if (body.isEmpty() && (msg.type() == QVariant::Map || msg.type() == QVariant::List))
         body = QString::fromUtf8(QJsonDocument::fromVariant(msg).toJson(QJsonDocument::Compact));
     if (body.isEmpty()) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息缺少参数msg"));
+        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 发送消息缺少参数msg"));
         return;
     }
     // The sender is always the own account: a page that names anybody else
@@ -406,7 +406,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     const QString own = ownId();
     const QString senderId = params.value(QStringLiteral("senderId")).toString();
     if (!senderId.isEmpty() && senderId != own) {
-        table.showError(nullptr, kErrorTitle, QStringLiteral("php 发送消息参数senderId不合理"));
+        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 发送消息参数senderId不合理"));
         return;
     }
 

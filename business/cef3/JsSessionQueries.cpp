@@ -24,15 +24,15 @@
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("错误提示");
+const QString kJsSessionQueriesErrorTitle = QStringLiteral("错误提示");
 constexpr int kEveryCode = 6;
 
-void showBox(const QString &text)
+void jsSessionQueriesShowBox(const QString &text)
 {
-    CKXMessageBox::information(nullptr, kErrorTitle, text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+    CKXMessageBox::information(nullptr, kJsSessionQueriesErrorTitle, text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
 }
 
-QString roomAddress(const QString &roomId)
+QString jsSessionQueriesRoomAddress(const QString &roomId)
 {
     return KXUtils::getRoomJid(roomId, KXConfiger::instance()->getMucDomain());
 }
@@ -124,12 +124,12 @@ void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap
 {
     const QString roomId = params.value(QStringLiteral("roomId")).toString();
     if (roomId.isEmpty()) {
-        showBox(QStringLiteral("获取聊天室成员缺少参数roomId"));
+        jsSessionQueriesShowBox(QStringLiteral("获取聊天室成员缺少参数roomId"));
         return;
     }
-    ChatSession *session = ChatSession::getSession(roomAddress(roomId));
+    ChatSession *session = ChatSession::getSession(jsSessionQueriesRoomAddress(roomId));
     if (!session) {
-        showBox(QStringLiteral("获取聊天室成员失败，无聊天室roomId"));
+        jsSessionQueriesShowBox(QStringLiteral("获取聊天室成员失败，无聊天室roomId"));
         return;
     }
     QVariantList entries;
@@ -161,12 +161,12 @@ void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params
 {
     const QString roomId = params.value(QStringLiteral("roomId")).toString();
     if (roomId.isEmpty()) {
-        showBox(QStringLiteral("php 查看聊天记录缺少参数roomId"));
+        jsSessionQueriesShowBox(QStringLiteral("php 查看聊天记录缺少参数roomId"));
         return;
     }
     const QString date = params.value(QStringLiteral("date")).toString();
     const QDate day = date.isEmpty() ? QDate::currentDate() : QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    showHistoryRecord(roomAddress(roomId), day, params.value(QStringLiteral("title")).toString());
+    showHistoryRecord(jsSessionQueriesRoomAddress(roomId), day, params.value(QStringLiteral("title")).toString());
 }
 
 void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
@@ -181,5 +181,5 @@ void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap 
 
 void JsSessionQueries::openSingleSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
 {
-    showBox(QStringLiteral("openSingleSession接口已失效！"));
+    jsSessionQueriesShowBox(QStringLiteral("openSingleSession接口已失效！"));
 }

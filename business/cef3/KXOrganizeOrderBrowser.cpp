@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kBusiness = QStringLiteral("business");
+const QString kOrderPageBusiness = QStringLiteral("business");
 
 QString encoded(const QString &value)
 {
@@ -33,11 +33,11 @@ QString KXOrganizeOrderBrowser::orderAddress(const QString &type, const QString 
     // Values are percent-encoded: a name with "&" or "#" stays one value, and
     // the access token travels intact.
     const QString query = QStringLiteral("?channel=PC&appCode=APP")
-        + QStringLiteral("&userId=") + encoded(me->getExtendParam(QStringLiteral("userId"), kBusiness).toString())
+        + QStringLiteral("&userId=") + encoded(me->getExtendParam(QStringLiteral("userId"), kOrderPageBusiness).toString())
         + QStringLiteral("&userName=") + encoded(me->getName()) + QStringLiteral("&userbuid=") + encoded(me->getID())
         + QStringLiteral("&organId=") + encoded(me->getOrgId()) + QStringLiteral("&organName=")
         + encoded(me->getOrgName()) + QStringLiteral("&accessToken=")
-        + encoded(me->getExtendParam(QStringLiteral("accessToken"), kBusiness).toString())
+        + encoded(me->getExtendParam(QStringLiteral("accessToken"), kOrderPageBusiness).toString())
         + QStringLiteral("&isDialog=1");
     return KXPageAddress::base() + KXPageAddress::localPrefix(QStringLiteral("wyx.html#"))
         + QStringLiteral("/account/view/orderdetail") + query + QStringLiteral("&orderuniqsn=") + encoded(orderuniqsn)

@@ -15,7 +15,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPages, "kx.business.cef3")
 
-const QString kBusiness = QStringLiteral("business");
+const QString kWebDlgBusiness = QStringLiteral("business");
 
 // Restores the data context's user and token unless dismissed: the page's
 // values count only once the login with them has succeeded.
@@ -77,12 +77,12 @@ bool KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
     DataContext::setLoginResp(body);
 
     if (KXUser *me = m_context ? m_context->GetMySelf() : nullptr) {
-        me->setExtendParam(QStringLiteral("imToken"), body.imToken, kBusiness);
-        me->setExtendParam(QStringLiteral("organizeAvatar"), body.organ.logoPath, kBusiness);
-        me->setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kBusiness);
-        me->setExtendParam(QStringLiteral("organPerfect"), body.organ.isPerfect, kBusiness);
-        me->setExtendParam(QStringLiteral("organType"), body.organ.organTypes, kBusiness);
-        me->setExtendParam(QStringLiteral("organCertificate"), body.organ.isCertified, kBusiness);
+        me->setExtendParam(QStringLiteral("imToken"), body.imToken, kWebDlgBusiness);
+        me->setExtendParam(QStringLiteral("organizeAvatar"), body.organ.logoPath, kWebDlgBusiness);
+        me->setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kWebDlgBusiness);
+        me->setExtendParam(QStringLiteral("organPerfect"), body.organ.isPerfect, kWebDlgBusiness);
+        me->setExtendParam(QStringLiteral("organType"), body.organ.organTypes, kWebDlgBusiness);
+        me->setExtendParam(QStringLiteral("organCertificate"), body.organ.isCertified, kWebDlgBusiness);
     }
     return true;
 }

@@ -15,7 +15,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlayer, "kx.business.cef3")
 
-PlayerBrowser *g_instance = nullptr;
+PlayerBrowser *g_playerBrowserInstance = nullptr;
 
 constexpr int kEventSliceMs = 100;
 
@@ -43,14 +43,14 @@ function onEnd() { report('onEnd'); }
 
 PlayerBrowser *PlayerBrowser::createInstance(QWidget *parent)
 {
-    if (!g_instance)
-        g_instance = new PlayerBrowser(parent);
-    return g_instance;
+    if (!g_playerBrowserInstance)
+        g_playerBrowserInstance = new PlayerBrowser(parent);
+    return g_playerBrowserInstance;
 }
 
 PlayerBrowser *PlayerBrowser::instance()
 {
-    return g_instance;
+    return g_playerBrowserInstance;
 }
 
 QString PlayerBrowser::pagePath()
@@ -72,8 +72,8 @@ PlayerBrowser::PlayerBrowser(QWidget *parent) : KXBrowserFrame(parent)
 
 PlayerBrowser::~PlayerBrowser()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_playerBrowserInstance == this)
+        g_playerBrowserInstance = nullptr;
 }
 
 void PlayerBrowser::doReload()

@@ -80,7 +80,11 @@ CChatListBase::CChatListBase(QWidget *parent)
                                                  RegisterDownloadFinished);
 }
 
-CChatListBase::~CChatListBase() = default;
+CChatListBase::~CChatListBase()
+{
+    // The list empties its model as it goes, after this object's members.
+    disconnect(m_list->model(), nullptr, this, nullptr);
+}
 
 void CChatListBase::setupForm()
 {
@@ -121,6 +125,9 @@ void CChatListBase::setupForm()
     m_mainLayout->addWidget(searchBox);
 
     m_list = new CKXList(m_frameMain);
+    connect(m_list->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
+    connect(m_list->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rowIndex.clear(); });
     m_list->setObjectName(QStringLiteral("listWidgetInq"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -132,12 +139,32 @@ void CChatListBase::setupForm()
 
 CKXListItem *CChatListBase::findSessionItem(const QString &sessionId) const
 {
+    // A row in the index is alive: rows leave it before they leave the list.
+    if (CKXListItem *known = m_rowIndex.value(sessionId)) {
+        if (known->getSessionID() == sessionId)
+            return known;
+        m_rowIndex.remove(sessionId);
+    }
     for (int row = 0; row < m_list->count(); ++row) {
         auto *item = dynamic_cast<CKXListItem *>(m_list->item(row));
-        if (item && item->getSessionID() == sessionId)
+        if (item && item->getSessionID() == sessionId) {
+            m_rowIndex.insert(sessionId, item);
             return item;
+        }
     }
     return nullptr;
+}
+
+void CChatListBase::forgetRows(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        auto *item = dynamic_cast<CKXListItem *>(m_list->item(row));
+        if (!item)
+            continue;
+        auto found = m_rowIndex.find(item->getSessionID());
+        if (found != m_rowIndex.end() && found.value() == item)
+            m_rowIndex.erase(found);
+    }
 }
 
 CKXListItem *CChatListBase::getSessionItem(const QString &sessionId) const

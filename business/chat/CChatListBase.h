@@ -4,6 +4,7 @@
 #include "platform/core/KXFileInfo.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 
 class ChatSession;
@@ -84,10 +85,14 @@ protected:
 
 private:
     void setupForm();
+    void forgetRows(int first, int last);
     void setItemStick(bool stick);
 
     QFrame *m_frameMain = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     CLineEditSearch *m_searchEdit = nullptr;
     CKXList *m_list = nullptr;
+    // Session id to its row, filled by lookups and emptied of rows as they
+    // leave the list, so finding a conversation's row does not walk the list.
+    mutable QHash<QString, CKXListItem *> m_rowIndex;
 };

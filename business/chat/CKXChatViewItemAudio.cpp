@@ -13,7 +13,7 @@ constexpr int kTickMs = 500;
 constexpr int kFrames = 3;
 constexpr int kRestFrame = 2;
 constexpr int kDurationWidth = 45;
-constexpr int kLineHeight = 20;
+constexpr int kAudioLineHeight = 20;
 
 } // namespace
 
@@ -108,12 +108,12 @@ void CKXChatViewItemAudio::paintContent(QPainter *painter, const QStyleOptionGra
         iconName = isMine() ? QStringLiteral(":/trv/Resources/trv/AudioONLeftSelf")
                             : QStringLiteral(":/trv/Resources/trv/AudioONLeft");
         iconX = inner.left();
-        painter->drawText(QRectF(inner.left() + 16, inner.top(), kDurationWidth, kLineHeight),
+        painter->drawText(QRectF(inner.left() + 16, inner.top(), kDurationWidth, kAudioLineHeight),
                           Qt::AlignRight | Qt::AlignVCenter, duration);
     } else {
         iconName = QStringLiteral(":/trv/Resources/trv/AudioONRight");
         iconX = inner.left() + kDurationWidth;
-        painter->drawText(QRectF(inner.left(), inner.top(), kDurationWidth, kLineHeight),
+        painter->drawText(QRectF(inner.left(), inner.top(), kDurationWidth, kAudioLineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, duration);
     }
     if (state != 0) {
@@ -126,7 +126,7 @@ void CKXChatViewItemAudio::paintContent(QPainter *painter, const QStyleOptionGra
         }
         const QImage icon(QStringLiteral("%1%2.png").arg(iconName).arg(m_frame));
         if (!icon.isNull())
-            painter->drawImage(QPointF(iconX, inner.top() + (kLineHeight - icon.height()) / 2.0), icon);
+            painter->drawImage(QPointF(iconX, inner.top() + (kAudioLineHeight - icon.height()) / 2.0), icon);
     }
     painter->restore();
     addArea(ChatItem::AudioPlayEvent, inner);

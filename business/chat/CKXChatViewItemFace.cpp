@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kStickerSide = 120;
-constexpr unsigned kTextType = 2;
+constexpr unsigned kKXChatViewItemFaceTextType = 2;
 
 } // namespace
 
@@ -26,7 +26,7 @@ CKXChatViewItemFace::CKXChatViewItemFace(KXMessage *message, IChatViewTalkItemDa
     const QString text = static_cast<TextMessage *>(message)->text();
     // A text message keeps its code: the picture is found here, so what is
     // stored and forwarded is still the text the sender wrote.
-    if (message->getType() == kTextType || isStickerText(text))
+    if (message->getType() == kKXChatViewItemFaceTextType || isStickerText(text))
         m_path = stickerPath(text);
     else
         m_path = message->getBody();

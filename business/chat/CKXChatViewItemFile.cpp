@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kNameRoom = 224;
-constexpr int kLineHeight = 23;
+constexpr int kFileLineHeight = 23;
 
 bool showsProgress(int state)
 {
@@ -89,9 +89,9 @@ void CKXChatViewItemFile::paintContent(QPainter *painter, const QStyleOptionGrap
     painter->drawImage(QRectF(x + 6, y + 6, iw, ih), m_icon);
     painter->setPen(m_pChatView->getFileTextColor());
     painter->setFont(m_pChatView->getFileFont());
-    const QRectF nameRect(x + 6 + iw + 10, y + 6, w - iw - 10, kLineHeight);
+    const QRectF nameRect(x + 6 + iw + 10, y + 6, w - iw - 10, kFileLineHeight);
     painter->drawText(nameRect, flags, m_name);
-    painter->drawText(nameRect.translated(0, kLineHeight), flags, m_sizeText);
+    painter->drawText(nameRect.translated(0, kFileLineHeight), flags, m_sizeText);
 
     const double footer = y + 58;
     const auto *file = static_cast<const FileMessage *>(m_message);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kIconSide = 34;
+constexpr int kKXChatViewItemQuoteIconSide = 34;
 
 } // namespace
 
@@ -19,7 +19,7 @@ CKXChatViewItemQuote::CKXChatViewItemQuote(KXMessage *message, IChatViewTalkItem
 {
     m_itemType = ChatItem::QuoteItem;
     m_icon = loadIcon(QStringLiteral(":/Resources/msgpage/msgIcon/报价单.png"))
-                 .scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                 .scaled(kKXChatViewItemQuoteIconSide, kKXChatViewItemQuoteIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!message)
         return;
     auto *chat = static_cast<ChatMessage *>(message);
@@ -47,7 +47,7 @@ void CKXChatViewItemQuote::paintContent(QPainter *painter, const QStyleOptionGra
     const double y = m_contentRect.y();
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter->save();
-    painter->drawImage(QPointF(x0, y + 6 + (46 - kIconSide) / 2), m_icon);
+    painter->drawImage(QPointF(x0, y + 6 + (46 - kKXChatViewItemQuoteIconSide) / 2), m_icon);
     const QRectF titleRect(x0 + 38, y + 6, 190, 23);
     painter->setFont(m_pChatView->getMotFont14());
     painter->setPen(m_pChatView->getMotInquiryTitleColor());

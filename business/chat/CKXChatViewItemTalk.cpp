@@ -20,7 +20,7 @@ namespace {
 constexpr int kSendingIntervalMs = 500;
 constexpr int kFailureTimeoutMs = 10000;
 constexpr int kSendingFrames = 3;
-constexpr int kAvatarSide = 36;
+constexpr int kKXChatViewItemTalkAvatarSide = 36;
 constexpr int kSelectionShift = 30;
 constexpr int kReadStateHeight = 22;
 constexpr int kStatusIconSide = 18;
@@ -36,7 +36,7 @@ const QImage &avatarMask()
     static const QImage mask = [] {
         QImage image(QStringLiteral(":Resources/default_avater.png"));
         if (!image.isNull())
-            image = image.scaled(kAvatarSide, kAvatarSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image = image.scaled(kKXChatViewItemTalkAvatarSide, kKXChatViewItemTalkAvatarSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return image;
     }();
     return mask;
@@ -233,7 +233,7 @@ void CKXChatViewItemTalk::layoutChat(double x, double y, double width, double he
         const int right = int(x + viewWidth);
         const int pointer = right - 56;
         setRect(right - width, y, width, height);
-        m_avatarRect = QRectF(right - 46, y + 5, kAvatarSide, kAvatarSide);
+        m_avatarRect = QRectF(right - 46, y + 5, kKXChatViewItemTalkAvatarSide, kKXChatViewItemTalkAvatarSide);
         m_titleRect = QRectF(pointer - 250, y + 5, 250, 20);
         m_contentRect = QRectF(pointer - c.width(), top, c.width(), c.height());
         m_statusRect = QRectF(pointer - c.width() - 24, top, kStatusIconSide, c.height());
@@ -246,7 +246,7 @@ void CKXChatViewItemTalk::layoutChat(double x, double y, double width, double he
         setRect(x, y, width, height);
     else
         setRect(x, y, viewWidth, height);
-    m_avatarRect = QRectF(x + 10, y + 5, kAvatarSide, kAvatarSide);
+    m_avatarRect = QRectF(x + 10, y + 5, kKXChatViewItemTalkAvatarSide, kKXChatViewItemTalkAvatarSide);
     m_titleRect = QRectF(x + 56, y + 5, 250, 20);
     m_contentRect = QRectF(x + 56, top, c.width(), c.height());
     m_statusRect = QRectF(x + 56 + c.width() + 6, top, kStatusIconSide, c.height());

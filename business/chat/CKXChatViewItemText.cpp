@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMinLineHeight = 20;
+constexpr int kKXChatViewItemTextMinLineHeight = 20;
 
 } // namespace
 
@@ -18,7 +18,7 @@ CKXChatViewItemText::CKXChatViewItemText(KXMessage *message, IChatViewTalkItemDa
     : CKXChatViewItemTalk(message, data, parent)
     , m_selectStart(-1)
     , m_selectEnd(-1)
-    , m_lineHeight(kMinLineHeight)
+    , m_lineHeight(kKXChatViewItemTextMinLineHeight)
     , m_selecting(false)
 {
     m_itemType = ChatItem::TextItem;
@@ -36,7 +36,7 @@ QSize CKXChatViewItemText::measureContent(int maxWidth)
     const QSize size = getTextMeasureSize(maxWidth, m_displayText);
     m_displayText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QFont font = m_pChatView ? m_pChatView->getTextFont() : QFont();
-    m_lineHeight = qMax(QFontMetrics(font).height(), kMinLineHeight);
+    m_lineHeight = qMax(QFontMetrics(font).height(), kKXChatViewItemTextMinLineHeight);
     return size;
 }
 

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr unsigned kImageType = 5;
-constexpr unsigned kTextType = 2;
+constexpr unsigned kTRVGraphicsViewImageType = 5;
+constexpr unsigned kTRVGraphicsViewTextType = 2;
 constexpr int kUploadDone = 200;
 constexpr int kSecondsDigits = 10;
 
-const char *const kMenuStyle =
+const char *const kTRVGraphicsViewMenuStyle =
     "QMenu{background-color:white; border:1px solid #D3DCE6; padding:0px 0px;}"
     "QMenu::item{background-color:transparent; height:30px; padding:0px 30px;}"
     "QMenu::item:selected{background-color:#2dabf9;}";
@@ -180,7 +180,7 @@ void CTRVGraphicsView::addMessageItem(KXMessage *message, int position)
 {
     if (!message || m_shownItems.contains(message->getID()))
         return;
-    if (message->getType() == kImageType)
+    if (message->getType() == kTRVGraphicsViewImageType)
         loadImageThumb(message);
     CKXChatViewItem *item = createChatViewItem(message);
     if (!item)
@@ -270,7 +270,7 @@ void CTRVGraphicsView::searchMessages(QString keyword, int *count)
 {
     int added = 0;
     for (KXMessage *message : sortedMessages()) {
-        if (message->getType() != kTextType)
+        if (message->getType() != kTRVGraphicsViewTextType)
             continue;
         if (static_cast<TextMessage *>(message)->text().contains(keyword, Qt::CaseSensitive)) {
             addMessageItem(message, 0);
@@ -374,7 +374,7 @@ void CTRVGraphicsView::on_customContextMenuRequested(const QPoint &pos)
     m_pContextItem = item;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QLatin1String(kMenuStyle));
+    menu->setStyleSheet(QLatin1String(kTRVGraphicsViewMenuStyle));
     for (const MenuEntry &entry : kind->entries)
         menu->addAction(QString::fromUtf8(entry.text), this, entry.slot);
     menu->exec(mapToGlobal(pos));

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint kUploadDone = 200;
+constexpr uint kChatPendingUploadsUploadDone = 200;
 
 } // namespace
 
@@ -43,7 +43,7 @@ bool ChatPendingUploads::contains(const QString &messageId) const
 
 void ChatPendingUploads::onUploadFinished(const KXFileInfo &file, uint ret)
 {
-    if (ret != kUploadDone)
+    if (ret != kChatPendingUploadsUploadDone)
         return;
     const auto entry = m_pending.constFind(file.m_msgId);
     if (entry == m_pending.constEnd())

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kBusiness = QStringLiteral("business");
+const QString kSessionBusiness = QStringLiteral("business");
 
-IContextService *context()
+IContextService *chatSessionContext()
 {
     return KXPlatform::instance()->getContextService();
 }
@@ -38,7 +38,7 @@ const PrefixKind kPrefixes[] = {
 quint32 createTimeOf(KXMessage *message)
 {
     // The parameter's full name, made once: the sort reads it for every message.
-    static const QString noticeMapKey = kBusiness + QStringLiteral("_msg_map");
+    static const QString noticeMapKey = kSessionBusiness + QStringLiteral("_msg_map");
     const QVariant notice = message->getExtendParam(noticeMapKey, QString());
     // Only notices carry the map; parsing an empty text still costs a time
     // zone look-up, which for a chat message is all the sort would pay for.
@@ -71,20 +71,20 @@ ChatSession &ChatSession::operator=(const ChatSession &other)
 #define KX_TEXT_PARAM(getter, setter, key)                                               \
     const QString ChatSession::getter() const                                            \
     {                                                                                    \
-        return getExtendParam(QStringLiteral(key), kBusiness).toString();                \
+        return getExtendParam(QStringLiteral(key), kSessionBusiness).toString();                \
     }                                                                                    \
     void ChatSession::setter(const QString &value)                                       \
     {                                                                                    \
-        setExtendParam(QStringLiteral(key), value, kBusiness);                           \
+        setExtendParam(QStringLiteral(key), value, kSessionBusiness);                           \
     }
 #define KX_BOOL_PARAM(getter, setter, key)                                               \
     bool ChatSession::getter() const                                               \
     {                                                                                    \
-        return getExtendParam(QStringLiteral(key), kBusiness).toBool();                  \
+        return getExtendParam(QStringLiteral(key), kSessionBusiness).toBool();                  \
     }                                                                                    \
     void ChatSession::setter(bool value)                                                 \
     {                                                                                    \
-        setExtendParam(QStringLiteral(key), value, kBusiness);                           \
+        setExtendParam(QStringLiteral(key), value, kSessionBusiness);                           \
     }
 #define KX_TEMP_TEXT(getter, setter, key)                                                \
     const QString ChatSession::getter() const                                            \
@@ -139,32 +139,32 @@ KX_TEMP_TEXT(saleUID, setSaleUID, "saleUID")
 
 unsigned int ChatSession::expireTime() const
 {
-    return getExtendParam(QStringLiteral("closetime"), kBusiness).toUInt();
+    return getExtendParam(QStringLiteral("closetime"), kSessionBusiness).toUInt();
 }
 
 void ChatSession::setExpireTime(unsigned int value)
 {
-    setExtendParam(QStringLiteral("closetime"), value, kBusiness);
+    setExtendParam(QStringLiteral("closetime"), value, kSessionBusiness);
 }
 
 bool ChatSession::isHidden() const
 {
-    return getExtendParam(QStringLiteral("isHidden"), kBusiness).toInt() != 0;
+    return getExtendParam(QStringLiteral("isHidden"), kSessionBusiness).toInt() != 0;
 }
 
 void ChatSession::setIsHidden(bool value)
 {
-    setExtendParam(QStringLiteral("isHidden"), value, kBusiness);
+    setExtendParam(QStringLiteral("isHidden"), value, kSessionBusiness);
 }
 
 int ChatSession::subType() const
 {
-    return getExtendParam(QStringLiteral("subType"), kBusiness).toInt();
+    return getExtendParam(QStringLiteral("subType"), kSessionBusiness).toInt();
 }
 
 void ChatSession::setSubType(int value)
 {
-    setExtendParam(QStringLiteral("subType"), value, kBusiness);
+    setExtendParam(QStringLiteral("subType"), value, kSessionBusiness);
 }
 
 SessionBusiType ChatSession::busiType() const
@@ -215,7 +215,7 @@ void ChatSession::setExtendInfo(const KXMessage *message, bool notify)
 
     bool changed = false;
     const auto copyField = [&](const char *key, const QString &current, void (ChatSession::*set)(const QString &)) {
-        const QString value = message->getExtendParam(QLatin1String(key), kBusiness).toString();
+        const QString value = message->getExtendParam(QLatin1String(key), kSessionBusiness).toString();
         if (!value.isEmpty() && value != current) {
             (this->*set)(value);
             changed = true;
@@ -229,7 +229,7 @@ void ChatSession::setExtendInfo(const KXMessage *message, bool notify)
     copyField("organAbbr", organShotName(), &ChatSession::setOrganShotName);
     setBuid(sender);
     if (changed && notify)
-        context()->OnUpdateSession(*this, 0);
+        chatSessionContext()->OnUpdateSession(*this, 0);
 }
 
 const QString ChatSession::showTitle() const
@@ -303,12 +303,12 @@ ChatSession *ChatSession::getSession(const QString &sessionId)
 
 ChatMessage *ChatSession::getMessage(const QString &sessionId, const QString &messageId)
 {
-    return static_cast<ChatMessage *>(context()->GetKXMessage(sessionId, messageId));
+    return static_cast<ChatMessage *>(chatSessionContext()->GetKXMessage(sessionId, messageId));
 }
 
 KXSession *findSession(const QString &sessionId)
 {
-    return context()->GetSession(sessionId);
+    return chatSessionContext()->GetSession(sessionId);
 }
 
 bool compareMessages(KXMessage *a, KXMessage *b)

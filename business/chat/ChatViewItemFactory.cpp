@@ -23,7 +23,7 @@
 namespace {
 
 constexpr qint64 kBeijingOffsetSecs = 8 * 3600;
-constexpr int kSecondsDigits = 10;
+constexpr int kChatViewItemFactorySecondsDigits = 10;
 
 enum MessageType : unsigned {
     Text = 2,
@@ -77,7 +77,7 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
 {
     // The first ten digits are the seconds of a present-day millisecond
     // time; a shorter number is read whole.
-    const quint64 secs = QString::number(msecsSinceEpoch).left(kSecondsDigits).toULongLong();
+    const quint64 secs = QString::number(msecsSinceEpoch).left(kChatViewItemFactorySecondsDigits).toULongLong();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC).addSecs(kBeijingOffsetSecs);
     const QDateTime now = nowUtc.toUTC().addSecs(kBeijingOffsetSecs);
     const qint64 days = local.date().daysTo(now.date());

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kIcons = QStringLiteral(":Resources/msgpage/msgtransfer/");
+const QString kMsgTransferWidgetIcons = QStringLiteral(":Resources/msgpage/msgtransfer/");
 
 QIconPushButton *roundButton(const QString &objectName, QWidget *parent)
 {
@@ -94,12 +94,12 @@ MsgTransferWidget::MsgTransferWidget(QWidget *parent)
 
 void MsgTransferWidget::InitWindow()
 {
-    m_transfer->SetIcon(kIcons + QStringLiteral("transfer_normal.png"), kIcons + QStringLiteral("transfer_hover.png"),
-                        kIcons + QStringLiteral("transfer_hover.png"), 20);
-    m_collect->SetIcon(kIcons + QStringLiteral("collect_normal.png"), kIcons + QStringLiteral("collect_hover.png"),
-                       kIcons + QStringLiteral("collect_hover.png"), 20);
-    m_save->SetIcon(kIcons + QStringLiteral("save_normal.png"), kIcons + QStringLiteral("save_hover.png"),
-                    kIcons + QStringLiteral("save_hover.png"), 20);
+    m_transfer->SetIcon(kMsgTransferWidgetIcons + QStringLiteral("transfer_normal.png"), kMsgTransferWidgetIcons + QStringLiteral("transfer_hover.png"),
+                        kMsgTransferWidgetIcons + QStringLiteral("transfer_hover.png"), 20);
+    m_collect->SetIcon(kMsgTransferWidgetIcons + QStringLiteral("collect_normal.png"), kMsgTransferWidgetIcons + QStringLiteral("collect_hover.png"),
+                       kMsgTransferWidgetIcons + QStringLiteral("collect_hover.png"), 20);
+    m_save->SetIcon(kMsgTransferWidgetIcons + QStringLiteral("save_normal.png"), kMsgTransferWidgetIcons + QStringLiteral("save_hover.png"),
+                    kMsgTransferWidgetIcons + QStringLiteral("save_hover.png"), 20);
     connect(m_transfer, &QPushButton::clicked, this, &MsgTransferWidget::OnPushButtonTransferClicked);
     connect(m_collect, &QPushButton::clicked, this, &MsgTransferWidget::OnPushButtonCollectClicked);
     connect(m_save, &QPushButton::clicked, this, &MsgTransferWidget::OnPushButtonSaveClicked);

@@ -15,14 +15,14 @@ namespace {
 const QString kServiceSender = QStringLiteral("service");
 const QString kServiceAvatar = QStringLiteral(":/Resources/msgpage/serviceHead.png");
 
-IContextService *context()
+IContextService *myChatViewModelAccessContext()
 {
     return KXPlatform::instance()->getContextService();
 }
 
 KXUser *myself()
 {
-    IContextService *service = context();
+    IContextService *service = myChatViewModelAccessContext();
     return service ? service->GetMySelf() : nullptr;
 }
 
@@ -36,7 +36,7 @@ KXUser *senderUser(const QString &sender)
 {
     if (isOwnSender(sender))
         return myself();
-    IContextService *service = context();
+    IContextService *service = myChatViewModelAccessContext();
     return service && !sender.isEmpty() ? service->GetUser(sender) : nullptr;
 }
 
@@ -59,7 +59,7 @@ KXMessage *MyChatViewModelAccess::messageOf(CKXChatViewItem *item) const
         return nullptr;
     if (m_session)
         return m_session->getMessage(item->getMsgID());
-    IContextService *service = context();
+    IContextService *service = myChatViewModelAccessContext();
     return service ? service->GetKXMessage(m_sessionId, item->getMsgID()) : nullptr;
 }
 

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcChatDetail, "kx.business.chat.detail")
 
 namespace {
 
-IContextService *context()
+IContextService *sessionDetailContext()
 {
     return KXPlatform::instance()->getContextService();
 }
@@ -152,12 +152,12 @@ void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
     session->setUnionName(detail.info.grpAbbr);
     session->setUnionId(QString::number(detail.info.grpId));
     session->clearUsers();
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = sessionDetailContext()->GetMySelf();
     QString avatars;
     for (int i = 0; i < detail.list.size(); ++i) {
         const ChatMemberInfo &member = detail.list.at(i);
         RosterProvider::instance()->updateUser(member);
-        KXUser *user = context()->GetUser(member.buId);
+        KXUser *user = sessionDetailContext()->GetUser(member.buId);
         if (member.isDomains != 0) {
             session->addAdmin(member.buId);
             if (user && self && user->getOrgId() != self->getOrgId())
@@ -216,7 +216,7 @@ void loadSessionDetail(const QString &sessionId, bool force)
     if (!session)
         return;
     if (session->lastMsgDesc().isEmpty() && !session->isLocalMsgLoad())
-        context()->LoadKXMessages(sessionId);
+        sessionDetailContext()->LoadKXMessages(sessionId);
     const SessionBusiType kind = session->busiType();
     if (kind == SessionPush || (!force && session->isDetailLoad()))
         return;

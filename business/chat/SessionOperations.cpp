@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kBusiness = QStringLiteral("business");
+const QString kSessionOperationsBusiness = QStringLiteral("business");
 const QList<int> kPushKinds = {100, 200, 300, 500, 600};
 
 QMutex g_serviceMutex;
@@ -94,7 +94,7 @@ SessionOperationWaits waits()
     return g_waits;
 }
 
-IContextService *context()
+IContextService *sessionOperationsContext()
 {
     return KXPlatform::instance()->getContextService();
 }
@@ -108,7 +108,7 @@ void showSession(const QString &sessionId)
 
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = sessionOperationsContext()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -132,7 +132,7 @@ void openChatSession(ChatSession *session, bool wait, bool show)
         const bool filed = waitForCondition([id] { return ChatSession::getSession(id) != nullptr; },
                                             w.openWaitSecs, w.pollIntervalMs);
         if (!filed)
-            context()->OnAddSession(*session);
+            sessionOperationsContext()->OnAddSession(*session);
         if (show)
             showSession(id);
         return;
@@ -204,7 +204,7 @@ bool hasAdminInMyOrgan(const QString &sessionId)
 
 NoticeMessage makeRoomNotice(const QString &roomId, bool join)
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = sessionOperationsContext()->GetMySelf();
     NoticeMessage notice;
     notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(ownId());
@@ -284,7 +284,7 @@ ChatSession *getServiceSession()
         if (im && im->IsActive())
             openChatSession(&fresh, true, false);
         else
-            context()->OnAddSession(fresh);
+            sessionOperationsContext()->OnAddSession(fresh);
         session = ChatSession::getSession(room);
     }
     if (session && !created) {
@@ -292,7 +292,7 @@ ChatSession *getServiceSession()
         changed.copyWithoutMessages(*session);
         for (const QString &member : fetchRoomMembers(room))
             changed.addUser(member);
-        context()->OnUpdateSession(changed, 1);
+        sessionOperationsContext()->OnUpdateSession(changed, 1);
     }
     g_serviceSession = session;
     return session;
@@ -323,7 +323,7 @@ NoticeMessage requestServiceStaff(ChatSession *session)
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.addUser(staff);
-    context()->OnUpdateSession(changed, 1);
+    sessionOperationsContext()->OnUpdateSession(changed, 1);
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(sessionId);
     return notice;
@@ -333,7 +333,7 @@ ChatSession *getPushSession(int kind, bool create)
 {
     if (!kPushKinds.contains(kind))
         return nullptr;
-    for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
+    for (void *object : sessionOperationsContext()->GetSpecificList(QStringLiteral("Session"))) {
         ChatSession *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
         if (session && session->busiType() == SessionPush && session->subType() == kind)
             return session;
@@ -345,21 +345,21 @@ ChatSession *getPushSession(int kind, bool create)
     fresh.setSubType(kind);
     fresh.setInc(0);
     fresh.setLastTime(0);
-    return static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    return static_cast<ChatSession *>(sessionOperationsContext()->OnAddSession(fresh));
 }
 
 QList<PushMessage> getPushMessages(int kind)
 {
-    QList<KXMessage *> all = context()->GetAllNotifyMessage().values();
+    QList<KXMessage *> all = sessionOperationsContext()->GetAllNotifyMessage().values();
     if (ChatSession *session = getPushSession(kind, false))
         all += session->getSortedMessages();
     std::sort(all.begin(), all.end(), compareMessages);
     QList<PushMessage> kept;
     for (KXMessage *message : all) {
-        if (message->getExtendParam(QStringLiteral("isDeleted"), kBusiness).toInt() != 0)
+        if (message->getExtendParam(QStringLiteral("isDeleted"), kSessionOperationsBusiness).toInt() != 0)
             continue;
         PushMessage push;
-        push.loadMap(message->getExtendParam(QStringLiteral("msg_map"), kBusiness).toMap());
+        push.loadMap(message->getExtendParam(QStringLiteral("msg_map"), kSessionOperationsBusiness).toMap());
         push.sourceMessage = message;
         if (push.noticeType == kind)
             kept << push;
@@ -391,7 +391,7 @@ void setSessionMembers(const QString &sessionId, const QStringList &members)
     changed.clearUsers();
     for (const QString &member : members)
         changed.addUser(member);
-    context()->OnUpdateSession(changed, 1);
+    sessionOperationsContext()->OnUpdateSession(changed, 1);
 }
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kPageSize = 10;
-const QString kPageIndexKey = QStringLiteral("pageIndex");
-const QString kCustomers = QStringLiteral("KH");
+constexpr int kFriendGroupPageOfflinePageSize = 10;
+const QString kFriendGroupPageOfflinePageIndexKey = QStringLiteral("pageIndex");
+const QString kFriendGroupPageOfflineCustomers = QStringLiteral("KH");
 
 QTableWidgetItem *centredItem(const QString &text)
 {
@@ -44,11 +44,11 @@ void CFriendGroupPage::getCimOrgans(int pageIndex)
     showLoadingPage(true);
     auto *response = new ApiResponse<CimOrganBody>;
     response->getUserMap() = stamp(m_offlineSequence);
-    response->getUserMap().insert(kPageIndexKey, pageIndex);
+    response->getUserMap().insert(kFriendGroupPageOfflinePageIndexKey, pageIndex);
     const int groupID = m_groupID;
     BackgroundWorker::instance()->startWithSlot(
             [=]() {
-                ApiService::instance()->getCimOrganList(pageIndex, kPageSize, keyword, 0, groupID, province, city,
+                ApiService::instance()->getCimOrganList(pageIndex, kFriendGroupPageOfflinePageSize, keyword, 0, groupID, province, city,
                                                         district, response);
                 return response;
             },
@@ -67,9 +67,9 @@ void CFriendGroupPage::onGetCimOrganListFinished(void *respon)
             m_offlineCount = total;
             onUpdateGroupCount();
         }
-        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
+        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kFriendGroupPageOfflinePageSize));
         if (ui->pushButtonOffline->isChecked()) {
-            setPager(total, response->getUserMap().value(kPageIndexKey).toInt());
+            setPager(total, response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
             showOfflineOrgans();
         }
     }
@@ -112,7 +112,7 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
     const int organId = buttons->organId().toInt();
     switch (type) {
     case 1: {
-        const QString title = m_groupCode == kCustomers ? QStringLiteral("编辑线下客户") : QStringLiteral("编辑线下供应商");
+        const QString title = m_groupCode == kFriendGroupPageOfflineCustomers ? QStringLiteral("编辑线下客户") : QStringLiteral("编辑线下供应商");
         editOfflineOrgan(title, m_offlineOrgans.value(organId), m_pageWidget->currentPage());
         break;
     }
@@ -144,7 +144,7 @@ void CFriendGroupPage::editOfflineOrgan(const QString &title, const CimOrganInfo
 
 void CFriendGroupPage::on_pushButtonModifyOffline_clicked()
 {
-    const QString title = m_groupCode == kCustomers ? QStringLiteral("新增线下客户") : QStringLiteral("新增线下供应商");
+    const QString title = m_groupCode == kFriendGroupPageOfflineCustomers ? QStringLiteral("新增线下客户") : QStringLiteral("新增线下供应商");
     editOfflineOrgan(title, CimOrganInfo(), 1);
 }
 

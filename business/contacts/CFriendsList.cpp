@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kSequenceKey = QStringLiteral("searchSequence");
+const QString kFriendsListSequenceKey = QStringLiteral("searchSequence");
 
 QString titled(const QString &name, int count)
 {
@@ -268,7 +268,7 @@ void CFriendsList::OnSearchItem(QString text)
     }
     m_searching = true;
     auto *response = new ApiResponse<SimpleOrganBody>;
-    response->getUserMap().insert(kSequenceKey, m_searchSequence);
+    response->getUserMap().insert(kFriendsListSequenceKey, m_searchSequence);
     BackgroundWorker::instance()->startWithSlot(
             [key, response]() {
                 ApiService::instance()->getFriendOrgan(0, key, 1, INT_MAX, response);
@@ -283,7 +283,7 @@ void CFriendsList::OnSearchMyFriends(void *response)
     // A reply to an earlier text, or one that comes after the search was
     // left, is dropped.
     if (!reply || !reply->isSuccess() || !m_searching
-        || reply->getUserMap().value(kSequenceKey).toULongLong() != m_searchSequence)
+        || reply->getUserMap().value(kFriendsListSequenceKey).toULongLong() != m_searchSequence)
         return;
     m_searchResult = reply->getBody().organs;
     CFriendsImpl::instance()->OnSaveFriends(m_searchResult);

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kShownRows = 11;
-const QString kSequenceKey = QStringLiteral("searchSequence");
+const QString kNewFriendPageSequenceKey = QStringLiteral("searchSequence");
 const QString kTip = QStringLiteral("提示");
 
 QString resultText(int organs, int rows)
@@ -204,7 +204,7 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
         return;
     }
     auto *response = new ApiResponse<OrganListBody>;
-    response->getUserMap().insert(kSequenceKey, ++m_searchSequence);
+    response->getUserMap().insert(kNewFriendPageSequenceKey, ++m_searchSequence);
     BackgroundWorker::instance()->startWithSlot(
             [keyword, response]() {
                 ApiService::instance()->findOrgan(keyword, response);
@@ -218,7 +218,7 @@ void CNewFriendPage::on_apiSearch_finished(void *response)
     std::unique_ptr<ApiResponse<OrganListBody>> reply(static_cast<ApiResponse<OrganListBody> *>(response));
     // The answer to an earlier keyword never replaces a later one's.
     if (!reply || !reply->isSuccess()
-        || reply->getUserMap().value(kSequenceKey).toULongLong() != m_searchSequence)
+        || reply->getUserMap().value(kNewFriendPageSequenceKey).toULongLong() != m_searchSequence)
         return;
     m_organList = reply->getBody().organs;
     if (!m_organList.isEmpty())

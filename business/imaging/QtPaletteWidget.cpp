@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kIcons = QStringLiteral(":/Screenshot/Resources/screenshot/");
+const QString kPaletteIcons = QStringLiteral(":/Screenshot/Resources/screenshot/");
 
 const char *const kSwatches[] = {
     "rgb(0, 0, 0)",       "rgb(128, 128, 128)", "rgb(128, 0, 0)",    "rgb(247, 136, 58)",
@@ -45,7 +45,7 @@ QtPaletteWidget::QtPaletteWidget(QWidget *parent)
     fontLayout->setContentsMargins(0, 0, 0, 0);
     auto *fontIcon = new QLabel(m_widgetFontSize);
     fontIcon->setFixedWidth(18);
-    fontIcon->setPixmap(QPixmap(kIcons + QStringLiteral("Text.png")));
+    fontIcon->setPixmap(QPixmap(kPaletteIcons + QStringLiteral("Text.png")));
     m_comboBox = new QComboBox(m_widgetFontSize);
     m_comboBox->setObjectName(QStringLiteral("comboBox"));
     m_comboBox->setFont(QFont(QStringLiteral("微软雅黑")));
@@ -61,7 +61,7 @@ QtPaletteWidget::QtPaletteWidget(QWidget *parent)
                        "QComboBox::down-arrow:on{image:url(%1arrow_up_normal.gft.png);}"
                        "QComboBox QAbstractItemView::item{height:30px;}"
                        "QComboBox QAbstractItemView::item:selected{background-color:#2087d3;}")
-            .arg(kIcons));
+            .arg(kPaletteIcons));
     fontLayout->addWidget(fontIcon);
     fontLayout->addWidget(m_comboBox);
     layout->addWidget(m_widgetFontSize);
@@ -77,7 +77,7 @@ QtPaletteWidget::QtPaletteWidget(QWidget *parent)
         button->setFixedSize(22, 22);
         button->setCheckable(true);
         button->setChecked(width == 3);
-        button->setIcon(QIcon(kIcons + QStringLiteral("line_weight_%1.png").arg(width)));
+        button->setIcon(QIcon(kPaletteIcons + QStringLiteral("line_weight_%1.png").arg(width)));
         lineLayout->addWidget(button);
     }
 

@@ -24,7 +24,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcToolBar, "kx.business.imaging")
 
-const QString kIcons = QStringLiteral(":/Screenshot/Resources/screenshot/");
+const QString kMenuIcons = QStringLiteral(":/Screenshot/Resources/screenshot/");
 
 struct ToolButton
 {
@@ -41,7 +41,7 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &icon, 
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(kIcons + icon));
+    button->setIcon(QIcon(kMenuIcons + icon));
     button->setIconSize(QSize(18, 18));
     button->setToolTip(tip);
     button->setFixedSize(20, 20);
@@ -103,7 +103,7 @@ void QtScreeshotMenus::buildForm()
     for (const ToolButton &tool : kTools) {
         auto *button = new QPushButton(m_buttonRow);
         button->setCheckable(true);
-        button->setIcon(QIcon(kIcons + QLatin1String(tool.icon)));
+        button->setIcon(QIcon(kMenuIcons + QLatin1String(tool.icon)));
         button->setIconSize(QSize(18, 18));
         button->setToolTip(QString::fromUtf8(tool.tip));
         button->setFixedSize(20, 20);

@@ -21,7 +21,7 @@ QHash<QString, int> KXCodecImpl::s_numbers;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("business");
+const QString kCodecBusiness = QStringLiteral("business");
 const QString kContent = QStringLiteral("business_content");
 const char *const kCardKeys[] = {"nick", "userId", "organName", "organId", "organAbbr", "unionName", "unionId"};
 constexpr int kCardKeyCount = int(sizeof(kCardKeys) / sizeof(kCardKeys[0]));
@@ -40,7 +40,7 @@ const std::array<CardKey, kCardKeyCount> &cardKeys()
         std::array<CardKey, kCardKeyCount> made;
         for (int i = 0; i < kCardKeyCount; ++i) {
             made[size_t(i)].name = QString::fromLatin1(kCardKeys[i]);
-            made[size_t(i)].stored = kBusiness + QLatin1Char('_') + made[size_t(i)].name;
+            made[size_t(i)].stored = kCodecBusiness + QLatin1Char('_') + made[size_t(i)].name;
         }
         return made;
     }();
@@ -111,7 +111,7 @@ QString KXCodecImpl::encode(KXMessage message)
     if (message.getType() == 12 && session && session->getType() == 1
         && session->getID().contains(QLatin1String("zibprojectroom_"))) {
         for (const char *key : {"nick", "userId", "organName", "organId", "organAbbr"})
-            card.insert(QLatin1String(key), session->getExtendParam(QLatin1String(key), kBusiness).toString());
+            card.insert(QLatin1String(key), session->getExtendParam(QLatin1String(key), kCodecBusiness).toString());
     } else {
         KXUser *self = context->GetMySelf();
         const QString sender = message.getSenderId();
@@ -119,7 +119,7 @@ QString KXCodecImpl::encode(KXMessage message)
         // An unknown sender gets an empty card rather than none.
         card.insert(QStringLiteral("nick"), user ? user->getName() : QString());
         card.insert(QStringLiteral("userId"),
-                    user ? user->getExtendParam(QStringLiteral("userId"), kBusiness).toString() : QString());
+                    user ? user->getExtendParam(QStringLiteral("userId"), kCodecBusiness).toString() : QString());
         card.insert(QStringLiteral("organName"), user ? user->getOrgName() : QString());
         card.insert(QStringLiteral("organId"), user ? user->getOrgId() : QString());
         card.insert(QStringLiteral("organAbbr"), user ? user->getOrgsName() : QString());
@@ -127,10 +127,10 @@ QString KXCodecImpl::encode(KXMessage message)
     for (const char *key : {"unionName", "unionId"}) {
         const QString name = QLatin1String(key);
         QString value;
-        if (message.containsExtendParam(name, kBusiness))
-            value = message.getExtendParam(name, kBusiness).toString();
+        if (message.containsExtendParam(name, kCodecBusiness))
+            value = message.getExtendParam(name, kCodecBusiness).toString();
         else if (session)
-            value = session->getExtendParam(name, kBusiness).toString();
+            value = session->getExtendParam(name, kCodecBusiness).toString();
         card.insert(name, value);
     }
     body.insert(QStringLiteral("user"), card);
@@ -211,5 +211,5 @@ void KXCodecImpl::decodeEvent(KXMessage *message, QHash<QString, QVariant> field
     if (seq.isEmpty())
         qCWarning(lcPushError).noquote() << text;
     message->setID(seq);
-    message->setExtendParam(QStringLiteral("msg_map"), notice.toVariantMap(), kBusiness);
+    message->setExtendParam(QStringLiteral("msg_map"), notice.toVariantMap(), kCodecBusiness);
 }

@@ -24,8 +24,8 @@ Q_LOGGING_CATEGORY(lcPhpUpdater, "kx.business.services.updater")
 
 namespace {
 
-std::once_flag g_once;
-std::unique_ptr<PHPUpdater> g_instance;
+std::once_flag g_PHPUpdaterOnce;
+std::unique_ptr<PHPUpdater> g_PHPUpdaterInstance;
 
 QString readVersion(const QString &file)
 {
@@ -40,11 +40,11 @@ QString readVersion(const QString &file)
 
 PHPUpdater *PHPUpdater::instance()
 {
-    std::call_once(g_once, [] {
-        g_instance.reset(createInstance());
+    std::call_once(g_PHPUpdaterOnce, [] {
+        g_PHPUpdaterInstance.reset(createInstance());
         qAddPostRoutine(&PHPUpdater::destroyInstance);
     });
-    return g_instance.get();
+    return g_PHPUpdaterInstance.get();
 }
 
 PHPUpdater *PHPUpdater::createInstance()
@@ -54,8 +54,8 @@ PHPUpdater *PHPUpdater::createInstance()
 
 void PHPUpdater::destroyInstance()
 {
-    if (g_instance)
-        g_instance->stop();
+    if (g_PHPUpdaterInstance)
+        g_PHPUpdaterInstance->stop();
 }
 
 PHPUpdater::PHPUpdater() = default;

@@ -24,10 +24,10 @@ Q_LOGGING_CATEGORY(lcPushHandler, "kx.business.services.push")
 
 namespace {
 
-std::once_flag g_once;
-std::unique_ptr<PushMessageHandler> g_instance;
+std::once_flag g_PushMessageHandlerOnce;
+std::unique_ptr<PushMessageHandler> g_PushMessageHandlerInstance;
 
-IContextService *context()
+IContextService *pushContext()
 {
     return KXPlatform::instance()->getContextService();
 }
@@ -52,7 +52,7 @@ OrderMessage payMessage(const QString &id, const QString &room, const QVariantMa
     OrderMessage message;
     message.setID(id);
     message.setSessionId(room);
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = pushContext()->GetMySelf();
     message.setSenderId(self ? self->getID() : QString());
     message.setIsPay(QStringLiteral("1"));
     message.setLinkTitle(order.value(QStringLiteral("orderTitle")).toString());
@@ -72,8 +72,8 @@ void send(const QString &room, const KXMessage &message)
 
 PushMessageHandler *PushMessageHandler::instance()
 {
-    std::call_once(g_once, [] { g_instance.reset(new PushMessageHandler); });
-    return g_instance.get();
+    std::call_once(g_PushMessageHandlerOnce, [] { g_PushMessageHandlerInstance.reset(new PushMessageHandler); });
+    return g_PushMessageHandlerInstance.get();
 }
 
 void PushMessageHandler::handle(PushMessage push)
@@ -100,7 +100,7 @@ void PushMessageHandler::handle(PushMessage push)
         if (noRoom())
             return;
         if (ChatSession *session = ChatSession::getSession(room))
-            context()->OnDeleteSession(session);
+            pushContext()->OnDeleteSession(session);
     } else if (code == QLatin1String("1301")) {
         if (noRoom())
             return;
@@ -109,9 +109,9 @@ void PushMessageHandler::handle(PushMessage push)
             return;
         ChatSession changed;
         changed.copyWithoutMessages(*session);
-        KXUser *self = context()->GetMySelf();
+        KXUser *self = pushContext()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
-        context()->OnUpdateSession(changed, 1);
+        pushContext()->OnUpdateSession(changed, 1);
         if (hasAdminInMyOrgan(room))
             KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
         else

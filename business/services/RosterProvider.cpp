@@ -22,13 +22,13 @@ Q_LOGGING_CATEGORY(lcRosterProvider, "rosterprovider")
 
 namespace {
 
-IContextService *context()
+IContextService *rosterContext()
 {
     return KXPlatform::instance()->getContextService();
 }
 
-std::once_flag g_once;
-std::unique_ptr<RosterProvider> g_instance;
+std::once_flag g_RosterProviderOnce;
+std::unique_ptr<RosterProvider> g_RosterProviderInstance;
 
 QString avatarUrlOf(int dbId)
 {
@@ -55,8 +55,8 @@ void fillShared(KXUser &user, const Record &record)
 
 RosterProvider *RosterProvider::instance()
 {
-    std::call_once(g_once, [] { g_instance.reset(createInstance()); });
-    return g_instance.get();
+    std::call_once(g_RosterProviderOnce, [] { g_RosterProviderInstance.reset(createInstance()); });
+    return g_RosterProviderInstance.get();
 }
 
 RosterProvider *RosterProvider::createInstance()
@@ -76,7 +76,7 @@ KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, b
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
-    KXUser *user = context()->GetUser(buid);
+    KXUser *user = rosterContext()->GetUser(buid);
     if (isValid(user) && !refresh) {
         if (user->getAvatar().isEmpty())
             downloadAvatar(sessionId, user);
@@ -84,7 +84,7 @@ KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, b
     }
     const int marker = buid.indexOf(QLatin1Char('a'));
     getUserFromApi(marker >= 0 ? buid.left(marker) : buid, sessionId);
-    user = context()->GetUser(buid);
+    user = rosterContext()->GetUser(buid);
     if (!user)
         qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
     return user;
@@ -130,7 +130,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
-    KXUser *user = context()->GetUser(buid);
+    KXUser *user = rosterContext()->GetUser(buid);
     if (user && !refresh) {
         downloadAvatar(sessionId, user);
         return user;
@@ -141,7 +141,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
 
 KXUser *RosterProvider::getUserFromContext(int dbId)
 {
-    for (KXUser *user : context()->getUsers()) {
+    for (KXUser *user : rosterContext()->getUsers()) {
         if (user && user->getExtID() == dbId)
             return user;
     }
@@ -191,11 +191,11 @@ void RosterProvider::addUser(const SessionUserInfo &info, const QString &session
     // ever written under the context's own locks.
     filed.setAvatarUrl(avatarUrlOf(filed.getExtID()));
     filed.setAvatar(KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, filed.getExtID()));
-    KXUser *user = context()->GetUser(filed.getID());
+    KXUser *user = rosterContext()->GetUser(filed.getID());
     if (user)
-        context()->OnUpdateUser(filed);
+        rosterContext()->OnUpdateUser(filed);
     else
-        user = context()->OnAddUser(filed);
+        user = rosterContext()->OnAddUser(filed);
     downloadAvatar(sessionId, user);
     if (sessionId.isEmpty() || !user)
         return;
@@ -204,21 +204,21 @@ void RosterProvider::addUser(const SessionUserInfo &info, const QString &session
         if (!session)
             return;
         session->setExtendInfo(user, QString());
-        context()->OnUpdateSession(*session, 19);
+        rosterContext()->OnUpdateSession(*session, 19);
     });
 }
 
 void RosterProvider::updateUser(const ChatMemberInfo &member)
 {
     KXUser filed;
-    if (KXUser *known = context()->GetUser(member.buId)) {
+    if (KXUser *known = rosterContext()->GetUser(member.buId)) {
         filed = *known;
         fillUser(filed, member);
-        context()->OnUpdateUser(filed);
+        rosterContext()->OnUpdateUser(filed);
         return;
     }
     fillUser(filed, member);
-    context()->OnAddUser(filed);
+    rosterContext()->OnAddUser(filed);
 }
 
 void RosterProvider::downloadAvatar(const QString &sessionId, KXUser *user)
@@ -235,7 +235,7 @@ void RosterProvider::downloadAvatar(const QString &sessionId, KXUser *user)
         changed = *user;
         changed.setAvatarUrl(file.m_url);
         changed.setAvatar(file.m_localPath);
-        context()->OnUpdateUser(changed);
+        rosterContext()->OnUpdateUser(changed);
     }
     KXOssInterface::GetInstance()->AddTask(file, TaskDownload, TaskPriorNormal);
 }

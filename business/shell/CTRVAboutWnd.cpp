@@ -28,7 +28,7 @@ const char kExplain[] =
 const char kOwnerNotice[] = "本软件著作权归服务运营方所有，保留所有权利";
 constexpr int kLogoSize = 52;
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &style, const QString &text = QString())
+QLabel *aboutWndMakeLabel(QWidget *parent, const char *name, const QString &style, const QString &text = QString())
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -82,12 +82,12 @@ void CTRVAboutWnd::buildForm()
     column->setContentsMargins(25, 0, 25, 0);
 
     QHBoxLayout *head = makeRow(8, 40, 30);
-    m_labelLogo = makeLabel(m_frameMain, "labelLogo",
+    m_labelLogo = aboutWndMakeLabel(m_frameMain, "labelLogo",
                             QStringLiteral("QLabel{border-image:url(:/Resources/mainmenu/aboutlogo.png);}"));
     m_labelLogo->setFixedSize(kLogoSize, kLogoSize);
-    m_labelSoftName = makeLabel(m_frameMain, "labelSoftName",
+    m_labelSoftName = aboutWndMakeLabel(m_frameMain, "labelSoftName",
                                 QStringLiteral("QLabel{font:bold 18px;color:#222222;background:transparent;}"));
-    m_labelSoftVer = makeLabel(m_frameMain, "labelSoftVer",
+    m_labelSoftVer = aboutWndMakeLabel(m_frameMain, "labelSoftVer",
                                QStringLiteral("QLabel{font:14px;color:#666666;background:transparent;}"));
     QHBoxLayout *nameAndVersion = makeRow(8, 0, 0);
     nameAndVersion->addWidget(m_labelSoftName);
@@ -98,14 +98,14 @@ void CTRVAboutWnd::buildForm()
     head->addItem(horizontalSpacer());
     column->addLayout(head);
 
-    m_labelExplain = makeLabel(m_frameMain, "labelExplain",
+    m_labelExplain = aboutWndMakeLabel(m_frameMain, "labelExplain",
                                QStringLiteral("QLabel{font-family:\"微软雅黑\";font-weight:normal;font-size:14px;color:#666666;}"),
                                QString::fromUtf8(kExplain));
     m_labelExplain->setWordWrap(true);
     column->addWidget(m_labelExplain);
 
     QHBoxLayout *agreement = makeRow(0, 20, 70);
-    QLabel *check = makeLabel(m_frameMain, "labelCheck", QStringLiteral("QLabel{font:14px;color:#666666;}"),
+    QLabel *check = aboutWndMakeLabel(m_frameMain, "labelCheck", QStringLiteral("QLabel{font:14px;color:#666666;}"),
                               QStringLiteral("点击查看"));
     auto *protocol = new QPushButton(QStringLiteral("《用户协议》"), m_frameMain);
     protocol->setObjectName(QStringLiteral("pushButtonUserProtocol"));
@@ -117,15 +117,15 @@ void CTRVAboutWnd::buildForm()
     agreement->addItem(horizontalSpacer());
     column->addLayout(agreement);
 
-    QLabel *owner = makeLabel(m_frameMain, "labelSoftOnwer", QStringLiteral("QLabel{font:12px;color:#999999;}"),
+    QLabel *owner = aboutWndMakeLabel(m_frameMain, "labelSoftOnwer", QStringLiteral("QLabel{font:12px;color:#999999;}"),
                               QString::fromUtf8(kOwnerNotice));
     owner->setAlignment(Qt::AlignCenter);
     column->addWidget(owner);
 
     QHBoxLayout *hotline = makeRow(2, 4, 10);
-    QLabel *phone = makeLabel(m_frameMain, "labelLogo_2", QStringLiteral("QLabel{border-image:url(:/Resources/mainmenu/phone.png);}"));
+    QLabel *phone = aboutWndMakeLabel(m_frameMain, "labelLogo_2", QStringLiteral("QLabel{border-image:url(:/Resources/mainmenu/phone.png);}"));
     phone->setFixedSize(16, 16);
-    QLabel *number = makeLabel(m_frameMain, "label_7", QStringLiteral("QLabel{font:12px;color:#999999;}"),
+    QLabel *number = aboutWndMakeLabel(m_frameMain, "label_7", QStringLiteral("QLabel{font:12px;color:#999999;}"),
                                QStringLiteral("客服热线：%1").arg(CTRVMainMenu::serviceHotline()));
     number->setAlignment(Qt::AlignCenter);
     hotline->addItem(horizontalSpacer());

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int kWidth = 104;
+constexpr int kTRVWebNavigationMenuWidth = 104;
 constexpr int kHeaderHeight = 28;
 constexpr int kEntryHeight = 32;
 // The "应用" label (20), the top and bottom strips (10 each) and the item
 // frame's bottom line (1).
 constexpr int kChromeHeight = 41;
 
-QFrame *makeFrame(QWidget *parent, const QString &style)
+QFrame *navigationMenuMakeFrame(QWidget *parent, const QString &style)
 {
     auto *frame = new QFrame(parent);
     frame->setStyleSheet(style);
@@ -31,7 +31,7 @@ CTRVWebNavigationMenu::CTRVWebNavigationMenu(QWidget *parent)
     : QFrame(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::Dialog)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(kWidth);
+    setFixedWidth(kTRVWebNavigationMenuWidth);
     initUi();
 }
 
@@ -43,18 +43,18 @@ void CTRVWebNavigationMenu::initUi()
 
     auto *outerLayout = new QHBoxLayout(this);
     outerLayout->setContentsMargins(0, 0, 0, 0);
-    QFrame *outer = makeFrame(this, QStringLiteral("QFrame{background:transparent;border:none;}"));
+    QFrame *outer = navigationMenuMakeFrame(this, QStringLiteral("QFrame{background:transparent;border:none;}"));
     outerLayout->addWidget(outer);
 
     auto *grid = new QGridLayout(outer);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    QFrame *top = makeFrame(outer, QStringLiteral("QFrame{background-image:url(:/Resources/mainmenu/top.png);}"));
+    QFrame *top = navigationMenuMakeFrame(outer, QStringLiteral("QFrame{background-image:url(:/Resources/mainmenu/top.png);}"));
     top->setFixedHeight(10);
-    QFrame *body = makeFrame(outer, QStringLiteral("QFrame{background:#e8e8e8;border:none;}"));
-    QFrame *bottom = makeFrame(outer, QStringLiteral("QFrame{background-image:url(:/Resources/mainmenu/bottom.png);}"));
+    QFrame *body = navigationMenuMakeFrame(outer, QStringLiteral("QFrame{background:#e8e8e8;border:none;}"));
+    QFrame *bottom = navigationMenuMakeFrame(outer, QStringLiteral("QFrame{background-image:url(:/Resources/mainmenu/bottom.png);}"));
     bottom->setFixedHeight(10);
-    QFrame *right = makeFrame(outer, QStringLiteral("QFrame{border-image:url(:/Resources/mainmenu/right.png);}"));
+    QFrame *right = navigationMenuMakeFrame(outer, QStringLiteral("QFrame{border-image:url(:/Resources/mainmenu/right.png);}"));
     right->setFixedWidth(10);
     grid->addWidget(top, 0, 0);
     grid->addWidget(body, 1, 0);
@@ -71,7 +71,7 @@ void CTRVWebNavigationMenu::initUi()
     header->setAlignment(Qt::AlignCenter);
     header->setFixedHeight(20);
     bodyLayout->addWidget(header);
-    QFrame *items = makeFrame(body, QStringLiteral("QFrame{background:#e8e8e8;border:none;"
+    QFrame *items = navigationMenuMakeFrame(body, QStringLiteral("QFrame{background:#e8e8e8;border:none;"
                                                    "border-bottom:1px solid #d3dce6;border-right:1px solid #d3dce6;}"));
     bodyLayout->addWidget(items);
 
@@ -90,7 +90,7 @@ void CTRVWebNavigationMenu::setMenus(const QList<Group> &groups)
     int height = 0;
     for (const Group &group : groups)
         height += addMenuGroup(group);
-    setFixedWidth(kWidth);
+    setFixedWidth(kTRVWebNavigationMenuWidth);
     setFixedHeight(height + kChromeHeight);
 }
 

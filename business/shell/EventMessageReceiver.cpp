@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned kNoticeMessage = 12;
+constexpr unsigned kEventMessageReceiverNoticeMessage = 12;
 // The room service's own name in a room.
 const QString kServiceSender = QStringLiteral("systemmucuser");
 
@@ -124,7 +124,7 @@ bool EventMessageReceiver::onMessageAdded(const QString &sessionId, const QStrin
         return true;
     if (!session->isPmsoundMute())
         m_sounds->playMessageSound();
-    if (message->getType() == kNoticeMessage)
+    if (message->getType() == kEventMessageReceiverNoticeMessage)
         applyRoomNotice(session, message);
     return true;
 }

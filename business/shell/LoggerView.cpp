@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kFormWidth = 948;
-constexpr int kFormHeight = 700;
+constexpr int kLoggerViewFormWidth = 948;
+constexpr int kLoggerViewFormHeight = 700;
 constexpr int kMinimumWidth = 850;
 constexpr int kMinimumHeight = 720;
 constexpr int kButtonWidth = 111;
@@ -100,7 +100,7 @@ LoggerView::~LoggerView() = default;
 void LoggerView::setupForm(int maxLinesPerPage)
 {
     setObjectName(QStringLiteral("LoggerView"));
-    resize(kFormWidth, kFormHeight);
+    resize(kLoggerViewFormWidth, kLoggerViewFormHeight);
     QWidget *root = getParent();
 
     auto *gridLayout = new QGridLayout(root);

@@ -19,11 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPush, "kx.business.shell")
 
-const QString kBusiness = QStringLiteral("business");
+const QString kPushMessageReceiverBusiness = QStringLiteral("business");
 const QString kNoticeMap = QStringLiteral("msg_map");
 constexpr int kSilentNoticeType = 400;
 
-IContextService *context()
+IContextService *pushMessageReceiverContext()
 {
     return KXPlatform::instance()->getContextService();
 }
@@ -79,13 +79,13 @@ void PushMessageReceiver::on_message_event(uint type, KXEventMessage event)
 {
     if (type != KXPlatformEvent::NoticeAdded)
         return;
-    KXMessage *notice = context()->GetNotifyMessage(event.getID());
+    KXMessage *notice = pushMessageReceiverContext()->GetNotifyMessage(event.getID());
     if (!notice) {
         qCWarning(lcPush).noquote() << "push notice not in the context:" << event.getID();
         return;
     }
     PushMessage record;
-    record.loadMap(notice->getExtendParam(kNoticeMap, kBusiness).toMap());
+    record.loadMap(notice->getExtendParam(kNoticeMap, kPushMessageReceiverBusiness).toMap());
     record.sourceMessage = notice;
     if (record.noticeType > 0)
         file(record, notice);
@@ -109,9 +109,9 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
             if (older.distinct != record.distinct || !older.sourceMessage)
                 continue;
             // The new notice takes the older one's data with its own time.
-            QVariantMap map = older.sourceMessage->getExtendParam(kNoticeMap, kBusiness).toMap();
+            QVariantMap map = older.sourceMessage->getExtendParam(kNoticeMap, kPushMessageReceiverBusiness).toMap();
             map.insert(QStringLiteral("createTime"), record.createTime);
-            notice->setExtendParam(kNoticeMap, map, kBusiness);
+            notice->setExtendParam(kNoticeMap, map, kPushMessageReceiverBusiness);
             notice->setSessionId(session->getID());
             if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
                 store->SaveMessage(*notice);
@@ -129,5 +129,5 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
         store->removeMessage(olderId);
     // Else the context would keep offering the older notice beside the new
     // one until the next start.
-    context()->OnDelNotifyMessage(replaced);
+    pushMessageReceiverContext()->OnDelNotifyMessage(replaced);
 }

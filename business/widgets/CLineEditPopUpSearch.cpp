@@ -8,8 +8,8 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int kRowHeight = 50;
-constexpr int kMaxRowsShown = 9;
+constexpr int kLineEditPopUpSearchRowHeight = 50;
+constexpr int kLineEditPopUpSearchMaxRowsShown = 9;
 const char kListStyle[] =
     "QListWidget{border:none;font:14px;background:#ffffff;color:#222222;outline:none;}"
     "QListWidget::item{height:50px;background:#ffffff;}"
@@ -58,7 +58,7 @@ void CLineEditPopUpSearch::showPopupData(const QList<QStringList> &rows)
     m_list->removeAllRows();
     m_rows = rows;
     m_list->addRowWidgets(rows);
-    const int height = qMin(rows.size(), kMaxRowsShown) * kRowHeight;
+    const int height = qMin(rows.size(), kLineEditPopUpSearchMaxRowsShown) * kLineEditPopUpSearchRowHeight;
     m_list->viewport()->setFixedHeight(height);
     m_popup->setFixedHeight(height);
     m_popup->setGeometry(QRect(mapToGlobal(QPoint(0, 0)) + QPoint(0, this->height()), QSize(width(), height)));

@@ -12,7 +12,7 @@ namespace {
 const char kHeaderStyle[] =
     "QHeaderView{font:14px;color:#222222;background:#F9FAFC;}"
     "QHeaderView::section{background:#eef1f6;border:1px solid #d3dce6;border-left:none;}";
-const char kScrollBarStyle[] =
+const char kTableViewScrollBarStyle[] =
     "QScrollBar:vertical{max-width:7px;background:transparent;border:none;}"
     "QScrollBar::handle:vertical{background:#dddddd;border-radius:3px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
@@ -30,7 +30,7 @@ CTableView::CTableView(QWidget *parent) : QTreeView(parent)
     header()->setStretchLastSection(false);
     header()->setStyleSheet(QString::fromLatin1(kHeaderStyle));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kTableViewScrollBarStyle));
     setMouseTracking(true);
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);

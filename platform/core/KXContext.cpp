@@ -229,6 +229,8 @@ KXSession *KXContext::addSession(const KXSession &session)
     {
         QMutexLocker locker(&m_sessionLock);
         m_sessions.append(stored);
+        if (!m_sessionIndex.contains(stored->getID()))
+            m_sessionIndex.insert(stored->getID(), stored);
     }
     for (ListManager *list : lists())
         list->addData(kSessionType, stored);
@@ -245,8 +247,19 @@ void KXContext::deleteSession(KXSession *session)
 {
     {
         QMutexLocker locker(&m_sessionLock);
-        if (m_sessions.removeAll(session) > 0)
+        if (m_sessions.removeAll(session) > 0) {
             m_removedSessions.append(session);
+            const QString id = session->getID();
+            if (m_sessionIndex.value(id) == session) {
+                m_sessionIndex.remove(id);
+                for (KXSession *other : qAsConst(m_sessions)) {
+                    if (other->getID() == id) {
+                        m_sessionIndex.insert(id, other);
+                        break;
+                    }
+                }
+            }
+        }
     }
     for (ListManager *list : lists())
         list->delData(kSessionType, session);
@@ -256,7 +269,8 @@ KXSession *KXContext::getSession(const QString &id)
 {
     if (id.isEmpty())
         return nullptr;
-    return findById(m_sessionLock, m_sessions, id);
+    QMutexLocker locker(&m_sessionLock);
+    return m_sessionIndex.value(id);
 }
 
 KXUnion *KXContext::addUnion(const KXUnion &u)

@@ -91,6 +91,10 @@ private:
     QHash<QString, KXOrganize *> m_orgIndex;
     QList<KXUnion *> m_unions;
     QList<KXSession *> m_sessions;
+    // Id to the first listed session with that id: the conversation list asks
+    // for sessions by id on every repaint. A session keeps the id it was
+    // added with.
+    QHash<QString, KXSession *> m_sessionIndex;
     QHash<QString, KXMessage *> m_notices;
     QMap<QString, ListManager *> m_lists;
     // Removed objects stay alive for the windows that hold them; they go
