@@ -405,6 +405,7 @@ void CollectMsgDlg::OnPushButtonOkClicked()
     }
     const QStringList failed = collectMessages(collectType, remarks);
     if (!failed.isEmpty()) {
+        // The first line holds no markup, so the box shows the messages' texts as plain text.
         CKXMessageBox::error(this, QStringLiteral("收藏"),
                              QStringLiteral("以下消息收藏失败：\n%1").arg(failed.join(QLatin1Char('\n'))));
         // What failed on the server may be tried again; nothing else is left.
