@@ -343,10 +343,10 @@ void tst_TransferOrderDlg::lateAndOverlappingReplies()
     QTRY_COMPARE(m_fake.requests(kOrgansPath).size(), 1);
     QTRY_VERIFY(rowItem(dialog, QStringLiteral("301")));
 
-    // The second load: organisations at once, staff only later.
+    // The second load: organisations at once, staff only after the choice.
     QVERIFY(m_fake.setRoute(kOrgansPath, KXJsonApiFake::Json, organs({{7, QStringLiteral("新")}})));
     QVERIFY(m_fake.setRoute(kStaffPath, KXJsonApiFake::Hang,
-                            staff(QStringLiteral("nickName"), {{301, QStringLiteral("客服甲")}}), 1));
+                            staff(QStringLiteral("nickName"), {{301, QStringLiteral("客服甲")}}), 3));
     dialog.loadTargets();
     QTRY_VERIFY(rowItem(dialog, QStringLiteral("7")));
     QVERIFY(!rowItem(dialog, QStringLiteral("301")));
