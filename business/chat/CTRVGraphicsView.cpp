@@ -353,7 +353,7 @@ void CTRVGraphicsView::setMultiSelect(bool on, bool includeCards)
 
 void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
 {
-    constexpr int kCollectItemId = 12;
+    constexpr int kCollectItemId = 12; // the widget library's "collect" item action
     if (id != kCollectItemId || !item)
         return CKXChatView::OnItemNotify(id, item);
     const QString sessionId = m_session ? m_session->getID() : m_sessionId;
