@@ -4,6 +4,7 @@
 #include "business/chat/CMsgExpression.h"
 #include "business/chat/CNetBreakTip.h"
 #include "business/chat/CRiskTip.h"
+#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/CScreenshotOption.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatMessageFiles.h"
@@ -698,6 +699,14 @@ bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
 {
     Q_UNUSED(targets)
     return false;
+}
+
+void CChatViewBase::collectMessages(const QStringList &messageIds)
+{
+    CollectMsgDlg dialog(this);
+    dialog.setSessionId(m_sessionId);
+    dialog.setMessageIds(messageIds);
+    dialog.exec();
 }
 
 QString CChatViewBase::chooseSaveFolder()

@@ -102,9 +102,8 @@ protected:
     // Asks the user for forward targets; false when none were confirmed.
     // The target dialog comes with the session page; until then nobody is asked.
     virtual bool chooseForwardTargets(QList<ForwardTarget> &targets);
-    // Hands the chosen messages to the collect dialog, which comes with the
-    // session page; until then nothing happens.
-    virtual void collectMessages(const QStringList &messageIds) { Q_UNUSED(messageIds) }
+    // Runs the collect dialog for the chosen messages.
+    virtual void collectMessages(const QStringList &messageIds);
     virtual QString chooseSaveFolder(); // empty: cancelled
 
     bool eventFilter(QObject *watched, QEvent *event) override;

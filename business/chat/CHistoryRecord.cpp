@@ -4,6 +4,7 @@
 #include "business/chat/ChatMessageFiles.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ConversationViews.h"
+#include "business/chat/DayCalendar.h"
 #include "business/chat/IHistoryTranscript.h"
 #include "business/chat/SessionHistory.h"
 #include "business/widgets/CLineEditClear.h"
@@ -276,13 +277,7 @@ void CHistoryRecord::initWindow()
     m_frameWideSearch->setFixedWidth(0);
     m_labelCalendar->hide();
 
-    m_calendar = new QCalendarWidget;
-    m_calendar->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    m_calendar->setWindowOpacity(0.99);
-    m_calendar->setFixedSize(250, 210);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setMinimumDate(QDate(2017, 1, 1));
-    m_calendar->setMaximumDate(QDate::currentDate());
+    m_calendar = DayCalendar::create();
     connect(m_calendar, &QCalendarWidget::clicked, this, &CHistoryRecord::on_calendar_clicked);
 
     m_tabGroup = new QButtonGroup(this);

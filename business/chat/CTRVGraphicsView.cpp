@@ -3,6 +3,7 @@
 #include "business/chat/CKXChatViewItemObject.h"
 #include "business/chat/CKXChatViewItemTalk.h"
 #include "business/chat/ChatMessageFiles.h"
+#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatViewItemFactory.h"
 #include "business/chat/ChatViewItemTypes.h"
@@ -348,6 +349,18 @@ void CTRVGraphicsView::setMultiSelect(bool on, bool includeCards)
             modifySelectItem(bubble, false);
         }
     }
+}
+
+void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
+{
+    constexpr int kCollectItemId = 12; // the widget library's "collect" item action
+    if (id != kCollectItemId || !item)
+        return CKXChatView::OnItemNotify(id, item);
+    const QString sessionId = m_session ? m_session->getID() : m_sessionId;
+    CollectMsgDlg dialog(this);
+    dialog.setSessionId(sessionId);
+    dialog.setMessageIds({item->getMsgID()});
+    dialog.exec();
 }
 
 void CTRVGraphicsView::wheelEvent(QWheelEvent *event)

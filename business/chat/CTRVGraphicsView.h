@@ -74,6 +74,8 @@ public slots:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // The collect action of one item opens the collect dialog for its message.
+    void OnItemNotify(int id, CKXChatViewItem *item) override;
 
 private:
     void setChatTheme();

@@ -70,6 +70,7 @@ private slots:
     void forwardMakesIndependentCopies();
     void saveRefusesText();
     void saveCopiesAndDownloads();
+    void collectOpensTheDialog();
 
 private:
     void addText(const QString &id);
@@ -240,6 +241,18 @@ void tst_ChatSelectionMode::saveCopiesAndDownloads()
     QCOMPARE(copy.readAll(), QByteArray("plan"));
     auto *pending = static_cast<FileMessage *>(context()->GetKXMessage(kRoom, QStringLiteral("f2")));
     QCOMPARE(pending->fileState(), int(FileMessage::FileDownloading));
+}
+
+void tst_ChatSelectionMode::collectOpensTheDialog()
+{
+    KXBoxAnswerer answerer;
+    answerer.setDialogAnswer(QStringLiteral("pushButtonCancel"));
+    tick(QStringLiteral("t1"));
+    m_page->onCollectMsg();
+    // The transcript's collect action on one message opens it as well.
+    auto *view = m_page->findChild<CTRVGraphicsView *>("graphicsViewChat");
+    view->OnItemNotifyIn(12, view->getItem(0));
+    QCOMPARE(answerer.dialogs, (QStringList{QStringLiteral("CollectMsgDlg"), QStringLiteral("CollectMsgDlg")}));
 }
 
 QTEST_MAIN(tst_ChatSelectionMode)

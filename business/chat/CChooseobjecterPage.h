@@ -1,0 +1,41 @@
+#pragma once
+
+#include "business/api/EmployeeExt.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+
+#include <QList>
+#include <QString>
+
+class CChooseObjecterModel;
+class CTableView;
+class QFrame;
+class QModelIndex;
+
+// Lists the employees of one organisation (never the own user) with avatar,
+// name, presence and a "发消息" button, which opens the one-to-one chat with
+// that employee and closes the page. The members load on the global pool
+// once setOrganId() is called; a reply for an earlier organisation is
+// dropped. Modal, GUI thread only.
+class CChooseobjecterPage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    explicit CChooseobjecterPage(QWidget *parent);
+    ~CChooseobjecterPage() override;
+
+    void setOrganId(const QString &organId);
+
+protected slots:
+    void on_sendmsg(const QModelIndex &index);
+    void on_apiGetMember_finished(void *response);
+
+private:
+    void buildForm();
+
+    QFrame *m_content = nullptr;
+    CTableView *m_table = nullptr;
+    QString m_organId;
+    QList<EmployeeExt> m_members;
+    CChooseObjecterModel *m_model = nullptr;
+    int m_request = 0; // the latest member request
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "business/api/MsgCollectProject.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+// Collects chat messages into the company's documents, as ungrouped files or
+// inside a file group (an existing one, picked from a paged table, or a new
+// one named in the table's first row). Modal; the opener sets the session and
+// the message ids before exec(). The group pages load on the global pool; the
+// group creation and the collect requests block the dialog, one request per
+// message. Only a run in which every message was collected ends with the
+// confirmation; otherwise the messages that failed are reported.
+class CollectMsgDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 5;
+    enum Choice { NoGroup = -2, NewGroup = -1 }; // any other value: a group id
+
+    explicit CollectMsgDlg(QWidget *parent);
+    ~CollectMsgDlg() override;
+
+    void setSessionId(const QString &sessionId) { m_sessionId = sessionId; }
+    void setMessageIds(QStringList ids) { m_messageIds = ids; }
+
+    int chosenGroup() const { return m_chosenGroup; }
+    int currentPage() const { return m_currentPage; }
+    int pageCount() const { return m_pageCount; } // at least 1 once a page came in
+
+    void loadProjects(int pageIndex, int pageSize);
+    void fillProjectTable();
+
+private slots:
+    void on_apiGetMsgCollectProjects_finished(void *respon);
+    void OnTableItemChanged(QTableWidgetItem *pCurrent, QTableWidgetItem *previous);
+    void OnPushButtonOkClicked();
+    void OnPushButtonCancelClicked();
+    void on_radioButtonProject_toggled(bool bToggled);
+    void on_pushButtonFirstPage_clicked();
+    void on_pushButtonPageup_clicked();
+    void on_pushButtonPagedown_clicked();
+    void on_pushButtonLastPage_clicked();
+
+private:
+    void buildForm();
+    void initWindow();
+    void setPagingEnabled(bool on);
+    void setIndicator(int row, bool checked);
+    QLineEdit *nameEditor() const;
+    // Creates the group named in the first row; false (reported) when it
+    // cannot be created.
+    bool createGroup();
+    // Sends one request per message; returns a short description of each
+    // message that was not collected.
+    QStringList collectMessages(int collectType, const QString &remarks);
+
+    QLabel *m_label = nullptr;
+    QLineEdit *m_lineEdit = nullptr;
+    QRadioButton *m_radioBackup = nullptr;
+    QRadioButton *m_radioProject = nullptr;
+    QTableWidget *m_table = nullptr;
+    QPushButton *m_firstPage = nullptr;
+    QPushButton *m_pageUp = nullptr;
+    QPushButton *m_pageDown = nullptr;
+    QPushButton *m_lastPage = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_ok = nullptr;
+
+    int m_chosenGroup = NoGroup;
+    int m_currentPage = -1;
+    int m_pageCount = -1;
+    int m_pageSize = kPageSize;
+    int m_pageRequest = 0; // the latest page request; older replies are dropped
+    QString m_sessionId;
+    QStringList m_messageIds;
+    QMap<QString, int> m_numberToId;
+    QList<MsgCollectProject> m_projects;
+};

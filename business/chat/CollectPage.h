@@ -1,0 +1,75 @@
+#pragma once
+
+#include "business/api/CollectOrganInfo.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class CAreaWidget;
+class CPageWidget;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The collected organisations, ten to a page, filtered by area and search
+// text; each row opens a chat with the organisation, cancels its collection
+// or asks the host to open its page. The host calls loadData() and receives
+// sgJumpToOrganPage and sgSetCollectCount, both with group id 5. Pages load
+// on the global pool; only the reply to the latest request is shown.
+// GUI thread only.
+class CollectPage : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kGroupId = 5;
+    static constexpr int kPageSize = 10;
+    // Opens an organisation's details modally above parent.
+    using DetailsOpener = std::function<void(QWidget *parent, int organId)>;
+
+    explicit CollectPage(QWidget *parent);
+    ~CollectPage() override;
+
+    void loadData();
+    // Without an opener the row action that shows the details does nothing.
+    void setDetailsOpener(DetailsOpener opener) { m_detailsOpener = std::move(opener); }
+
+    void fillCollectTree();
+    void getMemberChatUser(int organId);
+
+signals:
+    void sgJumpToOrganPage(int groupID, int organID);
+    void sgSetCollectCount(int groupID, int count);
+
+protected slots:
+    void getCollectMember(bool isResearch, int pageIndex = 1);
+    void onGetCollectMemberFinished(void *response);
+    void onGetMemberChatUserFinished(void *response);
+    void onMemberOperator(int type, QWidget *pItem);
+    void on_pushButtonSearch_clicked();
+    void onResearchCollects();
+
+private:
+    void buildForm();
+    void initWindow();
+    void requestPage(bool search, int pageIndex);
+    void cancelCollection(int collectId, int organId);
+
+    QLabel *m_title = nullptr;
+    CAreaWidget *m_area = nullptr;
+    QLineEdit *m_lineEdit = nullptr;
+    QPushButton *m_search = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QFrame *m_noData = nullptr;
+    QLabel *m_emptyPicture = nullptr;
+    QPushButton *m_reset = nullptr;
+    CPageWidget *m_pager = nullptr;
+
+    QList<CollectOrganInfo> m_organs;
+    int m_total = 0;
+    int m_request = 0; // the latest page request
+    DetailsOpener m_detailsOpener;
+};
