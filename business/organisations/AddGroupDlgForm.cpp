@@ -67,19 +67,19 @@ QRadioButton *makeRole(QWidget *parent, const char *name, const QString &text)
 
 void AddGroupDlgForm::setupUi(QWidget *root)
 {
-    using namespace AddGroupDlgFormLocal;
     root->resize(600, 500);
     root->setMinimumSize(600, 500);
     root->setWindowTitle(QStringLiteral("AddGroupDlg"));
-    root->setStyleSheet(QString::fromLatin1(kThinScrollBar));
-    auto *rootLayout = makeLayout<QVBoxLayout>(root, "verticalLayout_3", 5, {});
+    root->setStyleSheet(QString::fromLatin1(AddGroupDlgFormLocal::kThinScrollBar));
+    auto *rootLayout = AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(root, "verticalLayout_3", 5, {});
     framePage = new QFrame(root);
     framePage->setObjectName(QStringLiteral("framePage"));
     framePage->setFrameShape(QFrame::StyledPanel);
     framePage->setFrameShadow(QFrame::Raised);
     framePage->setStyleSheet(QStringLiteral(".QFrame{background:#ffffff;border:0px;}"));
     rootLayout->addWidget(framePage);
-    auto *pageLayout = makeLayout<QVBoxLayout>(framePage, "verticalLayout_4", 5, {10, 10, 10, 10});
+    auto *pageLayout =
+            AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(framePage, "verticalLayout_4", 5, {10, 10, 10, 10});
     stackedWidgetAddgroup = new QStackedWidget(framePage);
     stackedWidgetAddgroup->setObjectName(QStringLiteral("stackedWidgetAddgroup"));
     stackedWidgetAddgroup->setStyleSheet(
@@ -89,11 +89,11 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     // Page 0: the search list.
     pageAllianceList = new QWidget;
     pageAllianceList->setObjectName(QStringLiteral("pageAllianceList"));
-    auto *listLayout = makeLayout<QVBoxLayout>(pageAllianceList, "verticalLayout_5", 8, {});
+    auto *listLayout = AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(pageAllianceList, "verticalLayout_5", 8, {});
     auto *searchTitle = new QFrame(pageAllianceList);
     searchTitle->setObjectName(QStringLiteral("frameSearchTitle"));
     searchTitle->setFixedHeight(30);
-    auto *searchRow = makeLayout<QHBoxLayout>(searchTitle, "horizontalLayout_5", 5, {});
+    auto *searchRow = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(searchTitle, "horizontalLayout_5", 5, {});
     lineEditName = new QLineEdit(searchTitle);
     lineEditName->setObjectName(QStringLiteral("lineEditName"));
     lineEditName->setFixedHeight(30);
@@ -107,7 +107,7 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     pushButtonSearch->setObjectName(QStringLiteral("pushButtonSearch"));
     pushButtonSearch->setFixedSize(60, 28);
     pushButtonSearch->setCursor(Qt::PointingHandCursor);
-    pushButtonSearch->setStyleSheet(QString::fromLatin1(kBlueButton)
+    pushButtonSearch->setStyleSheet(QString::fromLatin1(AddGroupDlgFormLocal::kBlueButton)
                                     + QStringLiteral("QPushButton:disabled{background:#c9d0d5;}"));
     searchRow->addWidget(pushButtonSearch);
     listLayout->addWidget(searchTitle);
@@ -119,7 +119,7 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     AllianceWidget->setObjectName(QStringLiteral("AllianceWidget"));
     AllianceWidget->setGeometry(0, 0, 100, 30);
     AllianceWidget->setStyleSheet(QStringLiteral("QWidget{border:0px;background:#ffffff;}")
-                                  + QString::fromLatin1(kThinScrollBar));
+                                  + QString::fromLatin1(AddGroupDlgFormLocal::kThinScrollBar));
     scrollArea->setWidget(AllianceWidget);
     listLayout->addWidget(scrollArea);
     stackedWidgetAddgroup->addWidget(pageAllianceList);
@@ -127,12 +127,13 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     // Page 1: the group's details.
     pageAllianceDetail = new QWidget;
     pageAllianceDetail->setObjectName(QStringLiteral("pageAllianceDetail"));
-    auto *detailLayout = makeLayout<QVBoxLayout>(pageAllianceDetail, "verticalLayout", 6, {11, 11, 11, 11});
+    auto *detailLayout =
+            AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(pageAllianceDetail, "verticalLayout", 6, {11, 11, 11, 11});
     auto *titleWidget = new QWidget(pageAllianceDetail);
     titleWidget->setObjectName(QStringLiteral("titleWidget"));
     titleWidget->setFixedHeight(30);
-    auto *titleRow = makeLayout<QHBoxLayout>(titleWidget, "horizontalLayout_2", 0, {});
-    pushButtonreturn = makeLink(titleWidget, "pushButtonreturn", QStringLiteral("返回上一级"));
+    auto *titleRow = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(titleWidget, "horizontalLayout_2", 0, {});
+    pushButtonreturn = AddGroupDlgFormLocal::makeLink(titleWidget, "pushButtonreturn", QStringLiteral("返回上一级"));
     titleRow->addWidget(pushButtonreturn);
     labelStatus = new QLabel(QStringLiteral("秘书长正在审核中，请您耐心等待"), titleWidget);
     labelStatus->setObjectName(QStringLiteral("labelStatus"));
@@ -151,26 +152,26 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     frameAllianceType->setFixedHeight(65);
     frameAllianceType->setFrameShape(QFrame::StyledPanel);
     frameAllianceType->setFrameShadow(QFrame::Raised);
-    auto *typeLayout = makeLayout<QVBoxLayout>(frameAllianceType, "verticalLayout_2", 5, {});
+    auto *typeLayout = AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(frameAllianceType, "verticalLayout_2", 5, {});
     widgetRole = new QWidget(frameAllianceType);
     widgetRole->setObjectName(QStringLiteral("widgetRole"));
     widgetRole->setFixedHeight(30);
-    auto *roleRow = makeLayout<QHBoxLayout>(widgetRole, "horizontalLayout_3", 5, {});
+    auto *roleRow = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(widgetRole, "horizontalLayout_3", 5, {});
     label = new QLabel(QStringLiteral("请选择您在该生意群的角色："), widgetRole);
     label->setObjectName(QStringLiteral("label"));
     label->setStyleSheet(QStringLiteral("QLabel{font:12px;color:#282828;}"));
     roleRow->addWidget(label);
-    radioButtonBuyer = makeRole(widgetRole, "radioButtonBuyer", QStringLiteral("买家成员"));
+    radioButtonBuyer = AddGroupDlgFormLocal::makeRole(widgetRole, "radioButtonBuyer", QStringLiteral("买家成员"));
     radioButtonBuyer->setChecked(true);
     roleRow->addWidget(radioButtonBuyer);
-    radioButtonSeller = makeRole(widgetRole, "radioButtonSeller", QStringLiteral("卖家成员"));
+    radioButtonSeller = AddGroupDlgFormLocal::makeRole(widgetRole, "radioButtonSeller", QStringLiteral("卖家成员"));
     roleRow->addWidget(radioButtonSeller);
     roleRow->addStretch();
     typeLayout->addWidget(widgetRole);
     widgetAgreement = new QWidget(frameAllianceType);
     widgetAgreement->setObjectName(QStringLiteral("widgetAgreement"));
     widgetAgreement->setFixedHeight(30);
-    auto *agreementRow = makeLayout<QHBoxLayout>(widgetAgreement, "horizontalLayout_4", 5, {});
+    auto *agreementRow = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(widgetAgreement, "horizontalLayout_4", 5, {});
     label_2 = new QLabel(QStringLiteral("点击下面的按钮即视为您同意："), widgetAgreement);
     label_2->setObjectName(QStringLiteral("label_2"));
     label_2->setFixedWidth(170);
@@ -179,7 +180,7 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     pushButtonAgreement = new QPushButton(QStringLiteral("《用户协议》"), widgetAgreement);
     pushButtonAgreement->setObjectName(QStringLiteral("pushButtonAgreement"));
     pushButtonAgreement->setCursor(Qt::PointingHandCursor);
-    pushButtonAgreement->setStyleSheet(QString::fromUtf8(kLinkStyle));
+    pushButtonAgreement->setStyleSheet(QString::fromUtf8(AddGroupDlgFormLocal::kLinkStyle));
     agreementRow->addWidget(pushButtonAgreement);
     agreementRow->addStretch();
     typeLayout->addWidget(widgetAgreement);
@@ -190,13 +191,13 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     buttonWidget->setObjectName(QStringLiteral("buttonWidget"));
     buttonWidget->setFixedHeight(40);
     buttonWidget->setStyleSheet(QStringLiteral(".QWidget{border-top:1px solid #D3DCE6;}"));
-    auto *buttonRow = makeLayout<QHBoxLayout>(buttonWidget, "horizontalLayout", 5, {0, 10, 0, 0});
+    auto *buttonRow = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(buttonWidget, "horizontalLayout", 5, {0, 10, 0, 0});
     buttonRow->addStretch();
     pushButtonapplygroup = new QPushButton(QStringLiteral("申请加群"), buttonWidget);
     pushButtonapplygroup->setObjectName(QStringLiteral("pushButtonapplygroup"));
     pushButtonapplygroup->setMinimumSize(80, 30);
     pushButtonapplygroup->setCursor(Qt::PointingHandCursor);
-    pushButtonapplygroup->setStyleSheet(QString::fromLatin1(kBlueButton));
+    pushButtonapplygroup->setStyleSheet(QString::fromLatin1(AddGroupDlgFormLocal::kBlueButton));
     buttonRow->addWidget(pushButtonapplygroup);
     detailLayout->addWidget(buttonWidget);
     stackedWidgetAddgroup->addWidget(pageAllianceDetail);
@@ -204,16 +205,16 @@ void AddGroupDlgForm::setupUi(QWidget *root)
     // Page 2: the agreement text.
     pageAgreement = new QWidget;
     pageAgreement->setObjectName(QStringLiteral("pageAgreement"));
-    auto *agreementLayout = makeLayout<QVBoxLayout>(pageAgreement, "verticalLayout_7", 5, {});
+    auto *agreementLayout = AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(pageAgreement, "verticalLayout_7", 5, {});
     auto *announcement = new QFrame(pageAgreement);
     announcement->setObjectName(QStringLiteral("frameAnnouncement"));
     announcement->setFrameShape(QFrame::StyledPanel);
     announcement->setFrameShadow(QFrame::Raised);
-    auto *announcementLayout = makeLayout<QVBoxLayout>(announcement, "verticalLayout_6", 6, {});
+    auto *announcementLayout = AddGroupDlgFormLocal::makeLayout<QVBoxLayout>(announcement, "verticalLayout_6", 6, {});
     auto *returnRow = new QWidget(announcement);
     returnRow->setObjectName(QStringLiteral("widget"));
-    auto *returnLayout = makeLayout<QHBoxLayout>(returnRow, "horizontalLayout_6", 6, {});
-    pushButtonreturn_2 = makeLink(returnRow, "pushButtonreturn_2", QStringLiteral("<返回上一级"));
+    auto *returnLayout = AddGroupDlgFormLocal::makeLayout<QHBoxLayout>(returnRow, "horizontalLayout_6", 6, {});
+    pushButtonreturn_2 = AddGroupDlgFormLocal::makeLink(returnRow, "pushButtonreturn_2", QStringLiteral("<返回上一级"));
     returnLayout->addWidget(pushButtonreturn_2);
     returnLayout->addStretch();
     announcementLayout->addWidget(returnRow);

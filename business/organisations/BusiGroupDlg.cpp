@@ -117,7 +117,6 @@ BusiGroupDlg::~BusiGroupDlg() = default;
 
 void BusiGroupDlg::buildForm(QWidget *root)
 {
-    using namespace BusiGroupDlgLocal;
     root->setObjectName(QStringLiteral("BusiGroupDlg"));
     root->resize(600, 550);
     auto *grid = new QGridLayout(root);
@@ -140,7 +139,7 @@ void BusiGroupDlg::buildForm(QWidget *root)
     pushButtonOk->setMinimumWidth(70);
     pushButtonOk->setFixedHeight(30);
     pushButtonOk->setCursor(Qt::PointingHandCursor);
-    pushButtonOk->setStyleSheet(QString::fromLatin1(kOkStyle));
+    pushButtonOk->setStyleSheet(QString::fromLatin1(BusiGroupDlgLocal::kOkStyle));
     okRow->addWidget(pushButtonOk);
     grid->addLayout(okRow, 2, 0);
 
@@ -150,7 +149,7 @@ void BusiGroupDlg::buildForm(QWidget *root)
     pageGrid->setObjectName(QStringLiteral("gridLayout_2"));
     pageGrid->setHorizontalSpacing(0);
     pageGrid->setVerticalSpacing(6);
-    labelTitle = makeLabel(page1, "labelTitle", QString(), kTextStyle);
+    labelTitle = BusiGroupDlgLocal::makeLabel(page1, "labelTitle", QString(), BusiGroupDlgLocal::kTextStyle);
     labelTitle->setMaximumHeight(20);
     pageGrid->addWidget(labelTitle, 0, 0, 1, 2);
     widgetGroupYP = new GroupYellowPage(page1);
@@ -161,15 +160,15 @@ void BusiGroupDlg::buildForm(QWidget *root)
     widgetRole->setFixedHeight(30);
     auto *roleRow = new QHBoxLayout(widgetRole);
     roleRow->setContentsMargins(0, 0, 0, 0);
-    roleRow->addWidget(makeLabel(widgetRole, "label2", QStringLiteral("请选择您在该生意群的角色："),
+    roleRow->addWidget(BusiGroupDlgLocal::makeLabel(widgetRole, "label2", QStringLiteral("请选择您在该生意群的角色："),
                                  "QLabel{font:14px;color:#282828;}"));
     radioButtonBuyer = new QRadioButton(QStringLiteral("买家成员"), widgetRole);
     radioButtonBuyer->setObjectName(QStringLiteral("radioButtonBuyer"));
-    radioButtonBuyer->setStyleSheet(QString::fromLatin1(kRoleStyle));
+    radioButtonBuyer->setStyleSheet(QString::fromLatin1(BusiGroupDlgLocal::kRoleStyle));
     roleRow->addWidget(radioButtonBuyer);
     radioButtonSeller = new QRadioButton(QStringLiteral("卖家成员"), widgetRole);
     radioButtonSeller->setObjectName(QStringLiteral("radioButtonSeller"));
-    radioButtonSeller->setStyleSheet(QString::fromLatin1(kRoleStyle));
+    radioButtonSeller->setStyleSheet(QString::fromLatin1(BusiGroupDlgLocal::kRoleStyle));
     roleRow->addWidget(radioButtonSeller);
     roleRow->addStretch();
     pageGrid->addWidget(widgetRole, 2, 0, 1, 2);
@@ -179,9 +178,9 @@ void BusiGroupDlg::buildForm(QWidget *root)
     auto *agreementRow = new QHBoxLayout(widgetAgreement);
     agreementRow->setContentsMargins(0, 0, 0, 0);
     agreementRow->addSpacing(120);
-    agreementRow->addWidget(makeLabel(widgetAgreement, "label3", QStringLiteral("点击下面的按钮即视为您同意"),
+    agreementRow->addWidget(BusiGroupDlgLocal::makeLabel(widgetAgreement, "label3", QStringLiteral("点击下面的按钮即视为您同意"),
                                       "QLabel{font:14px;color:#999999;}"));
-    pushButtonAgreement = makeLink(widgetAgreement, "pushButtonAgreement", QStringLiteral("《成员协议》"));
+    pushButtonAgreement = BusiGroupDlgLocal::makeLink(widgetAgreement, "pushButtonAgreement", QStringLiteral("《成员协议》"));
     agreementRow->addWidget(pushButtonAgreement);
     agreementRow->addSpacing(190);
     pageGrid->addWidget(widgetAgreement, 3, 1);
@@ -194,14 +193,14 @@ void BusiGroupDlg::buildForm(QWidget *root)
     agreementGrid->setContentsMargins(0, 0, 0, 0);
     agreementGrid->setHorizontalSpacing(0);
     agreementGrid->setVerticalSpacing(5);
-    pushButtonBack = makeLink(page2, "pushButtonBack", QStringLiteral("<返回上一级"));
+    pushButtonBack = BusiGroupDlgLocal::makeLink(page2, "pushButtonBack", QStringLiteral("<返回上一级"));
     pushButtonBack->setMaximumWidth(80);
     agreementGrid->addWidget(pushButtonBack, 0, 0);
     auto *agreementFrame = new QFrame(page2);
     agreementFrame->setObjectName(QStringLiteral("frameAgreement"));
     agreementFrame->setStyleSheet(QStringLiteral(".QFrame{background:#ffffff;}"));
     auto *agreementColumn = new QVBoxLayout(agreementFrame);
-    labelAgreementTitle = makeTitle(agreementFrame, "labelAgreementTitle");
+    labelAgreementTitle = BusiGroupDlgLocal::makeTitle(agreementFrame, "labelAgreementTitle");
     labelAgreementTitle->setMaximumHeight(30);
     agreementColumn->addWidget(labelAgreementTitle);
     frameAgreementContent = new CSanitizedTextView(agreementFrame);
@@ -219,7 +218,7 @@ void BusiGroupDlg::buildForm(QWidget *root)
     auto *announcementFrame = new QFrame(page3);
     announcementFrame->setObjectName(QStringLiteral("frameAnnouncement"));
     auto *announcementColumn = new QVBoxLayout(announcementFrame);
-    labelAnnouncementTitle = makeTitle(announcementFrame, "labelAnnouncementTitle");
+    labelAnnouncementTitle = BusiGroupDlgLocal::makeTitle(announcementFrame, "labelAnnouncementTitle");
     labelAnnouncementTitle->setWordWrap(true);
     labelAnnouncementTitle->setMinimumHeight(30);
     labelAnnouncementTitle->setMaximumHeight(60);

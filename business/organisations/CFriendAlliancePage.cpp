@@ -61,7 +61,6 @@ CFriendAlliancePage::~CFriendAlliancePage() = default;
 
 void CFriendAlliancePage::buildForm()
 {
-    using namespace CFriendAlliancePageLocal;
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CFriendAlliancePage"));
     setWindowTitle(QStringLiteral("CFriendAlliancePage"));
@@ -70,7 +69,7 @@ void CFriendAlliancePage::buildForm()
     outer->setObjectName(QStringLiteral("verticalLayout"));
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
-    QFrame *frame = makeFrame(this, "frame");
+    QFrame *frame = CFriendAlliancePageLocal::makeFrame(this, "frame");
     frame->setStyleSheet(QStringLiteral(".QFrame{background-color:#ffffff;border:0px;}"));
     outer->addWidget(frame);
     auto *column = new QVBoxLayout(frame);
@@ -107,15 +106,15 @@ void CFriendAlliancePage::buildForm()
     m_tree->headerItem()->setText(0, QStringLiteral("1"));
     m_tree->header()->hide();
     m_tree->setIndentation(0);
-    m_tree->setStyleSheet(QString::fromLatin1(kTreeStyle));
+    m_tree->setStyleSheet(QString::fromLatin1(CFriendAlliancePageLocal::kTreeStyle));
     column->addWidget(m_tree);
 
-    QFrame *content = makeFrame(frame, "frameContent");
+    QFrame *content = CFriendAlliancePageLocal::makeFrame(frame, "frameContent");
     auto *contentRow = new QHBoxLayout(content);
     contentRow->setObjectName(QStringLiteral("horizontalLayoutContent"));
     contentRow->setSpacing(0);
     contentRow->setContentsMargins(10, 20, 10, 20);
-    m_noData = makeFrame(content, "frameNoData");
+    m_noData = CFriendAlliancePageLocal::makeFrame(content, "frameNoData");
     auto *noDataRow = new QHBoxLayout(m_noData);
     noDataRow->setObjectName(QStringLiteral("horizontalLayout_4"));
     noDataRow->setSpacing(0);

@@ -13,8 +13,8 @@ namespace CGroupinfoLocal {
 
 constexpr int kNameColumns = 14;
 
-// Two columns for a character outside ASCII, as the local code page once
-// counted bytes; one for ASCII.
+// Two columns for a character outside ASCII (a Chinese character is about as
+// wide as two Latin letters), one for ASCII.
 int columns(uint codePoint)
 {
     return codePoint < 0x80 ? 1 : 2;

@@ -5,8 +5,8 @@
 // A read-only rich-text view for texts that other companies write: the HTML
 // fragment is cleaned by KXHtmlSanitizer before it is shown, nothing in it
 // runs, links do not open, and no resource (file, picture, style sheet) is
-// ever read for it. Used where the client once showed such texts in a
-// browser page.
+// ever read for it. A browser page would run what such a text carries; this
+// view cannot.
 class CSanitizedTextView : public QTextBrowser
 {
     Q_OBJECT

@@ -109,12 +109,11 @@ EditProductCategory::~EditProductCategory() = default;
 
 void EditProductCategory::buildForm(QWidget *root)
 {
-    using namespace EditProductCategoryLocal;
     if (root->objectName().isEmpty())
         root->setObjectName(QStringLiteral("EditProductCategory"));
     root->setWindowTitle(QStringLiteral("EditProductCategory"));
     root->resize(620, 550);
-    root->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    root->setStyleSheet(QString::fromLatin1(EditProductCategoryLocal::kScrollBarStyle));
     auto *rootLayout = new QVBoxLayout(root);
     rootLayout->setObjectName(QStringLiteral("verticalLayout_9"));
     rootLayout->setSpacing(6);
@@ -142,24 +141,26 @@ void EditProductCategory::buildForm(QWidget *root)
     columns->setContentsMargins(11, 11, 11, 11);
     boundaryLayout->addWidget(content);
 
-    QFrame *first = makeColumn(content, "addCategoryFrame", "verticalLayout", 0);
-    first->layout()->addWidget(makeCaption(first, "addCategoryLabel", QStringLiteral("添加主营品类")));
-    m_firstList = makeList(first, "addCategoryListWidget", Qt::ScrollBarAlwaysOff);
+    QFrame *first = EditProductCategoryLocal::makeColumn(content, "addCategoryFrame", "verticalLayout", 0);
+    first->layout()->addWidget(
+            EditProductCategoryLocal::makeCaption(first, "addCategoryLabel", QStringLiteral("添加主营品类")));
+    m_firstList = EditProductCategoryLocal::makeList(first, "addCategoryListWidget", Qt::ScrollBarAlwaysOff);
     first->layout()->addWidget(m_firstList);
     columns->addWidget(first);
 
-    QFrame *second = makeColumn(content, "level_2CategoryFrame", "verticalLayout_6", 30);
-    m_secondList = makeList(second, "level_2CategoryListWidget", Qt::ScrollBarAsNeeded);
+    QFrame *second = EditProductCategoryLocal::makeColumn(content, "level_2CategoryFrame", "verticalLayout_6", 30);
+    m_secondList = EditProductCategoryLocal::makeList(second, "level_2CategoryListWidget", Qt::ScrollBarAsNeeded);
     second->layout()->addWidget(m_secondList);
     columns->addWidget(second);
 
-    QFrame *chosen = makeColumn(content, "chocedCategoryFrame", "verticalLayout_2", 0);
-    QLabel *chosenCaption = makeCaption(chosen, "chocedCategoryLabel", QStringLiteral("已选品类"));
+    QFrame *chosen = EditProductCategoryLocal::makeColumn(content, "chocedCategoryFrame", "verticalLayout_2", 0);
+    QLabel *chosenCaption =
+            EditProductCategoryLocal::makeCaption(chosen, "chocedCategoryLabel", QStringLiteral("已选品类"));
     QFont bold = chosenCaption->font();
     bold.setWeight(75);
     chosenCaption->setFont(bold);
     chosen->layout()->addWidget(chosenCaption);
-    m_chosenList = makeList(chosen, "chocedCategoryListWidget", Qt::ScrollBarAsNeeded);
+    m_chosenList = EditProductCategoryLocal::makeList(chosen, "chocedCategoryListWidget", Qt::ScrollBarAsNeeded);
     chosen->layout()->addWidget(m_chosenList);
     columns->addWidget(chosen);
 
@@ -172,8 +173,8 @@ void EditProductCategory::buildForm(QWidget *root)
     buttons->setSpacing(6);
     buttons->setContentsMargins(11, 11, 11, 11);
     buttons->addSpacerItem(new QSpacerItem(416, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_cancelButton = makeButton(response, "cancelButton", QStringLiteral("取消"), 60);
-    m_okButton = makeButton(response, "okButton", QStringLiteral("确认"), 70);
+    m_cancelButton = EditProductCategoryLocal::makeButton(response, "cancelButton", QStringLiteral("取消"), 60);
+    m_okButton = EditProductCategoryLocal::makeButton(response, "okButton", QStringLiteral("确认"), 70);
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_okButton);
     boundaryLayout->addWidget(response);

@@ -175,33 +175,32 @@ int skipMarkup(const QString &html, int start)
 
 QString KXHtmlSanitizer::sanitize(const QString &html)
 {
-    using namespace KXHtmlSanitizerLocal;
     QString out;
     out.reserve(html.size());
     int i = 0;
     while (i < html.size()) {
         const int lt = html.indexOf(QLatin1Char('<'), i);
-        out += escaped(html.mid(i, (lt < 0 ? html.size() : lt) - i), false);
+        out += KXHtmlSanitizerLocal::escaped(html.mid(i, (lt < 0 ? html.size() : lt) - i), false);
         if (lt < 0)
             break;
         const QChar next = lt + 1 < html.size() ? html.at(lt + 1) : QChar();
         if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
-            i = skipMarkup(html, lt);
+            i = KXHtmlSanitizerLocal::skipMarkup(html, lt);
             continue;
         }
-        Tag tag;
-        if (!readTag(html, lt, tag)) {
+        KXHtmlSanitizerLocal::Tag tag;
+        if (!KXHtmlSanitizerLocal::readTag(html, lt, tag)) {
             out += QStringLiteral("&lt;");
             i = lt + 1;
             continue;
         }
         i = tag.end;
-        if (droppedWithContent().contains(tag.name)) {
+        if (KXHtmlSanitizerLocal::droppedWithContent().contains(tag.name)) {
             if (!tag.closing)
-                i = skipPast(html, i, tag.name);
+                i = KXHtmlSanitizerLocal::skipPast(html, i, tag.name);
             continue;
         }
-        if (!keptTags().contains(tag.name))
+        if (!KXHtmlSanitizerLocal::keptTags().contains(tag.name))
             continue;
         out += tag.closing ? QStringLiteral("</%1>").arg(tag.name)
                            : QStringLiteral("<%1%2>").arg(tag.name, tag.attributes);
