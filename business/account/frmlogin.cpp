@@ -6,6 +6,7 @@
 #include "business/account/LoginUpdateCheck.h"
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
+#include "business/organisations/EditProductCategory.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
@@ -84,12 +85,32 @@ QList<KXLoginInfo> platformLogins()
     return logins;
 }
 
+// The category editor over the registration's current choice; the choice is
+// replaced, in ascending id order, only when the user confirmed.
+bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
+{
+    EditProductCategory editor(parent);
+    editor.getInitParam(categories);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    categories.clear();
+    const QMap<int, QString> chosen = editor.getSelectedCategorys();
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
+        OrganCategoryInfo category;
+        category.id = it.key();
+        category.categoryName = it.value();
+        categories.append(category);
+    }
+    return true;
+}
+
 // The registration window, for a verified phone when one is given; true and
 // the new account's login when it registered.
 bool runRegistration(QWidget *parent, const QString &phone, const QString &code, const QString &verId,
                      KXLoginInfo *login)
 {
     CRegisteraccountWnd window(parent);
+    window.setCategoryEditor(runCategoryEditor);
     if (!phone.isEmpty())
         window.setVerifiedPhone(phone, code, verId);
     if (window.exec() != QDialog::Accepted)

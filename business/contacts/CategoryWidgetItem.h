@@ -17,6 +17,8 @@ public:
     // parent is not used: the list row that shows the item adopts it.
     CategoryWidgetItem(QString name, int id, int childNum, int kind, QWidget *parent = nullptr);
 
+    int getCategoryId() const { return m_id; }
+    QString getCategoryName() const { return m_name; }
     QLabel *nameLabel() const { return m_nameLabel; }
     QPushButton *button() const { return m_button; }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "business/api/BusinessGroupInfo.h"
+#include "business/api/GroupAgreement.h"
+#include "business/organisations/AddGroupDlgForm.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class FlowLayout;
+
+// The modal dialog in which the own company finds business groups by a
+// keyword, opens a group's details, chooses its member role, may read the
+// member agreement and applies to join. When the agreement row is shown the
+// agreement is accepted first, in the same background job; when that
+// acceptance fails the application is not sent and the dialog says so.
+// sgApplyBusinessGroup() follows a successful application. Replies that
+// belong to a group the user has left, or to an earlier search, are
+// dropped. showGroupDetail gives a read-only view of one group instead.
+// GUI thread only; every back-end call runs as a background job.
+class AddGroupDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    explicit AddGroupDlg(QWidget *parent = nullptr);
+    ~AddGroupDlg() override;
+
+    // The details of grpId with the review notice, titled title; no search,
+    // no return, no application.
+    void showGroupDetail(int grpId, QString title);
+
+    AddGroupDlgForm ui;
+
+signals:
+    void sgApplyBusinessGroup();
+
+public slots:
+    void onSearchAlliances();
+    void onSearchFinished(void *respon);
+    void On_SetGroupDetails(bool bAddGroup, BusinessGroupInfo groupinfo, QString logo);
+    void On_ApplyBusinessGroup();
+    void on_applybusinessgroup_finished(void *response);
+    void On_Returntoppage();
+    void onSelRoleClicked(bool select);
+    void on_apiGetLatestAgreement_finished(void *response);
+    void onAgreementDetail();
+    void onGetAgreementFinished(void *response);
+
+private:
+    void refreshGroupCards();
+    void clearGroupCards();
+    bool agreementRowShown() const;
+
+    int m_grpId = 0;
+    int m_agreementId = 0;
+    int m_role = 0;
+    bool m_canApply = false;
+    QMap<int, BusinessGroupInfo> m_groups;
+    FlowLayout *m_flowLayout = nullptr;
+    QList<GroupAgreement> m_agreements;
+    quint64 m_searchSeq = 0;
+    quint64 m_openSeq = 0; // counts group openings; replies carry the one they belong to
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "business/api/BusinessGroupInfo.h"
+#include "business/api/GroupAgreement.h"
+#include "business/services/PushMessage.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+
+#include <QList>
+
+class CSanitizedTextView;
+class GroupYellowPage;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QWidget;
+
+// The modal dialog of one business-group notice. It sends neither the join
+// request nor the agreement consent: the opener reads the decision from
+// exec() (QDialog::Accepted only through the OK button) and getSelectedRole.
+//   mode 0, invitation: BusiGroupDlg dlg(notice, 0, handled, parent); dlg.exec();
+//           the notice's params "grpId" and "organName" are read; the group's
+//           details load by themselves, the user picks a role where the
+//           group asks for one and may read the role's agreement.
+//   mode 1, agreement:  construct, setAgreementId(id), loadAgreement(), exec().
+//   mode 2, announcement: construct with handled false; exec() only when
+//           showAnnouncement() returned true (params "noticeId", "grpId").
+// handled true shows the notice as accepted: OK reads "已同意" and stays off.
+// Agreement and announcement texts are shown as cleaned rich text. GUI thread
+// only; showAnnouncement blocks for its call, the rest runs in the background.
+class BusiGroupDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    BusiGroupDlg(PushMessage message, int mode, bool handled, QWidget *parent = nullptr);
+    ~BusiGroupDlg() override;
+
+    QSize sizeHint() const override { return QSize(600, 550); }
+
+    bool showAnnouncement();
+    void setAgreementId(int id) { m_agreementId = id; }
+    void loadAgreement();
+    int getSelectedRole() const { return m_role; } // 0 none, 1 buyer member, 2 seller member
+
+    // The form's widgets, for the opener's tests.
+    QStackedWidget *stackedWidget = nullptr;
+    QFrame *line = nullptr;
+    QPushButton *pushButtonOk = nullptr;
+    QLabel *labelTitle = nullptr;
+    GroupYellowPage *widgetGroupYP = nullptr;
+    QWidget *widgetRole = nullptr;
+    QRadioButton *radioButtonBuyer = nullptr;
+    QRadioButton *radioButtonSeller = nullptr;
+    QWidget *widgetAgreement = nullptr;
+    QPushButton *pushButtonAgreement = nullptr;
+    QPushButton *pushButtonBack = nullptr;
+    QLabel *labelAgreementTitle = nullptr;
+    CSanitizedTextView *frameAgreementContent = nullptr;
+    QLabel *labelAnnouncementTitle = nullptr;
+    CSanitizedTextView *frameAnnouncementContent = nullptr;
+
+public slots:
+    void OnSelRoleClicked(bool);
+    void OnPushButtonAgreementClicked();
+    void OnPushButtonBackClicked();
+    void OnPushButtonOkClicked();
+    void OnYellowPageInited();
+
+private:
+    void buildForm(QWidget *root);
+    void on_apiGetLatestBusiGroupAgreement_finished(void *response);
+    void on_apiGetBusiGroupAgreement_finished(void *response);
+    int groupId() const;
+
+    PushMessage m_message;
+    QList<GroupAgreement> m_agreements;
+    int m_mode = 0;
+    BusinessGroupInfo m_groupInfo;
+    int m_agreementId = 0;
+    int m_role = 0;
+    bool m_handled = false;
+    quint64 m_agreementSeq = 0;
+};

@@ -1,0 +1,292 @@
+#include "business/organisations/BusiGroupDlg.h"
+
+#include "business/organisations/CSanitizedTextView.h"
+#include "business/organisations/GroupYellowPage.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXContactsTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace KXContactsTestRig;
+
+namespace {
+
+const QString kDetail = QStringLiteral("/trv2/gis001");
+const QString kLatest = QStringLiteral("/trv2/grpagree006");
+const QString kAgreement = QStringLiteral("/trv2/grpagree003");
+const QString kAnnouncement = QStringLiteral("/trv2/grpad307");
+
+// Scripts, event handlers, a frame, a picture and a link: none may do anything.
+const QString kHostile = QStringLiteral(
+        "<script>document.title='x'</script><p onclick=\"steal()\">欢迎<img src=x onerror=\"steal()\"></p>"
+        "<iframe src=\"http://127.0.0.1:1/\">框</iframe><a href=\"javascript:steal()\">入群</a>");
+
+QString ok(const QJsonValue &result)
+{
+    return KXApiTestTools::reply(QStringLiteral("200"), result);
+}
+
+QString detail(int type, const QString &introduction = QString())
+{
+    return ok(QJsonObject{{QStringLiteral("grpInfo"), QJsonObject{{QStringLiteral("id"), 4},
+                                                                  {QStringLiteral("grpName"), QStringLiteral("群4")},
+                                                                  {QStringLiteral("type"), type},
+                                                                  {QStringLiteral("introduction"), introduction}}}});
+}
+
+QJsonObject agreement(int id, int type)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("title"), QStringLiteral("协议%1").arg(id)},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("content"), QStringLiteral("<p>条款%1</p>").arg(id)}};
+}
+
+PushMessage notice()
+{
+    PushMessage message;
+    message.title = QStringLiteral("汽配联盟");
+    message.params = {{QStringLiteral("grpId"), 4},
+                      {QStringLiteral("organName"), QStringLiteral("顺达")},
+                      {QStringLiteral("noticeId"), 12}};
+    return message;
+}
+
+// Presses OK once the dialog's own loop runs; the result of exec().
+int pressOk(BusiGroupDlg &dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.pushButtonOk->click(); });
+    return dialog.exec();
+}
+
+bool shown(QWidget *widget, BusiGroupDlg &dialog)
+{
+    return widget->isVisibleTo(&dialog);
+}
+
+void checkInert(CSanitizedTextView *view, const QString &text)
+{
+    QCOMPARE(view->toPlainText(), text);
+    const QString html = view->toHtml();
+    for (const char *word : {"script", "iframe", "onerror", "onclick", "steal", "<img", "href"})
+        QVERIFY2(!html.contains(QLatin1String(word), Qt::CaseInsensitive), word);
+}
+
+} // namespace
+
+class tst_BusiGroupDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void invitation_data();
+    void invitation();
+    void agreementLink();
+    void agreementNotice();
+    void deletedAgreement();
+    void announcement();
+    void hostileTextsAreInert();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+    KXBoxAnswerer *m_boxes = nullptr;
+};
+
+void tst_BusiGroupDlg::initTestCase()
+{
+    start(m_dir, m_fake);
+    setLogin(QStringLiteral("4"), 1, QString());
+    m_boxes = new KXBoxAnswerer(this);
+}
+
+void tst_BusiGroupDlg::init()
+{
+    m_boxes->texts.clear();
+    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreement"), agreement(9, 1)}})));
+    QVERIFY(m_fake.reset());
+}
+
+void tst_BusiGroupDlg::invitation_data()
+{
+    QTest::addColumn<int>("groupType");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<int>("role"); // 0: none chosen
+    QTest::addColumn<QJsonArray>("agreements");
+    QTest::addColumn<bool>("roleRow");
+    QTest::addColumn<int>("offered"); // agreement behind the link, 0: no link
+    QTest::addColumn<bool>("okEnabled");
+
+    const QJsonArray buyerOnly{agreement(5, 1)};
+    QTest::newRow("roles, nothing chosen") << 0 << false << 0 << buyerOnly << true << 0 << false;
+    QTest::newRow("roles, buyer with its agreement") << 0 << false << 1 << buyerOnly << true << 5 << true;
+    QTest::newRow("roles, seller without one") << 0 << false << 2 << buyerOnly << true << 0 << true;
+    QTest::newRow("roles, an all-member agreement is not a role's")
+            << 0 << false << 1 << QJsonArray{agreement(6, 0)} << true << 0 << true;
+    QTest::newRow("already handled") << 0 << true << 1 << buyerOnly << true << 5 << false;
+    QTest::newRow("one agreement for all") << 1 << false << 0 << QJsonArray{agreement(8, 2), agreement(5, 1)}
+                                           << false << 8 << true;
+    QTest::newRow("no roles, no agreement") << 2 << false << 0 << buyerOnly << false << 0 << true;
+}
+
+void tst_BusiGroupDlg::invitation()
+{
+    QFETCH(int, groupType);
+    QFETCH(bool, handled);
+    QFETCH(int, role);
+    QFETCH(QJsonArray, agreements);
+    QFETCH(bool, roleRow);
+    QFETCH(int, offered);
+    QFETCH(bool, okEnabled);
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(groupType)));
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreements"), agreements}})));
+
+    BusiGroupDlg dialog(notice(), 0, handled);
+    QVERIFY(!dialog.pushButtonOk->isEnabled());
+    QCOMPARE(dialog.labelTitle->text(), QStringLiteral("汽配联盟-顺达 邀请你加入该群"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("dialogbase_titleText"))->text(), QStringLiteral("汽配联盟"));
+    settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kDetail).first().value("grpId").toInt(), 4);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kLatest).first().value("grpId").toInt(), 4);
+    if (role != 0)
+        (role == 1 ? dialog.radioButtonBuyer : dialog.radioButtonSeller)->click();
+
+    QCOMPARE(shown(dialog.widgetRole, dialog), roleRow);
+    QCOMPARE(shown(dialog.widgetAgreement, dialog), offered != 0);
+    QCOMPARE(dialog.pushButtonOk->isEnabled(), okEnabled);
+    QCOMPARE(dialog.pushButtonOk->text(), handled ? QStringLiteral("已同意") : QStringLiteral("同意"));
+    QCOMPARE(dialog.pushButtonAgreement->text(), QStringLiteral("《汽配联盟成员协议》"));
+
+    if (offered != 0) {
+        dialog.pushButtonAgreement->click();
+        settle();
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, kAgreement).last(), QVariantMap({{"grpId", 4}, {"id", offered}}));
+        QCOMPARE(dialog.stackedWidget->currentIndex(), 1);
+        QVERIFY(!shown(dialog.pushButtonOk, dialog));
+        QVERIFY(!shown(dialog.line, dialog));
+        dialog.pushButtonBack->click();
+        QCOMPARE(dialog.stackedWidget->currentIndex(), 0);
+        QVERIFY(shown(dialog.pushButtonOk, dialog));
+        QCOMPARE(dialog.pushButtonOk->isEnabled(), okEnabled);
+    }
+    if (okEnabled) {
+        QCOMPARE(pressOk(dialog), int(QDialog::Accepted));
+        QCOMPARE(dialog.getSelectedRole(), role);
+    }
+}
+
+void tst_BusiGroupDlg::agreementLink()
+{
+    // A role picked before the agreements arrived: the link waits for the
+    // next change of role.
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(0)));
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Hang,
+                            ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray{agreement(5, 1)}}}), 1));
+    BusiGroupDlg dialog(notice(), 0, false);
+    QTRY_COMPARE(m_fake.requests(kLatest).size(), 1);
+    dialog.radioButtonBuyer->click();
+    settle();
+    QVERIFY(!shown(dialog.widgetAgreement, dialog));
+    dialog.radioButtonSeller->click();
+    dialog.radioButtonBuyer->click();
+    QVERIFY(shown(dialog.widgetAgreement, dialog));
+}
+
+void tst_BusiGroupDlg::agreementNotice()
+{
+    for (const bool handled : {false, true}) {
+        BusiGroupDlg dialog(notice(), 1, handled);
+        dialog.setAgreementId(9);
+        dialog.loadAgreement();
+        settle();
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, kAgreement).last(), QVariantMap({{"grpId", 4}, {"id", 9}}));
+        QCOMPARE(dialog.stackedWidget->currentIndex(), 1);
+        QVERIFY(!shown(dialog.pushButtonBack, dialog));
+        QCOMPARE(dialog.labelAgreementTitle->text(), QStringLiteral("协议9"));
+        QCOMPARE(dialog.frameAgreementContent->toPlainText(), QStringLiteral("条款9"));
+        QCOMPARE(dialog.pushButtonOk->isEnabled(), !handled);
+        if (!handled)
+            QCOMPARE(pressOk(dialog), int(QDialog::Accepted));
+        else
+            QCOMPARE(dialog.pushButtonOk->text(), QStringLiteral("已同意"));
+    }
+    QVERIFY(m_fake.requests(kDetail).isEmpty());
+}
+
+void tst_BusiGroupDlg::deletedAgreement()
+{
+    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+    BusiGroupDlg dialog(notice(), 1, false);
+    dialog.setAgreementId(9);
+    dialog.loadAgreement();
+    settle();
+    QCOMPARE(m_boxes->texts, QStringList({"协议已被删除！"}));
+    QVERIFY(!dialog.pushButtonOk->isEnabled());
+    QVERIFY(dialog.frameAgreementContent->toPlainText().isEmpty());
+}
+
+void tst_BusiGroupDlg::announcement()
+{
+    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAd"),
+                                            QJsonObject{{QStringLiteral("title"), QStringLiteral("春节公告")},
+                                                        {QStringLiteral("content"), QStringLiteral("<b>放假</b>")}}}})));
+    BusiGroupDlg dialog(notice(), 2, false);
+    QCOMPARE(dialog.stackedWidget->currentIndex(), 2);
+    QCOMPARE(dialog.pushButtonOk->text(), QStringLiteral("关闭"));
+    QVERIFY(dialog.showAnnouncement());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncement).last(), QVariantMap({{"id", 12}, {"grpId", 4}}));
+    QCOMPARE(dialog.labelAnnouncementTitle->text(), QStringLiteral("春节公告"));
+    QCOMPARE(dialog.frameAnnouncementContent->toPlainText(), QStringLiteral("放假"));
+
+    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    BusiGroupDlg failed(notice(), 2, false);
+    QVERIFY(!failed.showAnnouncement());
+}
+
+// Texts written by other companies are shown as text: nothing runs, nothing
+// is fetched, nothing is linked.
+void tst_BusiGroupDlg::hostileTextsAreInert()
+{
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(1, kHostile)));
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray()}})));
+    const QJsonObject hostileAd{{QStringLiteral("content"), kHostile}};
+    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("grpAd"), hostileAd}})));
+    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreement"),
+                                            QJsonObject{{QStringLiteral("content"), kHostile}}}})));
+    const QString visible = QStringLiteral("欢迎\n入群");
+
+    BusiGroupDlg invitation(notice(), 0, false);
+    settle();
+    checkInert(invitation.widgetGroupYP->introductionView(), visible);
+
+    BusiGroupDlg announcement(notice(), 2, false);
+    QVERIFY(announcement.showAnnouncement());
+    checkInert(announcement.frameAnnouncementContent, visible);
+
+    BusiGroupDlg agreementNotice(notice(), 1, false);
+    agreementNotice.loadAgreement();
+    settle();
+    checkInert(agreementNotice.frameAgreementContent, visible);
+    // Only the back end was asked for anything.
+    for (const KXJsonApiFake::Request &request : m_fake.requests())
+        QVERIFY2(request.path.startsWith(QLatin1String("/trv2/")), qPrintable(request.path));
+}
+
+QTEST_MAIN(tst_BusiGroupDlg)
+#include "tst_BusiGroupDlg.moc"
