@@ -85,12 +85,21 @@ int main(int argc, char *argv[])
 
     qint64 scriptChars = 0;
     bool imported = false;
+    qint64 recordsMs = 0;
+    qint64 payloadMs = 0;
+    qint64 scriptMs = 0;
     const qint64 importMs = bestOf([&] {
-        QJsonArray records;
+        QElapsedTimer phase;
+        phase.start();
+        ExcelHelper::Rows records;
         imported = KXOfflineImport::readRecords(path, records) == KXOfflineImport::Result::Ok;
-        KXOfflineImport::Area area {42, 4201, 420111, QStringLiteral("湖北"), QStringLiteral("武汉"),
-                                    QStringLiteral("洪山区")};
-        const QString script = KXOfflineImport::importScript(KXOfflineImport::payload(area, records));
+        recordsMs = phase.restart();
+        const KXOfflineImport::Area area {42, 4201, 420111, QStringLiteral("湖北"), QStringLiteral("武汉"),
+                                          QStringLiteral("洪山区")};
+        const QString payload = KXOfflineImport::payload(area, records);
+        payloadMs = phase.restart();
+        const QString script = KXOfflineImport::importScript(payload);
+        scriptMs = phase.restart();
         scriptChars = script.size();
     });
 
@@ -99,6 +108,9 @@ int main(int argc, char *argv[])
     out << "import_rows " << (readRows - 1) << " rows\n";
     out << "workbook_read_baseline " << readMs << " ms\n";
     out << "import_read_and_hand_over " << importMs << " ms\n";
+    out << "import_phase_read_records " << recordsMs << " ms (last run)\n";
+    out << "import_phase_payload " << payloadMs << " ms (last run)\n";
+    out << "import_phase_script " << scriptMs << " ms (last run)\n";
     out << "import_script_size " << scriptChars << " chars\n";
     out << "ratio " << QString::number(double(importMs) / double(readMs), 'f', 2) << " import/read\n";
     return imported && bytes <= KXOfflineImport::kMaxFileBytes ? 0 : 1;

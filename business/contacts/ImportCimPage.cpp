@@ -240,7 +240,7 @@ void ImportCimPage::on_pushButtonConfirm_clicked()
         warn(QStringLiteral("请添加导入文件"));
         return;
     }
-    QJsonArray records;
+    ExcelHelper::Rows records;
     switch (KXOfflineImport::readRecords(m_filePath, records)) {
     case KXOfflineImport::Result::TooLarge:
         warn(QStringLiteral("文件大小超出限制！"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include "platform/services/ExcelHelper.h"
+
 #include <QString>
 
 // Offline customers read from a workbook and the script that hands them to
@@ -24,16 +24,18 @@ public:
         QString districtName;
     };
 
-    // The rows below the header of the workbook's first sheet, each as an
-    // object of text values keyed by column ("organName", "linkman", ...;
-    // columns after the eleventh are ignored). A file that cannot be read or
-    // holds no row below the header is Empty.
-    static Result readRecords(const QString &path, QJsonArray &records);
+    // The rows below the header of the workbook's first sheet, each cell as
+    // text. A file that cannot be read or holds no row below the header is
+    // Empty.
+    static Result readRecords(const QString &path, ExcelHelper::Rows &records);
 
-    static QJsonObject payload(const Area &area, const QJsonArray &records);
+    // The compact JSON object handed to the page: the area's ids and names
+    // and "cimImportExts", one object of texts per row keyed by column
+    // ("organName", "linkman", ...; a missing cell gives an empty text,
+    // columns after the eleventh are ignored).
+    static QString payload(const Area &area, const ExcelHelper::Rows &records);
 
-    // window.jsBundle.importOfflineClinet(<the payload's JSON text as a
-    // string literal>): the page receives the text exactly, whatever the
-    // cells hold.
-    static QString importScript(const QJsonObject &payload);
+    // window.jsBundle.importOfflineClinet(<the payload's text as a string
+    // literal>): the page receives the text exactly, whatever the cells hold.
+    static QString importScript(const QString &payload);
 };
