@@ -14,12 +14,14 @@
 #include "tests/fixtures/KXLegacyWorkbook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +68,35 @@ QJsonObject handedOver(const QString &script)
     return QJsonDocument::fromJson(wrapped.at(0).toString().toUtf8()).object();
 }
 
+// A workbook of exactly bytes: rows of varied text (one seed, so a longer
+// sheet starts with the same rows) until the file is just under the size,
+// then zeros after the zip's end record, where readers still find it.
+bool writeWorkbookOfSize(const QString &path, qint64 bytes)
+{
+    auto write = [&path](int rows) {
+        QRandomGenerator random(7);
+        ExcelHelper::Rows sheet {{QStringLiteral("企业名称"), QStringLiteral("联系人"), QStringLiteral("地址")}};
+        for (int r = 0; r < rows; ++r)
+            sheet.append({QString::number(random.generate64(), 36), QString::number(random.generate64(), 36),
+                          QString::number(random.generate64(), 36) + QString::number(random.generate64(), 36)});
+        ExcelHelper::save(path, qMakePair(QStringLiteral("客户"), sheet));
+        return QFileInfo(path).size();
+    };
+    constexpr qint64 kSlack = 60000; // well inside the end record's search window
+    int rows = 5000;
+    double perRow = double(write(rows)) / rows;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        rows += int((bytes - kSlack / 2 - QFileInfo(path).size()) / perRow);
+        const qint64 size = write(rows);
+        if (size <= bytes && bytes - size < kSlack) {
+            QFile file(path);
+            return file.resize(bytes);
+        }
+        perRow = double(size) / rows;
+    }
+    return false;
+}
+
 QStringList column(const QJsonObject &payload, const QString &key)
 {
     QStringList values;
@@ -89,6 +120,7 @@ private slots:
     void typingIsLimited();
     void importRefusals_data();
     void importRefusals();
+    void importSizeLimitWithRealWorkbook();
     void importReadsFirstSheetOnly();
     void importHandsOverHostileCellsExactly();
     void importWaitsForTheBusinessWindow();
@@ -262,6 +294,26 @@ void tst_OfflineOrganDialogs::importRefusals()
     QVERIFY(dialog.form().labelError->isHidden());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(m_scripts.isEmpty());
+}
+
+void tst_OfflineOrganDialogs::importSizeLimitWithRealWorkbook()
+{
+    const QString file = path(QStringLiteral("large.xlsx"));
+    QVERIFY(writeWorkbookOfSize(file, 10485760));
+    QCOMPARE(QFileInfo(file).size(), qint64(10485760));
+    ImportCimPage::setToolsPage(recordingPage());
+    KXBoxAnswerer boxes;
+    ImportCimPage dialog;
+    dialog.chooseFile(file);
+    // Read whole; only the missing area stops it.
+    dialog.form().pushButtonConfirm->click();
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY(!dialog.form().labelError->isHidden());
+
+    QFile grown(file);
+    QVERIFY(grown.resize(10485761));
+    dialog.form().pushButtonConfirm->click();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("文件大小超出限制！")});
 }
 
 void tst_OfflineOrganDialogs::importReadsFirstSheetOnly()
