@@ -1,6 +1,8 @@
 #include "business/api/ApiService.h"
 #include "business/contacts/CAddFriendItemWidget.h"
+#include "business/contacts/CTagManagePage.h"
 #include "business/contacts/FriendTypePage.h"
+#include "business/contacts/KXContactsWindows.h"
 #include "business/messages/StrictButton.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
@@ -60,6 +62,7 @@ private slots:
     void rowFollowsStatus();
     void rowStateChangesAndOwnOrganisation();
     void rowNameTypeAndBadge();
+    void contactsWindowsMakeRowsAndTagPage();
     void chooserPreselectsCounterpart_data();
     void chooserPreselectsCounterpart();
     void chooserClickEnablesOk();
@@ -166,6 +169,24 @@ void tst_FriendChoosers::rowNameTypeAndBadge()
     CAddFriendItemWidget plain(502, shortName, 1, false, QString(), 1);
     QVERIFY(plain.form().pushButtonSelection->isHidden());
     QCOMPARE(plain.form().labelType->text(), QStringLiteral("个人"));
+}
+
+void tst_FriendChoosers::contactsWindowsMakeRowsAndTagPage()
+{
+    KXContactsWindows windows(IContactsWindows::current());
+    QList<QPair<int, int>> clicks;
+    QWidget *made = windows.createFoundOrganRow(501, QStringLiteral("顺达"), 0, false, QString(), 1,
+                                                [&clicks](QWidget *, int type, int id) { clicks.append({type, id}); });
+    std::unique_ptr<QWidget> row(made);
+    auto *found = qobject_cast<CAddFriendItemWidget *>(made);
+    QVERIFY(found);
+    found->form().pushButton->click();
+    windows.setFoundOrganRowState(made, 6);
+    found->form().pushButton->click();
+    QCOMPARE(clicks, (QList<QPair<int, int>>{{0, 501}, {1, 501}}));
+
+    std::unique_ptr<QWidget> tags(windows.createPage(IContactsWindows::Page::Tags));
+    QVERIFY(qobject_cast<CTagManagePage *>(tags.get()));
 }
 
 void tst_FriendChoosers::chooserPreselectsCounterpart_data()
