@@ -1,5 +1,6 @@
 #include "business/contacts/IContactsWindows.h"
 
+#include "business/contacts/CAddFriendItemWidget.h"
 #include "business/context/DataContext.h"
 
 #include <QHBoxLayout>
@@ -47,23 +48,9 @@ public:
         if (m_organId == DataContext::getMyself().organID) {
             state = QStringLiteral("自己");
         } else {
-            switch (operatorType) {
-            case 0:
-                state = QStringLiteral("已发送");
-                break;
-            case 2:
-                state = QStringLiteral("已是生意群好友");
-                break;
-            case 3:
-                state = QStringLiteral("行业不同");
-                break;
-            case 6:
-                action = kTalk;
-                break;
-            default:
-                action = kAdd;
-                break;
-            }
+            const CAddFriendItemWidget::Relation relation = CAddFriendItemWidget::relationFor(operatorType);
+            state = relation.state;
+            action = relation.action;
         }
         m_state->setText(state);
         m_state->setVisible(!state.isEmpty());

@@ -5,6 +5,7 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/contacts/KXContactsWindows.h"
 #include "business/messages/ServicePhoneWnd.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
@@ -46,6 +47,7 @@ QWidget *KXClientMainWindowParts::createMessagePage()
 
 QWidget *KXClientMainWindowParts::createContactsPage()
 {
+    KXContactsWindows::installOnce();
     auto *page = new CFriendsInfoPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page,
                      &CFriendsInfoPage::on_pushMessage);

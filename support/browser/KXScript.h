@@ -16,6 +16,9 @@ public:
     // A JavaScript expression for the value: a JSON literal that is also a
     // valid JavaScript literal.
     static QString literal(const QJsonValue &value);
+    // literal() of a string, without the detour through a JSON document:
+    // a payload of megabytes stays a single pass.
+    static QString stringLiteral(const QString &text);
 
     // "function(arg1,arg2,...)" with each argument as a literal. function is
     // a dotted path of plain identifiers ("cb", "window.jsBundle.openTab");

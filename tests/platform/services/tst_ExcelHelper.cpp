@@ -1,5 +1,6 @@
 #include "platform/services/ExcelHelper.h"
 
+#include "tests/fixtures/KXLegacyWorkbook.h"
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QtEndian>
@@ -93,84 +94,11 @@ bool writeHandmadeXlsx(const QString &path, const QByteArray &sheet1Override = Q
     });
 }
 
-// BIFF8 records and a compound-file container around them, enough for a
-// reader of legacy workbooks.
-QByteArray record(quint16 type, const QByteArray &body)
-{
-    QByteArray out(4, '\0');
-    qToLittleEndian<quint16>(type, out.data());
-    qToLittleEndian<quint16>(quint16(body.size()), out.data() + 2);
-    return out + body;
-}
-
-template<typename T>
-QByteArray le(T value)
-{
-    QByteArray out(sizeof(T), '\0');
-    qToLittleEndian<T>(value, out.data());
-    return out;
-}
-
-QByteArray utf16(const QString &text)
-{
-    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-}
-
-QByteArray bof(quint16 kind)
-{
-    return record(0x0809, le<quint16>(0x0600) + le<quint16>(kind) + le<quint16>(0x0DBB) + le<quint16>(0x07CC)
-                              + le<quint32>(0) + le<quint32>(6));
-}
-
-QByteArray cellHead(quint16 row, quint16 column)
-{
-    return le<quint16>(row) + le<quint16>(column) + le<quint16>(15);
-}
-
-QByteArray compoundFile(QByteArray workbook)
-{
-    constexpr quint32 kEnd = 0xFFFFFFFE;
-    constexpr quint32 kFree = 0xFFFFFFFF;
-    // Streams under 4096 bytes would belong in the mini stream: pad past it.
-    if (workbook.size() < 4096)
-        workbook.append(QByteArray(4096 - workbook.size(), '\0'));
-    const int streamSize = workbook.size();
-    workbook.append(QByteArray((512 - workbook.size() % 512) % 512, '\0'));
-    const quint32 sectors = quint32(workbook.size() / 512);
-
-    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le<quint16>(0x3E)
-        + le<quint16>(3) + le<quint16>(0xFFFE) + le<quint16>(9) + le<quint16>(6) + QByteArray(6, '\0')
-        + le<quint32>(0) + le<quint32>(1) + le<quint32>(1) + le<quint32>(0) + le<quint32>(4096) + le<quint32>(kEnd)
-        + le<quint32>(0) + le<quint32>(kEnd) + le<quint32>(0) + le<quint32>(0);
-    for (int i = 1; i < 109; ++i)
-        header += le<quint32>(kFree);
-
-    QByteArray fat = le<quint32>(0xFFFFFFFD) + le<quint32>(kEnd);
-    for (quint32 i = 0; i < sectors; ++i)
-        fat += le<quint32>(i + 1 < sectors ? i + 3 : kEnd);
-    while (fat.size() < 512)
-        fat += le<quint32>(kFree);
-
-    auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
-        QByteArray e = name.isEmpty() ? QByteArray(64, '\0') : utf16(name) + QByteArray(64 - name.size() * 2, '\0');
-        e += le<quint16>(name.isEmpty() ? 0 : quint16((name.size() + 1) * 2));
-        e += char(type);
-        e += char(1);
-        e += le<quint32>(0xFFFFFFFF) + le<quint32>(0xFFFFFFFF) + le<quint32>(child);
-        e += QByteArray(16 + 4 + 16, '\0');
-        e += le<quint32>(start) + le<quint32>(size) + le<quint32>(0);
-        return e;
-    };
-    const QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0)
-        + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(streamSize))
-        + entry(QString(), 0, 0xFFFFFFFF, 0, 0) + entry(QString(), 0, 0xFFFFFFFF, 0, 0);
-    return header + fat + directory + workbook;
-}
-
 // Sheet "客户": a header row, then a text, an integer (RK), 12.5, a blank and
 // 0.125; sheet "Sheet2": 1000000.
 QByteArray legacyWorkbook()
 {
+    using namespace KXLegacyWorkbook;
     const QStringList strings {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("单价"),
                                QStringLiteral("螺栓"), QStringLiteral("垫片")};
     QByteArray sst = le<quint32>(quint32(strings.size())) + le<quint32>(quint32(strings.size()));

@@ -27,6 +27,7 @@ void tst_KXScript::literal_data()
     QTest::newRow("backslash") << QJsonValue(QStringLiteral("a\\b")) << QStringLiteral("\"a\\\\b\"");
     QTest::newRow("line breaks") << QJsonValue(QStringLiteral("a\nb\rc")) << QStringLiteral("\"a\\nb\\rc\"");
     QTest::newRow("line separators") << QJsonValue(QStringLiteral("a\u2028b\u2029c")) << QStringLiteral("\"a\\u2028b\\u2029c\"");
+    QTest::newRow("control characters") << QJsonValue(QStringLiteral("\x01\t\b\f")) << QStringLiteral("\"\\u0001\\t\\b\\f\"");
     QTest::newRow("closing script tag") << QJsonValue(QStringLiteral("')</script>")) << QStringLiteral("\"')</script>\"");
     QTest::newRow("non-BMP") << QJsonValue(QStringLiteral("\U0001F600 中")) << QStringLiteral("\"\U0001F600 中\"");
     QTest::newRow("number") << QJsonValue(3) << QStringLiteral("3");

@@ -1,0 +1,528 @@
+#include "business/contacts/CAddTagMember.h"
+#include "business/contacts/CTagManagePage.h"
+#include "business/contacts/CTagPage.h"
+#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/CPageWidget.h"
+#include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/KXItemWidget.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXContactsTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QFrame>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace KXContactsTestRig;
+
+namespace {
+
+const QString kTagList = QStringLiteral("/trv2/lab010");
+const QString kAddTag = QStringLiteral("/trv2/lab009");
+const QString kAssign = QStringLiteral("/trv2/lab011");
+const QString kDeleteTag = QStringLiteral("/trv2/lab012");
+const QString kAllTags = QStringLiteral("/trv2/lab014");
+const QString kTagMembers = QStringLiteral("/trv2/lab015");
+const QString kRemoveMember = QStringLiteral("/trv2/lab017");
+const QString kGroups = QStringLiteral("/trv2/ogs008");
+const QString kGroupMembers = QStringLiteral("/trv2/ogs012");
+
+QString ok(const QJsonValue &result = QJsonValue(QJsonValue::Undefined))
+{
+    return KXApiTestTools::reply(QStringLiteral("200"), result);
+}
+
+// Tags: ids of price tags (type 2), of custom tags (type 1), of other types.
+QJsonArray tags(const QList<int> &price, const QList<int> &custom, const QList<int> &other = {}, int count = 0)
+{
+    QJsonArray list;
+    auto add = [&](const QList<int> &ids, int type) {
+        for (int id : ids) {
+            QJsonObject tag = label(id, QStringLiteral("标签%1").arg(id), type);
+            tag.insert(QStringLiteral("count"), count);
+            list.append(tag);
+        }
+    };
+    add(price, 2);
+    add(custom, 1);
+    add(other, 3);
+    return list;
+}
+
+QString tagList(const QJsonArray &organLabels, const QList<int> &assigned)
+{
+    QJsonArray friends;
+    for (int id : assigned)
+        friends.append(QJsonObject{{QStringLiteral("labelID"), id}});
+    return ok(QJsonObject{{QStringLiteral("organLabel"), organLabels}, {QStringLiteral("friendsLabel"), friends}});
+}
+
+QString organs(const QList<int> &ids, int total)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("organName"), QStringLiteral("企业%1").arg(id)},
+                                {QStringLiteral("organAbbr"), QStringLiteral("简称%1").arg(id)},
+                                {QStringLiteral("telephone"), QStringLiteral("0277%1").arg(id)},
+                                {QStringLiteral("bossCellphone"), QStringLiteral("139%1").arg(id)}});
+    return paged(QJsonObject{{QStringLiteral("organs"), list}}, total);
+}
+
+QString members(const QList<int> &ids, int total)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("organName"), QStringLiteral("成员%1").arg(id)}});
+    return paged(QJsonObject{{QStringLiteral("list"), list}}, total);
+}
+
+QList<int> idsFrom(int first, int count)
+{
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << first + i;
+    return ids;
+}
+
+QList<int> checkedTags(const CTagPage &page)
+{
+    QList<int> ids;
+    for (CPushButtonSelect *button : page.tagButtons())
+        if (button->isChecked())
+            ids << button->getItemID();
+    return ids;
+}
+
+CPushButtonSelect *tagButton(const CTagPage &page, int id)
+{
+    for (CPushButtonSelect *button : page.tagButtons())
+        if (button->getItemID() == id)
+            return button;
+    return nullptr;
+}
+
+QList<int> rowIds(QTreeWidget *tree)
+{
+    QList<int> ids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        auto *row = qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(i), 0));
+        ids << (row ? row->getId().toInt() : -1);
+    }
+    return ids;
+}
+
+QTreeWidgetItem *rowItem(QTreeWidget *tree, int id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        auto *row = qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(i), 0));
+        if (row && row->getId().toInt() == id)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QList<int> chipIds(const CAddTagMember &dialog)
+{
+    QList<int> ids;
+    for (CTagMemberChip *chip : dialog.chips())
+        ids << chip->id().toInt();
+    return ids;
+}
+
+QList<int> sentInts(const QVariantMap &params, const QString &key)
+{
+    QList<int> ids;
+    for (const QVariant &value : params.value(key).toList())
+        ids << value.toInt();
+    return ids;
+}
+
+} // namespace
+
+class tst_TagDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void assignmentLimitsAndParts_data();
+    void assignmentLimitsAndParts();
+    void assignmentChecksAndConfirm();
+    void inlineTagKeepsChecks();
+    void memberDialogGroupsAndPager();
+    void memberPicksSurviveViews();
+    void memberReplyForEarlierGroupDropped();
+    void managementLimits_data();
+    void managementLimits();
+    void managementDeleteSelectsSmallest();
+    void managementDropsLateMembersAndKeepsPagerInStep();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+};
+
+void tst_TagDialogs::initTestCase()
+{
+    start(m_dir, m_fake);
+    setLogin(QStringLiteral("4"), 1, QString());
+    storeGroups({group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                 group(32, QStringLiteral("供应商"), QStringLiteral("GYS"))});
+}
+
+void tst_TagDialogs::init()
+{
+    for (const QString &path : {kAssign, kDeleteTag, kRemoveMember})
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, ok()));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({}, 0)));
+    QVERIFY(m_fake.reset());
+}
+
+void tst_TagDialogs::assignmentLimitsAndParts_data()
+{
+    QTest::addColumn<int>("groupId");
+    QTest::addColumn<int>("priceTags");
+    QTest::addColumn<int>("customTags");
+    QTest::addColumn<bool>("pricePart");
+    QTest::addColumn<bool>("priceAdd");
+    QTest::addColumn<bool>("customAdd");
+
+    QTest::newRow("customers, room left") << 31 << 4 << 19 << true << true << true;
+    QTest::newRow("customers, both full") << 31 << 5 << 20 << true << false << false;
+    QTest::newRow("suppliers") << 32 << 1 << 20 << false << true << false;
+    QTest::newRow("group not known") << 99 << 5 << 0 << false << false << true;
+}
+
+void tst_TagDialogs::assignmentLimitsAndParts()
+{
+    QFETCH(int, groupId);
+    QFETCH(int, priceTags);
+    QFETCH(int, customTags);
+    QFETCH(bool, pricePart);
+    QFETCH(bool, priceAdd);
+    QFETCH(bool, customAdd);
+
+    const QList<int> price = idsFrom(100, priceTags);
+    const QList<int> custom = idsFrom(200, customTags);
+    // Tags of other types are shown with the custom ones and count toward neither limit.
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags(price, custom, {300, 301}), {})));
+    CTagPage page;
+    page.setOrgan(groupId, 501);
+    settle();
+
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kTagList).value(0).value("frindOrganId").toInt(), 501);
+    QCOMPARE(!page.form().framePrice->isHidden(), pricePart);
+    QCOMPARE(page.height(), pricePart ? 480 : 320);
+    QCOMPARE(page.form().framePriceTag->findChildren<CPushButtonSelect *>().size(), priceTags);
+    QCOMPARE(page.form().frameCustomTag->findChildren<CPushButtonSelect *>().size(), customTags + 2);
+    QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnPrice")) != nullptr, priceAdd);
+    QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnCustom")) != nullptr, customAdd);
+}
+
+void tst_TagDialogs::assignmentChecksAndConfirm()
+{
+    // The friend is outside the customer group yet carries price tag 1.
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1, 2}, {3, 4}), {1, 3, 3})));
+    CTagPage page;
+    page.setOrgan(32, 501);
+    settle();
+    QCOMPARE(checkedTags(page), (QList<int>{1, 3}));
+
+    tagButton(page, 4)->click();
+    tagButton(page, 3)->click();
+    QCOMPARE(checkedTags(page), (QList<int>{1, 4}));
+
+    page.form().pushButtonConfirm->click();
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kAssign);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).value("frindOrganId").toInt(), 501);
+    QCOMPARE(sentInts(sent.at(0), QStringLiteral("labelList")), (QList<int>{1, 4}));
+    QCOMPARE(page.result(), int(QDialog::Accepted));
+
+    // The price tags exclude each other, and the checked one stays checked.
+    CTagPage customers;
+    customers.setOrgan(31, 502);
+    settle();
+    tagButton(customers, 2)->click();
+    QCOMPARE(checkedTags(customers), (QList<int>{2, 3}));
+    tagButton(customers, 2)->click();
+    QCOMPARE(checkedTags(customers), (QList<int>{2, 3}));
+}
+
+void tst_TagDialogs::inlineTagKeepsChecks()
+{
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    CTagPage page;
+    page.setOrgan(31, 501);
+    settle();
+    // Changed, not confirmed.
+    tagButton(page, 3)->click();
+    tagButton(page, 4)->click();
+
+    auto *edit = page.findChild<QLineEdit *>(QStringLiteral("editCustom"));
+    page.findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+    QVERIFY(!edit->isHidden());
+    edit->setText(QStringLiteral("   "));
+    emit edit->editingFinished();
+    QVERIFY(edit->isHidden());
+    QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("btnCustom"))->isHidden());
+    QCOMPARE(m_fake.requests(kAddTag).size(), 0);
+
+    QVERIFY(m_fake.setRoute(kAddTag, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("labelID"), 9}})));
+    // This back end keeps stale assignments: tag 3 comes back, tag 4 does not.
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4, 9}), {3, 9})));
+    page.findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+    edit->setText(QStringLiteral(" 新标签 "));
+    emit edit->editingFinished();
+    emit edit->editingFinished(); // Return, then the focus leaving
+    settle();
+
+    const QList<QVariantMap> created = KXApiTestTools::sentParams(m_fake, kAddTag);
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created.at(0).value("labelName").toString(), QStringLiteral("新标签"));
+    QCOMPARE(created.at(0).value("labelType").toInt(), 1);
+    const QList<QVariantMap> assigned = KXApiTestTools::sentParams(m_fake, kAssign);
+    QCOMPARE(assigned.size(), 1);
+    QCOMPARE(sentInts(assigned.at(0), QStringLiteral("labelList")), (QList<int>{4, 9}));
+    QCOMPARE(checkedTags(page), (QList<int>{4, 9}));
+}
+
+void tst_TagDialogs::memberDialogGroupsAndPager()
+{
+    const QList<OrganGroups> groups {group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                     group(32, QStringLiteral("供应商"), QStringLiteral("GYS")),
+                                     group(33, QStringLiteral("同行"), QStringLiteral("TH"))};
+    QJsonObject result = groupsResult(groups);
+    QJsonArray rows = result.value("organGroups").toArray();
+    QJsonObject customers = rows.at(0).toObject();
+    customers.insert("memberCount", 12);
+    rows[0] = customers;
+    result.insert("organGroups", rows);
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json, paged(result, 3)));
+    const QList<int> firstPage = idsFrom(1, 10);
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs(firstPage, 25)));
+
+    CAddTagMember custom(1, nullptr);
+    custom.setTag(7, {3});
+    settle();
+    QListWidget *list = custom.form().menuListWidget;
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("客户（12）"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("供应商"));
+    QCOMPARE(rowIds(custom.form().memberTreeWidget), (QList<int>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
+    QVariantMap sent = sentBodies(m_fake, kGroupMembers).last();
+    const QVariantMap param = sent.value("param").toMap();
+    QCOMPARE(param.value("labelId").toInt(), 7);
+    QCOMPARE(param.value("labelType").toInt(), 1);
+    QCOMPARE(param.value("groupId").toInt(), 31);
+    QCOMPARE(sent.value("pageno").toInt(), 1);
+    QVERIFY(!custom.pager()->isHidden());
+    QCOMPARE(custom.pager()->pageCount(), 3);
+
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs({21, 22, 23, 24, 25}, 25)));
+    custom.pager()->pageButtons().at(2)->click();
+    settle();
+    QCOMPARE(rowIds(custom.form().memberTreeWidget), (QList<int>{21, 22, 23, 24, 25}));
+    QCOMPARE(sentBodies(m_fake, kGroupMembers).last().value("pageno").toInt(), 3);
+    QCOMPARE(custom.pager()->currentPage(), 3);
+
+    // Search on view: digits of the boss's number, letters only in their case.
+    custom.form().lineEditSearch->setText(QStringLiteral("13922"));
+    QCOMPARE(rowIds(custom.form().memberTreeWidget), (QList<int>{22}));
+    custom.form().lineEditSearch->setText(QStringLiteral("企业2"));
+    QCOMPARE(rowIds(custom.form().memberTreeWidget), (QList<int>{21, 22, 23, 24, 25}));
+
+    CAddTagMember price(2, nullptr);
+    price.setTag(7, {});
+    settle();
+    QCOMPARE(price.form().menuListWidget->count(), 1);
+    QCOMPARE(price.form().menuListWidget->item(0)->data(Qt::UserRole).toInt(), 31);
+}
+
+void tst_TagDialogs::memberPicksSurviveViews()
+{
+    const QList<OrganGroups> groups {group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                     group(33, QStringLiteral("同行"), QStringLiteral("TH"))};
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json, paged(groupsResult(groups), 2)));
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs({1, 2, 11}, 3)));
+    CAddTagMember dialog(1, nullptr);
+    dialog.setTag(7, {});
+    settle();
+    QTreeWidget *tree = dialog.form().memberTreeWidget;
+    rowItem(tree, 1)->setSelected(true);
+    rowItem(tree, 11)->setSelected(true);
+    QCOMPARE(chipIds(dialog), (QList<int>{1, 11}));
+
+    // A filter, another group and the way back keep the picks.
+    dialog.form().lineEditSearch->setText(QStringLiteral("企业2"));
+    QCOMPARE(rowIds(tree), QList<int>{2});
+    QCOMPARE(chipIds(dialog), (QList<int>{1, 11}));
+    dialog.form().lineEditSearch->clear();
+    QVERIFY(rowItem(tree, 1)->isSelected());
+    QVERIFY(rowItem(tree, 11)->isSelected());
+
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs({40, 41}, 2)));
+    QListWidgetItem *other = dialog.form().menuListWidget->item(1);
+    dialog.form().menuListWidget->setCurrentItem(other);
+    emit dialog.form().menuListWidget->itemClicked(other);
+    settle();
+    QCOMPARE(rowIds(tree), (QList<int>{40, 41}));
+    rowItem(tree, 40)->setSelected(true);
+    QCOMPARE(chipIds(dialog), (QList<int>{1, 11, 40}));
+
+    // A chip's delete button drops the pick and deselects its row when on view.
+    dialog.chips().at(2)->delButton()->click();
+    QVERIFY(!rowItem(tree, 40)->isSelected());
+    dialog.chips().at(0)->delButton()->click();
+    rowItem(tree, 41)->setSelected(true);
+    rowItem(tree, 41)->setSelected(false);
+    QList<int> picked;
+    dialog.getSelectedMembers(picked);
+    QCOMPARE(picked, QList<int>{11});
+}
+
+void tst_TagDialogs::memberReplyForEarlierGroupDropped()
+{
+    const QList<OrganGroups> groups {group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                     group(33, QStringLiteral("同行"), QStringLiteral("TH"))};
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json, paged(groupsResult(groups), 2)));
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Hang, organs({1, 2}, 2), 1));
+    CAddTagMember dialog(1, nullptr);
+    dialog.setTag(7, {});
+    QTRY_COMPARE(m_fake.requests(kGroupMembers).size(), 1);
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs({40}, 1)));
+    QListWidgetItem *other = dialog.form().menuListWidget->item(1);
+    emit dialog.form().menuListWidget->itemClicked(other);
+    settle();
+    QCOMPARE(m_fake.requests(kGroupMembers).size(), 2);
+    QCOMPARE(rowIds(dialog.form().memberTreeWidget), QList<int>{40});
+}
+
+void tst_TagDialogs::managementLimits_data()
+{
+    QTest::addColumn<int>("priceTags");
+    QTest::addColumn<int>("customTags");
+    QTest::addColumn<bool>("priceAdd");
+    QTest::addColumn<bool>("customAdd");
+
+    QTest::newRow("none") << 0 << 0 << true << true;
+    QTest::newRow("room left") << 4 << 19 << true << true;
+    QTest::newRow("full") << 5 << 20 << false << false;
+}
+
+void tst_TagDialogs::managementLimits()
+{
+    QFETCH(int, priceTags);
+    QFETCH(int, customTags);
+    QFETCH(bool, priceAdd);
+    QFETCH(bool, customAdd);
+
+    const QList<int> price = idsFrom(100, priceTags);
+    const QList<int> custom = idsFrom(200, customTags);
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags(price, custom)}})));
+    CTagManagePage page;
+    page.apiGetTagList();
+    settle();
+    QCOMPARE(page.form().PriceTreeWidget->topLevelItemCount(), priceTags);
+    QCOMPARE(page.form().CustomTreeWidget->topLevelItemCount(), customTags);
+    QCOMPARE(page.form().stackedWidget->currentIndex(), priceTags ? 0 : 1);
+    QCOMPARE(page.form().stackedWidget_2->currentIndex(), customTags ? 0 : 1);
+    QCOMPARE(!page.form().pushButtonAddPriceTag->isHidden(), priceAdd);
+    QCOMPARE(!page.form().pushButtonAddCustomTag->isHidden(), customAdd);
+    QCOMPARE(page.currentTagId(), priceTags ? 100 : customTags ? 200 : 0);
+    if (!priceTags && !customTags) {
+        page.form().pushButtonAddMember->click(); // nothing selected: no dialog
+        QCOMPARE(m_fake.requests(kGroups).size(), 0);
+    }
+}
+
+void tst_TagDialogs::managementDeleteSelectsSmallest()
+{
+    QJsonArray all = tags({5}, {3, 8});
+    all[1] = QJsonObject{{"id", 3}, {"labelName", "常客"}, {"type", 1}, {"count", 2}};
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", all}})));
+    CTagManagePage page;
+    page.apiGetTagList();
+    settle();
+    QCOMPARE(page.currentTagId(), 3);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kTagMembers).last().value("labelId").toInt(), 3);
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnCancel"));
+    auto *row = qobject_cast<CTagItemWidget *>(
+            page.form().CustomTreeWidget->itemWidget(page.form().CustomTreeWidget->topLevelItem(0), 0));
+    row->deleteButton()->click();
+    QCOMPARE(m_fake.requests(kDeleteTag).size(), 0);
+
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({5}, {8})}})));
+    row->deleteButton()->click();
+    settle();
+    QCOMPARE(sentInts(KXApiTestTools::sentParams(m_fake, kDeleteTag).value(0), QStringLiteral("ids")), QList<int>{3});
+    QCOMPARE(page.currentTagId(), 5);
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("目前有2个企业好友正在使用常客标签，您确定要删除该标签吗？"));
+
+    row = qobject_cast<CTagItemWidget *>(
+            page.form().CustomTreeWidget->itemWidget(page.form().CustomTreeWidget->topLevelItem(0), 0));
+    row->deleteButton()->click();
+    QCOMPARE(boxes.texts.value(2), QStringLiteral("您确定要删除标签标签8吗？"));
+}
+
+void tst_TagDialogs::managementDropsLateMembersAndKeepsPagerInStep()
+{
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5, 8})}})));
+    const QList<int> firstPage = idsFrom(1, 10);
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members(firstPage, 25)));
+    CTagManagePage page;
+    page.apiGetTagList();
+    settle();
+    QCOMPARE(page.pager()->pageCount(), 3);
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({11, 12}, 25)));
+    page.pager()->pageButtons().at(1)->click();
+    settle();
+    QCOMPARE(page.pager()->currentPage(), 2);
+    QCOMPARE(rowIds(page.form().memberTreeWidget), (QList<int>{11, 12}));
+
+    // After a removal the list shows page 1 again, and so does the pager.
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members(firstPage, 24)));
+    auto *member = qobject_cast<KXItemWidget *>(
+            page.form().memberTreeWidget->itemWidget(page.form().memberTreeWidget->topLevelItem(0), 0));
+    member->delButton()->click();
+    settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
+             (QVariantMap{{"labelId", 3}, {"friendOrganID", 11}}));
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("您确定将成员11从标签标签3移除？"));
+    QCOMPARE(rowIds(page.form().memberTreeWidget), firstPage);
+    QCOMPARE(page.pager()->currentPage(), 1);
+
+    // Tag 5 answers late, after tag 8 was chosen: its members are not shown.
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Hang, members({51}, 1), 1));
+    QTreeWidget *custom = page.form().CustomTreeWidget;
+    emit custom->itemClicked(custom->topLevelItem(1), 0);
+    QTRY_COMPARE(m_fake.requests(kTagMembers).size(), 1);
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({81}, 1)));
+    emit custom->itemClicked(custom->topLevelItem(2), 0);
+    settle();
+    QCOMPARE(page.currentTagId(), 8);
+    QCOMPARE(rowIds(page.form().memberTreeWidget), QList<int>{81});
+    boxes.texts.clear();
+    member = qobject_cast<KXItemWidget *>(
+            page.form().memberTreeWidget->itemWidget(page.form().memberTreeWidget->topLevelItem(0), 0));
+    member->delButton()->click();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
+             (QVariantMap{{"labelId", 8}, {"friendOrganID", 81}}));
+}
+
+QTEST_MAIN(tst_TagDialogs)
+#include "tst_TagDialogs.moc"
