@@ -5,14 +5,18 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/messages/DAKMsgView.h"
+#include "business/messages/DealMsgView.h"
 #include "business/messages/ServicePhoneWnd.h"
+#include "business/messages/SystemMsgView.h"
+#include "business/messages/ZIBMsgView.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
 namespace {
 
 // The views the message page shows that other areas make: a conversation's
-// chat page and the service hotline card.
+// chat page, the notice views and the service hotline card.
 ConversationViews clientViews()
 {
     ConversationViews views;
@@ -28,6 +32,30 @@ ConversationViews clientViews()
     views.focusInput = [](QWidget *view) {
         if (auto *chat = qobject_cast<CChatViewBase *>(view))
             chat->setEditFocus();
+    };
+    views.noticeView = [](int noticeType) -> QWidget * {
+        switch (noticeType) {
+        case 100:
+            return new DealMsgView;
+        case 300:
+            return new SystemMsgView;
+        case 500:
+            return new DAKMsgView;
+        case 600:
+            return new ZIBMsgView;
+        default: {
+            // No view of its own yet: an empty page keeps the page's stack whole.
+            auto *view = new QWidget;
+            view->setProperty("noticeType", noticeType);
+            return view;
+        }
+        }
+    };
+    views.loadNoticeHistory = [](int, QWidget *view) {
+        if (auto *tree = qobject_cast<NoticeTreeView *>(view))
+            tree->loadHistory();
+        else if (auto *deal = qobject_cast<DealMsgView *>(view))
+            deal->loadHistory();
     };
     views.servicePhoneWindow = [] { return new ServicePhoneWnd; };
     return views;
