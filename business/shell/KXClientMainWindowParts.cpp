@@ -5,6 +5,8 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/messages/Announcement.h"
+#include "business/messages/BusiGroupMsgView.h"
 #include "business/messages/ServicePhoneWnd.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
@@ -12,7 +14,8 @@
 namespace {
 
 // The views the message page shows that other areas make: a conversation's
-// chat page and the service hotline card.
+// chat page, the business-group notices, the announcement strip and the
+// service hotline card.
 ConversationViews clientViews()
 {
     ConversationViews views;
@@ -28,6 +31,22 @@ ConversationViews clientViews()
     views.focusInput = [](QWidget *view) {
         if (auto *chat = qobject_cast<CChatViewBase *>(view))
             chat->setEditFocus();
+    };
+    views.noticeView = [](int noticeType) -> QWidget * {
+        if (noticeType == 200)
+            return new BusiGroupMsgView;
+        auto *placeholder = new QWidget;
+        placeholder->setProperty("noticeType", noticeType);
+        return placeholder;
+    };
+    views.loadNoticeHistory = [](int, QWidget *view) {
+        if (auto *groups = qobject_cast<BusiGroupMsgView *>(view))
+            groups->loadHistory();
+    };
+    views.announcement = [](QWidget *parent) { return new Announcement(parent); };
+    views.updateAnnouncement = [](QWidget *strip) {
+        if (auto *bar = qobject_cast<Announcement *>(strip))
+            bar->UpdateAnnouncement();
     };
     views.servicePhoneWindow = [] { return new ServicePhoneWnd; };
     return views;
