@@ -5,6 +5,8 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/messages/Announcement.h"
+#include "business/messages/BusiGroupMsgView.h"
 #include "business/messages/DAKMsgView.h"
 #include "business/messages/DealMsgView.h"
 #include "business/messages/ServicePhoneWnd.h"
@@ -16,7 +18,8 @@
 namespace {
 
 // The views the message page shows that other areas make: a conversation's
-// chat page, the notice views and the service hotline card.
+// chat page, the notice views, the announcement strip and the service
+// hotline card.
 ConversationViews clientViews()
 {
     ConversationViews views;
@@ -37,6 +40,8 @@ ConversationViews clientViews()
         switch (noticeType) {
         case 100:
             return new DealMsgView;
+        case 200:
+            return new BusiGroupMsgView;
         case 300:
             return new SystemMsgView;
         case 500:
@@ -44,10 +49,9 @@ ConversationViews clientViews()
         case 600:
             return new ZIBMsgView;
         default: {
-            // No view of its own yet: an empty page keeps the page's stack whole.
-            auto *view = new QWidget;
-            view->setProperty("noticeType", noticeType);
-            return view;
+            auto *placeholder = new QWidget;
+            placeholder->setProperty("noticeType", noticeType);
+            return placeholder;
         }
         }
     };
@@ -56,6 +60,13 @@ ConversationViews clientViews()
             tree->loadHistory();
         else if (auto *deal = qobject_cast<DealMsgView *>(view))
             deal->loadHistory();
+        else if (auto *groups = qobject_cast<BusiGroupMsgView *>(view))
+            groups->loadHistory();
+    };
+    views.announcement = [](QWidget *parent) { return new Announcement(parent); };
+    views.updateAnnouncement = [](QWidget *strip) {
+        if (auto *bar = qobject_cast<Announcement *>(strip))
+            bar->UpdateAnnouncement();
     };
     views.servicePhoneWindow = [] { return new ServicePhoneWnd; };
     return views;
