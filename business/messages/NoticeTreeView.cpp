@@ -35,7 +35,8 @@ NoticeTreeView::NoticeTreeView(const Look &look, QWidget *parent)
     m_tree->setFixedWidth(530);
     m_tree->setHeaderHidden(true);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tree->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // Not sized to its contents: that measures every row at each change,
+    // and the page gives the tree its height anyway.
     m_tree->setSelectionMode(QAbstractItemView::NoSelection);
     m_tree->setIndentation(0);
     m_tree->setStyleSheet(NoticeViewForm::itemViewStyle(QStringLiteral("QTreeWidget"), 60));
