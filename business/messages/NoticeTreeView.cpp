@@ -131,6 +131,8 @@ void NoticeTreeView::addMsgItem(const PushMessage &notice)
     relabelDays();
     QTreeWidgetItem *day = dayRow(notice.createTime.date());
     auto *row = new QTreeWidgetItem;
+    // Saves the tree's layout from asking every card row for children.
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
     row->setSizeHint(0, QSize(m_tree->width(), kCardRowHeight));
     day->insertChild(0, row);
     day->setExpanded(true);
@@ -157,12 +159,18 @@ void NoticeTreeView::createVisibleCards()
 {
     if (!m_tree->isVisible())
         return;
+    // Down the viewport by rows' rectangles: itemBelow() would look each row
+    // up among all its siblings.
     const int bottom = m_tree->viewport()->height();
-    for (QTreeWidgetItem *item = m_tree->itemAt(QPoint(1, 1)); item; item = m_tree->itemBelow(item)) {
-        if (m_tree->visualItemRect(item).top() > bottom)
+    int y = 0;
+    while (y < bottom) {
+        QTreeWidgetItem *item = m_tree->itemAt(QPoint(1, y));
+        if (!item)
             break;
         if (item->parent() && !m_tree->itemWidget(item, 0))
             makeCardFor(item);
+        const QRect rect = m_tree->visualItemRect(item);
+        y = qMax(y + 1, rect.bottom() + 1);
     }
 }
 
