@@ -25,6 +25,8 @@ DealMsgView::DealMsgView(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setDropIndicatorShown(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Every row is one card high: the list need not measure each row.
+    m_list->setUniformItemSizes(true);
     m_list->setStyleSheet(NoticeViewForm::itemViewStyle(QStringLiteral("QListWidget"), 160));
     m_title = NoticeViewForm::build(this, QStringLiteral("交易提醒"), m_list, false);
 
