@@ -53,13 +53,17 @@ KXMessage *NoticeCardSupport::storedNotice(const PushMessage &notice)
     if (KXMessage *filed = session ? session->getMessage(notice.seq) : nullptr)
         return filed;
     // A notice that replaced an older one keeps the older one's seq in its
-    // data: its own pointer is used, once it is known to be still held.
+    // data: its own pointer is used, once it is known to be still held and
+    // to carry that seq (the address of a freed notice may have been reused).
     KXMessage *own = notice.sourceMessage;
     if (!own)
         return nullptr;
-    if (context->GetAllNotifyMessage().values().contains(own))
-        return own;
-    return session && session->getSortedMessages().contains(own) ? own : nullptr;
+    const bool held = context->GetAllNotifyMessage().values().contains(own)
+            || (session && session->getSortedMessages().contains(own));
+    if (!held)
+        return nullptr;
+    const QVariantMap map = own->getExtendParam(QStringLiteral("msg_map"), NoticeCardSupportLocal::kBusiness).toMap();
+    return map.value(QStringLiteral("seq")).toString() == notice.seq ? own : nullptr;
 }
 
 bool NoticeCardSupport::markDeleted(const PushMessage &notice)

@@ -224,8 +224,8 @@ void NoticeTreeView::on_ItemResize(QWidget *pItemWidget)
     QTreeWidgetItem *row = m_itemMap.value(pItemWidget);
     if (!row)
         return;
+    // The tree re-measures the row; its own size is the page's layout's.
     row->setSizeHint(0, pItemWidget->size());
-    m_tree->adjustSize();
     scheduleCards();
 }
 

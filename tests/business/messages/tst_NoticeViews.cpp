@@ -145,6 +145,7 @@ private slots:
     void daysRelabelledWhenTheDateChanges();
     void distinctNoticeReplacesShownOnes();
     void closedCardStaysClosedAfterRestart();
+    void replacingNoticeIsMarkedThroughItsOwnRecord();
     void cardResizeMovesItsRowButPaymentCardsNeverResize();
     void tradeHistoryKeepsTheNewest();
     void pooledTradeCardsShowOnlyTheirRow();
@@ -340,6 +341,26 @@ void tst_NoticeViews::closedCardStaysClosedAfterRestart()
     // A closed trade reminder comes back: its view never marks the store.
     QCOMPARE(trades.listWidget()->count(), 1);
     QCOMPARE(trades.rowMessage(trades.listWidget()->item(0))->seq, QStringLiteral("c-deal"));
+}
+
+void tst_NoticeViews::replacingNoticeIsMarkedThroughItsOwnRecord()
+{
+    // A notice that replaced an older one is filed under its own id with the
+    // older one's data, seq included.
+    const Notice older("older-1", 300, at(0, 9));
+    KXMessage replacing;
+    replacing.setID(QStringLiteral("newer-1"));
+    replacing.setType(23);
+    replacing.setTime(quint64(older.created.toMSecsSinceEpoch()));
+    replacing.setExtendParam(QStringLiteral("msg_map"), noticeMap(older), kBusiness);
+    context()->OnAddNotifyMessage(replacing);
+    SystemMsgView view;
+    view.loadHistory();
+    QCOMPARE(cardSeqs(view), QStringList{"older-1"});
+    QVERIFY(showCards(view));
+    card(view, 0)->pushButtonClose()->click();
+    QVERIFY(cardSeqs(view).isEmpty());
+    QCOMPARE(context()->GetNotifyMessage("newer-1")->getExtendParam("isDeleted", kBusiness).toInt(), 1);
 }
 
 void tst_NoticeViews::cardResizeMovesItsRowButPaymentCardsNeverResize()
