@@ -39,7 +39,8 @@ const char kActionStyle[] = "QPushButton{background-color:#ffffff;border:1px sol
                             "QPushButton:hover{background-color:#4ab0fb;color:#ffffff;border:0px;}"
                             "QPushButton:pressed{background-color:#29a1f7;}";
 const char kCloseStyle[] = "QPushButton{border-image:url(:/Resources/msgpage/delete.png);}"
-                           "QPushButton:hover,QPushButton:pressed{border-image:url(:/Resources/msgpage/delete_on.png);}";
+                           "QPushButton:hover,QPushButton:pressed{"
+                           "border-image:url(:/Resources/msgpage/delete_on.png);}";
 
 DealMsgItemWidget::ApplyPrompt &applyPrompt()
 {

@@ -65,9 +65,9 @@ bool SystemMsgItemWidget::isInvitation() const
 
 int SystemMsgItemWidget::handled() const
 {
+    using namespace SystemMsgItemWidgetLocal;
     const KXMessage *stored = NoticeCardSupport::storedNotice(m_notice);
-    return stored ? stored->getExtendParam(SystemMsgItemWidgetLocal::kHandled, SystemMsgItemWidgetLocal::kBusiness).toInt()
-                  : 0;
+    return stored ? stored->getExtendParam(kHandled, kBusiness).toInt() : 0;
 }
 
 void SystemMsgItemWidget::setPushMessage()

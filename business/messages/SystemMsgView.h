@@ -2,7 +2,9 @@
 
 #include "business/messages/NoticeTreeView.h"
 
-// The message-centre view of the system notices; a notice whose "distinct" equals that of shown cards replaces them (their stored notices are marked deleted), in the history as well as live.
+// The message-centre view of the system notices. A notice whose "distinct"
+// equals that of shown cards replaces them (their stored notices are marked
+// deleted), in the history as well as live.
 class SystemMsgView : public NoticeTreeView
 {
     Q_OBJECT

@@ -178,7 +178,8 @@ void tst_NoticeViews::init()
     NoticeTreeView::setToday([] { return kToday; });
     for (KXMessage *notice : context()->GetAllNotifyMessage())
         context()->OnDelNotifyMessage(notice);
-    static_cast<DefaultPersistenceService *>(KXPlatform::instance()->getDataPersistence())->clearMessages(kNoticeSession);
+    auto *store = static_cast<DefaultPersistenceService *>(KXPlatform::instance()->getDataPersistence());
+    store->clearMessages(kNoticeSession);
 }
 
 void tst_NoticeViews::cleanupTestCase()
