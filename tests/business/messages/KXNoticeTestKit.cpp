@@ -25,6 +25,8 @@ public:
     int exec() override
     {
         m_recorder->record({{"dialog", "exec"}});
+        if (m_script.whileOpen)
+            m_script.whileOpen();
         return m_script.accept ? QDialog::Accepted : QDialog::Rejected;
     }
 
