@@ -27,12 +27,12 @@ const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
 
 enum GroupNoticeCode : int {
-    MemberAgreement = 8001,
-    Invitation = 8002,
-    Announcement = 8006,
-    MemberManagement = 8007,
-    GroupPage = 8013,
-    Complaint = 8015,
+    CodeMemberAgreement = 8001,
+    CodeInvitation = 8002,
+    CodeAnnouncement = 8006,
+    CodeMemberManagement = 8007,
+    CodeGroupPage = 8013,
+    CodeComplaint = 8015,
 };
 
 int intParam(const PushMessage &notice, const char *key)
@@ -149,23 +149,23 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     using namespace BusiGroupNoticeActionsLocal;
     const int grpId = intParam(notice, "grpId");
     switch (notice.busiType.toInt()) {
-    case MemberAgreement:
+    case CodeMemberAgreement:
         openAgreement(notice, grpId);
         break;
-    case Invitation:
+    case CodeInvitation:
         openInvitation(notice, card);
         break;
-    case Announcement:
+    case CodeAnnouncement:
         openAnnouncement(notice);
         break;
-    case MemberManagement:
+    case CodeMemberManagement:
         openNoticePage(QStringLiteral("t_businessindex"),
                        {{QStringLiteral("type"), QStringLiteral("t_membermng")}, {QStringLiteral("grpId"), grpId}});
         break;
-    case GroupPage:
+    case CodeGroupPage:
         openGroupPage(grpId);
         break;
-    case Complaint:
+    case CodeComplaint:
         openNoticePage(QStringLiteral("t_businessindex"),
                        {{QStringLiteral("type"), QStringLiteral("t_complain")},
                         {QStringLiteral("keyWord"), notice.params.value(QStringLiteral("organName"), QString())},
