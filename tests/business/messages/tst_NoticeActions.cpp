@@ -13,7 +13,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
-#include "tests/business/messages/KXNoticeTestKit.h"
+#include "tests/business/messages/KXNoticeRecorder.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"

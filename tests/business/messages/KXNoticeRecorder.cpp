@@ -1,4 +1,4 @@
-#include "tests/business/messages/KXNoticeTestKit.h"
+#include "tests/business/messages/KXNoticeRecorder.h"
 
 #include "business/shell/EventMessageReceiver.h"
 
