@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuItem
@@ -148,9 +150,13 @@ QList<KXSandboxData::Picture> KXSandboxData::pictures()
 
 QList<QByteArray> KXSandboxData::notices(const QDateTime &now)
 {
+    // Oldest first, as the service would have sent them.
+    QList<DemoNotice> ordered = demoNotices();
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const DemoNotice &a, const DemoNotice &b) { return a.minutesAgo > b.minutesAgo; });
     QList<QByteArray> published;
     int number = 0;
-    for (const DemoNotice &notice : demoNotices()) {
+    for (const DemoNotice &notice : ordered) {
         const QJsonObject map{
             {QStringLiteral("seq"), QStringLiteral("S-demo-%1").arg(++number)},
             {QStringLiteral("type"), 1},

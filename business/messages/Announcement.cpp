@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <memory>
+
 namespace AnnouncementLocal {
 
 constexpr unsigned kViewOperation = 3;
@@ -29,6 +31,33 @@ bool singleGroup()
 int groupId()
 {
     return KXConfiger::instance()->getSingleGroup().toInt(nullptr, 10);
+}
+
+// Takes the list of a list reply (which it deletes) into list; false when
+// the reply failed, which leaves list as it was.
+template<typename Body, typename Entry>
+bool takeList(void *response, QList<Entry> Body::*member, QList<Entry> &list)
+{
+    std::unique_ptr<ApiResponse<Body>> reply(static_cast<ApiResponse<Body> *>(response));
+    if (!reply || !reply->isSuccess())
+        return false;
+    list = reply->getBody().*member;
+    return true;
+}
+
+// The entry at index into current, index moved on to the next one, cyclic;
+// false for an empty list.
+template<typename Entry>
+bool takeNext(const QList<Entry> &list, int &index, Entry &current)
+{
+    if (list.isEmpty())
+        return false;
+    if (index < 0 || index >= list.size())
+        index = 0;
+    current = list.at(index++);
+    if (index >= list.size())
+        index = 0;
+    return true;
 }
 
 } // namespace AnnouncementLocal
@@ -105,30 +134,18 @@ void Announcement::UpdateGrpAnnouncement()
 
 void Announcement::on_apiGetTevAnnouncementList_finished(void *response)
 {
-    std::unique_ptr<ApiResponse<AnnouncementBody>> reply(static_cast<ApiResponse<AnnouncementBody> *>(response));
-    if (!reply || !reply->isSuccess()) {
-        OnClose();
-        return;
-    }
-    m_annList = reply->getBody().announcements;
-    if (m_annList.isEmpty())
-        OnClose();
-    else
+    if (AnnouncementLocal::takeList(response, &AnnouncementBody::announcements, m_annList) && !m_annList.isEmpty())
         startRotation();
+    else
+        OnClose();
 }
 
 void Announcement::on_apiGetGrpAnnouncementList_finished(void *response)
 {
-    std::unique_ptr<ApiResponse<GrpAdBody>> reply(static_cast<ApiResponse<GrpAdBody> *>(response));
-    if (!reply || !reply->isSuccess()) {
-        OnClose();
-        return;
-    }
-    m_grpAdList = reply->getBody().grpAdList;
-    if (m_grpAdList.isEmpty())
-        OnClose();
-    else
+    if (AnnouncementLocal::takeList(response, &GrpAdBody::grpAdList, m_grpAdList) && !m_grpAdList.isEmpty())
         startRotation();
+    else
+        OnClose();
 }
 
 void Announcement::startRotation()
@@ -157,28 +174,16 @@ void Announcement::UpdateTevNotice()
 {
     if (m_animation)
         m_animation->start(QAbstractAnimation::KeepWhenStopped);
-    if (m_annList.isEmpty())
-        return;
-    if (m_index < 0 || m_index >= m_annList.size())
-        m_index = 0;
-    m_curAnn = m_annList.at(m_index++);
-    showTitle(m_curAnn.title);
-    if (m_index >= m_annList.size())
-        m_index = 0;
+    if (AnnouncementLocal::takeNext(m_annList, m_index, m_curAnn))
+        showTitle(m_curAnn.title);
 }
 
 void Announcement::UpdateGrpNotice()
 {
     if (m_animation)
         m_animation->start(QAbstractAnimation::KeepWhenStopped);
-    if (m_grpAdList.isEmpty())
-        return;
-    if (m_index < 0 || m_index >= m_grpAdList.size())
-        m_index = 0;
-    m_curGrpAd = m_grpAdList.at(m_index++);
-    showTitle(m_curGrpAd.title);
-    if (m_index >= m_grpAdList.size())
-        m_index = 0;
+    if (AnnouncementLocal::takeNext(m_grpAdList, m_index, m_curGrpAd))
+        showTitle(m_curGrpAd.title);
 }
 
 void Announcement::showTitle(const QString &title)

@@ -289,14 +289,18 @@ void BusiGroupMsgItemWidget::OnButtonMoreChecked(bool checked)
 void BusiGroupMsgItemWidget::OnButtonDetailClicked()
 {
     setUnread(false);
-    openNoticeDetail(m_notice, this);
+    // A copy: the detail may run dialogs in whose event loops the view drops
+    // this card.
+    const PushMessage notice = m_notice;
+    openNoticeDetail(notice, this);
 }
 
 void BusiGroupMsgItemWidget::OnButtonAgreeClicked()
 {
     // The outcome box runs an event loop in which the view may drop the card.
     const QPointer<BusiGroupMsgItemWidget> self(this);
-    if (joinBusinessGroup(m_notice, 1) && self)
+    const PushMessage notice = m_notice;
+    if (joinBusinessGroup(notice, 1) && self)
         setAgreed();
 }
 

@@ -9,6 +9,7 @@
 #include "business/messages/NoticeActions.h"
 #include "business/services/PushMessage.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXMessage.h"
@@ -26,12 +27,12 @@ const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
 
 enum GroupNoticeCode : int {
-    MemberAgreement = 8001,
-    Invitation = 8002,
-    Announcement = 8006,
-    MemberManagement = 8007,
-    GroupPage = 8013,
-    Complaint = 8015,
+    CodeMemberAgreement = 8001,
+    CodeInvitation = 8002,
+    CodeAnnouncement = 8006,
+    CodeMemberManagement = 8007,
+    CodeGroupPage = 8013,
+    CodeComplaint = 8015,
 };
 
 int intParam(const PushMessage &notice, const char *key)
@@ -44,18 +45,34 @@ bool singleGroup()
     return !KXConfiger::instance()->getSingleGroup().isEmpty();
 }
 
-bool isHandled(const PushMessage &notice)
+// The notice's stored message while the context still holds it. Dialogs and
+// boxes run event loops in which a newer notice of the same kind may replace
+// the stored one and free it.
+KXMessage *storedMessage(const PushMessage &notice)
 {
-    return notice.sourceMessage && notice.sourceMessage->getExtendParam(kHandled, kBusiness).toBool();
+    KXMessage *stored = notice.sourceMessage;
+    if (!stored)
+        return nullptr;
+    if (KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq) == stored)
+        return stored;
+    ChatSession *session = getPushSession(notice.noticeType, false);
+    return session && session->getMessage(notice.seq) == stored ? stored : nullptr;
+}
+
+bool isFlagged(const PushMessage &notice, const QString &key)
+{
+    KXMessage *stored = storedMessage(notice);
+    return stored && stored->getExtendParam(key, kBusiness).toBool();
 }
 
 void mark(const PushMessage &notice, const QString &key)
 {
-    if (!notice.sourceMessage)
+    KXMessage *stored = storedMessage(notice);
+    if (!stored)
         return;
-    notice.sourceMessage->setExtendParam(key, true, kBusiness);
+    stored->setExtendParam(key, true, kBusiness);
     if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
-        store->SaveMessage(*notice.sourceMessage);
+        store->SaveMessage(*stored);
 }
 
 void openGroupPage(int grpId)
@@ -73,7 +90,7 @@ void openAgreement(const PushMessage &notice, int grpId)
         return;
     }
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
-            notice, INoticeWindows::BusiGroupAgreement, isHandled(notice), getMainWindow());
+            notice, INoticeWindows::BusiGroupAgreement, isFlagged(notice, kHandled), getMainWindow());
     if (!dialog)
         return;
     dialog->setAgreementId(status.getBody().id);
@@ -89,7 +106,7 @@ void openAgreement(const PushMessage &notice, int grpId)
 void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
 {
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
-            notice, INoticeWindows::BusiGroupInvitation, isHandled(notice), getMainWindow());
+            notice, INoticeWindows::BusiGroupInvitation, isFlagged(notice, kHandled), getMainWindow());
     // The dialog and the outcome box run event loops in which the view may
     // drop the card.
     const QPointer<BusiGroupMsgItemWidget> guard(card);
@@ -112,7 +129,7 @@ void openAnnouncement(const PushMessage &notice)
                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
-    if (notice.sourceMessage && !notice.sourceMessage->getExtendParam(kReaded, kBusiness).toBool()) {
+    if (storedMessage(notice) && !isFlagged(notice, kReaded)) {
         mark(notice, kReaded);
         if (ChatSession *session = getPushSession(notice.noticeType, true)) {
             if (session->getInc() > 0)
@@ -132,23 +149,23 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     using namespace BusiGroupNoticeActionsLocal;
     const int grpId = intParam(notice, "grpId");
     switch (notice.busiType.toInt()) {
-    case MemberAgreement:
+    case CodeMemberAgreement:
         openAgreement(notice, grpId);
         break;
-    case Invitation:
+    case CodeInvitation:
         openInvitation(notice, card);
         break;
-    case Announcement:
+    case CodeAnnouncement:
         openAnnouncement(notice);
         break;
-    case MemberManagement:
+    case CodeMemberManagement:
         openNoticePage(QStringLiteral("t_businessindex"),
                        {{QStringLiteral("type"), QStringLiteral("t_membermng")}, {QStringLiteral("grpId"), grpId}});
         break;
-    case GroupPage:
+    case CodeGroupPage:
         openGroupPage(grpId);
         break;
-    case Complaint:
+    case CodeComplaint:
         openNoticePage(QStringLiteral("t_businessindex"),
                        {{QStringLiteral("type"), QStringLiteral("t_complain")},
                         {QStringLiteral("keyWord"), notice.params.value(QStringLiteral("organName"), QString())},

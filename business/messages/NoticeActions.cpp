@@ -14,9 +14,9 @@
 #include "support/browser/KXScript.h"
 
 #include <QHash>
-#include <QPair>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPair>
 #include <QUrl>
 
 #include <initializer_list>

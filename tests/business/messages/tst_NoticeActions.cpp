@@ -1,16 +1,19 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionOperations.h"
 #include "business/context/UIEventType.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/BusiGroupNoticeActions.h"
 #include "business/messages/NoticeActions.h"
 #include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
-#include "tests/business/messages/KXNoticeTestKit.h"
+#include "tests/business/messages/KXNoticeRecorder.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
@@ -18,7 +21,9 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,12 +77,20 @@ QString window(const QString &kind, const QString &url)
     return QString::fromUtf8(R"({"window":"%1","url":"%2"})").arg(kind, url);
 }
 
+// Files the notice with the context as the platform does and points it at
+// its stored message, as the push receiver hands it on.
 KXMessage *storedNotice(PushMessage &notice)
 {
-    auto *message = new KXMessage;
-    message->setID(notice.seq);
-    notice.sourceMessage = message;
-    return message;
+    KXMessage message;
+    message.setID(notice.seq);
+    message.setType(23);
+    message.setExtendParam(QStringLiteral("msg_map"), notice.toMap(), QStringLiteral("business"));
+    QSignalSpy received(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived);
+    KXPlatform::instance()->getContextService()->OnAddNotifyMessage(message);
+    if (received.isEmpty())
+        received.wait(10000);
+    notice.sourceMessage = KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq);
+    return notice.sourceMessage;
 }
 
 QVariant storedFlag(KXMemoryPersistence *store, const QString &id, const QString &key)
@@ -100,6 +113,7 @@ private slots:
     void invitationJoin_data();
     void invitationJoin();
     void failedOrCancelledJoinChangesNothing();
+    void cardAndNoticeDroppedWhileDialogRuns();
     void agreement_data();
     void agreement();
     void announcementReadOnceAfterFetch();
@@ -120,6 +134,7 @@ void tst_NoticeActions::initTestCase()
     KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
     KXConfiger::instance()->setToolsHost(QStringLiteral("https://tools.kx.test"));
     ApiServiceBase::RetryInterval = 0;
+    EventMessageReceiver::instance(); // notices reach the context's listeners
 }
 
 void tst_NoticeActions::init()
@@ -285,7 +300,9 @@ void tst_NoticeActions::invitationJoin()
     QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Json, ok(QJsonObject{{"status", status}})));
     PushMessage notice = KXNoticeRecorder::notice(
             QStringLiteral("8002"), 200, R"({"grpId":9,"inviteOrganId":"31","inviteUserId":32,"inviteEmpId":33})");
-    std::unique_ptr<KXMessage> stored(storedNotice(notice));
+    notice.seq = QStringLiteral("seq-join-") + QLatin1String(QTest::currentDataTag());
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
     BusiGroupMsgItemWidget card(notice);
     QVERIFY(card.agreeButton()->isVisibleTo(&card));
     QVERIFY(card.agreeButton()->isEnabled());
@@ -312,7 +329,8 @@ void tst_NoticeActions::failedOrCancelledJoinChangesNothing()
 {
     PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8002"), 200, R"({"grpId":9})");
     notice.seq = QStringLiteral("seq-refused");
-    std::unique_ptr<KXMessage> stored(storedNotice(notice));
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
     BusiGroupMsgItemWidget card(notice);
     KXNoticeRecorder recorder;
     KXBoxAnswerer boxes;
@@ -331,8 +349,30 @@ void tst_NoticeActions::failedOrCancelledJoinChangesNothing()
     QVERIFY(card.agreeButton()->isEnabled());
     QCOMPARE(card.agreeButton()->text(), QStringLiteral("同意"));
     QVERIFY(!stored->getExtendParam(QStringLiteral("Handled"), QStringLiteral("business")).toBool());
-    QVERIFY(!m_store->messageRows().contains(notice.seq));
+    QVERIFY(!storedFlag(m_store, notice.seq, QStringLiteral("Handled")).toBool());
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_NoticeActions::cardAndNoticeDroppedWhileDialogRuns()
+{
+    QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Json, ok(QJsonObject{{"status", 1}})));
+    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8002"), 200, R"({"grpId":9})");
+    notice.seq = QStringLiteral("seq-dropped");
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
+    QPointer<BusiGroupMsgItemWidget> card = new BusiGroupMsgItemWidget(notice);
+    KXNoticeRecorder recorder;
+    KXBoxAnswerer boxes;
+    // A newer notice replaces this one while the dialog is open: the view
+    // drops the card and the context frees the stored notice.
+    recorder.dialog.whileOpen = [&card, stored] {
+        delete card.data();
+        KXPlatform::instance()->getContextService()->OnDelNotifyMessage(stored);
+    };
+    QMetaObject::invokeMethod(card.data(), "OnButtonDetailClicked");
+    QVERIFY(card.isNull());
+    QCOMPARE(boxes.texts.size(), 1); // the join itself went through
+    QVERIFY(!KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq));
 }
 
 void tst_NoticeActions::agreement_data()
@@ -371,11 +411,14 @@ void tst_NoticeActions::agreement()
     if (!agreeReply.isEmpty())
         QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, agreeReply));
     PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8001"), 200, R"({"grpId":9})");
-    std::unique_ptr<KXMessage> stored(storedNotice(notice));
+    notice.seq = QStringLiteral("seq-agreement-") + QLatin1String(QTest::currentDataTag());
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
     KXNoticeRecorder recorder;
 
     openNoticeDetail(notice, nullptr);
 
+    actions.replace(QStringLiteral("\"seq-8001\""), QLatin1Char('"') + notice.seq + QLatin1Char('"'));
     QCOMPARE(QJsonDocument(recorder.actions()).toJson(QJsonDocument::Compact),
              QJsonDocument::fromJson(actions.toUtf8()).toJson(QJsonDocument::Compact));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kAgreePath).size(), agreeReply.isEmpty() ? 0 : 1);
@@ -384,11 +427,12 @@ void tst_NoticeActions::agreement()
 
 void tst_NoticeActions::announcementReadOnceAfterFetch()
 {
+    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9})");
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
     ChatSession *session = getPushSession(200, true);
     QVERIFY(session);
     session->setInc(1);
-    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9})");
-    std::unique_ptr<KXMessage> stored(storedNotice(notice));
     KXNoticeRecorder recorder;
     KXBoxAnswerer boxes;
     const auto readEvents = [&recorder] {
@@ -420,7 +464,8 @@ void tst_NoticeActions::announcementReadOnceAfterFetch()
     // Read while the count is already 0: it stays 0.
     PushMessage other = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9})");
     other.seq = QStringLiteral("seq-other");
-    std::unique_ptr<KXMessage> otherStored(storedNotice(other));
+    QVERIFY(storedNotice(other));
+    session->setInc(0);
     openNoticeDetail(other, nullptr);
     QCOMPARE(session->getInc(), 0u);
 }

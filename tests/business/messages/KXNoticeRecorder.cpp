@@ -1,4 +1,4 @@
-#include "tests/business/messages/KXNoticeTestKit.h"
+#include "tests/business/messages/KXNoticeRecorder.h"
 
 #include "business/shell/EventMessageReceiver.h"
 
@@ -25,6 +25,8 @@ public:
     int exec() override
     {
         m_recorder->record({{"dialog", "exec"}});
+        if (m_script.whileOpen)
+            m_script.whileOpen();
         return m_script.accept ? QDialog::Accepted : QDialog::Rejected;
     }
 

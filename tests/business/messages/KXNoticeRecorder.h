@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 // What opening notices did, in one list of JSON objects so that tests can
 // compare it with the expected list: {"code": n} for an empty UI event,
 // {"code": n, "call": function, "arg": the parsed JSON argument} for a page
@@ -26,6 +28,7 @@ public:
         bool accept = true;
         int role = 2;
         bool announcementFetched = true;
+        std::function<void()> whileOpen; // runs inside the modal run
     };
 
     KXNoticeRecorder();
