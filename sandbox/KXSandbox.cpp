@@ -23,6 +23,11 @@
 namespace {
 
 constexpr int kRoomWaitMs = 15000;
+// The account that publishes the service's push notices: the notice
+// service's administrator in the XMPP server's configuration.
+const QString kPublisher = QStringLiteral("bob");
+const QString kPublisherPassword = QStringLiteral("sandbox-notices");
+const QString kNoticeNode = QStringLiteral("kx");
 // The organisation of the first demo user in the login reply.
 const QString kDemoOrganisation = QStringLiteral("5120");
 
@@ -40,6 +45,19 @@ bool waitFor(const std::function<bool()> &done, int ms)
 QString toXml(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// Whether every request of the ids got its result from the server.
+bool allSucceeded(const KXXmppPeer &peer, const QStringList &ids, int ms)
+{
+    const auto answers = [&peer, &ids](bool successOnly) {
+        return peer.count([&](const QJsonObject &stanza) {
+            return stanza.value(QStringLiteral("name")).toString() == QLatin1String("iq")
+                   && ids.contains(stanza.value(QStringLiteral("id")).toString())
+                   && (!successOnly || stanza.value(QStringLiteral("type")).toString() == QLatin1String("result"));
+        });
+    };
+    return waitFor([&] { return answers(false) >= ids.size(); }, ms) && answers(true) == ids.size();
 }
 
 } // namespace
@@ -124,11 +142,55 @@ bool KXSandbox::startXmpp()
             return false;
         }
     }
+    if (!d->xmpp->addUser(kPublisher, kPublisherPassword)) {
+        m_error = QStringLiteral("XMPP account %1: %2").arg(kPublisher, d->xmpp->errorText());
+        return false;
+    }
     if (!d->xmpp->start()) {
         m_error = QStringLiteral("XMPP server: ") + d->xmpp->errorText();
         return false;
     }
-    return makeRoom();
+    return makeRoom() && publishNotices();
+}
+
+// The notices go to the first demo user's bare address as ordinary
+// messages, so the server keeps them until the client logs in.
+bool KXSandbox::publishNotices()
+{
+    const QString service = QStringLiteral("pubsub.") + domain();
+    const QString subscriber = demoUsers().first().imUser + QLatin1Char('@') + domain();
+    KXXmppPeer publisher;
+    if (!publisher.start(*d->xmpp, kPublisher, kPublisherPassword, QStringLiteral("notices"))) {
+        m_error = QStringLiteral("the notice publisher could not log in");
+        return false;
+    }
+    publisher.send(QStringLiteral(
+                           "<iq type='set' to='%1' id='node'><pubsub xmlns='http://jabber.org/protocol/pubsub'>"
+                           "<create node='%2'/><configure><x xmlns='jabber:x:data' type='submit'>"
+                           "<field var='FORM_TYPE'><value>http://jabber.org/protocol/pubsub#node_config</value></field>"
+                           "<field var='pubsub#notification_type'><value>normal</value></field>"
+                           "</x></configure></pubsub></iq>")
+                           .arg(service, kNoticeNode));
+    publisher.send(QStringLiteral("<iq type='set' to='%1' id='subscriber'><pubsub "
+                                  "xmlns='http://jabber.org/protocol/pubsub#owner'><subscriptions node='%2'>"
+                                  "<subscription jid='%3' subscription='subscribed'/></subscriptions></pubsub></iq>")
+                           .arg(service, kNoticeNode, subscriber));
+    QStringList ids{QStringLiteral("node"), QStringLiteral("subscriber")};
+    const QList<QByteArray> notices = KXSandboxData::notices(QDateTime::currentDateTime());
+    for (int i = 0; i < notices.size(); ++i) {
+        ids.append(QStringLiteral("notice-%1").arg(i));
+        publisher.send(QStringLiteral("<iq type='set' to='%1' id='%2'><pubsub xmlns='http://jabber.org/protocol/pubsub'>"
+                                      "<publish node='%3'><item id='%4'><content xmlns='kx:notice'>%5</content></item>"
+                                      "</publish></pubsub></iq>")
+                               .arg(service, ids.last(), kNoticeNode)
+                               .arg(i)
+                               .arg(toXml(QString::fromUtf8(notices.at(i)))));
+    }
+    const bool published = allSucceeded(publisher, ids, kRoomWaitMs);
+    publisher.stop();
+    if (!published)
+        m_error = QStringLiteral("the push notices could not be published");
+    return published;
 }
 
 // The second user opens the room, keeps it after everyone leaves and makes

@@ -11,7 +11,8 @@ class KXJsonApiFake;
 // A local demo service for the client, on loopback ports only: an XMPP server
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data, the object store with menu icons and avatars, and
-// the update service answering "no update". start() also writes the client's
+// the update service answering "no update"; push notices of every kind wait
+// at the XMPP server for the first user. start() also writes the client's
 // configuration file, a remembered login with automatic login and the demo
 // room among the first user's stored conversations into the client's
 // application folder, so a client started there logs in by itself.
@@ -76,6 +77,7 @@ public:
 private:
     bool startXmpp();
     bool makeRoom();
+    bool publishNotices();
     bool startApi(int delayMs);
     bool startObjectStore();
     bool writeClientConfig();

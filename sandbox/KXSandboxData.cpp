@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuItem
@@ -19,6 +21,33 @@ struct MenuItem
     const char *icon;
     QColor colour;
 };
+
+struct DemoNotice
+{
+    int noticeType;
+    const char *busiType;
+    const char *title;
+    const char *content;
+    const char *params; // a JSON object
+    int minutesAgo;
+};
+
+// Group 31 and organisation 7301 are among the demo replies.
+const QList<DemoNotice> &demoNotices()
+{
+    static const QList<DemoNotice> notices{
+        {100, "INQ_S_001", "新询价单", "宁波顺达发来询价单：前刹车片 2 件", R"({"sn":"INQ20261217001","cateAmt":2})", 30},
+        {100, "ORD_S_004", "订单已付款", "订单 ORD20261216008 买家已付款，请尽快发货", R"({"orderSn":"ORD20261216008"})", 1500},
+        {200, "8002", "华东配件群", "华东配件群邀请贵公司加入", R"({"grpId":31,"inviteOrganId":7301,"inviteUserId":20488,"inviteEmpId":1})", 20},
+        {200, "8006", "群公告", "华东配件群发布了新公告：年末盘点安排", R"({"grpId":31})", 10},
+        {200, "8013", "群动态", "华东配件群本周新增 3 家会员", R"({"grpId":31})", 1600},
+        {300, "4001", "好友申请", "宁波顺达申请添加贵公司为好友", "{}", 15},
+        {300, "9001", "企业认证", "宁波顺达已完成企业认证", R"({"organId":7301})", 1700},
+        {500, "ORD_DAK_001", "收款通知", "您有一笔货款已到账", R"({"peername":"宁波顺达"})", 25},
+        {600, "PRO_S_002", "销售单", "销售单 XS20261217003 已审核", R"({"proSaleID":88,"saleSN":"XS20261217003"})", 5},
+    };
+    return notices;
+}
 
 // Codes that the client treats specially (the organisation-scope rule skips
 // "5002") are avoided, so every item shows for the demo user.
@@ -117,6 +146,32 @@ QList<KXSandboxData::Picture> KXSandboxData::pictures()
     pictures.append({QStringLiteral("logo/6001.png"), QColor(0x47, 0x56, 0x69)});
     pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff)});
     return pictures;
+}
+
+QList<QByteArray> KXSandboxData::notices(const QDateTime &now)
+{
+    // Oldest first, as the service would have sent them.
+    QList<DemoNotice> ordered = demoNotices();
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const DemoNotice &a, const DemoNotice &b) { return a.minutesAgo > b.minutesAgo; });
+    QList<QByteArray> published;
+    int number = 0;
+    for (const DemoNotice &notice : ordered) {
+        const QJsonObject map{
+            {QStringLiteral("seq"), QStringLiteral("S-demo-%1").arg(++number)},
+            {QStringLiteral("type"), 1},
+            {QStringLiteral("noticeType"), notice.noticeType},
+            {QStringLiteral("busiType"), QString::fromUtf8(notice.busiType)},
+            {QStringLiteral("title"), QString::fromUtf8(notice.title)},
+            {QStringLiteral("content"), QString::fromUtf8(notice.content)},
+            {QStringLiteral("icon"), QStringLiteral("UNI_31")},
+            {QStringLiteral("params"), QJsonDocument::fromJson(notice.params).object()},
+            {QStringLiteral("createTime"),
+             now.addSecs(-60 * notice.minutesAgo).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+        };
+        published.append(QJsonDocument(map).toJson(QJsonDocument::Compact));
+    }
+    return published;
 }
 
 QByteArray KXSandboxData::png(const QColor &colour, int size)

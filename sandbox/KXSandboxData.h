@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -31,5 +32,11 @@ public:
 
     // Menu icons (normal and hover form of each), avatars and logos.
     static QList<Picture> pictures();
+
+    // Push notices of every kind the message centre shows (trade reminders,
+    // business groups, system notices, payments and the fifth service
+    // family), each a compact JSON object as the service publishes it, dated
+    // relative to now (local time) so that today's and yesterday's rows fill.
+    static QList<QByteArray> notices(const QDateTime &now);
     static QByteArray png(const QColor &colour, int size = 30);
 };

@@ -6,14 +6,21 @@
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/contacts/KXContactsWindows.h"
+#include "business/messages/Announcement.h"
+#include "business/messages/BusiGroupMsgView.h"
+#include "business/messages/DAKMsgView.h"
+#include "business/messages/DealMsgView.h"
 #include "business/messages/ServicePhoneWnd.h"
+#include "business/messages/SystemMsgView.h"
+#include "business/messages/ZIBMsgView.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
 namespace {
 
 // The views the message page shows that other areas make: a conversation's
-// chat page and the service hotline card.
+// chat page, the notice views, the announcement strip and the service
+// hotline card.
 ConversationViews clientViews()
 {
     ConversationViews views;
@@ -29,6 +36,38 @@ ConversationViews clientViews()
     views.focusInput = [](QWidget *view) {
         if (auto *chat = qobject_cast<CChatViewBase *>(view))
             chat->setEditFocus();
+    };
+    views.noticeView = [](int noticeType) -> QWidget * {
+        switch (noticeType) {
+        case 100:
+            return new DealMsgView;
+        case 200:
+            return new BusiGroupMsgView;
+        case 300:
+            return new SystemMsgView;
+        case 500:
+            return new DAKMsgView;
+        case 600:
+            return new ZIBMsgView;
+        default: {
+            auto *placeholder = new QWidget;
+            placeholder->setProperty("noticeType", noticeType);
+            return placeholder;
+        }
+        }
+    };
+    views.loadNoticeHistory = [](int, QWidget *view) {
+        if (auto *tree = qobject_cast<NoticeTreeView *>(view))
+            tree->loadHistory();
+        else if (auto *deal = qobject_cast<DealMsgView *>(view))
+            deal->loadHistory();
+        else if (auto *groups = qobject_cast<BusiGroupMsgView *>(view))
+            groups->loadHistory();
+    };
+    views.announcement = [](QWidget *parent) { return new Announcement(parent); };
+    views.updateAnnouncement = [](QWidget *strip) {
+        if (auto *bar = qobject_cast<Announcement *>(strip))
+            bar->UpdateAnnouncement();
     };
     views.servicePhoneWindow = [] { return new ServicePhoneWnd; };
     return views;

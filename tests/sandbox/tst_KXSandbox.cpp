@@ -12,6 +12,9 @@
 #include "tests/fixtures/KXXmppPeer.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QtTest>
@@ -31,6 +34,7 @@ private slots:
     void configurationPointsHere();
     void menusWithIcons();
     void noUpdate();
+    void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
     void programStopsOnSignal_data();
     void programStopsOnSignal();
@@ -170,6 +174,27 @@ void tst_KXSandbox::noUpdate()
     QVERIFY(reply.isSuccess());
     QVERIFY(reply.getBody().downloadpath.isEmpty());
     QVERIFY(reply.getBody().partdownloadpath.isEmpty());
+}
+
+void tst_KXSandbox::noticesWaitForTheFirstUser()
+{
+    const QList<QByteArray> notices = KXSandboxData::notices(QDateTime::currentDateTime());
+    QSet<int> kinds;
+    for (const QByteArray &notice : notices)
+        kinds.insert(QJsonDocument::fromJson(notice).object().value(QStringLiteral("noticeType")).toInt());
+    QCOMPARE(kinds, (QSet<int>{100, 200, 300, 500, 600}));
+
+    // Published before anyone logged in, they arrive from the notice service
+    // at the first login.
+    const KXSandbox::DemoUser user = KXSandbox::demoUsers().first();
+    KXXmppPeer client;
+    QVERIFY(client.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(), m_sandbox.caFile(),
+                         user.imUser, user.imPassword));
+    const auto isNotice = [](const QJsonObject &s) {
+        return s.value(QStringLiteral("from")).toString() == QStringLiteral("pubsub.") + KXSandbox::domain()
+               && s.value(QStringLiteral("xml")).toString().contains(QLatin1String("kx:notice"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(client.count(isNotice), notices.size(), 15000);
 }
 
 void tst_KXSandbox::demoUsersChatAndShareTheRoom()

@@ -1,0 +1,180 @@
+// The message centre's notice views against a plain QListWidget of text rows
+// holding the same notices, measured in the same run. Prints "name value
+// unit" lines and a "ratio" line.
+//
+// 20,000 stored notices, spread over the four notice types the views show,
+// are loaded into the system, payment, fifth-family and trade-reminder views
+// (each shown at its size), then 1,000 live notices arrive one by one and are
+// handled before the next. The baseline puts the same notices, one text row
+// each, into one list per type and adds the live ones on top. Runs under the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "business/messages/DAKMsgView.h"
+#include "business/messages/DealMsgView.h"
+#include "business/messages/SystemMsgView.h"
+#include "business/messages/ZIBMsgView.h"
+#include "business/chat/SessionOperations.h"
+#include "business/services/KXCodecImpl.h"
+#include "business/shell/PushMessageReceiver.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXAppPaths.h"
+#include "platform/core/KXMessage.h"
+#include "platform/facade/KXPlatform.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kStored = 20000;
+constexpr int kLive = 1000;
+const int kTypes[] = {300, 500, 600, 100};
+const QDateTime kFirst(QDate(2026, 1, 1), QTime(8, 0));
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QVariantMap noticeMap(int n, int noticeType, const QDateTime &created)
+{
+    const QVariantMap params{{"distinct", n % 7 == 0 ? QStringLiteral("order-%1").arg(n) : QString()},
+                             {"roomId", QStringLiteral("room-%1").arg(n % 50)}, {"orderSn", "SO-1"}};
+    return {{"seq", QStringLiteral("n-%1").arg(n)}, {"busiType", noticeType == 100 ? "INQ_S_001" : "9001"},
+            {"noticeType", noticeType}, {"title", QStringLiteral("通知标题 %1").arg(n)},
+            {"content", QStringLiteral("订单 %1 的状态已更新，请及时查看处理。").arg(n).repeated(1 + n % 3)},
+            {"params", params}, {"createTime", created}};
+}
+
+// Stored notices in the context, a few minutes apart over about two months.
+void fileStored()
+{
+    QMap<QString, KXMessage> notices;
+    for (int n = 0; n < kStored; ++n) {
+        const QDateTime created = kFirst.addSecs(n * 240);
+        KXMessage message;
+        message.setID(QStringLiteral("n-%1").arg(n));
+        message.setType(23);
+        message.setTime(quint64(created.toMSecsSinceEpoch()));
+        message.setExtendParam(QStringLiteral("msg_map"), noticeMap(n, kTypes[n % 4], created), "business");
+        notices.insert(message.getID(), message);
+    }
+    for (const KXMessage &message : notices)
+        context()->OnAddNotifyMessage(message);
+}
+
+QList<PushMessage> liveNotices()
+{
+    QList<PushMessage> live;
+    for (int i = 0; i < kLive; ++i) {
+        const int n = kStored + i;
+        PushMessage notice;
+        notice.loadMap(noticeMap(n, kTypes[i % 4], kFirst.addSecs(n * 240)));
+        live << notice;
+    }
+    return live;
+}
+
+struct Times
+{
+    qint64 loadMs;
+    qint64 liveMs;
+};
+
+Times views()
+{
+    Times times{};
+    QElapsedTimer timer;
+    timer.start();
+    SystemMsgView system;
+    DAKMsgView payments;
+    ZIBMsgView zib;
+    DealMsgView trades;
+    system.loadHistory();
+    trades.loadHistory();
+    payments.loadHistory();
+    zib.loadHistory();
+    for (QWidget *view : QList<QWidget *>{&system, &payments, &zib, &trades})
+        view->show();
+    QCoreApplication::processEvents();
+    times.loadMs = timer.elapsed();
+
+    const QList<PushMessage> live = liveNotices();
+    timer.restart();
+    for (const PushMessage &notice : live) {
+        PushMessageReceiver::instance()->notifyPushMessage(notice);
+        QCoreApplication::processEvents();
+    }
+    times.liveMs = timer.elapsed();
+    std::printf("notice_views_cards %d count\n",
+                system.cards().size() + payments.cards().size() + zib.cards().size() + trades.listWidget()->count());
+    return times;
+}
+
+Times plainLists()
+{
+    Times times{};
+    QElapsedTimer timer;
+    timer.start();
+    std::map<int, std::unique_ptr<QListWidget>> lists;
+    for (int type : kTypes) {
+        auto list = std::make_unique<QListWidget>();
+        for (const PushMessage &notice : getPushMessages(type)) {
+            auto *row = new QListWidgetItem(notice.title + QLatin1Char('\n') + notice.content);
+            row->setSizeHint(QSize(530, 66));
+            list->insertItem(0, row);
+        }
+        list->resize(540, 500);
+        list->show();
+        lists[type] = std::move(list);
+    }
+    QCoreApplication::processEvents();
+    times.loadMs = timer.elapsed();
+
+    const QList<PushMessage> live = liveNotices();
+    timer.restart();
+    for (const PushMessage &notice : live) {
+        auto *row = new QListWidgetItem(notice.title + QLatin1Char('\n') + notice.content);
+        row->setSizeHint(QSize(530, 66));
+        lists[notice.noticeType]->insertItem(0, row);
+        QCoreApplication::processEvents();
+    }
+    times.liveMs = timer.elapsed();
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    KXAppPaths::setAppDir(dir.path());
+    KXPlatform::instance()->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXCodecImpl);
+    fileStored();
+
+    const Times baseline = plainLists();
+    const Times shown = views();
+    const qint64 viewsTotal = shown.loadMs + shown.liveMs;
+    const qint64 baselineTotal = baseline.loadMs + baseline.liveMs;
+    std::printf("notice_views_load %lld ms\n", static_cast<long long>(shown.loadMs));
+    std::printf("notice_views_live %lld ms\n", static_cast<long long>(shown.liveMs));
+    std::printf("plain_list_widget_load %lld ms\n", static_cast<long long>(baseline.loadMs));
+    std::printf("plain_list_widget_live %lld ms\n", static_cast<long long>(baseline.liveMs));
+    std::printf("notice_views_total %lld ms\n", static_cast<long long>(viewsTotal));
+    std::printf("plain_list_widget_total %lld ms\n", static_cast<long long>(baselineTotal));
+    std::printf("ratio %.2f\n", baselineTotal > 0 ? double(viewsTotal) / double(baselineTotal) : 0.0);
+    return 0;
+}

@@ -1,0 +1,279 @@
+#include "business/messages/Announcement.h"
+
+#include "business/api/ApiService.h"
+#include "business/cef3/CPhpDialog.h"
+#include "business/context/UIEventType.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace AnnouncementLocal {
+
+constexpr unsigned kViewOperation = 3;
+
+bool singleGroup()
+{
+    return !KXConfiger::instance()->getSingleGroup().isEmpty();
+}
+
+int groupId()
+{
+    return KXConfiger::instance()->getSingleGroup().toInt(nullptr, 10);
+}
+
+// Takes the list of a list reply (which it deletes) into list; false when
+// the reply failed, which leaves list as it was.
+template<typename Body, typename Entry>
+bool takeList(void *response, QList<Entry> Body::*member, QList<Entry> &list)
+{
+    std::unique_ptr<ApiResponse<Body>> reply(static_cast<ApiResponse<Body> *>(response));
+    if (!reply || !reply->isSuccess())
+        return false;
+    list = reply->getBody().*member;
+    return true;
+}
+
+// The entry at index into current, index moved on to the next one, cyclic;
+// false for an empty list.
+template<typename Entry>
+bool takeNext(const QList<Entry> &list, int &index, Entry &current)
+{
+    if (list.isEmpty())
+        return false;
+    if (index < 0 || index >= list.size())
+        index = 0;
+    current = list.at(index++);
+    if (index >= list.size())
+        index = 0;
+    return true;
+}
+
+} // namespace AnnouncementLocal
+
+Announcement::Announcement(QWidget *parent)
+    : QWidget(parent)
+{
+    setupForm();
+    m_labelTitle->installEventFilter(this);
+    m_pushButtonClose->setToolTip(QStringLiteral("关闭公告"));
+    m_pushButtonClose->hide();
+    m_labelTitle->setCursor(Qt::PointingHandCursor);
+    connect(m_pushButtonClose, &QPushButton::clicked, this, &Announcement::OnClose);
+    connect(&m_timer, &QTimer::timeout, this, &Announcement::UpdateNotice);
+}
+
+void Announcement::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Announcement"));
+    setWindowTitle(QStringLiteral("Announcement"));
+    resize(250, 30);
+    setMinimumHeight(30);
+    setMaximumHeight(30);
+    m_gridLayout = new QGridLayout(this);
+    m_gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    m_gridLayout->setSpacing(0);
+    m_gridLayout->setContentsMargins(0, 0, 5, 0);
+    m_labelTitle = new QLabel(QStringLiteral("公告："), this);
+    m_labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    m_labelTitle->setTextFormat(Qt::PlainText);
+    m_labelTitle->setMinimumHeight(30);
+    m_labelTitle->setMaximumHeight(30);
+    m_labelTitle->setStyleSheet(QStringLiteral("color: rgb(255, 97, 0);"));
+    m_gridLayout->addWidget(m_labelTitle, 0, 0);
+    m_pushButtonClose = new QPushButton(this);
+    m_pushButtonClose->setObjectName(QStringLiteral("pushButtonClose"));
+    m_pushButtonClose->setFixedSize(12, 12);
+    m_pushButtonClose->setStyleSheet(QStringLiteral(
+            ".QPushButton{background-color: transparent; border-image: url(:/Resources/关闭.png);}\n"));
+    m_gridLayout->addWidget(m_pushButtonClose, 0, 1);
+}
+
+void Announcement::UpdateAnnouncement()
+{
+    if (AnnouncementLocal::singleGroup())
+        UpdateGrpAnnouncement();
+    else
+        UpdateTevAnnouncement();
+}
+
+void Announcement::UpdateTevAnnouncement()
+{
+    BackgroundWorker::instance()->startWithSlot(
+            [] {
+                auto *response = new ApiResponse<AnnouncementBody>();
+                ApiService::instance()->getAnnouncementList(response);
+                return response;
+            },
+            this, &Announcement::on_apiGetTevAnnouncementList_finished);
+}
+
+void Announcement::UpdateGrpAnnouncement()
+{
+    const int grpId = AnnouncementLocal::groupId();
+    BackgroundWorker::instance()->startWithSlot(
+            [grpId] {
+                auto *response = new ApiResponse<GrpAdBody>();
+                ApiService::instance()->getGrpAnnouncementList(grpId, response);
+                return response;
+            },
+            this, &Announcement::on_apiGetGrpAnnouncementList_finished);
+}
+
+void Announcement::on_apiGetTevAnnouncementList_finished(void *response)
+{
+    if (AnnouncementLocal::takeList(response, &AnnouncementBody::announcements, m_annList) && !m_annList.isEmpty())
+        startRotation();
+    else
+        OnClose();
+}
+
+void Announcement::on_apiGetGrpAnnouncementList_finished(void *response)
+{
+    if (AnnouncementLocal::takeList(response, &GrpAdBody::grpAdList, m_grpAdList) && !m_grpAdList.isEmpty())
+        startRotation();
+    else
+        OnClose();
+}
+
+void Announcement::startRotation()
+{
+    if (!m_animation) {
+        m_animation = new QPropertyAnimation(m_labelTitle, "pos", this);
+        m_animation->setDuration(500);
+        m_animation->setStartValue(QPoint(0, 30));
+        m_animation->setEndValue(QPoint(0, 0));
+    }
+    m_index = 0;
+    UpdateNotice();
+    m_timer.start(kRotationIntervalMs);
+    show();
+}
+
+void Announcement::UpdateNotice()
+{
+    if (AnnouncementLocal::singleGroup())
+        UpdateGrpNotice();
+    else
+        UpdateTevNotice();
+}
+
+void Announcement::UpdateTevNotice()
+{
+    if (m_animation)
+        m_animation->start(QAbstractAnimation::KeepWhenStopped);
+    if (AnnouncementLocal::takeNext(m_annList, m_index, m_curAnn))
+        showTitle(m_curAnn.title);
+}
+
+void Announcement::UpdateGrpNotice()
+{
+    if (m_animation)
+        m_animation->start(QAbstractAnimation::KeepWhenStopped);
+    if (AnnouncementLocal::takeNext(m_grpAdList, m_index, m_curGrpAd))
+        showTitle(m_curGrpAd.title);
+}
+
+void Announcement::showTitle(const QString &title)
+{
+    m_labelTitle->setText(GetElidedText(QStringLiteral("公告：") + title, m_labelTitle->font(), kTitleWidth));
+}
+
+void Announcement::OnClose()
+{
+    hide();
+    m_timer.stop();
+}
+
+bool Announcement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_labelTitle && event->type() == QEvent::MouseButtonRelease)
+        ShowAnnouncementDetail();
+    return QObject::eventFilter(watched, event);
+}
+
+void Announcement::ShowAnnouncementDetail()
+{
+    if (AnnouncementLocal::singleGroup())
+        ShowGrpAnnouncementDetail();
+    else
+        ShowTevAnnouncementDetail();
+}
+
+void Announcement::ShowTevAnnouncementDetail()
+{
+    const int id = m_curAnn.id;
+    BackgroundWorker::instance()->startWithSlot(
+            [id] {
+                auto *response = new ApiResponse<AnnouncementDetail>();
+                ApiService::instance()->getAnnouncementDetail(id, response);
+                response->getUserMap().insert(QStringLiteral("id"), id);
+                return response;
+            },
+            this, &Announcement::on_apiGetTevAnnouncementDetail_finished);
+}
+
+void Announcement::ShowGrpAnnouncementDetail()
+{
+    const int grpId = AnnouncementLocal::groupId();
+    const int id = m_curGrpAd.id;
+    BackgroundWorker::instance()->startWithSlot(
+            [grpId, id] {
+                auto *response = new ApiResponse<GrpAdDetail>();
+                ApiService::instance()->getGrpAnnouncementDetail(grpId, id, response);
+                response->getUserMap().insert(QStringLiteral("id"), id);
+                return response;
+            },
+            this, &Announcement::on_apiGetGrpAnnouncementDetail_finished);
+}
+
+void Announcement::on_apiGetTevAnnouncementDetail_finished(void *response)
+{
+    std::unique_ptr<ApiResponse<AnnouncementDetail>> reply(static_cast<ApiResponse<AnnouncementDetail> *>(response));
+    if (!reply)
+        return;
+    showDetail(reply->isSuccess(), reply->getBody().announcement.content, reply->getUserMap().value("id").toInt());
+}
+
+void Announcement::on_apiGetGrpAnnouncementDetail_finished(void *response)
+{
+    std::unique_ptr<ApiResponse<GrpAdDetail>> reply(static_cast<ApiResponse<GrpAdDetail> *>(response));
+    if (!reply)
+        return;
+    showDetail(reply->isSuccess(), reply->getBody().grpAd.content, reply->getUserMap().value("id").toInt());
+}
+
+void Announcement::showDetail(bool fetched, const QString &html, int id)
+{
+    if (!fetched) {
+        CKXMessageBox::warning(this, QStringLiteral("提示"), QStringLiteral("公告内容获取失败，请稍后再试。"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+        return;
+    }
+    KXEventMessage viewed;
+    viewed.setOptionEnum(AnnouncementLocal::kViewOperation);
+    viewed.setInfoString(QString::number(id));
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventHelp, viewed);
+
+    CPhpDialog *dialog = CPhpDialog::create(480, 320, this, Qt::NonModal);
+    dialog->setTitle(QStringLiteral("公告"));
+    auto *text = new QTextEdit();
+    text->setObjectName(QStringLiteral("announcementText"));
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHtml(html);
+    dialog->setContentWidget(text);
+    dialog->show();
+}

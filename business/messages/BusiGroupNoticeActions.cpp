@@ -1,0 +1,193 @@
+#include "business/messages/BusiGroupNoticeActions.h"
+
+#include "business/api/ApiService.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/SessionOperations.h"
+#include "business/context/UIEventType.h"
+#include "business/messages/BusiGroupMsgItemWidget.h"
+#include "business/messages/INoticeWindows.h"
+#include "business/messages/NoticeActions.h"
+#include "business/services/PushMessage.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXMessage.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QDialog>
+#include <QPointer>
+
+namespace BusiGroupNoticeActionsLocal {
+
+const QString kBusiness = QStringLiteral("business");
+const QString kHandled = QStringLiteral("Handled");
+const QString kReaded = QStringLiteral("Readed");
+
+enum GroupNoticeCode : int {
+    CodeMemberAgreement = 8001,
+    CodeInvitation = 8002,
+    CodeAnnouncement = 8006,
+    CodeMemberManagement = 8007,
+    CodeGroupPage = 8013,
+    CodeComplaint = 8015,
+};
+
+int intParam(const PushMessage &notice, const char *key)
+{
+    return notice.params.value(QLatin1String(key)).toInt();
+}
+
+bool singleGroup()
+{
+    return !KXConfiger::instance()->getSingleGroup().isEmpty();
+}
+
+// The notice's stored message while the context still holds it. Dialogs and
+// boxes run event loops in which a newer notice of the same kind may replace
+// the stored one and free it.
+KXMessage *storedMessage(const PushMessage &notice)
+{
+    KXMessage *stored = notice.sourceMessage;
+    if (!stored)
+        return nullptr;
+    if (KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq) == stored)
+        return stored;
+    ChatSession *session = getPushSession(notice.noticeType, false);
+    return session && session->getMessage(notice.seq) == stored ? stored : nullptr;
+}
+
+bool isFlagged(const PushMessage &notice, const QString &key)
+{
+    KXMessage *stored = storedMessage(notice);
+    return stored && stored->getExtendParam(key, kBusiness).toBool();
+}
+
+void mark(const PushMessage &notice, const QString &key)
+{
+    KXMessage *stored = storedMessage(notice);
+    if (!stored)
+        return;
+    stored->setExtendParam(key, true, kBusiness);
+    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+        store->SaveMessage(*stored);
+}
+
+void openGroupPage(int grpId)
+{
+    openNoticePage(QStringLiteral("t_groupmindex"), {{QStringLiteral("grpId"), grpId}});
+}
+
+void openAgreement(const PushMessage &notice, int grpId)
+{
+    ApiResponse<GroupAgreementStatus> status;
+    ApiService::instance()->getGroupAgreementStatus(grpId, &status);
+    if (!status.isSuccess() || (status.getBody().agreement != 0 && !singleGroup())) {
+        if (!singleGroup())
+            openGroupPage(grpId);
+        return;
+    }
+    std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
+            notice, INoticeWindows::BusiGroupAgreement, isFlagged(notice, kHandled), getMainWindow());
+    if (!dialog)
+        return;
+    dialog->setAgreementId(status.getBody().id);
+    dialog->loadAgreement();
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    ApiResponse<void *> agreed;
+    ApiService::instance()->agreeBusiGroupAgreement(grpId, &agreed);
+    if (agreed.isSuccess())
+        mark(notice, kHandled);
+}
+
+void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
+{
+    std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
+            notice, INoticeWindows::BusiGroupInvitation, isFlagged(notice, kHandled), getMainWindow());
+    // The dialog and the outcome box run event loops in which the view may
+    // drop the card.
+    const QPointer<BusiGroupMsgItemWidget> guard(card);
+    if (!dialog || dialog->exec() != QDialog::Accepted)
+        return;
+    if (joinBusinessGroup(notice, dialog->getSelectedRole()) && guard)
+        guard->setAgreed();
+}
+
+// The notice counts as read only once its text was on screen: a fetch that
+// failed leaves it unread (and counted) for another try.
+void openAnnouncement(const PushMessage &notice)
+{
+    std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
+            notice, INoticeWindows::BusiGroupAnnouncement, false, getMainWindow());
+    if (!dialog)
+        return;
+    if (!dialog->showAnnouncement()) {
+        CKXMessageBox::warning(getMainWindow(), QStringLiteral("提示"), QStringLiteral("公告内容获取失败，请稍后再试。"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+        return;
+    }
+    if (storedMessage(notice) && !isFlagged(notice, kReaded)) {
+        mark(notice, kReaded);
+        if (ChatSession *session = getPushSession(notice.noticeType, true)) {
+            if (session->getInc() > 0)
+                session->setInc(session->getInc() - 1);
+            if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+                store->SaveSession(*session);
+            EventMessageReceiver::instance()->notifyUIEvent(UIEventNoticesRead, KXEventMessage());
+        }
+    }
+    dialog->exec();
+}
+
+} // namespace BusiGroupNoticeActionsLocal
+
+void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *card)
+{
+    using namespace BusiGroupNoticeActionsLocal;
+    const int grpId = intParam(notice, "grpId");
+    switch (notice.busiType.toInt()) {
+    case CodeMemberAgreement:
+        openAgreement(notice, grpId);
+        break;
+    case CodeInvitation:
+        openInvitation(notice, card);
+        break;
+    case CodeAnnouncement:
+        openAnnouncement(notice);
+        break;
+    case CodeMemberManagement:
+        openNoticePage(QStringLiteral("t_businessindex"),
+                       {{QStringLiteral("type"), QStringLiteral("t_membermng")}, {QStringLiteral("grpId"), grpId}});
+        break;
+    case CodeGroupPage:
+        openGroupPage(grpId);
+        break;
+    case CodeComplaint:
+        openNoticePage(QStringLiteral("t_businessindex"),
+                       {{QStringLiteral("type"), QStringLiteral("t_complain")},
+                        {QStringLiteral("keyWord"), notice.params.value(QStringLiteral("organName"), QString())},
+                        {QStringLiteral("grpId"), grpId}});
+        break;
+    default:
+        break;
+    }
+}
+
+bool joinBusinessGroup(const PushMessage &notice, int role)
+{
+    using namespace BusiGroupNoticeActionsLocal;
+    ApiResponse<int> reply;
+    ApiService::instance()->agreeJoinBusiGroup(intParam(notice, "grpId"), intParam(notice, "inviteOrganId"),
+                                               intParam(notice, "inviteUserId"), intParam(notice, "inviteEmpId"), role,
+                                               &reply);
+    if (!reply.isSuccess())
+        return false;
+    const QString text = reply.getBody() != 0 ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
+                                              : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
+    mark(notice, kHandled);
+    CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
+    return true;
+}
