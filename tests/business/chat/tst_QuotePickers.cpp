@@ -341,7 +341,7 @@ void tst_QuotePickers::okNeedsAChoice()
 
 void tst_QuotePickers::beforeTheProviderAnswers()
 {
-    QVERIFY(m_fake.setRoute(kProviderPath, KXJsonApiFake::Hang, providerReply(QStringLiteral("23")), 1));
+    QVERIFY(m_fake.setRoute(kProviderPath, KXJsonApiFake::Hang, providerReply(QStringLiteral("23")), 2));
     SelQuoteUserDlg dialog(kRoom, nullptr);
     QCOMPARE(tree(dialog)->topLevelItemCount(), 0);
     // Searching already lists, without leaving out the provider.
