@@ -17,8 +17,11 @@
 #include "business/chat/MsgTransferWidget.h"
 #include "business/chat/MyChatViewModelAccess.h"
 #include "business/chat/NoticeMessage.h"
+#include "business/chat/QuickReplyDlg.h"
+#include "business/chat/QuickReplyItemWidget.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
+#include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
 #include "business/services/RosterProvider.h"
@@ -45,10 +48,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +116,13 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
     connect(ui.widgetTransferMsg, &MsgTransferWidget::sgSave, this, &CChatViewBase::onSaveMsg);
     connect(ui.textEditSendMsg, qOverload<const QStringList &>(&CKXRichEdit::dropEvent), this,
             &CChatViewBase::sendFiles);
+    m_quickReplyRow = new QuickReplyItemWidget(ui.widgetQuickReply);
+    m_quickReplyRow->setButtonText(QStringLiteral("确认"));
+    auto *quickReplyLayout = new QHBoxLayout(ui.widgetQuickReply);
+    quickReplyLayout->setContentsMargins(0, 0, 0, 0);
+    quickReplyLayout->addWidget(m_quickReplyRow);
+    connect(m_quickReplyRow, &QuickReplyItemWidget::sgSendQuickReply, this, &CChatViewBase::OnSelQuickReply);
+    connect(ui.textEditSendMsg, &QTextEdit::textChanged, this, &CChatViewBase::updateQuickReplyRow);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             [this](uint type, KXEventMessage msg) { onMessageEvent(type, msg); });
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadFinished(KXFileInfo, uint)),
@@ -540,6 +553,58 @@ void CChatViewBase::sendFiles(const QStringList &fileList)
 void CChatViewBase::OnSendQuickReply(QString text)
 {
     sendText(text);
+}
+
+QString CChatViewBase::useQuickReply(int id)
+{
+    const QList<QuickReply> &replies = DataContext::getQuickReplyList();
+    const auto reply = std::find_if(replies.cbegin(), replies.cend(),
+                                    [id](const QuickReply &candidate) { return candidate.id == id; });
+    if (reply == replies.cend())
+        return QString();
+    QuickReplyFrequency &frequency = DataContext::getQuickReplyFrequency()[id];
+    frequency.id = id;
+    ++frequency.count;
+    return reply->content;
+}
+
+void CChatViewBase::OnSendQuickReply(int id)
+{
+    const QString text = useQuickReply(id);
+    if (!text.isEmpty())
+        sendText(text);
+}
+
+void CChatViewBase::OnSelQuickReply(int id)
+{
+    const QString text = useQuickReply(id);
+    if (!text.isEmpty())
+        ui.textEditSendMsg->setPlainText(text);
+}
+
+void CChatViewBase::on_pushButtonQuickReply_clicked(bool)
+{
+    QuickReplyDlg dialog(m_sessionId, this);
+    connect(&dialog, &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
+    dialog.exec();
+}
+
+void CChatViewBase::updateQuickReplyRow()
+{
+    const QString text = ui.textEditSendMsg->toPlainText();
+    bool found = false;
+    if (text.startsWith(QLatin1Char('\\')) && ChatSession::busiTypeOf(m_sessionId) == SessionService
+        && IChatShell::current()->isServiceStaff()) {
+        const QString code = text.mid(1);
+        for (const QuickReply &reply : DataContext::getQuickReplyList()) {
+            if (reply.shortcut == code) {
+                m_quickReplyRow->setQuickReply(reply);
+                found = true;
+                break;
+            }
+        }
+    }
+    ui.widgetQuickReply->setVisible(found);
 }
 
 // Send-menu tools.

@@ -17,6 +17,7 @@ class CRiskTip;
 class CScreenshotOption;
 class CTRVGraphicsView;
 class MsgPhoneWnd;
+class QuickReplyItemWidget;
 
 // The chat page of one conversation: title labels, the transcript, the send
 // area with its tool buttons and input box, a selection bar in place of the
@@ -82,6 +83,11 @@ public slots:
     virtual void onMessageEvent(uint type, KXEventMessage msg);
     void OnDownloadFinished(const KXFileInfo &file, uint ret);
     void OnSendQuickReply(QString text);
+    // Quick replies of service staff: each counts one use since login. The
+    // first sends the reply's text, the second puts it into the input box.
+    void OnSendQuickReply(int id);
+    void OnSelQuickReply(int id);
+    void on_pushButtonQuickReply_clicked(bool);
     void onSelectItem();
     void onCloseSelectItem();
     void onTransferMsg();
@@ -122,10 +128,15 @@ private:
     QPoint sendAreaTopLeft() const; // on the screen
     void forwardTo(const QString &targetSessionId, const QStringList &messageIds);
     void showNotice(const QString &title, const QString &text);
+    // Shows the quick-reply row while the input is a backslash followed by a
+    // reply's code, in a service conversation of a service-staff user.
+    void updateQuickReplyRow();
+    QString useQuickReply(int id); // counts the use; the reply's text, empty when unknown
 
     CMsgExpression *m_expressionWnd = nullptr;
     CScreenshotOption *m_screenshotOption = nullptr;
     MsgPhoneWnd *m_phoneWnd = nullptr;
+    QuickReplyItemWidget *m_quickReplyRow = nullptr;
     bool m_hideOnCapture = false;
 
     QString m_sessionId;

@@ -281,8 +281,7 @@ void ChatPageForm::setupSendArea(const QString &scrollBarStyle, QWidget *page)
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(6);
     buttonRow->setContentsMargins(6, 6, 10, 10);
-    // The quick-reply row of customer-service staff sits here; the session
-    // chat page fills it.
+    // The quick-reply row of customer-service staff sits here.
     widgetQuickReply = new QWidget(groupBoxSendmsg);
     widgetQuickReply->setObjectName(QStringLiteral("widgetQuickReply"));
     widgetQuickReply->setMinimumWidth(100);

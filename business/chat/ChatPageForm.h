@@ -37,7 +37,7 @@ public:
     CTRVGraphicsView *graphicsViewChat = nullptr;
     QGroupBox *groupBoxSendmsg = nullptr;
     CKXRichEdit *textEditSendMsg = nullptr;
-    QWidget *widgetQuickReply = nullptr; // the quick-reply row; filled by the session page
+    QWidget *widgetQuickReply = nullptr; // holds the quick-reply row of service staff
     MsgTransferWidget *widgetTransferMsg = nullptr;
     QGridLayout *gridLayoutChatDetail = nullptr;
     QGroupBox *groupBoxMoreDetail = nullptr;

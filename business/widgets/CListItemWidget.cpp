@@ -19,6 +19,8 @@ CListItemWidget::CListItemWidget(int kind, QString id, QString name, bool compac
     m_avatar->setAvatar(m_kind == 0 ? 2 : 1, QStringList{m_id});
 
     m_nameLabel = new QLabel(this);
+    // Names come from other users and companies: never read as markup.
+    m_nameLabel->setTextFormat(Qt::PlainText);
     if (!m_compact) {
         QFont font = m_nameLabel->font();
         font.setPointSize(10);

@@ -41,10 +41,11 @@ public:
     ChatOwnUser own;
     int workStatus = 0;
     QString phone;                            // what servicePhone() answers
+    bool serviceStaff = false;                // what isServiceStaff() answers
     QList<QPair<QString, QDate>> histories;   // history windows asked for
 
     ChatOwnUser myself() const override { return own; }
-    bool isServiceStaff() const override { return false; }
+    bool isServiceStaff() const override { return serviceStaff; }
     QString servicePhone() const override { return phone; }
     void setWorkStatus(int state) override { workStatus = state; }
     void notifyUIEvent(unsigned code, const KXEventMessage &message) override;

@@ -37,6 +37,7 @@ private slots:
     void deleteButtonFollowsTheMouse_data();
     void deleteButtonFollowsTheMouse();
     void picks();
+    void nameIsPlainText();
 };
 
 void tst_CListItemWidget::layout_data()
@@ -122,6 +123,18 @@ void tst_CListItemWidget::picks()
     QCOMPARE(updates.at(0), QList<QVariant>({"u2", "李四", true}));
     QCOMPARE(updates.at(1), QList<QVariant>({"u2", "李四", false}));
     QCOMPARE(updates.at(2), QList<QVariant>({"u2", "李四", false}));
+}
+
+void tst_CListItemWidget::nameIsPlainText()
+{
+    const QString name = QStringLiteral("<b>x</b>");
+    CListItemWidget row(1, QStringLiteral("u3"), name, true);
+    for (QLabel *label : row.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<KXAvatar *>(label))
+            continue;
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), name);
+    }
 }
 
 QTEST_MAIN(tst_CListItemWidget)

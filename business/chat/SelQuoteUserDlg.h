@@ -1,0 +1,55 @@
+#pragma once
+
+#include "business/api/SPInfo.h"
+#include "business/widgets/CTRVDialogTemplate.h"
+#include "business/widgets/KXWidgetStyles.h"
+
+#include <QString>
+#include <QStringList>
+
+class CLineEditSearch;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "选择报价对象": picks the one member of a conversation a quote is for. It
+// lists the members of other organisations than the user's, without the
+// service provider's user, under their organisations (ordered by the
+// initials of the name, then the id as text), filtered by the search text
+// on nick or organisation name. exec() is accepted through "确定" with a
+// choice; selectedUserIds() then holds that one user id.
+//
+// The service provider is asked on a pool thread when the dialog is made;
+// until it answers the list is empty unless the user searches. Building the
+// list may block the GUI thread to fetch an unknown member's data. Every
+// rebuild drops the choice. GUI thread only.
+class SelQuoteUserDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    SelQuoteUserDlg(const QString &sessionId, QWidget *parent);
+
+    QStringList selectedUserIds() const { return m_selectedUserIds; }
+    const SPInfo &serviceProvider() const { return m_spInfo; }
+
+public slots:
+    void on_pushButtonOk_clicked();
+    void on_pushButtonCancel_clicked();
+    void on_treeWidgetQuoteUserList_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void on_lineEditSearch_textChanged(const QString &text);
+    void onApiGetSPFinished(void *respon); // an ApiResponse<SPInfo>*, deleted here
+    void OnSelMember(QString id, bool isAdd);
+
+private:
+    void buildForm();
+    void loadQuoteUserList();
+
+    CLineEditSearch *m_lineEditSearch = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QPushButton *m_pushButtonOk = nullptr;
+    QPushButton *m_pushButtonCancel = nullptr;
+
+    QString m_sessionId;
+    QStringList m_selectedUserIds;
+    SPInfo m_spInfo;
+};
