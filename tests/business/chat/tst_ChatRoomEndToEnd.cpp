@@ -41,9 +41,6 @@ const QString kPassword = QStringLiteral("room-pass-1");
 const QString kOwner = QStringLiteral("100"); // the client's account
 const QString kStays = QStringLiteral("201");
 const QString kRemoved = QStringLiteral("202");
-// Stands in for the back end on the IM server, which is what removes a
-// member from the room there; a server administrator of the test server.
-const QString kService = QStringLiteral("bob");
 constexpr int kWaitMs = 20000;
 
 IContextService *context()
@@ -114,7 +111,7 @@ private:
 void tst_ChatRoomEndToEnd::initTestCase()
 {
     KXTestEnv::useAppDir(m_dir.path());
-    for (const QString &user : {kOwner, kStays, kRemoved, kService})
+    for (const QString &user : {kOwner, kStays, kRemoved})
         QVERIFY(m_server.addUser(user, kPassword));
     QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
     QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
@@ -226,10 +223,7 @@ void tst_ChatRoomEndToEnd::createInviteRemove()
     QCOMPARE(removed.count([](const QJsonObject &s) { return s.value("type").toString() == "error"; }), 0);
     QTRY_COMPARE(panel.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), QStringLiteral("聊天成员(3)"));
 
-    // The owner removes one of them; the back end takes the member out of
-    // the room on the IM server.
-    KXXmppPeer service;
-    QVERIFY(startPeer(service, kService));
+    // The owner removes one of them.
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Json, roomDetail({kOwner, kStays})));
     KXBoxAnswerer answerer;
     answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
@@ -241,12 +235,15 @@ void tst_ChatRoomEndToEnd::createInviteRemove()
     QVERIFY(row);
     row->removeButton()->click();
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
-    service.send(QStringLiteral("<iq type='set' id='remove-1' to='%1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                "<item affiliation='none' jid='%2@%3'/></query></iq>")
-                     .arg(m_room, kRemoved, m_server.domain()));
-    QTRY_VERIFY_WITH_TIMEOUT(service.count([](const QJsonObject &s) {
-                                 return s.value("id").toString() == "remove-1" && s.value("type").toString() == "result";
-                             }) == 1,
+    // On that request the back end takes the member out of the room on the
+    // IM server. The JSON fake does not; the test does it in its place,
+    // through the one account entitled to: the room owner's.
+    QVERIFY(KXPlatform::instance()->getImAccountService()->RemoveMembers(m_room, kRemoved));
+    QTRY_VERIFY_WITH_TIMEOUT(removed.count([this](const QJsonObject &s) {
+                                 return s.value("name").toString() == "presence"
+                                        && s.value("from").toString() == m_room + '/' + kRemoved
+                                        && s.value("type").toString() == "unavailable";
+                             }) > 0,
                              kWaitMs);
     QVERIFY(!ChatSession::getSession(m_room)->hasUser(kRemoved));
     QTRY_VERIFY_WITH_TIMEOUT(hasMessage(stays, m_room, QStringLiteral("muc_removemember")), kWaitMs);
