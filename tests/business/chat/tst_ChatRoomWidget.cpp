@@ -1,5 +1,6 @@
 #include "business/chat/ChatRoomWidget.h"
 
+#include "business/chat/CChatViewBase.h"
 #include "business/chat/ChatRoomItemWidget.h"
 #include "business/chat/ChatRoomOrganItemWidget.h"
 #include "business/chat/ChatSession.h"
@@ -142,6 +143,8 @@ private slots:
     void removalNotice();
     void invitationNoticeFetchesDetails();
     void namesArePlainText();
+    void complainOnGroupMembers();
+    void chatPageHandsSessionToPanel();
 
 private:
     // Answers the member selection dialog, once it runs, with these users.
@@ -515,6 +518,44 @@ void tst_ChatRoomWidget::namesArePlainText()
     QVERIFY(std::any_of(organs.cbegin(), organs.cend(), [](ChatRoomOrganItemWidget *organ) {
         return organ->organName() == QLatin1String("<b>Evil</b> Co");
     }));
+}
+
+void tst_ChatRoomWidget::complainOnGroupMembers()
+{
+    const QString room = QStringLiteral("tev_3_15_complain@muc.kx.test");
+    ChatSession *session = makeRoom(room, {"100", "201", "203", "204"}, {"203"});
+    session->setUnionId(QStringLiteral("15"));
+    const QJsonArray members{QJsonObject{{"organId", 12}}, QJsonObject{{"organId", 7}}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/gis013"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"grpMembers", members}})));
+    const auto complainable = [](ChatRoomWidget &panel) {
+        QStringList names;
+        for (ChatRoomOrganItemWidget *organ : panel.findChildren<ChatRoomOrganItemWidget *>()) {
+            if (!organ->complainButton()->isHidden())
+                names << organ->organName();
+        }
+        return names;
+    };
+    ChatRoomWidget panel;
+    panel.setSessionId(room);
+    // Rows built before the group's members are known offer nothing.
+    QVERIFY(complainable(panel).isEmpty());
+    QTRY_VERIFY(ChatRoomWidget::isBusiGroupMember(7));
+    panel.refreshMembers(room);
+    // Not the own company, not one outside the group, not individual users.
+    QCOMPARE(complainable(panel), QStringList{QStringLiteral("Beta配件")});
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/gis013")).first().value("grpId").toInt(), 15);
+}
+
+void tst_ChatRoomWidget::chatPageHandsSessionToPanel()
+{
+    ChatSession *room = makeRoom(kRoom, {"100", "201"}, {"201"});
+    CChatViewBase page(nullptr, kRoom);
+    auto *panel = page.findChild<ChatRoomWidget *>();
+    QVERIFY(panel);
+    page.onInitCompleted(static_cast<KXSession *>(room));
+    QCOMPARE(panel->sessionId(), kRoom);
+    QCOMPARE(titleOf(*panel), QStringLiteral("聊天成员(2)"));
 }
 
 QTEST_MAIN(tst_ChatRoomWidget)
