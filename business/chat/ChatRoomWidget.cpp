@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
-#include <QMutex>
 #include <QPushButton>
 #include <QSet>
 #include <QThread>

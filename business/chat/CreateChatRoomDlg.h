@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 
 class CLineEditSearch;
