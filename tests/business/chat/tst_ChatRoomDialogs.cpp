@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -96,11 +97,12 @@ private slots:
     void createRoomPages();
     void createRoomPicks();
     void createRoomAsksOncePerChoice();
+    void createRoomDropsOvertakenPage();
     void createRoomTheme();
 
 private:
     KXRecordingBrowserView *createdView();
-    void servePage(int total, const QJsonArray &organs);
+    void servePage(int total, const QJsonArray &organs, int delaySecs = 0);
 
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
@@ -287,7 +289,7 @@ void tst_ChatRoomDialogs::themeDialog()
     }
 }
 
-void tst_ChatRoomDialogs::servePage(int total, const QJsonArray &organs)
+void tst_ChatRoomDialogs::servePage(int total, const QJsonArray &organs, int delaySecs)
 {
     QJsonObject result{{"organs", organs}};
     if (total >= 0)
@@ -295,8 +297,8 @@ void tst_ChatRoomDialogs::servePage(int total, const QJsonArray &organs)
     QJsonObject reply{{"retCode", "200"}, {"retMsg", ""}, {"result", result}};
     if (total >= 0)
         reply.insert(QStringLiteral("total"), total);
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sps002"), KXJsonApiFake::Json,
-                            QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact))));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sps002"), delaySecs > 0 ? KXJsonApiFake::Hang : KXJsonApiFake::Json,
+                            QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)), delaySecs));
 }
 
 void tst_ChatRoomDialogs::createRoomPages_data()
@@ -383,6 +385,25 @@ void tst_ChatRoomDialogs::createRoomAsksOncePerChoice()
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/sps002")).size(), 2);
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/sps001")).size(), 3);
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/sps001")).size(), 3);
+}
+
+void tst_ChatRoomDialogs::createRoomDropsOvertakenPage()
+{
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sps001"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"employeeList", QJsonArray()}})));
+    CreateChatRoomDlg dialog;
+    auto *organs = dialog.findChild<QTreeWidget *>(QStringLiteral("organTreeWidget"));
+    // The answer for page 2 is slow; page 1, asked for afterwards, overtakes it.
+    servePage(25, QJsonArray{QJsonObject{{"id", 8}, {"organName", "Gamma"}}}, 1);
+    dialog.requestOrganPage(2);
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/sps002")).size(), 1);
+    servePage(25, QJsonArray{QJsonObject{{"id", 7}, {"organName", "Beta配件"}}});
+    dialog.requestOrganPage(1);
+    QTRY_COMPARE(rowsOf(organs), (QStringList{"12 东方汽配", "7 Beta配件"}));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rowsOf(organs), (QStringList{"12 东方汽配", "7 Beta配件"}));
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("pushButtonPreviousPage"))->isEnabled());
 }
 
 void tst_ChatRoomDialogs::createRoomTheme()
