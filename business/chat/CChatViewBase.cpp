@@ -9,6 +9,7 @@
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatMessageFiles.h"
 #include "business/chat/ChatPendingUploads.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatTip.h"
 #include "business/chat/IChatShell.h"
@@ -162,6 +163,7 @@ void CChatViewBase::loadMessages()
 void CChatViewBase::onInitCompleted(void *session)
 {
     initSessionTitle();
+    ui.widgetChatRoom->setSessionId(m_sessionId);
     auto *chat = static_cast<ChatSession *>(static_cast<KXSession *>(session));
     if (!chat)
         return;

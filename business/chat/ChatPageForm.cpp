@@ -1,6 +1,7 @@
 #include "business/chat/ChatPageForm.h"
 
 #include "business/chat/CTRVGraphicsView.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/chat/MsgTransferWidget.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "ui/CKXRichEdit.h"
@@ -158,8 +159,7 @@ void ChatPageForm::setupUi(QWidget *page)
     detailRow->addWidget(tabWidgetMoreDetail);
     gridLayoutChatDetail->addWidget(groupBoxMoreDetail, 0, 1);
 
-    // The member panel of rooms goes here; the session chat page fills it.
-    widgetChatRoom = new QWidget(chatBox);
+    widgetChatRoom = new ChatRoomWidget(chatBox);
     widgetChatRoom->setObjectName(QStringLiteral("widgetChatRoom"));
     widgetChatRoom->setFixedWidth(200);
     widgetChatRoom->setStyleSheet(QStringLiteral("QWidget#widgetChatRoom{border-left:1px solid #d3dce6;}"));

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CKXRichEdit;
+class ChatRoomWidget;
 class CTRVGraphicsView;
 class MsgTransferWidget;
 class QGridLayout;
@@ -42,7 +43,7 @@ public:
     QGridLayout *gridLayoutChatDetail = nullptr;
     QGroupBox *groupBoxMoreDetail = nullptr;
     QTabWidget *tabWidgetMoreDetail = nullptr;
-    QWidget *widgetChatRoom = nullptr; // the member panel's place; filled by the session page
+    ChatRoomWidget *widgetChatRoom = nullptr; // the member panel of rooms
 
 private:
     QGroupBox *setupTitle(QWidget *parent);

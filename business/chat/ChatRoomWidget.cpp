@@ -1,0 +1,460 @@
+#include "business/chat/ChatRoomWidget.h"
+
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiResponses.h"
+#include "business/api/ApiService.h"
+#include "business/chat/ChatRoomItemWidget.h"
+#include "business/chat/ChatRoomOrganItemWidget.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/SelectUsersDlg.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionOperations.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/services/RosterProvider.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/QIconPushButton.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSet>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <atomic>
+
+namespace ChatRoomWidgetLocal {
+
+constexpr unsigned kNoticeType = 12;
+std::atomic<int> g_ownNoticeWaitMs{1000};
+// Only appended to, on the GUI thread.
+QList<int> g_busiGroupOrgans;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+bool isPairKind(SessionBusiType kind)
+{
+    return kind == SessionOrgan || kind == SessionUnion;
+}
+
+// The members of one organisation heading, in the order they were found.
+struct OrganGroup
+{
+    QString organId;
+    QString organName;
+    QStringList memberIds;
+};
+
+} // namespace ChatRoomWidgetLocal
+
+ChatRoomWidget::ChatRoomWidget(QWidget *parent) : QWidget(parent)
+{
+    setupUi();
+    pushButtonAdd->SetIcon(QStringLiteral(":/Resources/friendpage/operator/add1.png"),
+                           QStringLiteral(":/Resources/friendpage/operator/add2.png"),
+                           QStringLiteral(":/Resources/friendpage/operator/add2.png"), 18);
+    const QString hover = QStringLiteral("QLabel{font:14px;color:#6cc0ff;border:0px;background-color:transparent;}");
+    pushButtonAdd->SetText(QStringLiteral("添加"),
+                           QStringLiteral("QLabel{font:14px;color:#20a0ff;border:0px;background-color:transparent;}"),
+                           hover, hover);
+    pushButtonAdd->setTipInfo(1, QStringLiteral("添加聊天成员"), 300);
+    pushButtonAdd->setCursor(Qt::PointingHandCursor);
+
+    connect(pushButtonClose, &QPushButton::clicked, this, &ChatRoomWidget::onButtonCloseClicked);
+    connect(pushButtonAdd, &QPushButton::clicked, this, &ChatRoomWidget::onButtonAddClicked);
+    connect(pushButtonDelAndExit, &QPushButton::clicked, this, &ChatRoomWidget::onButtonExitClicked);
+    connect(lineEditSearch, &QLineEdit::textChanged, this, &ChatRoomWidget::onSearchItem);
+    connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
+            &ChatRoomWidget::onUpdateMember);
+}
+
+ChatRoomWidget::~ChatRoomWidget() = default;
+
+void ChatRoomWidget::setupUi()
+{
+    setObjectName(QStringLiteral("ChatRoomWidget"));
+    resize(200, 600);
+    auto *outer = new QGridLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    m_frame->setStyleSheet(
+        QStringLiteral("QFrame#frame{background-color:#f9fafc;border:0px;border-left:1px solid #d3dce6;}"));
+    outer->addWidget(m_frame);
+
+    auto *grid = new QGridLayout(m_frame);
+    labelTitle = new QLabel(QStringLiteral("聊天成员"), m_frame);
+    labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    labelTitle->setStyleSheet(QStringLiteral("font:bold 14px;color:#454545;"));
+    labelTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pushButtonClose = new QPushButton(m_frame);
+    pushButtonClose->setObjectName(QStringLiteral("pushButtonClose"));
+    pushButtonClose->setFixedSize(14, 14);
+    pushButtonClose->setToolTip(QStringLiteral("关闭聊天成员列表"));
+    pushButtonClose->setStyleSheet(QStringLiteral(
+        "QPushButton{border:0px;border-image:url(:/Resources/sysbtn1.png);}"
+        "QPushButton:hover{border-image:url(:/Resources/sysbtn2.png);}"
+        "QPushButton:pressed{border-image:url(:/Resources/sysbtn3.png);}"));
+    pushButtonAdd = new QIconPushButton(m_frame);
+    pushButtonAdd->setObjectName(QStringLiteral("pushButtonAdd"));
+    pushButtonAdd->setMinimumSize(50, 20);
+    pushButtonAdd->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;"));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(labelTitle);
+    titleRow->addWidget(pushButtonClose);
+    titleRow->addStretch();
+    titleRow->addWidget(pushButtonAdd);
+    grid->addLayout(titleRow, 0, 0);
+
+    lineEditSearch = new CLineEditSearch(m_frame);
+    lineEditSearch->setObjectName(QStringLiteral("lineEditSearch"));
+    lineEditSearch->setFixedHeight(30);
+    lineEditSearch->setPlaceholderText(QStringLiteral("搜索"));
+    grid->addWidget(lineEditSearch, 1, 0);
+
+    treeWidgetChatMemberList = new QTreeWidget(m_frame);
+    treeWidgetChatMemberList->setObjectName(QStringLiteral("treeWidgetChatMemberList"));
+    treeWidgetChatMemberList->setHeaderHidden(true);
+    treeWidgetChatMemberList->setIndentation(0);
+    treeWidgetChatMemberList->setRootIsDecorated(false);
+    treeWidgetChatMemberList->setItemsExpandable(false);
+    treeWidgetChatMemberList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeWidgetChatMemberList->setDropIndicatorShown(false);
+    treeWidgetChatMemberList->setStyleSheet(QStringLiteral(
+        "QTreeWidget{border:0px;background:transparent;}"
+        "QTreeWidget::item:hover{background-color:#E1EDF7;}"
+        "QTreeWidget::item:selected{background-color:#C6E3F8;}"));
+    grid->addWidget(treeWidgetChatMemberList, 2, 0);
+
+    pushButtonDelAndExit = new QPushButton(QStringLiteral("删除并退出"), m_frame);
+    pushButtonDelAndExit->setObjectName(QStringLiteral("pushButtonDelAndExit"));
+    pushButtonDelAndExit->setFixedSize(176, 30);
+    pushButtonDelAndExit->setFont(QFont(QStringLiteral("微软雅黑"), 12));
+    pushButtonDelAndExit->setCursor(Qt::PointingHandCursor);
+    grid->addWidget(pushButtonDelAndExit, 3, 0, Qt::AlignHCenter);
+}
+
+QString ChatRoomWidget::displayName(const KXUser &user)
+{
+    return user.BelongingtoEnterprise() ? user.getNick() + QLatin1Char('-') + user.getOrgsName() : user.getNick();
+}
+
+bool ChatRoomWidget::mayRemove(const KXSession &session, const QString &sender, const QString &removed)
+{
+    if (sender.isEmpty() || removed.isEmpty())
+        return false;
+    return sender == removed || session.admins().contains(sender);
+}
+
+bool ChatRoomWidget::isBusiGroupMember(int organId)
+{
+    return ChatRoomWidgetLocal::g_busiGroupOrgans.contains(organId);
+}
+
+void ChatRoomWidget::setOwnNoticeWaitMs(int ms)
+{
+    ChatRoomWidgetLocal::g_ownNoticeWaitMs = ms;
+}
+
+void ChatRoomWidget::setSessionId(const QString &sessionId)
+{
+    m_sessionId = sessionId;
+    refreshMembers(sessionId);
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    const SessionBusiType kind = session->busiType();
+    if (ChatRoomWidgetLocal::isPairKind(kind))
+        pushButtonAdd->hide();
+    if (session->admins().contains(ChatRoomWidgetLocal::ownId()))
+        pushButtonDelAndExit->hide();
+    if (kind == SessionRoom || kind == SessionGroupRoom)
+        pushButtonDelAndExit->setText(QStringLiteral("退出主题群"));
+    const int unionId = session->unionId().toInt();
+    if (unionId > 0)
+        loadBusiGroupMembers(unionId);
+}
+
+void ChatRoomWidget::refreshMembers(const QString &sessionId)
+{
+    using ChatRoomWidgetLocal::OrganGroup;
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    const QStringList members = session->members();
+    const QStringList admins = session->admins();
+    labelTitle->setText(QStringLiteral("聊天成员(%1)").arg(members.size()));
+    treeWidgetChatMemberList->clear();
+
+    RosterProvider *roster = RosterProvider::instance();
+    QSet<QString> ownerOrgans;
+    for (const QString &id : admins) {
+        if (KXUser *user = roster->getUser(id, QString(), false))
+            ownerOrgans.insert(user->getOrgId());
+    }
+
+    // Owners' organisations, strict-selection companies, other companies;
+    // each ordered by its key (initials, "_", organisation id).
+    QMap<QString, OrganGroup> groups[3];
+    QStringList individuals;
+    const QString search = lineEditSearch->text();
+    for (const QString &id : members) {
+        KXUser *user = roster->getUser(id, QString(), false);
+        if (!user)
+            continue;
+        const QString organName = user->getOrgName();
+        if (!search.isEmpty() && !user->getNick().contains(search, Qt::CaseInsensitive)
+            && !organName.contains(search, Qt::CaseInsensitive))
+            continue;
+        const QString organId = user->getOrgId();
+        int group = -1;
+        if (ownerOrgans.contains(organId))
+            group = 0;
+        else if (user->BelongingtoEnterprise())
+            group = user->getStrictSelect() == 2 ? 1 : 2;
+        if (group < 0) {
+            individuals.append(id);
+            continue;
+        }
+        const QString key = KXBusiUtils::GetFirstLetters(organName) + QLatin1Char('_') + organId;
+        OrganGroup &entry = groups[group][key];
+        if (entry.memberIds.isEmpty()) {
+            entry.organId = organId;
+            entry.organName = organName;
+        }
+        entry.memberIds.append(id);
+    }
+    for (const QMap<QString, OrganGroup> &group : groups) {
+        for (const OrganGroup &organ : group)
+            addOrganRows(organ.organId, organ.organName, organ.memberIds, admins);
+    }
+    if (!individuals.isEmpty())
+        addOrganRows(QString(), QStringLiteral("个人用户"), individuals, admins);
+    treeWidgetChatMemberList->expandAll();
+
+    const QString own = ChatRoomWidgetLocal::ownId();
+    if (!members.contains(own)) {
+        pushButtonAdd->hide();
+        pushButtonDelAndExit->hide();
+        return;
+    }
+    pushButtonAdd->setVisible(!ChatRoomWidgetLocal::isPairKind(session->busiType()));
+    if (!admins.contains(own))
+        pushButtonDelAndExit->show();
+}
+
+void ChatRoomWidget::addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
+                                  const QStringList &admins)
+{
+    auto *organItem = new QTreeWidgetItem(treeWidgetChatMemberList);
+    treeWidgetChatMemberList->setItemWidget(
+        organItem, 0, new ChatRoomOrganItemWidget(m_sessionId, organId, organName, treeWidgetChatMemberList));
+    for (const QString &id : memberIds) {
+        auto *memberItem = new QTreeWidgetItem(organItem);
+        auto *row = new ChatRoomItemWidget(m_sessionId, id, admins.contains(id), treeWidgetChatMemberList);
+        connect(row, &ChatRoomItemWidget::sgDelete, this, &ChatRoomWidget::onDelMember);
+        treeWidgetChatMemberList->setItemWidget(memberItem, 0, row);
+    }
+}
+
+void ChatRoomWidget::onButtonCloseClicked()
+{
+    hide();
+}
+
+void ChatRoomWidget::onButtonAddClicked()
+{
+    ChatSession *session = ChatSession::getSession(m_sessionId);
+    if (!session)
+        return;
+    SelectUsersDlg dialog(this);
+    dialog.setFixedHeight(500);
+    dialog.loadPage(11, session->unionId().toInt(), QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedUserIds();
+    // The dialog ran its own event loop: the session may be gone.
+    session = ChatSession::getSession(m_sessionId);
+    if (chosen.isEmpty() || !session)
+        return;
+    QStringList newNames;
+    for (const QString &id : chosen) {
+        KXUser *user = RosterProvider::instance()->getUser(id, QString(), false);
+        if (!user || session->hasUser(user->getID()))
+            continue;
+        session->addUser(user->getID());
+        newNames.append(displayName(*user));
+    }
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->ModifyMembers(m_sessionId);
+    refreshMembers(m_sessionId);
+    if (newNames.isEmpty())
+        return;
+    KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
+    const QString inviter = self ? displayName(*self) : QString();
+    sendNotice(QStringLiteral("muc_addmember"),
+               inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、")) + QStringLiteral(" 加入群聊"),
+               QString());
+}
+
+void ChatRoomWidget::onDelMember(const QString &buId)
+{
+    if (CKXMessageBox::question(this, QStringLiteral("移出聊天成员"), QStringLiteral("确认移出该聊天成员？"),
+                                CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
+        != CKXMessageBox::Yes)
+        return;
+    KXConfiger *config = KXConfiger::instance();
+    const QString domain = config->getDomain();
+    ApiResponse<void *> reply;
+    ApiService::instance()->removeChatMember(IChatShell::current()->myself().buId + domain, m_sessionId, 1,
+                                             {buId + domain}, config->getBaseDomain(), &reply);
+    if (!reply.isSuccess())
+        return;
+    ChatSession *session = ChatSession::getSession(m_sessionId);
+    if (!session)
+        return;
+    session->removeUser(buId);
+    refreshMembers(m_sessionId);
+    KXUser *removed = ChatRoomWidgetLocal::context()->GetUser(buId);
+    KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
+    // A member the context does not know is named by its id.
+    const QString removedName = removed ? displayName(*removed) : buId;
+    sendNotice(QStringLiteral("muc_removemember"),
+               removedName + QStringLiteral(" 被群主 ") + (self ? displayName(*self) : QString())
+                   + QStringLiteral(" 移出群聊"),
+               buId);
+}
+
+void ChatRoomWidget::sendNotice(const QString &kind, const QString &text, const QString &linkNo)
+{
+    NoticeMessage notice;
+    notice.setID(m_sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ChatRoomWidgetLocal::ownId());
+    notice.setSessionId(m_sessionId);
+    notice.setSubtype(NoticeMessage::All);
+    notice.setBusinessType(kind);
+    notice.setText(text);
+    if (!linkNo.isEmpty())
+        notice.setLinkNo(linkNo);
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->SendIMMessage(m_sessionId, notice);
+}
+
+void ChatRoomWidget::onButtonExitClicked()
+{
+    if (CKXMessageBox::question(this, QStringLiteral("退出聊天室"),
+                                QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"),
+                                CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
+        != CKXMessageBox::Yes)
+        return;
+    quitChatRoom(m_sessionId, true);
+    if (ChatSession *session = ChatSession::getSession(m_sessionId))
+        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXPlatformEvent::SessionNameChanged);
+}
+
+void ChatRoomWidget::onSearchItem(const QString &key)
+{
+    Q_UNUSED(key)
+    refreshMembers(m_sessionId);
+}
+
+void ChatRoomWidget::onUpdateMember(uint type, KXEventMessage msg)
+{
+    if (m_sessionId.isEmpty() || msg.getID() != m_sessionId)
+        return;
+    if (type == KXPlatformEvent::SessionMembersChanged)
+        refreshMembers(msg.getID());
+    else if (type == KXPlatformEvent::MessageAdded)
+        onRoomNotice(msg.getInfoString());
+}
+
+void ChatRoomWidget::onRoomNotice(const QString &messageId)
+{
+    ChatSession *session = ChatSession::getSession(m_sessionId);
+    ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
+    if (!message || message->getType() != ChatRoomWidgetLocal::kNoticeType)
+        return;
+    const QString kind = message->businessType();
+    if (kind == QLatin1String("muc_addmember")) {
+        reloadDetails(message->getSenderId() == ChatRoomWidgetLocal::ownId());
+    } else if (kind == QLatin1String("muc_removemember")) {
+        const QString removed = message->linkNo();
+        if (removed.isEmpty()) {
+            refreshMembers(m_sessionId);
+        } else if (mayRemove(*session, message->getSenderId(), removed)) {
+            session->removeUser(removed);
+            refreshMembers(m_sessionId);
+        } else {
+            // Any member can send a notice: the server's list decides.
+            reloadDetails(false);
+        }
+    }
+}
+
+void ChatRoomWidget::reloadDetails(bool afterOwnNotice)
+{
+    const QString sessionId = m_sessionId;
+    const int waitMs = afterOwnNotice ? ChatRoomWidgetLocal::g_ownNoticeWaitMs.load() : 0;
+    BackgroundWorker::instance()->startWithSlot(
+        std::function<void *()>([sessionId, waitMs]() -> void * {
+            if (waitMs > 0)
+                QThread::msleep(waitMs);
+            loadSessionDetail(sessionId, true);
+            return nullptr;
+        }),
+        this, &ChatRoomWidget::onApiGetChatRoomDetailFinished);
+}
+
+void ChatRoomWidget::onApiGetChatRoomDetailFinished(void *respon)
+{
+    Q_UNUSED(respon)
+    refreshMembers(m_sessionId);
+    if (ChatSession *session = ChatSession::getSession(m_sessionId))
+        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXPlatformEvent::SessionNameChanged);
+}
+
+void ChatRoomWidget::loadBusiGroupMembers(int grpId)
+{
+    BackgroundWorker::instance()->startWithSlot(
+        [grpId]() {
+            auto *response = new ApiResponse<BusiGroupMembersBody>;
+            ApiService::instance()->getBusiGroupMembers(grpId, QString(), 0, response);
+            return response;
+        },
+        this, &ChatRoomWidget::onApiGetBusiGroupMembersFinished);
+}
+
+void ChatRoomWidget::onApiGetBusiGroupMembersFinished(void *respon)
+{
+    std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response(
+        static_cast<ApiResponse<BusiGroupMembersBody> *>(respon));
+    if (!response)
+        return;
+    for (const BusiGroupMembers &member : response->getBody().grpMembers)
+        ChatRoomWidgetLocal::g_busiGroupOrgans.append(member.organId);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/KXEventMessage.h"
+
+#include <QString>
+#include <QWidget>
+
+class CLineEditSearch;
+class KXSession;
+class KXUser;
+class QFrame;
+class QIconPushButton;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// The member panel beside a room's chat page: the room's members grouped by
+// organisation (owners' organisations, strict-selection companies, other
+// companies, then individual users), a search field, and the actions invite,
+// remove (owners only) and leave. It follows the platform's events for its
+// session: event 20 rebuilds it, and room notices in the session change the
+// member list or make the panel fetch the room's details again.
+//
+// GUI thread only. The removal request blocks the GUI thread until the
+// server answers; the detail reload and the business-group member request
+// run on the global pool and report back to slots of the panel.
+class ChatRoomWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChatRoomWidget(QWidget *parent = nullptr);
+    ~ChatRoomWidget() override;
+
+    // Binds the panel to a session and rebuilds it; an unknown session is
+    // only remembered.
+    void setSessionId(const QString &sessionId);
+    // Rebuilds title, member tree and buttons from the context's session;
+    // nothing happens for a session the context does not hold.
+    void refreshMembers(const QString &sessionId);
+    QString sessionId() const { return m_sessionId; }
+
+    // A user's name in room notices: nick, and "-" with the short
+    // organisation name for a user of a company.
+    static QString displayName(const KXUser &user);
+    // Whether a removal notice of sender may take removed out of the
+    // session: the member itself leaving, or an owner of the room.
+    static bool mayRemove(const KXSession &session, const QString &sender, const QString &removed);
+    // Organisation ids of business-group members, gathered by every panel of
+    // the process; the organisation rows read it when they are built.
+    static bool isBusiGroupMember(int organId);
+    // The pause before the details are fetched after the own invitation
+    // notice, so that the server has taken the new members in; tests shorten it.
+    static void setOwnNoticeWaitMs(int ms);
+
+signals:
+    void sg_Exit(QString sessionId);
+
+public slots:
+    void onButtonCloseClicked();
+    void onButtonAddClicked();
+    void onButtonExitClicked();
+    void onDelMember(const QString &buId);
+    void onSearchItem(const QString &key);
+    void onUpdateMember(uint type, KXEventMessage msg);
+    void onApiGetChatRoomDetailFinished(void *respon);
+    void onApiGetBusiGroupMembersFinished(void *respon);
+
+private:
+    void setupUi();
+    void loadBusiGroupMembers(int grpId);
+    void reloadDetails(bool afterOwnNotice);
+    void onRoomNotice(const QString &messageId);
+    void addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
+                      const QStringList &admins);
+    void sendNotice(const QString &kind, const QString &text, const QString &linkNo);
+
+    QFrame *m_frame = nullptr;
+    QLabel *labelTitle = nullptr;
+    QPushButton *pushButtonClose = nullptr;
+    QIconPushButton *pushButtonAdd = nullptr;
+    CLineEditSearch *lineEditSearch = nullptr;
+    QTreeWidget *treeWidgetChatMemberList = nullptr;
+    QPushButton *pushButtonDelAndExit = nullptr;
+
+    QString m_sessionId;
+};
