@@ -5,7 +5,10 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/contacts/IContactsWindows.h"
 #include "business/messages/ServicePhoneWnd.h"
+#include "business/organisations/CDetailsPage.h"
+#include "business/organisations/COrganizationPage.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
@@ -46,6 +49,12 @@ QWidget *KXClientMainWindowParts::createMessagePage()
 
 QWidget *KXClientMainWindowParts::createContactsPage()
 {
+    IContactsWindows::setPageMaker(IContactsWindows::Page::Organisation, [] { return new COrganizationPage(7); });
+    IContactsWindows::setOrganDetailsOpener([](QWidget *parent, int organId) {
+        CDetailsPage details(parent);
+        details.setOrganId(organId);
+        details.exec();
+    });
     auto *page = new CFriendsInfoPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page,
                      &CFriendsInfoPage::on_pushMessage);
