@@ -1,13 +1,9 @@
 #include "business/organisations/CDetailsPage.h"
 
-#include "business/api/ApiResponse.h"
-#include "business/api/ApiService.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
-#include "business/services/KXTools.h"
 #include "business/widgets/KXAvatar.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 
@@ -19,7 +15,6 @@
 namespace CDetailsPageLocal {
 
 const QString kDefaultLogo = QStringLiteral(":/Resources/organization_bigdefaultavater.png");
-const char kOrganKey[] = "organId";
 
 bool normalMode()
 {
@@ -67,24 +62,16 @@ CDetailsPage::~CDetailsPage() = default;
 void CDetailsPage::setOrganId(int organId)
 {
     m_organId = QString::number(organId);
-    auto *response = new ApiResponse<OrganFullInfoBody>;
-    response->getUserMap().insert(QLatin1String(CDetailsPageLocal::kOrganKey), m_organId);
-    BackgroundWorker::instance()->startWithSlot(
-            [organId, response]() {
-                ApiService::instance()->getOrganFullInfo(organId, response);
-                return response;
-            },
-            this, &CDetailsPage::on_apiGetOrganInfo_finished);
+    KXOrganSheet::loadProfile(m_organId, this, &CDetailsPage::on_apiGetOrganInfo_finished);
 }
 
 void CDetailsPage::on_apiGetOrganInfo_finished(void *response)
 {
-    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
-    // A reply for an organisation asked for before the current one is late.
-    if (!reply || reply->getUserMap().value(QLatin1String(CDetailsPageLocal::kOrganKey)).toString() != m_organId)
+    const std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply = KXOrganSheet::takeProfile(response, m_organId);
+    if (!reply)
         return;
     if (!reply->isSuccess()) {
-        showLoadError(reply->getReturnMsg().isEmpty() ? reply->getErrorMsg() : reply->getReturnMsg());
+        showLoadError(KXOrganSheet::loadErrorText(*reply));
         return;
     }
     m_organInfo = reply->getBody();
@@ -110,14 +97,13 @@ void CDetailsPage::showOrganTitle()
 }
 
 // The sheet of an earlier organisation must not pass for this one's.
-void CDetailsPage::showLoadError(const QString &reason)
+void CDetailsPage::showLoadError(const QString &text)
 {
     m_form.scrollArea->hide();
     m_form.labelNick->clear();
     m_avatar->setAvatar(0, {CDetailsPageLocal::kDefaultLogo});
     m_photos->clear();
-    m_error->setText(reason.isEmpty() ? QStringLiteral("机构信息加载失败")
-                                      : QStringLiteral("机构信息加载失败：%1").arg(reason));
+    m_error->setText(text);
     m_error->show();
 }
 
@@ -128,8 +114,5 @@ void CDetailsPage::OnDownloadImageFinished(const KXFileInfo &file, uint ret)
 
 void CDetailsPage::openImage(QString path)
 {
-    QStringList keys;
-    int index = 0;
-    if (m_photos->viewerList(path, &keys, &index))
-        KXTools::showImages(keys, index);
+    m_photos->openViewer(path);
 }

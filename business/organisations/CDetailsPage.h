@@ -47,7 +47,7 @@ protected slots:
 private:
     void fillDetails();
     void showOrganTitle();
-    void showLoadError(const QString &reason);
+    void showLoadError(const QString &text);
 
     CDetailsPageForm m_form;
     QString m_organId;

@@ -7,6 +7,7 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/contacts/CMotFriendPageDataBaseWnd.h"
 #include "business/contacts/IContactsWindows.h"
+#include "business/organisations/KXOrganSheet.h"
 #include "business/context/DataContext.h"
 #include "business/messages/CPromptDialog.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
@@ -109,24 +110,16 @@ void COrganizationPage::loadOrganInfo(int groupId, int organId)
     m_photos->clear();
     m_organId = QString::number(organId);
     m_groupId = groupId;
-    auto *response = new ApiResponse<OrganFullInfoBody>;
-    response->getUserMap().insert(QLatin1String(COrganizationPageLocal::kOrganKey), m_organId);
-    BackgroundWorker::instance()->startWithSlot(
-            [organId, response]() {
-                ApiService::instance()->getOrganFullInfo(organId, response);
-                return response;
-            },
-            this, &COrganizationPage::onApiGetOrganInfoFinished);
+    KXOrganSheet::loadProfile(m_organId, this, &COrganizationPage::onApiGetOrganInfoFinished);
 }
 
 void COrganizationPage::onApiGetOrganInfoFinished(void *response)
 {
-    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
-    // A reply for an organisation asked for before the current one is late.
-    if (!reply || !isCurrent(reply->getUserMap()))
+    const std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply = KXOrganSheet::takeProfile(response, m_organId);
+    if (!reply)
         return;
     if (!reply->isSuccess()) {
-        showLoadError(reply->getReturnMsg().isEmpty() ? reply->getErrorMsg() : reply->getReturnMsg());
+        showLoadError(KXOrganSheet::loadErrorText(*reply));
         return;
     }
     m_organInfo = reply->getBody();
@@ -136,12 +129,11 @@ void COrganizationPage::onApiGetOrganInfoFinished(void *response)
 
 // Neither the card nor the tabs of an earlier organisation may pass for
 // this one's; the back button stays.
-void COrganizationPage::showLoadError(const QString &reason)
+void COrganizationPage::showLoadError(const QString &text)
 {
     m_form.frameTitle->hide();
     m_form.frameTabWidget->hide();
-    m_error->setText(reason.isEmpty() ? QStringLiteral("机构信息加载失败")
-                                      : QStringLiteral("机构信息加载失败：%1").arg(reason));
+    m_error->setText(text);
     m_error->show();
 }
 

@@ -97,7 +97,7 @@ private:
     void initPage();
     void initTabs();
     void showOrganInfo(const OrganFullInfoBody &record);
-    void showLoadError(const QString &reason);
+    void showLoadError(const QString &text);
     void updateTitle();
     void updateLabels();
     void updateYellowPage();

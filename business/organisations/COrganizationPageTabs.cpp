@@ -14,7 +14,6 @@
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
@@ -82,10 +81,7 @@ void COrganizationPage::onDownloadedImagesFinished(const KXFileInfo &file, uint 
 
 void COrganizationPage::openImage(QString imgName)
 {
-    QStringList keys;
-    int index = 0;
-    if (m_photos->viewerList(imgName, &keys, &index))
-        KXTools::showImages(keys, index);
+    m_photos->openViewer(imgName);
 }
 
 QString COrganizationPage::historyOrderAddress() const

@@ -47,6 +47,20 @@ QTableWidgetItem *centred(const QString &text)
 
 } // namespace KXOrganSheetLocal
 
+std::unique_ptr<ApiResponse<OrganFullInfoBody>> KXOrganSheet::takeProfile(void *response, const QString &current)
+{
+    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
+    if (reply && reply->getUserMap().value(QStringLiteral("organId")).toString() != current)
+        reply.reset();
+    return reply;
+}
+
+QString KXOrganSheet::loadErrorText(const ApiResponseHeader &reply)
+{
+    const QString reason = reply.getReturnMsg().isEmpty() ? reply.getErrorMsg() : reply.getReturnMsg();
+    return reason.isEmpty() ? QStringLiteral("机构信息加载失败") : QStringLiteral("机构信息加载失败：%1").arg(reason);
+}
+
 KXOrganSheetRows KXOrganSheet::rowsOf(QWidget *root, const char *abbrCaption)
 {
     const auto label = [root](const char *name) { return root->findChild<QLabel *>(QString::fromLatin1(name)); };

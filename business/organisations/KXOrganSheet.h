@@ -1,6 +1,13 @@
 #pragma once
 
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiService.h"
+#include "business/api/OrganFullInfoBody.h"
+#include "platform/core/BackgroundWorker.h"
+
 #include <QString>
+
+#include <memory>
 
 class QLabel;
 class QTableWidget;
@@ -49,6 +56,17 @@ struct KXOrganSheetRows
 class KXOrganSheet
 {
 public:
+    // Loads the profile of organId on the global pool for a window that
+    // shows one organisation at a time; the reply reaches slot, which hands
+    // it to takeProfile.
+    template<typename Receiver>
+    static void loadProfile(const QString &organId, Receiver *receiver, void (Receiver::*slot)(void *));
+    // The reply, owned by the caller; null when it is for an organisation
+    // other than current, asked for before it (a late reply).
+    static std::unique_ptr<ApiResponse<OrganFullInfoBody>> takeProfile(void *response, const QString &current);
+    // What a window shows in place of the profile after a failed load.
+    static QString loadErrorText(const ApiResponseHeader &reply);
+
     // The rows of a sheet built under root with the forms' object names
     // ("labelName", "labelNameVal", ...); the abbreviation's caption is named
     // differently in the two forms.
@@ -77,3 +95,17 @@ public:
     static const char kCaptionStyle[];
     static const char kValueStyle[];
 };
+
+template<typename Receiver>
+void KXOrganSheet::loadProfile(const QString &organId, Receiver *receiver, void (Receiver::*slot)(void *))
+{
+    auto *response = new ApiResponse<OrganFullInfoBody>;
+    response->getUserMap().insert(QStringLiteral("organId"), organId);
+    const int id = organId.toInt();
+    BackgroundWorker::instance()->startWithSlot(
+            [id, response]() {
+                ApiService::instance()->getOrganFullInfo(id, response);
+                return response;
+            },
+            receiver, slot);
+}

@@ -2,6 +2,7 @@
 
 #include "business/api/OrganPhotoInfo.h"
 #include "business/organisations/QIconLabel.h"
+#include "business/services/KXTools.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/KXUiUtils.h"
@@ -87,16 +88,16 @@ bool KXShopPhotos::downloadFinished(const KXFileInfo &file, uint ret)
     return true;
 }
 
-bool KXShopPhotos::viewerList(const QString &key, QStringList *keys, int *index) const
+bool KXShopPhotos::openViewer(const QString &key) const
 {
     if (key.isEmpty() || !m_files.contains(key))
         return false;
-    keys->clear();
+    QStringList keys;
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-        keys->append(it.key());
+        keys.append(it.key());
         if (it.key() == key)
             break;
     }
-    *index = keys->size() - 1;
+    KXTools::showImages(keys, keys.size() - 1);
     return true;
 }

@@ -35,9 +35,9 @@ public:
     // True when the download was one of this sheet's photos (and the row was
     // shown again); failed downloads and others' are ignored.
     bool downloadFinished(const KXFileInfo &file, uint ret);
-    // The keys from the first photo up to and including key, and the index of
-    // key; false (nothing to show) when key is not one of the photos.
-    bool viewerList(const QString &key, QStringList *keys, int *index) const;
+    // Opens the image viewer on the photos from the first up to key, at key;
+    // false, and nothing shown, when key is not one of the photos.
+    bool openViewer(const QString &key) const;
 
     const QMap<QString, QString> &files() const { return m_files; }
 
