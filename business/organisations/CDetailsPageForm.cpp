@@ -155,45 +155,44 @@ void CDetailsPageForm::setupRows()
 {
     using namespace CDetailsPageFormLocal;
     QWidget *p = scrollAreaWidgetContents;
-    // The first four captions may narrow to 140 px; the later ones keep 150.
     const auto narrow = [p](const char *name) { return KXOrganSheet::caption(p, name, 140, 30, 150, 30); };
     const auto wide = [p](const char *name) { return KXOrganSheet::caption(p, name, 150, 0, 150, 30); };
     const auto value = [p](const char *name, bool wrap = false) { return KXOrganSheet::value(p, name, wrap); };
 
-    labelName = narrow("labelName");
-    labelNameVal = value("labelNameVal");
-    row(verticalLayout_2, "horizontalLayout_2", labelName, {labelNameVal});
-    labelNick_2 = narrow("labelNick_2");
-    labelNickVal = value("labelNickVal");
-    row(verticalLayout_2, "horizontalLayout_3", labelNick_2, {labelNickVal});
-    labelPhone = narrow("labelPhone");
-    labelPhoneVal = value("labelPhoneVal");
-    row(verticalLayout_2, "horizontalLayout_4", labelPhone, {labelPhoneVal});
-    labelRegion = narrow("labelRegion");
-    labelRegionVal = value("labelRegionVal");
-    row(verticalLayout_2, "horizontalLayout_5", labelRegion, {labelRegionVal});
-    labelAddress = wide("labelAddress");
-    labelAddressVal = value("labelAddressVal", true);
-    row(verticalLayout_2, "horizontalLayout_6", labelAddress, {labelAddressVal});
-    labelIndustry = wide("labelIndustry");
-    labelIndustryVal = value("labelIndustryVal");
-    row(verticalLayout_2, "horizontalLayout_7", labelIndustry, {labelIndustryVal});
-    labelOrganRole = wide("labelOrganRole");
-    labelOrganRoleVal = value("labelOrganRoleVal");
-    row(verticalLayout_2, "horizontalLayout_8", labelOrganRole, {labelOrganRoleVal});
-    labelRoleType = wide("labelRoleType");
-    labelRoleTypeVal = value("labelRoleTypeVal");
-    row(verticalLayout_2, "horizontalLayout_12", labelRoleType, {labelRoleTypeVal});
-    labelScope = wide("labelScope");
-    labelScopeVal = value("labelScopeVal");
-    row(verticalLayout_2, "horizontalLayout_11", labelScope, {labelScopeVal});
-    labelAlliance = wide("labelAlliance");
-    labelAllianceVal = value("labelAllianceVal");
-    row(verticalLayout_2, "horizontalLayout_9", labelAlliance, {labelAllianceVal});
-    labelLicense = wide("labelLicense");
-    labelLicenseImg = value("labelLicenseImg");
+    struct SheetRow
+    {
+        const char *layout;
+        QLabel *CDetailsPageForm::*caption;
+        const char *captionName;
+        QLabel *CDetailsPageForm::*value;
+        const char *valueName;
+        bool wrap;
+    };
+    using F = CDetailsPageForm;
+    const SheetRow sheetRows[] = {
+            {"horizontalLayout_2", &F::labelName, "labelName", &F::labelNameVal, "labelNameVal", false},
+            {"horizontalLayout_3", &F::labelNick_2, "labelNick_2", &F::labelNickVal, "labelNickVal", false},
+            {"horizontalLayout_4", &F::labelPhone, "labelPhone", &F::labelPhoneVal, "labelPhoneVal", false},
+            {"horizontalLayout_5", &F::labelRegion, "labelRegion", &F::labelRegionVal, "labelRegionVal", false},
+            {"horizontalLayout_6", &F::labelAddress, "labelAddress", &F::labelAddressVal, "labelAddressVal", true},
+            {"horizontalLayout_7", &F::labelIndustry, "labelIndustry", &F::labelIndustryVal, "labelIndustryVal", false},
+            {"horizontalLayout_8", &F::labelOrganRole, "labelOrganRole", &F::labelOrganRoleVal, "labelOrganRoleVal",
+             false},
+            {"horizontalLayout_12", &F::labelRoleType, "labelRoleType", &F::labelRoleTypeVal, "labelRoleTypeVal",
+             false},
+            {"horizontalLayout_11", &F::labelScope, "labelScope", &F::labelScopeVal, "labelScopeVal", false},
+            {"horizontalLayout_9", &F::labelAlliance, "labelAlliance", &F::labelAllianceVal, "labelAllianceVal",
+             false},
+            {"horizontalLayout_10", &F::labelLicense, "labelLicense", &F::labelLicenseImg, "labelLicenseImg", false},
+    };
+    int index = 0;
+    for (const SheetRow &sheetRow : sheetRows) {
+        // The first four captions may narrow to 140 px; the later ones keep 150.
+        this->*sheetRow.caption = index++ < 4 ? narrow(sheetRow.captionName) : wide(sheetRow.captionName);
+        this->*sheetRow.value = value(sheetRow.valueName, sheetRow.wrap);
+        row(verticalLayout_2, sheetRow.layout, this->*sheetRow.caption, {this->*sheetRow.value});
+    }
     labelLicenseImg->setMaximumHeight(60);
-    row(verticalLayout_2, "horizontalLayout_10", labelLicense, {labelLicenseImg});
     labelShopImg = wide("labelShopImg");
     labelShopImg1 = photoLabel(p, "labelShopImg1");
     labelShopImg2 = photoLabel(p, "labelShopImg2");

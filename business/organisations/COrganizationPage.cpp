@@ -7,9 +7,9 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/contacts/CMotFriendPageDataBaseWnd.h"
 #include "business/contacts/IContactsWindows.h"
-#include "business/organisations/KXOrganSheet.h"
 #include "business/context/DataContext.h"
 #include "business/messages/CPromptDialog.h"
+#include "business/organisations/KXOrganSheet.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/KXAvatar.h"
@@ -90,7 +90,7 @@ void COrganizationPage::initPage()
     m_error->setObjectName(QStringLiteral("labelLoadError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral(".QLabel{border:0px;background:transparent;color:#999999;font:14px}"));
+    m_error->setStyleSheet(QString::fromLatin1(KXOrganSheet::kCaptionStyle));
     m_error->hide();
     m_form.verticalLayout_2->addWidget(m_error, 1);
 }

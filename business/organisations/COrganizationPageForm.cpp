@@ -282,40 +282,38 @@ void COrganizationPageForm::setupYellowPage()
         return label;
     };
 
-    labelName = caption("labelName");
-    labelNameVal = value("labelNameVal");
-    row("horizontalLayout_8", labelName, {labelNameVal});
-    labelNick = caption("labelNick");
-    labelNickVal = value("labelNickVal");
-    row("horizontalLayout_9", labelNick, {labelNickVal});
-    labelPhone = caption("labelPhone");
-    labelPhoneVal = value("labelPhoneVal");
-    row("horizontalLayout_10", labelPhone, {labelPhoneVal});
-    labelRegion = caption("labelRegion");
-    labelRegionVal = value("labelRegionVal");
-    row("horizontalLayout_11", labelRegion, {labelRegionVal});
-    labelAddress = caption("labelAddress");
-    labelAddressVal = value("labelAddressVal", true);
-    row("horizontalLayout_12", labelAddress, {labelAddressVal});
-    labelIndustry = caption("labelIndustry");
-    labelIndustryVal = value("labelIndustryVal");
-    row("horizontalLayout_13", labelIndustry, {labelIndustryVal});
-    labelOrganRole = caption("labelOrganRole");
-    labelOrganRoleVal = value("labelOrganRoleVal");
-    row("horizontalLayout_14", labelOrganRole, {labelOrganRoleVal});
-    labelRoleType = caption("labelRoleType");
-    labelRoleTypeVal = value("labelRoleTypeVal");
-    row("horizontalLayout_15", labelRoleType, {labelRoleTypeVal});
-    labelScope = caption("labelScope");
-    labelScopeVal = value("labelScopeVal");
-    row("horizontalLayout_16", labelScope, {labelScopeVal});
-    labelAlliance = caption("labelAlliance");
-    labelAllianceVal = value("labelAllianceVal");
-    row("horizontalLayout_22", labelAlliance, {labelAllianceVal});
-    labelLicense = caption("labelLicense");
-    labelLicenseImg = value("labelLicenseImg");
+    struct SheetRow
+    {
+        const char *layout;
+        QLabel *COrganizationPageForm::*caption;
+        const char *captionName;
+        QLabel *COrganizationPageForm::*value;
+        const char *valueName;
+        bool wrap;
+    };
+    using F = COrganizationPageForm;
+    const SheetRow sheetRows[] = {
+            {"horizontalLayout_8", &F::labelName, "labelName", &F::labelNameVal, "labelNameVal", false},
+            {"horizontalLayout_9", &F::labelNick, "labelNick", &F::labelNickVal, "labelNickVal", false},
+            {"horizontalLayout_10", &F::labelPhone, "labelPhone", &F::labelPhoneVal, "labelPhoneVal", false},
+            {"horizontalLayout_11", &F::labelRegion, "labelRegion", &F::labelRegionVal, "labelRegionVal", false},
+            {"horizontalLayout_12", &F::labelAddress, "labelAddress", &F::labelAddressVal, "labelAddressVal", true},
+            {"horizontalLayout_13", &F::labelIndustry, "labelIndustry", &F::labelIndustryVal, "labelIndustryVal", false},
+            {"horizontalLayout_14", &F::labelOrganRole, "labelOrganRole", &F::labelOrganRoleVal, "labelOrganRoleVal",
+             false},
+            {"horizontalLayout_15", &F::labelRoleType, "labelRoleType", &F::labelRoleTypeVal, "labelRoleTypeVal",
+             false},
+            {"horizontalLayout_16", &F::labelScope, "labelScope", &F::labelScopeVal, "labelScopeVal", false},
+            {"horizontalLayout_22", &F::labelAlliance, "labelAlliance", &F::labelAllianceVal, "labelAllianceVal",
+             false},
+            {"horizontalLayout_17", &F::labelLicense, "labelLicense", &F::labelLicenseImg, "labelLicenseImg", false},
+    };
+    for (const SheetRow &sheetRow : sheetRows) {
+        this->*sheetRow.caption = caption(sheetRow.captionName);
+        this->*sheetRow.value = value(sheetRow.valueName, sheetRow.wrap);
+        row(sheetRow.layout, this->*sheetRow.caption, {this->*sheetRow.value});
+    }
     labelLicenseImg->setCursor(Qt::PointingHandCursor);
-    row("horizontalLayout_17", labelLicense, {labelLicenseImg});
     labelDetail = caption("labelDetail");
     labelDetailVal = value("labelDetailVal", true);
     labelDetailVal->setMinimumHeight(0);
