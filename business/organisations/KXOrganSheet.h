@@ -79,7 +79,7 @@ public:
     static QString regionText(const OrganInfo &organ);
     // "已审核" for a licence photo (type 1) with a path, else "无".
     static QString licenceText(const OrganInfo &organ);
-    // Row 0 gets the column titles; both tables are disabled for input.
+    // Row 0 gets the column titles; the table is disabled for input.
     static void initTradeTable(QTableWidget *table);
     // Row 1: the amount in 6 significant digits, the rates as received
     // followed by "%".
