@@ -204,6 +204,7 @@ class tst_OrganisationDetails : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
     void formsAfterSetup();
     void sheetRows_data();
     void sheetRows();
@@ -242,6 +243,11 @@ void tst_OrganisationDetails::init()
     QVERIFY(m_fake.setRoute(kOrgan, KXJsonApiFake::Json, organReply(companyOrgan())));
     QVERIFY(m_fake.reset());
     RecordingViewer::shown.clear();
+}
+
+void tst_OrganisationDetails::cleanupTestCase()
+{
+    KXTools::release(); // the viewer and the images it was given
 }
 
 void tst_OrganisationDetails::formsAfterSetup()
