@@ -3,6 +3,7 @@
 #include "business/contacts/CAddFriendItemWidget.h"
 #include "business/context/DataContext.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -65,10 +66,26 @@ private:
     QPushButton *m_button = nullptr;
 };
 
+QHash<int, IContactsWindows::PageMaker> &standInPageMakers()
+{
+    static QHash<int, IContactsWindows::PageMaker> makers;
+    return makers;
+}
+
+IContactsWindows::OrganDetailsOpener &standInOrganDetailsOpener()
+{
+    static IContactsWindows::OrganDetailsOpener opener;
+    return opener;
+}
+
 class StandInWindows : public IContactsWindows
 {
 public:
-    QWidget *createPage(Page) override { return new QWidget; }
+    QWidget *createPage(Page page) override
+    {
+        const PageMaker maker = standInPageMakers().value(int(page));
+        return maker ? maker() : new QWidget;
+    }
     int chooseStaff(QWidget *, const QString &) override { return 0; }
     int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &) override { return 0; }
     int importOfflineOrgans(QWidget *) override { return 0; }
@@ -101,4 +118,20 @@ void IContactsWindows::install(IContactsWindows *windows)
 IContactsWindows *IContactsWindows::current()
 {
     return g_windows ? g_windows : &g_standIn;
+}
+
+void IContactsWindows::setPageMaker(Page page, const PageMaker &maker)
+{
+    standInPageMakers().insert(int(page), maker);
+}
+
+void IContactsWindows::setOrganDetailsOpener(const OrganDetailsOpener &opener)
+{
+    standInOrganDetailsOpener() = opener;
+}
+
+void IContactsWindows::showOrganDetails(QWidget *parent, int organId)
+{
+    if (standInOrganDetailsOpener())
+        standInOrganDetailsOpener()(parent, organId);
 }

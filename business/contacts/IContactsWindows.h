@@ -58,4 +58,16 @@ public:
     // Not owned; null restores the built-in stand-ins.
     static void install(IContactsWindows *windows);
     static IContactsWindows *current(); // never null
+
+    // Windows of the areas that build on the contacts, which this folder
+    // cannot name: the client hands in their makers at start-up. The
+    // built-in stand-ins make a page with the maker of its kind (a
+    // placeholder without one).
+    using PageMaker = std::function<QWidget *()>;
+    static void setPageMaker(Page page, const PageMaker &maker);
+    // Runs the details window of the organisation modally over parent;
+    // nothing until an opener is set.
+    using OrganDetailsOpener = std::function<void(QWidget *parent, int organId)>;
+    static void setOrganDetailsOpener(const OrganDetailsOpener &opener);
+    static void showOrganDetails(QWidget *parent, int organId);
 };

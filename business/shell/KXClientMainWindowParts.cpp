@@ -5,6 +5,7 @@
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXContactsWindows.h"
 #include "business/messages/Announcement.h"
 #include "business/messages/BusiGroupMsgView.h"
@@ -13,6 +14,8 @@
 #include "business/messages/ServicePhoneWnd.h"
 #include "business/messages/SystemMsgView.h"
 #include "business/messages/ZIBMsgView.h"
+#include "business/organisations/CDetailsPage.h"
+#include "business/organisations/COrganizationPage.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
@@ -87,6 +90,12 @@ QWidget *KXClientMainWindowParts::createMessagePage()
 QWidget *KXClientMainWindowParts::createContactsPage()
 {
     KXContactsWindows::installOnce();
+    IContactsWindows::setPageMaker(IContactsWindows::Page::Organisation, [] { return new COrganizationPage(7); });
+    IContactsWindows::setOrganDetailsOpener([](QWidget *parent, int organId) {
+        CDetailsPage details(parent);
+        details.setOrganId(organId);
+        details.exec();
+    });
     auto *page = new CFriendsInfoPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page,
                      &CFriendsInfoPage::on_pushMessage);
