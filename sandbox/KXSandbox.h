@@ -7,6 +7,8 @@
 #include <memory>
 
 class KXJsonApiFake;
+class MessageDB;
+class KXObjectStoreFake;
 
 // A local demo service for the client, on loopback ports only: an XMPP server
 // (prosody) with the demo accounts and a room, the JSON-API answering every
@@ -72,6 +74,7 @@ public:
     // application folder (read by the test's client probe).
     QProcessEnvironment clientEnvironment(const QString &homeDir) const;
     KXJsonApiFake *api() const;
+    KXObjectStoreFake *objectStore() const; // bucket KXSandboxData::kBucket
 
 private:
     bool startXmpp();
@@ -80,6 +83,7 @@ private:
     bool startObjectStore();
     bool writeClientConfig();
     bool writeRememberedLogin();
+    static bool writeConversations(MessageDB &messages);
 
     class Private;
     std::unique_ptr<Private> d;
