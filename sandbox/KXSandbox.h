@@ -14,9 +14,10 @@ class KXObjectStoreFake;
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data, the object store with menu icons and avatars, and
 // the update service answering "no update". start() also writes the client's
-// configuration file, a remembered login with automatic login and the demo
-// room among the first user's stored conversations into the client's
-// application folder, so a client started there logs in by itself.
+// configuration file, a remembered login with automatic login and the first
+// user's stored conversations (KXSandboxData::conversations(), the demo room
+// among them) into the client's application folder, so a client started
+// there logs in by itself and lists them.
 //
 // The services run as child processes and end with stop() or the destructor;
 // the Python ones also end when this process dies (their input closes).

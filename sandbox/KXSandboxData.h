@@ -23,8 +23,8 @@ public:
         QString name;
         QString sender; // IM user of the newest message
         QString text;   // the newest message
-        int minutesAgo;
-        int unread;
+        int minutesAgo = 0;
+        int unread = 0;
     };
 
     static constexpr const char *kBucket = "kx-sandbox";
