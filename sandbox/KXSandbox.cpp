@@ -1,5 +1,6 @@
 #include "sandbox/KXSandbox.h"
 
+#include "business/chat/ChatMessage.h"
 #include "business/shell/LoginInfoDB.h"
 #include "business/shell/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
@@ -315,21 +316,44 @@ bool KXSandbox::writeRememberedLogin()
     login.setLoginTime(QDateTime::currentMSecsSinceEpoch());
     // The demo room is already among the user's conversations, as after an
     // earlier run, so the client enters it by its stored session.
-    KXSession room;
-    room.setID(roomId() + QStringLiteral("@muc.") + domain());
-    room.setName(QStringLiteral("配件询价群"));
-    room.setType(KXSessionRoom);
-    room.setLastTime(quint64(QDateTime::currentMSecsSinceEpoch()));
     bool saved = false;
     {
         LoginInfoDB store;
         MessageDB messages(kDemoOrganisation, user.imUser);
-        saved = store.save(login) && messages.saveSession(room);
+        saved = store.save(login) && writeConversations(messages);
     }
     KXAppPaths::setAppDir(previousAppDir);
     if (!saved)
         m_error = QStringLiteral("cannot write the remembered login under ") + m_options.appDir;
     return saved;
+}
+
+// The demo user's other conversations, each with its newest message, as
+// after earlier runs.
+bool KXSandbox::writeConversations(MessageDB &messages)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
+        const QString id = conversation.room + QStringLiteral("@muc.") + domain();
+        const quint64 time = quint64(now - qint64(conversation.minutesAgo) * 60000);
+        ChatMessage message;
+        message.setType(2);
+        message.setID(QStringLiteral("%1_demo_%2").arg(conversation.sender, conversation.room));
+        message.setSessionId(id);
+        message.setSenderId(conversation.sender);
+        message.setTime(time);
+        message.setText(conversation.text);
+        message.setSendStatus(KXMessage::Sent);
+        KXSession session;
+        session.setID(id);
+        session.setName(conversation.name);
+        session.setType(KXSessionRoom);
+        session.setLastTime(time);
+        session.setInc(unsigned(conversation.unread));
+        if (!messages.saveMessage(message) || !messages.saveSession(session))
+            return false;
+    }
+    return true;
 }
 
 QString KXSandbox::apiUrl() const
@@ -388,4 +412,9 @@ QProcessEnvironment KXSandbox::clientEnvironment(const QString &homeDir) const
 KXJsonApiFake *KXSandbox::api() const
 {
     return d ? &d->api : nullptr;
+}
+
+KXObjectStoreFake *KXSandbox::objectStore() const
+{
+    return d ? &d->objects : nullptr;
 }

@@ -7,15 +7,18 @@
 #include <memory>
 
 class KXJsonApiFake;
+class MessageDB;
+class KXObjectStoreFake;
 
 // A local demo service for the client, on loopback ports only: an XMPP server
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data, the object store with menu icons and avatars, and
 // the update service answering "no update"; push notices of every kind wait
 // at the XMPP server for the first user. start() also writes the client's
-// configuration file, a remembered login with automatic login and the demo
-// room among the first user's stored conversations into the client's
-// application folder, so a client started there logs in by itself.
+// configuration file, a remembered login with automatic login and the first
+// user's stored conversations (KXSandboxData::conversations(), the demo room
+// among them) into the client's application folder, so a client started
+// there logs in by itself and lists them.
 //
 // The services run as child processes and end with stop() or the destructor;
 // the Python ones also end when this process dies (their input closes).
@@ -73,6 +76,7 @@ public:
     // application folder (read by the test's client probe).
     QProcessEnvironment clientEnvironment(const QString &homeDir) const;
     KXJsonApiFake *api() const;
+    KXObjectStoreFake *objectStore() const; // bucket KXSandboxData::kBucket
 
 private:
     bool startXmpp();
@@ -82,6 +86,7 @@ private:
     bool startObjectStore();
     bool writeClientConfig();
     bool writeRememberedLogin();
+    static bool writeConversations(MessageDB &messages);
 
     class Private;
     std::unique_ptr<Private> d;

@@ -131,6 +131,29 @@ QByteArray KXSandboxData::noUpdateReply()
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+QList<KXSandboxData::Conversation> KXSandboxData::conversations()
+{
+    // One-to-one rooms: "organ_0_", the two organisation ids and the two
+    // user database ids, each pair higher first. The first demo user is
+    // user 10231 of organisation 5120.
+    return {
+        {QStringLiteral("organ_0_6001_5120_20488_10231"), QStringLiteral("宁波顺达"), QStringLiteral("u20488"),
+         QStringLiteral("好的，明天上午发货"), 3, 2},
+        {QStringLiteral("tev_1_17"), QStringLiteral("配件询价群"), QStringLiteral("u20488"),
+         QStringLiteral("到货了吗？"), 12, 0},
+        {QStringLiteral("organ_0_7300_5120_31877_10231"), QStringLiteral("广州骏通汽配"), QStringLiteral("u31877"),
+         QStringLiteral("这个件号有原厂的吗？"), 26, 1},
+        {QStringLiteral("tev_1_25"), QStringLiteral("华东区采购交流群"), QStringLiteral("u45210"),
+         QStringLiteral("周五前汇总需求"), 48, 5},
+        {QStringLiteral("organ_0_8120_5120_45210_10231"), QStringLiteral("成都德利行"), QStringLiteral("u10231"),
+         QStringLiteral("报价单已发，请查收"), 125, 0},
+        {QStringLiteral("tev_3_12_88"), QStringLiteral("德利行商圈 · 配件群"), QStringLiteral("u45210"),
+         QStringLiteral("新到一批滤清器"), 300, 0},
+        {QStringLiteral("organ_0_5120_4410_10231_3302"), QStringLiteral("温州瑞丰车配"), QStringLiteral("u3302"),
+         QStringLiteral("谢谢老板"), 1500, 0},
+    };
+}
+
 QList<KXSandboxData::Picture> KXSandboxData::pictures()
 {
     QList<Picture> pictures;

@@ -17,6 +17,17 @@ public:
         QColor colour;
     };
 
+    // A stored conversation of the first demo user with its newest message.
+    struct Conversation
+    {
+        QString room;   // the room's name at the room service
+        QString name;
+        QString sender; // IM user of the newest message
+        QString text;   // the newest message
+        int minutesAgo = 0;
+        int unread = 0;
+    };
+
     static constexpr const char *kBucket = "kx-sandbox";
     static constexpr const char *kKeyId = "sandbox-key";
     static constexpr const char *kKeySecret = "sandbox-secret";
@@ -29,6 +40,10 @@ public:
     // each with an icon in the object store.
     static QByteArray menusReply();
     static QByteArray noUpdateReply();
+
+    // One-to-one conversations with other organisations and rooms, newest
+    // first: what the conversation list shows after the first login.
+    static QList<Conversation> conversations();
 
     // Menu icons (normal and hover form of each), avatars and logos.
     static QList<Picture> pictures();

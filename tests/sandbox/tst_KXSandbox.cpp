@@ -1,6 +1,8 @@
 #include "sandbox/KXSandbox.h"
 
 #include "business/api/ApiService.h"
+#include "business/chat/ChatMessage.h"
+#include "business/chat/ChatSession.h"
 #include "business/context/DataContext.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/LoginInfoDB.h"
@@ -95,11 +97,29 @@ void tst_KXSandbox::rememberedLoginAndRoom()
     QCOMPARE(login.getLoginModel(), 0u);
     LoginInfoDB rows;
     QVERIFY(KXSecretBox::isSealed(rows.loadAll().value(0).getPassword()));
-    // The demo room is among the user's stored conversations.
+    // The user's stored conversations, the demo room among them, each of a
+    // kind the conversation list shows and with its newest message.
     MessageDB conversations(QStringLiteral("5120"), user.imUser);
-    const QList<KXSession> sessions = conversations.loadSessions();
-    QCOMPARE(sessions.size(), 1);
-    QCOMPARE(sessions.first().getID(), KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain());
+    QMap<QString, KXSession> sessions;
+    for (const KXSession &session : conversations.loadSessions())
+        sessions.insert(session.getID(), session);
+    QVERIFY(sessions.contains(KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain()));
+    QMap<int, int> kinds;
+    for (const KXSandboxData::Conversation &expected : KXSandboxData::conversations()) {
+        const QString id = expected.room + QStringLiteral("@muc.") + KXSandbox::domain();
+        QVERIFY2(sessions.contains(id), qPrintable(id));
+        QCOMPARE(sessions.value(id).getName(), expected.name);
+        ++kinds[ChatSession::busiTypeOf(id)];
+        const QList<KXMessage> newest = conversations.loadMessages(id, 1);
+        QCOMPARE(newest.size(), 1);
+        QCOMPARE(ChatMessage(newest.first()).getParam(QStringLiteral("text")).toString(), expected.text);
+        QCOMPARE(newest.first().getSenderId(), expected.sender);
+    }
+    QCOMPARE(sessions.size(), KXSandboxData::conversations().size());
+    QVERIFY(kinds.value(SessionOrgan) >= 3);
+    QVERIFY(kinds.value(SessionRoom) + kinds.value(SessionGroupRoom) >= 3);
+    for (const int kind : kinds.keys())
+        QVERIFY(kind == SessionOrgan || kind == SessionRoom || kind == SessionGroupRoom);
 }
 
 void tst_KXSandbox::loginReplies_data()
