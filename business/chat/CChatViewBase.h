@@ -112,6 +112,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
     CTRVGraphicsView *chatView() const { return ui.graphicsViewChat; }
+    const ChatPageForm &form() const { return ui; }
     CKXRichEdit *sendEdit() const { return ui.textEditSendMsg; }
 
 private:
