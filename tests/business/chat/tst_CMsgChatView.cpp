@@ -5,6 +5,7 @@
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/shell/EventMessageReceiver.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
@@ -87,6 +88,9 @@ private slots:
     void staffRequest();
     void transfer_data();
     void transfer();
+    void joinPromptOnce();
+    void sensitiveWordPrompts();
+    void refusedGroupChat();
 
 private:
     QTemporaryDir m_dir;
@@ -398,6 +402,86 @@ void tst_CMsgChatView::transfer()
     QVERIFY(record.linkDesc().isEmpty());
     // The chat opened with an organisation's staff user only carried the record.
     QCOMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
+}
+
+// Room errors show the join prompt once while it is among the newest
+// messages; an error of another room changes nothing.
+void tst_CMsgChatView::joinPromptOnce()
+{
+    const QString id = QStringLiteral("tev_1_join") + kDomain;
+    addRoom({id, {QStringLiteral("203")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    const auto prompts = [id] {
+        int count = 0;
+        for (KXMessage *message : ChatSession::getSession(id)->getSortedMessages()) {
+            const ChatMessage shown(*message);
+            count += shown.getType() == 12 && shown.businessType().startsWith(QStringLiteral("muc_")) ? 1 : 0;
+        }
+        return count;
+    };
+    for (const QString &room : {id, id, QStringLiteral("tev_1_other") + kDomain}) {
+        KXEventMessage event;
+        event.setID(room);
+        EventMessageReceiver::instance()->notifyUIEvent(26, event);
+    }
+    QTRY_COMPARE(prompts(), 1);
+    QTRY_VERIFY(!ChatSession::getSession(id)->members().contains(QStringLiteral("100")));
+    QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// Every sensitive word a text holds sends its own prompt before the text,
+// which is sent all the same.
+void tst_CMsgChatView::sensitiveWordPrompts()
+{
+    SensitiveWord cash;
+    cash.sensitiveWord = QStringLiteral("现金");
+    cash.prompt = QStringLiteral("请勿现金交易");
+    SensitiveWord account;
+    account.sensitiveWord = QStringLiteral("私户");
+    account.prompt = QStringLiteral("请勿转私户");
+    SensitiveWord absent;
+    absent.sensitiveWord = QStringLiteral("无关");
+    absent.prompt = QStringLiteral("不会出现");
+    DataContext::setSensitiveWords({cash, absent, account});
+    const QString id = QStringLiteral("tev_1_words") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("203")}});
+    CMsgChatView page(nullptr, id);
+
+    page.OnSendQuickReply(QStringLiteral("现金打到私户"));
+
+    QStringList texts;
+    for (const auto &entry : m_rig.im->sent())
+        texts << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
+    QCOMPARE(texts, (QStringList{"请勿现金交易", "请勿转私户", "现金打到私户"}));
+    DataContext::setSensitiveWords({});
+}
+
+// A room the server refused shows why, announces no conversation and gives
+// the button back.
+void tst_CMsgChatView::refusedGroupChat()
+{
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms001"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("500"))));
+    SessionPageWindows windows;
+    windows.chooseGroupChatUsers = [](QWidget *, const QStringList &, int, const QString &, QStringList &ids,
+                                      QString &title) {
+        ids = QStringList{QStringLiteral("202")};
+        title = QStringLiteral("新主题");
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    const QString id = QStringLiteral("organ_0_group") + kDomain;
+    addRoom({id, {QStringLiteral("201")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    QTRY_VERIFY(page.findChild<QAbstractButton *>(QStringLiteral("pushButtonGroupChat")));
+    auto *button = page.findChild<QAbstractButton *>(QStringLiteral("pushButtonGroupChat"));
+
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms001")).size(), 1);
+    for (const auto &event : m_shell.events())
+        QVERIFY(event.first != IChatShell::ShowSession);
 }
 
 QTEST_MAIN(tst_CMsgChatView)
