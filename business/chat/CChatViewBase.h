@@ -117,6 +117,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
     CTRVGraphicsView *chatView() const { return ui.graphicsViewChat; }
+    const ChatPageForm &form() const { return ui; }
     CKXRichEdit *sendEdit() const { return ui.textEditSendMsg; }
 
 private:

@@ -3,6 +3,7 @@
 #include "business/chat/CChatViewBase.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/CMsgChatPage.h"
+#include "business/chat/CMsgChatView.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/contacts/IContactsWindows.h"
@@ -27,10 +28,10 @@ namespace {
 ConversationViews clientViews()
 {
     ConversationViews views;
-    views.chatView = [](const QString &sessionId, QWidget *parent) {
-        auto *view = new CChatViewBase(parent, sessionId);
-        view->loadMessages();
-        return view;
+    views.chatView = [](const QString &sessionId, QWidget *parent) { return new CMsgChatView(parent, sessionId); };
+    views.setChatStick = [](QWidget *view, bool stick) {
+        if (auto *chat = qobject_cast<CMsgChatView *>(view))
+            chat->updateStickState(stick);
     };
     views.hideSendArea = [](QWidget *view) {
         if (auto *chat = qobject_cast<CChatViewBase *>(view))

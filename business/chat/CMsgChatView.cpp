@@ -1,0 +1,300 @@
+#include "business/chat/CMsgChatView.h"
+
+#include "business/api/SensitiveWord.h"
+#include "business/chat/CTRVGraphicsView.h"
+#include "business/chat/ChatMessage.h"
+#include "business/chat/ChatMessageFiles.h"
+#include "business/chat/ChatPendingUploads.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionHistory.h"
+#include "business/chat/SessionOperations.h"
+#include "business/chat/SessionPageWindows.h"
+#include "business/context/DataContext.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/shell/PushMessageReceiver.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+
+#include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+namespace CMsgChatViewLocal {
+
+constexpr uint kRoomError = 26; // the IM server refused a room message: not a member
+constexpr int kJoinPromptLookBack = 10;
+
+MsgChatViewWaits &configuredWaits()
+{
+    static MsgChatViewWaits waits;
+    return waits;
+}
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+void sendToIm(const QString &sessionId, const KXMessage &message)
+{
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->SendIMMessage(sessionId, message);
+}
+
+} // namespace CMsgChatViewLocal
+
+void CMsgChatView::setWaits(const MsgChatViewWaits &waits)
+{
+    CMsgChatViewLocal::configuredWaits() = waits;
+}
+
+MsgChatViewWaits CMsgChatView::waits()
+{
+    return CMsgChatViewLocal::configuredWaits();
+}
+
+CMsgChatView::CMsgChatView(QWidget *parent, QString sessionId)
+    : CChatViewBase(parent, std::move(sessionId))
+{
+    connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, this,
+            &CMsgChatView::onPushMessage);
+    initSession();
+}
+
+CMsgChatView::~CMsgChatView()
+{
+    delete m_pQuoteWnd;
+}
+
+void CMsgChatView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void CMsgChatView::initSession()
+{
+    if (ChatSession *session = ChatSession::getSession(sessionId())) {
+        const QString id = sessionId();
+        // The session may be gone when the result arrives: the slot looks it
+        // up again on the GUI thread rather than taking a pointer across.
+        BackgroundWorker::instance()->startWithSlot(std::function<void *()>([id]() -> void * {
+                                                        loadSessionDetail(id, false);
+                                                        return nullptr;
+                                                    }),
+                                                    this, &CMsgChatView::onInitCompleted);
+        if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
+            loadServerHistoryAsync(session, 30);
+        else
+            loadMessages();
+    }
+    connect(chatView(), SIGNAL(sgChatStick(bool)), this, SLOT(onChatStick(bool)));
+}
+
+void CMsgChatView::onInitCompleted(void *)
+{
+    CChatViewBase::onInitCompleted(static_cast<KXSession *>(ChatSession::getSession(sessionId())));
+}
+
+void CMsgChatView::onMessageEvent(uint type, KXEventMessage msg)
+{
+    if (type == CMsgChatViewLocal::kRoomError) {
+        ChatSession *session = ChatSession::getSession(sessionId());
+        if (msg.getID() != sessionId() || !session)
+            return;
+        showJoinPrompt(session);
+        return;
+    }
+    if (type == KXPlatformEvent::MessageAdded && msg.getID() == sessionId()) {
+        ChatMessage *message = ChatSession::getMessage(sessionId(), msg.getInfoString());
+        if (message && message->getType() == 12 && message->linkText() == QStringLiteral("申请加入")
+            && message->getSenderId() != CMsgChatViewLocal::ownId())
+            initSessionTitle();
+    }
+    CChatViewBase::onMessageEvent(type, msg);
+}
+
+void CMsgChatView::showJoinPrompt(ChatSession *session)
+{
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.removeUser(IChatShell::current()->myself().buId);
+    CMsgChatViewLocal::context()->OnUpdateSession(changed, 1);
+
+    const bool direct = hasAdminInMyOrgan(sessionId());
+    const QString business = direct ? QStringLiteral("muc_directJoin") : QStringLiteral("muc_applyjoin");
+    const QString prompt = direct ? QStringLiteral("您当前未参与该会话，是否立即加入？")
+                                  : QStringLiteral("您当前未参与该会话，是否申请加入？");
+    const QString link = direct ? QStringLiteral("立即加入") : QStringLiteral("申请加入");
+
+    ChatSession *current = ChatSession::getSession(sessionId());
+    if (!current)
+        return;
+    const QList<KXMessage *> messages = current->getSortedMessages();
+    for (int i = messages.size() - 1, seen = 0; i >= 0 && seen < CMsgChatViewLocal::kJoinPromptLookBack;
+         --i, ++seen) {
+        const ChatMessage shown(*messages.at(i));
+        if (shown.getType() == 12 && shown.businessType() == business
+            && shown.getParam(QStringLiteral("text")).toString() == prompt && shown.linkText() == link)
+            return;
+    }
+    NoticeMessage notice;
+    const QString me = CMsgChatViewLocal::ownId();
+    notice.setID(sessionId() + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(me);
+    notice.setSessionId(sessionId());
+    notice.setTime(KXUtils::getCurrentTimestamp());
+    notice.setSubtype(NoticeMessage::All);
+    notice.setText(prompt);
+    notice.setLinkText(link);
+    notice.setBusinessType(business);
+    CMsgChatViewLocal::context()->OnAddMessage(notice, true);
+}
+
+void CMsgChatView::onPushMessage(PushMessage push)
+{
+    if (push.busiType.toInt() != 4003 && push.busiType.toInt() != 4004)
+        return;
+    if (!push.params.contains(QStringLiteral("organId")))
+        return;
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session || push.params.value(QStringLiteral("organId")).toString() != session->organId())
+        return;
+    // Shown only: the transcript takes the message, nothing stores or sends it.
+    auto notice = std::make_shared<NoticeMessage>();
+    m_pushNotices.append(notice);
+    notice->setID(sessionId() + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice->setSessionId(sessionId());
+    notice->setTime(KXUtils::getCurrentTimestamp());
+    notice->setText(push.content);
+    chatView()->addMessageItem(notice.get(), 0);
+}
+
+void CMsgChatView::sendSensitiveNotices(const KXMessage &message)
+{
+    const QString text = ChatMessage(message).getParam(QStringLiteral("text")).toString();
+    for (const SensitiveWord &word : DataContext::getSensitiveWords()) {
+        if (word.sensitiveWord.isEmpty() || !text.contains(word.sensitiveWord))
+            continue;
+        NoticeMessage::DisplayType own = NoticeMessage::Own;
+        KXBusiUtils::sendNormalNotice(word.prompt, own, sessionId());
+    }
+}
+
+QString CMsgChatView::requestStaff(ChatSession *session)
+{
+    m_bRequestingStaff = true;
+    const QString id = session->getID();
+    // The job owns its own copy of nothing the page holds: it looks the
+    // session up itself, and its result is dropped when the wait ends first.
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto text = std::make_shared<QString>();
+    auto mutex = std::make_shared<QMutex>();
+    QThreadPool::globalInstance()->start([id, done, text, mutex] {
+        const NoticeMessage notice = requestServiceStaff(ChatSession::getSession(id));
+        QMutexLocker lock(mutex.get());
+        *text = notice.text();
+        done->store(true);
+    });
+    const MsgChatViewWaits waits = CMsgChatView::waits();
+    QPointer<CMsgChatView> self(this);
+    const bool finished = waitForCondition([done] { return done->load(); }, waits.staffRequestSecs, waits.stepMs);
+    if (!self)
+        return QString(); // the page is gone; the message is sent all the same
+    m_bRequestingStaff = false;
+    if (!finished)
+        return QString();
+    QMutexLocker lock(mutex.get());
+    return *text;
+}
+
+void CMsgChatView::sendMessage(KXMessage message)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    const SessionBusiType kind = session ? session->busiType() : SessionPlain;
+    const bool needStaff = session && !IChatShell::current()->isServiceStaff() && session->members().size() == 1
+                           && (kind == SessionService || kind == SessionGroupService) && !m_bRequestingStaff;
+    const QString me = CMsgChatViewLocal::ownId();
+    message.setID(me + QLatin1Char('_') + KXUtils::createObjGuid());
+    message.setSenderId(me);
+    message.setSendStatus(KXMessage::Sending);
+    IContextService *context = CMsgChatViewLocal::context();
+    // The staff request's wait runs the window, which may close this page:
+    // nothing after it touches the page.
+    const QString id = sessionId();
+    QString staffNotice;
+    if (isFileMessage(&message)) {
+        startMessageUpload(&message);
+        ChatPendingUploads::instance()->add(message);
+        context->OnAddMessage(message, true);
+        if (needStaff)
+            staffNotice = requestStaff(session);
+    } else {
+        sendSensitiveNotices(message);
+        context->OnAddMessage(message, true);
+        if (needStaff)
+            staffNotice = requestStaff(session);
+        CMsgChatViewLocal::sendToIm(id, message);
+    }
+    if (!staffNotice.isEmpty()) {
+        NoticeMessage notice;
+        notice.setID(id + QLatin1Char('_') + KXUtils::createObjGuid());
+        notice.setSenderId(me);
+        notice.setSessionId(id);
+        notice.setSubtype(NoticeMessage::Own);
+        notice.setText(staffNotice);
+        CMsgChatViewLocal::sendToIm(id, notice);
+    }
+}
+
+void CMsgChatView::onCloseSession(const QString &id)
+{
+    emit closeSession(id);
+}
+
+void CMsgChatView::on_pushButtonChatStick_clicked(bool b)
+{
+    emit sgChatStick(b);
+    updateStickState(b);
+}
+
+void CMsgChatView::onChatStick(bool b)
+{
+    emit sgChatStick(b);
+    updateStickState(b);
+}
+
+void CMsgChatView::onAddIndoorStaff()
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    const QString key = QString::number(IChatShell::current()->myself().organId);
+    const QString duty = session->dutyMap().value(key).toString();
+    if (duty.isEmpty())
+        return;
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.addUser(duty);
+    CMsgChatViewLocal::context()->OnUpdateSession(changed, 1);
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->ModifyMembers(sessionId());
+    if (const auto &refresh = SessionPageWindows::current().refreshMembers)
+        refresh(form().widgetChatRoom, sessionId());
+}

@@ -1,0 +1,404 @@
+// The business actions behind the title menu of the session chat page.
+#include "business/chat/CMsgChatView.h"
+
+#include "business/api/ApiService.h"
+#include "business/api/GroupChat.h"
+#include "business/api/InquiryInfoBody.h"
+#include "business/cef3/JsOperations.h"
+#include "business/chat/ChatPageForm.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/SessionDetail.h"
+#include "business/chat/SessionOperations.h"
+#include "business/chat/SessionPageWindows.h"
+#include "business/context/DataContext.h"
+#include "business/messages/ComplainDlg.h"
+#include "business/services/GuiThreadCall.h"
+#include "business/widgets/QIconMenuButton.h"
+#include "platform/core/BackgroundWorker.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "support/browser/KXScript.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+namespace CMsgChatViewActionsLocal {
+
+// A server call the window waits for; the call's own time-outs end it
+// sooner, this only keeps the wait bounded.
+constexpr int kServerCallWaitSecs = 120;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+QString ownId()
+{
+    KXUser *self = context()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+void postUIEvent(unsigned code, const QString &id, const QString &info)
+{
+    KXEventMessage event;
+    event.setID(id);
+    event.setInfoString(info);
+    IChatShell::current()->notifyUIEvent(code, event);
+}
+
+} // namespace CMsgChatViewActionsLocal
+
+bool CMsgChatView::callOffWindowThread(const std::function<void()> &call)
+{
+    if (m_bCalling)
+        return false;
+    m_bCalling = true;
+    // The window keeps running while it waits, and may close this page.
+    QPointer<CMsgChatView> self(this);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QThreadPool::globalInstance()->start([call, done] {
+        call();
+        done->store(true);
+    });
+    const bool finished = waitForCondition([done] { return done->load(); },
+                                           CMsgChatViewActionsLocal::kServerCallWaitSecs, waits().stepMs);
+    if (!self)
+        return false;
+    m_bCalling = false;
+    return finished;
+}
+
+void CMsgChatView::openTab(const QString &code, const QVariantMap &params)
+{
+    postBusinessScript(makeOpenTabScript(code, params));
+}
+
+void CMsgChatView::postBusinessScript(const QString &script)
+{
+    CMsgChatViewActionsLocal::postUIEvent(IChatShell::OpenBusinessPage, QString(), script);
+}
+
+void CMsgChatView::on_pushButtonPurchase_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    openTab(QStringLiteral("t_behalfinquiry"), {{QStringLiteral("roomId"), sessionId()},
+                                                {QStringLiteral("recvOID"), session->organId()},
+                                                {QStringLiteral("recvOrg"), session->organShotName()},
+                                                {QStringLiteral("recvUID"), session->userDBId()},
+                                                {QStringLiteral("recvName"), session->nick()},
+                                                {QStringLiteral("recvBuId"), session->buid()},
+                                                {QStringLiteral("quoUnionID"), session->unionId()},
+                                                {QStringLiteral("union"), session->unionName()}});
+}
+
+void CMsgChatView::on_pushButtonQuote_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    const QString roomId = sessionId();
+    const int groupId = session->unionId().toInt();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    BackgroundWorker::instance()->startWithSlot(
+        [roomId, groupId, now] {
+            auto *reply = new ApiResponse<InquiryInfoBody>;
+            ApiService::instance()->getInqInfoFromRoomid(roomId, groupId, QStringLiteral("1"), 1, now - 86400, now,
+                                                         reply);
+            return reply;
+        },
+        this, &CMsgChatView::on_apiGetInquiryInfo_finished);
+}
+
+void CMsgChatView::on_apiGetInquiryInfo_finished(void *resp)
+{
+    std::unique_ptr<ApiResponse<InquiryInfoBody>> reply(static_cast<ApiResponse<InquiryInfoBody> *>(resp));
+    if (!reply || !reply->isSuccess())
+        return;
+    if (reply->getBody().list.isEmpty()) {
+        onQuote(QString());
+        return;
+    }
+    const SessionPageWindows &windows = SessionPageWindows::current();
+    if (!m_pQuoteWnd && windows.makeQuoteWindow) {
+        m_pQuoteWnd = windows.makeQuoteWindow(sessionId(), this);
+        if (m_pQuoteWnd) {
+            m_pQuoteWnd->hide();
+            connect(m_pQuoteWnd, SIGNAL(sgSelInquiry(QString)), this, SLOT(onQuote(QString)));
+        }
+    }
+    if (!m_pQuoteWnd || !m_pBtnQuote)
+        return;
+    const QPoint anchor = m_pBtnQuote->mapToGlobal(QPoint(m_pBtnQuote->width() / 2, m_pBtnQuote->height()));
+    m_pQuoteWnd->move(anchor.x() - m_pQuoteWnd->width() / 2, anchor.y() + 7);
+    if (windows.fillQuoteWindow)
+        windows.fillQuoteWindow(m_pQuoteWnd, reply->getBody().list);
+    m_pQuoteWnd->show();
+}
+
+void CMsgChatView::onQuote()
+{
+    onQuote(QString());
+}
+
+void CMsgChatView::onQuote(const QString &inqId)
+{
+    if (m_pQuoteWnd)
+        m_pQuoteWnd->hide();
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    const bool sales = session->isSalesSupport();
+    if (!inqId.isEmpty()) {
+        QJsonObject param{{QStringLiteral("inqUniqSN"), inqId},
+                          {QStringLiteral("from"), QStringLiteral("chat")},
+                          {QStringLiteral("isZIBUser"), DataContext::isZibUser() ? QStringLiteral("1") : QStringLiteral("0")},
+                          {QStringLiteral("salesSupport"), sales ? 1 : 0}};
+        if (sales) {
+            param.insert(QStringLiteral("saleOID"), session->saleOID());
+            param.insert(QStringLiteral("saleUID"), session->saleUID());
+            param.insert(QStringLiteral("saleBuid"), session->saleBuid());
+            param.insert(QStringLiteral("recvOID"), session->recvOID());
+            param.insert(QStringLiteral("recvUID"), session->recvUID());
+            param.insert(QStringLiteral("recvBuid"), session->recvBuid());
+        }
+        const QJsonObject outer{{QStringLiteral("type"), QStringLiteral("inq")},
+                                {QStringLiteral("channel"), QStringLiteral("tev")},
+                                {QStringLiteral("roomId"), sessionId()},
+                                {QStringLiteral("uniqSn"), inqId},
+                                {QStringLiteral("param"), param}};
+        const QString json = QString::fromUtf8(QJsonDocument(outer).toJson(QJsonDocument::Compact));
+        postBusinessScript(KXScript::call(QStringLiteral("window.jsBundle.openBusiness"), {json}));
+        return;
+    }
+    QString recvOID, recvOrg, recvUID, recvBuid, recvName, saleOID, saleUID, saleBuid;
+    const SessionBusiType kind = session->busiType();
+    const QString me = CMsgChatViewActionsLocal::ownId();
+    if (kind == SessionOrgan || kind == SessionUnion) {
+        if (!session->admins().contains(me)) {
+            const QString ownOrgan = QString::number(IChatShell::current()->myself().organId);
+            for (const QString &admin : session->admins()) {
+                KXUser *user = knownUser(admin);
+                if (!user || user->getOrgId() == ownOrgan)
+                    continue;
+                recvOID = user->getOrgId();
+                recvOrg = user->getOrgsName();
+                recvUID = QString::number(user->getExtID());
+                recvBuid = admin;
+                recvName = user->getNick();
+            }
+        } else {
+            recvOID = session->organId();
+            recvOrg = session->organShotName();
+            recvUID = session->userDBId();
+            recvBuid = session->buid();
+            recvName = session->nick();
+        }
+        if (sales) {
+            saleOID = session->saleOID();
+            saleUID = session->saleUID();
+            saleBuid = session->saleBuid();
+            recvOID = session->recvOID();
+            recvUID = session->recvUID();
+            recvBuid = session->recvBuid();
+        }
+    } else if (kind == SessionRoom || kind == SessionGroupRoom) {
+        const auto &choose = SessionPageWindows::current().chooseQuoteUser;
+        const QString chosen = choose ? choose(sessionId(), this) : QString();
+        if (chosen.isEmpty())
+            return;
+        session = ChatSession::getSession(sessionId());
+        if (!session)
+            return;
+        if (KXUser *user = knownUser(chosen)) {
+            recvOID = user->getOrgId();
+            recvOrg = user->getOrgsName();
+            recvUID = QString::number(user->getExtID());
+            recvBuid = user->getID();
+            recvName = user->getNick();
+        }
+    }
+    QVariantMap params{{QStringLiteral("roomId"), sessionId()},  {QStringLiteral("recvOID"), recvOID},
+                       {QStringLiteral("recvOrg"), recvOrg},     {QStringLiteral("recvUID"), recvUID},
+                       {QStringLiteral("recvBuid"), recvBuid},   {QStringLiteral("recvName"), recvName},
+                       {QStringLiteral("quoUnionID"), session->unionId()},
+                       {QStringLiteral("union"), session->unionName()},
+                       {QStringLiteral("salesSupport"), sales ? 1 : 0}};
+    if (sales) {
+        params.insert(QStringLiteral("saleOID"), saleOID);
+        params.insert(QStringLiteral("saleUID"), saleUID);
+        params.insert(QStringLiteral("saleBuid"), saleBuid);
+    }
+    openTab(QStringLiteral("t_quotoactive"), params);
+}
+
+void CMsgChatView::on_pushButtonComplain_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session || !CMsgChatViewActionsLocal::context()->GetMySelf())
+        return;
+    ComplainDlg dialog(false, this);
+    dialog.setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
+                              session->organId().toInt(), QString(), QString());
+    dialog.exec();
+}
+
+void CMsgChatView::on_pushButtonOrganDetail_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    const auto &details = SessionPageWindows::current().organDetails;
+    if (!session || !details)
+        return;
+    m_pDetailsPage = details(m_pDetailsPage, this, session->organId().toInt());
+}
+
+void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    const auto &choose = SessionPageWindows::current().chooseGroupChatUsers;
+    if (!session || !choose)
+        return;
+    KXUser *self = CMsgChatViewActionsLocal::context()->GetMySelf();
+    KXUser *peer = knownUser(session->buid());
+    QString title = self ? self->getNick() : QString();
+    if (self && self->BelongingtoEnterprise())
+        title += QLatin1Char('-') + self->getOrgsName();
+    if (peer) {
+        title += QStringLiteral("、") + peer->getNick();
+        if (peer->BelongingtoEnterprise())
+            title += QLatin1Char('-') + peer->getOrgsName();
+    }
+    QStringList userIds;
+    QString entered;
+    if (!choose(this, session->members(), session->unionId().toInt(), title, userIds, entered))
+        return;
+    session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    // Everything the job needs is copied here, on the window thread: the job
+    // never reads the session the window shows.
+    auto room = std::make_shared<ChatSession>();
+    const QString me = CMsgChatViewActionsLocal::ownId();
+    const QString unionId = session->unionId();
+    room->setType(KXSessionRoom);
+    room->setName(entered);
+    room->setUnionId(unionId);
+    room->setUnionName(session->unionName());
+    room->setBuid(session->buid());
+    room->setOwner(me);
+    room->addAdmin(me);
+    for (const QString &id : session->members() + userIds)
+        room->addUser(id);
+    QString avatar = self ? self->getAvatar() : QString();
+    if (peer)
+        avatar += QLatin1Char(';') + peer->getAvatar();
+    room->setAvatar(avatar);
+    room->setIsHistoryLoad(true);
+    room->setDetailLoad(true);
+    const QString domain = me + KXConfiger::instance()->getDomain();
+    if (m_pBtnGroupChat)
+        m_pBtnGroupChat->setEnabled(false);
+    QPointer<CMsgChatView> page(this);
+    QThreadPool::globalInstance()->start([room, unionId, domain, page] {
+        const int group = unionId.toInt();
+        room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
+        ApiResponse<GroupChat> reply;
+        ApiService::instance()->createChatRoom(room->getID(), room->getName(), domain, domain, group, &reply);
+        const bool created = reply.isSuccess();
+        if (created)
+            openChatSession(room.get(), true, false);
+        const QString error = reply.getReturnMsg();
+        callOnGuiThread([page, created, error, id = room->getID()] {
+            if (!page)
+                return;
+            if (page->m_pBtnGroupChat)
+                page->m_pBtnGroupChat->setEnabled(true);
+            // A room the server refused names no conversation: nothing to show.
+            if (!created) {
+                page->showRiskTip(QStringLiteral("提示："),
+                                  error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
+                return;
+            }
+            CMsgChatViewActionsLocal::postUIEvent(IChatShell::ShowSession, id, QString());
+        });
+    });
+}
+
+void CMsgChatView::on_pushButtonChatMember_clicked(bool)
+{
+    QWidget *panel = form().widgetChatRoom;
+    if (!ChatSession::getSession(sessionId()) || panel->isVisible())
+        return;
+    panel->show();
+    const QString id = sessionId();
+    QThreadPool::globalInstance()->start([id] {
+        loadSessionDetail(id, true);
+        callOnGuiThread([id] {
+            if (ChatSession *session = ChatSession::getSession(id))
+                CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, 20);
+        });
+    });
+}
+
+void CMsgChatView::on_pushButtonEditTitle_clicked(bool)
+{
+    const auto &edit = SessionPageWindows::current().editChatTitle;
+    if (!ChatSession::getSession(sessionId()) || !edit)
+        return;
+    QString title;
+    if (!edit(this, form().labelTitle->text(), title))
+        return;
+    if (ChatSession *session = ChatSession::getSession(sessionId())) {
+        ChatSession renamed;
+        renamed.copyWithoutMessages(*session);
+        renamed.setName(title);
+        CMsgChatViewActionsLocal::context()->OnUpdateSession(renamed, 1);
+    }
+    form().labelTitle->setText(title);
+    const QString roomId = sessionId();
+    // The result is not looked at: a refused change keeps the new title here.
+    callOffWindowThread([roomId, title] {
+        ApiResponse<void *> reply;
+        ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
+    });
+}
+
+void CMsgChatView::on_pushButtonExitChat_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    const SessionBusiType kind = session->busiType();
+    if (kind != SessionService && kind != SessionGroupService)
+        return;
+    const QString roomId = sessionId();
+    const int group = session->unionId().toInt();
+    auto ok = std::make_shared<std::atomic<bool>>(false);
+    const bool finished = callOffWindowThread([kind, roomId, group, ok] {
+        ApiResponse<void *> reply;
+        if (kind == SessionService)
+            ApiService::instance()->quitServiceChatRoom(roomId, &reply);
+        else
+            ApiService::instance()->quitGroupServiceChatRoom(roomId, group, &reply);
+        ok->store(reply.isSuccess());
+    });
+    if (!finished || !ok->load())
+        return;
+    if (ChatSession *current = ChatSession::getSession(roomId))
+        CMsgChatViewActionsLocal::context()->OnDeleteSession(current);
+}

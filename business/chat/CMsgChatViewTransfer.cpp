@@ -1,0 +1,131 @@
+// Handing the conversation over to someone else.
+#include "business/chat/CMsgChatView.h"
+
+#include "business/api/ApiService.h"
+#include "business/api/UserBody.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/PackMessage.h"
+#include "business/chat/SessionOperations.h"
+#include "business/chat/SessionPageWindows.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+
+#include <atomic>
+#include <memory>
+
+namespace CMsgChatViewTransferLocal {
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+} // namespace CMsgChatViewTransferLocal
+
+void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
+{
+    ChatSession *session = ChatSession::getSession(sessionId());
+    const auto &choose = SessionPageWindows::current().chooseTransfer;
+    if (!session || !choose)
+        return;
+    TransferRequest request;
+    if (IChatShell::current()->isServiceStaff()) {
+        if (session->busiType() == SessionService) {
+            request.mode = 1;
+        } else if (session->busiType() == SessionGroupService) {
+            request.mode = 2;
+            request.groupId = session->unionId().toInt();
+        }
+    }
+    request.excludedUserIds = QStringList{IChatShell::current()->myself().buId};
+    request.sessionId = sessionId();
+    TransferChoice choice;
+    if (!choose(this, request, choice) || choice.userIds.isEmpty())
+        return;
+    session = ChatSession::getSession(sessionId());
+    if (!session)
+        return;
+    const QString target = choice.userIds.first();
+    if (request.mode == 1 && choice.kind == 1) {
+        const QString organId = session->organId();
+        auto staff = std::make_shared<QString>();
+        if (!callOffWindowThread([target, organId, staff] {
+                ApiResponse<UserBody> reply;
+                ApiService::instance()->getUserFromServiceOrgans(target.toInt(), organId.toInt(), &reply);
+                if (reply.isSuccess())
+                    *staff = reply.getBody().user.buID;
+            })
+            || staff->isEmpty())
+            return;
+        session = ChatSession::getSession(sessionId());
+        if (session)
+            transferRecord(*staff, session->buid(), session->unionId(), choice.messageIds, true);
+    } else if (request.mode == 1 || request.mode == 2) {
+        transferByServer(request.mode, target, request.groupId);
+    } else {
+        transferRecord(target, session->buid(), session->unionId(), choice.messageIds, false);
+    }
+}
+
+void CMsgChatView::transferByServer(int mode, const QString &target, int groupId)
+{
+    const QString roomId = sessionId();
+    auto ok = std::make_shared<std::atomic<bool>>(false);
+    const bool finished = callOffWindowThread([mode, roomId, target, groupId, ok] {
+        if (mode == 1) {
+            ApiResponse<QString> reply;
+            ApiService::instance()->transferCustomer(roomId, target.toInt(), &reply);
+            ok->store(reply.isSuccess());
+        } else {
+            ApiResponse<void *> reply;
+            ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
+            ok->store(reply.isSuccess());
+        }
+    });
+    // The room leaves this client only after the server agreed.
+    if (!finished || !ok->load())
+        return;
+    if (ChatSession *session = ChatSession::getSession(roomId))
+        CMsgChatViewTransferLocal::context()->OnDeleteSession(session);
+}
+
+void CMsgChatView::transferRecord(const QString &target, const QString &buid, const QString &unionId,
+                                  const QStringList &messageIds, bool toOrganStaff)
+{
+    const QString roomId = sessionId();
+    ChatSession *chat = openUserChat(target, buid, unionId, true);
+    if (!chat)
+        return;
+    const QString chatId = chat->getID();
+    joinChatRoom(chatId, !toOrganStaff);
+
+    IContextService *context = CMsgChatViewTransferLocal::context();
+    KXUser *self = context->GetMySelf();
+    const QString me = self ? self->getID() : QString();
+    ChatSession *transferred = ChatSession::getSession(roomId);
+    PackMessage record;
+    record.setID(target + QLatin1Char('_') + KXUtils::createObjGuid());
+    record.setSessionId(chatId);
+    record.setSenderId(me);
+    record.setTime(KXUtils::getCurrentTimestamp());
+    record.setRoomId(roomId);
+    record.setLinkTitle((self ? self->getNick() : QString()) + QLatin1Char('-')
+                        + (transferred ? transferred->nick() : QString()) + QStringLiteral("聊天记录"));
+    if (!messageIds.isEmpty())
+        record.setLinkDesc(KXBusiUtils::getMessageDesc(ChatSession::getMessage(roomId, messageIds.last()), me));
+    record.setText(messageIds.join(QLatin1Char(',')));
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->SendIMMessage(chatId, record);
+    if (!toOrganStaff)
+        return;
+    // The chat with the organisation's staff user only carried the record.
+    // Nothing of the page is touched after this pause: it runs the window.
+    waitForCondition([] { return false; }, 0, waits().transferPauseMs);
+    if (ChatSession *opened = ChatSession::getSession(chatId))
+        context->OnDeleteSession(opened);
+}

@@ -1,0 +1,488 @@
+#include "business/chat/CMsgChatView.h"
+
+#include "business/chat/ChatMessage.h"
+#include "business/chat/ChatSession.h"
+#include "business/chat/SessionPageWindows.h"
+#include "business/context/DataContext.h"
+#include "business/context/RunConfig.h"
+#include "business/shell/EventMessageReceiver.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+
+#include <QAbstractButton>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kDomain = QStringLiteral("@muc.kx.test");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+// The shell of a customer-service staff member when staff is set.
+class StaffShell : public KXRecordingShell
+{
+public:
+    bool staff = false;
+    bool isServiceStaff() const override { return staff; }
+};
+
+struct Room
+{
+    QString id;
+    QStringList admins;
+    QStringList members;
+    QString organId = QStringLiteral("7");
+    QString unionId = QStringLiteral("15");
+};
+
+ChatSession *addRoom(const Room &room)
+{
+    ChatSession session;
+    session.setID(room.id);
+    session.setType(KXSessionRoom);
+    session.setName(QStringLiteral("主题房间"));
+    session.setNick(QStringLiteral("对方"));
+    session.setOrganId(room.organId);
+    session.setOrganShotName(QStringLiteral("对方公司"));
+    session.setUnionId(room.unionId);
+    session.setUnionName(QStringLiteral("联盟"));
+    session.setBuid(QStringLiteral("201"));
+    for (const QString &id : room.admins)
+        session.addAdmin(id);
+    for (const QString &id : room.members)
+        session.addUser(id);
+    session.setIsHistoryLoad(true);
+    session.setDetailLoad(true);
+    return static_cast<ChatSession *>(context()->OnAddSession(session));
+}
+
+QString reply(const QString &code, const QJsonObject &result = QJsonObject())
+{
+    return result.isEmpty() ? KXApiTestTools::reply(code) : KXApiTestTools::reply(code, result);
+}
+
+} // namespace
+
+class tst_CMsgChatView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void titleMenu_data();
+    void titleMenu();
+    void titleMenuRebuildAndStickState();
+    void staffRequest_data();
+    void staffRequest();
+    void transfer_data();
+    void transfer();
+    void joinPromptOnce();
+    void sensitiveWordPrompts();
+    void refusedGroupChat();
+
+private:
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    StaffShell m_shell;
+    KXJsonApiFake m_fake;
+};
+
+void tst_CMsgChatView::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    m_shell.own = m_rig.shell.own;
+    IChatShell::install(&m_shell);
+    KXChatTestRig::addUser(QStringLiteral("201"), 30, QStringLiteral("7"));
+    KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("7"));
+    KXChatTestRig::addUser(QStringLiteral("203"), 32, QStringLiteral("12"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    MsgChatViewWaits waits;
+    waits.staffRequestSecs = 1;
+    waits.stepMs = 10;
+    waits.transferPauseMs = 10;
+    CMsgChatView::setWaits(waits);
+}
+
+void tst_CMsgChatView::init()
+{
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Json, reply(QStringLiteral("404"))));
+    m_rig.im->clearSent();
+    m_shell.clear();
+    m_shell.staff = false;
+}
+
+void tst_CMsgChatView::cleanup()
+{
+    KXConfiger::instance()->setSingleGroup(QString());
+    TRV::RunConfig::instance()->setSingleGroup(false);
+    TRV::RunConfig::instance()->setBuyer(false);
+    DataContext::setIsPap(false);
+    SessionPageWindows::install(SessionPageWindows());
+}
+
+void tst_CMsgChatView::titleMenu_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("admins");
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<QString>("organId");
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<bool>("pap");
+    QTest::addColumn<bool>("singleGroup");  // the configuration names one business group
+    QTest::addColumn<bool>("singleBuyer");  // a single-group buyer edition
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QStringList>("title");
+
+    const QString me = QStringLiteral("100");
+    const QStringList none;
+    const QString other = QStringLiteral("7");
+    const QString own = QStringLiteral("12");
+    QTest::newRow("organisation chat, admin, purchase agent")
+        << "organ_0_" << QStringList{me} << QStringList{me} << other << false << true << false << false
+        << QStringList{"置顶", "代购", "报价", "转单", "群聊", "企业", "成员"} << QStringList{"对方"};
+    QTest::newRow("organisation chat, admin, single group")
+        << "organ_0_" << QStringList{me} << QStringList{me} << other << false << true << true << false
+        << QStringList{"置顶", "转单", "群聊", "企业", "成员"} << QStringList{"对方"};
+    QTest::newRow("organisation chat, two admins of other companies")
+        << "organ_0_" << QStringList{"201", "202"} << QStringList{me} << other << false << false << false << false
+        << QStringList{"置顶", "群聊", "成员"} << QStringList{"org7", "nick201", "org7", "nick202"};
+    QTest::newRow("organisation chat, an admin of the own company")
+        << "organ_0_" << QStringList{"203", "201"} << QStringList{me} << other << false << false << false << false
+        << QStringList{"置顶", "报价", "群聊", "成员"} << QStringList{"org12", "nick203", "org7", "nick201"};
+    QTest::newRow("organisation chat of the own organisation")
+        << "organ_0_" << QStringList{"203"} << QStringList{me} << own << false << false << false << false
+        << QStringList{"置顶", "群聊"} << QStringList{"对方"};
+    QTest::newRow("service room, customer")
+        << "tev_0_" << none << QStringList{me} << other << false << false << false << false << QStringList()
+        << QStringList{"客服"};
+    QTest::newRow("service room, staff")
+        << "tev_0_" << none << QStringList{me, "201"} << other << true << false << false << false
+        << QStringList{"转单", "企业", "挂断"} << QStringList{"对方公司", "对方"};
+    QTest::newRow("themed room, admin, two organisations")
+        << "tev_1_" << QStringList{me} << QStringList{"201", "203"} << other << false << false << false << false
+        << QStringList{"置顶", "主题", "报价", "成员"} << QStringList{"主题房间"};
+    QTest::newRow("themed room, one organisation")
+        << "tev_1_" << none << QStringList{me, "203"} << other << false << false << false << false
+        << QStringList{"置顶", "成员"} << QStringList{"主题房间"};
+    QTest::newRow("group themed room, single-group buyer edition")
+        << "tev_3_15_" << none << QStringList{me, "201", "203"} << other << false << false << false << true
+        << QStringList{"置顶", "成员"} << QStringList{"主题房间"};
+    QTest::newRow("group service room, customer")
+        << "tev_4_15_" << none << QStringList{me} << other << false << false << false << false
+        << QStringList{"置顶"} << QStringList{"客服-联盟"};
+    QTest::newRow("group service room, customer, single group")
+        << "tev_4_15_" << none << QStringList{me} << other << false << false << true << false << QStringList()
+        << QStringList{"客服"};
+    QTest::newRow("group service room, staff")
+        << "tev_4_15_" << none << QStringList{me, "201"} << other << true << false << false << false
+        << QStringList{"置顶", "转单", "企业", "挂断"} << QStringList{"对方公司", "对方"};
+    QTest::newRow("union chat, admin, purchase agent")
+        << "union_15_" << QStringList{me} << QStringList{me} << other << false << true << false << false
+        << QStringList{"置顶", "代购", "报价", "转单", "群聊", "企业", "成员", "投诉"} << QStringList{"对方"};
+    QTest::newRow("union chat, admin, single-group buyer edition")
+        << "union_15_" << QStringList{me} << QStringList{me} << other << false << true << true << true
+        << QStringList{"置顶", "转单", "群聊", "企业", "成员", "投诉"} << QStringList{"对方"};
+    QTest::newRow("a room of no business kind")
+        << "plain_" << QStringList{me} << QStringList{me} << other << false << false << false << false
+        << QStringList() << QStringList();
+}
+
+void tst_CMsgChatView::titleMenu()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, admins);
+    QFETCH(QStringList, members);
+    QFETCH(QString, organId);
+    QFETCH(bool, staff);
+    QFETCH(bool, pap);
+    QFETCH(bool, singleGroup);
+    QFETCH(bool, singleBuyer);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, title);
+    m_shell.staff = staff;
+    DataContext::setIsPap(pap);
+    KXConfiger::instance()->setSingleGroup(singleGroup ? QStringLiteral("15") : QString());
+    TRV::RunConfig::instance()->setSingleGroup(singleBuyer);
+    TRV::RunConfig::instance()->setBuyer(singleBuyer);
+    const QString id = prefix + QStringLiteral("menu%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
+    ChatSession *session = addRoom({id, admins, members, organId});
+    QCOMPARE(session->busiType(), ChatSession::busiTypeOf(id));
+
+    CMsgChatView page(nullptr, id);
+    // The title is filled once the session's details are in.
+    const auto shownTitle = [&page] {
+        QStringList shown;
+        for (const char *name : {"labelTitle", "labelOrgan1", "labelNick1", "labelOrgan2", "labelNick2"}) {
+            auto *label = page.findChild<QLabel *>(QLatin1String(name));
+            if (label && !label->isHidden() && !label->text().isEmpty())
+                shown << label->text();
+        }
+        return shown;
+    };
+    if (!title.isEmpty())
+        QTRY_COMPARE(shownTitle(), title);
+    QTRY_COMPARE(page.titleMenuNames(), buttons);
+}
+
+// The menu is rebuilt, never doubled; the pinned state waits for its button.
+void tst_CMsgChatView::titleMenuRebuildAndStickState()
+{
+    const QString id = QStringLiteral("tev_1_rebuild") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("203")}});
+    CMsgChatView page(nullptr, id);
+    page.updateStickState(true);
+    QTRY_VERIFY(!page.titleMenuNames().isEmpty());
+    ChatSession *session = ChatSession::getSession(id);
+    context()->OnUpdateSession(*session, 20);
+    QTRY_COMPARE(page.titleMenuNames(), (QStringList{"取消置顶", "主题", "成员"}));
+    auto *stick = page.findChild<QAbstractButton *>(QStringLiteral("pushButtonChatStick"));
+    QVERIFY(stick && stick->isChecked());
+    QSignalSpy pinned(&page, &CMsgChatView::sgChatStick);
+    stick->click();
+    QCOMPARE(pinned.size(), 1);
+    QCOMPARE(pinned.first().first().toBool(), false);
+    QCOMPARE(page.titleMenuNames().first(), QStringLiteral("置顶"));
+}
+
+void tst_CMsgChatView::staffRequest_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("staffId"); // the staff member the server names
+    QTest::addColumn<bool>("staffUser");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("notice"); // sent after the message; empty: none
+
+    QTest::newRow("staff assigned") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Json << "202" << false << 1
+                                    << QString();
+    QTest::newRow("group room, nobody free") << "tev_4_15_" << "/trv2/gpcs003" << KXJsonApiFake::Json << ""
+                                             << false << 1 << QStringLiteral("客服暂时失联，请稍候再试...");
+    QTest::newRow("no answer in time") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Hang << "202" << false << 1
+                                       << QString();
+    QTest::newRow("staff user asks nobody") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Json << "202" << true
+                                            << 0 << QString();
+}
+
+// A customer's first message in a service room waits for a staff member, a
+// bounded time, while the window keeps running: a message sent meanwhile
+// starts no second request and is not held back.
+void tst_CMsgChatView::staffRequest()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, staffId);
+    QFETCH(bool, staffUser);
+    QFETCH(int, requests);
+    QFETCH(QString, notice);
+    m_shell.staff = staffUser;
+    const QJsonObject result{{QStringLiteral("userJId"), staffId}};
+    QVERIFY(m_fake.setRoute(path, behaviour, reply(QStringLiteral("200"), result), 2));
+    const QString id = prefix + QStringLiteral("staff%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
+    // The customer-service room of the service itself belongs to no group.
+    const QString unionId = prefix == QLatin1String("tev_0_") ? QStringLiteral("0") : QStringLiteral("15");
+    addRoom({id, {}, {QStringLiteral("100")}, QStringLiteral("7"), unionId});
+    CMsgChatView page(nullptr, id);
+
+    // The second message is sent from the window's event loop, which runs
+    // during the first one's wait when there is one.
+    bool secondSent = false;
+    QTimer::singleShot(0, &page, [&] {
+        page.OnSendQuickReply(QStringLiteral("还在吗"));
+        secondSent = true;
+    });
+    page.OnSendQuickReply(QStringLiteral("你好"));
+    QTRY_VERIFY(secondSent);
+
+    QStringList texts;
+    for (const auto &entry : m_rig.im->sent())
+        texts << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
+    QVERIFY(texts.contains(QStringLiteral("你好")));
+    QVERIFY(texts.contains(QStringLiteral("还在吗")));
+    // Not held back: the second message leaves while the first still waits.
+    if (requests > 0)
+        QVERIFY(texts.indexOf(QStringLiteral("还在吗")) < texts.indexOf(QStringLiteral("你好")));
+    QCOMPARE(texts.contains(notice), !notice.isEmpty());
+    QCOMPARE(m_fake.requests(path).size(), requests);
+    if (QTest::currentDataTag() == QByteArray("staff assigned"))
+        QTRY_VERIFY(ChatSession::getSession(id)->members().contains(staffId));
+}
+
+void tst_CMsgChatView::transfer_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");     // the server call, empty: none
+    QTest::addColumn<QString>("answer");   // its reply code
+    QTest::addColumn<bool>("roomStays");
+    QTest::addColumn<bool>("recordSent");
+
+    QTest::newRow("colleague") << "organ_0_" << false << 0 << QString() << QString() << true << true;
+    QTest::newRow("not staff in a service room") << "tev_0_" << false << 0 << QString() << QString() << true << true;
+    QTest::newRow("to staff, agreed") << "tev_0_" << true << 0 << "/trv2/cs005" << "200" << false << false;
+    QTest::newRow("to staff, refused") << "tev_0_" << true << 0 << "/trv2/cs005" << "500" << true << false;
+    QTest::newRow("to a service organisation") << "tev_0_" << true << 1 << "/trv2/ofm039" << "200" << true << true;
+    QTest::newRow("group staff, agreed") << "tev_4_15_" << true << 0 << "/trv2/gpcs005" << "200" << false << false;
+}
+
+void tst_CMsgChatView::transfer()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, staff);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, answer);
+    QFETCH(bool, roomStays);
+    QFETCH(bool, recordSent);
+    m_shell.staff = staff;
+    const QString id = prefix + QStringLiteral("move%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    if (!path.isEmpty()) {
+        const QJsonObject user{{QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("202")}}}};
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(answer, kind == 1 ? user : QJsonObject())));
+    }
+    TransferRequest asked;
+    SessionPageWindows windows;
+    windows.chooseTransfer = [&](QWidget *, const TransferRequest &request, TransferChoice &choice) {
+        asked = request;
+        choice.userIds = QStringList{kind == 1 ? QStringLiteral("7") : QStringLiteral("202")};
+        choice.kind = kind;
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+
+    page.on_pushButtonTransferOrder_clicked(false);
+
+    const int mode = !staff ? 0 : prefix == QLatin1String("tev_0_") ? 1 : 2;
+    QCOMPARE(asked.mode, mode);
+    QCOMPARE(asked.excludedUserIds, QStringList{QStringLiteral("100")});
+    QCOMPARE(asked.groupId, mode == 2 ? 15 : 0);
+    if (!path.isEmpty()) {
+        const QList<QVariantMap> params = KXApiTestTools::sentParams(m_fake, path);
+        QCOMPARE(params.size(), 1);
+        if (kind == 1) {
+            QCOMPARE(params.first().value(QStringLiteral("purOrganId")).toInt(), 7);
+            QCOMPARE(params.first().value(QStringLiteral("repairOrganId")).toInt(), 7);
+        } else {
+            QCOMPARE(params.first().value(QStringLiteral("roomId")).toString(), id);
+            QCOMPARE(params.first().value(QStringLiteral("toUserId")).toInt(), 202);
+        }
+    }
+    QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
+    QList<KXMessage> records;
+    for (const auto &entry : m_rig.im->sent()) {
+        if (entry.second.getType() == 15)
+            records << entry.second;
+    }
+    QCOMPARE(records.size(), recordSent ? 1 : 0);
+    if (!recordSent)
+        return;
+    const ChatMessage record(records.first());
+    QCOMPARE(record.roomId(), id);
+    QCOMPARE(record.linkTitle(), QStringLiteral("阿明-对方聊天记录"));
+    QCOMPARE(record.getParam(QStringLiteral("text")).toString(), QString());
+    QVERIFY(record.linkDesc().isEmpty());
+    // The chat opened with an organisation's staff user only carried the record.
+    QCOMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
+}
+
+// Room errors show the join prompt once while it is among the newest
+// messages; an error of another room changes nothing.
+void tst_CMsgChatView::joinPromptOnce()
+{
+    const QString id = QStringLiteral("tev_1_join") + kDomain;
+    addRoom({id, {QStringLiteral("203")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    const auto prompts = [id] {
+        int count = 0;
+        for (KXMessage *message : ChatSession::getSession(id)->getSortedMessages()) {
+            const ChatMessage shown(*message);
+            count += shown.getType() == 12 && shown.businessType().startsWith(QStringLiteral("muc_")) ? 1 : 0;
+        }
+        return count;
+    };
+    for (const QString &room : {id, id, QStringLiteral("tev_1_other") + kDomain}) {
+        KXEventMessage event;
+        event.setID(room);
+        EventMessageReceiver::instance()->notifyUIEvent(26, event);
+    }
+    QTRY_COMPARE(prompts(), 1);
+    QTRY_VERIFY(!ChatSession::getSession(id)->members().contains(QStringLiteral("100")));
+    QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// Every sensitive word a text holds sends its own prompt before the text,
+// which is sent all the same.
+void tst_CMsgChatView::sensitiveWordPrompts()
+{
+    SensitiveWord cash;
+    cash.sensitiveWord = QStringLiteral("现金");
+    cash.prompt = QStringLiteral("请勿现金交易");
+    SensitiveWord account;
+    account.sensitiveWord = QStringLiteral("私户");
+    account.prompt = QStringLiteral("请勿转私户");
+    SensitiveWord absent;
+    absent.sensitiveWord = QStringLiteral("无关");
+    absent.prompt = QStringLiteral("不会出现");
+    DataContext::setSensitiveWords({cash, absent, account});
+    const QString id = QStringLiteral("tev_1_words") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("203")}});
+    CMsgChatView page(nullptr, id);
+
+    page.OnSendQuickReply(QStringLiteral("现金打到私户"));
+
+    QStringList texts;
+    for (const auto &entry : m_rig.im->sent())
+        texts << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
+    QCOMPARE(texts, (QStringList{"请勿现金交易", "请勿转私户", "现金打到私户"}));
+    DataContext::setSensitiveWords({});
+}
+
+// A room the server refused shows why, announces no conversation and gives
+// the button back.
+void tst_CMsgChatView::refusedGroupChat()
+{
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms001"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("500"))));
+    SessionPageWindows windows;
+    windows.chooseGroupChatUsers = [](QWidget *, const QStringList &, int, const QString &, QStringList &ids,
+                                      QString &title) {
+        ids = QStringList{QStringLiteral("202")};
+        title = QStringLiteral("新主题");
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    const QString id = QStringLiteral("organ_0_group") + kDomain;
+    addRoom({id, {QStringLiteral("201")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    QTRY_VERIFY(page.findChild<QAbstractButton *>(QStringLiteral("pushButtonGroupChat")));
+    auto *button = page.findChild<QAbstractButton *>(QStringLiteral("pushButtonGroupChat"));
+
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms001")).size(), 1);
+    for (const auto &event : m_shell.events())
+        QVERIFY(event.first != IChatShell::ShowSession);
+}
+
+QTEST_MAIN(tst_CMsgChatView)
+#include "tst_CMsgChatView.moc"
