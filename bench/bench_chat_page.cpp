@@ -4,7 +4,7 @@
 //
 // 5,000 messages of every kind (texts, stickers, pictures, files, voice,
 // cards, notices) are filed in one room conversation; the transcript opens
-// it (every message, as "show all" does) and is shown, then scrolled from
+// it (every message, as "show all" does) while shown, then is scrolled from
 // top to bottom a page at a time, each page painted. The baseline is the
 // widget library's view holding 5,000 plain text entries measured and drawn
 // with its own text helpers, opened and scrolled the same way. Memory per
@@ -97,6 +97,8 @@ struct Times
 void scrollThrough(CKXChatView &view, Times &times)
 {
     QScrollBar *bar = view.verticalScrollBar();
+    view.updateItems();
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     bar->setValue(bar->minimum());
@@ -126,8 +128,11 @@ Times transcript(qint64 *openBytes)
     timer.start();
     CTRVGraphicsView view(nullptr);
     view.configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 0, new MyChatViewModelAccess(kSession), 1));
-    view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
     showView(view);
+    view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    view.updateItems();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
     times.openMs = timer.elapsed();
     *openBytes = residentBytes() - before;
     if (view.getCount() < kMessages * 9 / 10)
@@ -143,10 +148,13 @@ Times plainTranscript(const QList<KXMessage> &messages)
     timer.start();
     PlainView view;
     view.configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 0, nullptr, 1));
+    showView(view);
     int n = 0;
     for (const KXMessage &message : messages)
         view.addItem(new PlainTextItem(message.getID(), QStringLiteral("消息 message %1").arg(n++)), 0);
-    showView(view);
+    view.updateItems();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
     times.openMs = timer.elapsed();
     scrollThrough(view, times);
     return times;

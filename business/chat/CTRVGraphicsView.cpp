@@ -464,29 +464,11 @@ void CTRVGraphicsView::onDownloadFinished(const KXFileInfo &file, uint)
 
 namespace CTRVGraphicsViewLocal {
 
-// What items and menu commands report to the view.
-enum ItemAction : int {
-    OpenSenderChat = 3,
-    OpenFile = 5,
-    OpenFileMessage = 6,
-    ViewImage = 7,
-    PlayAudio = 8,
-    SendAgain = 10,
-    SendingTimedOut = 11,
-    Collect = 12,
-    Forward = 13,
-    ContactCardUser = 14,
-    OpenPack = 15,
-    SaveAs = 17,
-    ToggleSelected = 18,
-    ShowReadMembers = 19,
-    ApplyJoinRoom = 21,
-    AgreeJoinRoom = 22,
-    JoinRoomDirectly = 23,
-    StickRoom = 24,
-};
+// The widget library's collect and forward commands; the items' own ids
+// are in ChatItem.
+constexpr int kCollectAction = 12;
+constexpr int kForwardAction = 13;
 
-constexpr int kAudioType = 7;
 constexpr int kFileType = 6;
 constexpr int kApplyJoinCheck = 3;
 constexpr unsigned long kNoticeDelayMs = 1000;
@@ -536,11 +518,11 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
         updateItems();
     };
     switch (id) {
-    case L::ToggleSelected:
+    case ChatItem::SelectEvent:
         if (auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(item))
             bubble->toggleSelected();
         return;
-    case L::SendAgain:
+    case ChatItem::ResendEvent:
         if (message)
             sendAgain(item, message);
         return;
@@ -550,22 +532,22 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
     if (!message)
         return;
     switch (id) {
-    case L::OpenSenderChat: openSenderChat(message); break;
-    case L::OpenFile: openFile(message); break;
-    case L::OpenFileMessage: openFileMessage(message); break;
-    case L::ViewImage: showSessionImages(message); break;
-    case L::PlayAudio: playAudioMessage(message); break;
-    case L::SendingTimedOut: sendingTimedOut(message); break;
-    case L::Collect: collectMessage(message); break;
-    case L::Forward: forwardMessage(message); break;
-    case L::ContactCardUser: contactCardUser(message); break;
-    case L::OpenPack: openPackMessage(message); break;
-    case L::SaveAs: saveMessageFileAs(message); break;
-    case L::ShowReadMembers: showReadMembers(item, message); break;
-    case L::ApplyJoinRoom: dropArea(applyJoinRoom(message)); break;
-    case L::AgreeJoinRoom: dropArea(agreeJoinRoom(message)); break;
-    case L::JoinRoomDirectly: dropArea(joinRoomDirectly(message)); break;
-    case L::StickRoom: dropArea(stickRoomFromNotice(message)); break;
+    case ChatItem::AvatarEvent: openSenderChat(message); break;
+    case ChatItem::FileStateEvent: openFile(message); break;
+    case ChatItem::FileOpenEvent: openFileMessage(message); break;
+    case ChatItem::ImageOpenEvent: showSessionImages(message); break;
+    case ChatItem::AudioPlayEvent: playAudioMessage(message); break;
+    case ChatItem::SendTimeoutEvent: sendingTimedOut(message); break;
+    case L::kCollectAction: collectMessage(message); break;
+    case L::kForwardAction: forwardMessage(message); break;
+    case ChatItem::ContactEvent: contactCardUser(message); break;
+    case ChatItem::PackOpenEvent: openPackMessage(message); break;
+    case ChatItem::SaveAsEvent: saveMessageFileAs(message); break;
+    case ChatItem::UnreadEvent: showReadMembers(item, message); break;
+    case ChatItem::ApplyJoinEvent: dropArea(applyJoinRoom(message)); break;
+    case ChatItem::AgreeJoinEvent: dropArea(agreeJoinRoom(message)); break;
+    case ChatItem::DirectJoinEvent: dropArea(joinRoomDirectly(message)); break;
+    case ChatItem::StickRoomEvent: dropArea(stickRoomFromNotice(message)); break;
     default: onChatItemNotify(id, getCurSession(), item->getMsgID()); break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QVariantMap>
@@ -110,6 +111,9 @@ QList<KXMessage> mixedConversation(const QString &sessionId, int count, const QS
             image->setLocalPath(photo);
             image->setPicWidth(320);
             image->setPicHeight(200);
+            // A received picture knows its size: without it the transcript
+            // asks the object store while it opens the conversation.
+            image->setSize(int(QFileInfo(photo).size()));
             image->setFileState(FileMessage::FileLocal);
         } else if (kind.type == 6) {
             file->setName(QStringLiteral("报价单-%1.xlsx").arg(i));
