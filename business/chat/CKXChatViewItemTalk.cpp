@@ -136,6 +136,12 @@ void CKXChatViewItemTalk::addArea(int id, const QRectF &rect)
 
 void CKXChatViewItemTalk::on_sendingMsg()
 {
+    // A sent message draws no animation: its ticking would only cost. A long
+    // transcript holds thousands of bubbles, each with this timer.
+    if (sendStatus() == KXMessage::Sent) {
+        m_sendingTimer->stop();
+        return;
+    }
     m_sendingFrame = (m_sendingFrame + 1) % kSendingFrames;
     update();
 }

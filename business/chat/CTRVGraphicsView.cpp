@@ -9,15 +9,40 @@
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/TextMessage.h"
+#include "business/api/ApiService.h"
+#include "business/chat/IChatShell.h"
+#include "business/chat/MsgReadUserWnd.h"
+#include "business/chat/NoticeMessage.h"
+#include "business/chat/PackMessageDlg.h"
+#include "business/chat/SessionOperations.h"
+#include "business/services/GuiThreadCall.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/services/KXTools.h"
+#include "business/services/RosterProvider.h"
+#include "business/shell/MessageLinks.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
+#include "platform/services/FileOpener.h"
+#include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssEvent.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatViewScene.h"
+#include "ui/CKXMessageBox.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -108,6 +133,7 @@ CTRVGraphicsView::CTRVGraphicsView(QWidget *parent)
 
 CTRVGraphicsView::~CTRVGraphicsView()
 {
+    delete m_readMembersWnd;
     delete m_player;
 }
 
@@ -351,18 +377,6 @@ void CTRVGraphicsView::setMultiSelect(bool on, bool includeCards)
     }
 }
 
-void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
-{
-    constexpr int kCollectItemId = 12; // the widget library's "collect" item action
-    if (id != kCollectItemId || !item)
-        return CKXChatView::OnItemNotify(id, item);
-    const QString sessionId = m_session ? m_session->getID() : m_sessionId;
-    CollectMsgDlg dialog(this);
-    dialog.setSessionId(sessionId);
-    dialog.setMessageIds({item->getMsgID()});
-    dialog.exec();
-}
-
 void CTRVGraphicsView::wheelEvent(QWheelEvent *event)
 {
     if (m_historyLoading)
@@ -446,4 +460,418 @@ void CTRVGraphicsView::onDownloadFinished(const KXFileInfo &file, uint)
     refreshFileState(message);
     KXPlatform::instance()->getDataPersistence()->SaveMessage(*message);
     updateMessageItem(message);
+}
+
+namespace CTRVGraphicsViewLocal {
+
+// The widget library's collect and forward commands; the items' own ids
+// are in ChatItem.
+constexpr int kCollectAction = 12;
+constexpr int kForwardAction = 13;
+
+constexpr int kFileType = 6;
+constexpr int kApplyJoinCheck = 3;
+constexpr unsigned long kNoticeDelayMs = 1000;
+
+// A file name from a peer as a name for the user's folder: no folders, no
+// characters the desktop's file systems refuse, no leading dots.
+QString cleanedFileName(const QString &name)
+{
+    QString cleaned = name;
+    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    cleaned = cleaned.section(QLatin1Char('/'), -1);
+    cleaned.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f:*?\\\"<>|]")), QStringLiteral("_"));
+    while (cleaned.startsWith(QLatin1Char('.')))
+        cleaned.remove(0, 1);
+    cleaned = cleaned.trimmed();
+    return cleaned.isEmpty() ? QStringLiteral("file") : cleaned;
+}
+
+QString ownBuid()
+{
+    return IChatShell::current()->myself().buId;
+}
+
+QString ownUserId()
+{
+    KXUser *own = KXPlatform::instance()->getContextService()->GetMySelf();
+    return own ? own->getID() : QString();
+}
+
+QString userLabel(const KXUser *user)
+{
+    return user ? user->getNick() + QLatin1Char('-') + user->getOrgsName() : QString();
+}
+
+} // namespace CTRVGraphicsViewLocal
+
+void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
+{
+    namespace L = CTRVGraphicsViewLocal;
+    if (!item)
+        return;
+    KXMessage *message = findMessage(item->getMsgID());
+    const auto dropArea = [this, item, id](bool used) {
+        if (!used)
+            return;
+        item->cancelEvent(unsigned(id));
+        updateItems();
+    };
+    switch (id) {
+    case ChatItem::SelectEvent:
+        if (auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(item))
+            bubble->toggleSelected();
+        return;
+    case ChatItem::ResendEvent:
+        if (message)
+            sendAgain(item, message);
+        return;
+    default:
+        break;
+    }
+    if (!message)
+        return;
+    switch (id) {
+    case ChatItem::AvatarEvent: openSenderChat(message); break;
+    case ChatItem::FileStateEvent: openFile(message); break;
+    case ChatItem::FileOpenEvent: openFileMessage(message); break;
+    case ChatItem::ImageOpenEvent: showSessionImages(message); break;
+    case ChatItem::AudioPlayEvent: playAudioMessage(message); break;
+    case ChatItem::SendTimeoutEvent: sendingTimedOut(message); break;
+    case L::kCollectAction: collectMessage(message); break;
+    case L::kForwardAction: forwardMessage(message); break;
+    case ChatItem::ContactEvent: contactCardUser(message); break;
+    case ChatItem::PackOpenEvent: openPackMessage(message); break;
+    case ChatItem::SaveAsEvent: saveMessageFileAs(message); break;
+    case ChatItem::UnreadEvent: showReadMembers(item, message); break;
+    case ChatItem::ApplyJoinEvent: dropArea(applyJoinRoom(message)); break;
+    case ChatItem::AgreeJoinEvent: dropArea(agreeJoinRoom(message)); break;
+    case ChatItem::DirectJoinEvent: dropArea(joinRoomDirectly(message)); break;
+    case ChatItem::StickRoomEvent: dropArea(stickRoomFromNotice(message)); break;
+    default: onChatItemNotify(id, getCurSession(), item->getMsgID()); break;
+    }
+}
+
+bool CTRVGraphicsView::chooseForwardTargets(QList<ForwardTarget> &targets)
+{
+    Q_UNUSED(targets)
+    return false;
+}
+
+QString CTRVGraphicsView::chooseSaveAsPath(const QString &proposed, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(this, QString(), proposed, filter);
+}
+
+void CTRVGraphicsView::showInformation(const QString &title, const QString &text)
+{
+    CKXMessageBox::information(this, title, text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+}
+
+void CTRVGraphicsView::openLocalFile(const QString &path)
+{
+    if (FileOpener *opener = FileOpener::instance()) {
+        opener->open(path);
+        return;
+    }
+    FileOpener opener(false, false);
+    opener.open(path);
+}
+
+void CTRVGraphicsView::showImages(const QList<FileMessage *> &pictures, int index)
+{
+    KXTools::showImages(pictures, index);
+}
+
+void CTRVGraphicsView::openSenderChat(KXMessage *message)
+{
+    const QString own = CTRVGraphicsViewLocal::ownBuid();
+    const QString sender = message->getSenderId();
+    if (sender.isEmpty() || sender == own)
+        return;
+    ChatSession *session = ChatSession::getSession(message->getSessionId());
+    openUserChat(sender, own, session ? session->unionId() : QString(), true);
+}
+
+void CTRVGraphicsView::openFile(KXMessage *message)
+{
+    auto *file = static_cast<FileMessage *>(message);
+    switch (file->fileState()) {
+    case FileMessage::FileLocal:
+        openLocalFile(file->localPath());
+        break;
+    case FileMessage::FileDownloading:
+        break;
+    default:
+        downloadMessageFile(message);
+        break;
+    }
+}
+
+void CTRVGraphicsView::openFileMessage(KXMessage *message)
+{
+    refreshFileState(message);
+    if (KXBusiUtils::getFileType(static_cast<FileMessage *>(message)->ext()) == KXBusiUtils::FileImage)
+        showSessionImages(message);
+    else
+        openFile(message);
+}
+
+void CTRVGraphicsView::showSessionImages(KXMessage *message)
+{
+    QList<FileMessage *> pictures;
+    int index = 0;
+    for (KXMessage *candidate : sortedMessages()) {
+        if (!isImageMessage(candidate))
+            continue;
+        if (candidate->getID() == message->getID())
+            index = pictures.size();
+        pictures.append(static_cast<FileMessage *>(candidate));
+    }
+    showImages(pictures, index);
+}
+
+void CTRVGraphicsView::playAudioMessage(KXMessage *message)
+{
+    auto *voice = static_cast<FileMessage *>(message);
+    if (voice->audioState() == 0) {
+        voice->setAudioState(1);
+        KXPlatform::instance()->getContextService()->OnUpdateMessage(*message);
+    }
+    switch (voice->fileState()) {
+    case FileMessage::FileNone:
+        downloadMessageFile(message);
+        break;
+    case FileMessage::FileDownloading:
+        showInformation(QStringLiteral("播放语音"), QStringLiteral("语音加载中请稍后..."));
+        break;
+    case FileMessage::FileLocal:
+        voice->setAudioState(2);
+        m_player->play(voice->localPath());
+        break;
+    default:
+        break;
+    }
+    m_playingMessage = message;
+}
+
+void CTRVGraphicsView::sendAgain(CKXChatViewItem *item, KXMessage *message)
+{
+    if (auto *bubble = dynamic_cast<CKXChatViewItemTalk *>(item))
+        bubble->restartSending();
+    message->setSendStatus(KXMessage::Sending);
+    if (isFileMessage(message)) {
+        startMessageUpload(message);
+        return;
+    }
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->SendIMMessage(m_sessionId, *message);
+}
+
+void CTRVGraphicsView::sendingTimedOut(KXMessage *message)
+{
+    if (message->getSendStatus() == KXMessage::Sent)
+        return;
+    message->setSendStatus(KXMessage::SendFailed);
+    KXPlatform::instance()->getContextService()->OnUpdateMessage(*message);
+}
+
+void CTRVGraphicsView::collectMessage(KXMessage *message)
+{
+    const QString sessionId = m_session ? m_session->getID() : m_sessionId;
+    CollectMsgDlg dialog(this);
+    dialog.setSessionId(sessionId);
+    dialog.setMessageIds({message->getID()});
+    dialog.exec();
+}
+
+void CTRVGraphicsView::forwardMessage(KXMessage *message)
+{
+    QList<ForwardTarget> targets;
+    if (!chooseForwardTargets(targets))
+        return;
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (!im)
+        return;
+    const QString own = CTRVGraphicsViewLocal::ownBuid();
+    for (const ForwardTarget &target : qAsConst(targets)) {
+        QString targetId;
+        if (target.kind == ForwardTarget::Room) {
+            if (KXSession *session = findSession(target.roomId))
+                targetId = session->getID();
+        } else if (KXUser *user = RosterProvider::instance()->getUser(target.buId, QString(), false)) {
+            const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
+            if (ChatSession *session = openUserChat(user->getID(), own, group, false))
+                targetId = session->getID();
+        }
+        if (targetId.isEmpty())
+            continue;
+        // Assignment gives the copy a parameter map of its own: the stored
+        // message keeps its id, session, sender, time and body.
+        KXMessage copy;
+        copy = *message;
+        copy.setID(QStringLiteral("%1_%2").arg(own, KXUtils::createObjGuid()));
+        copy.setSessionId(targetId);
+        copy.setSenderId(own);
+        copy.setTime(KXUtils::getCurrentTimestamp());
+        copy.setExtendParam(QStringLiteral("unionId"), QString(), QStringLiteral("business"));
+        copy.setExtendParam(QStringLiteral("unionName"), QString(), QStringLiteral("business"));
+        copy.setRoommates(QString());
+        copy.setReadmates(QString());
+        im->SendIMMessage(targetId, copy);
+    }
+}
+
+void CTRVGraphicsView::contactCardUser(KXMessage *message)
+{
+    const QString buId = static_cast<ChatMessage *>(message)->getParam(QStringLiteral("buId")).toString();
+    if (buId.isEmpty())
+        return;
+    if (KXUser *user = RosterProvider::instance()->getUser(buId, QString(), false))
+        openUserChat(user->getID(), CTRVGraphicsViewLocal::ownBuid(), QString(), true);
+}
+
+void CTRVGraphicsView::openPackMessage(KXMessage *message)
+{
+    auto *pack = static_cast<ChatMessage *>(message);
+    auto *dialog = new PackMessageDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitle(pack->linkTitle());
+    dialog->loadPack(pack->getParam(QStringLiteral("roomId")).toString(),
+                     pack->getParam(QStringLiteral("text")).toString());
+    dialog->show();
+}
+
+void CTRVGraphicsView::saveMessageFileAs(KXMessage *message)
+{
+    const QString title = QStringLiteral("另存为");
+    if (message->getType() != kImageType && message->getType() != CTRVGraphicsViewLocal::kFileType) {
+        showInformation(title, QStringLiteral("只能保存文件或图片"));
+        return;
+    }
+    auto *file = static_cast<FileMessage *>(message);
+    // The name comes from the peer: only its last part, cleaned, is proposed.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString proposed = desktop + QLatin1Char('/') + CTRVGraphicsViewLocal::cleanedFileName(file->name());
+    const QString path = chooseSaveAsPath(proposed, QStringLiteral("%1文件(*.%1)").arg(file->ext()));
+    if (path.isEmpty())
+        return;
+    switch (file->fileState()) {
+    case FileMessage::FileNone:
+        downloadMessageFile(message);
+        return;
+    case FileMessage::FileDownloading:
+        showInformation(title, QStringLiteral("文件下载中请稍后..."));
+        return;
+    case FileMessage::FileLocal:
+        break;
+    default:
+        return;
+    }
+    // The dialog had the user confirm an overwrite; QFile::copy never
+    // overwrites, so the old file goes first.
+    const QString source = file->localPath();
+    bool saved = QFileInfo(source).isFile();
+    if (saved && QFileInfo(path) != QFileInfo(source)) {
+        if (QFileInfo::exists(path))
+            saved = QFile::remove(path);
+        saved = saved && QFile::copy(source, path);
+    }
+    showInformation(title, saved ? QStringLiteral("保存完毕！")
+                                 : QStringLiteral("文件未能保存：%1").arg(QFileInfo(path).fileName()));
+}
+
+void CTRVGraphicsView::showReadMembers(CKXChatViewItem *item, KXMessage *message)
+{
+    if (!m_readMembersWnd)
+        m_readMembersWnd = new MsgReadUserWnd(m_sessionId, nullptr);
+    m_readMembersWnd->loadReadState(message->getID());
+    const QRect area = mapFromScene(item->sceneBoundingRect()).boundingRect();
+    const QPoint bottomRight = viewport()->mapToGlobal(area.bottomRight());
+    m_readMembersWnd->move(bottomRight.x() - m_readMembersWnd->width(), bottomRight.y());
+    m_readMembersWnd->show();
+}
+
+void CTRVGraphicsView::clearNoticeLink(KXMessage *message)
+{
+    static_cast<ChatMessage *>(message)->setLinkText(QString());
+    if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
+        persistence->SaveMessage(*message);
+}
+
+bool CTRVGraphicsView::applyJoinRoom(KXMessage *message)
+{
+    if (!getCurSession())
+        return false;
+    KXConfiger *config = KXConfiger::instance();
+    ApiResponse<JoinChatBody> reply;
+    ApiService::instance()->applyJoinChatRoom(CTRVGraphicsViewLocal::ownUserId() + config->getDomain(), m_sessionId,
+                                              config->getBaseDomain(), CTRVGraphicsViewLocal::kApplyJoinCheck,
+                                              &reply);
+    if (!reply.isSuccess())
+        return false; // the reply has reported itself; the link stays
+    clearNoticeLink(message);
+    return true;
+}
+
+bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
+{
+    namespace L = CTRVGraphicsViewLocal;
+    ChatSession *session = getCurSession();
+    if (!session)
+        return false;
+    // Only a room administrator lets someone in.
+    const QString ownId = L::ownUserId();
+    if (ownId.isEmpty() || !session->admins().contains(ownId)) {
+        showInformation(QStringLiteral("同意加入"), QStringLiteral("只有群管理员可以同意加入"));
+        return false;
+    }
+    const QString applicant = message->getSenderId();
+    const QString sessionId = session->getID();
+    NoticeMessage notice;
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId);
+    notice.setSessionId(sessionId);
+    notice.setSubtype(0);
+    notice.setBusinessType(QStringLiteral("muc_addmember"));
+    KXUser *applicantUser = RosterProvider::instance()->getUser(applicant, QString(), false);
+    notice.setText(L::userLabel(KXPlatform::instance()->getContextService()->GetMySelf()) + QStringLiteral(" 同意 ")
+                   + L::userLabel(applicantUser) + QStringLiteral(" 加入聊天"));
+    // The member joins, locally and on the IM server, only once the server
+    // has agreed; the notice follows a second later.
+    QThreadPool::globalInstance()->start([sessionId, notice, applicant]() {
+        ApiResponse<void *> reply;
+        ApiService::instance()->agreeJoinChatRoom(applicant, sessionId, &reply);
+        if (!reply.isSuccess())
+            return;
+        callOnGuiThread([sessionId, applicant] {
+            if (KXSession *room = findSession(sessionId))
+                room->addUser(applicant);
+            if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                im->AddMembers(sessionId, applicant);
+        });
+        QThread::msleep(L::kNoticeDelayMs);
+        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+            im->SendIMMessage(sessionId, notice);
+    });
+    clearNoticeLink(message);
+    return true;
+}
+
+bool CTRVGraphicsView::joinRoomDirectly(KXMessage *message)
+{
+    if (!getCurSession())
+        return false;
+    clearNoticeLink(message);
+    joinChatRoom(m_sessionId, true);
+    return true;
+}
+
+bool CTRVGraphicsView::stickRoomFromNotice(KXMessage *message)
+{
+    if (!getCurSession())
+        return false;
+    clearNoticeLink(message);
+    emit sgChatStick(true);
+    return true;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "business/cef3/ForwardTarget.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KxMp3Player.h"
 #include "ui/CKXChatView.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 class ChatMessage;
 class ChatSession;
+class FileMessage;
 class KXMessage;
+class MsgReadUserWnd;
 
 // The transcript of one conversation: bound to a session (by id, or by a
 // session object, which then wins), it adds the item of each message at
@@ -74,13 +78,47 @@ public slots:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
-    // The collect action of one item opens the collect dialog for its message.
+    // What a click on an item area, a menu command or a bubble's failure
+    // timer asks for: open the sender's chat, open, download, view, play or
+    // save files, send again, collect, forward, contact a card's user, open
+    // a packed record, show who read a message, use a notice's link; other
+    // ids open the business page of a card. A message no longer in the
+    // session is left alone.
     void OnItemNotify(int id, CKXChatViewItem *item) override;
+
+    // What the actions ask of the user and the desktop; replaced in tests.
+    // Forward targets: false when none were confirmed (no picker yet).
+    virtual bool chooseForwardTargets(QList<ForwardTarget> &targets);
+    // The save-as path; empty when the user cancelled.
+    virtual QString chooseSaveAsPath(const QString &proposed, const QString &filter);
+    virtual void showInformation(const QString &title, const QString &text);
+    // Through the client's file opener: files of its own trees, never a program.
+    virtual void openLocalFile(const QString &path);
+    virtual void showImages(const QList<FileMessage *> &pictures, int index);
 
 private:
     void setChatTheme();
     QList<KXMessage *> sortedMessages();
     KXMessage *transferMessage(const KXFileInfo &file);
+
+    void openSenderChat(KXMessage *message);
+    void openFile(KXMessage *message);
+    void openFileMessage(KXMessage *message);
+    void showSessionImages(KXMessage *message);
+    void playAudioMessage(KXMessage *message);
+    void sendAgain(CKXChatViewItem *item, KXMessage *message);
+    void sendingTimedOut(KXMessage *message);
+    void collectMessage(KXMessage *message);
+    void forwardMessage(KXMessage *message);
+    void contactCardUser(KXMessage *message);
+    void openPackMessage(KXMessage *message);
+    void saveMessageFileAs(KXMessage *message);
+    void showReadMembers(CKXChatViewItem *item, KXMessage *message);
+    bool applyJoinRoom(KXMessage *message);
+    bool agreeJoinRoom(KXMessage *message);
+    bool joinRoomDirectly(KXMessage *message);
+    bool stickRoomFromNotice(KXMessage *message);
+    void clearNoticeLink(KXMessage *message);
 
     QString m_sessionId;
     KXMessage *m_playingMessage;
@@ -91,4 +129,5 @@ private:
     bool m_selectMode;
     bool m_historyLoading;
     bool m_serverHistory;
+    MsgReadUserWnd *m_readMembersWnd = nullptr; // made on first use, owned
 };

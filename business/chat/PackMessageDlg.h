@@ -1,0 +1,42 @@
+#pragma once
+
+#include "business/widgets/CTRVDialogTemplate.h"
+#include "business/widgets/KXWidgetStyles.h"
+
+#include <QString>
+
+#include <memory>
+
+class ChatSession;
+class CTRVGraphicsView;
+
+// A packed chat record opened from its card: fetches the packed messages of
+// the room from the server and shows them read-only in a transcript of its
+// own. Messages of a room the user belongs to are filed in that room's
+// conversation (stored, once each); for any other room they are kept by the
+// dialog alone, so that no local conversation appears for it. A failed or
+// empty answer leaves the transcript empty. GUI thread only; the request
+// runs on the global pool.
+class PackMessageDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
+{
+    Q_OBJECT
+public:
+    explicit PackMessageDlg(QWidget *parent = nullptr);
+    ~PackMessageDlg() override;
+
+    // roomId: the packed conversation; text: the packed message ids as the
+    // card carries them (passed to the server unchanged).
+    void loadPack(const QString &roomId, const QString &text);
+    CTRVGraphicsView *view() const { return m_view; }
+
+public slots:
+    // Takes the finished ApiResponse<TransferOrderMsgRecordsBody> and frees it.
+    void onPackRecordsLoaded(void *reply);
+
+private:
+    void initView();
+
+    CTRVGraphicsView *m_view = nullptr;
+    QString m_roomId;
+    std::unique_ptr<ChatSession> m_outsideRoom; // messages of a room the user is not in
+};
