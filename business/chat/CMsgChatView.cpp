@@ -5,6 +5,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatMessageFiles.h"
 #include "business/chat/ChatPendingUploads.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/NoticeMessage.h"

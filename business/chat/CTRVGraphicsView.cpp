@@ -745,7 +745,7 @@ void CTRVGraphicsView::openPackMessage(KXMessage *message)
 void CTRVGraphicsView::saveMessageFileAs(KXMessage *message)
 {
     const QString title = QStringLiteral("另存为");
-    if (message->getType() != kImageType && message->getType() != CTRVGraphicsViewLocal::kFileType) {
+    if (message->getType() != kTRVGraphicsViewImageType && message->getType() != CTRVGraphicsViewLocal::kFileType) {
         showInformation(title, QStringLiteral("只能保存文件或图片"));
         return;
     }
