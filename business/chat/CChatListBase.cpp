@@ -221,6 +221,8 @@ CKXListItem *CChatListBase::addSessionItem(ChatSession *session)
     m_sessionItems.append(item);
     m_list->addItem(item);
     item->setRecency(m_list->count());
+    if (!m_rowIndex.contains(session->getID()))
+        m_rowIndex.insert(session->getID(), item);
     return item;
 }
 
