@@ -333,19 +333,23 @@ ChatSession *getPushSession(int kind, bool create)
 {
     if (!kPushKinds.contains(kind))
         return nullptr;
-    for (void *object : sessionOperationsContext()->GetSpecificList(QStringLiteral("Session"))) {
-        ChatSession *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
-        if (session && session->busiType() == SessionPush && session->subType() == kind)
-            return session;
-    }
+    // Each kind has one stream, known by its id. It is looked up through the
+    // context's session index and seen through the chat layer's session view,
+    // like every other session, rather than by walking the context's untyped
+    // lists.
+    const QString id = QStringLiteral("pushSession_%1").arg(kind);
+    if (ChatSession *session = ChatSession::getSession(id))
+        return session;
     if (!create)
         return nullptr;
     ChatSession fresh;
-    fresh.setID(QStringLiteral("pushSession_%1").arg(kind));
+    fresh.setID(id);
     fresh.setSubType(kind);
     fresh.setInc(0);
     fresh.setLastTime(0);
-    return static_cast<ChatSession *>(sessionOperationsContext()->OnAddSession(fresh));
+    if (!sessionOperationsContext()->OnAddSession(fresh))
+        return nullptr;
+    return ChatSession::getSession(id);
 }
 
 QList<PushMessage> getPushMessages(int kind)

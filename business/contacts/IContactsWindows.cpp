@@ -78,6 +78,12 @@ IContactsWindows::OrganDetailsOpener &standInOrganDetailsOpener()
     return opener;
 }
 
+IContactsWindows::StaffChooser &standInStaffChooser()
+{
+    static IContactsWindows::StaffChooser chooser;
+    return chooser;
+}
+
 class StandInWindows : public IContactsWindows
 {
 public:
@@ -86,7 +92,11 @@ public:
         const PageMaker maker = standInPageMakers().value(int(page));
         return maker ? maker() : new QWidget;
     }
-    int chooseStaff(QWidget *, const QString &) override { return 0; }
+    int chooseStaff(QWidget *parent, const QString &organId) override
+    {
+        const StaffChooser &chooser = standInStaffChooser();
+        return chooser ? chooser(parent, organId) : 0;
+    }
     int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &) override { return 0; }
     int importOfflineOrgans(QWidget *) override { return 0; }
     int showPayAccounts(QWidget *, int) override { return 0; }
@@ -134,4 +144,9 @@ void IContactsWindows::showOrganDetails(QWidget *parent, int organId)
 {
     if (standInOrganDetailsOpener())
         standInOrganDetailsOpener()(parent, organId);
+}
+
+void IContactsWindows::setStaffChooser(const StaffChooser &chooser)
+{
+    standInStaffChooser() = chooser;
 }

@@ -70,4 +70,8 @@ public:
     using OrganDetailsOpener = std::function<void(QWidget *parent, int organId)>;
     static void setOrganDetailsOpener(const OrganDetailsOpener &opener);
     static void showOrganDetails(QWidget *parent, int organId);
+    // Runs the staff chooser of organId; the built-in stand-ins reject at
+    // once until a chooser is set.
+    using StaffChooser = std::function<int(QWidget *parent, const QString &organId)>;
+    static void setStaffChooser(const StaffChooser &chooser);
 };

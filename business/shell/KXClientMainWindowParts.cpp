@@ -1,24 +1,36 @@
 #include "business/shell/KXClientMainWindowParts.h"
 
+#include "business/chat/ApplyJoinChatDlg.h"
 #include "business/chat/CChatViewBase.h"
+#include "business/chat/CChooseobjecterPage.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/CMsgChatView.h"
 #include "business/chat/ConversationViews.h"
 #include "business/contacts/CFriendsInfoPage.h"
+#include "business/contacts/CTagPage.h"
+#include "business/contacts/FriendTypePage.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXContactsWindows.h"
 #include "business/messages/Announcement.h"
+#include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/BusiGroupMsgView.h"
 #include "business/messages/DAKMsgView.h"
+#include "business/messages/DealMsgItemWidget.h"
 #include "business/messages/DealMsgView.h"
+#include "business/messages/INoticeWindows.h"
+#include "business/messages/NoticeCardSupport.h"
 #include "business/messages/ServicePhoneWnd.h"
 #include "business/messages/SystemMsgView.h"
 #include "business/messages/ZIBMsgView.h"
+#include "business/organisations/BusiGroupDlg.h"
 #include "business/organisations/CDetailsPage.h"
+#include "business/organisations/CFriendAlliancePage.h"
 #include "business/organisations/COrganizationPage.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -79,8 +91,96 @@ ConversationViews clientViews()
 
 } // namespace
 
+namespace KXClientMainWindowPartsLocal {
+
+void showOrganDetails(QWidget *parent, int organId)
+{
+    CDetailsPage details(parent);
+    details.setOrganId(organId);
+    details.exec();
+}
+
+// The business-group dialog as the notice actions drive it.
+class BusiGroupDialog : public IBusiGroupDialog
+{
+public:
+    BusiGroupDialog(const PushMessage &notice, int mode, bool handled, QWidget *parent)
+        : m_dialog(new BusiGroupDlg(notice, mode, handled, parent))
+    {
+    }
+    ~BusiGroupDialog() override { delete m_dialog; }
+
+    void setAgreementId(int id) override { m_dialog->setAgreementId(id); }
+    void loadAgreement() override { m_dialog->loadAgreement(); }
+    bool showAnnouncement() override { return m_dialog->showAnnouncement(); }
+    int getSelectedRole() const override { return m_dialog->getSelectedRole(); }
+    int exec() override { return m_dialog->exec(); }
+
+private:
+    // Owned here; a parent deleted first takes it along, and the pointer
+    // then reads null.
+    QPointer<BusiGroupDlg> m_dialog;
+};
+
+class NoticeWindows : public INoticeWindows
+{
+public:
+    std::unique_ptr<IBusiGroupDialog> makeBusiGroupDialog(const PushMessage &notice, int mode, bool handled,
+                                                          QWidget *parent) override
+    {
+        return std::make_unique<BusiGroupDialog>(notice, mode, handled, parent);
+    }
+    void showOrganDetails(int organId, QWidget *parent) override
+    {
+        KXClientMainWindowPartsLocal::showOrganDetails(parent, organId);
+    }
+};
+
+} // namespace KXClientMainWindowPartsLocal
+
+void KXClientMainWindowParts::installWindows()
+{
+    namespace local = KXClientMainWindowPartsLocal;
+    KXContactsWindows::installOnce();
+    IContactsWindows::setPageMaker(IContactsWindows::Page::Organisation, [] { return new COrganizationPage(7); });
+    IContactsWindows::setPageMaker(IContactsWindows::Page::ManagedGroups, [] { return new CFriendAlliancePage(0); });
+    IContactsWindows::setPageMaker(IContactsWindows::Page::JoinedGroups, [] { return new CFriendAlliancePage(1); });
+    IContactsWindows::setOrganDetailsOpener(&local::showOrganDetails);
+    IContactsWindows::setStaffChooser([](QWidget *parent, const QString &organId) {
+        CChooseobjecterPage chooser(parent);
+        chooser.setOrganId(organId);
+        return chooser.exec();
+    });
+
+    COrganizationPage::Dialogs dialogs;
+    dialogs.moveGroup = [](QWidget *parent, int currentGroupId) {
+        FriendTypePage chooser(1, currentGroupId, parent);
+        return chooser.exec() == QDialog::Accepted ? chooser.currentGroupId() : 0;
+    };
+    dialogs.editTags = [](QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags) {
+        CTagPage tags(parent);
+        QObject::connect(&tags, &CTagPage::sgJumpToTagManager, &tags, [jumpToTags] {
+            if (jumpToTags)
+                jumpToTags();
+        });
+        tags.setOrgan(groupId, organId);
+        return tags.exec() == QDialog::Accepted;
+    };
+    COrganizationPage::installDialogs(dialogs);
+
+    static local::NoticeWindows noticeWindows;
+    INoticeWindows::install(&noticeWindows);
+    DealMsgItemWidget::setApplyPrompt([](QWidget *parent, bool alreadyApplied) {
+        ApplyJoinChatDlg prompt(parent);
+        prompt.setAlreadyApplied(alreadyApplied);
+        return prompt.exec() == QDialog::Accepted;
+    });
+    BusiGroupMsgItemWidget::setIconFetch(&downloadNoticeIcon);
+}
+
 QWidget *KXClientMainWindowParts::createMessagePage()
 {
+    installWindows();
     ConversationViews::install(clientViews());
     auto *page = new CMsgChatPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page->chatList(),
@@ -90,13 +190,7 @@ QWidget *KXClientMainWindowParts::createMessagePage()
 
 QWidget *KXClientMainWindowParts::createContactsPage()
 {
-    KXContactsWindows::installOnce();
-    IContactsWindows::setPageMaker(IContactsWindows::Page::Organisation, [] { return new COrganizationPage(7); });
-    IContactsWindows::setOrganDetailsOpener([](QWidget *parent, int organId) {
-        CDetailsPage details(parent);
-        details.setOrganId(organId);
-        details.exec();
-    });
+    installWindows();
     auto *page = new CFriendsInfoPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page,
                      &CFriendsInfoPage::on_pushMessage);

@@ -14,4 +14,8 @@ public:
     QWidget *createMessagePage() override;
     QWidget *createContactsPage() override;
     void setRestartArguments(const QStringList &arguments) override;
+
+    // Hands the windows of the organisation, chat and notice areas to the
+    // areas that open them without naming them; both pages do it first.
+    static void installWindows();
 };

@@ -294,6 +294,16 @@ void tst_SessionOperations::pushSessions()
     QCOMPARE(system->getID(), QStringLiteral("pushSession_200"));
     QCOMPARE(int(system->busiType()), int(SessionPush));
     QCOMPARE(getPushSession(200, false), system);
+
+    // A stream the context already holds as a plain session (as restored
+    // from storage) is the one found, and no second one is made.
+    KXSession restored;
+    restored.setID(QStringLiteral("pushSession_500"));
+    KXSession *stored = KXPlatform::instance()->getContextService()->OnAddSession(restored);
+    QVERIFY(stored);
+    QCOMPARE(static_cast<KXSession *>(getPushSession(500, false)), stored);
+    QCOMPARE(static_cast<KXSession *>(getPushSession(500, true)), stored);
+    QCOMPARE(int(getPushSession(500, true)->busiType()), int(SessionPush));
 }
 
 void tst_SessionOperations::pushMessagesAndSystemSession()
