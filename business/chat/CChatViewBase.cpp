@@ -4,7 +4,6 @@
 #include "business/chat/CMsgExpression.h"
 #include "business/chat/CNetBreakTip.h"
 #include "business/chat/CRiskTip.h"
-#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/CScreenshotOption.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatMessageFiles.h"
@@ -12,6 +11,7 @@
 #include "business/chat/ChatRoomWidget.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatTip.h"
+#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/ImageMessage.h"
 #include "business/chat/MsgPhoneWnd.h"
@@ -20,6 +20,7 @@
 #include "business/chat/NoticeMessage.h"
 #include "business/chat/QuickReplyDlg.h"
 #include "business/chat/QuickReplyItemWidget.h"
+#include "business/chat/SelectUsersDlg.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
 #include "business/context/DataContext.h"
@@ -764,8 +765,14 @@ void CChatViewBase::showNotice(const QString &title, const QString &text)
 
 bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
 {
-    Q_UNUSED(targets)
-    return false;
+    SelectUsersDlg dialog(this);
+    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
+    const ChatSession *session = ChatSession::getSession(m_sessionId);
+    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    targets = dialog.selectedTargets();
+    return !targets.isEmpty();
 }
 
 void CChatViewBase::collectMessages(const QStringList &messageIds)

@@ -1,20 +1,21 @@
 #include "business/chat/CTRVGraphicsView.h"
 
+#include "business/api/ApiService.h"
 #include "business/chat/CKXChatViewItemObject.h"
 #include "business/chat/CKXChatViewItemTalk.h"
 #include "business/chat/ChatMessageFiles.h"
-#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatViewItemFactory.h"
 #include "business/chat/ChatViewItemTypes.h"
+#include "business/chat/CollectMsgDlg.h"
 #include "business/chat/FileMessage.h"
-#include "business/chat/TextMessage.h"
-#include "business/api/ApiService.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/MsgReadUserWnd.h"
 #include "business/chat/NoticeMessage.h"
 #include "business/chat/PackMessageDlg.h"
+#include "business/chat/SelectUsersDlg.h"
 #include "business/chat/SessionOperations.h"
+#include "business/chat/TextMessage.h"
 #include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
@@ -554,8 +555,14 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
 
 bool CTRVGraphicsView::chooseForwardTargets(QList<ForwardTarget> &targets)
 {
-    Q_UNUSED(targets)
-    return false;
+    SelectUsersDlg dialog(this);
+    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
+    const ChatSession *session = ChatSession::getSession(m_sessionId);
+    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    targets = dialog.selectedTargets();
+    return !targets.isEmpty();
 }
 
 QString CTRVGraphicsView::chooseSaveAsPath(const QString &proposed, const QString &filter)
