@@ -17,6 +17,7 @@
 #include "business/messages/ZIBMsgView.h"
 #include "business/organisations/CDetailsPage.h"
 #include "business/organisations/COrganizationPage.h"
+#include "business/shell/KXSessionPageWindows.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
@@ -82,6 +83,7 @@ ConversationViews clientViews()
 QWidget *KXClientMainWindowParts::createMessagePage()
 {
     ConversationViews::install(clientViews());
+    KXSessionPageWindows::install();
     auto *page = new CMsgChatPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page->chatList(),
                      &CMsgChatList::on_pushMessage);
