@@ -27,6 +27,7 @@
 #include "business/organisations/CDetailsPage.h"
 #include "business/organisations/CFriendAlliancePage.h"
 #include "business/organisations/COrganizationPage.h"
+#include "business/shell/KXSessionPageWindows.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 
@@ -182,6 +183,7 @@ QWidget *KXClientMainWindowParts::createMessagePage()
 {
     installWindows();
     ConversationViews::install(clientViews());
+    KXSessionPageWindows::install();
     auto *page = new CMsgChatPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page->chatList(),
                      &CMsgChatList::on_pushMessage);
