@@ -93,8 +93,11 @@ void KXAvatar::paintEvent(QPaintEvent *)
     painter.save();
     switch (m_kind) {
     case 0:
-        if (!m_ids.isEmpty() && m_image.load(m_ids.first()))
-            painter.drawImage(0, 0, GetRoundedRectImage(m_image, m_size, m_size, m_radius, m_radius));
+        if (!m_ids.isEmpty()) {
+            const QImage image = rounded(m_ids.first(), m_size, m_size);
+            if (!image.isNull())
+                painter.drawImage(0, 0, image);
+        }
         break;
     case 1:
         paintUsers(painter);
@@ -118,10 +121,12 @@ void KXAvatar::paintUsers(QPainter &painter)
         font.setPointSize(qMax(1, int(height() * 0.4)));
         painter.setFont(font);
         const UserLook look = lookUp(m_ids.first(), PERSON_SMALL_AVATAR);
-        QImage image;
-        if (image.load(look.path) && look.path != PERSON_SMALL_AVATAR) {
-            painter.drawImage(0, 0, GetRoundedRectImage(image, m_size, m_size, m_radius, m_radius));
-            return;
+        if (look.path != PERSON_SMALL_AVATAR) {
+            const QImage image = rounded(look.path, m_size, m_size);
+            if (!image.isNull()) {
+                painter.drawImage(0, 0, image);
+                return;
+            }
         }
         letterTile(painter, rect(), m_radius, look.name);
         return;
@@ -151,6 +156,26 @@ void KXAvatar::paintLogo(QPainter &painter)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.size() == 0)
         path = m_kind == 2 ? ORGANIZATION_BIG_AVATAR : ALLIANCE_BIG_AVATAR;
-    if (m_image.load(path))
-        painter.drawImage(0, 0, GetRoundedRectImage(m_image, m_size, m_size, m_radius, m_radius));
+    const QImage image = rounded(path, m_size, m_size);
+    if (!image.isNull())
+        painter.drawImage(0, 0, image);
+}
+
+QImage KXAvatar::rounded(const QString &path, int width, int height)
+{
+    const QFileInfo info(path);
+    const QDateTime stamp = info.lastModified();
+    const qint64 bytes = info.size();
+    const QSize size(width, height);
+    if (path == m_roundedPath && stamp == m_roundedStamp && bytes == m_roundedBytes && size == m_roundedSize
+        && m_radius == m_roundedRadius)
+        return m_rounded;
+    QImage image;
+    m_rounded = image.load(path) ? GetRoundedRectImage(image, width, height, m_radius, m_radius) : QImage();
+    m_roundedPath = path;
+    m_roundedStamp = stamp;
+    m_roundedBytes = bytes;
+    m_roundedSize = size;
+    m_roundedRadius = m_radius;
+    return m_rounded;
 }

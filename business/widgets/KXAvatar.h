@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QStringList>
@@ -41,10 +42,20 @@ protected:
 private:
     void paintUsers(QPainter &painter);
     void paintLogo(QPainter &painter);
+    // The picture at path, rounded to width x height; decoded again only
+    // when the path, the file or the size changed. Null when it does not load.
+    QImage rounded(const QString &path, int width, int height);
 
     int m_size = 40;
     int m_radius = 3;
     QStringList m_ids;
-    QImage m_image;
     int m_kind = 0;
+    // The last rounded picture: rows repaint far more often than their
+    // pictures change, and decoding is most of a repaint.
+    QString m_roundedPath;
+    QDateTime m_roundedStamp;
+    qint64 m_roundedBytes = -1;
+    QSize m_roundedSize;
+    int m_roundedRadius = -1;
+    QImage m_rounded;
 };
