@@ -765,14 +765,7 @@ void CChatViewBase::showNotice(const QString &title, const QString &text)
 
 bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
 {
-    SelectUsersDlg dialog(this);
-    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
-    const ChatSession *session = ChatSession::getSession(m_sessionId);
-    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    targets = dialog.selectedTargets();
-    return !targets.isEmpty();
+    return SelectUsersDlg::chooseForwardTargets(this, m_sessionId, targets);
 }
 
 void CChatViewBase::collectMessages(const QStringList &messageIds)

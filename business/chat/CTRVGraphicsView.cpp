@@ -555,14 +555,7 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
 
 bool CTRVGraphicsView::chooseForwardTargets(QList<ForwardTarget> &targets)
 {
-    SelectUsersDlg dialog(this);
-    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
-    const ChatSession *session = ChatSession::getSession(m_sessionId);
-    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    targets = dialog.selectedTargets();
-    return !targets.isEmpty();
+    return SelectUsersDlg::chooseForwardTargets(this, m_sessionId, targets);
 }
 
 QString CTRVGraphicsView::chooseSaveAsPath(const QString &proposed, const QString &filter)

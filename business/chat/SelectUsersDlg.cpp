@@ -1,6 +1,7 @@
 #include "business/chat/SelectUsersDlg.h"
 
 #include "business/cef3/UserSelectBrowser.h"
+#include "business/chat/ChatSession.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -51,4 +52,16 @@ void SelectUsersDlg::on_pushButtonOk_clicked()
 void SelectUsersDlg::on_pushButtonCancel_clicked()
 {
     close();
+}
+
+bool SelectUsersDlg::chooseForwardTargets(QWidget *parent, const QString &sessionId, QList<ForwardTarget> &targets)
+{
+    SelectUsersDlg dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
+    const ChatSession *session = ChatSession::getSession(sessionId);
+    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    targets = dialog.selectedTargets();
+    return !targets.isEmpty();
 }

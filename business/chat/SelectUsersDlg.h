@@ -27,6 +27,10 @@ public:
     QList<ForwardTarget> selectedTargets() const { return m_selectedTargets; }
     UserSelectBrowser *browser() const { return frameSelUsers; }
 
+    // Asks for the targets of a forward from the conversation sessionId;
+    // false when the user cancelled or chose nobody.
+    static bool chooseForwardTargets(QWidget *parent, const QString &sessionId, QList<ForwardTarget> &targets);
+
 public slots:
     // Takes the page's answer; run whenever the page frame closes.
     void on_pushButtonOk_clicked();
