@@ -127,7 +127,10 @@ void CChatListBase::setupForm()
     m_list = new CKXList(m_frameMain);
     connect(m_list->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
-    connect(m_list->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rowIndex.clear(); });
+    connect(m_list->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_rowIndex.clear();
+        m_rowIds.clear();
+    });
     m_list->setObjectName(QStringLiteral("listWidgetInq"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,26 +147,40 @@ CKXListItem *CChatListBase::findSessionItem(const QString &sessionId) const
         if (known->getSessionID() == sessionId)
             return known;
         m_rowIndex.remove(sessionId);
+        m_rowIds.remove(known);
     }
     for (int row = 0; row < m_list->count(); ++row) {
         auto *item = dynamic_cast<CKXListItem *>(m_list->item(row));
         if (item && item->getSessionID() == sessionId) {
-            m_rowIndex.insert(sessionId, item);
+            indexRow(sessionId, item);
             return item;
         }
     }
     return nullptr;
 }
 
+void CChatListBase::indexRow(const QString &sessionId, CKXListItem *item) const
+{
+    if (m_rowIndex.contains(sessionId))
+        return;
+    // A row indexed before under another id leaves that entry.
+    const auto earlier = m_rowIds.constFind(item);
+    if (earlier != m_rowIds.constEnd() && m_rowIndex.value(earlier.value()) == item)
+        m_rowIndex.remove(earlier.value());
+    m_rowIndex.insert(sessionId, item);
+    m_rowIds.insert(item, sessionId);
+}
+
 void CChatListBase::forgetRows(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
-        auto *item = dynamic_cast<CKXListItem *>(m_list->item(row));
-        if (!item)
+        const QListWidgetItem *item = m_list->item(row);
+        const auto found = m_rowIds.find(item);
+        if (found == m_rowIds.end())
             continue;
-        auto found = m_rowIndex.find(item->getSessionID());
-        if (found != m_rowIndex.end() && found.value() == item)
-            m_rowIndex.erase(found);
+        if (m_rowIndex.value(found.value()) == item)
+            m_rowIndex.remove(found.value());
+        m_rowIds.erase(found);
     }
 }
 
@@ -221,8 +238,7 @@ CKXListItem *CChatListBase::addSessionItem(ChatSession *session)
     m_sessionItems.append(item);
     m_list->addItem(item);
     item->setRecency(m_list->count());
-    if (!m_rowIndex.contains(session->getID()))
-        m_rowIndex.insert(session->getID(), item);
+    indexRow(session->getID(), item);
     return item;
 }
 

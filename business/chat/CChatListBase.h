@@ -85,6 +85,7 @@ protected:
 
 private:
     void setupForm();
+    void indexRow(const QString &sessionId, CKXListItem *item) const;
     void forgetRows(int first, int last);
     void setItemStick(bool stick);
 
@@ -95,4 +96,7 @@ private:
     // Session id to its row, filled by lookups and emptied of rows as they
     // leave the list, so finding a conversation's row does not walk the list.
     mutable QHash<QString, CKXListItem *> m_rowIndex;
+    // The same rows the other way round: a row being deleted is no longer a
+    // CKXListItem when it leaves the list, so it is found by its address.
+    mutable QHash<const QListWidgetItem *, QString> m_rowIds;
 };

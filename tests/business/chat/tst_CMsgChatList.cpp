@@ -107,6 +107,7 @@ private slots:
     void avatarUsers_data();
     void avatarUsers();
     void snapshotProvider();
+    void rowLookupFollowsTheList();
 
 private:
     QTemporaryDir m_dir;
@@ -605,5 +606,32 @@ void tst_CMsgChatList::snapshotProvider()
     QVERIFY(!hasListedSessions());
 }
 
+
+// Rows are found through an index: a row taken out, deleted or given another
+// conversation is never handed out for the old one.
+void tst_CMsgChatList::rowLookupFollowsTheList()
+{
+    for (int n : {1, 2, 3})
+        addSession(organId(n), 1700000000000 + n);
+    CMsgChatList list;
+    CKXListItem *first = list.findSessionItem(organId(1));
+    QVERIFY(first);
+    QCOMPARE(first->getSessionID(), organId(1));
+
+    delete first;
+    QVERIFY(!list.findSessionItem(organId(1)));
+
+    QListWidgetItem *taken = list.list()->takeItem(list.list()->row(list.findSessionItem(organId(2))));
+    QVERIFY(!list.findSessionItem(organId(2)));
+    delete taken;
+
+    CKXListItem *third = list.findSessionItem(organId(3));
+    third->setSessionID(organId(4));
+    QVERIFY(!list.findSessionItem(organId(3)));
+    QCOMPARE(list.findSessionItem(organId(4)), third);
+    delete third;
+    QVERIFY(!list.findSessionItem(organId(4)));
+    QVERIFY(!list.findSessionItem(organId(3)));
+}
 QTEST_MAIN(tst_CMsgChatList)
 #include "tst_CMsgChatList.moc"
