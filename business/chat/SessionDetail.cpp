@@ -78,6 +78,10 @@ void loadPairDetail(const QString &sessionId)
             applyUnion(stored, part);
     });
     refreshChatRoomDetail(sessionId);
+    // The session may have left the context while the room's details loaded.
+    session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
     QList<int> pair = {parts.at(4).toInt(), parts.at(5).toInt()};
     std::sort(pair.begin(), pair.end());
 
