@@ -5,6 +5,8 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kContent = QStringLiteral("business_content");
@@ -23,6 +25,32 @@ bool containsId(const QString &list, const QString &id)
 
 } // namespace
 
+namespace ChatMessageLocal {
+
+// Full parameter names of the content fields the client knows, made once:
+// a history page sets them on every message, and a name joined per message
+// costs an allocation that the message then keeps as its key.
+const QHash<QString, QString> &knownContentKeys()
+{
+    static const QHash<QString, QString> keys = [] {
+        const char *const names[] = {
+            "text", "url", "ext", "size", "name", "subtype", "picWidth", "picHeight",
+            "audioLength", "businessType", "linkNo", "msgKey", "roomId", "linkTitle", "linkDesc",
+            "linkImg", "linkId", "linkOrganId", "linkPrice", "isParts", "proSaleID", "isPay",
+            "businessName", "buId",
+        };
+        QHash<QString, QString> made;
+        for (const char *name : names) {
+            const QString key = QString::fromLatin1(name);
+            made.insert(key, kContent + QLatin1Char('_') + key);
+        }
+        return made;
+    }();
+    return keys;
+}
+
+} // namespace ChatMessageLocal
+
 ChatMessage::ChatMessage(const KXMessage &message)
     : KXMessage(message)
 {
@@ -40,7 +68,11 @@ QVariant ChatMessage::getParam(const QString &key) const
 void ChatMessage::setContentParam(const QString &key, const QVariant &value)
 {
     const QString trimmed = key.trimmed();
-    if (trimmed.startsWith(kContent))
+    const QHash<QString, QString> &known = ChatMessageLocal::knownContentKeys();
+    const auto full = known.constFind(trimmed);
+    if (full != known.cend())
+        setExtendParam(full.value(), value, QString());
+    else if (trimmed.startsWith(kContent))
         setExtendParam(trimmed, value, QString());
     else
         setExtendParam(trimmed, value, kContent);

@@ -13,6 +13,7 @@
 #include "platform/services/KXConfiger.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QThreadPool>
 
@@ -65,12 +66,19 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     // it; a transaction per message costs more than the rest of the merge.
     ISessionHistoryStore *historyStore = ISessionHistoryStore::current();
     QList<KXMessage> unsaved;
+    // A page comes from a handful of senders: each address is cut once, and
+    // the messages of one sender share the text of its id.
+    QHash<QString, QString> senderIds;
     for (const MsgRecord &record : body.msgList) {
         KXMessage message;
         message.setSessionId(sessionId);
         message.setSendStatus(KXMessage::Sent);
-        QString sender = record.sengderJid;
-        message.setSenderId(sender.remove(domain));
+        auto sender = senderIds.constFind(record.sengderJid);
+        if (sender == senderIds.cend()) {
+            QString id = record.sengderJid;
+            sender = senderIds.insert(record.sengderJid, id.remove(domain));
+        }
+        message.setSenderId(sender.value());
         message.setTime(quint64(record.timePeg));
         message.setRoommates(record.roommates);
         message.setReadmates(record.readmates);

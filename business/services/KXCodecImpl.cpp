@@ -64,6 +64,13 @@ QJsonObject parseObject(const QString &text, bool unescapeFallback)
     return document.object();
 }
 
+// The text of a value as its variant form would give it, without making the
+// variant for the common case of a JSON string.
+QString jsonText(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
 } // namespace
 
 KXCodecImpl::KXCodecImpl()
@@ -147,7 +154,7 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
             qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
         return;
     }
-    const QString name = object.value(QStringLiteral("type")).toVariant().toString().trimmed();
+    const QString name = jsonText(object.value(QStringLiteral("type"))).trimmed();
     bool known = false;
     const int type = typeNumber(name, &known);
     if (!known) {
@@ -156,7 +163,7 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
     }
     ChatMessage *chat = static_cast<ChatMessage *>(message);
     chat->setType(unsigned(type));
-    chat->setID(object.value(QStringLiteral("sendMsgKey")).toVariant().toString().trimmed());
+    chat->setID(jsonText(object.value(QStringLiteral("sendMsgKey"))).trimmed());
     // Values are read as their variant forms, as a map of the whole object
     // would give them, without building that map for every message.
     const QJsonObject content = object.value(QStringLiteral("content")).toObject();
@@ -170,11 +177,11 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
     chat->setBody(text);
     const auto roommates = object.constFind(QStringLiteral("roommates"));
     if (roommates != object.constEnd())
-        chat->setRoommates(roommates.value().toVariant().toString());
+        chat->setRoommates(jsonText(roommates.value()));
     const QJsonObject card = object.value(QStringLiteral("user")).toObject();
     if (!card.isEmpty()) {
         for (const CardKey &key : cardKeys())
-            chat->setExtendParam(key.stored, card.value(key.name).toVariant().toString(), QString());
+            chat->setExtendParam(key.stored, jsonText(card.value(key.name)), QString());
     }
 }
 

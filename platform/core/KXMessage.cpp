@@ -4,7 +4,6 @@
 
 namespace {
 
-const QString kBusiness = QStringLiteral("business");
 const QString kTypeKey = QStringLiteral("msg_type");
 const QString kSubtypeKey = QStringLiteral("subtype");
 const QString kSessionIdKey = QStringLiteral("session_id");
@@ -13,12 +12,20 @@ const QString kTimeKey = QStringLiteral("msg_time");
 const QString kBodyKey = QStringLiteral("msg_body");
 const QString kSendStatusKey = QStringLiteral("msg_send_status");
 const QString kIsShowKey = QStringLiteral("isShow");
+// Full names of the "business" parameters, made once: every message of a
+// history page sets them.
+const QString kIsDelayKey = QStringLiteral("business_isDelay");
+const QString kRoommatesKey = QStringLiteral("business_roommates");
+const QString kReadmatesKey = QStringLiteral("business_readmates");
+// A chat message decoded from a server body carries about this many.
+constexpr int kTypicalParamCount = 20;
 
 } // namespace
 
 KXMessage::KXMessage()
     : ValueObject(3)
 {
+    reserveParams(kTypicalParamCount);
     setIsShow(true);
     setTime(KXUtils::getCurrentTimestamp());
 }
@@ -74,25 +81,9 @@ KXMessage::SendStatus KXMessage::getSendStatus() const
 
 void KXMessage::setIsShow(bool show) { setParam(kIsShowKey, show); }
 bool KXMessage::getIsShow() const { return getParam(kIsShowKey).toBool(); }
-void KXMessage::setDelay(bool delayed) { setExtendParam(QStringLiteral("isDelay"), delayed, kBusiness); }
-bool KXMessage::isDelay() const { return getExtendParam(QStringLiteral("isDelay"), kBusiness).toBool(); }
-
-void KXMessage::setRoommates(const QString &ids)
-{
-    setExtendParam(QStringLiteral("roommates"), ids, kBusiness);
-}
-
-QString KXMessage::roommates() const
-{
-    return getExtendParam(QStringLiteral("roommates"), kBusiness).toString();
-}
-
-void KXMessage::setReadmates(const QString &ids)
-{
-    setExtendParam(QStringLiteral("readmates"), ids, kBusiness);
-}
-
-QString KXMessage::readmates() const
-{
-    return getExtendParam(QStringLiteral("readmates"), kBusiness).toString();
-}
+void KXMessage::setDelay(bool delayed) { setParam(kIsDelayKey, delayed); }
+bool KXMessage::isDelay() const { return getParam(kIsDelayKey).toBool(); }
+void KXMessage::setRoommates(const QString &ids) { setParam(kRoommatesKey, ids); }
+QString KXMessage::roommates() const { return getParam(kRoommatesKey).toString(); }
+void KXMessage::setReadmates(const QString &ids) { setParam(kReadmatesKey, ids); }
+QString KXMessage::readmates() const { return getParam(kReadmatesKey).toString(); }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,6 +17,15 @@ const QString kStateKey = QStringLiteral("session_state");
 const QString kOwnerKey = QStringLiteral("owner");
 const QString kLastTimeKey = QStringLiteral("last_time");
 const QString kLocalMsgLoadKey = QStringLiteral("isLocalMsgLoad");
+
+// The default category, which plain qDebug() writes to, in the form the
+// category macros take: they build the line only when its debug level is on,
+// while qDebug() formats it first and drops it afterwards. Messages are
+// filed by the thousand, two lines each.
+const QLoggingCategory &sessionLog()
+{
+    return *QLoggingCategory::defaultCategory();
+}
 
 QString businessKey(const QString &key)
 {
@@ -152,7 +162,7 @@ void KXSession::addUser(QString id)
     if (id.isEmpty() || isPlaceholderId(id) || m_members.contains(id))
         return;
     m_members.append(id);
-    qDebug().noquote().nospace() << getID() << " add user " << id;
+    qCDebug(sessionLog).noquote().nospace() << getID() << " add user " << id;
 }
 
 void KXSession::addAdmin(QString id)
@@ -181,17 +191,17 @@ void KXSession::clearUsers()
 
 void KXSession::addMessage(const KXMessage &message)
 {
-    qDebug().noquote().nospace() << "in KXSession::addMessage " << message.getID();
+    qCDebug(sessionLog).noquote().nospace() << "in KXSession::addMessage " << message.getID();
     insertMessage(message);
-    qDebug().noquote().nospace() << "out KXSession::addMessage " << message.getID();
+    qCDebug(sessionLog).noquote().nospace() << "out KXSession::addMessage " << message.getID();
 }
 
 void KXSession::batchMessage(QMap<QString, KXMessage> messages)
 {
-    qDebug().noquote().nospace() << "in KXSession::batchMessage " << messages.size();
+    qCDebug(sessionLog).noquote().nospace() << "in KXSession::batchMessage " << messages.size();
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
         insertMessage(it.value());
-    qDebug().noquote().nospace() << "out KXSession::batchMessage " << messages.size();
+    qCDebug(sessionLog).noquote().nospace() << "out KXSession::batchMessage " << messages.size();
 }
 
 void KXSession::insertMessage(const KXMessage &message)
@@ -214,8 +224,8 @@ KXMessage *KXSession::getMessage(const QString &id) const
 
 QList<KXMessage *> KXSession::getMsgList()
 {
-    qDebug().noquote().nospace() << "in KXSession::getMsgList ";
-    qDebug().noquote().nospace() << "out KXSession::getMsgList ";
+    qCDebug(sessionLog).noquote().nospace() << "in KXSession::getMsgList ";
+    qCDebug(sessionLog).noquote().nospace() << "out KXSession::getMsgList ";
     return m_messages.values();
 }
 

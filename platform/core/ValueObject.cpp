@@ -212,10 +212,17 @@ void ValueObject::setParam(const QString &key, const QVariant &value)
 {
     if (key.isEmpty())
         return;
-    const auto it = m_params->constFind(key);
-    if (it != m_params->cend() && it.value() == value)
-        return;
-    m_params->insert(key, value);
+    // One look-up for both cases: a new key is made in place, an existing
+    // one keeps its value when that compares equal.
+    const int before = m_params->size();
+    QVariant &stored = (*m_params)[key];
+    if (m_params->size() != before || !(stored == value))
+        stored = value;
+}
+
+void ValueObject::reserveParams(int count)
+{
+    m_params->reserve(count);
 }
 
 QVariant ValueObject::getParam(const QString &key) const

@@ -65,6 +65,7 @@ protected:
     void setParam(const QString &key, const QVariant &value);
     QVariant getParam(const QString &key) const;
     QList<QString> getKeys() const;
+    void reserveParams(int count); // room for count parameters, filled without regrowing
 
     void removeParam(const QString &key);
     void clearParams(); // seen by every object sharing the map
