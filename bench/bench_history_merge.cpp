@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,6 +65,9 @@ std::vector<PlainMessage> plain(const MsgRecordsBody &body)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The debug level is off, as in a release set-up; QT_LOGGING_RULES in the
+    // environment still switches it on for a run with the trace lines.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     KXTestEnv::useAppDir(dir.path());
     KXConfiger::instance()->setImServer(QStringLiteral("kx.bench"), QStringLiteral("127.0.0.1"), 5222);

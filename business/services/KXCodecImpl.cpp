@@ -28,8 +28,8 @@ constexpr int kCardKeyCount = int(sizeof(kCardKeys) / sizeof(kCardKeys[0]));
 
 struct CardKey
 {
-    QString name;   // in the body's "user"
-    QString stored; // the parameter's full name in the group "business"
+    QLatin1String name; // in the body's "user"
+    QString stored;     // the parameter's full name in the group "business"
 };
 
 // Made once: every decoded message sets all of them, and building the full
@@ -39,7 +39,7 @@ const std::array<CardKey, kCardKeyCount> &cardKeys()
     static const std::array<CardKey, kCardKeyCount> keys = [] {
         std::array<CardKey, kCardKeyCount> made;
         for (int i = 0; i < kCardKeyCount; ++i) {
-            made[size_t(i)].name = QString::fromLatin1(kCardKeys[i]);
+            made[size_t(i)].name = QLatin1String(kCardKeys[i]);
             made[size_t(i)].stored = kCodecBusiness + QLatin1Char('_') + made[size_t(i)].name;
         }
         return made;
@@ -154,7 +154,7 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
             qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
         return;
     }
-    const QString name = jsonText(object.value(QStringLiteral("type"))).trimmed();
+    const QString name = jsonText(object.value(QLatin1String("type"))).trimmed();
     bool known = false;
     const int type = typeNumber(name, &known);
     if (!known) {
@@ -163,10 +163,10 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
     }
     ChatMessage *chat = static_cast<ChatMessage *>(message);
     chat->setType(unsigned(type));
-    chat->setID(jsonText(object.value(QStringLiteral("sendMsgKey"))).trimmed());
+    chat->setID(jsonText(object.value(QLatin1String("sendMsgKey"))).trimmed());
     // Values are read as their variant forms, as a map of the whole object
     // would give them, without building that map for every message.
-    const QJsonObject content = object.value(QStringLiteral("content")).toObject();
+    const QJsonObject content = object.value(QLatin1String("content")).toObject();
     QString text;
     for (auto it = content.constBegin(); it != content.constEnd(); ++it) {
         const QVariant value = it.value().toVariant();
@@ -175,10 +175,10 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
         chat->setContentParam(it.key(), value);
     }
     chat->setBody(text);
-    const auto roommates = object.constFind(QStringLiteral("roommates"));
+    const auto roommates = object.constFind(QLatin1String("roommates"));
     if (roommates != object.constEnd())
         chat->setRoommates(jsonText(roommates.value()));
-    const QJsonObject card = object.value(QStringLiteral("user")).toObject();
+    const QJsonObject card = object.value(QLatin1String("user")).toObject();
     if (!card.isEmpty()) {
         for (const CardKey &key : cardKeys())
             chat->setExtendParam(key.stored, jsonText(card.value(key.name)), QString());

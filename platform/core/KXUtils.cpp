@@ -76,7 +76,10 @@ int KXUtils::getRandomInterger(int low, int high)
 
 quint64 KXUtils::getCurrentTimestamp()
 {
-    return getTimestamp(QDateTime::currentDateTimeUtc());
+    // What getTimestamp() gives for the current time, without building the
+    // date and time: every new message is stamped with it.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return now < 0 ? 0 : quint64(now);
 }
 
 quint64 KXUtils::getTimestamp(QDateTime time)
