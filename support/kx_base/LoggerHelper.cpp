@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMutex>
 
 #include <algorithm>
@@ -52,6 +53,27 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext &context, const QSt
         LOG4CXX_FATAL(logger, text);
         break;
     }
+}
+
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+// A category's debug and info levels follow its logger: what log4cxx would
+// drop anyway is not formatted first (the category macros test the level
+// before they build a line). The rules Qt already applies (QT_LOGGING_RULES,
+// qt.* off) come first and are only narrowed here.
+void followLoggerLevels(QLoggingCategory *category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    const bool debugOn = category->isDebugEnabled();
+    const bool infoOn = category->isInfoEnabled();
+    if (!debugOn && !infoOn)
+        return;
+    const log4cxx::LoggerPtr logger = loggerFor(category->categoryName());
+    if (debugOn && !logger->isDebugEnabled())
+        category->setEnabled(QtDebugMsg, false);
+    if (infoOn && !logger->isInfoEnabled())
+        category->setEnabled(QtInfoMsg, false);
 }
 
 // Every appender of the root logger and of every named logger, each once.
@@ -124,6 +146,10 @@ bool LoggerHelper::initialize(const QString &configPath)
     }
     defaultToUtf8();
     qInstallMessageHandler(&routeQtMessage);
+    // Installing (again) makes every category read the new logger levels.
+    const QLoggingCategory::CategoryFilter previous = QLoggingCategory::installFilter(&followLoggerLevels);
+    if (previous != &followLoggerLevels)
+        g_previousFilter = previous;
     return configured;
 }
 

@@ -32,6 +32,7 @@ private slots:
 
     void routesCategoriesToLoggers();
     void chineseTextSurvivesAsciiLocale();
+    void categoryLevelsFollowLoggers();
     void setLogFileSuffix_data();
     void setLogFileSuffix();
     void suffixReplacesThePreviousOne();
@@ -97,6 +98,45 @@ void tst_LoggerHelper::routesCategoriesToLoggers()
     QVERIFY2(log.contains(QStringLiteral("api INFO 接口调用 完成\n")), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("sqlite WARN 数据库 警告\n")), qPrintable(log));
     QVERIFY(!log.contains(QLatin1String("below the logger's level")));
+}
+
+void tst_LoggerHelper::categoryLevelsFollowLoggers()
+{
+    QVERIFY(configure(QStringLiteral("log4j.logger.sqlite=WARN\n")));
+    QVERIFY(QLoggingCategory::defaultCategory()->isDebugEnabled());
+    QVERIFY(lcTestApi().isDebugEnabled());
+    QVERIFY(!lcTestSqlite().isDebugEnabled());
+    QVERIFY(!lcTestSqlite().isInfoEnabled());
+    QVERIFY(lcTestSqlite().isWarningEnabled());
+
+    // A second set-up with a quieter root: the levels follow it, and a
+    // category whose own logger still wants debug keeps it.
+    const QString path = m_dir->path() + QStringLiteral("/quiet.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("log4j.rootLogger=INFO, file\n"
+                              "log4j.appender.file=org.apache.log4j.FileAppender\n"
+                              "log4j.appender.file.File=%1/kx.log\n"
+                              "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
+                              "log4j.appender.file.layout.ConversionPattern=%c %p %m%n\n"
+                              "log4j.logger.sqlite=DEBUG\n")
+                       .arg(logDir())
+                       .toUtf8());
+    file.close();
+    QVERIFY(LoggerHelper::initialize(path));
+    QVERIFY(!QLoggingCategory::defaultCategory()->isDebugEnabled());
+    QVERIFY(QLoggingCategory::defaultCategory()->isInfoEnabled());
+    QVERIFY(!lcTestApi().isDebugEnabled());
+    QVERIFY(lcTestSqlite().isDebugEnabled());
+    qDebug() << "root debug dropped";
+    qCDebug(lcTestSqlite) << "sqlite debug kept";
+    const QString log = readFile(logDir() + QStringLiteral("/kx.log"));
+    QVERIFY2(log.contains(QStringLiteral("sqlite DEBUG sqlite debug kept")), qPrintable(log));
+    QVERIFY(!log.contains(QLatin1String("root debug dropped")));
+
+    // Back to a debug root for the other tests.
+    QVERIFY(configure());
+    QVERIFY(QLoggingCategory::defaultCategory()->isDebugEnabled());
 }
 
 void tst_LoggerHelper::chineseTextSurvivesAsciiLocale()
