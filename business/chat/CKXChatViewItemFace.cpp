@@ -19,6 +19,7 @@ constexpr unsigned kKXChatViewItemFaceTextType = 2;
 CKXChatViewItemFace::CKXChatViewItemFace(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
     : CKXChatViewItemTalk(message, data, parent)
     , m_loaded(false)
+    , m_loadTried(false)
 {
     m_itemType = ChatItem::FaceItem;
     if (!message)
@@ -46,7 +47,10 @@ QString CKXChatViewItemFace::stickerPath(const QString &code)
 
 QSize CKXChatViewItemFace::measureContent(int)
 {
-    if (!m_loaded) {
+    // The path never changes: a picture that cannot be read is not looked
+    // for again at every layout.
+    if (!m_loadTried) {
+        m_loadTried = true;
         const QImage image(m_path);
         if (!image.isNull()) {
             m_picture = image.scaled(kStickerSide, kStickerSide, Qt::KeepAspectRatio, Qt::FastTransformation);

@@ -34,18 +34,24 @@ CKXChatViewItemImg::CKXChatViewItemImg(KXMessage *message, IChatViewTalkItemData
 
 void CKXChatViewItemImg::refreshImage()
 {
+    const QSize before = m_picture.size();
+    if (loadPicture() && m_pChatView && m_picture.size() != before)
+        m_pChatView->updateItems();
+}
+
+bool CKXChatViewItemImg::loadPicture()
+{
     if (!m_message)
-        return;
+        return false;
     auto *image = static_cast<ImageMessage *>(m_message);
     const QString thumb = image->thumb1000LocalPath();
     const QString path = fileExists(thumb) ? thumb : image->localPath();
     const int state = image->fileState();
     m_localPath = image->localPath();
     if (path == m_loadedPath || (path == m_sourcePath && state == m_sourceState))
-        return;
+        return false;
     m_sourcePath = path;
     m_sourceState = state;
-    const QSize before = m_picture.size();
     m_loadedPath = path;
     m_picture = ReadScaleImage(path);
     if (m_picture.isNull()) {
@@ -55,12 +61,14 @@ void CKXChatViewItemImg::refreshImage()
             m_loadedPath = kBrokenPicture;
         m_picture = ReadImage(m_loadedPath);
     }
-    if (m_pChatView && m_picture.size() != before)
-        m_pChatView->updateItems();
+    return true;
 }
 
 QSize CKXChatViewItemImg::measureContent(int)
 {
+    // Measured with the picture it will paint: a size found only at the
+    // first paint would re-stack the whole transcript from inside a paint.
+    loadPicture();
     return m_picture.isNull() ? QSize(kEmptySide, kEmptySide) : m_picture.size();
 }
 
