@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemFace.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/TextMessage.h"
 #include "business/services/KXBusiUtils.h"
@@ -51,11 +52,12 @@ QSize CKXChatViewItemFace::measureContent(int)
     // for again at every layout.
     if (!m_loadTried) {
         m_loadTried = true;
-        const QImage image(m_path);
-        if (!image.isNull()) {
-            m_picture = image.scaled(kStickerSide, kStickerSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-            m_loaded = true;
-        }
+        m_picture = ChatPictureCache::picture(QStringLiteral("sticker"), m_path, [](const QString &path) {
+            const QImage image(path);
+            return image.isNull() ? image
+                                  : image.scaled(kStickerSide, kStickerSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+        });
+        m_loaded = !m_picture.isNull();
     }
     if (m_loaded)
         return QSize(kStickerSide, kStickerSide);

@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemImg.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/ImageMessage.h"
 #include "ui/CKXChatView.h"
@@ -53,13 +54,13 @@ bool CKXChatViewItemImg::loadPicture()
     m_sourcePath = path;
     m_sourceState = state;
     m_loadedPath = path;
-    m_picture = ReadScaleImage(path);
+    m_picture = ChatPictureCache::picture(QStringLiteral("fitted"), path, ReadScaleImage);
     if (m_picture.isNull()) {
         if (state == 1)
             m_loadedPath = kDownloadingPicture;
         else if (state == 0 || state == 2)
             m_loadedPath = kBrokenPicture;
-        m_picture = ReadImage(m_loadedPath);
+        m_picture = ChatPictureCache::picture(QStringLiteral("read"), m_loadedPath, ReadImage);
     }
     return true;
 }

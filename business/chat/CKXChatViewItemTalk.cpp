@@ -1,6 +1,7 @@
 #include "business/chat/CKXChatViewItemTalk.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/IChatViewTalkItemData.h"
 #include "business/constants/KXBusiStatics.h"
@@ -323,15 +324,25 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
     IChatViewModelAccess *access = m_pChatView ? m_pChatView->getModelAccess() : nullptr;
     const bool active = access ? access->isAvatarActive(this) : true;
     const QString path = access ? access->getAvatar(this) : QString();
-    QImage picture = path.isEmpty() || path == PERSON_SMALL_AVATAR ? QImage() : ReadImage(path);
-    if (!picture.isNull()) {
-        picture = picture.scaled(m_avatarRect.size().toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!active)
-            picture = grayImage(picture);
-        QPixmap shaped = QPixmap::fromImage(picture);
-        if (!avatarMask().isNull())
-            GetRundedRectImage(QPixmap::fromImage(picture), shaped, QPixmap::fromImage(avatarMask()));
-        painter->drawPixmap(m_avatarRect.topLeft(), shaped);
+    const QSize side = m_avatarRect.size().toSize();
+    const QString kind = QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
+    const QImage shaped = path.isEmpty() || path == PERSON_SMALL_AVATAR
+                              ? QImage()
+                              : ChatPictureCache::picture(kind, path, [side, active](const QString &file) {
+                                    QImage picture = ReadImage(file);
+                                    if (picture.isNull())
+                                        return picture;
+                                    picture = picture.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                                    if (!active)
+                                        picture = grayImage(picture);
+                                    QPixmap rounded = QPixmap::fromImage(picture);
+                                    if (!avatarMask().isNull())
+                                        GetRundedRectImage(QPixmap::fromImage(picture), rounded,
+                                                           QPixmap::fromImage(avatarMask()));
+                                    return rounded.toImage();
+                                });
+    if (!shaped.isNull()) {
+        painter->drawImage(m_avatarRect.topLeft(), shaped);
     } else {
         painter->save();
         painter->setPen(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
@@ -427,7 +438,7 @@ void CKXChatViewItemTalk::paintBubble(QPainter *painter, const QStyleOptionGraph
 
 void CKXChatViewItemTalk::drawStatusIcon(QPainter *painter, const QString &path)
 {
-    const QImage icon(path);
+    const QImage icon = ChatPictureCache::plain(path);
     if (icon.isNull())
         return;
     const double top = m_statusRect.top() + (m_statusRect.height() - icon.height()) / 2;

@@ -67,6 +67,7 @@ private slots:
     void titleText();
     void avatar_data();
     void avatar();
+    void avatarFollowsItsFile();
     void sendStatusAreas_data();
     void sendStatusAreas();
     void sendTimeout();
@@ -287,6 +288,28 @@ void tst_CKXChatViewItemTalk::sendStatusAreas()
     sendMouse(row.item, QEvent::GraphicsSceneMousePress, QPointF(mark.left() + 9, mark.center().y()));
     QCOMPARE(notifiedIds(t.view), notified);
     QCOMPARE(row.item->isSendingActive(), animating);
+}
+
+void tst_CKXChatViewItemTalk::avatarFollowsItsFile()
+{
+    // Bubbles share their avatar pictures; a file written again at the same
+    // path is still what the next paint shows.
+    KXItemTestView t;
+    t.access->avatar = m_dir.filePath(QStringLiteral("changing.png"));
+    QImage picture(50, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(t.access->avatar));
+    Row row = addBubble(t, false);
+    const QPoint probe = row.item->avatarRect().topLeft().toPoint() + QPoint(18, 6);
+    QCOMPARE(QColor(t.paint().pixel(probe)), QColor(Qt::red));
+
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(t.access->avatar));
+    QFile file(t.access->avatar);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(QColor(t.paint().pixel(probe)), QColor(Qt::blue));
 }
 
 void tst_CKXChatViewItemTalk::sendTimeout()
