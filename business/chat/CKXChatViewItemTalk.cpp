@@ -68,6 +68,7 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     , m_message(message)
     , m_leftLayout(true)
     , m_sendingTimer(new QTimer)
+    , m_sendingWanted(true)
     , m_failureTimer(new QTimer)
     , m_sendingFrame(0)
 {
@@ -81,7 +82,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
 
     m_sendingTimer->setInterval(kSendingIntervalMs);
     connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
-    m_sendingTimer->start();
     m_failureTimer->setInterval(kFailureTimeoutMs);
     connect(m_failureTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendedfailed);
     if (!isFileMessage(m_message))
@@ -102,7 +102,13 @@ bool CKXChatViewItemTalk::isMine() const
 
 bool CKXChatViewItemTalk::isSendingActive() const
 {
-    return m_sendingTimer->isActive();
+    return m_sendingWanted;
+}
+
+void CKXChatViewItemTalk::stopSending()
+{
+    m_sendingWanted = false;
+    m_sendingTimer->stop();
 }
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
@@ -140,7 +146,7 @@ void CKXChatViewItemTalk::on_sendingMsg()
     // A sent message draws no animation: its ticking would only cost. A long
     // transcript holds thousands of bubbles, each with this timer.
     if (sendStatus() == KXMessage::Sent) {
-        m_sendingTimer->stop();
+        stopSending();
         return;
     }
     m_sendingFrame = (m_sendingFrame + 1) % kSendingFrames;
@@ -152,7 +158,7 @@ void CKXChatViewItemTalk::on_sendedfailed()
     if (m_pChatView)
         m_pChatView->doItemNotify(ChatItem::SendTimeoutEvent, this);
     m_sendingFrame = 0;
-    m_sendingTimer->stop();
+    stopSending();
     m_failureTimer->stop();
     update();
 }
@@ -160,6 +166,7 @@ void CKXChatViewItemTalk::on_sendedfailed()
 void CKXChatViewItemTalk::restartSending()
 {
     m_sendingFrame = 0;
+    m_sendingWanted = true;
     m_sendingTimer->start();
     if (!isFileMessage(m_message))
         m_failureTimer->start();
@@ -282,6 +289,8 @@ QString CKXChatViewItemTalk::getTime()
 
 void CKXChatViewItemTalk::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    if (m_sendingWanted && !m_sendingTimer->isActive())
+        m_sendingTimer->start();
     const int mode = viewMode();
     if (m_bCanSelected)
         paintSelection(painter, option, widget);
@@ -460,7 +469,7 @@ void CKXChatViewItemTalk::paintSendStatus(QPainter *painter, const QStyleOptionG
     }
     case KXMessage::Sent:
         if (isMine()) {
-            m_sendingTimer->stop();
+            stopSending();
             cancelEvent(ChatItem::ResendEvent);
         }
         if (m_pChatView && m_pChatView->getCanCollect())
