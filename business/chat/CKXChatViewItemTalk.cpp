@@ -10,11 +10,17 @@
 #include "ui/IChatViewModelAccess.h"
 #include "ui/KXUiUtils.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
+
+#include <deque>
 
 namespace {
 
@@ -61,6 +67,83 @@ QString lastCharacter(const QString &text)
 
 } // namespace
 
+namespace CKXChatViewItemTalkLocal {
+
+// The send time-outs of every bubble on one timer. Thousands of running 10 s
+// timers, one a bubble, would make starting any other timer of the window
+// thread (each is filed in order among them) cost as much as their number.
+// Every time-out is as long, so they fall due in the order they started.
+class SendTimeouts
+{
+public:
+    static SendTimeouts &instance()
+    {
+        static SendTimeouts timeouts;
+        return timeouts;
+    }
+
+    void start(CKXChatViewItemTalk *item)
+    {
+        const quint64 serial = ++m_serial;
+        m_active.insert(item, serial);
+        m_due.push_back({m_clock.elapsed() + kFailureTimeoutMs, item, serial});
+        arm();
+    }
+    void stop(CKXChatViewItemTalk *item) { m_active.remove(item); }
+    bool isActive(CKXChatViewItemTalk *item) const { return m_active.contains(item); }
+
+private:
+    struct Due
+    {
+        qint64 at;
+        CKXChatViewItemTalk *item; // a key only: looked up before any use
+        quint64 serial;
+    };
+
+    SendTimeouts() { m_clock.start(); }
+
+    bool current(const Due &due) const { return m_active.value(due.item) == due.serial; }
+
+    void arm()
+    {
+        while (!m_due.empty() && !current(m_due.front()))
+            m_due.pop_front();
+        if (!m_timer) {
+            m_timer = new QTimer(QCoreApplication::instance());
+            m_timer->setSingleShot(true);
+            QObject::connect(m_timer, &QTimer::timeout, [this] { fire(); });
+        }
+        if (m_due.empty())
+            m_timer->stop();
+        else
+            m_timer->start(int(qMax<qint64>(0, m_due.front().at - m_clock.elapsed())));
+    }
+
+    void fire()
+    {
+        const qint64 now = m_clock.elapsed();
+        // A bubble may be removed while another reports: each is looked up
+        // again before it is told.
+        while (!m_due.empty() && m_due.front().at <= now) {
+            const Due due = m_due.front();
+            m_due.pop_front();
+            if (!current(due))
+                continue;
+            m_active.remove(due.item);
+            due.item->on_sendedfailed();
+        }
+        arm();
+    }
+
+    QElapsedTimer m_clock;
+    QPointer<QTimer> m_timer;
+    std::deque<Due> m_due;
+    QHash<CKXChatViewItemTalk *, quint64> m_active;
+    quint64 m_serial = 0;
+};
+
+} // namespace CKXChatViewItemTalkLocal
+
 CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
     : QObject(nullptr)
     , CKXChatViewItem(message ? message->getID() : QString(), data, parent)
@@ -69,7 +152,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     , m_leftLayout(true)
     , m_sendingTimer(new QTimer)
     , m_sendingWanted(true)
-    , m_failureTimer(new QTimer)
     , m_sendingFrame(0)
 {
     setAcceptHoverEvents(true);
@@ -82,17 +164,15 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
 
     m_sendingTimer->setInterval(kSendingIntervalMs);
     connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
-    m_failureTimer->setInterval(kFailureTimeoutMs);
-    connect(m_failureTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendedfailed);
     if (!isFileMessage(m_message))
-        m_failureTimer->start();
+        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
 }
 
 CKXChatViewItemTalk::~CKXChatViewItemTalk()
 {
     m_talkData = nullptr;
     delete m_sendingTimer;
-    delete m_failureTimer;
+    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
 }
 
 bool CKXChatViewItemTalk::isMine() const
@@ -113,7 +193,7 @@ void CKXChatViewItemTalk::stopSending()
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
 {
-    return m_failureTimer->isActive();
+    return CKXChatViewItemTalkLocal::SendTimeouts::instance().isActive(const_cast<CKXChatViewItemTalk *>(this));
 }
 
 int CKXChatViewItemTalk::viewMode() const
@@ -159,7 +239,7 @@ void CKXChatViewItemTalk::on_sendedfailed()
         m_pChatView->doItemNotify(ChatItem::SendTimeoutEvent, this);
     m_sendingFrame = 0;
     stopSending();
-    m_failureTimer->stop();
+    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
     update();
 }
 
@@ -169,7 +249,7 @@ void CKXChatViewItemTalk::restartSending()
     m_sendingWanted = true;
     m_sendingTimer->start();
     if (!isFileMessage(m_message))
-        m_failureTimer->start();
+        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
     update();
 }
 

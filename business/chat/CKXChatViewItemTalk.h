@@ -94,7 +94,6 @@ protected:
     bool m_leftLayout;
     QTimer *m_sendingTimer;
     bool m_sendingWanted; // the animation runs; its timer starts at a paint
-    QTimer *m_failureTimer;
     int m_sendingFrame;
 
 private:

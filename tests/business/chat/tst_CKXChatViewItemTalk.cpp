@@ -71,6 +71,7 @@ private slots:
     void sendStatusAreas_data();
     void sendStatusAreas();
     void sendTimeout();
+    void sendTimeoutFires();
     void readState_data();
     void readState();
     void collectLinkOnlyWhenOffered();
@@ -332,6 +333,21 @@ void tst_CKXChatViewItemTalk::sendTimeout()
     fileItem.restartSending();
     QVERIFY(!fileItem.isFailureTimerActive());
     QVERIFY(fileItem.isSendingActive());
+}
+
+void tst_CKXChatViewItemTalk::sendTimeoutFires()
+{
+    // The time-outs of all bubbles share one clock: each bubble still
+    // reports once, in its own 10 s, and a removed bubble never does.
+    KXItemTestView t;
+    Row first = addBubble(t, true);
+    Row removed = addBubble(t, true);
+    Row restarted = addBubble(t, true);
+    t.view.removeItem(removed.item);
+    restarted.item->restartSending();
+    QTRY_COMPARE_WITH_TIMEOUT(notifiedIds(t.view), (QList<int>{11, 11}), 15000);
+    QVERIFY(!first.item->isFailureTimerActive());
+    QVERIFY(!restarted.item->isFailureTimerActive());
 }
 
 void tst_CKXChatViewItemTalk::readState_data()
