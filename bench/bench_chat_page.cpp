@@ -93,12 +93,19 @@ struct Times
     int pages = 0;
 };
 
+// The view scrolls itself to the bottom a little after it is resized; that
+// must have happened before the pages are counted, or it cuts a run short.
+constexpr int kSettleMs = 300;
+
 // Scrolls from the top to the bottom a page at a time, painting each page.
 void scrollThrough(CKXChatView &view, Times &times)
 {
     QScrollBar *bar = view.verticalScrollBar();
     view.updateItems();
-    QCoreApplication::processEvents();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < kSettleMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMs);
     QElapsedTimer timer;
     timer.start();
     bar->setValue(bar->minimum());

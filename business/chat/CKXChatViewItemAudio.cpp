@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemAudio.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/FileMessage.h"
 #include "ui/CKXChatView.h"
@@ -124,7 +125,7 @@ void CKXChatViewItemAudio::paintContent(QPainter *painter, const QStyleOptionGra
                 startPlayAnimation();
             m_lastAudioState = state;
         }
-        const QImage icon(QStringLiteral("%1%2.png").arg(iconName).arg(m_frame));
+        const QImage icon = ChatPictureCache::plain(QStringLiteral("%1%2.png").arg(iconName).arg(m_frame));
         if (!icon.isNull())
             painter->drawImage(QPointF(iconX, inner.top() + (kAudioLineHeight - icon.height()) / 2.0), icon);
     }

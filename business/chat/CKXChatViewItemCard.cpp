@@ -1,6 +1,7 @@
 #include "business/chat/CKXChatViewItemCard.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/constants/KXBusiStatics.h"
 #include "platform/core/IContextService.h"
@@ -62,11 +63,14 @@ void CKXChatViewItemCard::paintContent(QPainter *painter, const QStyleOptionGrap
     const double w = m_contentRect.width();
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter->save();
-    QImage avatar = m_avatarPath.isEmpty() ? QImage() : ReadImage(m_avatarPath);
-    if (avatar.isNull())
-        avatar = QImage(PERSON_SMALL_AVATAR);
+    const QImage avatar = ChatPictureCache::picture(QStringLiteral("card avatar"), m_avatarPath, [](const QString &file) {
+        QImage picture = file.isEmpty() ? QImage() : ReadImage(file);
+        if (picture.isNull())
+            picture = QImage(PERSON_SMALL_AVATAR);
+        return GetRoundedRectImage(picture, kAvatarSide, kAvatarSide, 3, 3);
+    });
     if (!avatar.isNull())
-        painter->drawImage(QPointF(x + 6, y + 6), GetRoundedRectImage(avatar, kAvatarSide, kAvatarSide, 3, 3));
+        painter->drawImage(QPointF(x + 6, y + 6), avatar);
     // The label keeps the painter's font and pen as they were on entry.
     painter->drawText(QRectF(x + 6, y + 40, w - 12, 28), flags, QStringLiteral("个人名片"));
     painter->setPen(m_pChatView->getCardTextColor());

@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemFace.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/TextMessage.h"
 #include "business/services/KXBusiUtils.h"
@@ -19,6 +20,7 @@ constexpr unsigned kKXChatViewItemFaceTextType = 2;
 CKXChatViewItemFace::CKXChatViewItemFace(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
     : CKXChatViewItemTalk(message, data, parent)
     , m_loaded(false)
+    , m_loadTried(false)
 {
     m_itemType = ChatItem::FaceItem;
     if (!message)
@@ -46,12 +48,16 @@ QString CKXChatViewItemFace::stickerPath(const QString &code)
 
 QSize CKXChatViewItemFace::measureContent(int)
 {
-    if (!m_loaded) {
-        const QImage image(m_path);
-        if (!image.isNull()) {
-            m_picture = image.scaled(kStickerSide, kStickerSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-            m_loaded = true;
-        }
+    // The path never changes: a picture that cannot be read is not looked
+    // for again at every layout.
+    if (!m_loadTried) {
+        m_loadTried = true;
+        m_picture = ChatPictureCache::picture(QStringLiteral("sticker"), m_path, [](const QString &path) {
+            const QImage image(path);
+            return image.isNull() ? image
+                                  : image.scaled(kStickerSide, kStickerSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+        });
+        m_loaded = !m_picture.isNull();
     }
     if (m_loaded)
         return QSize(kStickerSide, kStickerSide);

@@ -28,4 +28,5 @@ private:
     QString m_path;
     QImage m_picture;
     bool m_loaded;
+    bool m_loadTried;
 };

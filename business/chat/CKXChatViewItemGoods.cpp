@@ -1,6 +1,7 @@
 #include "business/chat/CKXChatViewItemGoods.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatView.h"
@@ -42,10 +43,15 @@ QImage CKXChatViewItemGoods::picture() const
     // keeps it inside the user's file tree (empty when it would leave it).
     const QString key = static_cast<ChatMessage *>(m_message)->linkImg();
     const QString path = key.isEmpty() ? QString() : KXOssInterface::GetInstance()->getLocalPath(key);
-    const QImage image = path.isEmpty() ? QImage() : QImage(path);
-    if (image.isNull())
-        return m_icon;
-    return image.scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage image = path.isEmpty() ? QImage()
+                                        : ChatPictureCache::picture(QStringLiteral("goods"), path, [](const QString &file) {
+                                              const QImage picture(file);
+                                              return picture.isNull() ? picture
+                                                                      : picture.scaled(kPictureSide, kPictureSide,
+                                                                                       Qt::IgnoreAspectRatio,
+                                                                                       Qt::SmoothTransformation);
+                                          });
+    return image.isNull() ? m_icon : image;
 }
 
 void CKXChatViewItemGoods::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

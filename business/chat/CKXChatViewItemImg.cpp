@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemImg.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/ImageMessage.h"
 #include "ui/CKXChatView.h"
@@ -34,33 +35,41 @@ CKXChatViewItemImg::CKXChatViewItemImg(KXMessage *message, IChatViewTalkItemData
 
 void CKXChatViewItemImg::refreshImage()
 {
+    const QSize before = m_picture.size();
+    if (loadPicture() && m_pChatView && m_picture.size() != before)
+        m_pChatView->updateItems();
+}
+
+bool CKXChatViewItemImg::loadPicture()
+{
     if (!m_message)
-        return;
+        return false;
     auto *image = static_cast<ImageMessage *>(m_message);
     const QString thumb = image->thumb1000LocalPath();
     const QString path = fileExists(thumb) ? thumb : image->localPath();
     const int state = image->fileState();
     m_localPath = image->localPath();
     if (path == m_loadedPath || (path == m_sourcePath && state == m_sourceState))
-        return;
+        return false;
     m_sourcePath = path;
     m_sourceState = state;
-    const QSize before = m_picture.size();
     m_loadedPath = path;
-    m_picture = ReadScaleImage(path);
+    m_picture = ChatPictureCache::picture(QStringLiteral("fitted"), path, ReadScaleImage);
     if (m_picture.isNull()) {
         if (state == 1)
             m_loadedPath = kDownloadingPicture;
         else if (state == 0 || state == 2)
             m_loadedPath = kBrokenPicture;
-        m_picture = ReadImage(m_loadedPath);
+        m_picture = ChatPictureCache::picture(QStringLiteral("read"), m_loadedPath, ReadImage);
     }
-    if (m_pChatView && m_picture.size() != before)
-        m_pChatView->updateItems();
+    return true;
 }
 
 QSize CKXChatViewItemImg::measureContent(int)
 {
+    // Measured with the picture it will paint: a size found only at the
+    // first paint would re-stack the whole transcript from inside a paint.
+    loadPicture();
     return m_picture.isNull() ? QSize(kEmptySide, kEmptySide) : m_picture.size();
 }
 

@@ -5,9 +5,10 @@
 #include <QImage>
 
 // A picture message. The picture comes from the local copy (its 1000-pixel
-// preview first) at every paint once that copy changes; until then a
-// placeholder shows: "downloading" while a transfer runs, "broken" when
-// there is none. A new picture size re-stacks the transcript.
+// preview first) when the item is measured and at every paint once that copy
+// changes; until then a placeholder shows: "downloading" while a transfer
+// runs, "broken" when there is none. A picture that changes size at a paint
+// re-stacks the transcript.
 class CKXChatViewItemImg : public CKXChatViewItemTalk
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    bool loadPicture(); // true when it looked at a new file or state
+
     QString m_localPath;
     QString m_loadedPath;
     QImage m_picture;

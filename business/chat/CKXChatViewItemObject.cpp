@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemObject.h"
 
+#include "business/chat/ChatPictureCache.h"
 #include "ui/CKXChatView.h"
 
 #include <QFontMetrics>
@@ -70,12 +71,14 @@ void CKXChatViewItemObject::paintBubble(QPainter *painter, const QStyleOptionGra
 
 QImage CKXChatViewItemObject::loadIcon(const QString &path)
 {
-    QImage icon(path);
-    if (icon.isNull()) {
-        icon = QImage(kIconSide, kIconSide, QImage::Format_ARGB32);
-        icon.fill(Qt::transparent);
-    }
-    return icon;
+    return ChatPictureCache::picture(QStringLiteral("icon"), path, [](const QString &file) {
+        QImage icon(file);
+        if (icon.isNull()) {
+            icon = QImage(kIconSide, kIconSide, QImage::Format_ARGB32);
+            icon.fill(Qt::transparent);
+        }
+        return icon;
+    });
 }
 
 void CKXChatViewItemObject::drawLabel(QPainter *painter, const QString &text, double left, double top,

@@ -2,6 +2,7 @@
 
 #include "business/chat/CKXChatViewItemOrder.h"
 #include "business/chat/ChatMessage.h"
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "ui/CKXChatView.h"
 #include "ui/KXUiUtils.h"
@@ -18,8 +19,12 @@ CKXChatViewItemQuote::CKXChatViewItemQuote(KXMessage *message, IChatViewTalkItem
     : CKXChatViewItemObject(message, data, parent)
 {
     m_itemType = ChatItem::QuoteItem;
-    m_icon = loadIcon(QStringLiteral(":/Resources/msgpage/msgIcon/报价单.png"))
-                 .scaled(kKXChatViewItemQuoteIconSide, kKXChatViewItemQuoteIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_icon = ChatPictureCache::picture(QStringLiteral("quote icon"), QStringLiteral(":/Resources/msgpage/msgIcon/报价单.png"),
+                                       [](const QString &path) {
+                                           return loadIcon(path).scaled(kKXChatViewItemQuoteIconSide,
+                                                                        kKXChatViewItemQuoteIconSide,
+                                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                                       });
     if (!message)
         return;
     auto *chat = static_cast<ChatMessage *>(message);

@@ -1,6 +1,7 @@
 #include "business/chat/CKXChatViewItemTalk.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/IChatViewTalkItemData.h"
 #include "business/constants/KXBusiStatics.h"
@@ -9,11 +10,17 @@
 #include "ui/IChatViewModelAccess.h"
 #include "ui/KXUiUtils.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
+
+#include <deque>
 
 namespace {
 
@@ -60,6 +67,83 @@ QString lastCharacter(const QString &text)
 
 } // namespace
 
+namespace CKXChatViewItemTalkLocal {
+
+// The send time-outs of every bubble on one timer. Thousands of running 10 s
+// timers, one a bubble, would make starting any other timer of the window
+// thread (each is filed in order among them) cost as much as their number.
+// Every time-out is as long, so they fall due in the order they started.
+class SendTimeouts
+{
+public:
+    static SendTimeouts &instance()
+    {
+        static SendTimeouts timeouts;
+        return timeouts;
+    }
+
+    void start(CKXChatViewItemTalk *item)
+    {
+        const quint64 serial = ++m_serial;
+        m_active.insert(item, serial);
+        m_due.push_back({m_clock.elapsed() + kFailureTimeoutMs, item, serial});
+        arm();
+    }
+    void stop(CKXChatViewItemTalk *item) { m_active.remove(item); }
+    bool isActive(CKXChatViewItemTalk *item) const { return m_active.contains(item); }
+
+private:
+    struct Due
+    {
+        qint64 at;
+        CKXChatViewItemTalk *item; // a key only: looked up before any use
+        quint64 serial;
+    };
+
+    SendTimeouts() { m_clock.start(); }
+
+    bool current(const Due &due) const { return m_active.value(due.item) == due.serial; }
+
+    void arm()
+    {
+        while (!m_due.empty() && !current(m_due.front()))
+            m_due.pop_front();
+        if (!m_timer) {
+            m_timer = new QTimer(QCoreApplication::instance());
+            m_timer->setSingleShot(true);
+            QObject::connect(m_timer, &QTimer::timeout, [this] { fire(); });
+        }
+        if (m_due.empty())
+            m_timer->stop();
+        else
+            m_timer->start(int(qMax<qint64>(0, m_due.front().at - m_clock.elapsed())));
+    }
+
+    void fire()
+    {
+        const qint64 now = m_clock.elapsed();
+        // A bubble may be removed while another reports: each is looked up
+        // again before it is told.
+        while (!m_due.empty() && m_due.front().at <= now) {
+            const Due due = m_due.front();
+            m_due.pop_front();
+            if (!current(due))
+                continue;
+            m_active.remove(due.item);
+            due.item->on_sendedfailed();
+        }
+        arm();
+    }
+
+    QElapsedTimer m_clock;
+    QPointer<QTimer> m_timer;
+    std::deque<Due> m_due;
+    QHash<CKXChatViewItemTalk *, quint64> m_active;
+    quint64 m_serial = 0;
+};
+
+} // namespace CKXChatViewItemTalkLocal
+
 CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
     : QObject(nullptr)
     , CKXChatViewItem(message ? message->getID() : QString(), data, parent)
@@ -67,7 +151,7 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     , m_message(message)
     , m_leftLayout(true)
     , m_sendingTimer(new QTimer)
-    , m_failureTimer(new QTimer)
+    , m_sendingWanted(true)
     , m_sendingFrame(0)
 {
     setAcceptHoverEvents(true);
@@ -80,18 +164,15 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
 
     m_sendingTimer->setInterval(kSendingIntervalMs);
     connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
-    m_sendingTimer->start();
-    m_failureTimer->setInterval(kFailureTimeoutMs);
-    connect(m_failureTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendedfailed);
     if (!isFileMessage(m_message))
-        m_failureTimer->start();
+        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
 }
 
 CKXChatViewItemTalk::~CKXChatViewItemTalk()
 {
     m_talkData = nullptr;
     delete m_sendingTimer;
-    delete m_failureTimer;
+    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
 }
 
 bool CKXChatViewItemTalk::isMine() const
@@ -101,12 +182,18 @@ bool CKXChatViewItemTalk::isMine() const
 
 bool CKXChatViewItemTalk::isSendingActive() const
 {
-    return m_sendingTimer->isActive();
+    return m_sendingWanted;
+}
+
+void CKXChatViewItemTalk::stopSending()
+{
+    m_sendingWanted = false;
+    m_sendingTimer->stop();
 }
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
 {
-    return m_failureTimer->isActive();
+    return CKXChatViewItemTalkLocal::SendTimeouts::instance().isActive(const_cast<CKXChatViewItemTalk *>(this));
 }
 
 int CKXChatViewItemTalk::viewMode() const
@@ -139,7 +226,7 @@ void CKXChatViewItemTalk::on_sendingMsg()
     // A sent message draws no animation: its ticking would only cost. A long
     // transcript holds thousands of bubbles, each with this timer.
     if (sendStatus() == KXMessage::Sent) {
-        m_sendingTimer->stop();
+        stopSending();
         return;
     }
     m_sendingFrame = (m_sendingFrame + 1) % kSendingFrames;
@@ -151,17 +238,18 @@ void CKXChatViewItemTalk::on_sendedfailed()
     if (m_pChatView)
         m_pChatView->doItemNotify(ChatItem::SendTimeoutEvent, this);
     m_sendingFrame = 0;
-    m_sendingTimer->stop();
-    m_failureTimer->stop();
+    stopSending();
+    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
     update();
 }
 
 void CKXChatViewItemTalk::restartSending()
 {
     m_sendingFrame = 0;
+    m_sendingWanted = true;
     m_sendingTimer->start();
     if (!isFileMessage(m_message))
-        m_failureTimer->start();
+        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
     update();
 }
 
@@ -281,6 +369,8 @@ QString CKXChatViewItemTalk::getTime()
 
 void CKXChatViewItemTalk::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
+    if (m_sendingWanted && !m_sendingTimer->isActive())
+        m_sendingTimer->start();
     const int mode = viewMode();
     if (m_bCanSelected)
         paintSelection(painter, option, widget);
@@ -323,15 +413,25 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
     IChatViewModelAccess *access = m_pChatView ? m_pChatView->getModelAccess() : nullptr;
     const bool active = access ? access->isAvatarActive(this) : true;
     const QString path = access ? access->getAvatar(this) : QString();
-    QImage picture = path.isEmpty() || path == PERSON_SMALL_AVATAR ? QImage() : ReadImage(path);
-    if (!picture.isNull()) {
-        picture = picture.scaled(m_avatarRect.size().toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!active)
-            picture = grayImage(picture);
-        QPixmap shaped = QPixmap::fromImage(picture);
-        if (!avatarMask().isNull())
-            GetRundedRectImage(QPixmap::fromImage(picture), shaped, QPixmap::fromImage(avatarMask()));
-        painter->drawPixmap(m_avatarRect.topLeft(), shaped);
+    const QSize side = m_avatarRect.size().toSize();
+    const QString kind = QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
+    const QImage shaped = path.isEmpty() || path == PERSON_SMALL_AVATAR
+                              ? QImage()
+                              : ChatPictureCache::picture(kind, path, [side, active](const QString &file) {
+                                    QImage picture = ReadImage(file);
+                                    if (picture.isNull())
+                                        return picture;
+                                    picture = picture.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                                    if (!active)
+                                        picture = grayImage(picture);
+                                    QPixmap rounded = QPixmap::fromImage(picture);
+                                    if (!avatarMask().isNull())
+                                        GetRundedRectImage(QPixmap::fromImage(picture), rounded,
+                                                           QPixmap::fromImage(avatarMask()));
+                                    return rounded.toImage();
+                                });
+    if (!shaped.isNull()) {
+        painter->drawImage(m_avatarRect.topLeft(), shaped);
     } else {
         painter->save();
         painter->setPen(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
@@ -427,7 +527,7 @@ void CKXChatViewItemTalk::paintBubble(QPainter *painter, const QStyleOptionGraph
 
 void CKXChatViewItemTalk::drawStatusIcon(QPainter *painter, const QString &path)
 {
-    const QImage icon(path);
+    const QImage icon = ChatPictureCache::plain(path);
     if (icon.isNull())
         return;
     const double top = m_statusRect.top() + (m_statusRect.height() - icon.height()) / 2;
@@ -449,7 +549,7 @@ void CKXChatViewItemTalk::paintSendStatus(QPainter *painter, const QStyleOptionG
     }
     case KXMessage::Sent:
         if (isMine()) {
-            m_sendingTimer->stop();
+            stopSending();
             cancelEvent(ChatItem::ResendEvent);
         }
         if (m_pChatView && m_pChatView->getCanCollect())

@@ -20,7 +20,9 @@ class QWidget;
 // view. Subclasses measure and paint the content only.
 //
 // The message is not owned and must outlive the item. A sending animation
-// repaints every 500 ms until an own message is painted as sent; 10 s after
+// repaints every 500 ms until an own message is painted as sent (its timer
+// ticks only once the bubble has been painted: a long transcript holds
+// thousands of bubbles that are never on screen); 10 s after
 // construction (or restartSending) a message that is not file-like reports
 // the send time-out (event 11) whatever its status, and the view decides.
 // GUI thread only.
@@ -91,10 +93,11 @@ protected:
     QRectF m_collectRect;
     bool m_leftLayout;
     QTimer *m_sendingTimer;
-    QTimer *m_failureTimer;
+    bool m_sendingWanted; // the animation runs; its timer starts at a paint
     int m_sendingFrame;
 
 private:
+    void stopSending();
     void layoutChat(double x, double y, double width, double height, double viewWidth);
     void layoutHistory(double x, double y, double height, double viewWidth);
     void shiftForSelection(double dx);

@@ -4,8 +4,10 @@
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
 #include "business/chat/SessionOperations.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/IImageViewer.h"
 #include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -49,7 +52,8 @@ QProcess *g_server = nullptr;
 QString g_serverPort;
 std::atomic_bool g_serverRunning{false};
 KXTools::CaptureFunction g_capture;
-std::atomic_int g_imageInfoWaitSecs{6};
+// Image messages whose size is being asked for, by id (GUI thread only).
+QSet<QString> g_sizeRequests;
 
 QString previewUrl(const QString &url)
 {
@@ -258,11 +262,6 @@ QString KXTools::formatFileVersion(quint32 mostSignificant, quint32 leastSignifi
         .arg(leastSignificant & 0xffff);
 }
 
-void KXTools::setImageInfoWaitSecs(int seconds)
-{
-    g_imageInfoWaitSecs = seconds;
-}
-
 std::shared_ptr<TaskItem> KXTools::downloadMsgThumbImage(FileMessage *message)
 {
     if (!message)
@@ -271,25 +270,53 @@ std::shared_ptr<TaskItem> KXTools::downloadMsgThumbImage(FileMessage *message)
     if (!preview.isEmpty() && QFileInfo::exists(preview))
         return nullptr;
     ImageMessage *image = static_cast<ImageMessage *>(message);
-    KXOssInterface *store = KXOssInterface::GetInstance();
     if (image->size() == 0 || image->picWidth() == 0) {
-        // The image size arrives on a pool task and is written back here, on
-        // the caller's thread, so the message is never written from the pool.
-        auto info = std::make_shared<ImageInfo>();
-        auto done = std::make_shared<std::atomic_bool>(false);
-        const QString url = image->url();
-        QThreadPool::globalInstance()->start([info, done, url] {
-            *info = KXOssInterface::GetInstance()->getImageInfo(url);
-            *done = true;
-        });
-        if (waitForCondition([done] { return done->load(); }, g_imageInfoWaitSecs, 100)) {
-            image->setSize(int(info->fileSize));
-            image->setPicWidth(info->width);
-            image->setPicHeight(info->height);
+        requestImageSize(image);
+        return nullptr;
+    }
+    return downloadSizedImage(image);
+}
+
+void KXTools::requestImageSize(FileMessage *message)
+{
+    const QString id = message->getID();
+    // A picture still to be fetched shows as downloading meanwhile.
+    if (message->fileState() == FileMessage::FileNone)
+        message->setFileState(FileMessage::FileDownloading);
+    if (g_sizeRequests.contains(id))
+        return;
+    g_sizeRequests.insert(id);
+    // The size is asked for on the pool and written back on the GUI thread,
+    // so the message is never written from the pool. The message is looked
+    // up again there: the conversation or the viewer may have let it go.
+    const QString sessionId = message->getSessionId();
+    const QString url = message->url();
+    QThreadPool::globalInstance()->start([message, id, sessionId, url] {
+        const ImageInfo info = KXOssInterface::GetInstance()->getImageInfo(url);
+        callOnGuiThread([message, id, sessionId, info] {
+            g_sizeRequests.remove(id);
+            FileMessage *target = nullptr;
+            if (KXMessage *filed = KXPlatform::instance()->getContextService()->GetKXMessage(sessionId, id))
+                target = static_cast<FileMessage *>(filed);
+            else if (g_viewMessages.contains(message) && message->getID() == id)
+                target = message;
+            if (!target)
+                return;
+            auto *image = static_cast<ImageMessage *>(target);
+            image->setSize(int(info.fileSize));
+            image->setPicWidth(info.width);
+            image->setPicHeight(info.height);
             if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
                 persistence->SaveMessage(*image);
-        }
-    }
+            downloadSizedImage(image);
+        });
+    });
+}
+
+std::shared_ptr<TaskItem> KXTools::downloadSizedImage(FileMessage *message)
+{
+    ImageMessage *image = static_cast<ImageMessage *>(message);
+    KXOssInterface *store = KXOssInterface::GetInstance();
     const QString id = message->getID();
     if (image->size() >= kLargeImageBytes) {
         std::shared_ptr<TaskItem> task = store->getTaskItem(id + kThumbSuffix);

@@ -50,14 +50,14 @@ public:
 
     // Starts or joins the preview download of an image message; an empty
     // pointer when the preview is present or a new download was queued.
-    // May wait up to 6 s for the image's size (events run on the GUI thread).
+    // Never waits: the size of an image that has none is asked for on a pool
+    // task (an image not fetched yet shows as downloading meanwhile); back on
+    // the GUI thread the size is stored and the download chosen, if the
+    // message is still there.
     static std::shared_ptr<TaskItem> downloadMsgThumbImage(FileMessage *message);
     // The best picture of an image message so far: the large preview when
     // complete, else the received part of it over the small preview.
     static QImage loadMsgImage(FileMessage *message);
-
-    // Tests shorten the wait for the image size.
-    static void setImageInfoWaitSecs(int seconds);
 
     // The viewer: made by the factory on first use, deleted by release().
     using ViewerFactory = std::function<IImageViewer *()>;
@@ -72,5 +72,8 @@ public:
     static void onDownloadFinished(const KXFileInfo &file, unsigned code);
 
 private:
+    static void requestImageSize(FileMessage *message);
+    static std::shared_ptr<TaskItem> downloadSizedImage(FileMessage *message);
+
     static QKeySequence m_snapshotKey;
 };

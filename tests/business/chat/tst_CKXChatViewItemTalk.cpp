@@ -67,9 +67,11 @@ private slots:
     void titleText();
     void avatar_data();
     void avatar();
+    void avatarFollowsItsFile();
     void sendStatusAreas_data();
     void sendStatusAreas();
     void sendTimeout();
+    void sendTimeoutFires();
     void readState_data();
     void readState();
     void collectLinkOnlyWhenOffered();
@@ -289,6 +291,28 @@ void tst_CKXChatViewItemTalk::sendStatusAreas()
     QCOMPARE(row.item->isSendingActive(), animating);
 }
 
+void tst_CKXChatViewItemTalk::avatarFollowsItsFile()
+{
+    // Bubbles share their avatar pictures; a file written again at the same
+    // path is still what the next paint shows.
+    KXItemTestView t;
+    t.access->avatar = m_dir.filePath(QStringLiteral("changing.png"));
+    QImage picture(50, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(t.access->avatar));
+    Row row = addBubble(t, false);
+    const QPoint probe = row.item->avatarRect().topLeft().toPoint() + QPoint(18, 6);
+    QCOMPARE(QColor(t.paint().pixel(probe)), QColor(Qt::red));
+
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(t.access->avatar));
+    QFile file(t.access->avatar);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(QColor(t.paint().pixel(probe)), QColor(Qt::blue));
+}
+
 void tst_CKXChatViewItemTalk::sendTimeout()
 {
     KXItemTestView t;
@@ -309,6 +333,21 @@ void tst_CKXChatViewItemTalk::sendTimeout()
     fileItem.restartSending();
     QVERIFY(!fileItem.isFailureTimerActive());
     QVERIFY(fileItem.isSendingActive());
+}
+
+void tst_CKXChatViewItemTalk::sendTimeoutFires()
+{
+    // The time-outs of all bubbles share one clock: each bubble still
+    // reports once, in its own 10 s, and a removed bubble never does.
+    KXItemTestView t;
+    Row first = addBubble(t, true);
+    Row removed = addBubble(t, true);
+    Row restarted = addBubble(t, true);
+    t.view.removeItem(removed.item);
+    restarted.item->restartSending();
+    QTRY_COMPARE_WITH_TIMEOUT(notifiedIds(t.view), (QList<int>{11, 11}), 15000);
+    QVERIFY(!first.item->isFailureTimerActive());
+    QVERIFY(!restarted.item->isFailureTimerActive());
 }
 
 void tst_CKXChatViewItemTalk::readState_data()

@@ -6,12 +6,14 @@
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXSession.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "business/services/KXCodecImpl.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -72,6 +74,7 @@ private slots:
     void previewDownloadBySize_data();
     void previewDownloadBySize();
     void viewerEventsForOtherMessagesIgnored();
+    void imageSizeAskedWithoutWaiting();
 
 private:
     QTemporaryDir m_dir;
@@ -229,6 +232,54 @@ void tst_KXTools::viewerEventsForOtherMessagesIgnored()
     QCOMPARE(g_viewer->progress, -1);
     QCOMPARE(g_viewer->updates, 1);
     KXTools::showImages(QList<FileMessage *>{}, 0);
+}
+
+void tst_KXTools::imageSizeAskedWithoutWaiting()
+{
+    QTemporaryDir storeDir;
+    KXObjectStoreFake store;
+    QVERIFY2(store.start(storeDir.path(), QStringLiteral("id"), QStringLiteral("secret")), qPrintable(store.errorString()));
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x10", 24);
+    QVERIFY(store.putObject(QStringLiteral("bucket"), QStringLiteral("message/unsized.png"), png));
+    KXOssInterface *oss = KXOssInterface::GetInstance();
+    QVERIFY(oss->InitOss(store.endpoint(), QStringLiteral("id"), QStringLiteral("secret"), QStringLiteral("bucket"),
+                         QStringLiteral("img.example.com"), KXPlatform::instance()->getContextService()));
+    const auto stopStore = qScopeGuard([oss] { oss->UninitOss(); });
+
+    IContextService *context = KXPlatform::instance()->getContextService();
+    KXSession session;
+    session.setID(QStringLiteral("organ_0_12_1001_5_30001@muc.kx.tools"));
+    session.setType(KXSessionChat);
+    context->OnAddSession(session);
+    ImageMessage received;
+    received.setID(QStringLiteral("unsized"));
+    received.setType(5);
+    received.setSenderId(QStringLiteral("200"));
+    received.setTime(1765000000000ull);
+    received.setSessionId(session.getID());
+    received.setUrl(QStringLiteral("message/unsized.png"));
+    context->OnAddMessage(received, false);
+    auto *image = static_cast<ImageMessage *>(context->GetKXMessage(session.getID(), received.getID()));
+    QVERIFY(image);
+
+    // The call returns at once; the size is written back on this thread
+    // only when events run, and then the picture itself is fetched.
+    QVERIFY(!KXTools::downloadMsgThumbImage(image));
+    QCOMPARE(image->fileState(), int(FileMessage::FileDownloading));
+    QCOMPARE(image->picWidth(), 0u);
+    {
+        // A message that is gone when its size arrives is left alone.
+        ImageMessage gone;
+        gone.setID(QStringLiteral("gone"));
+        gone.setUrl(QStringLiteral("message/unsized.png"));
+        QVERIFY(!KXTools::downloadMsgThumbImage(&gone));
+    }
+    QTRY_COMPARE(image->picWidth(), 48u);
+    QCOMPARE(image->picHeight(), 16u);
+    QCOMPARE(image->size(), 24);
+    QCOMPARE(image->thumb1000LocalPath(), image->localPath());
+    QTRY_VERIFY(QFileInfo::exists(image->localPath()));
+    QVERIFY(!oss->getTaskItem(QStringLiteral("gone")));
 }
 
 QTEST_MAIN(tst_KXTools)
