@@ -4,6 +4,7 @@
 #include "support/browser/KXWebEngineRuntime.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -55,6 +56,18 @@ void startBrowserRuntime(bool devTools, const KXOriginPolicy &trustedOrigins)
         KXBrowserRuntime::install(s_runtime);
     }
     s_runtime->setTrustedOrigins(trustedOrigins);
+}
+
+void warmUpBrowserRuntime(int delayMs)
+{
+    // The zero timer fires once a loop runs; the delay counts from there.
+    QCoreApplication *app = QCoreApplication::instance();
+    QTimer::singleShot(0, app, [app, delayMs] {
+        QTimer::singleShot(delayMs, app, [] {
+            if (s_runtime)
+                s_runtime->warmUp();
+        });
+    });
 }
 
 void shutdownCef()

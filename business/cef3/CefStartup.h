@@ -23,5 +23,11 @@ int initCef(int argc, char **argv);
 // client's own origins. A second call only replaces the origins.
 void startBrowserRuntime(bool devTools, const KXOriginPolicy &trustedOrigins);
 
+// Starts the engine delayMs after the event loop first runs, instead of with
+// the first page: the engine holds the GUI thread for most of a second, and
+// the first window should be up (and painted) by then. Without an installed
+// runtime it does nothing.
+void warmUpBrowserRuntime(int delayMs);
+
 // At exit, after the event loop and after every page is gone.
 void shutdownCef();

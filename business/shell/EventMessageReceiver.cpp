@@ -5,9 +5,11 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/context/DataContext.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/SoundPlayer.h"
+#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/IImAccountService.h"
@@ -65,6 +67,21 @@ void applyRoomNotice(ChatSession *session, ChatMessage *message)
         message->setLinkText(QStringLiteral("同意"));
         saveMessage(*message);
     }
+}
+
+// The room's details come from the server: they load on the pool, and the
+// members-changed report follows on the GUI thread once they are applied
+// (queued after the detail load's own writes).
+void reloadRoomMembers(const QString &sessionId)
+{
+    BackgroundWorker::instance()->start([sessionId]() -> void * {
+        loadSessionDetail(sessionId, true);
+        callOnGuiThread([sessionId] {
+            if (ChatSession *session = ChatSession::getSession(sessionId))
+                context()->OnUpdateSession(*session, KXPlatformEvent::SessionMembersChanged);
+        });
+        return nullptr;
+    });
 }
 
 } // namespace
@@ -149,10 +166,8 @@ bool EventMessageReceiver::onMessageUpdated(const QString &sessionId, const QStr
         named.append(own);
     // Compared as written: the same members in another order count as a
     // change too, which costs one reload of the room's details.
-    if (members.join(QLatin1Char(',')) != named.join(QLatin1Char(','))) {
-        loadSessionDetail(sessionId, true);
-        context()->OnUpdateSession(*session, KXPlatformEvent::SessionMembersChanged);
-    }
+    if (members.join(QLatin1Char(',')) != named.join(QLatin1Char(',')))
+        reloadRoomMembers(sessionId);
     return true;
 }
 
@@ -160,7 +175,21 @@ void EventMessageReceiver::joinServiceRoom()
 {
     if (DataContext::isServiceStaff())
         return;
-    ChatSession *room = getServiceSession();
+    // The lookup asks the server and may register the room: a pool task, so
+    // that the window thread runs on; the room is joined back on this thread.
+    BackgroundWorker::instance()->startWithSlot(
+        [] {
+            ChatSession *room = getServiceSession();
+            return room ? new QString(room->getID()) : nullptr;
+        },
+        this, &EventMessageReceiver::onServiceRoomFound);
+}
+
+void EventMessageReceiver::onServiceRoomFound(void *result)
+{
+    const std::unique_ptr<QString> roomId(static_cast<QString *>(result));
+    // Looked up again: the session may have left the context meanwhile.
+    ChatSession *room = roomId ? ChatSession::getSession(*roomId) : nullptr;
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
     if (room && im)
         im->CreateSession(*room);

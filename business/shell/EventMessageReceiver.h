@@ -19,7 +19,10 @@ class SoundPlayer;
 // whose session or message the context does not hold is dropped unsignalled.
 //
 // Threads: made on the GUI thread (the first instance() call, before the
-// first login); eventReceived() for platform events is emitted there.
+// first login); eventReceived() for platform events is emitted there. Work
+// that asks the server (the customer-service room on IM connect, a room's
+// members after a changed message) runs on the global pool and files its
+// result back on the GUI thread, after eventReceived() has gone out.
 class EventMessageReceiver : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ private:
     bool onMessageAdded(const QString &sessionId, const QString &messageId);
     bool onMessageUpdated(const QString &sessionId, const QString &messageId);
     void joinServiceRoom();
+    void onServiceRoomFound(void *result);
 
     std::unique_ptr<SoundPlayer> m_sounds;
 };

@@ -19,7 +19,6 @@ QString soundPath(const char *file)
 } // namespace
 
 SoundPlayer::SoundPlayer()
-    : m_player(new KxMp3Player)
 {
     if (!g_instance)
         g_instance = this;
@@ -28,8 +27,18 @@ SoundPlayer::SoundPlayer()
             if (m_player)
                 m_player->deleteLater();
             m_player = nullptr;
+            m_quitting = true;
         });
     }
+}
+
+KxMp3Player *SoundPlayer::player()
+{
+    // Made with the first sound: opening the audio output takes about a
+    // tenth of a second, which start-up need not wait for.
+    if (!m_player && !m_quitting)
+        m_player = new KxMp3Player;
+    return m_player;
 }
 
 SoundPlayer::~SoundPlayer()
@@ -71,8 +80,9 @@ void SoundPlayer::playOrderSound()
 void SoundPlayer::play(const QString &path, bool interrupt)
 {
     if (QFile::exists(path)) {
-        if (m_player && (interrupt || m_player->state() == Stopped))
-            m_player->play(path);
+        KxMp3Player *output = player();
+        if (output && (interrupt || output->state() == Stopped))
+            output->play(path);
     } else {
         QString wave = path;
         wave.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));

@@ -30,6 +30,9 @@ public:
     const QString &lastSound() const { return m_lastSound; } // the last one asked for
 
 private:
+    KxMp3Player *player(); // null once the application is about to quit
+
     QString m_lastSound;
-    KxMp3Player *m_player = nullptr;
+    KxMp3Player *m_player = nullptr; // made by the first sound
+    bool m_quitting = false;
 };

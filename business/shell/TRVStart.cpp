@@ -50,6 +50,9 @@ Q_LOGGING_CATEGORY(lcStart, "kx.business.shell")
 const QString kFallbackFamily = QStringLiteral("文泉驿微米黑");
 const QString kFontResource = QStringLiteral("WenQuanYi Micro Hei.FOT");
 constexpr int kMinPoolThreads = 10;
+// The browser engine starts this long after the first event loop begins:
+// time for the login dialog to be painted before the engine holds the thread.
+constexpr int kBrowserWarmUpDelayMs = 300;
 
 QStringList g_restartArguments;
 QPointer<QWidget> g_mainWindow;
@@ -239,8 +242,10 @@ int start(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     qDebug().noquote() << "app start : " + StartupLogin::loggedArguments(arguments);
 
-    // Pages may open from the login dialog on.
+    // Pages may open from the login dialog on. The engine itself starts
+    // once the dialog is up, while it waits for the user or the auto-login.
     startBrowser();
+    warmUpBrowserRuntime(kBrowserWarmUpDelayMs);
 
     IContextService *context = KXPlatform::instance()->getContextService();
     auto *persistence = new DefaultPersistenceService(context);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWebEngineDownloadItem>
 #include <QWebEnginePage>
@@ -13,9 +14,7 @@
 
 KXWebEngineRuntime::KXWebEngineRuntime(QObject *parent)
     : QObject(parent)
-    , m_profile(QWebEngineProfile::defaultProfile())
 {
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this, &KXWebEngineRuntime::onDownloadRequested);
 }
 
 KXWebEngineRuntime::~KXWebEngineRuntime()
@@ -24,9 +23,20 @@ KXWebEngineRuntime::~KXWebEngineRuntime()
         KXBrowserRuntime::install(nullptr);
 }
 
+QWebEngineProfile *KXWebEngineRuntime::profile()
+{
+    if (!m_profile) {
+        m_profile = QWebEngineProfile::defaultProfile();
+        connect(m_profile, &QWebEngineProfile::downloadRequested, this, &KXWebEngineRuntime::onDownloadRequested);
+    }
+    return m_profile;
+}
+
 std::unique_ptr<KXBrowserView> KXWebEngineRuntime::createView()
 {
-    return std::make_unique<KXWebEngineView>(m_profile, trustedOrigins());
+    QPointer<KXWebEngineRuntime> runtime(this);
+    return std::make_unique<KXWebEngineView>(
+        [runtime] { return runtime ? runtime->profile() : QWebEngineProfile::defaultProfile(); }, trustedOrigins());
 }
 
 QString KXWebEngineRuntime::downloadPath(const QString &suggestedName)

@@ -12,6 +12,10 @@ class QWebEngineProfile;
 // secure pages, no remote reads from local files, and local files cannot read
 // other local files. Downloads ask the user where to save, starting in the
 // documents folder. Needs the QApplication object; GUI thread.
+//
+// The engine starts with the first use of the profile, which holds the GUI
+// thread for most of a second: making the runtime and its views does not
+// start it; building the first page or warmUp() does.
 class KXWebEngineRuntime : public QObject, public KXBrowserRuntime
 {
     Q_OBJECT
@@ -21,7 +25,10 @@ public:
 
     std::unique_ptr<KXBrowserView> createView() override;
 
-    QWebEngineProfile *profile() const { return m_profile; }
+    QWebEngineProfile *profile(); // starts the engine on the first call
+
+    // Starts the engine now, so that the first page need not wait for it.
+    void warmUp() { profile(); }
 
     // Where a download of suggestedName is offered to go.
     static QString downloadPath(const QString &suggestedName);
@@ -29,5 +36,5 @@ public:
 private:
     void onDownloadRequested(QWebEngineDownloadItem *item);
 
-    QWebEngineProfile *m_profile;
+    QWebEngineProfile *m_profile = nullptr;
 };

@@ -199,9 +199,10 @@ QWebEngineScript makeScript(const QString &name, const QString &source, quint32 
 
 } // namespace
 
-KXWebEngineView::KXWebEngineView(QWebEngineProfile *profile, const KXOriginPolicy &policy, QObject *parent)
+KXWebEngineView::KXWebEngineView(std::function<QWebEngineProfile *()> profile, const KXOriginPolicy &policy,
+                                 QObject *parent)
     : KXBrowserView(parent)
-    , m_profile(profile)
+    , m_profile(std::move(profile))
     , m_policy(policy)
 {
 }
@@ -236,7 +237,7 @@ void KXWebEngineView::create(QWidget *parent)
 
 void KXWebEngineView::build(QWidget *parent)
 {
-    auto *page = new WebPage(m_profile, this);
+    auto *page = new WebPage(m_profile(), this);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     page->settings()->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);

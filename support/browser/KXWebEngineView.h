@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -20,7 +22,10 @@ class KXWebEngineView : public KXBrowserView
 {
     Q_OBJECT
 public:
-    KXWebEngineView(QWebEngineProfile *profile, const KXOriginPolicy &policy, QObject *parent = nullptr);
+    // The profile is asked for when the page is built (after create()), so
+    // that making a view does not start the engine.
+    KXWebEngineView(std::function<QWebEngineProfile *()> profile, const KXOriginPolicy &policy,
+                    QObject *parent = nullptr);
     ~KXWebEngineView() override;
 
     void create(QWidget *parent) override;
@@ -50,7 +55,7 @@ public:
 private:
     void build(QWidget *parent);
 
-    QWebEngineProfile *m_profile;
+    std::function<QWebEngineProfile *()> m_profile;
     KXOriginPolicy m_policy;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEngineView> m_devTools;

@@ -11,7 +11,10 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,9 +173,16 @@ void tst_EventMessageReceiver::messageChanged()
     ChatSession *room = addRoom(QStringLiteral("tev_0_changed"), {"u-b", kMe, "u-a"}, false, message);
     QVERIFY(room);
 
+    QSignalSpy signalled(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
     const QList<uint> types = handle(KXPlatformEvent::MessageUpdated, room->getID(), room->getID() + "-m1");
-    QCOMPARE(types.contains(KXPlatformEvent::SessionMembersChanged), membersReported);
     QCOMPARE(types.last(), uint(KXPlatformEvent::MessageUpdated));
+    // The details load on the pool; the members' report follows on this thread.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const bool reported = std::any_of(signalled.cbegin(), signalled.cend(), [](const QList<QVariant> &emitted) {
+        return emitted.at(0).toUInt() == KXPlatformEvent::SessionMembersChanged;
+    });
+    QCOMPARE(reported, membersReported);
 }
 
 void tst_EventMessageReceiver::otherEvents_data()
