@@ -85,6 +85,7 @@ CFriendsImpl::~CFriendsImpl() = default;
 
 void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 {
+    const SaveBatch batch(this);
     for (const FriendInfo &info : qAsConst(friends)) {
         const QString id = QString::number(info.id);
         if (info.type == 1 || info.type == 4) {
@@ -118,6 +119,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 
 void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 {
+    const SaveBatch batch(this);
     for (const FriendRequest &request : qAsConst(requests)) {
         const int type = request.type.toInt(nullptr, 10);
         if (type != 1 && type != 2)
@@ -149,6 +151,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 
 void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
 {
+    const SaveBatch batch(this);
     for (const OrganFriendInfo &info : qAsConst(organs)) {
         const QString id = QString::number(info.organID);
         KXOrganize organ;
@@ -165,6 +168,7 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
 
 void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 {
+    const SaveBatch batch(this);
     for (const SimpleOrgan &info : qAsConst(organs)) {
         const QString id = QString::number(info.id);
         KXOrganize organ;
@@ -180,6 +184,7 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<OrganEmployeeInfo> staff)
 {
+    const SaveBatch batch(this);
     for (const OrganEmployeeInfo &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buID, employee.userID);
@@ -195,6 +200,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<EmployeeExt> staff)
 {
+    const SaveBatch batch(this);
     for (const EmployeeExt &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buId, employee.userId);
@@ -231,6 +237,7 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
 
 void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
 {
+    const SaveBatch batch(this);
     KXOrganize organ = organFrom(body.organ);
     setBusiness(organ, "isOrganFriend", body.isOrganFriends);
     for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
@@ -282,6 +289,7 @@ void CFriendsImpl::OnSaveOrganize(OrganDetails info)
 
 void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
 {
+    const SaveBatch batch(this);
     for (const BusinessGroupInfo &group : qAsConst(groups)) {
         const QString id = QString::number(group.id);
         KXUnion alliance;
