@@ -106,10 +106,13 @@ private:
     // and checks the folders on disk, once per contact of a long reply.
     QString userFolder(const QString &name);
 
+    // getImgName; absent (when given) tells whether the name was answered
+    // without the disk as one its folder does not hold (see fileIn).
+    QString imageName(TRV_IMGTYPE kind, const QString &id, const QString &url, bool *absent);
     // KXAppPaths::childPath, answered without the disk while a SaveBatch
-    // lives for a plain name its folder did not hold when the batch began
-    // (such paths are remembered in m_batchAbsent).
-    QString fileIn(const QString &folder, const QString &name);
+    // lives for a plain name its folder did not hold when the batch began;
+    // absent is then set.
+    QString fileIn(const QString &folder, const QString &name, bool *absent);
     static bool isPlainName(const QString &name); // letters, digits, "_-.@"; not "." or ".."
 
     struct SaveBatch
@@ -127,7 +130,6 @@ private:
         QSet<QString> names;   // its entries when first asked in the batch
     };
     QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
-    QSet<QString> m_batchAbsent;
 
     // Local files of downloads this store queued and not yet seen finish.
     QSet<QString> m_pending;

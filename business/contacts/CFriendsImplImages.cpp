@@ -86,18 +86,23 @@ qint64 uniqueSeconds()
 
 QString CFriendsImpl::getImgName(TRV_IMGTYPE kind, QString id, QString url)
 {
+    return imageName(kind, id, url, nullptr);
+}
+
+QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QString &url, bool *absent)
+{
     const QString avatar = userFolder(QStringLiteral("avatar"));
     QString folder;
     switch (kind) {
     case TRV_IMG_USER:
-        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_ORGAN:
-        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_UNION:
-        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_CARLOGO:
         return fileIn(userFolder(QStringLiteral("CarLogo")),
-                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)));
+                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)), absent);
     case TRV_IMG_ORGAN_PHOTO:
         folder = QStringLiteral("Organize");
         break;
@@ -110,7 +115,7 @@ QString CFriendsImpl::getImgName(TRV_IMGTYPE kind, QString id, QString url)
     }
     if (folder.isEmpty() || url.isEmpty())
         return avatar;
-    return fileIn(userFolder(folder), plainFileName(urlFileName(url)));
+    return fileIn(userFolder(folder), plainFileName(urlFileName(url)), absent);
 }
 
 QString CFriendsImpl::userFolder(const QString &name)
@@ -123,8 +128,10 @@ QString CFriendsImpl::userFolder(const QString &name)
     return known.value();
 }
 
-QString CFriendsImpl::fileIn(const QString &folder, const QString &name)
+QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *absent)
 {
+    if (absent)
+        *absent = false;
     if (folder.isEmpty())
         return QString();
     // A plain name the folder does not hold cannot lead out of it through a
@@ -140,9 +147,9 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name)
             listing = m_batchListings.insert(folder, read);
         }
         if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
-            const QString path = listing->clean + QLatin1Char('/') + name;
-            m_batchAbsent.insert(path);
-            return path;
+            if (absent)
+                *absent = true;
+            return listing->clean + QLatin1Char('/') + name;
         }
     }
     return KXAppPaths::childPath(folder, name);
@@ -172,7 +179,6 @@ CFriendsImpl::SaveBatch::~SaveBatch()
     if (--m_store->m_batchDepth == 0) {
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
-        m_store->m_batchAbsent.clear();
     }
 }
 
@@ -198,8 +204,8 @@ QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
 {
-    const QString local = getImgName(kind, id, url);
-    const bool absent = m_batchAbsent.contains(local);
+    bool absent = false;
+    const QString local = imageName(kind, id, url, &absent);
     // Without a file name (no user folder, or a picture kind that names
     // none without its address) there is nothing to write to.
     if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || (!absent && QFileInfo(local).isDir()))

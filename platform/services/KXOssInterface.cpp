@@ -148,13 +148,20 @@ void KXOssInterface::AddTask(const KXFileInfo &file, TaskType type, TaskPrior pr
     const QString lookup = file.m_keyId.isEmpty() ? file.m_msgId : file.m_keyId;
     // A task is known under its key and its address: one look-up in the
     // index instead of a walk over the whole queue, which made queueing a
-    // long list of pictures quadratic.
+    // long list of pictures quadratic. Empty ones are not indexed, so a file
+    // without an address is still compared with every queued task.
     if (!lookup.isEmpty()) {
         if (m_taskKeys.contains(lookup))
             return;
-    } else {
+    } else if (!file.m_url.isEmpty()) {
         for (auto it = m_taskKeys.constFind(file.m_url); it != m_taskKeys.cend() && it.key() == file.m_url; ++it) {
             if (it.value()->fileInfo.m_localPath == file.m_localPath)
+                return;
+        }
+    } else {
+        for (const std::shared_ptr<TaskItem> &task : qAsConst(m_tasks)) {
+            const KXFileInfo &queued = task->fileInfo;
+            if ((queued.m_keyId.isEmpty() || queued.m_url.isEmpty()) && queued.m_localPath == file.m_localPath)
                 return;
         }
     }
@@ -173,8 +180,8 @@ void KXOssInterface::indexTask(TaskItem *task, bool add)
     const QString &key = task->fileInfo.m_keyId;
     const QString &url = task->fileInfo.m_url;
     for (const QString *name : {&key, &url}) {
-        if (name == &url && url == key)
-            break;
+        if (name->isEmpty() || (name == &url && url == key))
+            continue;
         if (add)
             m_taskKeys.insert(*name, task);
         else

@@ -123,7 +123,7 @@ private:
     std::atomic_bool m_running{false};
     std::atomic_bool m_initialised{false};
     QList<std::shared_ptr<TaskItem>> m_tasks;
-    QMultiHash<QString, TaskItem *> m_taskKeys; // the tasks of m_tasks by key and by address
+    QMultiHash<QString, TaskItem *> m_taskKeys; // the tasks of m_tasks by key and by address, when not empty
     std::atomic_int m_workerCount{0};
     std::vector<std::thread> m_workers;
     qint32 m_nextTaskId = 0;
