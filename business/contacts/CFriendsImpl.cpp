@@ -40,9 +40,9 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-void setBusiness(ValueObject &object, const char *key, const QVariant &value)
+void setBusiness(ValueObject &object, const QString &key, const QVariant &value)
 {
-    object.setExtendParam(QString::fromLatin1(key), value, kBusiness);
+    object.setExtendParam(key, value, kBusiness);
 }
 
 // The fields both forms of an employee list carry.
@@ -92,26 +92,26 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
             KXOrganize organ;
             organ.setID(id);
             organ.setName(info.name);
-            setBusiness(organ, "organAbbreviation", info.organAbbr);
-            setBusiness(organ, "friendInitials", info.py);
-            setBusiness(organ, "friendType", info.type);
-            setBusiness(organ, "organizeShare", info.isShare);
-            setBusiness(organ, "organShareID", info.shareOrganID);
-            setBusiness(organ, "organShareName", info.shareOrganName);
-            setBusiness(organ, "organType", info.organTypes);
-            setBusiness(organ, "organStrictSelection", info.strictSelection);
+            setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
+            setBusiness(organ, QStringLiteral("friendInitials"), info.py);
+            setBusiness(organ, QStringLiteral("friendType"), info.type);
+            setBusiness(organ, QStringLiteral("organizeShare"), info.isShare);
+            setBusiness(organ, QStringLiteral("organShareID"), info.shareOrganID);
+            setBusiness(organ, QStringLiteral("organShareName"), info.shareOrganName);
+            setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+            setBusiness(organ, QStringLiteral("organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
-                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
             context()->OnAddOrg(organ);
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(info.name);
-            setBusiness(alliance, "friendInitials", info.py);
-            setBusiness(alliance, "friendType", info.type);
-            setBusiness(alliance, "certifiedStatus", info.isCertified);
+            setBusiness(alliance, QStringLiteral("friendInitials"), info.py);
+            setBusiness(alliance, QStringLiteral("friendType"), info.type);
+            setBusiness(alliance, QStringLiteral("certifiedStatus"), info.isCertified);
             if (!info.logoPath.isEmpty())
-                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, info.logoPath));
+                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, info.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -131,19 +131,19 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             KXOrganize organ;
             organ.setID(id);
             organ.setName(request.objectName);
-            setBusiness(organ, "friendApplyTime", applied);
-            setBusiness(organ, "friendStatus", request.status);
+            setBusiness(organ, QStringLiteral("friendApplyTime"), applied);
+            setBusiness(organ, QStringLiteral("friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
+                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
             context()->OnAddOrg(organ);
         } else {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(request.objectName);
-            setBusiness(alliance, "friendApplyTime", applied);
-            setBusiness(alliance, "friendStatus", request.status);
+            setBusiness(alliance, QStringLiteral("friendApplyTime"), applied);
+            setBusiness(alliance, QStringLiteral("friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, request.logoPath));
+                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, request.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -157,11 +157,11 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, "friendStatus", info.status);
-        setBusiness(organ, "isOrganFriend", info.isCertified);
-        setBusiness(organ, "organType", info.organTypes);
+        setBusiness(organ, QStringLiteral("friendStatus"), info.status);
+        setBusiness(organ, QStringLiteral("isOrganFriend"), info.isCertified);
+        setBusiness(organ, QStringLiteral("organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
-            setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+            setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
         context()->OnAddOrg(organ);
     }
 }
@@ -174,9 +174,9 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, "organAbbreviation", info.organAbbr);
+        setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, QString()));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
         context()->OnAddOrg(organ);
     }
 }
@@ -239,7 +239,7 @@ void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
 {
     const SaveBatch batch(this);
     KXOrganize organ = organFrom(body.organ);
-    setBusiness(organ, "isOrganFriend", body.isOrganFriends);
+    setBusiness(organ, QStringLiteral("isOrganFriend"), body.isOrganFriends);
     for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
         DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
     context()->OnAddOrg(organ);
@@ -256,12 +256,12 @@ KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, "organAbbreviation", info.organAbbr);
-    setBusiness(organ, "organizePhone", info.telephone);
-    setBusiness(organ, "organType", info.organTypes);
-    setBusiness(organ, "organCertificate", info.isCertified);
+    setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
+    setBusiness(organ, QStringLiteral("organizePhone"), info.telephone);
+    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     return organ;
 }
 
@@ -271,11 +271,11 @@ void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, "organizePhone", info.phone);
-    setBusiness(organ, "organType", info.organTypes);
-    setBusiness(organ, "organCertificate", info.isCertified);
+    setBusiness(organ, QStringLiteral("organizePhone"), info.phone);
+    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     context()->OnAddOrg(organ);
 }
 
@@ -295,13 +295,13 @@ void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
         KXUnion alliance;
         alliance.setID(id);
         alliance.setName(group.grpName);
-        setBusiness(alliance, "unionAbbreviation", group.grpAbbr);
-        setBusiness(alliance, "unionAuditStatus", group.resultType);
-        setBusiness(alliance, "unionType", group.type);
-        setBusiness(alliance, "unionOrganID", group.organId);
-        setBusiness(alliance, "unionCode", group.grpCode);
+        setBusiness(alliance, QStringLiteral("unionAbbreviation"), group.grpAbbr);
+        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.resultType);
+        setBusiness(alliance, QStringLiteral("unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
         if (!group.logo.isEmpty())
-            setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, group.logo));
+            setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, group.logo));
         context()->OnAddUnion(alliance);
     }
 }
@@ -312,11 +312,11 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
         KXUnion alliance;
         alliance.setID(QString::number(group.id));
         alliance.setName(group.grpName);
-        setBusiness(alliance, "unionType", group.type);
-        setBusiness(alliance, "unionOrganID", group.organId);
-        setBusiness(alliance, "unionCode", group.grpCode);
+        setBusiness(alliance, QStringLiteral("unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
         // A search result's audit state is its status, not the member's result.
-        setBusiness(alliance, "unionAuditStatus", group.status);
+        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.status);
         context()->OnAddUnion(alliance);
     }
 }
