@@ -271,6 +271,12 @@ bool KXSandbox::startApi(int delayMs)
     const bool routed = d->api.setRoute(QStringLiteral("/trv2/sys002"), KXJsonApiFake::Json, config)
                         && d->api.setRoute(QStringLiteral("/trv2-self/sys002"), KXJsonApiFake::Json, config)
                         && d->api.setRoute(QStringLiteral("/trv2/sys108"), KXJsonApiFake::Json, menus)
+                        && d->api.setRoute(QStringLiteral("/trv2/ogs008"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::contactGroupsReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/ogs009"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::groupMembersReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/cim006"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::offlineCustomersReply()))
                         && d->api.setRoute(QLatin1String(KXJsonApiFake::UpdatePath), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::noUpdateReply()))
                         && (delayMs <= 0 || d->api.setDelay(delayMs));
@@ -290,6 +296,10 @@ bool KXSandbox::writeClientConfig()
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("ApiUrl"), apiUrl());
     settings.setValue(QStringLiteral("AutoUpdateUrl"), updateUrl());
+    if (m_options.startPage.isEmpty())
+        settings.remove(QStringLiteral("StartPage"));
+    else
+        settings.setValue(QStringLiteral("StartPage"), m_options.startPage);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         m_error = QStringLiteral("cannot write ") + path;

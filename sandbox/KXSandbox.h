@@ -42,6 +42,7 @@ public:
         QString configFile = defaultConfigFile();    // its configuration file in appDir/config
         int apiDelayMs = 0;                          // every JSON-API answer waits this long
         bool rememberLogin = true;                   // write the first demo user's login and room
+        QString startPage; // a menu code ("mmFriends") the client opens first; empty: its own first page
     };
 
     KXSandbox();

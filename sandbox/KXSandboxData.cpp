@@ -131,6 +131,99 @@ QByteArray KXSandboxData::noUpdateReply()
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+QByteArray KXSandboxData::contactGroupsReply()
+{
+    struct Group
+    {
+        int id;
+        const char *name;
+        const char *code;
+        int members;
+        int offline;
+    };
+    static const Group groups[]{
+        {41, "供应商", "GYS", 14, 0},
+        {42, "客户", "KH", 23, 12},
+        {43, "同行", "TH", 3, 0},
+    };
+    QJsonArray list;
+    int sort = 0;
+    for (const Group &group : groups) {
+        list.append(QJsonObject{{QStringLiteral("id"), group.id},
+                                {QStringLiteral("organID"), 5120},
+                                {QStringLiteral("groupName"), QString::fromUtf8(group.name)},
+                                {QStringLiteral("groupCode"), QLatin1String(group.code)},
+                                {QStringLiteral("memberCount"), group.members},
+                                {QStringLiteral("offlineCount"), group.offline},
+                                {QStringLiteral("collectCount"), 0},
+                                {QStringLiteral("defaulted"), 1},
+                                {QStringLiteral("sort"), ++sort}});
+    }
+    return envelope(QJsonObject{{QStringLiteral("organGroups"), list}});
+}
+
+QByteArray KXSandboxData::groupMembersReply()
+{
+    struct Member
+    {
+        int id;
+        const char *name;
+        const char *abbreviation;
+        const char *initials;
+        const char *logo;
+    };
+    static const Member members[]{
+        {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png"},
+        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", ""},
+        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", ""},
+        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", ""},
+        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", ""},
+        {7304, "济南重卡配件中心", "济南重卡", "JNZK", ""},
+        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", ""},
+        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", ""},
+        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", ""},
+        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", ""},
+    };
+    QJsonArray organs;
+    for (const Member &member : members) {
+        organs.append(QJsonObject{{QStringLiteral("id"), member.id},
+                                  {QStringLiteral("name"), QString::fromUtf8(member.name)},
+                                  {QStringLiteral("organAbbr"), QString::fromUtf8(member.abbreviation)},
+                                  {QStringLiteral("py"), QLatin1String(member.initials)},
+                                  {QStringLiteral("logoPath"), QLatin1String(member.logo)},
+                                  {QStringLiteral("type"), 1},
+                                  {QStringLiteral("isCertified"), 1}});
+    }
+    QJsonObject reply = QJsonDocument::fromJson(envelope(QJsonObject{{QStringLiteral("organs"), organs},
+                                                                     {QStringLiteral("labels"), QJsonArray()}}))
+                                .object();
+    reply.insert(QStringLiteral("total"), 23); // three pages of ten
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+QByteArray KXSandboxData::offlineCustomersReply()
+{
+    static const char *const customers[][3]{
+        {"金华永康汽修厂", "周师傅", "13905790001"},   {"嘉兴平湖车辆维修中心", "沈经理", "13905730002"},
+        {"湖州长兴汽车服务部", "钱老板", "13905720003"}, {"绍兴柯桥快修店", "孙师傅", "13905750004"},
+        {"台州路桥汽配维修", "李经理", "13905760005"},   {"丽水莲都汽车修理厂", "吴师傅", "13905780006"},
+        {"衢州柯城车行", "郑老板", "13905700007"},       {"舟山定海汽修", "王师傅", "13905800008"},
+        {"义乌福田汽车美容", "冯经理", "13905790009"},   {"余姚阳明汽车维修", "陈师傅", "13905740010"},
+    };
+    QJsonArray cims;
+    int id = 9101;
+    for (const auto &customer : customers) {
+        cims.append(QJsonObject{{QStringLiteral("id"), id++},
+                                {QStringLiteral("organName"), QString::fromUtf8(customer[0])},
+                                {QStringLiteral("linkMan"), QString::fromUtf8(customer[1])},
+                                {QStringLiteral("phone"), QLatin1String(customer[2])},
+                                {QStringLiteral("groupId"), 42}});
+    }
+    QJsonObject reply = QJsonDocument::fromJson(envelope(QJsonObject{{QStringLiteral("cims"), cims}})).object();
+    reply.insert(QStringLiteral("total"), 12); // two pages of ten
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
 QList<KXSandboxData::Conversation> KXSandboxData::conversations()
 {
     // One-to-one rooms: "organ_0_", the two organisation ids and the two

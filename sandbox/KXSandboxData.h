@@ -45,6 +45,14 @@ public:
     // first: what the conversation list shows after the first login.
     static QList<Conversation> conversations();
 
+    // The contacts page: the user's contact groups (friends, suppliers and
+    // customers, the customers with offline customers too), the first page
+    // of a group's member organisations (more than one page in all) and the
+    // first page of the customer group's offline customers.
+    static QByteArray contactGroupsReply();
+    static QByteArray groupMembersReply();
+    static QByteArray offlineCustomersReply();
+
     // Menu icons (normal and hover form of each), avatars and logos.
     static QList<Picture> pictures();
 

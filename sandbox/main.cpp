@@ -1,6 +1,6 @@
 // kxsandbox: runs the local demo service until SIGTERM or SIGINT.
 //
-//   kxsandbox [--app-dir DIR] [--config-file NAME] [--api-delay-ms N] [--no-login]
+//   kxsandbox [--app-dir DIR] [--config-file NAME] [--api-delay-ms N] [--no-login] [--start-page CODE]
 //
 // Once everything listens it prints "name value" lines (api, update, objects,
 // xmpp, domain, ca, config, user) and then "ready", and keeps running. On a
@@ -59,7 +59,10 @@ int main(int argc, char **argv)
                                    QStringLiteral("0"));
     const QCommandLineOption noLogin(QStringLiteral("no-login"),
                                      QStringLiteral("Write no remembered login for the client."));
-    parser.addOptions({appDir, configFile, delay, noLogin});
+    const QCommandLineOption startPage(QStringLiteral("start-page"),
+                                       QStringLiteral("The menu code of the page the client opens first."),
+                                       QStringLiteral("code"));
+    parser.addOptions({appDir, configFile, delay, noLogin, startPage});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -73,6 +76,7 @@ int main(int argc, char **argv)
     options.configFile = parser.value(configFile);
     options.apiDelayMs = parser.value(delay).toInt();
     options.rememberLogin = !parser.isSet(noLogin);
+    options.startPage = parser.value(startPage);
 
     KXSandbox sandbox;
     if (!sandbox.start(options)) {

@@ -40,9 +40,9 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-void setBusiness(ValueObject &object, const char *key, const QVariant &value)
+void setBusiness(ValueObject &object, const QString &key, const QVariant &value)
 {
-    object.setExtendParam(QString::fromLatin1(key), value, kBusiness);
+    object.setExtendParam(key, value, kBusiness);
 }
 
 // The fields both forms of an employee list carry.
@@ -85,32 +85,33 @@ CFriendsImpl::~CFriendsImpl() = default;
 
 void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 {
+    const SaveBatch batch(this);
     for (const FriendInfo &info : qAsConst(friends)) {
         const QString id = QString::number(info.id);
         if (info.type == 1 || info.type == 4) {
             KXOrganize organ;
             organ.setID(id);
             organ.setName(info.name);
-            setBusiness(organ, "organAbbreviation", info.organAbbr);
-            setBusiness(organ, "friendInitials", info.py);
-            setBusiness(organ, "friendType", info.type);
-            setBusiness(organ, "organizeShare", info.isShare);
-            setBusiness(organ, "organShareID", info.shareOrganID);
-            setBusiness(organ, "organShareName", info.shareOrganName);
-            setBusiness(organ, "organType", info.organTypes);
-            setBusiness(organ, "organStrictSelection", info.strictSelection);
+            setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
+            setBusiness(organ, QStringLiteral("friendInitials"), info.py);
+            setBusiness(organ, QStringLiteral("friendType"), info.type);
+            setBusiness(organ, QStringLiteral("organizeShare"), info.isShare);
+            setBusiness(organ, QStringLiteral("organShareID"), info.shareOrganID);
+            setBusiness(organ, QStringLiteral("organShareName"), info.shareOrganName);
+            setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+            setBusiness(organ, QStringLiteral("organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
-                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
             context()->OnAddOrg(organ);
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(info.name);
-            setBusiness(alliance, "friendInitials", info.py);
-            setBusiness(alliance, "friendType", info.type);
-            setBusiness(alliance, "certifiedStatus", info.isCertified);
+            setBusiness(alliance, QStringLiteral("friendInitials"), info.py);
+            setBusiness(alliance, QStringLiteral("friendType"), info.type);
+            setBusiness(alliance, QStringLiteral("certifiedStatus"), info.isCertified);
             if (!info.logoPath.isEmpty())
-                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, info.logoPath));
+                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, info.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -118,6 +119,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 
 void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 {
+    const SaveBatch batch(this);
     for (const FriendRequest &request : qAsConst(requests)) {
         const int type = request.type.toInt(nullptr, 10);
         if (type != 1 && type != 2)
@@ -129,19 +131,19 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             KXOrganize organ;
             organ.setID(id);
             organ.setName(request.objectName);
-            setBusiness(organ, "friendApplyTime", applied);
-            setBusiness(organ, "friendStatus", request.status);
+            setBusiness(organ, QStringLiteral("friendApplyTime"), applied);
+            setBusiness(organ, QStringLiteral("friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
+                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
             context()->OnAddOrg(organ);
         } else {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(request.objectName);
-            setBusiness(alliance, "friendApplyTime", applied);
-            setBusiness(alliance, "friendStatus", request.status);
+            setBusiness(alliance, QStringLiteral("friendApplyTime"), applied);
+            setBusiness(alliance, QStringLiteral("friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, request.logoPath));
+                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, request.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -149,30 +151,32 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 
 void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
 {
+    const SaveBatch batch(this);
     for (const OrganFriendInfo &info : qAsConst(organs)) {
         const QString id = QString::number(info.organID);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, "friendStatus", info.status);
-        setBusiness(organ, "isOrganFriend", info.isCertified);
-        setBusiness(organ, "organType", info.organTypes);
+        setBusiness(organ, QStringLiteral("friendStatus"), info.status);
+        setBusiness(organ, QStringLiteral("isOrganFriend"), info.isCertified);
+        setBusiness(organ, QStringLiteral("organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
-            setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+            setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
         context()->OnAddOrg(organ);
     }
 }
 
 void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 {
+    const SaveBatch batch(this);
     for (const SimpleOrgan &info : qAsConst(organs)) {
         const QString id = QString::number(info.id);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, "organAbbreviation", info.organAbbr);
+        setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, QString()));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
         context()->OnAddOrg(organ);
     }
 }
@@ -180,6 +184,7 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<OrganEmployeeInfo> staff)
 {
+    const SaveBatch batch(this);
     for (const OrganEmployeeInfo &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buID, employee.userID);
@@ -195,6 +200,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<EmployeeExt> staff)
 {
+    const SaveBatch batch(this);
     for (const EmployeeExt &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buId, employee.userId);
@@ -231,8 +237,9 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
 
 void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
 {
+    const SaveBatch batch(this);
     KXOrganize organ = organFrom(body.organ);
-    setBusiness(organ, "isOrganFriend", body.isOrganFriends);
+    setBusiness(organ, QStringLiteral("isOrganFriend"), body.isOrganFriends);
     for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
         DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
     context()->OnAddOrg(organ);
@@ -249,12 +256,12 @@ KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, "organAbbreviation", info.organAbbr);
-    setBusiness(organ, "organizePhone", info.telephone);
-    setBusiness(organ, "organType", info.organTypes);
-    setBusiness(organ, "organCertificate", info.isCertified);
+    setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
+    setBusiness(organ, QStringLiteral("organizePhone"), info.telephone);
+    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     return organ;
 }
 
@@ -264,11 +271,11 @@ void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, "organizePhone", info.phone);
-    setBusiness(organ, "organType", info.organTypes);
-    setBusiness(organ, "organCertificate", info.isCertified);
+    setBusiness(organ, QStringLiteral("organizePhone"), info.phone);
+    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, "organizeAvatar", DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     context()->OnAddOrg(organ);
 }
 
@@ -282,18 +289,19 @@ void CFriendsImpl::OnSaveOrganize(OrganDetails info)
 
 void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
 {
+    const SaveBatch batch(this);
     for (const BusinessGroupInfo &group : qAsConst(groups)) {
         const QString id = QString::number(group.id);
         KXUnion alliance;
         alliance.setID(id);
         alliance.setName(group.grpName);
-        setBusiness(alliance, "unionAbbreviation", group.grpAbbr);
-        setBusiness(alliance, "unionAuditStatus", group.resultType);
-        setBusiness(alliance, "unionType", group.type);
-        setBusiness(alliance, "unionOrganID", group.organId);
-        setBusiness(alliance, "unionCode", group.grpCode);
+        setBusiness(alliance, QStringLiteral("unionAbbreviation"), group.grpAbbr);
+        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.resultType);
+        setBusiness(alliance, QStringLiteral("unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
         if (!group.logo.isEmpty())
-            setBusiness(alliance, "unionAvatar", DownloadImage(TRV_IMG_UNION, id, group.logo));
+            setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, group.logo));
         context()->OnAddUnion(alliance);
     }
 }
@@ -304,11 +312,11 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
         KXUnion alliance;
         alliance.setID(QString::number(group.id));
         alliance.setName(group.grpName);
-        setBusiness(alliance, "unionType", group.type);
-        setBusiness(alliance, "unionOrganID", group.organId);
-        setBusiness(alliance, "unionCode", group.grpCode);
+        setBusiness(alliance, QStringLiteral("unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
         // A search result's audit state is its status, not the member's result.
-        setBusiness(alliance, "unionAuditStatus", group.status);
+        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.status);
         context()->OnAddUnion(alliance);
     }
 }

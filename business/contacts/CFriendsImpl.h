@@ -2,6 +2,7 @@
 
 #include "platform/core/KXFileInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -98,7 +99,37 @@ private:
 
     // A company record's fields and logo, shared by both forms of it.
     KXOrganize organFrom(const OrganInfo &info);
-    void queueDownload(const QString &local, const QString &url, bool overrideOld);
+    // absent: local is a clean path known not to exist (see fileIn).
+    void queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent = false);
+    // The user's folder of a kind of picture (KXBusiUtils::GetUserPath).
+    // While a SaveBatch lives the answer is remembered: every look-up makes
+    // and checks the folders on disk, once per contact of a long reply.
+    QString userFolder(const QString &name);
+
+    // getImgName; absent (when given) tells whether the name was answered
+    // without the disk as one its folder does not hold (see fileIn).
+    QString imageName(TRV_IMGTYPE kind, const QString &id, const QString &url, bool *absent);
+    // KXAppPaths::childPath, answered without the disk while a SaveBatch
+    // lives for a plain name its folder did not hold when the batch began;
+    // absent is then set.
+    QString fileIn(const QString &folder, const QString &name, bool *absent);
+    static bool isPlainName(const QString &name); // letters, digits, "_-.@"; not "." or ".."
+
+    struct SaveBatch
+    {
+        explicit SaveBatch(CFriendsImpl *store);
+        ~SaveBatch();
+        CFriendsImpl *m_store;
+    };
+
+    int m_batchDepth = 0;
+    QHash<QString, QString> m_batchFolders;
+    struct FolderListing
+    {
+        QString clean;         // the folder, cleaned
+        QSet<QString> names;   // its entries when first asked in the batch
+    };
+    QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
 
     // Local files of downloads this store queued and not yet seen finish.
     QSet<QString> m_pending;

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kScaledLogo = QStringLiteral("@100h_100w.png");
@@ -25,8 +27,11 @@ const QString kOperateLogo = QStringLiteral("/rec/files/agentoperatelogo.png");
 // can climb out of its folder or clash with a file of another form.
 QString plainId(const QString &id)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    if (plain.match(id).hasMatch())
+    const auto plainChar = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+    };
+    if (!id.isEmpty() && id.size() <= 64 && std::all_of(id.cbegin(), id.cend(), plainChar))
         return id;
     return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
@@ -58,13 +63,6 @@ QString urlFileName(const QString &url)
     return path.section(QLatin1Char('/'), -1);
 }
 
-QString fileIn(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty())
-        return QString();
-    return KXAppPaths::childPath(folder, name);
-}
-
 QString overHttps(const QString &url)
 {
     if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
@@ -88,18 +86,23 @@ qint64 uniqueSeconds()
 
 QString CFriendsImpl::getImgName(TRV_IMGTYPE kind, QString id, QString url)
 {
-    const QString avatar = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    return imageName(kind, id, url, nullptr);
+}
+
+QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QString &url, bool *absent)
+{
+    const QString avatar = userFolder(QStringLiteral("avatar"));
     QString folder;
     switch (kind) {
     case TRV_IMG_USER:
-        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_ORGAN:
-        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_UNION:
-        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)));
+        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)), absent);
     case TRV_IMG_CARLOGO:
-        return fileIn(KXBusiUtils::GetUserPath(QStringLiteral("CarLogo")),
-                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)));
+        return fileIn(userFolder(QStringLiteral("CarLogo")),
+                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)), absent);
     case TRV_IMG_ORGAN_PHOTO:
         folder = QStringLiteral("Organize");
         break;
@@ -112,7 +115,71 @@ QString CFriendsImpl::getImgName(TRV_IMGTYPE kind, QString id, QString url)
     }
     if (folder.isEmpty() || url.isEmpty())
         return avatar;
-    return fileIn(KXBusiUtils::GetUserPath(folder), plainFileName(urlFileName(url)));
+    return fileIn(userFolder(folder), plainFileName(urlFileName(url)), absent);
+}
+
+QString CFriendsImpl::userFolder(const QString &name)
+{
+    if (m_batchDepth == 0)
+        return KXBusiUtils::GetUserPath(name);
+    auto known = m_batchFolders.constFind(name);
+    if (known == m_batchFolders.cend())
+        known = m_batchFolders.insert(name, KXBusiUtils::GetUserPath(name));
+    return known.value();
+}
+
+QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *absent)
+{
+    if (absent)
+        *absent = false;
+    if (folder.isEmpty())
+        return QString();
+    // A plain name the folder does not hold cannot lead out of it through a
+    // link, so only names it holds need the checks on disk.
+    if (m_batchDepth > 0 && isPlainName(name)) {
+        auto listing = m_batchListings.constFind(folder);
+        if (listing == m_batchListings.cend()) {
+            FolderListing read;
+            read.clean = QDir::cleanPath(folder);
+            const QStringList names = QDir(read.clean).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                 | QDir::NoDotAndDotDot);
+            read.names = QSet<QString>(names.cbegin(), names.cend());
+            listing = m_batchListings.insert(folder, read);
+        }
+        if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
+            if (absent)
+                *absent = true;
+            return listing->clean + QLatin1Char('/') + name;
+        }
+    }
+    return KXAppPaths::childPath(folder, name);
+}
+
+bool CFriendsImpl::isPlainName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')
+                           || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('@');
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store) : m_store(store)
+{
+    ++m_store->m_batchDepth;
+}
+
+CFriendsImpl::SaveBatch::~SaveBatch()
+{
+    if (--m_store->m_batchDepth == 0) {
+        m_store->m_batchFolders.clear();
+        m_store->m_batchListings.clear();
+    }
 }
 
 QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
@@ -137,20 +204,21 @@ QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
 {
-    const QString local = getImgName(kind, id, url);
+    bool absent = false;
+    const QString local = imageName(kind, id, url, &absent);
     // Without a file name (no user folder, or a picture kind that names
     // none without its address) there is nothing to write to.
-    if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || QFileInfo(local).isDir())
+    if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || (!absent && QFileInfo(local).isDir()))
         return local;
     QString key = url.isEmpty() ? getImgUrl(kind, id) : url;
-    if ((kind == TRV_IMG_CARLOGO || kind == TRV_IMG_ORGAN_PHOTO) && QFileInfo::exists(local))
+    if ((kind == TRV_IMG_CARLOGO || kind == TRV_IMG_ORGAN_PHOTO) && !absent && QFileInfo::exists(local))
         return local;
     key = overHttps(key);
     if (kind == TRV_IMG_USER || kind == TRV_IMG_ORGAN || kind == TRV_IMG_UNION)
         key += kScaledLogo;
     else if (kind == TRV_IMG_CARLOGO)
         key += kScaledCarLogo;
-    queueDownload(local, key, true);
+    queueDownload(local, key, true, absent);
     return local;
 }
 
@@ -176,13 +244,19 @@ QString CFriendsImpl::getSericesName(int)
     return QString();
 }
 
-void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld)
+void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
     KXFileInfo info;
-    info.setFile(local);
+    if (absent) {
+        // What setFile() gives for a missing file, without asking the disk.
+        info.QFileInfo::setFile(local);
+        info.m_localPath = local;
+    } else {
+        info.setFile(local);
+    }
     info.m_url = url;
     info.m_override = overrideOld;
-    m_pending.insert(QDir::cleanPath(local));
+    m_pending.insert(absent ? local : QDir::cleanPath(local));
     KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
 }
 

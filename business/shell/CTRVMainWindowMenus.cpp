@@ -21,6 +21,7 @@
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "support/browser/KXScript.h"
@@ -84,7 +85,10 @@ void CTRVMainWindow::InitMenus()
     const QString iconDir = KXBusiUtils::GetUserPath(QStringLiteral("menuIcon"));
     for (const AppMenu &item : menus.pcLeft)
         initMenu(item, kMenuButtonStyle, kMenuTextStyle, iconDir);
-    jumpToPage(kMsgKey);
+    // The configuration's "StartPage" may name another page of the user's
+    // menus to open first (the demo run's pictures of a page use it).
+    const QString start = KXConfiger::instance()->getValue(QStringLiteral("StartPage"));
+    jumpToPage(m_menuButtons.contains(start) ? start : kMsgKey);
 }
 
 void CTRVMainWindow::initMenu(const AppMenu &item, const QString &buttonStyle, const QString &textStyle,

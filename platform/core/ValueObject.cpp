@@ -43,7 +43,13 @@ QVariant variantFromJson(const QJsonValue &value)
 
 QString extendKey(const QString &key, const QString &group)
 {
-    return group.isEmpty() ? key : group + QLatin1Char('_') + key;
+    if (group.isEmpty())
+        return key;
+    // One allocation: objects are filled with many such keys at a time.
+    QString full;
+    full.reserve(group.size() + 1 + key.size());
+    full.append(group).append(QLatin1Char('_')).append(key);
+    return full;
 }
 
 } // namespace

@@ -146,14 +146,23 @@ void KXOssInterface::AddTask(const KXFileInfo &file, TaskType type, TaskPrior pr
 {
     std::lock_guard<std::mutex> locker(m_lock);
     const QString lookup = file.m_keyId.isEmpty() ? file.m_msgId : file.m_keyId;
-    for (const std::shared_ptr<TaskItem> &task : qAsConst(m_tasks)) {
-        const KXFileInfo &queued = task->fileInfo;
-        if (lookup.isEmpty()) {
-            if ((queued.m_keyId == file.m_url || queued.m_url == file.m_url)
-                && queued.m_localPath == file.m_localPath)
-                return;
-        } else if (queued.m_keyId == lookup || queued.m_url == lookup) {
+    // A task is known under its key and its address: one look-up in the
+    // index instead of a walk over the whole queue, which made queueing a
+    // long list of pictures quadratic. Empty ones are not indexed, so a file
+    // without an address is still compared with every queued task.
+    if (!lookup.isEmpty()) {
+        if (m_taskKeys.contains(lookup))
             return;
+    } else if (!file.m_url.isEmpty()) {
+        for (auto it = m_taskKeys.constFind(file.m_url); it != m_taskKeys.cend() && it.key() == file.m_url; ++it) {
+            if (it.value()->fileInfo.m_localPath == file.m_localPath)
+                return;
+        }
+    } else {
+        for (const std::shared_ptr<TaskItem> &task : qAsConst(m_tasks)) {
+            const KXFileInfo &queued = task->fileInfo;
+            if ((queued.m_keyId.isEmpty() || queued.m_url.isEmpty()) && queued.m_localPath == file.m_localPath)
+                return;
         }
     }
     auto task = std::make_shared<TaskItem>();
@@ -162,7 +171,22 @@ void KXOssInterface::AddTask(const KXFileInfo &file, TaskType type, TaskPrior pr
     task->taskType = type;
     task->prior = prior;
     m_tasks.append(task);
+    indexTask(task.get(), true);
     m_wake.notify_all();
+}
+
+void KXOssInterface::indexTask(TaskItem *task, bool add)
+{
+    const QString &key = task->fileInfo.m_keyId;
+    const QString &url = task->fileInfo.m_url;
+    for (const QString *name : {&key, &url}) {
+        if (name->isEmpty() || (name == &url && url == key))
+            continue;
+        if (add)
+            m_taskKeys.insert(*name, task);
+        else
+            m_taskKeys.remove(*name, task);
+    }
 }
 
 std::shared_ptr<TaskItem> KXOssInterface::getTaskItem(const QString &text)
@@ -211,6 +235,7 @@ void KXOssInterface::TaskThread(int prior)
             innerUploadFile(task, true);
         std::lock_guard<std::mutex> locker(m_lock);
         m_tasks.removeOne(task);
+        indexTask(task.get(), false);
     }
     --m_workerCount;
 }

@@ -5,6 +5,7 @@
 #include "platform/services/TaskItem.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 
@@ -113,6 +114,8 @@ private:
     void acquireTarget(const QString &path);
     void releaseTarget(const QString &path);
     void stopWorkers();
+    // Adds a queued task to m_taskKeys, or takes it out; under m_lock.
+    void indexTask(TaskItem *task, bool add);
 
     std::mutex m_lifeLock; // serialises InitOss and UninitOss
     std::mutex m_lock;     // the task list, task choice, client, bucket and host
@@ -120,6 +123,7 @@ private:
     std::atomic_bool m_running{false};
     std::atomic_bool m_initialised{false};
     QList<std::shared_ptr<TaskItem>> m_tasks;
+    QMultiHash<QString, TaskItem *> m_taskKeys; // the tasks of m_tasks by key and by address, when not empty
     std::atomic_int m_workerCount{0};
     std::vector<std::thread> m_workers;
     qint32 m_nextTaskId = 0;

@@ -1,6 +1,9 @@
 #include "sandbox/KXSandbox.h"
 
 #include "business/api/ApiService.h"
+#include "business/api/CimOrganBody.h"
+#include "business/api/GroupMemberBody.h"
+#include "business/api/OrganGroupsBody.h"
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/context/DataContext.h"
@@ -36,6 +39,7 @@ private slots:
     void configurationPointsHere();
     void menusWithIcons();
     void noUpdate();
+    void contactsPage();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
     void programStopsOnSignal_data();
@@ -194,6 +198,34 @@ void tst_KXSandbox::noUpdate()
     QVERIFY(reply.isSuccess());
     QVERIFY(reply.getBody().downloadpath.isEmpty());
     QVERIFY(reply.getBody().partdownloadpath.isEmpty());
+}
+
+void tst_KXSandbox::contactsPage()
+{
+    ApiResponse<OrganGroupsBody> groups;
+    ApiService::instance()->getDefaultOrganGroups(&groups);
+    QVERIFY2(groups.isSuccess(), qPrintable(groups.getReturnMsg()));
+    int customers = 0;
+    for (const OrganGroups &group : groups.getBody().organGroups) {
+        QVERIFY(!group.groupName.isEmpty());
+        if (group.groupCode == QLatin1String("KH") && group.offlineCount > 0)
+            customers = group.id;
+    }
+    QVERIFY(groups.getBody().organGroups.size() >= 3);
+    QVERIFY(customers > 0);
+
+    // A full first page of members, and more than one page of each list.
+    constexpr int pageSize = 10;
+    ApiResponse<GroupMemberBody> members;
+    ApiService::instance()->getDefaultGroupsMember(1, pageSize, customers, QString(), 0, 0, 0, {}, 1, 0, 0, &members);
+    QVERIFY2(members.isSuccess(), qPrintable(members.getReturnMsg()));
+    QCOMPARE(members.getBody().organs.size(), pageSize);
+    QVERIFY(members.getRecordsCount() > pageSize);
+    ApiResponse<CimOrganBody> offline;
+    ApiService::instance()->getCimOrganList(1, pageSize, QString(), 0, customers, 0, 0, 0, &offline);
+    QVERIFY2(offline.isSuccess(), qPrintable(offline.getReturnMsg()));
+    QCOMPARE(offline.getBody().cims.size(), pageSize);
+    QVERIFY(offline.getRecordsCount() > pageSize);
 }
 
 void tst_KXSandbox::noticesWaitForTheFirstUser()

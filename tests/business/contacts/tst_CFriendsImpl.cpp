@@ -138,6 +138,8 @@ private slots:
     void imageKeys();
     void uploadKeysNeverRepeat();
     void carLogoOnDiskIsNotFetched();
+    void replyLogosMeetTheFolder_data();
+    void replyLogosMeetTheFolder();
     void operateLogo();
     void downloadEvents_data();
     void downloadEvents();
@@ -572,6 +574,68 @@ void tst_CFriendsImpl::carLogoOnDiskIsNotFetched()
     const QString key = store()->getImgUrl(TRV_IMG_CARLOGO, QStringLiteral("M400"));
     QCOMPARE(store()->DownloadImage(TRV_IMG_CARLOGO, QStringLiteral("M400"), key), name);
     QVERIFY(!KXOssInterface::GetInstance()->getTaskItem(key + QStringLiteral("@30h_30w.png")));
+}
+
+void tst_CFriendsImpl::replyLogosMeetTheFolder_data()
+{
+    QTest::addColumn<QString>("present"); // what the logo's name already is in the folder
+    QTest::addColumn<bool>("named");      // the contact keeps a logo file
+    QTest::addColumn<bool>("queued");
+
+    QTest::newRow("nothing") << "" << true << true;
+    QTest::newRow("an earlier download") << "file" << true << true;
+    QTest::newRow("a folder") << "folder" << true << false;
+    QTest::newRow("a link out of the folder") << "link" << false << false;
+}
+
+// A whole reply is saved at once; a name already in the folder is judged as
+// it is for a single picture.
+void tst_CFriendsImpl::replyLogosMeetTheFolder()
+{
+    QFETCH(QString, present);
+    QFETCH(bool, named);
+    QFETCH(bool, queued);
+
+    static int nextId = 3000;
+    const int id = ++nextId;
+    const QString name = userFile(QStringLiteral("avatar/avatar_organize_%1@100h_100w.png").arg(id));
+    QTemporaryDir outside;
+    if (present == QLatin1String("file")) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("png");
+    } else if (present == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(name));
+    } else if (present == QLatin1String("link")) {
+        QFile target(outside.filePath(QStringLiteral("logo.png")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(target.fileName(), name));
+    }
+
+    QList<SimpleOrgan> organs;
+    for (int i = 0; i < 3; ++i) {
+        SimpleOrgan organ;
+        organ.id = i == 1 ? id : id + 100 * (i + 1);
+        organ.organName = QStringLiteral("配件商行%1").arg(organ.id);
+        organs << organ;
+    }
+    store()->OnSaveFriends(organs);
+
+    const QString avatar = context()->GetOrg(QString::number(id))
+                                   ->getExtendParam(QStringLiteral("organizeAvatar"), QStringLiteral("business"))
+                                   .toString();
+    QCOMPARE(avatar, named ? name : QString());
+    QCOMPARE(store()->getImgName(TRV_IMG_ORGAN, QString::number(id), QString()), avatar);
+    const QString key = QStringLiteral("logo/organ/%1_logo@100h_100w.png").arg(id);
+    QCOMPARE(bool(KXOssInterface::GetInstance()->getTaskItem(key)), queued);
+    // The reply's other contacts are named and queued either way.
+    const QString neighbour = userFile(QStringLiteral("avatar/avatar_organize_%1@100h_100w.png").arg(id + 300));
+    QCOMPARE(context()->GetOrg(QString::number(id + 300))
+                     ->getExtendParam(QStringLiteral("organizeAvatar"), QStringLiteral("business"))
+                     .toString(),
+             neighbour);
+    QVERIFY(KXOssInterface::GetInstance()->getTaskItem(
+            QStringLiteral("logo/organ/%1_logo@100h_100w.png").arg(id + 300)));
 }
 
 void tst_CFriendsImpl::operateLogo()

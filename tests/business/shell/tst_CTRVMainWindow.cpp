@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -128,6 +129,8 @@ private slots:
     void cleanup();
     void menuColumnFromReplyWithStoreIcons();
     void pagesSwitch();
+    void startPageFromConfiguration_data();
+    void startPageFromConfiguration();
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
@@ -302,6 +305,43 @@ void tst_CTRVMainWindow::pagesSwitch()
         codes << param.value(QStringLiteral("userOperator")).toMap().value(QStringLiteral("modelID")).toString();
     codes.sort();
     QCOMPARE(codes, (QStringList{QStringLiteral("5002"), QStringLiteral("5002"), QStringLiteral("5005")}));
+}
+
+void tst_CTRVMainWindow::startPageFromConfiguration_data()
+{
+    QTest::addColumn<QString>("startPage");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("none") << QString() << 0;
+    QTest::newRow("contacts") << "mmFriends" << 1;
+    QTest::newRow("mine") << "mmMine" << 2;
+    QTest::newRow("a page the menus lack") << "t_orders" << 0;
+}
+
+void tst_CTRVMainWindow::startPageFromConfiguration()
+{
+    QFETCH(QString, startPage);
+    QFETCH(int, shown);
+
+    const QString path = m_dir.filePath(QStringLiteral("config/kx.ini"));
+    const auto configure = [&path](const QString &page) {
+        QSettings settings(path, QSettings::IniFormat);
+        if (page.isEmpty())
+            settings.remove(QStringLiteral("StartPage"));
+        else
+            settings.setValue(QStringLiteral("StartPage"), page);
+        settings.sync();
+        KXConfiger::instance()->init(path);
+    };
+    configure(startPage);
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5002"), QStringLiteral("mmFriends")),
+               menuItem(QStringLiteral("5005"), QStringLiteral("mmMine"))});
+    CTRVMainWindow *window = makeWindow();
+    configure(QString());
+    QCOMPARE(window->pages()->currentIndex(), shown);
+    const QString checked = QStringList{QStringLiteral("mmMsg"), QStringLiteral("mmFriends"), QStringLiteral("mmMine")}.at(shown);
+    QVERIFY(window->menuButton(checked)->isChecked());
 }
 
 void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
