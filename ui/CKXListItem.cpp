@@ -17,6 +17,7 @@ CKXListItem::CKXListItem(const CKXListItem &other)
     , m_view(other.m_view)
     , m_sessionId(other.m_sessionId)
     , m_userData(other.m_userData)
+    , m_sizeHint(other.m_sizeHint)
 {
 }
 
@@ -28,10 +29,25 @@ CKXListItem &CKXListItem::operator=(const CKXListItem &other)
     m_view = other.m_view;
     m_sessionId = other.m_sessionId;
     m_userData = other.m_userData;
+    m_sizeHint = other.m_sizeHint;
     return *this;
 }
 
 CKXListItem::~CKXListItem() = default;
+
+QVariant CKXListItem::data(int role) const
+{
+    if (role == Qt::SizeHintRole)
+        return m_sizeHint;
+    return QListWidgetItem::data(role);
+}
+
+void CKXListItem::setData(int role, const QVariant &value)
+{
+    if (role == Qt::SizeHintRole)
+        m_sizeHint = value;
+    QListWidgetItem::setData(role, value);
+}
 
 void CKXListItem::setItemType(int type)
 {

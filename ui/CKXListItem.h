@@ -2,6 +2,7 @@
 
 #include <QListWidgetItem>
 #include <QString>
+#include <QVariant>
 
 class CKXContentWidget;
 
@@ -35,6 +36,9 @@ public:
     CKXContentWidget *getWidget() const;
     void update();
 
+    QVariant data(int role) const override;
+    void setData(int role, const QVariant &value) override;
+
     // True when this row comes before other. A row that is not a
     // CKXListItem is compared by the base rule.
     bool operator<(const QListWidgetItem &other) const override;
@@ -45,4 +49,7 @@ private:
     QWidget *m_view = nullptr;
     QString m_sessionId;
     void *m_userData = nullptr;
+    // The list asks every row for its size at each layout of all rows; this
+    // copy of the base's value answers without searching its role table.
+    QVariant m_sizeHint;
 };
