@@ -16,6 +16,7 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
@@ -284,11 +285,15 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
         }
         if (!cancelled) {
             loadSessionDetail(sessionId, false);
-            if (ChatSession *session = ChatSession::getSession(sessionId)) {
-                ChatSession changed;
-                changed.copyWithoutMessages(*session);
-                context()->OnUpdateSession(changed, 0);
-            }
+            // On the GUI thread, after the details the load queued there: the
+            // session may have left the context in the meantime.
+            callOnGuiThread([sessionId] {
+                if (ChatSession *session = ChatSession::getSession(sessionId)) {
+                    ChatSession changed;
+                    changed.copyWithoutMessages(*session);
+                    context()->OnUpdateSession(changed, 0);
+                }
+            });
         }
         QMutexLocker locker(&tasks->mutex);
         tasks->queued.remove(sessionId);
