@@ -191,14 +191,10 @@ void CMsgChatList::initList()
 
 QList<ChatSession *> CMsgChatList::listedSessions()
 {
-    const int excluded = KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService;
     QList<ChatSession *> sessions;
     for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
         auto *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
-        if (!session || session->isHidden())
-            continue;
-        const SessionBusiType kind = session->busiType();
-        if (kind == SessionPlain || kind == excluded || (kind == SessionPush && session->subType() == 0))
+        if (!session || session->isHidden() || !isListedKind(session))
             continue;
         sessions.append(session);
     }
@@ -426,9 +422,12 @@ void CMsgChatList::clearCurrentItem()
     list()->setCurrentItem(nullptr);
 }
 
-bool CMsgChatList::isExcludedKind(int kind) const
+bool CMsgChatList::isListedKind(const ChatSession *session)
 {
-    return kind == (KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService);
+    // Each edition reaches its customer service through the fixed row.
+    const int excluded = KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService;
+    const SessionBusiType kind = session->busiType();
+    return kind != SessionPlain && kind != excluded && !(kind == SessionPush && session->subType() == 0);
 }
 
 void CMsgChatList::moveToTop(CKXListItem *item)
@@ -466,6 +465,11 @@ void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
         // conversation closed.
         if (session->isHidden() && isOwnUser(message->getSenderId()))
             return;
+        // A session of no listed kind (the customer-service room before the
+        // fixed row knows its id, a room of an unknown kind) gets no row of
+        // its own: it would show without a name.
+        if (!row && !isListedKind(session))
+            return;
         if (!row)
             row = addSessionItem(session);
         if (session->isHidden())
@@ -482,7 +486,7 @@ void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
     case KXPlatformEvent::SessionAdded:
         if (row) {
             moveToTop(row);
-        } else if (!session->isHidden() && !isExcludedKind(session->busiType())) {
+        } else if (!session->isHidden() && isListedKind(session)) {
             moveToTop(addSessionItem(session));
         }
         break;
