@@ -49,7 +49,8 @@ CKXList::~CKXList()
 
 CKXListItem *CKXList::listItem(int row) const
 {
-    return dynamic_cast<CKXListItem *>(item(row));
+    QListWidgetItem *found = item(row);
+    return found && found->type() == CKXListItem::kRowType ? static_cast<CKXListItem *>(found) : nullptr;
 }
 
 void CKXList::sortRows()

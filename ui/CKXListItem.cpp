@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 CKXListItem::CKXListItem(QListWidget *list)
-    : QListWidgetItem(list)
+    : QListWidgetItem(list, kRowType)
 {
 }
 
@@ -73,9 +73,9 @@ void CKXListItem::update()
 
 bool CKXListItem::operator<(const QListWidgetItem &other) const
 {
-    const auto *row = dynamic_cast<const CKXListItem *>(&other);
-    if (!row)
+    if (other.type() != kRowType)
         return QListWidgetItem::operator<(other);
+    const auto *row = static_cast<const CKXListItem *>(&other);
     if (m_stickRank == 0 && row->m_stickRank == 0)
         return m_recency < row->m_recency;
     if (m_stickRank == 0 || row->m_stickRank == 0)

@@ -13,6 +13,9 @@ class CKXListItem : public QListWidgetItem
 public:
     // Data role of the item type.
     static constexpr int kItemTypeRole = Qt::UserRole + 1;
+    // What type() reports for rows of this class: loops over every row of a
+    // long list tell them apart by it, which a dynamic_cast makes costly.
+    static constexpr int kRowType = QListWidgetItem::UserType + 1;
 
     explicit CKXListItem(QListWidget *list = nullptr);
     CKXListItem(const CKXListItem &other);
