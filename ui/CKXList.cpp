@@ -49,7 +49,8 @@ CKXList::~CKXList()
 
 CKXListItem *CKXList::listItem(int row) const
 {
-    return dynamic_cast<CKXListItem *>(item(row));
+    QListWidgetItem *found = item(row);
+    return found && found->type() == CKXListItem::kRowType ? static_cast<CKXListItem *>(found) : nullptr;
 }
 
 void CKXList::sortRows()
@@ -151,14 +152,24 @@ void CKXList::setListItemMsgTop(int rowIndex)
     CKXListItem *target = listItem(rowIndex);
     if (!target)
         return;
+    // One pass over the rows above, which on a long list is most of the
+    // cost here: each moves down one in recency, and together they tell
+    // whether they show the sorted order (stuck rows, then unstuck ones).
     const int recency = target->getRecency();
+    bool stuckPart = true;
+    bool sortedAbove = true;
     for (int i = 0; i < rowIndex; ++i) {
         CKXListItem *other = listItem(i);
         if (other && other->getRecency() <= recency)
             other->setRecency(other->getRecency() + 1);
+        if (stuckPart && other && other->getStickRank() > 0)
+            continue;
+        stuckPart = false;
+        if (!other || other->getStickRank() != 0)
+            sortedAbove = false;
     }
     target->setRecency(1);
-    if (!moveToUnstuckTop(target, rowIndex))
+    if (!sortedAbove || !moveToUnstuckTop(target, rowIndex))
         sortRows();
 }
 
@@ -167,18 +178,14 @@ bool CKXList::moveToUnstuckTop(CKXListItem *target, int rowIndex)
     // Sorting makes the view lay out every row again, which costs a long
     // list more than the move itself. A row of the sorted order that became
     // the most recent only moves under the stuck rows, so it is moved alone
-    // when the rows above it show that order. A row with a widget set by
-    // the client would lose the widget when taken out: it is sorted.
+    // when the rows above it show that order (the caller has checked that).
+    // A row with a widget set by the client would lose the widget when taken
+    // out: it is sorted.
     if (target->getStickRank() != 0 || QListWidget::itemWidget(target))
         return false;
     int top = 0;
     while (top < rowIndex && listItem(top) && listItem(top)->getStickRank() > 0)
         ++top;
-    for (int i = top; i < rowIndex; ++i) {
-        CKXListItem *other = listItem(i);
-        if (!other || other->getStickRank() != 0)
-            return false;
-    }
     if (top == rowIndex)
         return true;
     // A move keeps the row's selection and lets the view lay out once.

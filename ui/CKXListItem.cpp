@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 CKXListItem::CKXListItem(QListWidget *list)
-    : QListWidgetItem(list)
+    : QListWidgetItem(list, kRowType)
 {
 }
 
@@ -17,6 +17,7 @@ CKXListItem::CKXListItem(const CKXListItem &other)
     , m_view(other.m_view)
     , m_sessionId(other.m_sessionId)
     , m_userData(other.m_userData)
+    , m_sizeHint(other.m_sizeHint)
 {
 }
 
@@ -28,10 +29,25 @@ CKXListItem &CKXListItem::operator=(const CKXListItem &other)
     m_view = other.m_view;
     m_sessionId = other.m_sessionId;
     m_userData = other.m_userData;
+    m_sizeHint = other.m_sizeHint;
     return *this;
 }
 
 CKXListItem::~CKXListItem() = default;
+
+QVariant CKXListItem::data(int role) const
+{
+    if (role == Qt::SizeHintRole)
+        return m_sizeHint;
+    return QListWidgetItem::data(role);
+}
+
+void CKXListItem::setData(int role, const QVariant &value)
+{
+    if (role == Qt::SizeHintRole)
+        m_sizeHint = value;
+    QListWidgetItem::setData(role, value);
+}
 
 void CKXListItem::setItemType(int type)
 {
@@ -57,9 +73,9 @@ void CKXListItem::update()
 
 bool CKXListItem::operator<(const QListWidgetItem &other) const
 {
-    const auto *row = dynamic_cast<const CKXListItem *>(&other);
-    if (!row)
+    if (other.type() != kRowType)
         return QListWidgetItem::operator<(other);
+    const auto *row = static_cast<const CKXListItem *>(&other);
     if (m_stickRank == 0 && row->m_stickRank == 0)
         return m_recency < row->m_recency;
     if (m_stickRank == 0 || row->m_stickRank == 0)

@@ -2,6 +2,7 @@
 
 #include <QListWidgetItem>
 #include <QString>
+#include <QVariant>
 
 class CKXContentWidget;
 
@@ -12,6 +13,9 @@ class CKXListItem : public QListWidgetItem
 public:
     // Data role of the item type.
     static constexpr int kItemTypeRole = Qt::UserRole + 1;
+    // What type() reports for rows of this class: loops over every row of a
+    // long list tell them apart by it, which a dynamic_cast makes costly.
+    static constexpr int kRowType = QListWidgetItem::UserType + 1;
 
     explicit CKXListItem(QListWidget *list = nullptr);
     CKXListItem(const CKXListItem &other);
@@ -35,6 +39,9 @@ public:
     CKXContentWidget *getWidget() const;
     void update();
 
+    QVariant data(int role) const override;
+    void setData(int role, const QVariant &value) override;
+
     // True when this row comes before other. A row that is not a
     // CKXListItem is compared by the base rule.
     bool operator<(const QListWidgetItem &other) const override;
@@ -45,4 +52,7 @@ private:
     QWidget *m_view = nullptr;
     QString m_sessionId;
     void *m_userData = nullptr;
+    // The list asks every row for its size at each layout of all rows; this
+    // copy of the base's value answers without searching its role table.
+    QVariant m_sizeHint;
 };

@@ -194,11 +194,14 @@ void loadDetailLater(const QString &address)
     const int delayMs = waits().detailDelayMs;
     QThreadPool::globalInstance()->start([address, delayMs] {
         QThread::msleep(ulong(delayMs));
-        ChatSession *session = ChatSession::getSession(address);
-        if (!session)
+        if (!ChatSession::getSession(address))
             return;
         loadSessionDetail(address, true);
-        context()->OnUpdateSession(*session, 20);
+        // The room may have left the context while its details loaded.
+        callOnGuiThread([address] {
+            if (ChatSession *session = ChatSession::getSession(address))
+                context()->OnUpdateSession(*session, 20);
+        });
     });
 }
 
@@ -269,18 +272,22 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
     const QVariantMap kept = storedParams(table, params);
     QStringList added;
     bool created = false;
-    if (ChatSession *session = ChatSession::getSession(address)) {
+    if (ChatSession::getSession(address)) {
         refreshChatRoomDetail(address);
-        for (const QString &id : members) {
-            if (!session->members().contains(id) && !added.contains(id))
-                added << id;
+        // A room that left the context while its details loaded is not
+        // joined again.
+        if (ChatSession *session = ChatSession::getSession(address)) {
+            for (const QString &id : members) {
+                if (!session->members().contains(id) && !added.contains(id))
+                    added << id;
+            }
+            if (!added.isEmpty()) {
+                addMembers(session, added);
+                if (std::shared_ptr<IImAccountService> im = imAccount())
+                    im->ModifyMembers(address);
+            }
+            editOnGuiThread(address, [kept](ChatSession *stored) { storeParams(stored, kept); });
         }
-        if (!added.isEmpty()) {
-            addMembers(session, added);
-            if (std::shared_ptr<IImAccountService> im = imAccount())
-                im->ModifyMembers(address);
-        }
-        editOnGuiThread(address, [kept](ChatSession *stored) { storeParams(stored, kept); });
     } else {
         created = true;
         ChatSession fresh;
@@ -334,20 +341,24 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
 
     // Both users join as members; who administers the room is the server's
     // decision, which the room details bring.
-    if (ChatSession *session = ChatSession::getSession(address)) {
+    if (ChatSession::getSession(address)) {
         refreshChatRoomDetail(address);
-        editOnGuiThread(address, [user, target, kept](ChatSession *stored) {
-            stored->setIsHidden(false);
-            stored->setExtendInfo(user, target);
-            storeParams(stored, kept);
-        });
-        addMembers(session, {target, ownBuid});
-        if (std::shared_ptr<IImAccountService> im = imAccount())
-            im->ModifyMembers(address);
-        callOnGuiThread([address] {
-            if (ChatSession *stored = ChatSession::getSession(address))
-                context()->OnUpdateSession(*stored, 0);
-        });
+        // A room that left the context while its details loaded is not
+        // filled again.
+        if (ChatSession *session = ChatSession::getSession(address)) {
+            editOnGuiThread(address, [user, target, kept](ChatSession *stored) {
+                stored->setIsHidden(false);
+                stored->setExtendInfo(user, target);
+                storeParams(stored, kept);
+            });
+            addMembers(session, {target, ownBuid});
+            if (std::shared_ptr<IImAccountService> im = imAccount())
+                im->ModifyMembers(address);
+            callOnGuiThread([address] {
+                if (ChatSession *stored = ChatSession::getSession(address))
+                    context()->OnUpdateSession(*stored, 0);
+            });
+        }
     } else {
         ChatSession fresh;
         fresh.setID(address);

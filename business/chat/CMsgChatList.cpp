@@ -16,6 +16,7 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
@@ -190,14 +191,10 @@ void CMsgChatList::initList()
 
 QList<ChatSession *> CMsgChatList::listedSessions()
 {
-    const int excluded = KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService;
     QList<ChatSession *> sessions;
     for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
         auto *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
-        if (!session || session->isHidden())
-            continue;
-        const SessionBusiType kind = session->busiType();
-        if (kind == SessionPlain || kind == excluded || (kind == SessionPush && session->subType() == 0))
+        if (!session || session->isHidden() || !isListedKind(session))
             continue;
         sessions.append(session);
     }
@@ -284,11 +281,15 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
         }
         if (!cancelled) {
             loadSessionDetail(sessionId, false);
-            if (ChatSession *session = ChatSession::getSession(sessionId)) {
-                ChatSession changed;
-                changed.copyWithoutMessages(*session);
-                context()->OnUpdateSession(changed, 0);
-            }
+            // On the GUI thread, after the details the load queued there: the
+            // session may have left the context in the meantime.
+            callOnGuiThread([sessionId] {
+                if (ChatSession *session = ChatSession::getSession(sessionId)) {
+                    ChatSession changed;
+                    changed.copyWithoutMessages(*session);
+                    context()->OnUpdateSession(changed, 0);
+                }
+            });
         }
         QMutexLocker locker(&tasks->mutex);
         tasks->queued.remove(sessionId);
@@ -421,9 +422,12 @@ void CMsgChatList::clearCurrentItem()
     list()->setCurrentItem(nullptr);
 }
 
-bool CMsgChatList::isExcludedKind(int kind) const
+bool CMsgChatList::isListedKind(const ChatSession *session)
 {
-    return kind == (KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService);
+    // Each edition reaches its customer service through the fixed row.
+    const int excluded = KXConfiger::instance()->getSingleGroup().isEmpty() ? SessionService : SessionGroupService;
+    const SessionBusiType kind = session->busiType();
+    return kind != SessionPlain && kind != excluded && !(kind == SessionPush && session->subType() == 0);
 }
 
 void CMsgChatList::moveToTop(CKXListItem *item)
@@ -461,6 +465,11 @@ void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
         // conversation closed.
         if (session->isHidden() && isOwnUser(message->getSenderId()))
             return;
+        // A session of no listed kind (the customer-service room before the
+        // fixed row knows its id, a room of an unknown kind) gets no row of
+        // its own: it would show without a name.
+        if (!row && !isListedKind(session))
+            return;
         if (!row)
             row = addSessionItem(session);
         if (session->isHidden())
@@ -477,7 +486,7 @@ void CMsgChatList::onEventMessage(uint type, KXEventMessage msg)
     case KXPlatformEvent::SessionAdded:
         if (row) {
             moveToTop(row);
-        } else if (!session->isHidden() && !isExcludedKind(session->busiType())) {
+        } else if (!session->isHidden() && isListedKind(session)) {
             moveToTop(addSessionItem(session));
         }
         break;

@@ -81,7 +81,9 @@ private:
     void startDetailTask(const QString &sessionId);
     void moveToTop(CKXListItem *item);
     void reopen(CKXListItem *item, ChatSession *session);
-    bool isExcludedKind(int kind) const;
+    // Whether the list has rows for the session's kind at all: at the start
+    // and on later events alike.
+    static bool isListedKind(const ChatSession *session);
 
     MsgChatListSettings m_settings;
     QTimer m_updateTimer;

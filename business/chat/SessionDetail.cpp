@@ -67,7 +67,6 @@ void saveAndMark(ChatSession *session)
 // The one-to-one kinds: members and names from the id's numbers.
 void loadPairDetail(const QString &sessionId)
 {
-    ChatSession *session = ChatSession::getSession(sessionId);
     const QStringList parts = KXUtils::getRoomIdFromJid(sessionId).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     if (parts.size() != 6) {
         qCWarning(lcChatDetail).noquote() << "invalid session :" << sessionId;
@@ -78,15 +77,18 @@ void loadPairDetail(const QString &sessionId)
             applyUnion(stored, part);
     });
     refreshChatRoomDetail(sessionId);
-    // The session may have left the context while the room's details loaded.
-    session = ChatSession::getSession(sessionId);
+    // The session may have left the context while the room's details loaded,
+    // and may leave it during each user lookup below: its members are copied
+    // and the session is not touched again here.
+    ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;
+    const QList<QString> members = session->members();
     QList<int> pair = {parts.at(4).toInt(), parts.at(5).toInt()};
     std::sort(pair.begin(), pair.end());
 
     QStringList admins;
-    for (const QString &member : session->members()) {
+    for (const QString &member : members) {
         KXUser *user = RosterProvider::instance()->getUser(member, QString(), false);
         if (user && pair.contains(user->getExtID()))
             admins << member;
@@ -219,17 +221,23 @@ void loadSessionDetail(const QString &sessionId, bool force)
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;
-    if (session->lastMsgDesc().isEmpty() && !session->isLocalMsgLoad())
-        sessionDetailContext()->LoadKXMessages(sessionId);
+    // Off the GUI thread the session can leave the context (and be freed)
+    // during any request or lookup below: what is needed of it is read now,
+    // and later writes look it up again on the GUI thread.
+    const bool loadMessages = session->lastMsgDesc().isEmpty() && !session->isLocalMsgLoad();
     const SessionBusiType kind = session->busiType();
-    if (kind == SessionPush || (!force && session->isDetailLoad()))
+    const bool loaded = session->isDetailLoad();
+    const QList<QString> members = session->members();
+    if (loadMessages)
+        sessionDetailContext()->LoadKXMessages(sessionId);
+    if (kind == SessionPush || (!force && loaded))
         return;
     IChatShell *shell = IChatShell::current();
     switch (kind) {
     case SessionService:
         if (shell->isServiceStaff()) {
             const QString own = shell->myself().buId;
-            for (const QString &member : session->members()) {
+            for (const QString &member : members) {
                 if (member == own)
                     continue;
                 KXUser *user = RosterProvider::instance()->getUser(member, QString(), false);

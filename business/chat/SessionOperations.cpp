@@ -192,8 +192,13 @@ bool hasAdminInMyOrgan(const QString &sessionId)
     const SessionBusiType kind = session->busiType();
     if (kind != SessionOrgan && kind != SessionUnion)
         return false;
-    if (session->admins().isEmpty())
+    if (session->admins().isEmpty()) {
         loadSessionDetail(sessionId, false);
+        // The session may have left the context while its details loaded.
+        session = ChatSession::getSession(sessionId);
+        if (!session)
+            return false;
+    }
     const int ownOrgan = IChatShell::current()->myself().organId;
     const QList<QString> admins = session->admins();
     return std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {

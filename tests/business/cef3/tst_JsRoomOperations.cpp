@@ -75,6 +75,8 @@ private slots:
     void refusedBeforeAnythingChanges();
     void queuedRoomOperationsRunInOrder();
     void createChatRoomGrantsNoAdministrators();
+    void roomLeftWhileItsDetailsLoad_data();
+    void roomLeftWhileItsDetailsLoad();
     void createChatRoomIdAnswersAddresses_data();
     void createChatRoomIdAnswersAddresses();
     void getSessionsByTypeCode_data();
@@ -282,6 +284,36 @@ void tst_JsRoomOperations::createChatRoomGrantsNoAdministrators()
     QVERIFY(fresh->admins().isEmpty());
     QVERIFY(fresh->getLastTime() > 0);
     QCOMPARE(m_shell.events().size(), 1);
+}
+
+void tst_JsRoomOperations::roomLeftWhileItsDetailsLoad_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::newRow("join") << "joinChatRoom" << QVariantMap{{"roomId", "tev_1_gone"}, {"buids", QVariantList{"201", "202"}}};
+    QTest::newRow("create") << "createChatRoom" << QVariantMap{{"roomId", "tev_1_gone"}, {"targetUID", "31"}};
+}
+
+// A room that leaves the context while an operation waits for its details
+// is neither read after it is freed nor filed again.
+void tst_JsRoomOperations::roomLeftWhileItsDetailsLoad()
+{
+    QFETCH(QString, operation);
+    QFETCH(QVariantMap, params);
+    const QString room = QStringLiteral("tev_1_gone") + kMuc;
+    addSession(room, {QStringLiteral("201")});
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Hang, KXApiTestTools::reply(QStringLiteral("500")), 1));
+    m_page->send(operation, params);
+    // The worker takes the operations in order: once the message is sent,
+    // the room operation has ended.
+    m_page->send(QStringLiteral("sendChatMessage"),
+                 {{"roomId", "tev_1_known"}, {"msg", "{\"type\":\"text\",\"content\":{\"text\":\"after\"}}"}});
+    QTRY_VERIFY(!m_fake.requests(QStringLiteral("/trv2/rms002")).isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(room));
+    QTRY_COMPARE(m_rig.im->sent().size(), 1);
+
+    QVERIFY(!ChatSession::getSession(room));
+    QVERIFY(!imCalls(room).contains(QStringLiteral("ModifyMembers")));
 }
 
 void tst_JsRoomOperations::createChatRoomIdAnswersAddresses_data()

@@ -287,6 +287,8 @@ void tst_CMsgChatList::newMessageReopensUnlessOwn()
 {
     addSession(organId(1), 2000);
     ChatSession *closed = addSession(organId(2), 1000, true);
+    const QString unclassified = QStringLiteral("plain") + kDomain;
+    addSession(unclassified, 500);
     CMsgChatList list;
     QSignalSpy unread(&list, &CMsgChatList::sg_notifyMsgNumber);
     QVERIFY(!list.findSessionItem(organId(2)));
@@ -300,11 +302,14 @@ void tst_CMsgChatList::newMessageReopensUnlessOwn()
     };
     // Sent by the user from another client: stays closed. The events arrive
     // in order, so once the next one is handled this one was too.
+    // A room of no known kind gets no row either.
     post(QStringLiteral("m-own"), organId(2), QStringLiteral("100"));
+    post(QStringLiteral("m-unclassified"), unclassified, QStringLiteral("201"));
     post(QStringLiteral("m-marker"), organId(1), QStringLiteral("201"));
     QTRY_COMPARE(unread.size(), 1);
     QVERIFY(closed->isHidden());
     QVERIFY(!list.findSessionItem(organId(2)));
+    QVERIFY(!list.findSessionItem(unclassified));
 
     post(QStringLiteral("m-other"), organId(2), QStringLiteral("201"));
     QTRY_COMPARE(unread.size(), 2);
@@ -326,10 +331,11 @@ void tst_CMsgChatList::sessionAddedAndShown()
     };
     addSession(organId(2), 500);
     // Not listed: a customer-service room outside the single-group edition,
-    // a closed conversation.
+    // a room of no known kind, a closed conversation.
     addSession(QStringLiteral("tev_0_s1") + kDomain, 500);
+    addSession(QStringLiteral("plain") + kDomain, 500);
     addSession(organId(3), 100, true);
-    QTRY_COMPARE(added(), 3);
+    QTRY_COMPARE(added(), 4);
     QCOMPARE(visibleRows(list), QStringList({"#4", organId(2), organId(1)}));
     QVERIFY(!list.findSessionItem(organId(3)));
 

@@ -121,6 +121,8 @@ private slots:
     void unionNameArrivesLater();
     void staleUnionNameDropped_data();
     void staleUnionNameDropped();
+    void sessionLeavesDuringDetailLoad_data();
+    void sessionLeavesDuringDetailLoad();
 
 private:
     ChatSession *room(const QString &name);
@@ -549,6 +551,39 @@ void tst_SessionHistory::staleUnionNameDropped()
     }
     QTRY_COMPARE(stored->unionName(), name);
     QTRY_COMPARE(m_events.count(21), change == QLatin1String("newer") ? 1 : 0);
+}
+
+void tst_SessionHistory::sessionLeavesDuringDetailLoad_data()
+{
+    QTest::addColumn<QString>("pendingPath");
+    QTest::newRow("room details pending") << kDetailPath;
+    QTest::newRow("member lookup pending") << QStringLiteral("/trv2/oum114");
+}
+
+// A one-to-one session deleted on the window thread while a pool task loads
+// its details: the task finishes without reading or saving the freed session
+// (run under the sanitizer build to see a stray read).
+void tst_SessionHistory::sessionLeavesDuringDetailLoad()
+{
+    QFETCH(QString, pendingPath);
+    const QString answer = pendingPath == kDetailPath ? kFailed : KXApiTestTools::reply(QStringLiteral("404"));
+    QVERIFY(m_fake.setRoute(pendingPath, KXJsonApiFake::Hang, answer, 1));
+    QVERIFY(m_fake.reset());
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, 71, 5));
+    fresh.addUser(QStringLiteral("unknown-a"));
+    fresh.addUser(QStringLiteral("unknown-b"));
+    const QString id = static_cast<ChatSession *>(context()->OnAddSession(fresh))->getID();
+
+    QThreadPool::globalInstance()->start([id] { loadSessionDetail(id, true); });
+    QTRY_VERIFY(!m_fake.requests(pendingPath).isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(id));
+    const bool settled = settle();
+    QVERIFY(m_fake.setRoute(pendingPath, KXJsonApiFake::Json, answer));
+    QVERIFY(settled);
+
+    QVERIFY(!ChatSession::getSession(id));
+    QVERIFY(!m_store->LoadSession().contains(id));
 }
 
 QTEST_GUILESS_MAIN(tst_SessionHistory)
