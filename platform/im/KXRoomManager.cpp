@@ -118,6 +118,7 @@ gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId)
 {
     const QString nick = KXImAddresses::roomJid(roomId) + QLatin1Char('/') + m_account->ownId();
     auto *room = new gloox::MUCRoom(m_account->getClient(), gloox::JID(nick.toStdString()), this, this);
+    m_account->getClient()->dropReplacedExtensions();
     Room entry;
     entry.session.setID(KXImAddresses::roomJid(roomId));
     entry.session.setType(KXSessionRoom);
@@ -294,6 +295,7 @@ void KXRoomManager::getRoomList()
     if (m_serviceRooms.isEmpty()) {
         const QString service = KXConfiger::instance()->getMucBaseDomain() + QLatin1Char('/') + m_account->ownId();
         m_serviceRooms.append(new gloox::MUCRoom(client, gloox::JID(service.toStdString()), this, this));
+        client->dropReplacedExtensions();
     }
     m_serviceRooms.first()->getRoomItems();
 }

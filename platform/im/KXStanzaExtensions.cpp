@@ -4,10 +4,15 @@
 #include "platform/im/KXStamp.h"
 #include "platform/im/KXWireExtension.h"
 
+#include <gloox/capabilities.h>
 #include <gloox/carbons.h>
 #include <gloox/delayeddelivery.h>
+#include <gloox/error.h>
 #include <gloox/forward.h>
 #include <gloox/gloox.h>
+#include <gloox/mucroom.h>
+#include <gloox/nickname.h>
+#include <gloox/softwareversion.h>
 #include <gloox/tag.h>
 
 namespace {
@@ -21,7 +26,32 @@ bool isDelay(const std::string &name, const std::string &xmlns)
     return (name == "delay" && xmlns == gloox::XMLNS_DELAY) || (name == "x" && xmlns == gloox::XMLNS_X_DELAY);
 }
 
+// The library's filters select these by the element's own xmlns attribute.
+bool declares(const gloox::Tag *tag, const std::string &xmlns)
+{
+    return tag->hasAttribute("xmlns", xmlns);
+}
+
+// The library's extensions that sit on presences and messages alike.
+gloox::StanzaExtension *sharedLibraryExtension(const gloox::Tag *tag, const std::string &name)
+{
+    if (name == "error")
+        return new gloox::Error(tag);
+    if (name == "x" && declares(tag, gloox::XMLNS_MUC_USER))
+        return new gloox::MUCRoom::MUCUser(tag);
+    if (name == "nick" && declares(tag, gloox::XMLNS_NICKNAME))
+        return new gloox::Nickname(tag);
+    return nullptr;
+}
+
 } // namespace
+
+const std::array<int, 7> &KXStanzaExtensions::libraryTypes()
+{
+    static const std::array<int, 7> types = {gloox::ExtError,   gloox::ExtDelay,    gloox::ExtMUCUser, gloox::ExtMUC,
+                                             gloox::ExtCaps,    gloox::ExtNickname, gloox::ExtVersion};
+    return types;
+}
 
 KXStanzaExtensions::KXStanzaExtensions()
     : gloox::StanzaExtension(kType)
@@ -30,7 +60,7 @@ KXStanzaExtensions::KXStanzaExtensions()
 
 const std::string &KXStanzaExtensions::filterString() const
 {
-    static const std::string filter = "/message/*|/presence/delay|/presence/x|/iq/unique";
+    static const std::string filter = "/message/*|/presence/*|/iq/unique|/iq/error|/iq/query";
     return filter;
 }
 
@@ -49,6 +79,8 @@ gloox::StanzaExtension *KXStanzaExtensions::newInstance(const gloox::Tag *tag) c
             return new KXRoommates(tag);
         if (name == "body" || name == "thread" || name == "subject")
             return nullptr;
+        if (gloox::StanzaExtension *shared = sharedLibraryExtension(tag, name))
+            return shared;
         const std::string xmlns = tag->xmlns();
         if (name == "amp" && xmlns == kXmlnsAmp)
             return new KXWireExtension(KXWireExtension::AmpNotice, tag);
@@ -60,9 +92,22 @@ gloox::StanzaExtension *KXStanzaExtensions::newInstance(const gloox::Tag *tag) c
             return new gloox::Carbons(tag);
         return isDelay(name, xmlns) ? new gloox::DelayedDelivery(tag) : nullptr;
     }
-    if (parent == "presence")
+    if (parent == "presence") {
+        if (gloox::StanzaExtension *shared = sharedLibraryExtension(tag, name))
+            return shared;
+        if (name == "x" && declares(tag, gloox::XMLNS_MUC))
+            return new gloox::MUCRoom::MUC(tag);
+        if (name == "c" && declares(tag, gloox::XMLNS_CAPS))
+            return new gloox::Capabilities(tag);
         return isDelay(name, tag->xmlns()) ? new gloox::DelayedDelivery(tag) : nullptr;
-    if (parent == "iq" && name == "unique" && tag->xmlns() == kXmlnsUnique)
+    }
+    if (parent != "iq")
+        return nullptr;
+    if (name == "error")
+        return new gloox::Error(tag);
+    if (name == "query" && declares(tag, gloox::XMLNS_VERSION))
+        return new gloox::SoftwareVersion(tag);
+    if (name == "unique" && tag->xmlns() == kXmlnsUnique)
         return new KXWireExtension(KXWireExtension::MucUnique, tag);
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <gloox/stanzaextension.h>
 
+#include <array>
 #include <string>
 
 // The one stanza extension the account registers for every element it reads
@@ -12,10 +13,19 @@
 // picks the element by name costs one match where there were eight. It hands
 // out the usual extension objects (KXStamp, DelayedDelivery, Carbons,
 // KXWireExtension ...), so readers find them by their own types.
+//
+// It also hands out the library's own extensions whose classes are public
+// (errors, delays, room presence and user elements, capabilities, nicknames,
+// software versions), so their filters need not be matched one by one
+// either: KXXmppClient removes their registrations (libraryTypes()).
 class KXStanzaExtensions : public gloox::StanzaExtension
 {
 public:
     static constexpr int kType = 106;
+
+    // The library's extension types this one makes, each for exactly the
+    // elements the library's own filter selects.
+    static const std::array<int, 7> &libraryTypes();
 
     KXStanzaExtensions();
 

@@ -28,6 +28,7 @@ KXXmppClient::KXXmppClient(const gloox::JID &jid, const std::string &password, i
     : gloox::Client(jid, password, port)
 {
     registerStanzaExtension(new KXStanzaExtensions);
+    dropReplacedExtensions();
 }
 
 KXXmppClient::~KXXmppClient()
@@ -47,6 +48,14 @@ void KXXmppClient::disableRoster()
     // Made after the library's own is gone: that one unregisters the roster
     // extension when it is deleted.
     m_roster = new KXXmppRoster(this);
+    dropReplacedExtensions();
+}
+
+void KXXmppClient::dropReplacedExtensions()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (const int type : KXStanzaExtensions::libraryTypes())
+        removeStanzaExtension(type);
 }
 
 void KXXmppClient::defer(std::function<void()> work)

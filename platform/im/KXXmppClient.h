@@ -50,6 +50,12 @@ public:
     void disableRoster();
     KXXmppRoster *rosterManager() { return m_roster; }
 
+    // Removes the library's registrations of the extensions that
+    // KXStanzaExtensions makes itself, so each received stanza is matched
+    // against one filter fewer per type. The library registers some of them
+    // again whenever it makes a room object: call this after each one.
+    void dropReplacedExtensions();
+
     void defer(std::function<void()> work);
     void runDeferred(); // without the lock held
 
