@@ -107,6 +107,13 @@ QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
         else if (!it.key().startsWith(kTempPrefix))
             result.insert(it.key(), it.value());
     }
+    // Most objects carry no extend parameters; their text is the same every
+    // time and is made once (maps are made for every stored message).
+    static const QString emptyExtend = QString::fromUtf8(QJsonDocument(QJsonObject()).toJson(QJsonDocument::Indented));
+    if (extend.isEmpty()) {
+        result.insert(kExtendParamKey, emptyExtend);
+        return result;
+    }
     const QJsonDocument doc(QJsonObject::fromVariantMap(extend));
     result.insert(kExtendParamKey, QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
     return result;
