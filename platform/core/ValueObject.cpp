@@ -41,6 +41,32 @@ QVariant variantFromJson(const QJsonValue &value)
     }
 }
 
+bool sameMap(const QVariantMap &a, const QVariantMap &b);
+
+// Exactly the same value: the same type all the way down, so that values
+// Qt calls equal across types (1 and "1") never share a JSON text.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::QVariantMap)
+        return sameMap(a.toMap(), b.toMap());
+    if (a.userType() == QMetaType::QVariantHash || a.userType() == QMetaType::QVariantList)
+        return false; // rare in extend parameters: not worth a comparison of their own
+    return a == b;
+}
+
+bool sameMap(const QVariantMap &a, const QVariantMap &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y) {
+        if (x.key() != y.key() || !sameValue(x.value(), y.value()))
+            return false;
+    }
+    return true;
+}
+
 QString extendKey(const QString &key, const QString &group)
 {
     if (group.isEmpty())
@@ -107,15 +133,22 @@ QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
         else if (!it.key().startsWith(kTempPrefix))
             result.insert(it.key(), it.value());
     }
-    // Most objects carry no extend parameters; their text is the same every
-    // time and is made once (maps are made for every stored message).
+    // Maps are made for every stored message and for its session each time:
+    // most carry no extend parameters, and a session's (its members) rarely
+    // change between two messages, so an empty text is made once and the
+    // last text of each thread is kept for the same parameters.
     static const QString emptyExtend = QString::fromUtf8(QJsonDocument(QJsonObject()).toJson(QJsonDocument::Indented));
     if (extend.isEmpty()) {
         result.insert(kExtendParamKey, emptyExtend);
         return result;
     }
-    const QJsonDocument doc(QJsonObject::fromVariantMap(extend));
-    result.insert(kExtendParamKey, QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
+    thread_local QVariantMap lastExtend;
+    thread_local QString lastText;
+    if (lastText.isNull() || !sameMap(extend, lastExtend)) {
+        lastText = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(extend)).toJson(QJsonDocument::Indented));
+        lastExtend = extend;
+    }
+    result.insert(kExtendParamKey, lastText);
     return result;
 }
 
