@@ -60,7 +60,9 @@ KXStanzaExtensions::KXStanzaExtensions()
 
 const std::string &KXStanzaExtensions::filterString() const
 {
-    static const std::string filter = "/message/*|/presence/*|/iq/unique|/iq/error|/iq/query";
+    // Every child of every stanza: the shortest text to parse, which the
+    // library does for each stanza; newInstance() picks by name.
+    static const std::string filter = "/*/*";
     return filter;
 }
 
