@@ -396,7 +396,12 @@ bool KXOssInterface::reuseDownloaded(const std::shared_ptr<TaskItem> &task)
     if (!info.isFile() || info.size() <= 0)
         return false;
     if (f.m_localPath.isEmpty()) {
-        f.setFile(recorded);
+        // A queued (or running) task's path is read under the lock by
+        // AddTask's duplicate check.
+        KXFileInfo found = f;
+        found.setFile(recorded);
+        std::lock_guard<std::mutex> locker(m_lock);
+        f = found;
     } else if (f.m_localPath != recorded && !QFile::exists(f.m_localPath)) {
         QDir().mkpath(QFileInfo(f.m_localPath).absolutePath());
         const QString temp = f.m_localPath + QStringLiteral(".temp");
