@@ -35,11 +35,20 @@ function(kx_add_test name)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
-  set(env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-          KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures
-          LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
-          UBSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1:halt_on_error=1
-          TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_interceptors_accesses=1
-          ${T_ENV})
+  kx_test_environment(env)
+  list(APPEND env ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# kx_test_environment(<variable>)
+# The environment every test runs in, as a list for the ENVIRONMENT test
+# property: a UTF-8 locale, the offscreen platform, the fixtures folder and
+# the sanitizers' suppressions. For a test added without kx_add_test.
+function(kx_test_environment variable)
+  set(${variable} LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+      KX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures
+      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+      UBSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1:halt_on_error=1
+      TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_interceptors_accesses=1
+      PARENT_SCOPE)
 endfunction()

@@ -12,6 +12,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/ChatTip.h"
 #include "business/chat/CollectMsgDlg.h"
+#include "business/chat/ForwardedMessage.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/ImageMessage.h"
 #include "business/chat/MsgPhoneWnd.h"
@@ -791,17 +792,7 @@ void CChatViewBase::forwardTo(const QString &targetSessionId, const QStringList 
         KXMessage *stored = context->GetKXMessage(m_sessionId, id);
         if (!stored || !im)
             continue;
-        // Assignment gives the copy a parameter map of its own: the stored
-        // message keeps its id, session, sender and time.
-        KXMessage copy;
-        copy = *stored;
-        copy.setID(QStringLiteral("%1_%2").arg(own, KXUtils::createObjGuid()));
-        copy.setSessionId(targetSessionId);
-        copy.setSenderId(own);
-        copy.setTime(KXUtils::getCurrentTimestamp());
-        copy.setExtendParam(QStringLiteral("unionId"), QString(), QStringLiteral("business"));
-        copy.setExtendParam(QStringLiteral("unionName"), QString(), QStringLiteral("business"));
-        im->SendIMMessage(targetSessionId, copy);
+        im->SendIMMessage(targetSessionId, ForwardedMessage::make(*stored, targetSessionId, own));
     }
 }
 

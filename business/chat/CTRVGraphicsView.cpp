@@ -9,6 +9,7 @@
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/CollectMsgDlg.h"
 #include "business/chat/FileMessage.h"
+#include "business/chat/ForwardedMessage.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/MsgReadUserWnd.h"
 #include "business/chat/NoticeMessage.h"
@@ -706,19 +707,7 @@ void CTRVGraphicsView::forwardMessage(KXMessage *message)
         }
         if (targetId.isEmpty())
             continue;
-        // Assignment gives the copy a parameter map of its own: the stored
-        // message keeps its id, session, sender, time and body.
-        KXMessage copy;
-        copy = *message;
-        copy.setID(QStringLiteral("%1_%2").arg(own, KXUtils::createObjGuid()));
-        copy.setSessionId(targetId);
-        copy.setSenderId(own);
-        copy.setTime(KXUtils::getCurrentTimestamp());
-        copy.setExtendParam(QStringLiteral("unionId"), QString(), QStringLiteral("business"));
-        copy.setExtendParam(QStringLiteral("unionName"), QString(), QStringLiteral("business"));
-        copy.setRoommates(QString());
-        copy.setReadmates(QString());
-        im->SendIMMessage(targetId, copy);
+        im->SendIMMessage(targetId, ForwardedMessage::make(*message, targetId, own));
     }
 }
 

@@ -25,8 +25,11 @@ PackMessageDlg::PackMessageDlg(QWidget *parent)
 
 PackMessageDlg::~PackMessageDlg()
 {
-    // The view's items point at the messages this dialog may hold.
+    // The view's items point at the messages this dialog may hold; a session
+    // frees its messages only when told to.
     delete m_view;
+    if (m_outsideRoom)
+        m_outsideRoom->clearMessages();
 }
 
 void PackMessageDlg::initView()

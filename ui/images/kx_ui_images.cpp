@@ -56,6 +56,27 @@ Painter disc(const QColor &color)
     };
 }
 
+// A sticker: a round face with eyes and a smile.
+Painter face(const QColor &fill)
+{
+    return [fill](QPainter &p, const QRect &r) {
+        const QRectF box = QRectF(r).adjusted(2, 2, -2, -2);
+        p.setPen(QPen(fill.darker(130), 2));
+        p.setBrush(fill);
+        p.drawEllipse(box);
+        const qreal eye = box.width() / 10;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x40, 0x30, 0x20));
+        p.drawEllipse(QPointF(box.left() + box.width() * 0.34, box.top() + box.height() * 0.38), eye, eye * 1.3);
+        p.drawEllipse(QPointF(box.left() + box.width() * 0.66, box.top() + box.height() * 0.38), eye, eye * 1.3);
+        p.setPen(QPen(QColor(0x40, 0x30, 0x20), box.width() / 20, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        const QRectF mouth(box.left() + box.width() * 0.28, box.top() + box.height() * 0.36, box.width() * 0.44,
+                           box.height() * 0.4);
+        p.drawArc(mouth, -20 * 16, -140 * 16);
+    };
+}
+
 Painter roundedBox(const QColor &fill, const QColor &mark)
 {
     return [fill, mark](QPainter &p, const QRect &r) {
@@ -605,6 +626,16 @@ bool addClientPictures(Bundle &bundle)
     // List rows (their check marks come with the message-box pictures).
     ok &= bundle.add(res + QStringLiteral("friendpage/operator/del1.png"), draw(20, 20, cross(kDarkGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/operator/del2.png"), draw(20, 20, cross(kRed, QColor())));
+
+    // The sticker picker's pictures, which sticker messages show too: one per
+    // sticker code, named after the code without its brackets.
+    const char *const stickers[] = {"尴尬", "好耶", "难受想哭", "让我想想", "我来啦", "谢谢老板",
+                                    "这么贵啊", "真棒", "真火大", "震惊", "正在忙"};
+    const QColor stickerFills[] = {QColor(0xff, 0xcc, 0x33), QColor(0xff, 0xa9, 0x4d), kLightBlue, kGreen.lighter(140)};
+    int sticker = 0;
+    for (const char *name : stickers)
+        ok &= bundle.add(res + QStringLiteral("msgpage/expression/%1.png").arg(QString::fromUtf8(name)),
+                         draw(96, 96, face(stickerFills[sticker++ % 4])));
 
     ok &= bundle.writeCollection(QStringLiteral("kx_widgets_images.qrc"));
     return ok;

@@ -1,3 +1,4 @@
+#include "business/chat/CKXChatViewItemFace.h"
 #include "business/chat/CMsgExpression.h"
 #include "business/chat/CScreenshotOption.h"
 #include "business/chat/ChatSession.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
@@ -140,6 +142,9 @@ void tst_ChatPopups::stickerPicker()
         QCOMPARE(column, index % 6);
         // The tooltip is the sticker's name, its code the name in brackets.
         QCOMPARE(QLatin1Char('[') + button->toolTip() + QLatin1Char(']'), FACE_CODES.at(index));
+        // Its picture is there, for the picker and for the sticker message.
+        QVERIFY2(!QImage(CKXChatViewItemFace::stickerPath(FACE_CODES.at(index))).isNull(),
+                 qPrintable(FACE_CODES.at(index)));
     }
     QVERIFY(!grid->itemAtPosition(1, 5));
 

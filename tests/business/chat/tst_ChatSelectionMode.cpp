@@ -197,6 +197,7 @@ void tst_ChatSelectionMode::forwardMakesIndependentCopies()
     ForwardTarget unknown = a;
     unknown.roomId = QStringLiteral("tev_1_gone@muc.kx.test");
     m_page->targets = {a, unknown, b};
+    context()->GetKXMessage(kRoom, QStringLiteral("f1"))->setRoommates(QStringLiteral("201,202"));
     m_page->onTransferMsg();
 
     const auto sent = m_rig.im->sent();
@@ -210,11 +211,13 @@ void tst_ChatSelectionMode::forwardMakesIndependentCopies()
         QCOMPARE(copy.getSessionId(), entry.first);
         QCOMPARE(copy.getSenderId(), QStringLiteral("100"));
         QCOMPARE(copy.getParam(QStringLiteral("url")).toString(), QStringLiteral("message/201_1_0001.txt"));
+        QCOMPARE(copy.roommates(), QString()); // the source room's members mean nothing there
     }
     KXMessage *stored = context()->GetKXMessage(kRoom, QStringLiteral("f1"));
     QVERIFY(stored);
     QCOMPARE(stored->getSessionId(), kRoom);
     QCOMPARE(stored->getSenderId(), QStringLiteral("201"));
+    QCOMPARE(stored->roommates(), QStringLiteral("201,202"));
 }
 
 void tst_ChatSelectionMode::saveRefusesText()

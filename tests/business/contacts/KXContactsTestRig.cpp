@@ -193,16 +193,43 @@ QList<QVariantMap> sentBodies(KXJsonApiFake &fake, const QString &path)
     return bodies;
 }
 
+namespace KXContactsTestRigLocal {
+
+// Counts the queued calls delivered on the window thread: a job's reply
+// reaches its window as one.
+class QueuedCallCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace KXContactsTestRigLocal
+
 void settle()
 {
-    // A reply may start the next request (the groups start a group's load).
+    // A reply may start the next request (the groups start a group's load),
+    // and that job may end before the pool is asked again: the pool being idle
+    // says nothing of replies still queued. Settled is a round that delivered
+    // no reply with no job running.
     QThreadPool *pool = QThreadPool::globalInstance();
+    KXContactsTestRigLocal::QueuedCallCounter delivered;
+    QCoreApplication::instance()->installEventFilter(&delivered);
     for (int round = 0; round < 20; ++round) {
         QVERIFY(pool->waitForDone(30000));
+        const int before = delivered.count;
         QCoreApplication::processEvents();
-        if (pool->activeThreadCount() == 0)
-            return;
+        if (delivered.count == before && pool->activeThreadCount() == 0)
+            break;
     }
+    QCoreApplication::instance()->removeEventFilter(&delivered);
 }
 
 } // namespace KXContactsTestRig

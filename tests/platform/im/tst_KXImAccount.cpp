@@ -486,16 +486,28 @@ void tst_KXImAccount::conflictStopsReconnecting()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     m_events.clear();
-    KXXmppPeer intruder;
-    QVERIFY(intruder.start(*m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImLoggedInElsewhere) == 1, 15000);
+    // A server still busy after the restart above may leave the account's
+    // pings unanswered: the account then drops the stream before the conflict
+    // reaches it, reconnects, and takes its resource back from the intruder,
+    // who tries again.
+    std::unique_ptr<KXXmppPeer> intruder;
+    for (int attempt = 0; attempt < 3 && m_events.count(KXPlatformEvent::ImLoggedInElsewhere) == 0; ++attempt) {
+        intruder = std::make_unique<KXXmppPeer>();
+        QVERIFY(intruder->start(*m_server, QStringLiteral("alice"), kPassword, QStringLiteral("tavo")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImLoggedInElsewhere) == 1 || intruder->closed(),
+                                 15000);
+    }
+    QCOMPARE(m_events.count(KXPlatformEvent::ImLoggedInElsewhere), 1);
     const QList<uint> types = m_events.types();
-    QVERIFY(types.indexOf(9) >= 0 && types.indexOf(9) < types.indexOf(10));
-    // Several retry intervals later, still away.
+    const int conflict = types.indexOf(KXPlatformEvent::ImLoggedInElsewhere);
+    QVERIFY(types.indexOf(9) >= 0 && types.indexOf(9) < conflict);
+    // Several retry intervals later, still away: only what follows the
+    // conflict counts, a reconnection before it is the one described above.
     QTest::qWait(1500);
-    QCOMPARE(m_events.count(KXPlatformEvent::ImConnected) + m_events.count(KXPlatformEvent::ImReconnected), 0);
+    const QList<uint> after = m_events.types().mid(conflict + 1);
+    QCOMPARE(after.count(KXPlatformEvent::ImConnected) + after.count(KXPlatformEvent::ImReconnected), 0);
     QVERIFY(!m_im->IsActive());
-    QVERIFY(!intruder.closed());
+    QVERIFY(!intruder->closed());
 }
 
 QTEST_GUILESS_MAIN(tst_KXImAccount)

@@ -239,7 +239,13 @@ void tst_KXOssInterface::duplicateTasksDropped()
     QVERIFY(!oss()->getTaskItem("k-none"));
 
     // The queued ones run (and fail: no such objects) once the workers start.
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    // Workers report from their own threads, at times at the same moment, and
+    // QSignalSpy appends on the emitting thread without a lock: the reports
+    // are counted once they have reached this thread.
+    KXOssEvent here;
+    connect(oss()->eventObject(), &KXOssEvent::DownloadFinished, &here, &KXOssEvent::DownloadFinished,
+            Qt::QueuedConnection);
+    QSignalSpy finished(&here, &KXOssEvent::DownloadFinished);
     initOss();
     // Three failed downloads: slow under the sanitizers on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
