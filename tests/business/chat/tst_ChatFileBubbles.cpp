@@ -256,9 +256,10 @@ void tst_ChatFileBubbles::sticker()
 {
     KXItemTestView t;
     // A sticker whose picture is missing leaves the room of its path text.
-    auto code = makeMessage(2);
-    ChatMessage(*code).setText(QStringLiteral("[真棒]"));
-    auto missing = addBubble<CKXChatViewItemFace>(t, std::move(code));
+    auto gone = makeMessage(4, QStringLiteral("200"), QStringLiteral("m1"));
+    gone->setBody(m_dir.filePath(QStringLiteral("no-such-sticker.png")));
+    auto missing = addBubble<CKXChatViewItemFace>(t, std::move(gone));
+    QVERIFY(missing.item);
     const QFontMetrics metrics(t.view.getTextFont());
     QCOMPARE(missing.item->getContentRect().size(),
              QSizeF(metrics.horizontalAdvance(missing.item->picturePath()), metrics.height()));
