@@ -53,6 +53,7 @@ namespace {
 
 constexpr unsigned kTRVGraphicsViewImageType = 5;
 constexpr unsigned kTRVGraphicsViewTextType = 2;
+constexpr int kTRVGraphicsViewIndexDepth = 8;
 constexpr int kUploadDone = 200;
 constexpr int kSecondsDigits = 10;
 
@@ -122,6 +123,15 @@ CTRVGraphicsView::CTRVGraphicsView(QWidget *parent)
     , m_serverHistory(false)
 {
     setChatTheme();
+    // Without an index every repaint looks at every bubble of the
+    // conversation, which made scrolling a long one cost as much as its
+    // length. The tree splits the scene across as well as down, and bubbles
+    // are as wide as the scene, so each bubble is filed once per column: a
+    // fixed, even depth keeps the columns few and as many as the rows, where
+    // the depth the scene picks itself grows with the number of bubbles and
+    // made every layout pass slower.
+    chatScene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    chatScene()->setBspTreeDepth(kTRVGraphicsViewIndexDepth);
     m_player = new KxMp3Player;
     connect(m_player, &KxMp3Player::mediaStatusChanged, this, &CTRVGraphicsView::OnMediaStatusChanged);
     setContextMenuPolicy(Qt::CustomContextMenu);
