@@ -2,6 +2,7 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatPictureCache.h"
+#include "business/chat/ChatRoundedRect.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/IChatViewTalkItemData.h"
 #include "business/constants/KXBusiStatics.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <deque>
 
@@ -68,6 +70,25 @@ QString lastCharacter(const QString &text)
 } // namespace
 
 namespace CKXChatViewItemTalkLocal {
+
+QString avatarKind(const QSize &side, bool active)
+{
+    return QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
+}
+
+// The letter of an avatar without a picture; one font object, so that the
+// painter finds its font engine at once instead of on every paint.
+const QFont &avatarLetterFont(int pointSize)
+{
+    static QFont font;
+    static int fontPointSize = -1;
+    if (fontPointSize != pointSize) {
+        font = QFont(UI_FONT_FAMILY);
+        font.setPointSize(pointSize);
+        fontPointSize = pointSize;
+    }
+    return font;
+}
 
 // The send time-outs of every bubble on one timer. Thousands of running 10 s
 // timers, one a bubble, would make starting any other timer of the window
@@ -150,7 +171,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     , m_talkData(data)
     , m_message(message)
     , m_leftLayout(true)
-    , m_sendingTimer(new QTimer)
     , m_sendingWanted(true)
     , m_sendingFrame(0)
 {
@@ -162,8 +182,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     m_image1 = checkBoxImage(true);
     m_image2 = checkBoxImage(false);
 
-    m_sendingTimer->setInterval(kSendingIntervalMs);
-    connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
     if (!isFileMessage(m_message))
         CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
 }
@@ -171,7 +189,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
 CKXChatViewItemTalk::~CKXChatViewItemTalk()
 {
     m_talkData = nullptr;
-    delete m_sendingTimer;
     CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
 }
 
@@ -188,7 +205,7 @@ bool CKXChatViewItemTalk::isSendingActive() const
 void CKXChatViewItemTalk::stopSending()
 {
     m_sendingWanted = false;
-    m_sendingTimer->stop();
+    m_sendingTimer.stop();
 }
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
@@ -247,7 +264,7 @@ void CKXChatViewItemTalk::restartSending()
 {
     m_sendingFrame = 0;
     m_sendingWanted = true;
-    m_sendingTimer->start();
+    m_sendingTimer.start(kSendingIntervalMs, this);
     if (!isFileMessage(m_message))
         CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
     update();
@@ -369,8 +386,15 @@ QString CKXChatViewItemTalk::getTime()
 
 void CKXChatViewItemTalk::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (m_sendingWanted && !m_sendingTimer->isActive())
-        m_sendingTimer->start();
+    if (m_sendingWanted) {
+        // A message painted as sent has nothing to animate: its timer would
+        // only stop itself at the first tick, and scrolling through a long
+        // transcript would start one for every bubble it shows.
+        if (sendStatus() == KXMessage::Sent)
+            stopSending();
+        else if (!m_sendingTimer.isActive())
+            m_sendingTimer.start(kSendingIntervalMs, this);
+    }
     const int mode = viewMode();
     if (m_bCanSelected)
         paintSelection(painter, option, widget);
@@ -414,10 +438,9 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
     const bool active = access ? access->isAvatarActive(this) : true;
     const QString path = access ? access->getAvatar(this) : QString();
     const QSize side = m_avatarRect.size().toSize();
-    const QString kind = QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
     const QImage shaped = path.isEmpty() || path == PERSON_SMALL_AVATAR
                               ? QImage()
-                              : ChatPictureCache::picture(kind, path, [side, active](const QString &file) {
+                              : ChatPictureCache::picture(CKXChatViewItemTalkLocal::avatarKind(side, active), path, [side, active](const QString &file) {
                                     QImage picture = ReadImage(file);
                                     if (picture.isNull())
                                         return picture;
@@ -436,11 +459,9 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
         painter->save();
         painter->setPen(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
         painter->setBrush(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
-        painter->drawRoundedRect(m_avatarRect, 2, 2);
+        ChatRoundedRect::draw(painter, m_avatarRect, 2);
         painter->setPen(Qt::white);
-        QFont font(UI_FONT_FAMILY);
-        font.setPointSize(int(0.4 * m_avatarRect.height()));
-        painter->setFont(font);
+        painter->setFont(CKXChatViewItemTalkLocal::avatarLetterFont(int(0.4 * m_avatarRect.height())));
         painter->drawText(m_avatarRect, Qt::AlignCenter, lastCharacter(access ? access->getNick(this) : QString()));
         painter->restore();
     }
@@ -511,7 +532,7 @@ void CKXChatViewItemTalk::drawBubble(QPainter *painter, const QColor &border, co
     painter->setPen(border);
     painter->setBrush(background);
     const QRectF &r = m_contentRect;
-    painter->drawRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() - 1), 2, 2);
+    ChatRoundedRect::draw(painter, QRectF(r.x(), r.y(), r.width(), r.height() - 1), 2);
     drawPointer(painter, border, background);
     painter->restore();
 }
@@ -608,4 +629,12 @@ void CKXChatViewItemTalk::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void CKXChatViewItemTalk::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseDoubleClickEvent(event);
+}
+
+void CKXChatViewItemTalk::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_sendingTimer.timerId())
+        on_sendingMsg();
+    else
+        QObject::timerEvent(event);
 }
