@@ -62,7 +62,7 @@ void CKXChatViewItemObject::paintBubble(QPainter *painter, const QStyleOptionGra
     painter->setBrush(getHeaderBkColor());
     ChatRoundedRect::draw(painter, QRectF(x, y, w, h - f), 3);
     painter->setPen(getHeaderBkColor());
-    painter->drawRect(QRectF(x + 1, y + h - f - 3, w - 2, 3)); // squares the header's lower corners
+    ChatRoundedRect::draw(painter, QRectF(x + 1, y + h - f - 3, w - 2, 3), 0); // squares the header's lower corners
     painter->setPen(getHeaderBorderColor());
     painter->drawLine(QPointF(x, y + h - f - 1), QPointF(x + w, y + h - f));
     if (viewMode() == 0)

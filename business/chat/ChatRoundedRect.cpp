@@ -128,7 +128,8 @@ void prepare(Patch &patch)
 {
     const qreal penWidth = patch.pen.style() == Qt::NoPen ? 0 : qMax<qreal>(1, patch.pen.widthF());
     const int m = qCeil(penWidth) + 2;
-    const int k = qCeil(patch.radius) + qCeil(penWidth) + 2;
+    // A square corner is only the pen's width; round ones get some room.
+    const int k = patch.radius > 0 ? qCeil(patch.radius) + qCeil(penWidth) + 2 : qCeil(penWidth);
     const int side = 2 * k + 1;
     const int size = side + 2 * m;
     const int middle = m + k;
@@ -187,16 +188,9 @@ const Patch &patchFor(const QPen &pen, const QBrush &brush, qreal radius, QPaint
 // give exactly what Qt draws.
 const Patch *usablePatch(QPainter *painter, const QRectF &rect, qreal radius)
 {
-    if (!painter || !painter->isActive() || !painter->paintEngine()
-        || painter->paintEngine()->type() != QPaintEngine::Raster)
+    if (!ChatRoundedRect::copiesExactly(painter))
         return nullptr;
-    if (painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    const QTransform transform = painter->combinedTransform();
-    if (transform.type() > QTransform::TxTranslate || !whole(transform.dx()) || !whole(transform.dy()))
-        return nullptr;
-    if (!(radius > 0) || !whole(rect.x()) || !whole(rect.y()) || !whole(rect.width()) || !whole(rect.height()))
+    if (!(radius >= 0) || !whole(rect.x()) || !whole(rect.y()) || !whole(rect.width()) || !whole(rect.height()))
         return nullptr;
     const QPen &pen = painter->pen();
     const QBrush &brush = painter->brush();
@@ -212,6 +206,19 @@ const Patch *usablePatch(QPainter *painter, const QRectF &rect, qreal radius)
 }
 
 } // namespace ChatRoundedRectLocal
+
+bool ChatRoundedRect::copiesExactly(QPainter *painter)
+{
+    namespace L = ChatRoundedRectLocal;
+    if (!painter || !painter->isActive() || !painter->paintEngine()
+        || painter->paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    if (painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform transform = painter->combinedTransform();
+    return transform.type() <= QTransform::TxTranslate && L::whole(transform.dx()) && L::whole(transform.dy());
+}
 
 bool ChatRoundedRect::drawsFromPieces(QPainter *painter, const QRectF &rect, qreal radius)
 {

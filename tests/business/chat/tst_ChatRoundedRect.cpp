@@ -75,6 +75,9 @@ void tst_ChatRoundedRect::sameAsQt_data()
     QTest::newRow("pen without a colour") << setup(QPen(QColor()), QBrush(Qt::white), QRectF(10, 10, 40, 30), 3)
                                           << true;
     QTest::newRow("half-pixel radius") << setup(QPen(border), QBrush(Qt::white), QRectF(10, 10, 40, 30), 2.5) << true;
+    QTest::newRow("plain rectangle") << setup(QPen(border), QBrush(blue), QRectF(10, 10, 40, 30), 0) << true;
+    QTest::newRow("thin plain rectangle, border as fill") << setup(QPen(blue), QBrush(blue), QRectF(11, 20, 58, 3), 0)
+                                                          << true;
     QTest::newRow("smallest from pieces") << setup(QPen(border), QBrush(Qt::white), QRectF(10, 10, 11, 11), 2) << true;
     QTest::newRow("partly outside the image") << setup(QPen(border), QBrush(Qt::white), QRectF(-20, 50, 60, 40), 2)
                                               << true;
