@@ -524,9 +524,12 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
     const bool active = access ? access->isAvatarActive(this) : true;
     const QString path = access ? access->getAvatar(this) : QString();
     const QSize side = m_avatarRect.size().toSize();
-    const QImage shaped = path.isEmpty() || path == PERSON_SMALL_AVATAR
+    const QString kind = path.isEmpty() || path == PERSON_SMALL_AVATAR
+                             ? QString()
+                             : CKXChatViewItemTalkLocal::avatarKind(side, active);
+    const QImage shaped = kind.isEmpty()
                               ? QImage()
-                              : ChatPictureCache::picture(CKXChatViewItemTalkLocal::avatarKind(side, active), path, [side, active](const QString &file) {
+                              : ChatPictureCache::picture(kind, path, [side, active](const QString &file) {
                                     QImage picture = ReadImage(file);
                                     if (picture.isNull())
                                         return picture;

@@ -68,8 +68,8 @@ void tst_ChatRoundedRect::sameAsQt_data()
     QTest::newRow("bubble") << setup(QPen(border), QBrush(Qt::white), QRectF(10, 10, 60, 29), 2) << true;
     QTest::newRow("own bubble, border as fill") << setup(QPen(blue), QBrush(blue), QRectF(5, 8, 71, 40), 2) << true;
     QTest::newRow("card, larger corners") << setup(QPen(border), QBrush(Qt::white), QRectF(3, 3, 80, 58), 3) << true;
-    QTest::newRow("notice, no pen") << setup(QPen(Qt::NoPen), QBrush(QColor(0xe1, 0xe2, 0xe3)), QRectF(12, 20, 50, 22), 2)
-                                    << true;
+    const QBrush noticeGrey(QColor(0xe1, 0xe2, 0xe3));
+    QTest::newRow("notice, no pen") << setup(QPen(Qt::NoPen), noticeGrey, QRectF(12, 20, 50, 22), 2) << true;
     QTest::newRow("outline only") << setup(QPen(Qt::black), QBrush(Qt::NoBrush), QRectF(10, 10, 40, 30), 3) << true;
     QTest::newRow("wide pen") << setup(QPen(QBrush(blue), 2), QBrush(Qt::white), QRectF(10, 10, 40, 30), 3) << true;
     QTest::newRow("pen without a colour") << setup(QPen(QColor()), QBrush(Qt::white), QRectF(10, 10, 40, 30), 3)
