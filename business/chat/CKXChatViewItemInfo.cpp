@@ -1,5 +1,6 @@
 #include "business/chat/CKXChatViewItemInfo.h"
 
+#include "business/chat/ChatRoundedRect.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/NoticeMessage.h"
 #include "ui/CKXChatView.h"
@@ -87,7 +88,7 @@ void CKXChatViewItemInfo::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_pChatView->getInfoNormalBkColor());
-    painter->drawRoundedRect(m_contentRect, 2, 2);
+    ChatRoundedRect::draw(painter, m_contentRect, 2);
     painter->restore();
 
     const QString link = getLinkText();

@@ -1,6 +1,7 @@
 #include "business/chat/CKXChatViewItemObject.h"
 
 #include "business/chat/ChatPictureCache.h"
+#include "business/chat/ChatRoundedRect.h"
 #include "ui/CKXChatView.h"
 
 #include <QFontMetrics>
@@ -56,12 +57,12 @@ void CKXChatViewItemObject::paintBubble(QPainter *painter, const QStyleOptionGra
     painter->save();
     painter->setPen(m_pChatView->getBubbleObjectBorderColor());
     painter->setBrush(m_pChatView->getBubbleObjectBkColor());
-    painter->drawRoundedRect(QRectF(x, y, w, h - 1), 3, 3);
+    ChatRoundedRect::draw(painter, QRectF(x, y, w, h - 1), 3);
     painter->setPen(getHeaderBorderColor());
     painter->setBrush(getHeaderBkColor());
-    painter->drawRoundedRect(QRectF(x, y, w, h - f), 3, 3);
+    ChatRoundedRect::draw(painter, QRectF(x, y, w, h - f), 3);
     painter->setPen(getHeaderBkColor());
-    painter->drawRect(QRectF(x + 1, y + h - f - 3, w - 2, 3)); // squares the header's lower corners
+    ChatRoundedRect::draw(painter, QRectF(x + 1, y + h - f - 3, w - 2, 3), 0); // squares the header's lower corners
     painter->setPen(getHeaderBorderColor());
     painter->drawLine(QPointF(x, y + h - f - 1), QPointF(x + w, y + h - f));
     if (viewMode() == 0)

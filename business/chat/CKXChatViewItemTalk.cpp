@@ -2,6 +2,7 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatPictureCache.h"
+#include "business/chat/ChatRoundedRect.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/IChatViewTalkItemData.h"
 #include "business/constants/KXBusiStatics.h"
@@ -19,8 +20,11 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QtMath>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,25 @@ QString lastCharacter(const QString &text)
 } // namespace
 
 namespace CKXChatViewItemTalkLocal {
+
+QString avatarKind(const QSize &side, bool active)
+{
+    return QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
+}
+
+// The letter of an avatar without a picture; one font object, so that the
+// painter finds its font engine at once instead of on every paint.
+const QFont &avatarLetterFont(int pointSize)
+{
+    static QFont font;
+    static int fontPointSize = -1;
+    if (fontPointSize != pointSize) {
+        font = QFont(UI_FONT_FAMILY);
+        font.setPointSize(pointSize);
+        fontPointSize = pointSize;
+    }
+    return font;
+}
 
 // The send time-outs of every bubble on one timer. Thousands of running 10 s
 // timers, one a bubble, would make starting any other timer of the window
@@ -142,6 +165,90 @@ private:
     quint64 m_serial = 0;
 };
 
+constexpr int kPointerTop = 8; // the pointer's first corner, below the bubble's top
+const QPointF kPointerAnchor(10, 2); // where the bubble's edge and top meet in a stamp
+const QSize kPointerStampSize(20, 22);
+
+void drawPointerShape(QPainter *painter, const QPolygonF &triangle, const QColor &border, const QColor &background)
+{
+    painter->setPen(border);
+    painter->setBrush(background);
+    painter->drawPolygon(triangle);
+    // The background-coloured line hides the bubble's border under the pointer.
+    painter->setPen(background);
+    painter->drawLine(triangle.first() + QPointF(0, 1), triangle.last() - QPointF(0, 1));
+}
+
+QPolygonF pointerShapeAt(const QPointF &anchor, bool left)
+{
+    const double tip = left ? -6 : 6;
+    return QPolygonF({anchor + QPointF(0, kPointerTop), anchor + QPointF(tip, kPointerTop + 4),
+                      anchor + QPointF(0, kPointerTop + 8)});
+}
+
+QImage pointerDrawing(const QSize &size, const QPointF &anchor, bool left, const QColor &border,
+                      const QColor &background, QPainter::RenderHints hints)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(hints, true);
+    drawPointerShape(&painter, pointerShapeAt(anchor, left), border, background);
+    return image;
+}
+
+// The pointer of a bubble, drawn once per side, colours and painter hints and
+// copied after, where a copy is exactly what drawing it would give. Null
+// where it must be drawn.
+const QImage *pointerStamp(QPainter *painter, const QPointF &anchor, bool left, const QColor &border,
+                           const QColor &background)
+{
+    struct Stamp
+    {
+        bool left;
+        QRgb border;
+        QRgb background;
+        QPainter::RenderHints hints;
+        QImage image; // null: copies would differ
+    };
+    static std::vector<Stamp> stamps;
+    constexpr std::size_t kMaxStamps = 32;
+
+    if (border.alpha() != 255 || background.alpha() != 255 || qFloor(anchor.x()) != anchor.x()
+        || qFloor(anchor.y()) != anchor.y() || !ChatRoundedRect::copiesExactly(painter))
+        return nullptr;
+    const QPainter::RenderHints hints = painter->renderHints();
+    for (const Stamp &stamp : stamps) {
+        if (stamp.left == left && stamp.border == border.rgba() && stamp.background == background.rgba()
+            && stamp.hints == hints)
+            return stamp.image.isNull() ? nullptr : &stamp.image;
+    }
+    if (stamps.size() >= kMaxStamps)
+        stamps.clear();
+    Stamp stamp{left, border.rgba(), background.rgba(), hints, QImage()};
+    QImage image = pointerDrawing(kPointerStampSize, kPointerAnchor, left, border, background, hints);
+    bool clean = true;
+    for (int y = 0; y < image.height() && clean; ++y) {
+        for (int x = 0; x < image.width() && clean; ++x)
+            clean = qAlpha(image.pixel(x, y)) == 0 || qAlpha(image.pixel(x, y)) == 255;
+    }
+    // Checked once: the copy put elsewhere is what drawing there gives.
+    const QPoint elsewhere(3, 5);
+    const QImage drawnThere = pointerDrawing(kPointerStampSize + QSize(6, 6), kPointerAnchor + elsewhere, left,
+                                             border, background, hints);
+    QImage copied(drawnThere.size(), QImage::Format_ARGB32_Premultiplied);
+    copied.fill(Qt::transparent);
+    {
+        QPainter copier(&copied);
+        copier.drawImage(elsewhere, image);
+    }
+    if (clean && copied == drawnThere)
+        stamp.image = image;
+    stamps.push_back(stamp);
+    return stamps.back().image.isNull() ? nullptr : &stamps.back().image;
+}
+
 } // namespace CKXChatViewItemTalkLocal
 
 CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
@@ -150,7 +257,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     , m_talkData(data)
     , m_message(message)
     , m_leftLayout(true)
-    , m_sendingTimer(new QTimer)
     , m_sendingWanted(true)
     , m_sendingFrame(0)
 {
@@ -162,8 +268,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     m_image1 = checkBoxImage(true);
     m_image2 = checkBoxImage(false);
 
-    m_sendingTimer->setInterval(kSendingIntervalMs);
-    connect(m_sendingTimer, &QTimer::timeout, this, &CKXChatViewItemTalk::on_sendingMsg);
     if (!isFileMessage(m_message))
         CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
 }
@@ -171,7 +275,6 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
 CKXChatViewItemTalk::~CKXChatViewItemTalk()
 {
     m_talkData = nullptr;
-    delete m_sendingTimer;
     CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
 }
 
@@ -188,7 +291,7 @@ bool CKXChatViewItemTalk::isSendingActive() const
 void CKXChatViewItemTalk::stopSending()
 {
     m_sendingWanted = false;
-    m_sendingTimer->stop();
+    m_sendingTimer.stop();
 }
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
@@ -247,7 +350,7 @@ void CKXChatViewItemTalk::restartSending()
 {
     m_sendingFrame = 0;
     m_sendingWanted = true;
-    m_sendingTimer->start();
+    m_sendingTimer.start(kSendingIntervalMs, this);
     if (!isFileMessage(m_message))
         CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
     update();
@@ -369,8 +472,15 @@ QString CKXChatViewItemTalk::getTime()
 
 void CKXChatViewItemTalk::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (m_sendingWanted && !m_sendingTimer->isActive())
-        m_sendingTimer->start();
+    if (m_sendingWanted) {
+        // A message painted as sent has nothing to animate: its timer would
+        // only stop itself at the first tick, and scrolling through a long
+        // transcript would start one for every bubble it shows.
+        if (sendStatus() == KXMessage::Sent)
+            stopSending();
+        else if (!m_sendingTimer.isActive())
+            m_sendingTimer.start(kSendingIntervalMs, this);
+    }
     const int mode = viewMode();
     if (m_bCanSelected)
         paintSelection(painter, option, widget);
@@ -414,8 +524,10 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
     const bool active = access ? access->isAvatarActive(this) : true;
     const QString path = access ? access->getAvatar(this) : QString();
     const QSize side = m_avatarRect.size().toSize();
-    const QString kind = QStringLiteral("avatar %1x%2%3").arg(side.width()).arg(side.height()).arg(active ? "" : " gray");
-    const QImage shaped = path.isEmpty() || path == PERSON_SMALL_AVATAR
+    const QString kind = path.isEmpty() || path == PERSON_SMALL_AVATAR
+                             ? QString()
+                             : CKXChatViewItemTalkLocal::avatarKind(side, active);
+    const QImage shaped = kind.isEmpty()
                               ? QImage()
                               : ChatPictureCache::picture(kind, path, [side, active](const QString &file) {
                                     QImage picture = ReadImage(file);
@@ -436,11 +548,9 @@ void CKXChatViewItemTalk::paintAvatar(QPainter *painter, const QStyleOptionGraph
         painter->save();
         painter->setPen(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
         painter->setBrush(m_pChatView ? m_pChatView->getAvatarBkColor() : QColor());
-        painter->drawRoundedRect(m_avatarRect, 2, 2);
+        ChatRoundedRect::draw(painter, m_avatarRect, 2);
         painter->setPen(Qt::white);
-        QFont font(UI_FONT_FAMILY);
-        font.setPointSize(int(0.4 * m_avatarRect.height()));
-        painter->setFont(font);
+        painter->setFont(CKXChatViewItemTalkLocal::avatarLetterFont(int(0.4 * m_avatarRect.height())));
         painter->drawText(m_avatarRect, Qt::AlignCenter, lastCharacter(access ? access->getNick(this) : QString()));
         painter->restore();
     }
@@ -496,13 +606,16 @@ QPolygonF CKXChatViewItemTalk::pointerTriangle() const
 
 void CKXChatViewItemTalk::drawPointer(QPainter *painter, const QColor &border, const QColor &background)
 {
+    namespace L = CKXChatViewItemTalkLocal;
     const QPolygonF triangle = pointerTriangle();
-    painter->setPen(border);
-    painter->setBrush(background);
-    painter->drawPolygon(triangle);
-    // The background-coloured line hides the bubble's border under the pointer.
-    painter->setPen(background);
-    painter->drawLine(triangle.first() + QPointF(0, 1), triangle.last() - QPointF(0, 1));
+    const QPointF anchor = triangle.first() - QPointF(0, L::kPointerTop);
+    if (const QImage *stamp = L::pointerStamp(painter, anchor, m_leftLayout, border, background)) {
+        painter->drawImage(anchor - L::kPointerAnchor, *stamp);
+        painter->setPen(background);
+        painter->setBrush(background);
+        return;
+    }
+    L::drawPointerShape(painter, triangle, border, background);
 }
 
 void CKXChatViewItemTalk::drawBubble(QPainter *painter, const QColor &border, const QColor &background)
@@ -511,7 +624,7 @@ void CKXChatViewItemTalk::drawBubble(QPainter *painter, const QColor &border, co
     painter->setPen(border);
     painter->setBrush(background);
     const QRectF &r = m_contentRect;
-    painter->drawRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() - 1), 2, 2);
+    ChatRoundedRect::draw(painter, QRectF(r.x(), r.y(), r.width(), r.height() - 1), 2);
     drawPointer(painter, border, background);
     painter->restore();
 }
@@ -608,4 +721,12 @@ void CKXChatViewItemTalk::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void CKXChatViewItemTalk::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseDoubleClickEvent(event);
+}
+
+void CKXChatViewItemTalk::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_sendingTimer.timerId())
+        on_sendingMsg();
+    else
+        QObject::timerEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/CKXChatViewItem.h"
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QPolygonF>
 #include <QRectF>
@@ -11,7 +12,6 @@ class IChatViewTalkItemData;
 class KXMessage;
 class QPainter;
 class QStyleOptionGraphicsItem;
-class QTimer;
 class QWidget;
 
 // Base of every message bubble: lays out one transcript row (selection
@@ -20,7 +20,7 @@ class QWidget;
 // view. Subclasses measure and paint the content only.
 //
 // The message is not owned and must outlive the item. A sending animation
-// repaints every 500 ms until an own message is painted as sent (its timer
+// repaints every 500 ms until its message is painted as sent (its timer
 // ticks only once the bubble has been painted: a long transcript holds
 // thousands of bubbles that are never on screen); 10 s after
 // construction (or restartSending) a message that is not file-like reports
@@ -68,6 +68,7 @@ protected:
 
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
     int viewMode() const;   // 0 without a view
     int innerMargin() const; // 6 in chat mode, else 0
@@ -92,7 +93,8 @@ protected:
     QRectF m_statusRect;
     QRectF m_collectRect;
     bool m_leftLayout;
-    QTimer *m_sendingTimer;
+    // A basic timer, not a QTimer: every bubble of a long transcript has one.
+    QBasicTimer m_sendingTimer;
     bool m_sendingWanted; // the animation runs; its timer starts at a paint
     int m_sendingFrame;
 

@@ -78,17 +78,34 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
     // The first ten digits are the seconds of a present-day millisecond
     // time; a shorter number is read whole.
     const quint64 secs = QString::number(msecsSinceEpoch).left(kChatViewItemFactorySecondsDigits).toULongLong();
+    const QDate today = nowUtc.toUTC().addSecs(kBeijingOffsetSecs).date();
+    // The label names a minute (the offset is whole minutes) seen from a
+    // day, and a transcript labels thousands of messages, most of them in
+    // the minute of the one before: formatting dates was a good part of
+    // opening one.
+    struct Memo
+    {
+        quint64 minute = ~quint64(0);
+        QDate today;
+        QString label;
+    };
+    thread_local Memo memo;
+    const quint64 minute = secs / 60;
+    if (memo.minute == minute && memo.today == today)
+        return memo.label;
+
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC).addSecs(kBeijingOffsetSecs);
-    const QDateTime now = nowUtc.toUTC().addSecs(kBeijingOffsetSecs);
-    const qint64 days = local.date().daysTo(now.date());
+    const qint64 days = local.date().daysTo(today);
     const QString time = local.toString(QStringLiteral("HH:mm"));
+    QString label = time;
     if (days == 1)
-        return QStringLiteral("昨天 ") + time;
-    if (days == 2)
-        return QStringLiteral("前天 ") + time;
-    if (days > 2)
-        return local.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    return time;
+        label = QStringLiteral("昨天 ") + time;
+    else if (days == 2)
+        label = QStringLiteral("前天 ") + time;
+    else if (days > 2)
+        label = local.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    memo = {minute, today, label};
+    return label;
 }
 
 CKXChatViewItem *createChatViewItem(KXMessage *message)

@@ -26,6 +26,8 @@ public:
     QRectF collectRect() const { return m_collectRect; }
     QRectF checkRect() const { return m_checkRect; }
     using CKXChatViewItemTalk::setHasUnread;
+    using CKXChatViewItemTalk::drawPointer;
+    using CKXChatViewItemTalk::pointerTriangle;
 
 protected:
     QSize measureContent(int) override { return m_content; }
@@ -76,6 +78,8 @@ private slots:
     void readState();
     void collectLinkOnlyWhenOffered();
     void checkBoxInSelectionMode();
+    void pointerAsDrawn_data();
+    void pointerAsDrawn();
 
 private:
     QTemporaryDir m_dir;
@@ -402,6 +406,54 @@ void tst_CKXChatViewItemTalk::checkBoxInSelectionMode()
     t.paint();
     sendMouse(row.item, QEvent::GraphicsSceneMousePress, row.item->checkRect().center());
     QCOMPARE(notifiedIds(t.view), QList<int>{18});
+}
+
+void tst_CKXChatViewItemTalk::pointerAsDrawn_data()
+{
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QColor>("border");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QPoint>("scroll");
+
+    const QColor line(0xd3, 0xdc, 0xe6);
+    const QColor blue(0x4a, 0xbd, 0xff);
+    QTest::newRow("other's bubble") << false << line << QColor(Qt::white) << QPoint(0, 0);
+    QTest::newRow("own bubble, scrolled") << true << blue << blue << QPoint(0, -9);
+    QTest::newRow("see-through colours") << false << QColor(0, 0, 0, 90) << QColor(255, 0, 0, 128) << QPoint(2, 3);
+}
+
+void tst_CKXChatViewItemTalk::pointerAsDrawn()
+{
+    // However the pointer is put on the bubble, it is what drawing its
+    // triangle and the line hiding the bubble's border gives.
+    QFETCH(bool, mine);
+    QFETCH(QColor, border);
+    QFETCH(QColor, background);
+    QFETCH(QPoint, scroll);
+
+    KXItemTestView t;
+    Row row = addBubble(t, mine);
+    const QRectF content = row.item->getContentRect();
+    auto picture = [&](bool byHand) {
+        QImage image(t.view.width(), int(content.bottom()) + 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0xf5, 0xf6, 0xf7));
+        QPainter painter(&image);
+        painter.translate(scroll);
+        if (!byHand) {
+            row.item->drawPointer(&painter, border, background);
+            return image;
+        }
+        const QPolygonF triangle = row.item->pointerTriangle();
+        painter.setPen(border);
+        painter.setBrush(background);
+        painter.drawPolygon(triangle);
+        painter.setPen(background);
+        painter.drawLine(triangle.first() + QPointF(0, 1), triangle.last() - QPointF(0, 1));
+        return image;
+    };
+    const QImage drawn = picture(true);
+    QCOMPARE(picture(false), drawn);
+    QCOMPARE(picture(false), drawn); // once more, from what the first time kept
 }
 
 QTEST_MAIN(tst_CKXChatViewItemTalk)

@@ -23,6 +23,7 @@ private slots:
     void ownMessages();
     void timeLabel_data();
     void timeLabel();
+    void timeLabelOfOneMinuteAsDaysPass();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +175,18 @@ void tst_ChatViewItemFactory::timeLabel()
     QFETCH(qulonglong, msecs);
     QFETCH(QString, label);
     QCOMPARE(chatTimeLabel(msecs, utc("2026-12-17 04:00")), label);
+}
+
+void tst_ChatViewItemFactory::timeLabelOfOneMinuteAsDaysPass()
+{
+    // Messages of one minute share a label, and it follows the day it is
+    // seen from.
+    const quint64 msecs = quint64(utc("2026-12-17 01:00").toMSecsSinceEpoch());
+    QCOMPARE(chatTimeLabel(msecs, utc("2026-12-17 04:00")), QStringLiteral("09:00"));
+    QCOMPARE(chatTimeLabel(msecs + 59000, utc("2026-12-17 04:00")), QStringLiteral("09:00"));
+    QCOMPARE(chatTimeLabel(msecs + 60000, utc("2026-12-17 04:00")), QStringLiteral("09:01"));
+    QCOMPARE(chatTimeLabel(msecs + 59000, utc("2026-12-18 04:00")), QStringLiteral("昨天 09:00"));
+    QCOMPARE(chatTimeLabel(msecs, utc("2026-12-19 04:00")), QStringLiteral("前天 09:00"));
 }
 
 QTEST_MAIN(tst_ChatViewItemFactory)
