@@ -79,7 +79,7 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
         const KXOssResult started = initiate();
         if (!started.ok)
             return started;
-        saveCheckpoint();
+        saveCheckpoint(checkpointState(), ++m_checkpointSequence);
     }
 
     const int parts = int((m_size + m_partSize - 1) / m_partSize);
@@ -105,21 +105,27 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
             const int number = pending[slot];
             const qint64 begin = qint64(number - 1) * m_partSize;
             const KXOssResult result = uploadPart(number, begin, std::min(m_partSize, m_size - begin));
-            std::lock_guard<std::mutex> locker(m_mutex);
-            if (!result.ok) {
-                if (!failed.exchange(true))
-                    firstError = result;
-                return;
+            QJsonObject state;
+            quint64 sequence = 0;
+            {
+                std::lock_guard<std::mutex> locker(m_mutex);
+                if (!result.ok) {
+                    if (!failed.exchange(true))
+                        firstError = result;
+                    return;
+                }
+                const QByteArray etag = result.headers.value("etag");
+                if (etag.isEmpty()) {
+                    if (!failed.exchange(true))
+                        firstError = KXOssResult::failure(QStringLiteral("ClientError"),
+                                                          QStringLiteral("the store gave no ETag"));
+                    return;
+                }
+                m_etags.insert(number, QString::fromLatin1(etag));
+                state = checkpointState();
+                sequence = ++m_checkpointSequence;
             }
-            const QByteArray etag = result.headers.value("etag");
-            if (etag.isEmpty()) {
-                if (!failed.exchange(true))
-                    firstError = KXOssResult::failure(QStringLiteral("ClientError"),
-                                                      QStringLiteral("the store gave no ETag"));
-                return;
-            }
-            m_etags.insert(number, QString::fromLatin1(etag));
-            saveCheckpoint();
+            saveCheckpoint(state, sequence);
         }
     };
     std::vector<std::thread> helpers;
@@ -175,7 +181,7 @@ KXOssResult KXOssMultipartUpload::uploadPart(int number, qint64 begin, qint64 le
                 if (read <= 0)
                     return 0;
                 sent += read;
-                std::lock_guard<std::mutex> locker(m_mutex);
+                std::lock_guard<std::mutex> locker(m_progressMutex);
                 m_transferred += read;
                 if (m_progress)
                     m_progress(m_transferred, m_size);
@@ -184,7 +190,7 @@ KXOssResult KXOssMultipartUpload::uploadPart(int number, qint64 begin, qint64 le
             length);
     KXOssResult result = put.perform();
     if (!result.ok) {
-        std::lock_guard<std::mutex> locker(m_mutex);
+        std::lock_guard<std::mutex> locker(m_progressMutex);
         m_transferred -= sent;
     }
     return result;
@@ -205,14 +211,23 @@ KXOssResult KXOssMultipartUpload::complete()
     return post.perform();
 }
 
-void KXOssMultipartUpload::saveCheckpoint()
+QJsonObject KXOssMultipartUpload::checkpointState() const
 {
     QJsonObject parts;
     for (auto it = m_etags.cbegin(); it != m_etags.cend(); ++it)
         parts.insert(QString::number(it.key()), it.value());
-    m_checkpoint.save(QJsonObject{{QStringLiteral("uploadId"), m_uploadId},
-                                  {QStringLiteral("size"), double(m_size)},
-                                  {QStringLiteral("modified"), double(m_modified)},
-                                  {QStringLiteral("partSize"), double(m_partSize)},
-                                  {QStringLiteral("parts"), parts}});
+    return QJsonObject{{QStringLiteral("uploadId"), m_uploadId},
+                       {QStringLiteral("size"), double(m_size)},
+                       {QStringLiteral("modified"), double(m_modified)},
+                       {QStringLiteral("partSize"), double(m_partSize)},
+                       {QStringLiteral("parts"), parts}};
+}
+
+void KXOssMultipartUpload::saveCheckpoint(const QJsonObject &state, quint64 sequence)
+{
+    std::lock_guard<std::mutex> locker(m_checkpointMutex);
+    if (sequence <= m_checkpointWritten)
+        return; // a record with more parts is on disk already
+    m_checkpoint.save(state);
+    m_checkpointWritten = sequence;
 }

@@ -3,6 +3,7 @@
 #include "support/objectstore/KXOssCheckpoint.h"
 #include "support/objectstore/KXOssClient.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 
@@ -25,7 +26,11 @@ private:
     KXOssResult initiate();
     KXOssResult uploadPart(int number, qint64 begin, qint64 length);
     KXOssResult complete();
-    void saveCheckpoint();
+    QJsonObject checkpointState() const; // with m_mutex held
+    // Writes state unless a later one is written already. Parts finish on
+    // several threads: the file is written outside m_mutex, so that a
+    // finished part's record does not hold up the others' transfers.
+    void saveCheckpoint(const QJsonObject &state, quint64 sequence);
 
     KXOssClient &m_client;
     QString m_bucket;
@@ -36,9 +41,15 @@ private:
     qint64 m_modified = 0;
     qint64 m_partSize = 0;
 
-    std::mutex m_mutex; // guards everything below
+    std::mutex m_mutex; // guards the three below
     QString m_uploadId;
     QMap<int, QString> m_etags; // part number -> ETag
+    quint64 m_checkpointSequence = 0;
+
+    std::mutex m_checkpointMutex; // guards the checkpoint file and the one below
+    quint64 m_checkpointWritten = 0;
+
+    std::mutex m_progressMutex; // guards the two below
     qint64 m_transferred = 0;
     KXOssClient::Progress m_progress;
 };
