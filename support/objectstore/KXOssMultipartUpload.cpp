@@ -79,7 +79,7 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
         const KXOssResult started = initiate();
         if (!started.ok)
             return started;
-        saveCheckpoint(checkpointState(), ++m_checkpointSequence);
+        m_checkpoint.save(checkpointState());
     }
 
     const int parts = int((m_size + m_partSize - 1) / m_partSize);
@@ -125,9 +125,14 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
                 state = checkpointState();
                 sequence = ++m_checkpointSequence;
             }
-            saveCheckpoint(state, sequence);
+            postCheckpoint(state, sequence);
         }
     };
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        m_checkpointStop = false;
+    }
+    std::thread writer(&KXOssMultipartUpload::writeCheckpoints, this);
     std::vector<std::thread> helpers;
     const int threads = std::max(m_client.settings().uploadThreads, 1);
     const int helperCount = std::min<int>(threads, int(pending.size())) - 1;
@@ -136,6 +141,8 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
     worker();
     for (std::thread &helper : helpers)
         helper.join();
+    stopCheckpointWriter();
+    writer.join();
     if (failed)
         return firstError;
 
@@ -223,11 +230,42 @@ QJsonObject KXOssMultipartUpload::checkpointState() const
                        {QStringLiteral("parts"), parts}};
 }
 
-void KXOssMultipartUpload::saveCheckpoint(const QJsonObject &state, quint64 sequence)
+void KXOssMultipartUpload::postCheckpoint(const QJsonObject &state, quint64 sequence)
 {
-    std::lock_guard<std::mutex> locker(m_checkpointMutex);
-    if (sequence <= m_checkpointWritten)
-        return; // a record with more parts is on disk already
-    m_checkpoint.save(state);
-    m_checkpointWritten = sequence;
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        if (sequence <= m_checkpointPostedSequence)
+            return; // a record with more parts is waiting already
+        m_checkpointState = state;
+        m_checkpointPostedSequence = sequence;
+    }
+    m_checkpointPosted.notify_one();
+}
+
+void KXOssMultipartUpload::writeCheckpoints()
+{
+    quint64 written = 0;
+    std::unique_lock<std::mutex> locker(m_checkpointMutex);
+    written = m_checkpointPostedSequence;
+    for (;;) {
+        m_checkpointPosted.wait(locker, [&] { return m_checkpointStop || m_checkpointPostedSequence > written; });
+        if (m_checkpointPostedSequence > written) {
+            const QJsonObject state = m_checkpointState;
+            written = m_checkpointPostedSequence;
+            locker.unlock();
+            m_checkpoint.save(state);
+            locker.lock();
+            continue;
+        }
+        return; // stopped with nothing left to write
+    }
+}
+
+void KXOssMultipartUpload::stopCheckpointWriter()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        m_checkpointStop = true;
+    }
+    m_checkpointPosted.notify_one();
 }

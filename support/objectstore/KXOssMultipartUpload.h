@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <condition_variable>
 #include <mutex>
 
 // One resumable upload. A file no larger than the client's part size goes up
@@ -27,10 +28,14 @@ private:
     KXOssResult uploadPart(int number, qint64 begin, qint64 length);
     KXOssResult complete();
     QJsonObject checkpointState() const; // with m_mutex held
-    // Writes state unless a later one is written already. Parts finish on
-    // several threads: the file is written outside m_mutex, so that a
-    // finished part's record does not hold up the others' transfers.
-    void saveCheckpoint(const QJsonObject &state, quint64 sequence);
+    // Records of finished parts are written by a thread of their own while
+    // the parts go on: writing and renaming the file takes as long as sending
+    // a few hundred KiB. postCheckpoint() hands a record over (the latest
+    // one wins when several wait); writeCheckpoints() runs until
+    // stopCheckpointWriter() and returns once the last record is on disk.
+    void postCheckpoint(const QJsonObject &state, quint64 sequence);
+    void writeCheckpoints();
+    void stopCheckpointWriter();
 
     KXOssClient &m_client;
     QString m_bucket;
@@ -46,8 +51,11 @@ private:
     QMap<int, QString> m_etags; // part number -> ETag
     quint64 m_checkpointSequence = 0;
 
-    std::mutex m_checkpointMutex; // guards the checkpoint file and the one below
-    quint64 m_checkpointWritten = 0;
+    std::mutex m_checkpointMutex; // guards the four below
+    std::condition_variable m_checkpointPosted;
+    QJsonObject m_checkpointState;
+    quint64 m_checkpointPostedSequence = 0;
+    bool m_checkpointStop = false;
 
     std::mutex m_progressMutex; // guards the two below
     qint64 m_transferred = 0;
