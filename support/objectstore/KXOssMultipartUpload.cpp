@@ -244,9 +244,8 @@ void KXOssMultipartUpload::postCheckpoint(const QJsonObject &state, quint64 sequ
 
 void KXOssMultipartUpload::writeCheckpoints()
 {
-    quint64 written = 0;
     std::unique_lock<std::mutex> locker(m_checkpointMutex);
-    written = m_checkpointPostedSequence;
+    quint64 written = m_checkpointPostedSequence; // records of an earlier run are on disk
     for (;;) {
         m_checkpointPosted.wait(locker, [&] { return m_checkpointStop || m_checkpointPostedSequence > written; });
         if (m_checkpointPostedSequence > written) {
