@@ -1,6 +1,7 @@
 #include "proxy/TevLog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -72,6 +73,42 @@ Batch &threadBatch()
     return *batch;
 }
 
+void appendPadded(std::string &out, std::string_view text, std::size_t width, bool left)
+{
+    const std::size_t pad = text.size() < width ? width - text.size() : 0;
+    if (!left)
+        out.append(pad, ' ');
+    out.append(text);
+    if (left)
+        out.append(pad, ' ');
+}
+
+// Appends what snprintf(head, 96, " | %3d | %12.3fms | %15.*s | %-7.*s \"", ...)
+// would have written (cut at 95 characters as there), without the cost of
+// printf's number formatting on every request.
+void appendRequestHead(std::string &out, int status, double millis, std::string_view clientIp,
+                       std::string_view method)
+{
+    constexpr std::size_t kMaxHead = 95;
+    const std::size_t start = out.size();
+    char number[64];
+    out += " | ";
+    auto written = std::to_chars(number, number + sizeof number, status);
+    appendPadded(out, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 3, false);
+    out += " | ";
+    written = std::to_chars(number, number + sizeof number, millis, std::chars_format::fixed, 3);
+    if (written.ec != std::errc())
+        written.ptr = number; // beyond 60 digits: no sensible duration
+    appendPadded(out, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 12, false);
+    out += "ms | ";
+    appendPadded(out, clientIp, 15, false);
+    out += " | ";
+    appendPadded(out, method, 7, true);
+    out += " \"";
+    if (out.size() - start > kMaxHead)
+        out.resize(start + kMaxHead);
+}
+
 // localtime_r takes a process-wide lock: format once a second per thread.
 const std::string &requestTimestamp()
 {
@@ -109,17 +146,13 @@ void TevLog::line(std::string_view text)
 void TevLog::request(int status, double millis, std::string_view clientIp, std::string_view method,
                      std::string_view path)
 {
-    char head[96];
-    const int n = std::snprintf(head, sizeof head, " | %3d | %12.3fms | %15.*s | %-7.*s \"", status, millis,
-                                static_cast<int>(clientIp.size()), clientIp.data(),
-                                static_cast<int>(method.size()), method.data());
     Batch &batch = threadBatch();
     std::lock_guard lock(batch.mutex);
     if (batch.text.empty())
         notePending();
     batch.text += "[TEV] ";
     batch.text += requestTimestamp();
-    batch.text.append(head, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof head) - 1)));
+    appendRequestHead(batch.text, status, millis, clientIp, method);
     batch.text.append(path);
     batch.text += "\"\n";
     if (batch.text.size() >= kBatchBytes)

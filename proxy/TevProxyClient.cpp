@@ -69,6 +69,7 @@ public:
         const void *context = nullptr;
         std::mutex mutex;
         std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle; // by back-end
+        std::unordered_map<std::string, int> active; // exchanges running on this thread, by back-end
     };
 
     Private()
@@ -78,20 +79,39 @@ public:
         sslContext.set_verify_mode(ssl::verify_peer);
     }
 
-    // An idle connection made on this io thread, or else a plain one from
-    // another thread, which the caller moves over; nullptr when none.
+    // Counts an exchange with the back-end key as running on this io thread
+    // until finished() and returns an idle connection made on this thread,
+    // or else a plain one from another thread, which the caller moves over;
+    // nullptr when none.
+    //
+    // Another thread's connection is only taken by an exchange that runs
+    // alone on its thread: a thread whose own connections are all busy opens
+    // one more, which it then keeps. Taking one over costs four system calls
+    // each time, and under load the threads would otherwise pass their
+    // connections back and forth without end.
     std::unique_ptr<Connection> take(const std::string &key, const void *context)
     {
         Shard &own = shardOf(context);
-        if (auto conn = takeFrom(own, key, false))
+        bool alone = false;
+        if (auto conn = takeFrom(own, key, false, &alone))
             return conn;
+        if (!alone)
+            return nullptr;
         for (Shard *other : allShards()) {
             if (other == &own)
                 continue;
-            if (auto conn = takeFrom(*other, key, true))
+            if (auto conn = takeFrom(*other, key, true, nullptr))
                 return conn;
         }
         return nullptr;
+    }
+
+    // Ends what take() counted.
+    void finished(const std::string &key, const void *context)
+    {
+        Shard &own = shardOf(context);
+        std::lock_guard lock(own.mutex);
+        --own.active[key];
     }
 
     void put(const std::string &key, std::unique_ptr<Connection> conn)
@@ -119,9 +139,13 @@ public:
     ssl::context sslContext;
 
 private:
-    std::unique_ptr<Connection> takeFrom(Shard &shard, const std::string &key, bool plainOnly)
+    // alone: given for the caller's own shard only, where the caller's
+    // exchange is counted; tells whether it is the only one running there.
+    std::unique_ptr<Connection> takeFrom(Shard &shard, const std::string &key, bool plainOnly, bool *alone)
     {
         std::lock_guard lock(shard.mutex);
+        if (alone)
+            *alone = ++shard.active[key] == 1;
         auto it = shard.idle.find(key);
         if (it == shard.idle.end())
             return nullptr;
@@ -195,9 +219,16 @@ public:
     {
     }
 
+    ~Exchange() override
+    {
+        if (counted)
+            d->finished(key, context);
+    }
+
     void start()
     {
         conn = d->take(key, context);
+        counted = true;
         if (conn && conn->context != context && !moveHere())
             conn.reset();
         if (conn) {
@@ -516,6 +547,7 @@ private:
     std::optional<TevSocketReader> reader;
     std::optional<Timer> deadline;
     bool timedOut = false;
+    bool counted = false; // by take(), until finished()
     bool reused = false;
     bool retried = false;
 };

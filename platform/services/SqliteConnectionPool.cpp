@@ -68,6 +68,7 @@ struct SqliteConnectionPool::Prepared
 
     QSqlQuery query;
     int valueCount = -1; // not prepared yet
+    bool inUse = false;  // by a lease further up the thread's stack
 };
 
 struct SqliteConnectionPool::Connection
@@ -84,11 +85,13 @@ struct SqliteConnectionPool::Connection
 SqliteConnectionPool::Lease::Lease(Lease &&other) noexcept
     : m_connection(other.m_connection)
     , m_sql(std::move(other.m_sql))
-    , m_prepared(std::move(other.m_prepared))
+    , m_prepared(other.m_prepared)
+    , m_owned(std::move(other.m_owned))
     , m_failed(other.m_failed)
     , m_keep(other.m_keep)
 {
     other.m_connection = nullptr;
+    other.m_prepared = nullptr;
 }
 
 SqliteConnectionPool::Lease::~Lease()
@@ -107,13 +110,28 @@ SqliteConnectionPool::Lease::~Lease()
     // locked for other connections.
     m_prepared->query.finish();
     QHash<QString, Prepared *> &statements = m_connection->statements;
+    if (!m_owned) {
+        // One the connection keeps stays where it is, unless it failed.
+        m_prepared->inUse = false;
+        if (m_failed) {
+            statements.remove(m_sql);
+            delete m_prepared;
+        }
+        return;
+    }
     if (m_failed || !m_keep || m_prepared->valueCount < 0 || statements.contains(m_sql))
         return;
     if (statements.size() >= kMaxStatements) {
-        delete statements.begin().value();
-        statements.erase(statements.begin());
+        // The oldest is not known; any one that is not in use goes.
+        for (auto it = statements.begin(); it != statements.end(); ++it) {
+            if (!it.value()->inUse) {
+                delete it.value();
+                statements.erase(it);
+                break;
+            }
+        }
     }
-    statements.insert(m_sql, m_prepared.release());
+    statements.insert(m_sql, m_owned.release());
 }
 
 bool SqliteConnectionPool::Lease::isOpen() const
@@ -161,23 +179,24 @@ SqliteConnectionPool::Lease SqliteConnectionPool::statement(const QString &fileP
     lease.m_connection = connection;
     ++connection->leases;
     lease.m_sql = sql;
-    // Some PRAGMAs work out their rows when prepared, so a kept one could
-    // report a table as it was before a later CREATE or ALTER.
-    if (sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)) {
-        lease.m_prepared = std::make_unique<Prepared>(connection->db);
-        lease.m_keep = false;
+    // A kept statement is used in place; one in use further up the stack
+    // (a caller running the same text again meanwhile) is not shared.
+    const auto found = connection->statements.constFind(sql);
+    if (found != connection->statements.cend() && !found.value()->inUse
+        && found.value()->valueCount == valueCount) {
+        lease.m_prepared = found.value();
+        lease.m_prepared->inUse = true;
         return lease;
     }
-    const auto found = connection->statements.find(sql);
-    if (found != connection->statements.end() && found.value()->valueCount == valueCount) {
-        lease.m_prepared.reset(found.value());
-        connection->statements.erase(found);
-    } else {
-        // A statement of this text prepared for another number of values
-        // stays cached; this one is dropped after use, so a caller's wrong
-        // count fails as on a fresh statement instead of reusing old values.
-        lease.m_prepared = std::make_unique<Prepared>(connection->db);
-    }
+    // A statement of this text prepared for another number of values stays
+    // cached; this one is dropped after use, so a caller's wrong count fails
+    // as on a fresh statement instead of reusing old values.
+    lease.m_owned = std::make_unique<Prepared>(connection->db);
+    lease.m_prepared = lease.m_owned.get();
+    // Some PRAGMAs work out their rows when prepared, so a kept one could
+    // report a table as it was before a later CREATE or ALTER.
+    if (sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive))
+        lease.m_keep = false;
     return lease;
 }
 

@@ -56,7 +56,8 @@ public:
 
         Connection *m_connection = nullptr;
         QString m_sql;
-        std::unique_ptr<Prepared> m_prepared;
+        Prepared *m_prepared = nullptr;  // m_owned, or one kept by the connection
+        std::unique_ptr<Prepared> m_owned; // a statement of this lease only, so far
         bool m_failed = false;
         bool m_keep = true;
     };

@@ -10,7 +10,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
 #include <QUuid>
+
+#include <algorithm>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -34,6 +40,94 @@ QString joinedPlaceholders(int count)
     for (int i = 0; i < count; ++i)
         marks.append(QStringLiteral("?"));
     return marks.join(QLatin1Char(','));
+}
+
+// The SQLite statement behind a prepared query, or null.
+sqlite3_stmt *nativeStatement(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+QString sqliteMessage(sqlite3_stmt *statement)
+{
+    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+}
+
+// Binds value as Qt's SQLite driver does, so that a row stores the same
+// storage classes whichever way it was written. Texts and blobs are bound
+// without a copy: values must outlive the step.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.userType()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+        return sqlite3_bind_blob(statement, index, bytes->constData(), bytes->size(), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(value.constData());
+        return sqlite3_bind_text16(statement, index, text->utf16(), int(text->size() * sizeof(QChar)),
+                                   SQLITE_STATIC);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+    default: {
+        const QString text = value.userType() == QMetaType::QDateTime
+                                 ? value.toDateTime().toString(Qt::ISODateWithMs)
+                             : value.userType() == QMetaType::QTime
+                                 ? value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))
+                                 : value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Runs a prepared statement whose rows nobody reads and resets it, straight
+// on SQLite: the driver's own binding costs more than the rest of a row's
+// work outside SQLite. *handled is false when the driver must run it (no
+// native statement, or a number of values the statement does not take
+// positionally).
+bool stepNative(QSqlQuery &query, const QVector<QVariant> &values, QString *error, bool *handled)
+{
+    sqlite3_stmt *statement = nativeStatement(query);
+    *handled = statement && sqlite3_bind_parameter_count(statement) == values.size();
+    if (!*handled)
+        return false;
+    sqlite3_reset(statement);
+    bool ok = true;
+    for (int i = 0; ok && i < values.size(); ++i) {
+        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
+            *error = sqliteMessage(statement) + QStringLiteral(" Unable to bind parameters");
+            ok = false;
+        }
+    }
+    if (ok) {
+        const int result = sqlite3_step(statement);
+        if (result != SQLITE_DONE && result != SQLITE_ROW) {
+            *error = sqliteMessage(statement) + QStringLiteral(" Unable to fetch row");
+            ok = false;
+        }
+    }
+    sqlite3_reset(statement);
+    // The bound texts belong to values, which go away after this.
+    sqlite3_clear_bindings(statement);
+    return ok;
 }
 
 } // namespace
@@ -188,7 +282,7 @@ void SqliteDB::registeTable(const QString &table, const QString &primaryKey,
         const QString sql = QStringLiteral("create table if not exists %1 (%2,PRIMARY KEY(%3));")
                                 .arg(quotedTable, definitions.join(QLatin1Char(',')),
                                      quotedKeys.join(QLatin1Char(',')));
-        innerExecuteNonQuery(sql, {});
+        innerExecuteNonQuery(sql, QVector<QVariant>());
     } else {
         for (const KxProperty &column : columns) {
             if (existing.contains(column.key()))
@@ -196,7 +290,7 @@ void SqliteDB::registeTable(const QString &table, const QString &primaryKey,
             const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                     .arg(quotedTable, quoteIdentifier(column.key()),
                                          getFiledType(column.value().type()));
-            innerExecuteNonQuery(sql, {});
+            innerExecuteNonQuery(sql, QVector<QVariant>());
         }
     }
 
@@ -210,7 +304,8 @@ void SqliteDB::registeTable(const QString &table, const QString &primaryKey,
 
     m_statements.insert(table + QLatin1String(kPrimaryKeySuffix), primaryKey);
     m_statements.insert(table + QLatin1String(kReplaceSqlSuffix), replaceSql);
-    m_columns.insert(table, finalColumns);
+    m_replace.insert(table, ReplaceStatement{replaceSql, finalColumns,
+                                             std::is_sorted(finalColumns.cbegin(), finalColumns.cend())});
 }
 
 QStringList SqliteDB::tableColumns(const QString &table)
@@ -242,9 +337,29 @@ const QString SqliteDB::getReplaceSql(const QString &table)
     return m_statements.value(table + QLatin1String(kReplaceSqlSuffix));
 }
 
-QStringList SqliteDB::replaceColumns(const QString &table)
+bool SqliteDB::replaceMap(const QString &table, const QVariantMap &map)
 {
-    return m_columns.value(table);
+    QWriteLocker locker(&m_lock);
+    checkInit();
+    const auto found = m_replace.constFind(table);
+    if (found == m_replace.cend())
+        return innerExecuteNonQuery(QString(), QVector<QVariant>()); // fails and logs as before
+    const ReplaceStatement &statement = found.value();
+    QVector<QVariant> values;
+    values.reserve(statement.columns.size());
+    if (statement.sortedColumns) {
+        // Both in key order: one walk through the map instead of a lookup per column.
+        auto it = map.cbegin();
+        for (const QString &column : statement.columns) {
+            while (it != map.cend() && it.key() < column)
+                ++it;
+            values.append(it != map.cend() && it.key() == column ? it.value() : QVariant());
+        }
+    } else {
+        for (const QString &column : statement.columns)
+            values.append(map.value(column));
+    }
+    return innerExecuteNonQuery(statement.sql, values);
 }
 
 QString SqliteDB::keyColumn(const QString &table)
@@ -252,15 +367,21 @@ QString SqliteDB::keyColumn(const QString &table)
     return quoteIdentifier(getPrimaryKey(table).trimmed());
 }
 
-bool SqliteDB::execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query,
-                       bool prepared)
+bool SqliteDB::execute(const QString &sql, const QVector<QVariant> &values, QSqlQuery &query,
+                       bool prepared, bool rows)
 {
     bool ok = prepared || query.prepare(sql);
-    if (ok) {
+    QString error;
+    bool handled = false;
+    if (ok && !rows)
+        ok = stepNative(query, values, &error, &handled);
+    if (ok && !handled) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values.at(i));
         ok = query.exec();
     }
+    if (!ok && !handled)
+        error = query.lastError().text();
     // Only the number of values is logged: they hold message texts and ids.
     if (ok) {
         qCDebug(lcSqlite).noquote() << QStringLiteral("SqliteDB.execute SQL(%1) PARAMS(%2) success")
@@ -268,19 +389,19 @@ bool SqliteDB::execute(const QString &sql, const QList<QVariant> &values, QSqlQu
     } else {
         qCCritical(lcSqlite).noquote()
             << QStringLiteral("SqliteDB.execute SQL--(%1) PARAMS--(%2) ERROR--(%3)")
-                   .arg(sql, QString::number(values.size()), query.lastError().text());
+                   .arg(sql, QString::number(values.size()), error);
     }
     return ok;
 }
 
-bool SqliteDB::innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values)
+bool SqliteDB::innerExecuteNonQuery(const QString &sql, const QVector<QVariant> &values)
 {
     if (m_filePath.isEmpty())
         return false;
     SqliteConnectionPool::Lease statement = m_connections->statement(m_filePath, sql, values.size());
     if (!statement.isOpen())
         return false;
-    const bool ok = execute(sql, values, statement.query(), statement.isPrepared());
+    const bool ok = execute(sql, values, statement.query(), statement.isPrepared(), false);
     if (ok)
         statement.setPrepared(values.size());
     else
@@ -297,7 +418,7 @@ bool SqliteDB::innerQuery(const QString &sql, const QList<QVariant> &values, int
     if (!statement.isOpen())
         return false;
     QSqlQuery &query = statement.query();
-    bool ok = execute(sql, values, query, statement.isPrepared());
+    bool ok = execute(sql, values.toVector(), query, statement.isPrepared(), true);
     if (!ok) {
         statement.markFailed();
         return false;
@@ -335,7 +456,7 @@ bool SqliteDB::executeNonQuery(const QString &sql, const QList<QVariant> &values
 {
     QWriteLocker locker(&m_lock);
     checkInit();
-    return innerExecuteNonQuery(sql, values);
+    return innerExecuteNonQuery(sql, values.toVector());
 }
 
 bool SqliteDB::remove(const QString &table, const QVariant &key)

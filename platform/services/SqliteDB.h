@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -97,17 +98,27 @@ protected:
 private:
     using RowHandler = std::function<bool(const QVariantMap &row)>;
 
+    // What replace() needs of a registered table.
+    struct ReplaceStatement
+    {
+        QString sql;
+        QStringList columns;       // in the statement's order
+        bool sortedColumns = false; // columns in the order of a QVariantMap's keys
+    };
+
     void checkInit();
-    // prepared: the query already holds sql from an earlier run.
-    bool execute(const QString &sql, const QList<QVariant> &values, QSqlQuery &query,
-                 bool prepared);
-    bool innerExecuteNonQuery(const QString &sql, const QList<QVariant> &values);
+    bool replaceMap(const QString &table, const QVariantMap &map);
+    // prepared: the query already holds sql from an earlier run. rows: the
+    // caller reads rows of the result; otherwise the statement runs and is
+    // reset here.
+    bool execute(const QString &sql, const QVector<QVariant> &values, QSqlQuery &query,
+                 bool prepared, bool rows);
+    bool innerExecuteNonQuery(const QString &sql, const QVector<QVariant> &values);
     // Runs a query on the thread's connection and hands rows to onRow, at most
     // maxRows of them (all when negative), until it returns false.
     bool innerQuery(const QString &sql, const QList<QVariant> &values, int maxRows,
                     const RowHandler &onRow);
     QStringList tableColumns(const QString &table);
-    QStringList replaceColumns(const QString &table);
     QString keyColumn(const QString &table);
     static void logConversionFailure(const QString &sql, const QString &error);
 
@@ -119,7 +130,7 @@ private:
     std::shared_ptr<SqliteConnectionPool> m_connections;
     QReadWriteLock m_lock;
     QMap<QString, QString> m_statements;
-    QHash<QString, QStringList> m_columns; // per table, in replace statement order
+    QHash<QString, ReplaceStatement> m_replace; // per table
     bool m_recreate = false;
     bool m_newFile = false;
     bool m_registered = false;
@@ -140,16 +151,10 @@ bool SqliteDB::convertRow(const QString &sql, const QVariantMap &row, T &out)
 template<typename T>
 bool SqliteDB::replace(const QString &table, const T &record)
 {
-    const QString sql = getReplaceSql(table);
-    QVariantMap map;
     if constexpr (std::is_same_v<T, QVariantMap>)
-        map = record;
+        return replaceMap(table, record);
     else
-        map = record.toMap();
-    QList<QVariant> values;
-    for (const QString &column : replaceColumns(table))
-        values.append(map.value(column));
-    return executeNonQuery(sql, values);
+        return replaceMap(table, record.toMap());
 }
 
 template<typename T>

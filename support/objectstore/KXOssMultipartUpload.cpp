@@ -79,7 +79,7 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
         const KXOssResult started = initiate();
         if (!started.ok)
             return started;
-        saveCheckpoint();
+        m_checkpoint.save(checkpointState());
     }
 
     const int parts = int((m_size + m_partSize - 1) / m_partSize);
@@ -105,23 +105,34 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
             const int number = pending[slot];
             const qint64 begin = qint64(number - 1) * m_partSize;
             const KXOssResult result = uploadPart(number, begin, std::min(m_partSize, m_size - begin));
-            std::lock_guard<std::mutex> locker(m_mutex);
-            if (!result.ok) {
-                if (!failed.exchange(true))
-                    firstError = result;
-                return;
+            QJsonObject state;
+            quint64 sequence = 0;
+            {
+                std::lock_guard<std::mutex> locker(m_mutex);
+                if (!result.ok) {
+                    if (!failed.exchange(true))
+                        firstError = result;
+                    return;
+                }
+                const QByteArray etag = result.headers.value("etag");
+                if (etag.isEmpty()) {
+                    if (!failed.exchange(true))
+                        firstError = KXOssResult::failure(QStringLiteral("ClientError"),
+                                                          QStringLiteral("the store gave no ETag"));
+                    return;
+                }
+                m_etags.insert(number, QString::fromLatin1(etag));
+                state = checkpointState();
+                sequence = ++m_checkpointSequence;
             }
-            const QByteArray etag = result.headers.value("etag");
-            if (etag.isEmpty()) {
-                if (!failed.exchange(true))
-                    firstError = KXOssResult::failure(QStringLiteral("ClientError"),
-                                                      QStringLiteral("the store gave no ETag"));
-                return;
-            }
-            m_etags.insert(number, QString::fromLatin1(etag));
-            saveCheckpoint();
+            postCheckpoint(state, sequence);
         }
     };
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        m_checkpointStop = false;
+    }
+    std::thread writer(&KXOssMultipartUpload::writeCheckpoints, this);
     std::vector<std::thread> helpers;
     const int threads = std::max(m_client.settings().uploadThreads, 1);
     const int helperCount = std::min<int>(threads, int(pending.size())) - 1;
@@ -130,6 +141,8 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
     worker();
     for (std::thread &helper : helpers)
         helper.join();
+    stopCheckpointWriter();
+    writer.join();
     if (failed)
         return firstError;
 
@@ -175,7 +188,7 @@ KXOssResult KXOssMultipartUpload::uploadPart(int number, qint64 begin, qint64 le
                 if (read <= 0)
                     return 0;
                 sent += read;
-                std::lock_guard<std::mutex> locker(m_mutex);
+                std::lock_guard<std::mutex> locker(m_progressMutex);
                 m_transferred += read;
                 if (m_progress)
                     m_progress(m_transferred, m_size);
@@ -184,7 +197,7 @@ KXOssResult KXOssMultipartUpload::uploadPart(int number, qint64 begin, qint64 le
             length);
     KXOssResult result = put.perform();
     if (!result.ok) {
-        std::lock_guard<std::mutex> locker(m_mutex);
+        std::lock_guard<std::mutex> locker(m_progressMutex);
         m_transferred -= sent;
     }
     return result;
@@ -205,14 +218,53 @@ KXOssResult KXOssMultipartUpload::complete()
     return post.perform();
 }
 
-void KXOssMultipartUpload::saveCheckpoint()
+QJsonObject KXOssMultipartUpload::checkpointState() const
 {
     QJsonObject parts;
     for (auto it = m_etags.cbegin(); it != m_etags.cend(); ++it)
         parts.insert(QString::number(it.key()), it.value());
-    m_checkpoint.save(QJsonObject{{QStringLiteral("uploadId"), m_uploadId},
-                                  {QStringLiteral("size"), double(m_size)},
-                                  {QStringLiteral("modified"), double(m_modified)},
-                                  {QStringLiteral("partSize"), double(m_partSize)},
-                                  {QStringLiteral("parts"), parts}});
+    return QJsonObject{{QStringLiteral("uploadId"), m_uploadId},
+                       {QStringLiteral("size"), double(m_size)},
+                       {QStringLiteral("modified"), double(m_modified)},
+                       {QStringLiteral("partSize"), double(m_partSize)},
+                       {QStringLiteral("parts"), parts}};
+}
+
+void KXOssMultipartUpload::postCheckpoint(const QJsonObject &state, quint64 sequence)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        if (sequence <= m_checkpointPostedSequence)
+            return; // a record with more parts is waiting already
+        m_checkpointState = state;
+        m_checkpointPostedSequence = sequence;
+    }
+    m_checkpointPosted.notify_one();
+}
+
+void KXOssMultipartUpload::writeCheckpoints()
+{
+    std::unique_lock<std::mutex> locker(m_checkpointMutex);
+    quint64 written = m_checkpointPostedSequence; // records of an earlier run are on disk
+    for (;;) {
+        m_checkpointPosted.wait(locker, [&] { return m_checkpointStop || m_checkpointPostedSequence > written; });
+        if (m_checkpointPostedSequence > written) {
+            const QJsonObject state = m_checkpointState;
+            written = m_checkpointPostedSequence;
+            locker.unlock();
+            m_checkpoint.save(state);
+            locker.lock();
+            continue;
+        }
+        return; // stopped with nothing left to write
+    }
+}
+
+void KXOssMultipartUpload::stopCheckpointWriter()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_checkpointMutex);
+        m_checkpointStop = true;
+    }
+    m_checkpointPosted.notify_one();
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -152,6 +153,8 @@ private slots:
     void connectionsCloseWithTheStore();
     void recreatingAFileAnotherStoreHolds();
     void keptStatementsStayExact();
+    void valuesStoredAsTheDriverStoresThem_data();
+    void valuesStoredAsTheDriverStoresThem();
 
 private:
     QTemporaryDir m_dir;
@@ -534,6 +537,62 @@ void tst_SqliteDB::keptStatementsStayExact()
     QVERIFY(written);
     QCOMPARE(columnValues(store.rows(QStringLiteral("t"), QStringLiteral("id")), QStringLiteral("id")),
              (QVariantList{1, 3, 4}));
+}
+
+void tst_SqliteDB::valuesStoredAsTheDriverStoresThem_data()
+{
+    QTest::addColumn<QVariant>("declared"); // decides the column's type
+    QTest::addColumn<QVariant>("value");
+    const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5, 678), Qt::UTC);
+    QTest::newRow("int") << QVariant(1) << QVariant(-42);
+    QTest::newRow("bool") << QVariant(1) << QVariant(true);
+    QTest::newRow("uint") << QVariant(1u) << QVariant(4000000000u);
+    QTest::newRow("long long") << QVariant(qint64(1)) << QVariant(qint64(1) << 40);
+    QTest::newRow("unsigned long long") << QVariant(quint64(1)) << QVariant(quint64(1700000000000ULL));
+    QTest::newRow("beyond 64 bits") << QVariant(quint64(1)) << QVariant(~quint64(0));
+    QTest::newRow("double") << QVariant(1.5) << QVariant(-0.25);
+    QTest::newRow("text") << QVariant(QString()) << QVariant(QStringLiteral("消息 body"));
+    QTest::newRow("empty text") << QVariant(QString()) << QVariant(QStringLiteral(""));
+    QTest::newRow("null text") << QVariant(QString()) << QVariant(QString());
+    QTest::newRow("number as text") << QVariant(1) << QVariant(QStringLiteral("17"));
+    QTest::newRow("bytes") << QVariant(QByteArray()) << QVariant(QByteArray("\0\1bytes", 7));
+    QTest::newRow("date and time") << QVariant(QString()) << QVariant(when);
+    QTest::newRow("time") << QVariant(QString()) << QVariant(when.time());
+    QTest::newRow("date") << QVariant(QString()) << QVariant(when.date());
+    QTest::newRow("map") << QVariant(QString()) << QVariant(QVariantMap{{"k", 1}});
+    QTest::newRow("none") << QVariant(1) << QVariant();
+}
+
+// The store writes its rows on SQLite directly; every kind of value must end
+// up in the file as it does through Qt's driver.
+void tst_SqliteDB::valuesStoredAsTheDriverStoresThem()
+{
+    QFETCH(QVariant, declared);
+    QFETCH(QVariant, value);
+    TestStore store(QStringLiteral("kinds"), {{"t", "id", columns({{"id", QString()}, {"v", declared}})}}, true);
+    QVERIFY(store.replace(QStringLiteral("t"), QVariantMap{{"a", 0}, {"id", "store"}, {"v", value}, {"w", 1}}));
+    QVERIFY(store.executeNonQuery(QStringLiteral("insert into \"t\" values (?, ?)"), QVariantList{"list", value}));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kinds_driver"));
+        db.setDatabaseName(KXAppPaths::path(QStringLiteral("localdb/kinds.db")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("insert into \"t\" values (?, ?)")));
+        query.bindValue(0, QStringLiteral("driver"));
+        query.bindValue(1, value);
+        QVERIFY(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kinds_driver"));
+
+    QList<QVariantMap> stored;
+    QVERIFY(store.queryList(QStringLiteral("select id, typeof(v) as kind, quote(v) as text from \"t\" order by id"),
+                            {}, stored));
+    QCOMPARE(columnValues(stored, QStringLiteral("id")), (QVariantList{"driver", "list", "store"}));
+    const QVariantMap driver = stored.at(0);
+    for (const QVariantMap &row : {stored.at(1), stored.at(2)}) {
+        QCOMPARE(row.value(QStringLiteral("kind")), driver.value(QStringLiteral("kind")));
+        QCOMPARE(row.value(QStringLiteral("text")), driver.value(QStringLiteral("text")));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SqliteDB)
