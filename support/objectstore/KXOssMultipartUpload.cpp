@@ -128,11 +128,15 @@ KXOssResult KXOssMultipartUpload::runParts(bool mayResume)
             postCheckpoint(state, sequence);
         }
     };
+    // Records of an earlier run are on disk; the writer starts from them,
+    // taken here, before any part can post a record of this run.
+    quint64 written = 0;
     {
         std::lock_guard<std::mutex> locker(m_checkpointMutex);
         m_checkpointStop = false;
+        written = m_checkpointPostedSequence;
     }
-    std::thread writer(&KXOssMultipartUpload::writeCheckpoints, this);
+    std::thread writer(&KXOssMultipartUpload::writeCheckpoints, this, written);
     std::vector<std::thread> helpers;
     const int threads = std::max(m_client.settings().uploadThreads, 1);
     const int helperCount = std::min<int>(threads, int(pending.size())) - 1;
@@ -242,10 +246,9 @@ void KXOssMultipartUpload::postCheckpoint(const QJsonObject &state, quint64 sequ
     m_checkpointPosted.notify_one();
 }
 
-void KXOssMultipartUpload::writeCheckpoints()
+void KXOssMultipartUpload::writeCheckpoints(quint64 written)
 {
     std::unique_lock<std::mutex> locker(m_checkpointMutex);
-    quint64 written = m_checkpointPostedSequence; // records of an earlier run are on disk
     for (;;) {
         m_checkpointPosted.wait(locker, [&] { return m_checkpointStop || m_checkpointPostedSequence > written; });
         if (m_checkpointPostedSequence > written) {

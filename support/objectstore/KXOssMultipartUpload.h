@@ -31,10 +31,11 @@ private:
     // Records of finished parts are written by a thread of their own while
     // the parts go on: writing and renaming the file takes as long as sending
     // a few hundred KiB. postCheckpoint() hands a record over (the latest
-    // one wins when several wait); writeCheckpoints() runs until
+    // one wins when several wait); writeCheckpoints() writes every record
+    // posted after the one numbered written, runs until
     // stopCheckpointWriter() and returns once the last record is on disk.
     void postCheckpoint(const QJsonObject &state, quint64 sequence);
-    void writeCheckpoints();
+    void writeCheckpoints(quint64 written);
     void stopCheckpointWriter();
 
     KXOssClient &m_client;
