@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 class KXOrganize;
 struct BusinessGroupInfo;
@@ -117,7 +118,7 @@ private:
 
     struct SaveBatch
     {
-        explicit SaveBatch(CFriendsImpl *store);
+        SaveBatch(CFriendsImpl *store, int records); // records: the pictures to expect, at most
         ~SaveBatch();
         CFriendsImpl *m_store;
     };
@@ -130,6 +131,7 @@ private:
         QSet<QString> names;   // its entries when first asked in the batch
     };
     QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
+    QVector<KXFileInfo> m_batchDownloads; // queued together when the batch ends
 
     // Local files of downloads this store queued and not yet seen finish.
     QSet<QString> m_pending;

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -149,7 +150,9 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *a
         if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
             if (absent)
                 *absent = true;
-            return listing->clean + QLatin1Char('/') + name;
+            QString path;
+            path.reserve(listing->clean.size() + 1 + name.size());
+            return path.append(listing->clean).append(QLatin1Char('/')).append(name);
         }
     }
     return KXAppPaths::childPath(folder, name);
@@ -169,9 +172,10 @@ bool CFriendsImpl::isPlainName(const QString &name)
     return true;
 }
 
-CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store) : m_store(store)
+CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store, int records) : m_store(store)
 {
     ++m_store->m_batchDepth;
+    m_store->m_batchDownloads.reserve(m_store->m_batchDownloads.size() + records);
 }
 
 CFriendsImpl::SaveBatch::~SaveBatch()
@@ -179,6 +183,11 @@ CFriendsImpl::SaveBatch::~SaveBatch()
     if (--m_store->m_batchDepth == 0) {
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
+        if (!m_store->m_batchDownloads.isEmpty()) {
+            const QVector<KXFileInfo> downloads = std::move(m_store->m_batchDownloads);
+            m_store->m_batchDownloads.clear();
+            KXOssInterface::GetInstance()->AddTasks(downloads, TaskDownload, TaskPriorNormal);
+        }
     }
 }
 
@@ -246,18 +255,21 @@ QString CFriendsImpl::getSericesName(int)
 
 void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
-    KXFileInfo info;
-    if (absent) {
-        // What setFile() gives for a missing file, without asking the disk.
-        info.QFileInfo::setFile(local);
+    // A missing file's info is what setFile() would give, without asking
+    // the disk.
+    KXFileInfo info = absent ? KXFileInfo(local) : KXFileInfo();
+    if (absent)
         info.m_localPath = local;
-    } else {
+    else
         info.setFile(local);
-    }
     info.m_url = url;
     info.m_override = overrideOld;
     m_pending.insert(absent ? local : QDir::cleanPath(local));
-    KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
+    // A long reply's pictures join the queue together when it is saved.
+    if (m_batchDepth > 0)
+        m_batchDownloads.append(info);
+    else
+        KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
 }
 
 void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)

@@ -176,8 +176,7 @@ KXOrganize *KXContext::addOrg(const KXOrganize &org)
         if (stored) {
             stored->copy(org);
         } else {
-            stored = new KXOrganize;
-            *stored = org;
+            stored = new KXOrganize(org.detachedCopy());
             m_orgs.append(stored);
             m_orgIndex.insert(stored->getID(), stored);
         }
