@@ -255,9 +255,11 @@ QString CFriendsImpl::getSericesName(int)
 
 void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
-    // A missing file's info is what setFile() would give, without asking
-    // the disk.
-    KXFileInfo info = absent ? KXFileInfo(local) : KXFileInfo();
+    // A file known to be missing has nothing for setFile() to read: its
+    // info only names it, and copies of one blank info share their QFileInfo
+    // part, which is otherwise made anew for every picture of a long reply.
+    static const KXFileInfo blank;
+    KXFileInfo info = blank;
     if (absent)
         info.m_localPath = local;
     else
