@@ -106,6 +106,9 @@ private:
     // While a SaveBatch lives the answer is remembered: every look-up makes
     // and checks the folders on disk, once per contact of a long reply.
     QString userFolder(const QString &name);
+    // The standard key of kinds 0, 1, 3 and 6 followed by suffix; empty for
+    // other kinds.
+    static QString logoKey(TRV_IMGTYPE kind, const QString &id, const QString &suffix);
 
     // getImgName; absent (when given) tells whether the name was answered
     // without the disk as one its folder does not hold (see fileIn).

@@ -194,21 +194,44 @@ CFriendsImpl::SaveBatch::~SaveBatch()
 QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
 {
     switch (kind) {
-    case TRV_IMG_USER:
-        return QStringLiteral("logo/user/%1_logo").arg(id);
-    case TRV_IMG_ORGAN:
-        return QStringLiteral("logo/organ/%1_logo").arg(id);
     case TRV_IMG_ORGAN_PHOTO:
         return QStringLiteral("organ/%1_%2").arg(id).arg(uniqueSeconds());
-    case TRV_IMG_UNION:
-        return QStringLiteral("logo/union/%1_logo").arg(id);
     case TRV_IMG_BUSINESS:
     case TRV_IMG_MESSAGE:
         return QStringLiteral("organ/%1_%2_%3").arg(id).arg(uniqueSeconds()).arg(getRandomString(4));
-    case TRV_IMG_CARLOGO:
-        return QStringLiteral("logo/carlogo/%1.png").arg(id);
+    default:
+        return logoKey(kind, id, QString());
     }
-    return QString();
+}
+
+QString CFriendsImpl::logoKey(TRV_IMGTYPE kind, const QString &id, const QString &suffix)
+{
+    QLatin1String head;
+    QLatin1String tail;
+    switch (kind) {
+    case TRV_IMG_USER:
+        head = QLatin1String("logo/user/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_ORGAN:
+        head = QLatin1String("logo/organ/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_UNION:
+        head = QLatin1String("logo/union/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_CARLOGO:
+        head = QLatin1String("logo/carlogo/");
+        tail = QLatin1String(".png");
+        break;
+    default:
+        return QString();
+    }
+    // One allocation: a long reply asks for a key per contact.
+    QString key;
+    key.reserve(head.size() + id.size() + tail.size() + suffix.size());
+    return key.append(head).append(id).append(tail).append(suffix);
 }
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
@@ -219,14 +242,16 @@ QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
     // none without its address) there is nothing to write to.
     if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || (!absent && QFileInfo(local).isDir()))
         return local;
-    QString key = url.isEmpty() ? getImgUrl(kind, id) : url;
     if ((kind == TRV_IMG_CARLOGO || kind == TRV_IMG_ORGAN_PHOTO) && !absent && QFileInfo::exists(local))
         return local;
-    key = overHttps(key);
+    QString suffix;
     if (kind == TRV_IMG_USER || kind == TRV_IMG_ORGAN || kind == TRV_IMG_UNION)
-        key += kScaledLogo;
+        suffix = kScaledLogo;
     else if (kind == TRV_IMG_CARLOGO)
-        key += kScaledCarLogo;
+        suffix = kScaledCarLogo;
+    // The standard key is made with its suffix at once.
+    const QString key = url.isEmpty() && !suffix.isEmpty() ? logoKey(kind, id, suffix)
+                                                            : overHttps(url.isEmpty() ? getImgUrl(kind, id) : url) + suffix;
     queueDownload(local, key, true, absent);
     return local;
 }
