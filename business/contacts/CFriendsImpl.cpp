@@ -40,9 +40,13 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-void setBusiness(ValueObject &object, const QString &key, const QVariant &value)
+// Extend parameters of the group "business" are written under their stored
+// key ("business_" and the name), given whole: a key made from group and
+// name cost an allocation per field of every contact of a long reply, and
+// each object kept its own copy of the text.
+void setBusiness(ValueObject &object, const QString &storedKey, const QVariant &value)
 {
-    object.setExtendParam(key, value, kBusiness);
+    object.setExtendParam(storedKey, value, QString());
 }
 
 // The fields both forms of an employee list carry.
@@ -85,33 +89,33 @@ CFriendsImpl::~CFriendsImpl() = default;
 
 void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, friends.size());
     for (const FriendInfo &info : qAsConst(friends)) {
         const QString id = QString::number(info.id);
         if (info.type == 1 || info.type == 4) {
             KXOrganize organ;
             organ.setID(id);
             organ.setName(info.name);
-            setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
-            setBusiness(organ, QStringLiteral("friendInitials"), info.py);
-            setBusiness(organ, QStringLiteral("friendType"), info.type);
-            setBusiness(organ, QStringLiteral("organizeShare"), info.isShare);
-            setBusiness(organ, QStringLiteral("organShareID"), info.shareOrganID);
-            setBusiness(organ, QStringLiteral("organShareName"), info.shareOrganName);
-            setBusiness(organ, QStringLiteral("organType"), info.organTypes);
-            setBusiness(organ, QStringLiteral("organStrictSelection"), info.strictSelection);
+            setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
+            setBusiness(organ, QStringLiteral("business_friendInitials"), info.py);
+            setBusiness(organ, QStringLiteral("business_friendType"), info.type);
+            setBusiness(organ, QStringLiteral("business_organizeShare"), info.isShare);
+            setBusiness(organ, QStringLiteral("business_organShareID"), info.shareOrganID);
+            setBusiness(organ, QStringLiteral("business_organShareName"), info.shareOrganName);
+            setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
+            setBusiness(organ, QStringLiteral("business_organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
-                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+                setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
             context()->OnAddOrg(organ);
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(info.name);
-            setBusiness(alliance, QStringLiteral("friendInitials"), info.py);
-            setBusiness(alliance, QStringLiteral("friendType"), info.type);
-            setBusiness(alliance, QStringLiteral("certifiedStatus"), info.isCertified);
+            setBusiness(alliance, QStringLiteral("business_friendInitials"), info.py);
+            setBusiness(alliance, QStringLiteral("business_friendType"), info.type);
+            setBusiness(alliance, QStringLiteral("business_certifiedStatus"), info.isCertified);
             if (!info.logoPath.isEmpty())
-                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, info.logoPath));
+                setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, info.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -119,7 +123,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 
 void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, requests.size());
     for (const FriendRequest &request : qAsConst(requests)) {
         const int type = request.type.toInt(nullptr, 10);
         if (type != 1 && type != 2)
@@ -131,19 +135,19 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             KXOrganize organ;
             organ.setID(id);
             organ.setName(request.objectName);
-            setBusiness(organ, QStringLiteral("friendApplyTime"), applied);
-            setBusiness(organ, QStringLiteral("friendStatus"), request.status);
+            setBusiness(organ, QStringLiteral("business_friendApplyTime"), applied);
+            setBusiness(organ, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
+                setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
             context()->OnAddOrg(organ);
         } else {
             KXUnion alliance;
             alliance.setID(id);
             alliance.setName(request.objectName);
-            setBusiness(alliance, QStringLiteral("friendApplyTime"), applied);
-            setBusiness(alliance, QStringLiteral("friendStatus"), request.status);
+            setBusiness(alliance, QStringLiteral("business_friendApplyTime"), applied);
+            setBusiness(alliance, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
-                setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, request.logoPath));
+                setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, request.logoPath));
             context()->OnAddUnion(alliance);
         }
     }
@@ -151,32 +155,32 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
 
 void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, organs.size());
     for (const OrganFriendInfo &info : qAsConst(organs)) {
         const QString id = QString::number(info.organID);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, QStringLiteral("friendStatus"), info.status);
-        setBusiness(organ, QStringLiteral("isOrganFriend"), info.isCertified);
-        setBusiness(organ, QStringLiteral("organType"), info.organTypes);
+        setBusiness(organ, QStringLiteral("business_friendStatus"), info.status);
+        setBusiness(organ, QStringLiteral("business_isOrganFriend"), info.isCertified);
+        setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
-            setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+            setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
         context()->OnAddOrg(organ);
     }
 }
 
 void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, organs.size());
     for (const SimpleOrgan &info : qAsConst(organs)) {
         const QString id = QString::number(info.id);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
-        setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
+        setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
-        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
+        setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
         context()->OnAddOrg(organ);
     }
 }
@@ -184,7 +188,7 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<OrganEmployeeInfo> staff)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, staff.size());
     for (const OrganEmployeeInfo &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buID, employee.userID);
@@ -200,7 +204,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
 void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organShortName,
                               QList<EmployeeExt> staff)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, staff.size());
     for (const EmployeeExt &employee : qAsConst(staff)) {
         KXUser user;
         fillStaff(user, employee, employee.buId, employee.userId);
@@ -237,9 +241,9 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
 
 void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, body.organ.organVehicleList.size() + 1);
     KXOrganize organ = organFrom(body.organ);
-    setBusiness(organ, QStringLiteral("isOrganFriend"), body.isOrganFriends);
+    setBusiness(organ, QStringLiteral("business_isOrganFriend"), body.isOrganFriends);
     for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
         DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
     context()->OnAddOrg(organ);
@@ -256,12 +260,12 @@ KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, QStringLiteral("organAbbreviation"), info.organAbbr);
-    setBusiness(organ, QStringLiteral("organizePhone"), info.telephone);
-    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
-    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
+    setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
+    setBusiness(organ, QStringLiteral("business_organizePhone"), info.telephone);
+    setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("business_organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     return organ;
 }
 
@@ -271,11 +275,11 @@ void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
-    setBusiness(organ, QStringLiteral("organizePhone"), info.phone);
-    setBusiness(organ, QStringLiteral("organType"), info.organTypes);
-    setBusiness(organ, QStringLiteral("organCertificate"), info.isCertified);
+    setBusiness(organ, QStringLiteral("business_organizePhone"), info.phone);
+    setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
+    setBusiness(organ, QStringLiteral("business_organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
-        setBusiness(organ, QStringLiteral("organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
+        setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
     context()->OnAddOrg(organ);
 }
 
@@ -289,19 +293,19 @@ void CFriendsImpl::OnSaveOrganize(OrganDetails info)
 
 void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
 {
-    const SaveBatch batch(this);
+    const SaveBatch batch(this, groups.size());
     for (const BusinessGroupInfo &group : qAsConst(groups)) {
         const QString id = QString::number(group.id);
         KXUnion alliance;
         alliance.setID(id);
         alliance.setName(group.grpName);
-        setBusiness(alliance, QStringLiteral("unionAbbreviation"), group.grpAbbr);
-        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.resultType);
-        setBusiness(alliance, QStringLiteral("unionType"), group.type);
-        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
-        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
+        setBusiness(alliance, QStringLiteral("business_unionAbbreviation"), group.grpAbbr);
+        setBusiness(alliance, QStringLiteral("business_unionAuditStatus"), group.resultType);
+        setBusiness(alliance, QStringLiteral("business_unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("business_unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("business_unionCode"), group.grpCode);
         if (!group.logo.isEmpty())
-            setBusiness(alliance, QStringLiteral("unionAvatar"), DownloadImage(TRV_IMG_UNION, id, group.logo));
+            setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, group.logo));
         context()->OnAddUnion(alliance);
     }
 }
@@ -312,11 +316,11 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
         KXUnion alliance;
         alliance.setID(QString::number(group.id));
         alliance.setName(group.grpName);
-        setBusiness(alliance, QStringLiteral("unionType"), group.type);
-        setBusiness(alliance, QStringLiteral("unionOrganID"), group.organId);
-        setBusiness(alliance, QStringLiteral("unionCode"), group.grpCode);
+        setBusiness(alliance, QStringLiteral("business_unionType"), group.type);
+        setBusiness(alliance, QStringLiteral("business_unionOrganID"), group.organId);
+        setBusiness(alliance, QStringLiteral("business_unionCode"), group.grpCode);
         // A search result's audit state is its status, not the member's result.
-        setBusiness(alliance, QStringLiteral("unionAuditStatus"), group.status);
+        setBusiness(alliance, QStringLiteral("business_unionAuditStatus"), group.status);
         context()->OnAddUnion(alliance);
     }
 }

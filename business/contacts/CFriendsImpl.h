@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 class KXOrganize;
 struct BusinessGroupInfo;
@@ -105,6 +106,9 @@ private:
     // While a SaveBatch lives the answer is remembered: every look-up makes
     // and checks the folders on disk, once per contact of a long reply.
     QString userFolder(const QString &name);
+    // The standard key of kinds 0, 1, 3 and 6 followed by suffix; empty for
+    // other kinds.
+    static QString logoKey(TRV_IMGTYPE kind, const QString &id, const QString &suffix);
 
     // getImgName; absent (when given) tells whether the name was answered
     // without the disk as one its folder does not hold (see fileIn).
@@ -117,7 +121,7 @@ private:
 
     struct SaveBatch
     {
-        explicit SaveBatch(CFriendsImpl *store);
+        SaveBatch(CFriendsImpl *store, int records); // records: the pictures to expect, at most
         ~SaveBatch();
         CFriendsImpl *m_store;
     };
@@ -130,6 +134,7 @@ private:
         QSet<QString> names;   // its entries when first asked in the batch
     };
     QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
+    QVector<KXFileInfo> m_batchDownloads; // queued together when the batch ends
 
     // Local files of downloads this store queued and not yet seen finish.
     QSet<QString> m_pending;

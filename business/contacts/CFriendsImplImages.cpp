@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -149,7 +150,9 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *a
         if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
             if (absent)
                 *absent = true;
-            return listing->clean + QLatin1Char('/') + name;
+            QString path;
+            path.reserve(listing->clean.size() + 1 + name.size());
+            return path.append(listing->clean).append(QLatin1Char('/')).append(name);
         }
     }
     return KXAppPaths::childPath(folder, name);
@@ -169,9 +172,10 @@ bool CFriendsImpl::isPlainName(const QString &name)
     return true;
 }
 
-CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store) : m_store(store)
+CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store, int records) : m_store(store)
 {
     ++m_store->m_batchDepth;
+    m_store->m_batchDownloads.reserve(m_store->m_batchDownloads.size() + records);
 }
 
 CFriendsImpl::SaveBatch::~SaveBatch()
@@ -179,27 +183,55 @@ CFriendsImpl::SaveBatch::~SaveBatch()
     if (--m_store->m_batchDepth == 0) {
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
+        if (!m_store->m_batchDownloads.isEmpty()) {
+            const QVector<KXFileInfo> downloads = std::move(m_store->m_batchDownloads);
+            m_store->m_batchDownloads.clear();
+            KXOssInterface::GetInstance()->AddTasks(downloads, TaskDownload, TaskPriorNormal);
+        }
     }
 }
 
 QString CFriendsImpl::getImgUrl(TRV_IMGTYPE kind, QString id)
 {
     switch (kind) {
-    case TRV_IMG_USER:
-        return QStringLiteral("logo/user/%1_logo").arg(id);
-    case TRV_IMG_ORGAN:
-        return QStringLiteral("logo/organ/%1_logo").arg(id);
     case TRV_IMG_ORGAN_PHOTO:
         return QStringLiteral("organ/%1_%2").arg(id).arg(uniqueSeconds());
-    case TRV_IMG_UNION:
-        return QStringLiteral("logo/union/%1_logo").arg(id);
     case TRV_IMG_BUSINESS:
     case TRV_IMG_MESSAGE:
         return QStringLiteral("organ/%1_%2_%3").arg(id).arg(uniqueSeconds()).arg(getRandomString(4));
-    case TRV_IMG_CARLOGO:
-        return QStringLiteral("logo/carlogo/%1.png").arg(id);
+    default:
+        return logoKey(kind, id, QString());
     }
-    return QString();
+}
+
+QString CFriendsImpl::logoKey(TRV_IMGTYPE kind, const QString &id, const QString &suffix)
+{
+    QLatin1String head;
+    QLatin1String tail;
+    switch (kind) {
+    case TRV_IMG_USER:
+        head = QLatin1String("logo/user/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_ORGAN:
+        head = QLatin1String("logo/organ/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_UNION:
+        head = QLatin1String("logo/union/");
+        tail = QLatin1String("_logo");
+        break;
+    case TRV_IMG_CARLOGO:
+        head = QLatin1String("logo/carlogo/");
+        tail = QLatin1String(".png");
+        break;
+    default:
+        return QString();
+    }
+    // One allocation: a long reply asks for a key per contact.
+    QString key;
+    key.reserve(head.size() + id.size() + tail.size() + suffix.size());
+    return key.append(head).append(id).append(tail).append(suffix);
 }
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
@@ -210,14 +242,16 @@ QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
     // none without its address) there is nothing to write to.
     if (local.isEmpty() || local.endsWith(QLatin1Char('/')) || (!absent && QFileInfo(local).isDir()))
         return local;
-    QString key = url.isEmpty() ? getImgUrl(kind, id) : url;
     if ((kind == TRV_IMG_CARLOGO || kind == TRV_IMG_ORGAN_PHOTO) && !absent && QFileInfo::exists(local))
         return local;
-    key = overHttps(key);
+    QString suffix;
     if (kind == TRV_IMG_USER || kind == TRV_IMG_ORGAN || kind == TRV_IMG_UNION)
-        key += kScaledLogo;
+        suffix = kScaledLogo;
     else if (kind == TRV_IMG_CARLOGO)
-        key += kScaledCarLogo;
+        suffix = kScaledCarLogo;
+    // The standard key is made with its suffix at once.
+    const QString key = url.isEmpty() && !suffix.isEmpty() ? logoKey(kind, id, suffix)
+                                                            : overHttps(url.isEmpty() ? getImgUrl(kind, id) : url) + suffix;
     queueDownload(local, key, true, absent);
     return local;
 }
@@ -246,18 +280,23 @@ QString CFriendsImpl::getSericesName(int)
 
 void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
-    KXFileInfo info;
-    if (absent) {
-        // What setFile() gives for a missing file, without asking the disk.
-        info.QFileInfo::setFile(local);
+    // A file known to be missing has nothing for setFile() to read: its
+    // info only names it, and copies of one blank info share their QFileInfo
+    // part, which is otherwise made anew for every picture of a long reply.
+    static const KXFileInfo blank;
+    KXFileInfo info = blank;
+    if (absent)
         info.m_localPath = local;
-    } else {
+    else
         info.setFile(local);
-    }
     info.m_url = url;
     info.m_override = overrideOld;
     m_pending.insert(absent ? local : QDir::cleanPath(local));
-    KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
+    // A long reply's pictures join the queue together when it is saved.
+    if (m_batchDepth > 0)
+        m_batchDownloads.append(info);
+    else
+        KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
 }
 
 void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)

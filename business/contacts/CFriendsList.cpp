@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,11 @@
 namespace {
 
 const QString kFriendsListSequenceKey = QStringLiteral("searchSequence");
+// Result rows that get their row widget at once, whether the list is shown
+// or not: more than a screen holds. Rows further down get theirs when they
+// are scrolled into view.
+constexpr int kFriendsListFirstRows = 24;
+constexpr int kFriendsListIdRole = Qt::UserRole + 1;
 
 QString titled(const QString &name, int count)
 {
@@ -41,6 +47,12 @@ CFriendsList::CFriendsList(QWidget *parent) : QFrame(parent)
     m_stack->setCurrentIndex(0);
     connect(m_searchBox, &QLineEdit::textChanged, this, &CFriendsList::OnSearchItem);
     connect(m_searchTree, &QTreeWidget::itemClicked, this, &CFriendsList::OnItemClicked);
+    // A row widget costs a millisecond or more (its style sheets are parsed
+    // per widget): made for each row of a long reply it froze the window for
+    // many seconds, so rows get theirs when they come into view.
+    QScrollBar *scroll = m_searchTree->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this, &CFriendsList::fillShownRows);
+    connect(scroll, &QScrollBar::rangeChanged, this, &CFriendsList::fillShownRows);
 
     m_buttonGroup = new QButtonGroup(this);
     m_buttonGroup->setExclusive(true);
@@ -132,6 +144,8 @@ void CFriendsList::buildForm()
     m_searchTree->setIndentation(0);
     m_searchTree->setRootIsDecorated(false);
     m_searchTree->setItemsExpandable(false);
+    // Every result row is a row widget of one fixed height.
+    m_searchTree->setUniformRowHeights(true);
     m_searchTree->setStyleSheet(QStringLiteral(
             "QTreeWidget{outline:none;background:transparent;border:none;}"
             "QTreeWidget::item:hover{background:#E1EDF7;}"
@@ -289,24 +303,61 @@ void CFriendsList::OnSearchMyFriends(void *response)
     CFriendsImpl::instance()->OnSaveFriends(m_searchResult);
     m_searchTree->clear();
     // Added in one step: one insertion at a time lays the whole tree out again
-    // for every row.
+    // for every row. A row without its widget yet keeps the widget's height,
+    // so the scroll range is right from the start.
     QList<QTreeWidgetItem *> items;
     items.reserve(m_searchResult.size());
-    for (int i = 0; i < m_searchResult.size(); ++i)
-        items.append(new QTreeWidgetItem);
-    m_searchTree->addTopLevelItems(items);
-    for (int i = 0; i < items.size(); ++i) {
-        const SimpleOrgan &organ = m_searchResult.at(i);
-        m_searchTree->setItemWidget(items.at(i), 0,
-                                    new CListItemWidget(0, QString::number(organ.id), organ.organName, false));
+    for (const SimpleOrgan &organ : qAsConst(m_searchResult)) {
+        auto *item = new QTreeWidgetItem;
+        item->setData(0, kFriendsListIdRole, organ.id);
+        items.append(item);
     }
+    CListItemWidget *first = items.isEmpty() ? nullptr : newRow(0);
+    if (first) {
+        const QSize size(0, first->sizeHint().height());
+        for (QTreeWidgetItem *item : qAsConst(items))
+            item->setSizeHint(0, size);
+    }
+    m_searchTree->addTopLevelItems(items);
+    if (first)
+        m_searchTree->setItemWidget(items.first(), 0, first);
+    for (int i = 1; i < qMin(kFriendsListFirstRows, items.size()); ++i)
+        placeRow(i);
+    fillShownRows();
     m_stack->setCurrentIndex(1);
+}
+
+CListItemWidget *CFriendsList::newRow(int index) const
+{
+    const SimpleOrgan &organ = m_searchResult.at(index);
+    return new CListItemWidget(0, QString::number(organ.id), organ.organName, false);
+}
+
+void CFriendsList::placeRow(int index)
+{
+    QTreeWidgetItem *item = m_searchTree->topLevelItem(index);
+    if (item && index < m_searchResult.size() && !m_searchTree->itemWidget(item, 0))
+        m_searchTree->setItemWidget(item, 0, newRow(index));
+}
+
+void CFriendsList::fillShownRows()
+{
+    const int count = m_searchTree->topLevelItemCount();
+    if (count == 0)
+        return;
+    const QModelIndex top = m_searchTree->indexAt(QPoint(0, 0));
+    const QModelIndex bottom = m_searchTree->indexAt(QPoint(0, m_searchTree->viewport()->height() - 1));
+    const int from = top.isValid() ? top.row() : 0;
+    const int to = bottom.isValid() ? bottom.row() : count - 1;
+    for (int i = from; i <= to && i < count; ++i)
+        placeRow(i);
 }
 
 void CFriendsList::OnItemClicked(QTreeWidgetItem *item, int)
 {
     if (!item || !m_searching)
         return;
-    if (auto *row = qobject_cast<CListItemWidget *>(m_searchTree->itemWidget(item, 0)))
-        emit sgItemSelect(row->id().toInt());
+    const QVariant id = item->data(0, kFriendsListIdRole);
+    if (id.isValid())
+        emit sgItemSelect(id.toInt());
 }

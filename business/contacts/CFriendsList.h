@@ -6,6 +6,7 @@
 #include <QList>
 
 class CFriendGroupItem;
+class CListItemWidget;
 class CLineEditSearch;
 class CStyleSheetStackedWidget;
 class QButtonGroup;
@@ -20,6 +21,10 @@ struct OrganGroups;
 // sgItemSelect carries an entry id (1 add friend, 2 tags, 3 managed business
 // groups, 4 joined business groups, 5 collected merchants, else a contact
 // group id), or, while isSearching(), the id of the organisation clicked.
+//
+// A search result row gets its row widget (the tree's itemWidget()) when it
+// first comes into view; the first rows get theirs at once. The organisation
+// id is on the row itself.
 //
 // Only the search leaves the GUI thread; a reply is shown only when it
 // answers the latest search text, so a slow reply to an earlier text never
@@ -57,6 +62,9 @@ private:
     void buildForm();
     CFriendGroupItem *addEntry(int id, const QString &name);
     static bool organIsCompany();
+    CListItemWidget *newRow(int index) const; // for m_searchResult's entry
+    void placeRow(int index); // gives a result row its widget, once
+    void fillShownRows();     // the rows in view get their widgets
 
     CLineEditSearch *m_searchBox = nullptr;
     CStyleSheetStackedWidget *m_stack = nullptr;

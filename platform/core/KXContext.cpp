@@ -111,7 +111,10 @@ KXUser *KXContext::addUser(const KXUser &user)
         QMutexLocker locker(&m_userLock);
         m_users.append(stored);
     }
-    for (ListManager *list : lists())
+    // Walked as const: an empty list would otherwise be detached, an
+    // allocation for every contact of a long reply.
+    const QList<ListManager *> defined = lists();
+    for (ListManager *list : defined)
         list->setData(kUserType, stored);
     return stored;
 }
@@ -176,13 +179,13 @@ KXOrganize *KXContext::addOrg(const KXOrganize &org)
         if (stored) {
             stored->copy(org);
         } else {
-            stored = new KXOrganize;
-            *stored = org;
+            stored = new KXOrganize(org.detachedCopy());
             m_orgs.append(stored);
             m_orgIndex.insert(stored->getID(), stored);
         }
     }
-    for (ListManager *list : lists())
+    const QList<ListManager *> defined = lists(); // see addUser
+    for (ListManager *list : defined)
         list->addData(kOrgType, stored);
     return stored;
 }

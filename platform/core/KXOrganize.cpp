@@ -5,7 +5,20 @@ KXOrganize::KXOrganize()
 {
 }
 
+KXOrganize::KXOrganize(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType)
+    : ValueObject(std::move(params), valueType)
+{
+}
+
 KXOrganize::~KXOrganize() = default;
+
+KXOrganize KXOrganize::detachedCopy() const
+{
+    KXOrganize copy(std::make_shared<QHash<QString, QVariant>>(params()), getValueType());
+    copy.setCachedID(getID());
+    copy.m_users = m_users;
+    return copy;
+}
 
 KXOrganize &KXOrganize::operator=(const KXOrganize &other)
 {

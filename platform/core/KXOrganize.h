@@ -14,11 +14,18 @@ public:
     KXOrganize &operator=(const KXOrganize &other);
     ~KXOrganize();
 
+    // What assignment to a new object gives, with a parameter map of its
+    // own: the values are shared until either side changes one, so the
+    // copy is made without storing them one by one.
+    KXOrganize detachedCopy() const;
+
     void addUser(const QString &userId); // duplicates are kept
     void removeUser(const QString &userId); // the first occurrence only
     // Appends the member ids to out; returns out's size afterwards.
     int getUsers(QList<QString> &out) const;
 
 private:
+    KXOrganize(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType);
+
     QList<QString> m_users;
 };

@@ -145,6 +145,25 @@ void KXOssInterface::setTimings(const Timings &timings)
 void KXOssInterface::AddTask(const KXFileInfo &file, TaskType type, TaskPrior prior)
 {
     std::lock_guard<std::mutex> locker(m_lock);
+    if (queueLocked(file, type, prior))
+        m_wake.notify_all();
+}
+
+void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, TaskPrior prior)
+{
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_tasks.reserve(m_tasks.size() + files.size());
+        for (const KXFileInfo &file : files)
+            queued = queueLocked(file, type, prior) || queued;
+    }
+    if (queued)
+        m_wake.notify_all();
+}
+
+bool KXOssInterface::queueLocked(const KXFileInfo &file, TaskType type, TaskPrior prior)
+{
     const QString lookup = file.m_keyId.isEmpty() ? file.m_msgId : file.m_keyId;
     // A task is known under its key and its address: one look-up in the
     // index instead of a walk over the whole queue, which made queueing a
@@ -152,27 +171,24 @@ void KXOssInterface::AddTask(const KXFileInfo &file, TaskType type, TaskPrior pr
     // without an address is still compared with every queued task.
     if (!lookup.isEmpty()) {
         if (m_taskKeys.contains(lookup))
-            return;
+            return false;
     } else if (!file.m_url.isEmpty()) {
         for (auto it = m_taskKeys.constFind(file.m_url); it != m_taskKeys.cend() && it.key() == file.m_url; ++it) {
             if (it.value()->fileInfo.m_localPath == file.m_localPath)
-                return;
+                return false;
         }
     } else {
         for (const std::shared_ptr<TaskItem> &task : qAsConst(m_tasks)) {
             const KXFileInfo &queued = task->fileInfo;
             if ((queued.m_keyId.isEmpty() || queued.m_url.isEmpty()) && queued.m_localPath == file.m_localPath)
-                return;
+                return false;
         }
     }
-    auto task = std::make_shared<TaskItem>();
+    auto task = std::make_shared<TaskItem>(file, type, prior);
     task->taskId = m_nextTaskId++;
-    task->fileInfo = file;
-    task->taskType = type;
-    task->prior = prior;
     m_tasks.append(task);
     indexTask(task.get(), true);
-    m_wake.notify_all();
+    return true;
 }
 
 void KXOssInterface::indexTask(TaskItem *task, bool add)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMultiHash>
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 #include <atomic>
@@ -72,6 +73,9 @@ public:
     bool isInitialized() const;
 
     void AddTask(const KXFileInfo &file, TaskType type, TaskPrior prior);
+    // AddTask of each in order, under one lock and with one wake-up of the
+    // workers: for the pictures of a long reply.
+    void AddTasks(const QVector<KXFileInfo> &files, TaskType type, TaskPrior prior);
     std::shared_ptr<TaskItem> getTaskItem(const QString &text);
     // Empty for an empty address and for one that would leave the tree.
     QString getLocalPath(QString address);
@@ -116,6 +120,7 @@ private:
     void stopWorkers();
     // Adds a queued task to m_taskKeys, or takes it out; under m_lock.
     void indexTask(TaskItem *task, bool add);
+    bool queueLocked(const KXFileInfo &file, TaskType type, TaskPrior prior); // false: a duplicate; under m_lock
 
     std::mutex m_lifeLock; // serialises InitOss and UninitOss
     std::mutex m_lock;     // the task list, task choice, client, bucket and host

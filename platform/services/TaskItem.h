@@ -24,6 +24,12 @@ struct TaskItem
 {
     enum State { Waiting = 0, Running = 1, Done = 3, Failed = 4 };
 
+    TaskItem() = default;
+    TaskItem(const KXFileInfo &file, TaskType type, TaskPrior priority)
+        : fileInfo(file), taskType(type), prior(priority)
+    {
+    }
+
     qint32 taskId = 0;
     KXFileInfo fileInfo;
     TaskType taskType = TaskDownload;

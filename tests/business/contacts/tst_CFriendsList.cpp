@@ -126,6 +126,7 @@ private slots:
     void searchShowsAndSelects();
     void staleReplyIsDropped();
     void failedOrLateReplyChangesNothing();
+    void longResultMakesRowsInView();
 
 private:
     QTemporaryDir m_dir;
@@ -354,6 +355,45 @@ void tst_CFriendsList::failedOrLateReplyChangesNothing()
     settle();
     QCOMPARE(list.stack()->currentIndex(), 1);
     QCOMPARE(shownResults(list), QStringList());
+}
+
+void tst_CFriendsList::longResultMakesRowsInView()
+{
+    setLogin(QStringLiteral("4"), 1, QString(), 0);
+    CFriendsList list;
+    list.resize(243, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QList<QPair<int, QString>> organs;
+    for (int id = 1000; id < 1300; ++id)
+        organs.append({id, QStringLiteral("企业%1").arg(id)});
+    QVERIFY(m_fake.setRoute(kSearchPath, KXJsonApiFake::Json, searchReply(organs)));
+    list.searchBox()->setText(QStringLiteral("企业"));
+    settle();
+
+    QTreeWidget *tree = list.searchTree();
+    QCOMPARE(tree->topLevelItemCount(), 300);
+    const auto rowId = [tree](int index) {
+        auto *row = qobject_cast<CListItemWidget *>(tree->itemWidget(tree->topLevelItem(index), 0));
+        return row ? row->id() : QString();
+    };
+    QCOMPARE(rowId(0), QStringLiteral("1000"));
+    QCOMPARE(rowId(5), QStringLiteral("1005"));
+    QCOMPARE(rowId(299), QString()); // not in view yet
+    // Rows without their widget keep its height: the scroll range covers them all.
+    const int height = tree->itemWidget(tree->topLevelItem(0), 0)->height();
+    QCOMPARE(tree->visualItemRect(tree->topLevelItem(299)).top() - tree->visualItemRect(tree->topLevelItem(0)).top(),
+             299 * height);
+
+    // A row is picked by its own id, with or without its widget.
+    QSignalSpy selected(&list, &CFriendsList::sgItemSelect);
+    emit tree->itemClicked(tree->topLevelItem(299), 0);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toInt(), 1299);
+
+    tree->scrollToItem(tree->topLevelItem(299));
+    QCOMPARE(rowId(299), QStringLiteral("1299"));
+    QCOMPARE(rowId(150), QString()); // scrolled past
 }
 
 QTEST_MAIN(tst_CFriendsList)

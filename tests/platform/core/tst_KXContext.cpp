@@ -42,6 +42,7 @@ private slots:
     void newStoreHoldsTheEmptySelf();
     void usersBatchUpdateAndDelete();
     void organisationsKeepIdentitySessionsDoNot();
+    void addedOrganisationIsACopy();
     void notices();
     void definedListsRaiseEventsForUsersOnly();
     void mergingAKnownMessage();
@@ -117,6 +118,29 @@ void tst_KXContext::organisationsKeepIdentitySessionsDoNot()
     context.deleteSession(a);
     QCOMPARE(context.getSession(QStringLiteral("s1")), b);
     QCOMPARE(a->getID(), QStringLiteral("s1"));
+}
+
+void tst_KXContext::addedOrganisationIsACopy()
+{
+    KXContext context;
+    KXOrganize org;
+    org.setID(QStringLiteral("o2"));
+    org.setName(QStringLiteral("甲"));
+    org.setExtendParam(QStringLiteral("organType"), 3, QStringLiteral("business"));
+    org.addUser(QStringLiteral("u1"));
+    KXOrganize *stored = context.addOrg(org);
+    QCOMPARE(stored->toMap(), org.toMap());
+    QCOMPARE(stored->getID(), QStringLiteral("o2"));
+    QCOMPARE(stored->getValueType(), org.getValueType());
+    QList<QString> users;
+    QCOMPARE(stored->getUsers(users), 1);
+    QCOMPARE(users.first(), QStringLiteral("u1"));
+
+    // Neither side sees what the other changes afterwards.
+    org.setName(QStringLiteral("乙"));
+    stored->setExtendParam(QStringLiteral("organType"), 4, QStringLiteral("business"));
+    QCOMPARE(stored->getName(), QStringLiteral("甲"));
+    QCOMPARE(org.getExtendParam(QStringLiteral("organType"), QStringLiteral("business")).toInt(), 3);
 }
 
 void tst_KXContext::notices()

@@ -75,6 +75,7 @@ private slots:
     void getLocalPath_data();
     void getLocalPath();
     void duplicateTasksDropped();
+    void batchQueuesAsSingleTasks();
     void repeatedInitKeepsThreeWorkers();
     void queuedDownloadThenRequeued();
     void finishCodes_data();
@@ -250,6 +251,33 @@ void tst_KXOssInterface::duplicateTasksDropped()
     // Three failed downloads: slow under the sanitizers on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
     QTRY_VERIFY(!oss()->getTaskItem("k-z"));
+}
+
+void tst_KXOssInterface::batchQueuesAsSingleTasks()
+{
+    oss()->AddTask(fileInfo("bat/before", "/tmp/y/before", "k-bat0"), TaskDownload, TaskPriorNormal);
+    const std::shared_ptr<TaskItem> before = oss()->getTaskItem("k-bat0");
+    QVERIFY(before);
+    // Duplicates of a queued task and of an earlier one of the same batch
+    // are dropped, in order, as by AddTask.
+    oss()->AddTasks({fileInfo("bat/a", "/tmp/y/a", "k-bat"), fileInfo("bat/other", "/tmp/y/o", "k-bat"),
+                     fileInfo("bat/b", "/tmp/y/b"), fileInfo("bat/b", "/tmp/y/b"),
+                     fileInfo("bat/before2", "/tmp/y/before2", "k-bat0"), fileInfo("bat/c", "/tmp/y/c", "k-batc")},
+                    TaskDownload, TaskPriorHigh);
+    const std::shared_ptr<TaskItem> first = oss()->getTaskItem("k-bat");
+    QVERIFY(first);
+    QCOMPARE(first->fileInfo.m_url, QStringLiteral("bat/a"));
+    QCOMPARE(first->taskId, before->taskId + 1);
+    QCOMPARE(first->prior, TaskPriorHigh);
+    QCOMPARE(first->taskType, TaskDownload);
+    QCOMPARE(oss()->getTaskItem("bat/b")->taskId, before->taskId + 2);
+    QCOMPARE(oss()->getTaskItem("k-batc")->taskId, before->taskId + 3);
+    oss()->AddTasks({}, TaskDownload, TaskPriorNormal);
+
+    // The workers take the batch like any other tasks.
+    initOss();
+    for (const char *key : {"k-bat0", "k-bat", "bat/b", "k-batc"})
+        QTRY_VERIFY_WITH_TIMEOUT(!oss()->getTaskItem(QString::fromLatin1(key)), 30000);
 }
 
 void tst_KXOssInterface::repeatedInitKeepsThreeWorkers()
