@@ -1,6 +1,7 @@
 #include "business/services/KXCodecImpl.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/services/KXJsonReader.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
@@ -11,7 +12,10 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCodec, "KXCodeImpl")
 Q_LOGGING_CATEGORY(lcPushError, "pushmessge error:")
@@ -69,6 +73,117 @@ QJsonObject parseObject(const QString &text, bool unescapeFallback)
 QString jsonText(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+// A body read by QJsonDocument: the general form.
+class DocumentBody
+{
+public:
+    explicit DocumentBody(const QJsonObject &object)
+        : m_object(object)
+        , m_card(object.value(QLatin1String("user")).toObject())
+    {
+    }
+    bool isEmpty() const { return m_object.isEmpty(); }
+    bool contains(QLatin1String name) const { return m_object.constFind(name) != m_object.constEnd(); }
+    QString text(QLatin1String name) const { return jsonText(m_object.value(name)); }
+    bool hasCard() const { return !m_card.isEmpty(); }
+    QString cardText(QLatin1String name) const { return jsonText(m_card.value(name)); }
+
+    // f(key, value) for each member of "content", in key order.
+    template<typename F>
+    void forEachContent(F f) const
+    {
+        const QJsonObject content = m_object.value(QLatin1String("content")).toObject();
+        for (auto it = content.constBegin(); it != content.constEnd(); ++it)
+            f(it.key(), it.value().toVariant());
+    }
+
+private:
+    QJsonObject m_object;
+    QJsonObject m_card;
+};
+
+// A body in the plain form, read in place: the common case.
+class PlainBody
+{
+public:
+    explicit PlainBody(const KXJsonReader &reader)
+        : m_reader(reader)
+        , m_card(reader.member(KXJsonReader::root(), QLatin1String("user")))
+    {
+    }
+    bool isEmpty() const { return m_reader.isEmptyObject(KXJsonReader::root()); }
+    bool contains(QLatin1String name) const { return m_reader.member(KXJsonReader::root(), name) >= 0; }
+    QString text(QLatin1String name) const { return textOf(KXJsonReader::root(), name); }
+    bool hasCard() const { return m_card >= 0 && !m_reader.isEmptyObject(m_card); }
+    QString cardText(QLatin1String name) const { return textOf(m_card, name); }
+
+    // The same order as DocumentBody's: by key, the last of equal keys.
+    template<typename F>
+    void forEachContent(F f) const
+    {
+        const int content = m_reader.member(KXJsonReader::root(), QLatin1String("content"));
+        if (content < 0 || m_reader.isEmptyObject(content))
+            return;
+        std::vector<std::pair<QString, int>> members;
+        for (int key = m_reader.firstKey(content); key >= 0; key = m_reader.nextKey(content, key))
+            members.emplace_back(m_reader.string(key), KXJsonReader::valueOf(key));
+        if (members.size() > 1) {
+            std::stable_sort(members.begin(), members.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+        }
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && members[i + 1].first == members[i].first)
+                continue;
+            f(members[i].first, m_reader.variant(members[i].second));
+        }
+    }
+
+private:
+    QString textOf(int object, QLatin1String name) const
+    {
+        const int value = m_reader.member(object, name);
+        return value < 0 ? QString() : m_reader.text(value);
+    }
+
+    const KXJsonReader &m_reader;
+    int m_card;
+};
+
+template<typename Body>
+void decodeBody(KXMessage *message, const Body &object, const QString &body)
+{
+    if (object.isEmpty()) {
+        if (!body.trimmed().isEmpty())
+            qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
+        return;
+    }
+    const QString name = object.text(QLatin1String("type")).trimmed();
+    bool known = false;
+    const int type = KXCodecImpl::typeNumber(name, &known);
+    if (!known) {
+        qCWarning(lcCodec).noquote() << "unknown type:" + name;
+        return;
+    }
+    ChatMessage *chat = static_cast<ChatMessage *>(message);
+    chat->setType(unsigned(type));
+    chat->setID(object.text(QLatin1String("sendMsgKey")).trimmed());
+    // Values are read as their variant forms, as a map of the whole object
+    // would give them, without building that map for every message.
+    QString text;
+    object.forEachContent([chat, &text](const QString &key, const QVariant &value) {
+        if (key == QLatin1String("text"))
+            text = value.toString();
+        chat->setContentParam(key, value);
+    });
+    chat->setBody(text);
+    if (object.contains(QLatin1String("roommates")))
+        chat->setRoommates(object.text(QLatin1String("roommates")));
+    if (object.hasCard()) {
+        for (const CardKey &key : cardKeys())
+            chat->setExtendParam(key.stored, object.cardText(key.name), QString());
+    }
 }
 
 } // namespace
@@ -148,41 +263,14 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
 {
     if (!message)
         return;
-    const QJsonObject object = parseObject(body, true);
-    if (object.isEmpty()) {
-        if (!body.trimmed().isEmpty())
-            qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
+    // Most bodies are in the plain form and are read in place; the reader's
+    // buffers are kept from one body to the next.
+    thread_local KXJsonReader reader;
+    if (reader.parse(body)) {
+        decodeBody(message, PlainBody(reader), body);
         return;
     }
-    const QString name = jsonText(object.value(QLatin1String("type"))).trimmed();
-    bool known = false;
-    const int type = typeNumber(name, &known);
-    if (!known) {
-        qCWarning(lcCodec).noquote() << "unknown type:" + name;
-        return;
-    }
-    ChatMessage *chat = static_cast<ChatMessage *>(message);
-    chat->setType(unsigned(type));
-    chat->setID(jsonText(object.value(QLatin1String("sendMsgKey"))).trimmed());
-    // Values are read as their variant forms, as a map of the whole object
-    // would give them, without building that map for every message.
-    const QJsonObject content = object.value(QLatin1String("content")).toObject();
-    QString text;
-    for (auto it = content.constBegin(); it != content.constEnd(); ++it) {
-        const QVariant value = it.value().toVariant();
-        if (it.key() == QLatin1String("text"))
-            text = value.toString();
-        chat->setContentParam(it.key(), value);
-    }
-    chat->setBody(text);
-    const auto roommates = object.constFind(QLatin1String("roommates"));
-    if (roommates != object.constEnd())
-        chat->setRoommates(jsonText(roommates.value()));
-    const QJsonObject card = object.value(QLatin1String("user")).toObject();
-    if (!card.isEmpty()) {
-        for (const CardKey &key : cardKeys())
-            chat->setExtendParam(key.stored, jsonText(card.value(key.name)), QString());
-    }
+    decodeBody(message, DocumentBody(parseObject(body, true)), body);
 }
 
 void KXCodecImpl::decodeEvent(KXMessage *message, QHash<QString, QVariant> fields)

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <vector>
+
 namespace {
 
 const QString kIdKey = QStringLiteral("id");
@@ -67,6 +69,18 @@ bool sameMap(const QVariantMap &a, const QVariantMap &b)
     return true;
 }
 
+// A cheap fingerprint of a key, kept beside it: a look-up compares the texts
+// only of keys whose fingerprint matches, and never hashes into buckets.
+inline quint32 keyTag(const QString &key)
+{
+    const int n = key.size();
+    if (n == 0)
+        return 0;
+    const QChar *text = key.constData();
+    return (quint32(n) << 24) ^ (quint32(text[n - 1].unicode()) << 10) ^ quint32(text[n / 2].unicode())
+        ^ (quint32(text[(n * 3) / 4].unicode()) << 5);
+}
+
 QString extendKey(const QString &key, const QString &group)
 {
     if (group.isEmpty())
@@ -80,58 +94,87 @@ QString extendKey(const QString &key, const QString &group)
 
 } // namespace
 
-ValueObject::ValueObject(unsigned valueType)
-    : m_params(std::make_shared<QHash<QString, QVariant>>())
-    , m_valueType(valueType)
+// An object holds a couple of dozen parameters at most: a flat list, grown
+// once to its typical size, costs one allocation where a hash costs one per
+// entry, and a scan of fingerprints is as quick as a bucket look-up. Keys are
+// implicitly shared texts, mostly the setters' constants, so storing one
+// copies no characters.
+struct ValueObject::Params
 {
-}
+    struct Entry
+    {
+        QString key;
+        QVariant value;
+        quint32 tag;
+    };
 
-ValueObject::ValueObject(const ValueObject &other)
-    : IMapConvertible(other)
-    , m_params(other.m_params)
-    , m_id(other.m_id)
-    , m_valueType(other.m_valueType)
-{
-}
+    int indexOf(const QString &key, quint32 tag) const
+    {
+        const int n = int(entries.size());
+        for (int i = 0; i < n; ++i) {
+            const Entry &entry = entries[size_t(i)];
+            if (entry.tag == tag && (entry.key.constData() == key.constData() || entry.key == key))
+                return i;
+        }
+        return -1;
+    }
 
-ValueObject::ValueObject(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType)
-    : m_params(std::move(params))
-    , m_valueType(valueType)
-{
-}
+    const QVariant *find(const QString &key) const
+    {
+        const int i = indexOf(key, keyTag(key));
+        return i < 0 ? nullptr : &entries[size_t(i)].value;
+    }
 
-ValueObject::~ValueObject() = default;
+    // Stores value unless an equal one is there (see setParam()).
+    void set(const QString &key, quint32 tag, const QVariant &value)
+    {
+        const int i = indexOf(key, tag);
+        if (i < 0) {
+            entries.push_back({key, value, tag});
+            return;
+        }
+        QVariant &stored = entries[size_t(i)].value;
+        if (!(stored == value))
+            stored = value;
+    }
 
-ValueObject &ValueObject::operator=(const ValueObject &other)
-{
-    assignParams(*other.m_params, other.m_id);
-    m_valueType = other.m_valueType;
-    return *this;
-}
+    // Stores value whatever is there.
+    void put(const QString &key, const QVariant &value)
+    {
+        const quint32 tag = keyTag(key);
+        const int i = indexOf(key, tag);
+        if (i < 0)
+            entries.push_back({key, value, tag});
+        else
+            entries[size_t(i)].value = value;
+    }
 
-void ValueObject::copy(const ValueObject &other)
-{
-    assignParams(*other.m_params, other.m_id);
-}
+    QHash<QString, QVariant> toHash() const
+    {
+        QHash<QString, QVariant> hash;
+        hash.reserve(int(entries.size()));
+        for (const Entry &entry : entries)
+            hash.insert(entry.key, entry.value);
+        return hash;
+    }
 
-void ValueObject::assignParams(const QHash<QString, QVariant> &params, const QString &id)
-{
-    // Iterate a copy: params may be this object's own (shared) map.
-    const QHash<QString, QVariant> source = params;
-    for (auto it = source.cbegin(); it != source.cend(); ++it)
-        setParam(it.key(), it.value());
-    m_id = id;
-}
+    std::vector<Entry> entries;
+};
 
-QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
+namespace {
+
+// The map form of a list of key/value pairs (see ValueObject::toMap()).
+template<typename Iterator, typename KeyOf, typename ValueOf>
+QVariantMap mapFromRange(Iterator begin, Iterator end, KeyOf keyOf, ValueOf valueOf)
 {
     QVariantMap result;
     QVariantMap extend;
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        if (it.key().startsWith(kBusinessPrefix))
-            extend.insert(it.key(), it.value());
-        else if (!it.key().startsWith(kTempPrefix))
-            result.insert(it.key(), it.value());
+    for (auto it = begin; it != end; ++it) {
+        const QString &key = keyOf(it);
+        if (key.startsWith(kBusinessPrefix))
+            extend.insert(key, valueOf(it));
+        else if (!key.startsWith(kTempPrefix))
+            result.insert(key, valueOf(it));
     }
     // Maps are made for every stored message and for its session each time:
     // most carry no extend parameters, and a session's (its members) rarely
@@ -152,16 +195,82 @@ QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
     return result;
 }
 
+} // namespace
+
+ValueObject::ValueObject(unsigned valueType)
+    : m_params(std::make_shared<Params>())
+    , m_valueType(valueType)
+{
+}
+
+ValueObject::ValueObject(const ValueObject &other)
+    : IMapConvertible(other)
+    , m_params(other.m_params)
+    , m_id(other.m_id)
+    , m_valueType(other.m_valueType)
+{
+}
+
+ValueObject::ValueObject(SharedParams params, unsigned valueType)
+    : m_params(std::move(params))
+    , m_valueType(valueType)
+{
+}
+
+ValueObject::~ValueObject() = default;
+
+ValueObject &ValueObject::operator=(const ValueObject &other)
+{
+    assignFrom(other);
+    m_valueType = other.m_valueType;
+    return *this;
+}
+
+void ValueObject::copy(const ValueObject &other)
+{
+    assignFrom(other);
+}
+
+void ValueObject::assignFrom(const ValueObject &other)
+{
+    // Iterate a copy: other may share this object's map.
+    const std::vector<Params::Entry> source = other.m_params->entries;
+    for (const Params::Entry &entry : source)
+        m_params->set(entry.key, entry.tag, entry.value);
+    m_id = other.m_id;
+}
+
+void ValueObject::assignParams(const QHash<QString, QVariant> &params, const QString &id)
+{
+    // Iterate a copy: params may be this object's own (shared) map.
+    const QHash<QString, QVariant> source = params;
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
+        setParam(it.key(), it.value());
+    m_id = id;
+}
+
+QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
+{
+    using It = QHash<QString, QVariant>::const_iterator;
+    return mapFromRange(
+        params.cbegin(), params.cend(), [](const It &it) -> const QString & { return it.key(); },
+        [](const It &it) -> const QVariant & { return it.value(); });
+}
+
 QVariantMap ValueObject::toMap() const
 {
-    return mapFromParams(*m_params);
+    using It = std::vector<Params::Entry>::const_iterator;
+    const std::vector<Params::Entry> &entries = m_params->entries;
+    return mapFromRange(
+        entries.cbegin(), entries.cend(), [](const It &it) -> const QString & { return it->key; },
+        [](const It &it) -> const QVariant & { return it->value; });
 }
 
 void ValueObject::loadMap(const QVariantMap &map)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         if (it.key() != kExtendParamKey) {
-            m_params->insert(it.key(), it.value());
+            m_params->put(it.key(), it.value());
             continue;
         }
         // A broken or empty text adds nothing; that is not an error.
@@ -170,10 +279,10 @@ void ValueObject::loadMap(const QVariantMap &map)
         if (object.isEmpty())
             continue;
         for (auto e = object.begin(); e != object.end(); ++e)
-            m_params->insert(e.key(), variantFromJson(e.value()));
+            m_params->put(e.key(), variantFromJson(e.value()));
     }
     if (map.contains(kIdKey))
-        m_id = m_params->value(kIdKey).toString();
+        m_id = getParam(kIdKey).toString();
 }
 
 void ValueObject::setID(QString id)
@@ -214,19 +323,19 @@ QVariant ValueObject::getExtendParam(const QString &key, const QString &group) c
 QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) const
 {
     if (group.isEmpty())
-        return *m_params;
+        return m_params->toHash();
     const QString prefix = group + QLatin1Char('_');
     QHash<QString, QVariant> result;
-    for (auto it = m_params->cbegin(); it != m_params->cend(); ++it) {
-        if (it.key().startsWith(prefix))
-            result.insert(it.key().mid(prefix.size()), it.value());
+    for (const Params::Entry &entry : m_params->entries) {
+        if (entry.key.startsWith(prefix))
+            result.insert(entry.key.mid(prefix.size()), entry.value);
     }
     return result;
 }
 
 bool ValueObject::containsExtendParam(const QString &key, const QString &group) const
 {
-    return m_params->contains(extendKey(key, group));
+    return m_params->find(extendKey(key, group)) != nullptr;
 }
 
 void ValueObject::setTempParam(const QString &key, const QVariant &value)
@@ -258,45 +367,47 @@ void ValueObject::setParam(const QString &key, const QVariant &value)
 {
     if (key.isEmpty())
         return;
-    // One look-up for both cases: a new key is made in place, an existing
-    // one keeps its value when that compares equal.
-    const int before = m_params->size();
-    QVariant &stored = (*m_params)[key];
-    if (m_params->size() != before || !(stored == value))
-        stored = value;
+    m_params->set(key, keyTag(key), value);
 }
 
 void ValueObject::reserveParams(int count)
 {
-    m_params->reserve(count);
+    m_params->entries.reserve(size_t(qMax(0, count)));
 }
 
 QVariant ValueObject::getParam(const QString &key) const
 {
-    return m_params->value(key);
+    const QVariant *value = m_params->find(key);
+    return value ? *value : QVariant();
 }
 
 QList<QString> ValueObject::getKeys() const
 {
-    return m_params->keys();
+    QList<QString> keys;
+    keys.reserve(int(m_params->entries.size()));
+    for (const Params::Entry &entry : m_params->entries)
+        keys.append(entry.key);
+    return keys;
 }
 
 void ValueObject::removeParam(const QString &key)
 {
-    m_params->remove(key);
+    const int i = m_params->indexOf(key, keyTag(key));
+    if (i >= 0)
+        m_params->entries.erase(m_params->entries.begin() + i);
 }
 
 void ValueObject::clearParams()
 {
-    m_params->clear();
+    m_params->entries.clear();
 }
 
 QHash<QString, QVariant> ValueObject::params() const
 {
-    return *m_params;
+    return m_params->toHash();
 }
 
-std::shared_ptr<QHash<QString, QVariant>> ValueObject::sharedParams() const
+ValueObject::SharedParams ValueObject::sharedParams() const
 {
     return m_params;
 }

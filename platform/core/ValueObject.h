@@ -58,7 +58,11 @@ public:
     unsigned getValueType() const;
 
 protected:
-    ValueObject(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType);
+    // The parameter storage, shared by copies; opaque outside ValueObject.
+    struct Params;
+    using SharedParams = std::shared_ptr<Params>;
+
+    ValueObject(SharedParams params, unsigned valueType);
 
     // Stores value unless the stored one already compares equal to it, so an
     // equal value of another type keeps the stored type.
@@ -70,7 +74,7 @@ protected:
     void removeParam(const QString &key);
     void clearParams(); // seen by every object sharing the map
     QHash<QString, QVariant> params() const; // a snapshot
-    std::shared_ptr<QHash<QString, QVariant>> sharedParams() const;
+    SharedParams sharedParams() const;
     void setCachedID(const QString &id); // the "id" parameter stays as it is
 
     // setParam() of every entry, then the cached id becomes id. Safe when
@@ -81,7 +85,9 @@ protected:
     static QVariantMap mapFromParams(const QHash<QString, QVariant> &params);
 
 private:
-    std::shared_ptr<QHash<QString, QVariant>> m_params;
+    void assignFrom(const ValueObject &other);
+
+    SharedParams m_params;
     QString m_id;
     quint32 m_valueType;
 };
