@@ -75,26 +75,33 @@ QString jsonText(const QJsonValue &value)
     return value.isString() ? value.toString() : value.toVariant().toString();
 }
 
+// The members of a body the decoder reads, by position.
+enum BodyMember { BodyType, BodyKey, BodyContent, BodyRoommates, BodyUser, BodyMemberCount };
+const char *const kBodyMembers[BodyMemberCount] = {"type", "sendMsgKey", "content", "roommates", "user"};
+
 // A body read by QJsonDocument: the general form.
 class DocumentBody
 {
 public:
     explicit DocumentBody(const QJsonObject &object)
         : m_object(object)
-        , m_card(object.value(QLatin1String("user")).toObject())
+        , m_card(object.value(QLatin1String(kBodyMembers[BodyUser])).toObject())
     {
     }
     bool isEmpty() const { return m_object.isEmpty(); }
-    bool contains(QLatin1String name) const { return m_object.constFind(name) != m_object.constEnd(); }
-    QString text(QLatin1String name) const { return jsonText(m_object.value(name)); }
+    bool contains(BodyMember member) const
+    {
+        return m_object.constFind(QLatin1String(kBodyMembers[member])) != m_object.constEnd();
+    }
+    QString text(BodyMember member) const { return jsonText(m_object.value(QLatin1String(kBodyMembers[member]))); }
     bool hasCard() const { return !m_card.isEmpty(); }
-    QString cardText(QLatin1String name) const { return jsonText(m_card.value(name)); }
+    QString cardText(int index) const { return jsonText(m_card.value(cardKeys()[size_t(index)].name)); }
 
     // f(key, value) for each member of "content", in key order.
     template<typename F>
     void forEachContent(F f) const
     {
-        const QJsonObject content = m_object.value(QLatin1String("content")).toObject();
+        const QJsonObject content = m_object.value(QLatin1String(kBodyMembers[BodyContent])).toObject();
         for (auto it = content.constBegin(); it != content.constEnd(); ++it)
             f(it.key(), it.value().toVariant());
     }
@@ -104,26 +111,70 @@ private:
     QJsonObject m_card;
 };
 
-// A body in the plain form, read in place: the common case.
+// A body in the plain form, read in place: the common case. Each object is
+// walked once, and a member named twice means its last value, as in
+// DocumentBody.
 class PlainBody
 {
 public:
     explicit PlainBody(const KXJsonReader &reader)
         : m_reader(reader)
-        , m_card(reader.member(KXJsonReader::root(), QLatin1String("user")))
     {
+        m_members.fill(-1);
+        m_card.fill(-1);
+        const int root = KXJsonReader::root();
+        for (int key = reader.firstKey(root); key >= 0; key = reader.nextKey(root, key)) {
+            for (int i = 0; i < BodyMemberCount; ++i) {
+                if (reader.keyIs(key, QLatin1String(kBodyMembers[i]))) {
+                    m_members[size_t(i)] = KXJsonReader::valueOf(key);
+                    break;
+                }
+            }
+        }
+        const int user = m_members[BodyUser];
+        if (user < 0 || reader.kind(user) != KXJsonReader::Object)
+            return;
+        for (int key = reader.firstKey(user); key >= 0; key = reader.nextKey(user, key)) {
+            for (int i = 0; i < kCardKeyCount; ++i) {
+                if (reader.keyIs(key, cardKeys()[size_t(i)].name)) {
+                    m_card[size_t(i)] = KXJsonReader::valueOf(key);
+                    break;
+                }
+            }
+        }
     }
     bool isEmpty() const { return m_reader.isEmptyObject(KXJsonReader::root()); }
-    bool contains(QLatin1String name) const { return m_reader.member(KXJsonReader::root(), name) >= 0; }
-    QString text(QLatin1String name) const { return textOf(KXJsonReader::root(), name); }
-    bool hasCard() const { return m_card >= 0 && !m_reader.isEmptyObject(m_card); }
-    QString cardText(QLatin1String name) const { return textOf(m_card, name); }
+    bool contains(BodyMember member) const { return m_members[member] >= 0; }
+    QString text(BodyMember member) const
+    {
+        return m_members[member] < 0 ? QString() : m_reader.text(m_members[member]);
+    }
+    bool hasCard() const
+    {
+        return m_members[BodyUser] >= 0 && !m_reader.isEmptyObject(m_members[BodyUser]);
+    }
+    // The messages of a page come from a few senders, each with the same
+    // card: a text equal to the last one of its kind shares that one's data
+    // instead of taking memory of its own.
+    QString cardText(int index) const
+    {
+        const int value = m_card[size_t(index)];
+        if (value < 0)
+            return QString();
+        if (m_reader.kind(value) != KXJsonReader::String)
+            return m_reader.text(value);
+        thread_local std::array<QString, kCardKeyCount> last;
+        QString &previous = last[size_t(index)];
+        if (previous.isNull() || !m_reader.stringEquals(value, previous))
+            previous = m_reader.string(value);
+        return previous;
+    }
 
     // The same order as DocumentBody's: by key, the last of equal keys.
     template<typename F>
     void forEachContent(F f) const
     {
-        const int content = m_reader.member(KXJsonReader::root(), QLatin1String("content"));
+        const int content = m_members[BodyContent];
         if (content < 0 || m_reader.isEmptyObject(content))
             return;
         std::vector<std::pair<QString, int>> members;
@@ -141,14 +192,9 @@ public:
     }
 
 private:
-    QString textOf(int object, QLatin1String name) const
-    {
-        const int value = m_reader.member(object, name);
-        return value < 0 ? QString() : m_reader.text(value);
-    }
-
     const KXJsonReader &m_reader;
-    int m_card;
+    std::array<int, BodyMemberCount> m_members;
+    std::array<int, kCardKeyCount> m_card;
 };
 
 template<typename Body>
@@ -159,7 +205,7 @@ void decodeBody(KXMessage *message, const Body &object, const QString &body)
             qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
         return;
     }
-    const QString name = object.text(QLatin1String("type")).trimmed();
+    const QString name = object.text(BodyType).trimmed();
     bool known = false;
     const int type = KXCodecImpl::typeNumber(name, &known);
     if (!known) {
@@ -168,7 +214,7 @@ void decodeBody(KXMessage *message, const Body &object, const QString &body)
     }
     ChatMessage *chat = static_cast<ChatMessage *>(message);
     chat->setType(unsigned(type));
-    chat->setID(object.text(QLatin1String("sendMsgKey")).trimmed());
+    chat->setID(object.text(BodyKey).trimmed());
     // Values are read as their variant forms, as a map of the whole object
     // would give them, without building that map for every message.
     QString text;
@@ -178,11 +224,11 @@ void decodeBody(KXMessage *message, const Body &object, const QString &body)
         chat->setContentParam(key, value);
     });
     chat->setBody(text);
-    if (object.contains(QLatin1String("roommates")))
-        chat->setRoommates(object.text(QLatin1String("roommates")));
+    if (object.contains(BodyRoommates))
+        chat->setRoommates(object.text(BodyRoommates));
     if (object.hasCard()) {
-        for (const CardKey &key : cardKeys())
-            chat->setExtendParam(key.stored, object.cardText(key.name), QString());
+        for (int i = 0; i < kCardKeyCount; ++i)
+            chat->setExtendParam(cardKeys()[size_t(i)].stored, object.cardText(i), QString());
     }
 }
 

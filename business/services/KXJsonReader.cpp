@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstring>
+
 namespace KXJsonReaderLocal {
 
 // Longest run of digits that always fits a qint64.
@@ -280,7 +282,7 @@ int KXJsonReader::nextKey(int node, int key) const
     return after < m_nodes[size_t(node)].next ? after : -1;
 }
 
-bool KXJsonReader::keyEquals(int key, QLatin1String name) const
+bool KXJsonReader::keyIs(int key, QLatin1String name) const
 {
     const Node &n = m_nodes[size_t(key)];
     if (n.escaped)
@@ -304,7 +306,7 @@ int KXJsonReader::member(int node, QLatin1String key) const
         return -1;
     int found = -1;
     for (int k = node + 1; k < n.next; k = m_nodes[size_t(k + 1)].next) {
-        if (keyEquals(k, key))
+        if (keyIs(k, key))
             found = k + 1;
     }
     return found;
@@ -344,6 +346,17 @@ QString KXJsonReader::string(int node) const
         ++i;
     }
     return out;
+}
+
+bool KXJsonReader::stringEquals(int node, const QString &text) const
+{
+    const Node &n = m_nodes[size_t(node)];
+    if (n.kind != String)
+        return false;
+    if (n.escaped)
+        return string(node) == text;
+    const int size = n.end - n.begin;
+    return size == text.size() && std::memcmp(m_text + n.begin, text.constData(), size_t(size) * sizeof(QChar)) == 0;
 }
 
 QVariant KXJsonReader::number(int node) const

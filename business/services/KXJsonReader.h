@@ -43,6 +43,8 @@ public:
     static int valueOf(int key) { return key + 1; }
 
     QString string(int node) const;   // a string or key node; empty for any other
+    bool stringEquals(int node, const QString &text) const; // string(node) == text, without making it
+    bool keyIs(int key, QLatin1String name) const;
     QVariant variant(int node) const; // as QJsonValue::toVariant() gives it
     // The text form: a string as it is, any other value as its variant's
     // toString() (a number as digits, an object or array as nothing).
@@ -63,7 +65,6 @@ private:
     bool parseNumber();
     bool parseLiteral(const char *word, Kind kind);
     void skipSpace();
-    bool keyEquals(int key, QLatin1String name) const;
     QVariant number(int node) const;
 
     const QChar *m_text = nullptr;

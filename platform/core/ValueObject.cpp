@@ -5,7 +5,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include <vector>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -69,16 +70,16 @@ bool sameMap(const QVariantMap &a, const QVariantMap &b)
     return true;
 }
 
-// A cheap fingerprint of a key, kept beside it: a look-up compares the texts
-// only of keys whose fingerprint matches, and never hashes into buckets.
-inline quint32 keyTag(const QString &key)
+// One of 64 bits for a key, from its length and two of its characters: a
+// storage keeps the bits of its keys, and a key whose bit is clear is known to
+// be missing without looking at any stored key.
+inline quint64 keyBit(const QString &key)
 {
     const int n = key.size();
     if (n == 0)
-        return 0;
+        return 1;
     const QChar *text = key.constData();
-    return (quint32(n) << 24) ^ (quint32(text[n - 1].unicode()) << 10) ^ quint32(text[n / 2].unicode())
-        ^ (quint32(text[(n * 3) / 4].unicode()) << 5);
+    return quint64(1) << ((quint32(n) * 7 + text[n - 1].unicode() + text[n / 2].unicode() * 3) & 63);
 }
 
 QString extendKey(const QString &key, const QString &group)
@@ -94,26 +95,81 @@ QString extendKey(const QString &key, const QString &group)
 
 } // namespace
 
-// An object holds a couple of dozen parameters at most: a flat list, grown
-// once to its typical size, costs one allocation where a hash costs one per
-// entry, and a scan of fingerprints is as quick as a bucket look-up. Keys are
-// implicitly shared texts, mostly the setters' constants, so storing one
-// copies no characters.
+// An object holds a couple of dozen parameters at most: a flat list costs one
+// allocation where a hash costs one per entry, and is scanned as quickly as a
+// bucket is found. The list starts in the storage's own block; one that grows
+// past it moves to a block of its own. Keys are implicitly shared texts,
+// mostly the setters' constants, so storing one copies no characters.
 struct ValueObject::Params
 {
     struct Entry
     {
         QString key;
         QVariant value;
-        quint32 tag;
     };
 
-    int indexOf(const QString &key, quint32 tag) const
+    QAtomicInt ref;
+    int size = 0;
+    int capacity = 0;
+    quint64 bits = 0; // keyBit() of every stored key
+    Entry *entries = nullptr;
+
+    Entry *inlineEntries() { return reinterpret_cast<Entry *>(this + 1); }
+
+    static Params *create(int capacity)
     {
-        const int n = int(entries.size());
-        for (int i = 0; i < n; ++i) {
-            const Entry &entry = entries[size_t(i)];
-            if (entry.tag == tag && (entry.key.constData() == key.constData() || entry.key == key))
+        static_assert(alignof(Entry) <= alignof(Params), "entries follow the header");
+        capacity = qMax(0, capacity);
+        void *block = ::operator new(sizeof(Params) + size_t(capacity) * sizeof(Entry));
+        auto *params = new (block) Params;
+        params->ref.storeRelaxed(1);
+        params->capacity = capacity;
+        params->entries = params->inlineEntries();
+        return params;
+    }
+
+    static void destroy(Params *params)
+    {
+        params->clear();
+        if (params->entries != params->inlineEntries())
+            ::operator delete(params->entries);
+        params->~Params();
+        ::operator delete(params);
+    }
+
+    void clear()
+    {
+        for (int i = 0; i < size; ++i)
+            entries[i].~Entry();
+        size = 0;
+        bits = 0;
+    }
+
+    void reserve(int count)
+    {
+        if (count <= capacity)
+            return;
+        auto *grown = static_cast<Entry *>(::operator new(size_t(count) * sizeof(Entry)));
+        for (int i = 0; i < size; ++i) {
+            new (grown + i) Entry(std::move(entries[i]));
+            entries[i].~Entry();
+        }
+        if (entries != inlineEntries())
+            ::operator delete(entries);
+        entries = grown;
+        capacity = count;
+    }
+
+    int indexOf(const QString &key, quint64 bit) const
+    {
+        if (!(bits & bit))
+            return -1;
+        const int n = key.size();
+        const QChar *text = key.constData();
+        for (int i = 0; i < size; ++i) {
+            const QString &stored = entries[i].key;
+            if (stored.size() == n
+                && (stored.constData() == text || std::memcmp(stored.constData(), text, size_t(n) * sizeof(QChar)) == 0))
                 return i;
         }
         return -1;
@@ -121,45 +177,81 @@ struct ValueObject::Params
 
     const QVariant *find(const QString &key) const
     {
-        const int i = indexOf(key, keyTag(key));
-        return i < 0 ? nullptr : &entries[size_t(i)].value;
+        const int i = indexOf(key, keyBit(key));
+        return i < 0 ? nullptr : &entries[i].value;
+    }
+
+    void append(const QString &key, quint64 bit, QVariant &&value)
+    {
+        QString stored = key; // key may be one of ours, which growing moves
+        if (size == capacity)
+            reserve(capacity < 8 ? 8 : capacity + capacity / 2);
+        new (entries + size) Entry{std::move(stored), std::move(value)};
+        ++size;
+        bits |= bit;
     }
 
     // Stores value unless an equal one is there (see setParam()).
-    void set(const QString &key, quint32 tag, const QVariant &value)
+    void set(const QString &key, QVariant &&value)
     {
-        const int i = indexOf(key, tag);
-        if (i < 0) {
-            entries.push_back({key, value, tag});
-            return;
-        }
-        QVariant &stored = entries[size_t(i)].value;
-        if (!(stored == value))
-            stored = value;
+        const quint64 bit = keyBit(key);
+        const int i = indexOf(key, bit);
+        if (i < 0)
+            append(key, bit, std::move(value));
+        else if (!(entries[i].value == value))
+            entries[i].value = std::move(value);
     }
 
     // Stores value whatever is there.
     void put(const QString &key, const QVariant &value)
     {
-        const quint32 tag = keyTag(key);
-        const int i = indexOf(key, tag);
+        const quint64 bit = keyBit(key);
+        const int i = indexOf(key, bit);
         if (i < 0)
-            entries.push_back({key, value, tag});
+            append(key, bit, QVariant(value));
         else
-            entries[size_t(i)].value = value;
+            entries[i].value = value;
     }
+
+    void remove(const QString &key)
+    {
+        const int i = indexOf(key, keyBit(key));
+        if (i < 0)
+            return;
+        for (int j = i; j + 1 < size; ++j)
+            entries[j] = std::move(entries[j + 1]);
+        entries[size - 1].~Entry();
+        --size;
+        bits = 0;
+        for (int j = 0; j < size; ++j)
+            bits |= keyBit(entries[j].key);
+    }
+
+    const Entry *begin() const { return entries; }
+    const Entry *end() const { return entries + size; }
 
     QHash<QString, QVariant> toHash() const
     {
         QHash<QString, QVariant> hash;
-        hash.reserve(int(entries.size()));
-        for (const Entry &entry : entries)
+        hash.reserve(size);
+        for (const Entry &entry : *this)
             hash.insert(entry.key, entry.value);
         return hash;
     }
-
-    std::vector<Entry> entries;
 };
+
+ValueObject::SharedParams::SharedParams(const SharedParams &other) noexcept
+    : m_params(other.m_params)
+{
+    if (m_params)
+        m_params->ref.ref();
+}
+
+ValueObject::SharedParams::~SharedParams()
+{
+    if (m_params && !m_params->ref.deref())
+        Params::destroy(m_params);
+}
 
 namespace {
 
@@ -197,8 +289,20 @@ QVariantMap mapFromRange(Iterator begin, Iterator end, KeyOf keyOf, ValueOf valu
 
 } // namespace
 
+namespace {
+
+// Users, sessions and the like: most have fewer parameters than this.
+constexpr int kDefaultCapacity = 8;
+
+} // namespace
+
 ValueObject::ValueObject(unsigned valueType)
-    : m_params(std::make_shared<Params>())
+    : ValueObject(valueType, kDefaultCapacity)
+{
+}
+
+ValueObject::ValueObject(unsigned valueType, int capacity)
+    : m_params(Params::create(capacity))
     , m_valueType(valueType)
 {
 }
@@ -233,10 +337,13 @@ void ValueObject::copy(const ValueObject &other)
 
 void ValueObject::assignFrom(const ValueObject &other)
 {
-    // Iterate a copy: other may share this object's map.
-    const std::vector<Params::Entry> source = other.m_params->entries;
-    for (const Params::Entry &entry : source)
-        m_params->set(entry.key, entry.tag, entry.value);
+    if (other.m_params.get() == m_params.get()) {
+        m_id = other.m_id; // the same parameters already
+        return;
+    }
+    m_params->reserve(m_params->size + other.m_params->size);
+    for (const Params::Entry &entry : *other.m_params)
+        m_params->set(entry.key, QVariant(entry.value));
     m_id = other.m_id;
 }
 
@@ -259,10 +366,9 @@ QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
 
 QVariantMap ValueObject::toMap() const
 {
-    using It = std::vector<Params::Entry>::const_iterator;
-    const std::vector<Params::Entry> &entries = m_params->entries;
+    using It = const Params::Entry *;
     return mapFromRange(
-        entries.cbegin(), entries.cend(), [](const It &it) -> const QString & { return it->key; },
+        m_params->begin(), m_params->end(), [](const It &it) -> const QString & { return it->key; },
         [](const It &it) -> const QVariant & { return it->value; });
 }
 
@@ -326,7 +432,7 @@ QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) cons
         return m_params->toHash();
     const QString prefix = group + QLatin1Char('_');
     QHash<QString, QVariant> result;
-    for (const Params::Entry &entry : m_params->entries) {
+    for (const Params::Entry &entry : *m_params) {
         if (entry.key.startsWith(prefix))
             result.insert(entry.key.mid(prefix.size()), entry.value);
     }
@@ -363,16 +469,16 @@ unsigned ValueObject::getValueType() const
     return m_valueType;
 }
 
-void ValueObject::setParam(const QString &key, const QVariant &value)
+void ValueObject::setParam(const QString &key, QVariant value)
 {
     if (key.isEmpty())
         return;
-    m_params->set(key, keyTag(key), value);
+    m_params->set(key, std::move(value));
 }
 
 void ValueObject::reserveParams(int count)
 {
-    m_params->entries.reserve(size_t(qMax(0, count)));
+    m_params->reserve(count);
 }
 
 QVariant ValueObject::getParam(const QString &key) const
@@ -384,22 +490,20 @@ QVariant ValueObject::getParam(const QString &key) const
 QList<QString> ValueObject::getKeys() const
 {
     QList<QString> keys;
-    keys.reserve(int(m_params->entries.size()));
-    for (const Params::Entry &entry : m_params->entries)
+    keys.reserve(m_params->size);
+    for (const Params::Entry &entry : *m_params)
         keys.append(entry.key);
     return keys;
 }
 
 void ValueObject::removeParam(const QString &key)
 {
-    const int i = m_params->indexOf(key, keyTag(key));
-    if (i >= 0)
-        m_params->entries.erase(m_params->entries.begin() + i);
+    m_params->remove(key);
 }
 
 void ValueObject::clearParams()
 {
-    m_params->entries.clear();
+    m_params->clear();
 }
 
 QHash<QString, QVariant> ValueObject::params() const

@@ -209,6 +209,8 @@ void tst_KXCodecImpl::everyFormReadsAlike_data()
                                                               "\"text\":\"d\"},\"type\":\"file\"}");
     QTest::newRow("values of other kinds") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":7,\"roommates\":null,"
                                                              "\"user\":{\"nick\":true,\"userId\":[1]},\"content\":[]}");
+    QTest::newRow("empty and missing texts") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"e\",\"content\":{\"text\":\"\"},"
+                                                               "\"user\":{\"nick\":\"\",\"organName\":\"\"}}");
     QTest::newRow("card not an object") << QStringLiteral("{\"type\":\"card\",\"sendMsgKey\":\"c\",\"user\":\"n\"}");
 }
 
@@ -231,7 +233,9 @@ void tst_KXCodecImpl::everyFormReadsAlike()
         if (it.key() == QLatin1String("msg_time"))
             continue; // the moment each message was made
         const QVariant value = actual.value(it.key());
-        QVERIFY2(value.userType() == it.value().userType() && value == it.value(), qPrintable(it.key()));
+        QVERIFY2(value.userType() == it.value().userType() && value == it.value()
+                     && value.toString().isNull() == it.value().toString().isNull(),
+                 qPrintable(it.key()));
     }
 }
 

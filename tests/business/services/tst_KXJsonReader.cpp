@@ -45,7 +45,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     case QMetaType::Nullptr:
         return true;
     default:
-        return a == b && a.toString() == b.toString();
+        return a == b && a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
     }
 }
 
