@@ -44,6 +44,11 @@ bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
     return true;
 }
 
+// Messages filed at a time when nothing decides by what is filed already:
+// each is filed while its data are still in the cache, and the list's nodes
+// are used again from one group to the next.
+constexpr int kFilingGroup = 256;
+
 } // namespace
 
 void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
@@ -60,8 +65,11 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
         context->LoadKXMessages(sessionId);
 
     const QString domain = KXConfiger::instance()->getDomain();
+    // Whether a message is saved depends on whether the session held it before
+    // this page, so a page that is saved is filed as a whole at the end.
+    const bool saving = store && persistence;
     QList<KXMessage> collected;
-    collected.reserve(body.msgList.size());
+    collected.reserve(saving ? body.msgList.size() : qMin(body.msgList.size(), kFilingGroup));
     // A page of history is saved in one transaction where the store offers
     // it; a transaction per message costs more than the rest of the merge.
     ISessionHistoryStore *historyStore = ISessionHistoryStore::current();
@@ -87,13 +95,17 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
         if (message.getID().isEmpty())
             continue; // a body the codec refused
         if (known) {
-            if (store && persistence && !session->getMessage(message.getID())) {
+            if (saving && !session->getMessage(message.getID())) {
                 if (historyStore)
                     unsaved << message;
                 else
                     persistence->SaveMessage(message);
             }
             collected << message;
+            if (!saving && collected.size() == kFilingGroup) {
+                context->OnBatchAddMessage(collected);
+                collected.clear();
+            }
         } else {
             session->addMessage(message);
         }

@@ -1,6 +1,7 @@
 #include "business/services/KXCodecImpl.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/services/KXJsonReader.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
@@ -11,7 +12,10 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCodec, "KXCodeImpl")
 Q_LOGGING_CATEGORY(lcPushError, "pushmessge error:")
@@ -69,6 +73,163 @@ QJsonObject parseObject(const QString &text, bool unescapeFallback)
 QString jsonText(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+// The members of a body the decoder reads, by position.
+enum BodyMember { BodyType, BodyKey, BodyContent, BodyRoommates, BodyUser, BodyMemberCount };
+const char *const kBodyMembers[BodyMemberCount] = {"type", "sendMsgKey", "content", "roommates", "user"};
+
+// A body read by QJsonDocument: the general form.
+class DocumentBody
+{
+public:
+    explicit DocumentBody(const QJsonObject &object)
+        : m_object(object)
+        , m_card(object.value(QLatin1String(kBodyMembers[BodyUser])).toObject())
+    {
+    }
+    bool isEmpty() const { return m_object.isEmpty(); }
+    bool contains(BodyMember member) const
+    {
+        return m_object.constFind(QLatin1String(kBodyMembers[member])) != m_object.constEnd();
+    }
+    QString text(BodyMember member) const { return jsonText(m_object.value(QLatin1String(kBodyMembers[member]))); }
+    bool hasCard() const { return !m_card.isEmpty(); }
+    QString cardText(int index) const { return jsonText(m_card.value(cardKeys()[size_t(index)].name)); }
+
+    // f(key, value) for each member of "content", in key order.
+    template<typename F>
+    void forEachContent(F f) const
+    {
+        const QJsonObject content = m_object.value(QLatin1String(kBodyMembers[BodyContent])).toObject();
+        for (auto it = content.constBegin(); it != content.constEnd(); ++it)
+            f(it.key(), it.value().toVariant());
+    }
+
+private:
+    QJsonObject m_object;
+    QJsonObject m_card;
+};
+
+// A body in the plain form, read in place: the common case. Each object is
+// walked once, and a member named twice means its last value, as in
+// DocumentBody.
+class PlainBody
+{
+public:
+    explicit PlainBody(const KXJsonReader &reader)
+        : m_reader(reader)
+    {
+        m_members.fill(-1);
+        m_card.fill(-1);
+        const int root = KXJsonReader::root();
+        for (int key = reader.firstKey(root); key >= 0; key = reader.nextKey(root, key)) {
+            for (int i = 0; i < BodyMemberCount; ++i) {
+                if (reader.keyIs(key, QLatin1String(kBodyMembers[i]))) {
+                    m_members[size_t(i)] = KXJsonReader::valueOf(key);
+                    break;
+                }
+            }
+        }
+        const int user = m_members[BodyUser];
+        if (user < 0 || reader.kind(user) != KXJsonReader::Object)
+            return;
+        for (int key = reader.firstKey(user); key >= 0; key = reader.nextKey(user, key)) {
+            for (int i = 0; i < kCardKeyCount; ++i) {
+                if (reader.keyIs(key, cardKeys()[size_t(i)].name)) {
+                    m_card[size_t(i)] = KXJsonReader::valueOf(key);
+                    break;
+                }
+            }
+        }
+    }
+    bool isEmpty() const { return m_reader.isEmptyObject(KXJsonReader::root()); }
+    bool contains(BodyMember member) const { return m_members[member] >= 0; }
+    QString text(BodyMember member) const
+    {
+        return m_members[member] < 0 ? QString() : m_reader.text(m_members[member]);
+    }
+    bool hasCard() const
+    {
+        return m_members[BodyUser] >= 0 && !m_reader.isEmptyObject(m_members[BodyUser]);
+    }
+    // The messages of a page come from a few senders, each with the same
+    // card: a text equal to the last one of its kind shares that one's data
+    // instead of taking memory of its own.
+    QString cardText(int index) const
+    {
+        const int value = m_card[size_t(index)];
+        if (value < 0)
+            return QString();
+        if (m_reader.kind(value) != KXJsonReader::String)
+            return m_reader.text(value);
+        thread_local std::array<QString, kCardKeyCount> last;
+        QString &previous = last[size_t(index)];
+        if (previous.isNull() || !m_reader.stringEquals(value, previous))
+            previous = m_reader.string(value);
+        return previous;
+    }
+
+    // The same order as DocumentBody's: by key, the last of equal keys.
+    template<typename F>
+    void forEachContent(F f) const
+    {
+        const int content = m_members[BodyContent];
+        if (content < 0 || m_reader.isEmptyObject(content))
+            return;
+        std::vector<std::pair<QString, int>> members;
+        for (int key = m_reader.firstKey(content); key >= 0; key = m_reader.nextKey(content, key))
+            members.emplace_back(m_reader.string(key), KXJsonReader::valueOf(key));
+        if (members.size() > 1) {
+            std::stable_sort(members.begin(), members.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+        }
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && members[i + 1].first == members[i].first)
+                continue;
+            f(members[i].first, m_reader.variant(members[i].second));
+        }
+    }
+
+private:
+    const KXJsonReader &m_reader;
+    std::array<int, BodyMemberCount> m_members;
+    std::array<int, kCardKeyCount> m_card;
+};
+
+template<typename Body>
+void decodeBody(KXMessage *message, const Body &object, const QString &body)
+{
+    if (object.isEmpty()) {
+        if (!body.trimmed().isEmpty())
+            qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
+        return;
+    }
+    const QString name = object.text(BodyType).trimmed();
+    bool known = false;
+    const int type = KXCodecImpl::typeNumber(name, &known);
+    if (!known) {
+        qCWarning(lcCodec).noquote() << "unknown type:" + name;
+        return;
+    }
+    ChatMessage *chat = static_cast<ChatMessage *>(message);
+    chat->setType(unsigned(type));
+    chat->setID(object.text(BodyKey).trimmed());
+    // Values are read as their variant forms, as a map of the whole object
+    // would give them, without building that map for every message.
+    QString text;
+    object.forEachContent([chat, &text](const QString &key, const QVariant &value) {
+        if (key == QLatin1String("text"))
+            text = value.toString();
+        chat->setContentParam(key, value);
+    });
+    chat->setBody(text);
+    if (object.contains(BodyRoommates))
+        chat->setRoommates(object.text(BodyRoommates));
+    if (object.hasCard()) {
+        for (int i = 0; i < kCardKeyCount; ++i)
+            chat->setExtendParam(cardKeys()[size_t(i)].stored, object.cardText(i), QString());
+    }
 }
 
 } // namespace
@@ -148,41 +309,14 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
 {
     if (!message)
         return;
-    const QJsonObject object = parseObject(body, true);
-    if (object.isEmpty()) {
-        if (!body.trimmed().isEmpty())
-            qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
+    // Most bodies are in the plain form and are read in place; the reader's
+    // buffers are kept from one body to the next.
+    thread_local KXJsonReader reader;
+    if (reader.parse(body)) {
+        decodeBody(message, PlainBody(reader), body);
         return;
     }
-    const QString name = jsonText(object.value(QLatin1String("type"))).trimmed();
-    bool known = false;
-    const int type = typeNumber(name, &known);
-    if (!known) {
-        qCWarning(lcCodec).noquote() << "unknown type:" + name;
-        return;
-    }
-    ChatMessage *chat = static_cast<ChatMessage *>(message);
-    chat->setType(unsigned(type));
-    chat->setID(jsonText(object.value(QLatin1String("sendMsgKey"))).trimmed());
-    // Values are read as their variant forms, as a map of the whole object
-    // would give them, without building that map for every message.
-    const QJsonObject content = object.value(QLatin1String("content")).toObject();
-    QString text;
-    for (auto it = content.constBegin(); it != content.constEnd(); ++it) {
-        const QVariant value = it.value().toVariant();
-        if (it.key() == QLatin1String("text"))
-            text = value.toString();
-        chat->setContentParam(it.key(), value);
-    }
-    chat->setBody(text);
-    const auto roommates = object.constFind(QLatin1String("roommates"));
-    if (roommates != object.constEnd())
-        chat->setRoommates(jsonText(roommates.value()));
-    const QJsonObject card = object.value(QLatin1String("user")).toObject();
-    if (!card.isEmpty()) {
-        for (const CardKey &key : cardKeys())
-            chat->setExtendParam(key.stored, jsonText(card.value(key.name)), QString());
-    }
+    decodeBody(message, DocumentBody(parseObject(body, true)), body);
 }
 
 void KXCodecImpl::decodeEvent(KXMessage *message, QHash<QString, QVariant> fields)

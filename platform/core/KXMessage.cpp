@@ -23,9 +23,8 @@ constexpr int kTypicalParamCount = 20;
 } // namespace
 
 KXMessage::KXMessage()
-    : ValueObject(3)
+    : ValueObject(3, kTypicalParamCount)
 {
-    reserveParams(kTypicalParamCount);
     setIsShow(true);
     setTime(KXUtils::getCurrentTimestamp());
 }

@@ -40,7 +40,7 @@ KXUser::KXUser()
 {
 }
 
-KXUser::KXUser(std::shared_ptr<QHash<QString, QVariant>> params)
+KXUser::KXUser(SharedParams params)
     : ValueObject(std::move(params), 0)
     , m_isSub(true)
 {

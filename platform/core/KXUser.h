@@ -73,7 +73,7 @@ public:
     bool getIsMamager() const;
 
 private:
-    explicit KXUser(std::shared_ptr<QHash<QString, QVariant>> params);
+    explicit KXUser(SharedParams params);
 
     QList<KXUser *> m_subs;
     bool m_isSub = false;

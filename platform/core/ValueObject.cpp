@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cstring>
+#include <new>
+
 namespace {
 
 const QString kIdKey = QStringLiteral("id");
@@ -67,6 +70,18 @@ bool sameMap(const QVariantMap &a, const QVariantMap &b)
     return true;
 }
 
+// One of 64 bits for a key, from its length and two of its characters: a
+// storage keeps the bits of its keys, and a key whose bit is clear is known to
+// be missing without looking at any stored key.
+inline quint64 keyBit(const QString &key)
+{
+    const int n = key.size();
+    if (n == 0)
+        return 1;
+    const QChar *text = key.constData();
+    return quint64(1) << ((quint32(n) * 7 + text[n - 1].unicode() + text[n / 2].unicode() * 3) & 63);
+}
+
 QString extendKey(const QString &key, const QString &group)
 {
     if (group.isEmpty())
@@ -80,58 +95,178 @@ QString extendKey(const QString &key, const QString &group)
 
 } // namespace
 
-ValueObject::ValueObject(unsigned valueType)
-    : m_params(std::make_shared<QHash<QString, QVariant>>())
-    , m_valueType(valueType)
+// An object holds a couple of dozen parameters at most: a flat list costs one
+// allocation where a hash costs one per entry, and is scanned as quickly as a
+// bucket is found. The list starts in the storage's own block; one that grows
+// past it moves to a block of its own. Keys are implicitly shared texts,
+// mostly the setters' constants, so storing one copies no characters.
+struct ValueObject::Params
 {
+    struct Entry
+    {
+        QString key;
+        QVariant value;
+    };
+
+    QAtomicInt ref;
+    int size = 0;
+    int capacity = 0;
+    quint64 bits = 0; // keyBit() of every stored key
+    Entry *entries = nullptr;
+
+    Entry *inlineEntries() { return reinterpret_cast<Entry *>(this + 1); }
+
+    static Params *create(int capacity)
+    {
+        static_assert(alignof(Entry) <= alignof(Params), "entries follow the header");
+        capacity = qMax(0, capacity);
+        void *block = ::operator new(sizeof(Params) + size_t(capacity) * sizeof(Entry));
+        auto *params = new (block) Params;
+        params->ref.storeRelaxed(1);
+        params->capacity = capacity;
+        params->entries = params->inlineEntries();
+        return params;
+    }
+
+    static void destroy(Params *params)
+    {
+        params->clear();
+        if (params->entries != params->inlineEntries())
+            ::operator delete(params->entries);
+        params->~Params();
+        ::operator delete(params);
+    }
+
+    void clear()
+    {
+        for (int i = 0; i < size; ++i)
+            entries[i].~Entry();
+        size = 0;
+        bits = 0;
+    }
+
+    void reserve(int count)
+    {
+        if (count <= capacity)
+            return;
+        auto *grown = static_cast<Entry *>(::operator new(size_t(count) * sizeof(Entry)));
+        for (int i = 0; i < size; ++i) {
+            new (grown + i) Entry(std::move(entries[i]));
+            entries[i].~Entry();
+        }
+        if (entries != inlineEntries())
+            ::operator delete(entries);
+        entries = grown;
+        capacity = count;
+    }
+
+    int indexOf(const QString &key, quint64 bit) const
+    {
+        if (!(bits & bit))
+            return -1;
+        const int n = key.size();
+        const QChar *text = key.constData();
+        for (int i = 0; i < size; ++i) {
+            const QString &stored = entries[i].key;
+            if (stored.size() == n
+                && (stored.constData() == text || std::memcmp(stored.constData(), text, size_t(n) * sizeof(QChar)) == 0))
+                return i;
+        }
+        return -1;
+    }
+
+    const QVariant *find(const QString &key) const
+    {
+        const int i = indexOf(key, keyBit(key));
+        return i < 0 ? nullptr : &entries[i].value;
+    }
+
+    void append(const QString &key, quint64 bit, QVariant &&value)
+    {
+        QString stored = key; // key may be one of ours, which growing moves
+        if (size == capacity)
+            reserve(capacity < 8 ? 8 : capacity + capacity / 2);
+        new (entries + size) Entry{std::move(stored), std::move(value)};
+        ++size;
+        bits |= bit;
+    }
+
+    // Stores value unless an equal one is there (see setParam()).
+    void set(const QString &key, QVariant &&value)
+    {
+        const quint64 bit = keyBit(key);
+        const int i = indexOf(key, bit);
+        if (i < 0)
+            append(key, bit, std::move(value));
+        else if (!(entries[i].value == value))
+            entries[i].value = std::move(value);
+    }
+
+    // Stores value whatever is there.
+    void put(const QString &key, const QVariant &value)
+    {
+        const quint64 bit = keyBit(key);
+        const int i = indexOf(key, bit);
+        if (i < 0)
+            append(key, bit, QVariant(value));
+        else
+            entries[i].value = value;
+    }
+
+    void remove(const QString &key)
+    {
+        const int i = indexOf(key, keyBit(key));
+        if (i < 0)
+            return;
+        for (int j = i; j + 1 < size; ++j)
+            entries[j] = std::move(entries[j + 1]);
+        entries[size - 1].~Entry();
+        --size;
+        bits = 0;
+        for (int j = 0; j < size; ++j)
+            bits |= keyBit(entries[j].key);
+    }
+
+    const Entry *begin() const { return entries; }
+    const Entry *end() const { return entries + size; }
+
+    QHash<QString, QVariant> toHash() const
+    {
+        QHash<QString, QVariant> hash;
+        hash.reserve(size);
+        for (const Entry &entry : *this)
+            hash.insert(entry.key, entry.value);
+        return hash;
+    }
+};
+
+ValueObject::SharedParams::SharedParams(const SharedParams &other) noexcept
+    : m_params(other.m_params)
+{
+    if (m_params)
+        m_params->ref.ref();
 }
 
-ValueObject::ValueObject(const ValueObject &other)
-    : IMapConvertible(other)
-    , m_params(other.m_params)
-    , m_id(other.m_id)
-    , m_valueType(other.m_valueType)
+ValueObject::SharedParams::~SharedParams()
 {
+    if (m_params && !m_params->ref.deref())
+        Params::destroy(m_params);
 }
 
-ValueObject::ValueObject(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType)
-    : m_params(std::move(params))
-    , m_valueType(valueType)
-{
-}
+namespace {
 
-ValueObject::~ValueObject() = default;
-
-ValueObject &ValueObject::operator=(const ValueObject &other)
-{
-    assignParams(*other.m_params, other.m_id);
-    m_valueType = other.m_valueType;
-    return *this;
-}
-
-void ValueObject::copy(const ValueObject &other)
-{
-    assignParams(*other.m_params, other.m_id);
-}
-
-void ValueObject::assignParams(const QHash<QString, QVariant> &params, const QString &id)
-{
-    // Iterate a copy: params may be this object's own (shared) map.
-    const QHash<QString, QVariant> source = params;
-    for (auto it = source.cbegin(); it != source.cend(); ++it)
-        setParam(it.key(), it.value());
-    m_id = id;
-}
-
-QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
+// The map form of a list of key/value pairs (see ValueObject::toMap()).
+template<typename Iterator, typename KeyOf, typename ValueOf>
+QVariantMap mapFromRange(Iterator begin, Iterator end, KeyOf keyOf, ValueOf valueOf)
 {
     QVariantMap result;
     QVariantMap extend;
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        if (it.key().startsWith(kBusinessPrefix))
-            extend.insert(it.key(), it.value());
-        else if (!it.key().startsWith(kTempPrefix))
-            result.insert(it.key(), it.value());
+    for (auto it = begin; it != end; ++it) {
+        const QString &key = keyOf(it);
+        if (key.startsWith(kBusinessPrefix))
+            extend.insert(key, valueOf(it));
+        else if (!key.startsWith(kTempPrefix))
+            result.insert(key, valueOf(it));
     }
     // Maps are made for every stored message and for its session each time:
     // most carry no extend parameters, and a session's (its members) rarely
@@ -152,16 +287,96 @@ QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
     return result;
 }
 
+} // namespace
+
+namespace {
+
+// Users, sessions and the like: most have fewer parameters than this.
+constexpr int kDefaultCapacity = 8;
+
+} // namespace
+
+ValueObject::ValueObject(unsigned valueType)
+    : ValueObject(valueType, kDefaultCapacity)
+{
+}
+
+ValueObject::ValueObject(unsigned valueType, int capacity)
+    : m_params(Params::create(capacity))
+    , m_valueType(valueType)
+{
+}
+
+ValueObject::ValueObject(const ValueObject &other)
+    : IMapConvertible(other)
+    , m_params(other.m_params)
+    , m_id(other.m_id)
+    , m_valueType(other.m_valueType)
+{
+}
+
+ValueObject::ValueObject(SharedParams params, unsigned valueType)
+    : m_params(std::move(params))
+    , m_valueType(valueType)
+{
+}
+
+ValueObject::~ValueObject() = default;
+
+ValueObject &ValueObject::operator=(const ValueObject &other)
+{
+    assignFrom(other);
+    m_valueType = other.m_valueType;
+    return *this;
+}
+
+void ValueObject::copy(const ValueObject &other)
+{
+    assignFrom(other);
+}
+
+void ValueObject::assignFrom(const ValueObject &other)
+{
+    if (other.m_params.get() == m_params.get()) {
+        m_id = other.m_id; // the same parameters already
+        return;
+    }
+    m_params->reserve(m_params->size + other.m_params->size);
+    for (const Params::Entry &entry : *other.m_params)
+        m_params->set(entry.key, QVariant(entry.value));
+    m_id = other.m_id;
+}
+
+void ValueObject::assignParams(const QHash<QString, QVariant> &params, const QString &id)
+{
+    // Iterate a copy: params may be this object's own (shared) map.
+    const QHash<QString, QVariant> source = params;
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
+        setParam(it.key(), it.value());
+    m_id = id;
+}
+
+QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
+{
+    using It = QHash<QString, QVariant>::const_iterator;
+    return mapFromRange(
+        params.cbegin(), params.cend(), [](const It &it) -> const QString & { return it.key(); },
+        [](const It &it) -> const QVariant & { return it.value(); });
+}
+
 QVariantMap ValueObject::toMap() const
 {
-    return mapFromParams(*m_params);
+    using It = const Params::Entry *;
+    return mapFromRange(
+        m_params->begin(), m_params->end(), [](const It &it) -> const QString & { return it->key; },
+        [](const It &it) -> const QVariant & { return it->value; });
 }
 
 void ValueObject::loadMap(const QVariantMap &map)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         if (it.key() != kExtendParamKey) {
-            m_params->insert(it.key(), it.value());
+            m_params->put(it.key(), it.value());
             continue;
         }
         // A broken or empty text adds nothing; that is not an error.
@@ -170,10 +385,10 @@ void ValueObject::loadMap(const QVariantMap &map)
         if (object.isEmpty())
             continue;
         for (auto e = object.begin(); e != object.end(); ++e)
-            m_params->insert(e.key(), variantFromJson(e.value()));
+            m_params->put(e.key(), variantFromJson(e.value()));
     }
     if (map.contains(kIdKey))
-        m_id = m_params->value(kIdKey).toString();
+        m_id = getParam(kIdKey).toString();
 }
 
 void ValueObject::setID(QString id)
@@ -214,19 +429,19 @@ QVariant ValueObject::getExtendParam(const QString &key, const QString &group) c
 QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) const
 {
     if (group.isEmpty())
-        return *m_params;
+        return m_params->toHash();
     const QString prefix = group + QLatin1Char('_');
     QHash<QString, QVariant> result;
-    for (auto it = m_params->cbegin(); it != m_params->cend(); ++it) {
-        if (it.key().startsWith(prefix))
-            result.insert(it.key().mid(prefix.size()), it.value());
+    for (const Params::Entry &entry : *m_params) {
+        if (entry.key.startsWith(prefix))
+            result.insert(entry.key.mid(prefix.size()), entry.value);
     }
     return result;
 }
 
 bool ValueObject::containsExtendParam(const QString &key, const QString &group) const
 {
-    return m_params->contains(extendKey(key, group));
+    return m_params->find(extendKey(key, group)) != nullptr;
 }
 
 void ValueObject::setTempParam(const QString &key, const QVariant &value)
@@ -254,16 +469,11 @@ unsigned ValueObject::getValueType() const
     return m_valueType;
 }
 
-void ValueObject::setParam(const QString &key, const QVariant &value)
+void ValueObject::setParam(const QString &key, QVariant value)
 {
     if (key.isEmpty())
         return;
-    // One look-up for both cases: a new key is made in place, an existing
-    // one keeps its value when that compares equal.
-    const int before = m_params->size();
-    QVariant &stored = (*m_params)[key];
-    if (m_params->size() != before || !(stored == value))
-        stored = value;
+    m_params->set(key, std::move(value));
 }
 
 void ValueObject::reserveParams(int count)
@@ -273,12 +483,17 @@ void ValueObject::reserveParams(int count)
 
 QVariant ValueObject::getParam(const QString &key) const
 {
-    return m_params->value(key);
+    const QVariant *value = m_params->find(key);
+    return value ? *value : QVariant();
 }
 
 QList<QString> ValueObject::getKeys() const
 {
-    return m_params->keys();
+    QList<QString> keys;
+    keys.reserve(m_params->size);
+    for (const Params::Entry &entry : *m_params)
+        keys.append(entry.key);
+    return keys;
 }
 
 void ValueObject::removeParam(const QString &key)
@@ -293,10 +508,10 @@ void ValueObject::clearParams()
 
 QHash<QString, QVariant> ValueObject::params() const
 {
-    return *m_params;
+    return m_params->toHash();
 }
 
-std::shared_ptr<QHash<QString, QVariant>> ValueObject::sharedParams() const
+ValueObject::SharedParams ValueObject::sharedParams() const
 {
     return m_params;
 }

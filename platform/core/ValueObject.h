@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 // An object whose data live in a map of named values rather than in fields.
 //
@@ -58,11 +59,40 @@ public:
     unsigned getValueType() const;
 
 protected:
-    ValueObject(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType);
+    // The parameter storage; opaque outside ValueObject.
+    struct Params;
+
+    // A counted reference to a parameter storage: every copy refers to the
+    // same parameters. The count is atomic; the parameters are not.
+    class SharedParams
+    {
+    public:
+        explicit SharedParams(Params *adopted = nullptr) noexcept : m_params(adopted) {}
+        SharedParams(const SharedParams &other) noexcept;
+        SharedParams(SharedParams &&other) noexcept : m_params(other.m_params) { other.m_params = nullptr; }
+        SharedParams &operator=(SharedParams other) noexcept
+        {
+            std::swap(m_params, other.m_params);
+            return *this;
+        }
+        ~SharedParams();
+
+        Params *get() const noexcept { return m_params; }
+        Params *operator->() const noexcept { return m_params; }
+        Params &operator*() const noexcept { return *m_params; }
+
+    private:
+        Params *m_params;
+    };
+
+    ValueObject(SharedParams params, unsigned valueType);
+    // Room for capacity parameters in the storage's own block, for objects
+    // that are made by the thousand with a known number of parameters.
+    ValueObject(unsigned valueType, int capacity);
 
     // Stores value unless the stored one already compares equal to it, so an
     // equal value of another type keeps the stored type.
-    void setParam(const QString &key, const QVariant &value);
+    void setParam(const QString &key, QVariant value);
     QVariant getParam(const QString &key) const;
     QList<QString> getKeys() const;
     void reserveParams(int count); // room for count parameters, filled without regrowing
@@ -70,7 +100,7 @@ protected:
     void removeParam(const QString &key);
     void clearParams(); // seen by every object sharing the map
     QHash<QString, QVariant> params() const; // a snapshot
-    std::shared_ptr<QHash<QString, QVariant>> sharedParams() const;
+    SharedParams sharedParams() const;
     void setCachedID(const QString &id); // the "id" parameter stays as it is
 
     // setParam() of every entry, then the cached id becomes id. Safe when
@@ -81,7 +111,9 @@ protected:
     static QVariantMap mapFromParams(const QHash<QString, QVariant> &params);
 
 private:
-    std::shared_ptr<QHash<QString, QVariant>> m_params;
+    void assignFrom(const ValueObject &other);
+
+    SharedParams m_params;
     QString m_id;
     quint32 m_valueType;
 };

@@ -42,6 +42,8 @@ private slots:
     void malformedBodies_data();
     void malformedBodies();
     void quotEntity();
+    void everyFormReadsAlike_data();
+    void everyFormReadsAlike();
     void trimmingAndCard();
     void senderCardChoice();
     void unionFromMessageOrSession();
@@ -192,6 +194,49 @@ void tst_KXCodecImpl::quotEntity()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a JSON object")));
     m_codec.decode(&broken, QStringLiteral("{\"type\":\"text\",\"content\":{\"text\":\"&quot;}"));
     QCOMPARE(broken.getID(), QStringLiteral("keep"));
+}
+
+void tst_KXCodecImpl::everyFormReadsAlike_data()
+{
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("text") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"k\",\"content\":{\"text\":\"hi \\u00e9\"},"
+                                            "\"user\":{\"nick\":\"n\",\"organId\":12,\"unionId\":null},\"roommates\":\",a\"}");
+    QTest::newRow("picture") << QStringLiteral("{\"type\":\"image\",\"sendMsgKey\":\"p\",\"content\":{\"url\":\"a.png\","
+                                               "\"size\":204800,\"ratio\":1.5,\"tags\":[\"x\",2],\"meta\":{\"w\":1}}}");
+    QTest::newRow("equal and trimmed keys") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"d\",\"content\":{"
+                                                              "\"text \":\"a\",\"text\":\"b\",\"business_content_text\":\"c\","
+                                                              "\"text\":\"d\"},\"type\":\"file\"}");
+    QTest::newRow("values of other kinds") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":7,\"roommates\":null,"
+                                                             "\"user\":{\"nick\":true,\"userId\":[1]},\"content\":[]}");
+    QTest::newRow("empty and missing texts") << QStringLiteral("{\"type\":\"text\",\"sendMsgKey\":\"e\",\"content\":{\"text\":\"\"},"
+                                                               "\"user\":{\"nick\":\"\",\"organName\":\"\"}}");
+    QTest::newRow("card not an object") << QStringLiteral("{\"type\":\"card\",\"sendMsgKey\":\"c\",\"user\":\"n\"}");
+}
+
+// A body reads the same whichever reader takes it: a leading byte order mark
+// leaves it to QJsonDocument and changes nothing else.
+void tst_KXCodecImpl::everyFormReadsAlike()
+{
+    QFETCH(QString, body);
+
+    ChatMessage plain;
+    m_codec.decode(&plain, body);
+    ChatMessage general;
+    m_codec.decode(&general, QChar(0xFEFF) + body);
+    QVERIFY(!plain.getID().isEmpty());
+
+    const QHash<QString, QVariant> expected = general.getExtendParams(QString());
+    const QHash<QString, QVariant> actual = plain.getExtendParams(QString());
+    QCOMPARE(QStringList(actual.keys()).size(), expected.size());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (it.key() == QLatin1String("msg_time"))
+            continue; // the moment each message was made
+        const QVariant value = actual.value(it.key());
+        QVERIFY2(value.userType() == it.value().userType() && value == it.value()
+                     && value.toString().isNull() == it.value().toString().isNull(),
+                 qPrintable(it.key()));
+    }
 }
 
 void tst_KXCodecImpl::trimmingAndCard()

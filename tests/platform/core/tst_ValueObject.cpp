@@ -14,6 +14,8 @@ public:
     using ValueObject::getKeys;
     using ValueObject::getParam;
     using ValueObject::setParam;
+    using ValueObject::removeParam;
+    using ValueObject::clearParams;
 };
 
 // A record type as the client declares them.
@@ -55,6 +57,7 @@ private slots:
     void loadMapTakesIdOnlyWhenPresent();
     void loadMapSkipsBrokenExtendParam();
     void getExtendParams();
+    void manyParamsStayShared();
 
     void helperScalars_data();
     void helperScalars();
@@ -200,6 +203,36 @@ void tst_ValueObject::getExtendParams()
     QCOMPARE(business.keys(), QList<QString>{QStringLiteral("nick")});
     QCOMPARE(object.getExtendParams(QString()).size(), 2);
     QVERIFY(object.containsExtendParam(QStringLiteral("nick2"), QString()));
+}
+
+void tst_ValueObject::manyParamsStayShared()
+{
+    Probe object;
+    Probe shared(object); // made before the parameters outgrow their first room
+    QStringList keys;
+    for (int i = 0; i < 60; ++i)
+        keys << QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')); // all of one length
+    for (int i = 0; i < keys.size(); ++i)
+        object.setParam(keys.at(i), i);
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(shared.getParam(keys.at(i)), QVariant(i));
+    QCOMPARE(shared.getKeys(), QList<QString>(keys));
+
+    for (int i = 0; i < keys.size(); i += 2)
+        shared.removeParam(keys.at(i));
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(object.getParam(keys.at(i)).isValid(), i % 2 == 1);
+    object.setParam(keys.at(0), QStringLiteral("back"));
+    QCOMPARE(shared.getParam(keys.at(0)), QVariant(QStringLiteral("back")));
+    QCOMPARE(object.getKeys().size(), keys.size() / 2 + 1);
+
+    Probe assigned;
+    assigned = object;
+    object.clearParams();
+    QVERIFY(shared.getKeys().isEmpty());
+    QVERIFY(!object.getParam(keys.at(1)).isValid());
+    QCOMPARE(assigned.getParam(keys.at(1)), QVariant(1));
+    QCOMPARE(assigned.getKeys().size(), keys.size() / 2 + 1);
 }
 
 void tst_ValueObject::helperScalars_data()
