@@ -5,7 +5,7 @@ KXOrganize::KXOrganize()
 {
 }
 
-KXOrganize::KXOrganize(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType)
+KXOrganize::KXOrganize(SharedParams params, unsigned valueType)
     : ValueObject(std::move(params), valueType)
 {
 }
@@ -14,7 +14,7 @@ KXOrganize::~KXOrganize() = default;
 
 KXOrganize KXOrganize::detachedCopy() const
 {
-    KXOrganize copy(std::make_shared<QHash<QString, QVariant>>(params()), getValueType());
+    KXOrganize copy(detachedParams(), getValueType());
     copy.setCachedID(getID());
     copy.m_users = m_users;
     return copy;

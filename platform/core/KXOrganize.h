@@ -15,8 +15,7 @@ public:
     ~KXOrganize();
 
     // What assignment to a new object gives, with a parameter map of its
-    // own: the values are shared until either side changes one, so the
-    // copy is made without storing them one by one.
+    // own, made in one pass instead of storing the values one by one.
     KXOrganize detachedCopy() const;
 
     void addUser(const QString &userId); // duplicates are kept
@@ -25,7 +24,7 @@ public:
     int getUsers(QList<QString> &out) const;
 
 private:
-    KXOrganize(std::shared_ptr<QHash<QString, QVariant>> params, unsigned valueType);
+    KXOrganize(SharedParams params, unsigned valueType);
 
     QList<QString> m_users;
 };

@@ -516,6 +516,15 @@ ValueObject::SharedParams ValueObject::sharedParams() const
     return m_params;
 }
 
+ValueObject::SharedParams ValueObject::detachedParams() const
+{
+    // The keys are distinct already: appended without a look-up each.
+    Params *copy = Params::create(m_params->size);
+    for (const Params::Entry &entry : *m_params)
+        copy->append(entry.key, keyBit(entry.key), QVariant(entry.value));
+    return SharedParams(copy);
+}
+
 void ValueObject::setCachedID(const QString &id)
 {
     m_id = id;

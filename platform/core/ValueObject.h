@@ -101,6 +101,8 @@ protected:
     void clearParams(); // seen by every object sharing the map
     QHash<QString, QVariant> params() const; // a snapshot
     SharedParams sharedParams() const;
+    // A storage of its own holding the same values, made in one pass.
+    SharedParams detachedParams() const;
     void setCachedID(const QString &id); // the "id" parameter stays as it is
 
     // setParam() of every entry, then the cached id becomes id. Safe when
