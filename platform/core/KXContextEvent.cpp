@@ -1,10 +1,15 @@
 #include "platform/core/KXContextEvent.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 KXContextEvent::KXContextEvent(QObject *parent)
     : QObject(parent)
 {
+    // Queued events are emitted by this object's thread: that must be one
+    // whose event loop runs, whichever thread first made the context.
+    if (!parent && QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
 }
 
 bool KXContextEvent::Regist(QObject *receiver, const char *slot)

@@ -8,8 +8,9 @@
 
 #include <vector>
 
-// Carries the platform events and the log lines meant for display.
-// Connections are automatic. raise() and printLog() on this object's thread
+// Carries the platform events and the log lines meant for display. Made
+// without a parent, it belongs to the application's thread when there is an
+// application. Connections are automatic. raise() and printLog() on this object's thread
 // emit at once; from any other thread they are kept in one queue, in the
 // order of raising, and this object's thread emits everything queued at its
 // next turn of the event loop: a burst of events costs one wake-up of that
