@@ -18,6 +18,7 @@ void IContextService::OnBatchUnion(QMap<QString, KXUnion>) {}
 void IContextService::OnUpdateUnion(const KXUnion &) {}
 void IContextService::OnDeleteUnion(KXUnion *) {}
 KXUnion *IContextService::GetUnion(const QString &) { return nullptr; }
+void IContextService::OnAddFreshMessage(KXMessage &&message, bool notify) { OnAddMessage(message, notify); }
 QList<KXMessage *> IContextService::LoadKXMessages(const QString &) { return {}; }
 void IContextService::OnUpdateNotifyMessage(const KXMessage &) {}
 void IContextService::OnBatchNotifyMessage() {}

@@ -52,6 +52,11 @@ public:
     virtual void OnDeleteUnion(KXUnion *u);
     virtual KXUnion *GetUnion(const QString &id);
     virtual void OnAddMessage(const KXMessage &message, bool notify) = 0;
+    // OnAddMessage for a message the caller built and hands over: no other
+    // object may share its parameters (a copy of a stored message does), so
+    // the context keeps them instead of copying them. The message is left
+    // unspecified.
+    virtual void OnAddFreshMessage(KXMessage &&message, bool notify);
     virtual void OnBatchAddMessage(const QList<KXMessage> &messages) = 0;
     virtual KXMessage *GetKXMessage(const QString &sessionId, const QString &messageId) = 0;
     virtual QList<KXMessage *> LoadKXMessages(const QString &sessionId);

@@ -1,8 +1,15 @@
 #include "platform/core/KXContextEvent.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 KXContextEvent::KXContextEvent(QObject *parent)
     : QObject(parent)
 {
+    // Queued events are emitted by this object's thread: that must be one
+    // whose event loop runs, whichever thread first made the context.
+    if (!parent && QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
 }
 
 bool KXContextEvent::Regist(QObject *receiver, const char *slot)
@@ -13,4 +20,48 @@ bool KXContextEvent::Regist(QObject *receiver, const char *slot)
 bool KXContextEvent::RegistPlatFormLog(QObject *receiver, const char *slot)
 {
     return connect(this, SIGNAL(KXPrintLog(QString)), receiver, slot);
+}
+
+void KXContextEvent::raise(uint type, const KXEventMessage &message)
+{
+    if (QThread::currentThread() == thread()) {
+        emit KXEvent(type, message);
+        return;
+    }
+    enqueue(Pending{false, type, message, QString()});
+}
+
+void KXContextEvent::printLog(const QString &line)
+{
+    if (QThread::currentThread() == thread()) {
+        emit KXPrintLog(line);
+        return;
+    }
+    enqueue(Pending{true, 0, KXEventMessage(), line});
+}
+
+void KXContextEvent::enqueue(Pending &&pending)
+{
+    QMutexLocker locker(&m_queueMutex);
+    m_queue.push_back(std::move(pending));
+    if (m_emitPosted)
+        return;
+    m_emitPosted = true;
+    QMetaObject::invokeMethod(this, [this] { emitQueued(); }, Qt::QueuedConnection);
+}
+
+void KXContextEvent::emitQueued()
+{
+    std::vector<Pending> queued;
+    {
+        QMutexLocker locker(&m_queueMutex);
+        queued.swap(m_queue);
+        m_emitPosted = false;
+    }
+    for (const Pending &pending : queued) {
+        if (pending.isLog)
+            emit KXPrintLog(pending.line);
+        else
+            emit KXEvent(pending.type, pending.message);
+    }
 }

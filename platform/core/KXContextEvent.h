@@ -2,11 +2,20 @@
 
 #include "platform/core/KXEventMessage.h"
 
+#include <QMutex>
 #include <QObject>
+#include <QString>
 
-// Carries the platform events and the log lines meant for display. Signals are
-// emitted on the thread that raises them; connections are automatic, so
-// receivers on another thread get queued copies in the order of raising.
+#include <vector>
+
+// Carries the platform events and the log lines meant for display. Made
+// without a parent, it belongs to the application's thread when there is an
+// application. Connections are automatic. raise() and printLog() on this object's thread
+// emit at once; from any other thread they are kept in one queue, in the
+// order of raising, and this object's thread emits everything queued at its
+// next turn of the event loop: a burst of events costs one wake-up of that
+// thread, not one per event. Receivers on yet another thread get queued
+// copies from there, still in order.
 class KXContextEvent : public QObject
 {
     Q_OBJECT
@@ -17,7 +26,28 @@ public:
     bool Regist(QObject *receiver, const char *slot);
     bool RegistPlatFormLog(QObject *receiver, const char *slot);
 
+    // Any thread. The payload is emitted as it is: a caller that changes its
+    // own copy afterwards must hand over a copy of its own.
+    void raise(uint type, const KXEventMessage &message);
+    void printLog(const QString &line);
+
 signals:
     void KXEvent(uint type, KXEventMessage message);
     void KXPrintLog(const QString &line);
+
+private:
+    struct Pending
+    {
+        bool isLog = false;
+        uint type = 0;
+        KXEventMessage message;
+        QString line;
+    };
+
+    void enqueue(Pending &&pending);
+    void emitQueued();
+
+    QMutex m_queueMutex;
+    std::vector<Pending> m_queue;
+    bool m_emitPosted = false; // an emitQueued() is on its way to this object's thread
 };

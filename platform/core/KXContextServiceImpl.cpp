@@ -80,16 +80,21 @@ bool KXContextServiceImpl::RegistPlatFormLog(QObject *receiver, const char *slot
 
 void KXContextServiceImpl::Notify(uint type, KXEventMessage message)
 {
-    qCDebug(lcKxEvent).noquote() << "type:" << type << " id:" << message.getID()
-                                 << " info:" << message.getInfoString();
     KXEventMessage copy;
     copy = message;
-    emit m_event->KXEvent(type, copy);
+    raise(type, copy);
+}
+
+void KXContextServiceImpl::raise(uint type, const KXEventMessage &payload)
+{
+    qCDebug(lcKxEvent).noquote() << "type:" << type << " id:" << payload.getID()
+                                 << " info:" << payload.getInfoString();
+    m_event->raise(type, payload);
 }
 
 void KXContextServiceImpl::NotifyLog(const QString &line)
 {
-    emit m_event->KXPrintLog(line);
+    m_event->printLog(line);
 }
 
 void KXContextServiceImpl::DefineList(QString name, ListManager *list)
@@ -353,6 +358,23 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
     }
     KXMessage copy;
     copy = message;
+    fileMessage(copy, notify);
+}
+
+void KXContextServiceImpl::OnAddFreshMessage(KXMessage &&message, bool notify)
+{
+    qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
+    QMutexLocker locker(&m_messageLock);
+    if (message.getSessionId().isEmpty()) {
+        qCWarning(lcNoSessionId) << message.toMap().keys();
+        return;
+    }
+    fileMessage(message, notify);
+}
+
+void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
+{
+    const QString given = copy.getSessionId();
     if (IBusiProcess *busi = m_hooks) {
         if (!busi->PreProcessMessage(&copy))
             return;
@@ -360,7 +382,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
     // Every IM session, one-to-one chats included, lives under the room-address
     // form of its id. The stored copy carries that key too: the session finds
     // its messages by it, in memory and in storage.
-    const QString key = KXUtils::getRoomJid(message.getSessionId(), m_roomDomain ? m_roomDomain() : QString());
+    const QString key = KXUtils::getRoomJid(given, m_roomDomain ? m_roomDomain() : QString());
     copy.setSessionId(key);
 
     KXSession *session = GetSession(key);
@@ -389,11 +411,11 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
         if (copy.getSenderId() != GetMySelf()->getID() && stored->getIsShow())
             session->setInc(session->getInc() + 1);
         if (notify) {
-            Notify(KXPlatformEvent::MessageAdded, eventPayload(key, copy.getID()));
+            raise(KXPlatformEvent::MessageAdded, eventPayload(key, copy.getID()));
             // The body is the user's conversation: only its size is logged.
             qCDebug(lcKxPlatform).noquote()
                 << QStringLiteral("add-%1-%2,%3(%4:%5)")
-                       .arg(message.getSessionId(), key,
+                       .arg(given, key,
                             QStringLiteral("<%1 chars>").arg(copy.getBody().size()),
                             QStringLiteral("KXContextServiceImpl::OnAddMessage"))
                        .arg(__LINE__);
@@ -403,7 +425,7 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
             store->SaveSession(*session);
         }
     }
-    qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << message.getID();
+    qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << copy.getID();
 }
 
 void KXContextServiceImpl::OnBatchAddMessage(const QList<KXMessage> &messages)

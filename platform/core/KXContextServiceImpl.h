@@ -78,6 +78,7 @@ public:
     void OnDeleteUnion(KXUnion *u) override;
     KXUnion *GetUnion(const QString &id) override;
     void OnAddMessage(const KXMessage &message, bool notify) override;
+    void OnAddFreshMessage(KXMessage &&message, bool notify) override;
     void OnBatchAddMessage(const QList<KXMessage> &messages) override;
     KXMessage *GetKXMessage(const QString &sessionId, const QString &messageId) override;
     QList<KXMessage *> LoadKXMessages(const QString &sessionId) override;
@@ -102,6 +103,12 @@ protected:
 
 private:
     KXUser *subUserOf(KXUser *user, const QString &part);
+    // Files a message that this object alone holds, with the message lock
+    // held and its session id known.
+    void fileMessage(KXMessage &message, bool notify);
+    // Raises an event whose payload nobody else holds: no copy is needed to
+    // keep the caller's later changes away from the receivers.
+    void raise(uint type, const KXEventMessage &payload);
 
     KXContextEvent *m_event;
     KXContext *m_context;

@@ -229,10 +229,13 @@ void KXMessageManager::receive(const gloox::Message &msg)
     if (message.getID().isEmpty())
         message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
     KXXmppClient *client = m_account->getClient();
-    if (sender != own)
-        client->defer([context = m_account->context(), message] { context->OnAddMessage(message, true); });
-    else
-        client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
+    if (sender != own) {
+        client->defer([context = m_account->context(), message]() mutable {
+            context->OnAddFreshMessage(std::move(message), true);
+        });
+        return;
+    }
+    client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
 }
 
 void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)

@@ -577,7 +577,10 @@ void KXRoomManager::deliver(const KXMessage &message)
 {
     KXXmppClient *client = m_account->getClient();
     if (message.getSenderId() != m_account->ownId()) {
-        client->defer([context = m_account->context(), message] { context->OnAddMessage(message, true); });
+        // Nothing else holds the message once this returns: the context may keep it.
+        client->defer([context = m_account->context(), message = KXMessage(message)]() mutable {
+            context->OnAddFreshMessage(std::move(message), true);
+        });
     } else {
         m_account->confirmSend(message.getID());
         client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });

@@ -89,6 +89,8 @@ private slots:
     void rosterPresence_data();
     void rosterPresence();
     void concurrentMessagesAndLookups();
+    void handedOverMessageIsFiledLikeACopy();
+    void eventsAndLogLinesFromAnotherThreadKeepTheirOrder();
 
 private:
     KXContextServiceImpl *service() const;
@@ -464,6 +466,55 @@ void tst_KXContextServiceImpl::concurrentMessagesAndLookups()
             QVERIFY(service()->GetKXMessage(session, QStringLiteral("t%1-%2").arg(thread).arg(i)));
         }
     }
+}
+
+void tst_KXContextServiceImpl::handedOverMessageIsFiledLikeACopy()
+{
+    service()->OnAddFreshMessage(chatMessage(QStringLiteral("h-1"), QStringLiteral("1002"), QStringLiteral("200")),
+                                 true);
+    const QString key = QStringLiteral("1002") + kRoomSuffix;
+    const KXMessage *stored = service()->GetKXMessage(key, QStringLiteral("h-1"));
+    QVERIFY(stored);
+    QCOMPARE(stored->getSessionId(), key);
+    QCOMPARE(stored->getBody(), QStringLiteral("你好"));
+    QCOMPARE(m_storage->messageRows().value(QStringLiteral("h-1")).value(QStringLiteral("session_id")).toString(), key);
+    QCOMPARE(m_events.types(), (QList<uint>{KXPlatformEvent::SessionAdded, KXPlatformEvent::MessageAdded}));
+    QCOMPARE(service()->GetSession(key)->getInc(), 1u);
+
+    // Without a session it is dropped, as a copied one is.
+    m_events.clear();
+    service()->OnAddFreshMessage(chatMessage(QStringLiteral("h-2"), QString(), QStringLiteral("200")), true);
+    QVERIFY(m_events.types().isEmpty());
+}
+
+void tst_KXContextServiceImpl::eventsAndLogLinesFromAnotherThreadKeepTheirOrder()
+{
+    constexpr int kEvents = 300;
+    KXEventRecorder recorder;
+    KXPlatform::instance()->Register(&recorder, SLOT(onEvent(uint, KXEventMessage)));
+    service()->RegistPlatFormLog(&recorder, SLOT(onLog(QString)));
+    QThread *raiser = QThread::create([] {
+        IContextService *context = KXPlatform::instance()->getContextService();
+        for (int i = 0; i < kEvents; ++i) {
+            KXEventMessage payload;
+            payload.setID(QString::number(i));
+            context->Notify(KXPlatformEvent::MessageAdded, payload);
+            if (i % 100 == 0)
+                context->NotifyLog(QStringLiteral("line %1").arg(i));
+        }
+    });
+    raiser->start();
+    QVERIFY(raiser->wait(60000));
+    delete raiser;
+    // Nothing arrives on this thread before its event loop turns.
+    QVERIFY(recorder.events().isEmpty());
+
+    QTRY_COMPARE(recorder.count(KXPlatformEvent::MessageAdded), kEvents);
+    const QList<KXEventRecorder::Event> events = recorder.events();
+    for (int i = 0; i < kEvents; ++i)
+        QCOMPARE(events.at(i).second.getID(), QString::number(i));
+    QCOMPARE(recorder.logLines(), (QStringList{QStringLiteral("line 0"), QStringLiteral("line 100"),
+                                               QStringLiteral("line 200")}));
 }
 
 QTEST_GUILESS_MAIN(tst_KXContextServiceImpl)
