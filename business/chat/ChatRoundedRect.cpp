@@ -99,8 +99,8 @@ void compose(QPainter *painter, const Patch &patch, int x, int y, int width, int
 {
     const int m = patch.margin;
     const int k = patch.corner;
-    const int outer = m + k;   // size of a corner piece
-    const int far = outer + 1; // where the patch's right and bottom pieces start
+    const int outer = m + k;   // size of a corner tile
+    const int far = outer + 1; // where the patch's right and bottom tiles start
     const int innerWidth = width - 2 * k;
     const int innerHeight = height - 2 * k;
 
@@ -121,8 +121,8 @@ void compose(QPainter *painter, const Patch &patch, int x, int y, int width, int
         painter->fillRect(QRect(x + k, y + k, innerWidth, innerHeight), patch.inside);
 }
 
-// Cuts the rendering into its pieces, then checks them against Qt's own
-// drawing of a larger shape; a shape whose pieces do not give back exactly
+// Cuts the rendering into its tiles, then checks them against Qt's own
+// drawing of a larger shape; a shape whose tiles do not give back exactly
 // that is always left to Qt.
 void prepare(Patch &patch)
 {
@@ -184,7 +184,7 @@ const Patch &patchFor(const QPen &pen, const QBrush &brush, qreal radius, QPaint
     return list.back();
 }
 
-// The pieces for this shape with this painter; null where they would not
+// The tiles for this shape with this painter; null where they would not
 // give exactly what Qt draws.
 const Patch *usablePatch(QPainter *painter, const QRectF &rect, qreal radius)
 {
@@ -220,7 +220,7 @@ bool ChatRoundedRect::copiesExactly(QPainter *painter)
     return transform.type() <= QTransform::TxTranslate && L::whole(transform.dx()) && L::whole(transform.dy());
 }
 
-bool ChatRoundedRect::drawsFromPieces(QPainter *painter, const QRectF &rect, qreal radius)
+bool ChatRoundedRect::drawsFromTiles(QPainter *painter, const QRectF &rect, qreal radius)
 {
     return ChatRoundedRectLocal::usablePatch(painter, rect, radius) != nullptr;
 }

@@ -23,7 +23,7 @@ public:
     static void draw(QPainter *painter, const QRectF &rect, qreal radius);
 
     // False where draw hands the shape to QPainter::drawRoundedRect.
-    static bool drawsFromPieces(QPainter *painter, const QRectF &rect, qreal radius);
+    static bool drawsFromTiles(QPainter *painter, const QRectF &rect, qreal radius);
 
     // True for an active raster painter without anti-aliasing, at full
     // opacity, drawing over what is there, moved by whole pixels only: what

@@ -85,7 +85,7 @@ public:
     // followed by "%".
     static void setTradeFigures(QTableWidget *table, double amount, double dealRate, double disputeRate);
 
-    // Pieces of the two forms.
+    // Building blocks of the two forms.
     static QLabel *caption(QWidget *parent, const char *name, int minWidth, int minHeight, int maxWidth,
                            int maxHeight, const char *styleSheet = kCaptionStyle);
     static QLabel *value(QWidget *parent, const char *name, bool wordWrap = false);

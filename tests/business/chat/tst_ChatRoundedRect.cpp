@@ -18,7 +18,7 @@ struct Setup
     bool antialiased = false;
 };
 
-QImage drawn(const Setup &setup, bool byQt, bool *fromPieces = nullptr)
+QImage drawn(const Setup &setup, bool byQt, bool *fromTiles = nullptr)
 {
     QImage image(90, 70, QImage::Format_ARGB32_Premultiplied);
     image.fill(kBackground);
@@ -27,8 +27,8 @@ QImage drawn(const Setup &setup, bool byQt, bool *fromPieces = nullptr)
     painter.translate(setup.offset);
     painter.setPen(setup.pen);
     painter.setBrush(setup.brush);
-    if (fromPieces)
-        *fromPieces = ChatRoundedRect::drawsFromPieces(&painter, setup.rect, setup.radius);
+    if (fromTiles)
+        *fromTiles = ChatRoundedRect::drawsFromTiles(&painter, setup.rect, setup.radius);
     if (byQt)
         painter.drawRoundedRect(setup.rect, setup.radius, setup.radius);
     else
@@ -52,7 +52,7 @@ private slots:
 void tst_ChatRoundedRect::sameAsQt_data()
 {
     QTest::addColumn<Setup>("setup");
-    QTest::addColumn<bool>("fromPieces");
+    QTest::addColumn<bool>("fromTiles");
 
     const QColor border(0xd3, 0xdc, 0xe6);
     const QColor blue(0x4a, 0xbd, 0xff);
@@ -78,7 +78,7 @@ void tst_ChatRoundedRect::sameAsQt_data()
     QTest::newRow("plain rectangle") << setup(QPen(border), QBrush(blue), QRectF(10, 10, 40, 30), 0) << true;
     QTest::newRow("thin plain rectangle, border as fill") << setup(QPen(blue), QBrush(blue), QRectF(11, 20, 58, 3), 0)
                                                           << true;
-    QTest::newRow("smallest from pieces") << setup(QPen(border), QBrush(Qt::white), QRectF(10, 10, 11, 11), 2) << true;
+    QTest::newRow("smallest from tiles") << setup(QPen(border), QBrush(Qt::white), QRectF(10, 10, 11, 11), 2) << true;
     QTest::newRow("partly outside the image") << setup(QPen(border), QBrush(Qt::white), QRectF(-20, 50, 60, 40), 2)
                                               << true;
 
@@ -102,11 +102,11 @@ void tst_ChatRoundedRect::sameAsQt_data()
 void tst_ChatRoundedRect::sameAsQt()
 {
     QFETCH(Setup, setup);
-    QFETCH(bool, fromPieces);
+    QFETCH(bool, fromTiles);
 
-    bool pieces = !fromPieces;
-    const QImage ours = drawn(setup, false, &pieces);
-    QCOMPARE(pieces, fromPieces);
+    bool tiles = !fromTiles;
+    const QImage ours = drawn(setup, false, &tiles);
+    QCOMPARE(tiles, fromTiles);
     QCOMPARE(ours, drawn(setup, true));
 }
 
@@ -119,7 +119,7 @@ void tst_ChatRoundedRect::painterStateKept()
     painter.setPen(pen);
     painter.setBrush(brush);
     painter.translate(3, 4);
-    QVERIFY(ChatRoundedRect::drawsFromPieces(&painter, QRectF(2, 2, 30, 30), 2));
+    QVERIFY(ChatRoundedRect::drawsFromTiles(&painter, QRectF(2, 2, 30, 30), 2));
     ChatRoundedRect::draw(&painter, QRectF(2, 2, 30, 30), 2);
     QCOMPARE(painter.pen(), pen);
     QCOMPARE(painter.brush(), brush);
