@@ -1,7 +1,35 @@
 #include "platform/core/KXContextEvent.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+
+#include <vector>
+
+namespace {
+
+// The raising thread's open bursts, and the objects whose wake-up it holds.
+thread_local int t_burstDepth = 0;
+thread_local std::vector<QPointer<KXContextEvent>> t_held;
+
+} // namespace
+
+KXContextEvent::Burst::Burst()
+{
+    ++t_burstDepth;
+}
+
+KXContextEvent::Burst::~Burst()
+{
+    if (--t_burstDepth > 0)
+        return;
+    std::vector<QPointer<KXContextEvent>> held;
+    held.swap(t_held);
+    for (const QPointer<KXContextEvent> &carrier : held) {
+        if (carrier)
+            carrier->releaseHeld();
+    }
+}
 
 KXContextEvent::KXContextEvent(QObject *parent)
     : QObject(parent)
@@ -46,8 +74,28 @@ void KXContextEvent::enqueue(Pending &&pending)
     m_queue.push_back(std::move(pending));
     if (m_emitPosted)
         return;
+    if (t_burstDepth > 0) {
+        for (const QPointer<KXContextEvent> &carrier : t_held) {
+            if (carrier == this)
+                return;
+        }
+        t_held.emplace_back(this);
+        return;
+    }
+    postQueued();
+}
+
+void KXContextEvent::postQueued()
+{
     m_emitPosted = true;
     QMetaObject::invokeMethod(this, [this] { emitQueued(); }, Qt::QueuedConnection);
+}
+
+void KXContextEvent::releaseHeld()
+{
+    QMutexLocker locker(&m_queueMutex);
+    if (!m_emitPosted && !m_queue.empty())
+        postQueued();
 }
 
 void KXContextEvent::emitQueued()

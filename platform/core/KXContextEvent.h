@@ -22,6 +22,20 @@ class KXContextEvent : public QObject
 public:
     explicit KXContextEvent(QObject *parent = nullptr);
 
+    // Alive on a thread that raises a burst of events for this object's
+    // thread: what that thread raises meanwhile is queued as usual, but this
+    // object's thread is woken only once the outermost burst ends, for all of
+    // it at once. Order and content stay as they are; only the wake-ups
+    // (one per event when the receiver keeps up) are saved.
+    class Burst
+    {
+    public:
+        Burst();
+        ~Burst();
+        Burst(const Burst &) = delete;
+        Burst &operator=(const Burst &) = delete;
+    };
+
     // Each call adds one more connection; nothing is de-duplicated.
     bool Regist(QObject *receiver, const char *slot);
     bool RegistPlatFormLog(QObject *receiver, const char *slot);
@@ -45,6 +59,8 @@ private:
     };
 
     void enqueue(Pending &&pending);
+    void postQueued(); // with m_queueMutex held
+    void releaseHeld(); // the end of a burst that held this object's wake-up
     void emitQueued();
 
     QMutex m_queueMutex;

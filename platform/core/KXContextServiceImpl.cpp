@@ -402,6 +402,10 @@ void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
         LoadSessionMessages(key, false);
 
     if (!session->getMessage(copy.getID())) {
+        // The session keeps the message for the rest of the run: without the
+        // room a fresh message is made with, thousands of them take fewer
+        // pages of memory.
+        copy.squeeze();
         m_context->addMessge(copy);
         KXMessage *stored = session->getMessage(copy.getID());
         if (!stored)

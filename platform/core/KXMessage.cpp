@@ -5,7 +5,10 @@
 namespace {
 
 const QString kTypeKey = QStringLiteral("msg_type");
-const QString kSubtypeKey = QStringLiteral("subtype");
+// The full name of the temporary "subtype" parameter (see setTempParam()):
+// every received message sets it, and a key of its own would be one more
+// allocation kept with each stored message.
+const QString kSubtypeKey = QStringLiteral("temp_subtype");
 const QString kSessionIdKey = QStringLiteral("session_id");
 const QString kSenderIdKey = QStringLiteral("sender_id");
 const QString kTimeKey = QStringLiteral("msg_time");
@@ -52,8 +55,8 @@ void KXMessage::loadMap(const QVariantMap &map)
 
 void KXMessage::setType(unsigned type) { setParam(kTypeKey, type); }
 unsigned KXMessage::getType() const { return getParam(kTypeKey).toUInt(); }
-void KXMessage::setSubtype(unsigned subtype) { setTempParam(kSubtypeKey, subtype); }
-unsigned KXMessage::getSubType() const { return getTempParam(kSubtypeKey).toUInt(); }
+void KXMessage::setSubtype(unsigned subtype) { setParam(kSubtypeKey, subtype); }
+unsigned KXMessage::getSubType() const { return getParam(kSubtypeKey).toUInt(); }
 void KXMessage::setSessionId(const QString &id) { setParam(kSessionIdKey, id); }
 QString KXMessage::getSessionId() const { return getParam(kSessionIdKey).toString(); }
 void KXMessage::setSenderId(const QString &id) { setParam(kSenderIdKey, id); }

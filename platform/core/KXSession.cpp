@@ -13,10 +13,12 @@ const QString kBusiness = QStringLiteral("business");
 const QString kMembersKey = QStringLiteral("m_members");
 const QString kAdminsKey = QStringLiteral("m_admins");
 const QString kUnreadKey = QStringLiteral("msg_unread");
-const QString kStateKey = QStringLiteral("session_state");
 const QString kOwnerKey = QStringLiteral("owner");
 const QString kLastTimeKey = QStringLiteral("last_time");
-const QString kLocalMsgLoadKey = QStringLiteral("isLocalMsgLoad");
+// Full names of the temporary parameters (see setTempParam()), made once:
+// the filing of every message reads them.
+const QString kStateKey = QStringLiteral("temp_session_state");
+const QString kLocalMsgLoadKey = QStringLiteral("temp_isLocalMsgLoad");
 
 // The default category, which plain qDebug() writes to, in the form the
 // category macros take: they build the line only when its debug level is on,
@@ -270,12 +272,12 @@ KXSessionType KXSession::getType() const
 
 void KXSession::setState(KXSessionState state)
 {
-    setTempParam(kStateKey, static_cast<int>(state));
+    setParam(kStateKey, static_cast<int>(state));
 }
 
 KXSessionState KXSession::getState() const
 {
-    return static_cast<KXSessionState>(getTempParam(kStateKey).toUInt());
+    return static_cast<KXSessionState>(getParam(kStateKey).toUInt());
 }
 
 void KXSession::setOwner(const QString &owner) { setExtendParam(kOwnerKey, owner, kBusiness); }
@@ -290,10 +292,10 @@ quint64 KXSession::getLastTime() const { return getParam(kLastTimeKey).toULongLo
 
 void KXSession::setLocalMsgLoad(bool loaded)
 {
-    setTempParam(kLocalMsgLoadKey, loaded ? 1 : 0);
+    setParam(kLocalMsgLoadKey, loaded ? 1 : 0);
 }
 
 bool KXSession::isLocalMsgLoad() const
 {
-    return getTempParam(kLocalMsgLoadKey).toInt() == 1;
+    return getParam(kLocalMsgLoadKey).toInt() == 1;
 }

@@ -516,6 +516,22 @@ ValueObject::SharedParams ValueObject::sharedParams() const
     return m_params;
 }
 
+void ValueObject::squeeze()
+{
+    // Below this much unused room the new storage would save less than the
+    // allocation costs.
+    constexpr int kSqueezeSlack = 4;
+    Params *params = m_params.get();
+    if (params->ref.loadRelaxed() != 1 || params->capacity - params->size < kSqueezeSlack)
+        return;
+    Params *exact = Params::create(params->size);
+    for (int i = 0; i < params->size; ++i)
+        new (exact->entries + i) Params::Entry(std::move(params->entries[i]));
+    exact->size = params->size;
+    exact->bits = params->bits;
+    m_params = SharedParams(exact);
+}
+
 ValueObject::SharedParams ValueObject::detachedParams() const
 {
     // The keys are distinct already: appended without a look-up each.

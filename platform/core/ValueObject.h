@@ -58,6 +58,12 @@ public:
 
     unsigned getValueType() const;
 
+    // Moves the parameters into storage of their exact size when this
+    // object alone holds them and much of its room is unused: for objects
+    // made with room to spare that are then kept for long. Parameters shared
+    // with other objects stay as they are, shared.
+    void squeeze();
+
 protected:
     // The parameter storage; opaque outside ValueObject.
     struct Params;

@@ -544,13 +544,14 @@ void KXRoomManager::receive(gloox::MUCRoom *room, const gloox::Message &msg)
     const QString nick = text(msg.from().resource());
     auto it = m_roomMap.find(room);
     const QString sender = (it != m_roomMap.end() && it->realIds.contains(nick)) ? it->realIds.value(nick) : nick;
-    const KXMessage message = incoming(msg, sender, false);
+    const KXMessage message = incoming(msg, sender, false, it != m_roomMap.end() ? &it.value() : nullptr);
     if (it != m_roomMap.end())
         it->lastMessageMs = qMax(it->lastMessageMs, message.getTime());
     deliver(message);
 }
 
-KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &sender, bool systemNotice) const
+KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &sender, bool systemNotice,
+                                  Room *entry) const
 {
     KXMessage message;
     message.setSubtype(msg.subtype());
@@ -559,9 +560,21 @@ KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &send
     // Only the room itself speaks for when its history was said.
     KXMessageManager::applyTime(message, stamp ? stamp->text() : std::string(),
                                 KXMessageManager::trustedDelay(msg, msg.from().bare()), stamp != nullptr);
-    if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType))
-        message.setRoommates(text(roommates->text()));
-    message.setSessionId(KXImAddresses::roomJid(text(msg.from().username())));
+    // Texts kept with every stored message are shared with the room's entry
+    // where they are the same, rather than kept once per message.
+    if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType)) {
+        if (!entry) {
+            message.setRoommates(text(roommates->text()));
+        } else {
+            if (entry->roommates.isNull() || entry->roommatesRaw != roommates->text()) {
+                entry->roommatesRaw = roommates->text();
+                entry->roommates = text(entry->roommatesRaw);
+            }
+            message.setRoommates(entry->roommates);
+        }
+    }
+    const QString sessionId = KXImAddresses::roomJid(text(msg.from().username()));
+    message.setSessionId(entry && entry->session.getID() == sessionId ? entry->session.getID() : sessionId);
     message.setSenderId(sender);
     if (systemNotice) {
         message.setType(1);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 class IKXImAccount;
 
@@ -88,6 +89,10 @@ private:
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
+        // The last roommates text and its conversion: consecutive messages
+        // mostly carry the same, and then share one text.
+        std::string roommatesRaw;
+        QString roommates;
     };
 
     void handleMessageSession(gloox::MessageSession *session);
@@ -97,8 +102,10 @@ private:
     void sendNow(gloox::MUCRoom *room, const QString &id, const QString &body);
     void receive(gloox::MUCRoom *room, const gloox::Message &msg);
     // The message as the context stores it; the sender is the occupant's
-    // real user where the room told it, else the nick.
-    KXMessage incoming(const gloox::Message &msg, const QString &sender, bool systemNotice) const;
+    // real user where the room told it, else the nick. With the room's
+    // entry, the message shares the entry's texts where they are the same.
+    KXMessage incoming(const gloox::Message &msg, const QString &sender, bool systemNotice,
+                       Room *entry = nullptr) const;
     void deliver(const KXMessage &message);
     void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
     void raiseRoomError(const QString &roomId);

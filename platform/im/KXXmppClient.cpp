@@ -1,5 +1,6 @@
 #include "platform/im/KXXmppClient.h"
 
+#include "platform/core/KXContextEvent.h"
 #include "platform/im/KXStanzaExtensions.h"
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
@@ -66,6 +67,9 @@ void KXXmppClient::defer(std::function<void()> work)
 
 void KXXmppClient::runDeferred()
 {
+    // Deferred work is mostly the filing of what was just received, often
+    // many messages at once: the window thread hears of them in one wake-up.
+    const KXContextEvent::Burst burst;
     for (;;) {
         QList<std::function<void()>> work;
         {

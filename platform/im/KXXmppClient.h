@@ -57,7 +57,9 @@ public:
     void dropReplacedExtensions();
 
     void defer(std::function<void()> work);
-    void runDeferred(); // without the lock held
+    // Without the lock held. Context events the work raises reach the
+    // window thread together, as it returns (KXContextEvent::Burst).
+    void runDeferred();
 
     // The IM thread's receive step: waits up to timeoutMs for data without the
     // lock, then processes what came under it. False once the stream is down.

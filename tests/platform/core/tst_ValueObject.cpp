@@ -58,6 +58,7 @@ private slots:
     void loadMapSkipsBrokenExtendParam();
     void getExtendParams();
     void manyParamsStayShared();
+    void squeezeChangesNothingSeen();
 
     void helperScalars_data();
     void helperScalars();
@@ -233,6 +234,32 @@ void tst_ValueObject::manyParamsStayShared()
     QVERIFY(!object.getParam(keys.at(1)).isValid());
     QCOMPARE(assigned.getParam(keys.at(1)), QVariant(1));
     QCOMPARE(assigned.getKeys().size(), keys.size() / 2 + 1);
+}
+
+void tst_ValueObject::squeezeChangesNothingSeen()
+{
+    // A lone object with room to spare: same values, keys and map after.
+    Probe lone;
+    lone.setID(QStringLiteral("v1"));
+    lone.setParam(QStringLiteral("business_tag"), QStringLiteral("x"));
+    lone.setParam(QStringLiteral("temp_mark"), 1);
+    const QVariantMap map = lone.toMap();
+    const QList<QString> keys = lone.getKeys();
+    lone.squeeze();
+    QCOMPARE(lone.toMap(), map);
+    QCOMPARE(lone.getKeys(), keys);
+    QCOMPARE(lone.getID(), QStringLiteral("v1"));
+    QCOMPARE(lone.getParam(QStringLiteral("temp_mark")), QVariant(1));
+    lone.setParam(QStringLiteral("later"), 2); // it still grows
+    QCOMPARE(lone.getParam(QStringLiteral("later")), QVariant(2));
+    QVERIFY(lone.getParam(QStringLiteral("missing")).isNull());
+
+    // Objects sharing their parameters go on sharing them.
+    Probe shared(lone);
+    lone.squeeze();
+    shared.squeeze();
+    shared.setParam(QStringLiteral("both"), 3);
+    QCOMPARE(lone.getParam(QStringLiteral("both")), QVariant(3));
 }
 
 void tst_ValueObject::helperScalars_data()

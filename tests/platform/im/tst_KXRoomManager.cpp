@@ -1,6 +1,7 @@
 #include "platform/im/KXRoomManager.h"
 
 #include "platform/core/KXSession.h"
+#include "platform/im/KXRoommates.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/platform/im/KXImAccountStandIn.h"
 
@@ -8,7 +9,9 @@
 
 #include <gloox/disco.h>
 #include <gloox/jid.h>
+#include <gloox/message.h>
 #include <gloox/mucroom.h>
+#include <gloox/tag.h>
 
 #include <memory>
 
@@ -50,6 +53,7 @@ private slots:
     void initTestCase();
     void informationAboutAnUnknownRoomAddsIt();
     void serviceListNamesTheRooms();
+    void roomMessagesKeepTheirOwnRoommates();
 };
 
 void tst_KXRoomManager::initTestCase()
@@ -98,6 +102,42 @@ void tst_KXRoomManager::serviceListNamesTheRooms()
     release(rooms);
     QCOMPARE(manager.roomIds(), (QStringList{QStringLiteral("r2"), QStringLiteral("r3")}));
     delete service;
+}
+
+void tst_KXRoomManager::roomMessagesKeepTheirOwnRoommates()
+{
+    KXImAccountStandIn account;
+    KXRoomManagerProbe manager(&account);
+    auto *room = new gloox::MUCRoom(account.getClient(), gloox::JID("r4@muc.kx.test/alice"), &manager, &manager);
+    manager.handleMUCInfo(room, 0, "r4", nullptr);
+    account.getClient()->runDeferred();
+
+    // Consecutive messages with the same roommates, then others, then none.
+    const QList<QPair<QString, QString>> sent = {
+        {QStringLiteral("m1"), QStringLiteral("alice,bob")},
+        {QStringLiteral("m2"), QStringLiteral("alice,bob")},
+        {QStringLiteral("m3"), QStringLiteral("alice,bob,carol")},
+        {QStringLiteral("m4"), QString()},
+        {QStringLiteral("m5"), QStringLiteral("alice,bob")},
+    };
+    for (const auto &message : sent) {
+        const std::string body = "{\"sendMsgKey\":\"" + message.first.toStdString() + "\",\"type\":1,\"text\":\"t\"}";
+        gloox::Message stanza(gloox::Message::Groupchat, gloox::JID("alice@kx.test"), body);
+        stanza.setFrom(gloox::JID("r4@muc.kx.test/bob"));
+        if (!message.second.isEmpty()) {
+            const gloox::Tag element("roommates", message.second.toStdString());
+            stanza.addExtension(new KXRoommates(&element));
+        }
+        manager.handleMUCMessage(room, stanza, false);
+    }
+    account.getClient()->runDeferred();
+
+    for (const auto &message : sent) {
+        const KXMessage *stored = account.context()->GetKXMessage(QStringLiteral("r4@muc.kx.test"), message.first);
+        QVERIFY2(stored, qPrintable(message.first));
+        QCOMPARE(stored->roommates(), message.second);
+        QCOMPARE(stored->getSessionId(), QStringLiteral("r4@muc.kx.test"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_KXRoomManager)

@@ -1,0 +1,66 @@
+#include "platform/core/KXContextEvent.h"
+
+#include "tests/fixtures/KXEventRecorder.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+// The event carrier of this thread, fed from another one.
+class tst_KXContextEvent : public QObject
+{
+    Q_OBJECT
+private slots:
+    void burstWakesOnceItEndsWithEverythingInOrder();
+};
+
+void tst_KXContextEvent::burstWakesOnceItEndsWithEverythingInOrder()
+{
+    constexpr int kEvents = 50;
+    KXContextEvent carrier;
+    KXEventRecorder recorder;
+    carrier.Regist(&recorder, SLOT(onEvent(uint, KXEventMessage)));
+    carrier.RegistPlatFormLog(&recorder, SLOT(onLog(QString)));
+
+    QSemaphore raised;
+    QSemaphore looked;
+    QThread *raiser = QThread::create([&] {
+        const KXContextEvent::Burst burst;
+        {
+            const KXContextEvent::Burst inner; // ending it must not wake the receiver
+            for (int i = 0; i < kEvents / 2; ++i) {
+                KXEventMessage payload;
+                payload.setID(QString::number(i));
+                carrier.raise(7, payload);
+            }
+        }
+        carrier.printLog(QStringLiteral("half"));
+        for (int i = kEvents / 2; i < kEvents; ++i) {
+            KXEventMessage payload;
+            payload.setID(QString::number(i));
+            carrier.raise(7, payload);
+        }
+        raised.release();
+        looked.acquire(); // the burst is still open
+    });
+    raiser->start();
+
+    // Everything raised so far is queued, but nothing has been posted here:
+    // a full turn of this thread's events delivers none of it.
+    raised.acquire();
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.events().isEmpty());
+    QVERIFY(recorder.logLines().isEmpty());
+    looked.release();
+    QVERIFY(raiser->wait(60000));
+    delete raiser;
+
+    QTRY_COMPARE(recorder.count(7), kEvents);
+    const QList<KXEventRecorder::Event> events = recorder.events();
+    for (int i = 0; i < kEvents; ++i)
+        QCOMPARE(events.at(i).second.getID(), QString::number(i));
+    QCOMPARE(recorder.logLines(), QStringList{QStringLiteral("half")});
+}
+
+QTEST_GUILESS_MAIN(tst_KXContextEvent)
+#include "tst_KXContextEvent.moc"
