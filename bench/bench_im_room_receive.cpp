@@ -271,7 +271,7 @@ public:
         if (!m_client.connect(false))
             return;
         while (!m_stop && watch.count < kMessages) {
-            if (m_client.recv(50) != gloox::ConnNoError)
+            if (m_client.recv(50000) != gloox::ConnNoError) // microseconds
                 return;
             if (m_refused.exchange(false)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
