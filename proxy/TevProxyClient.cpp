@@ -1,5 +1,6 @@
 #include "proxy/TevProxyClient.h"
 
+#include "proxy/TevHeadWriter.h"
 #include "proxy/TevParser.h"
 #include "proxy/TevSocketReader.h"
 
@@ -10,6 +11,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -35,6 +37,7 @@ struct Connection
     std::unique_ptr<tev::TcpStream> plain;
     std::unique_ptr<beast::ssl_stream<tev::TcpStream>> tls;
     beast::flat_buffer buffer;
+    std::string head; // of the request being written, kept for its capacity
     std::chrono::steady_clock::time_point idleSince;
     const void *context = nullptr; // the io_context that runs its handlers
 
@@ -380,18 +383,23 @@ private:
         if (!tls) {
             conn->tcp().expires_never(); // the exchange's deadline bounds it
             startDeadline();
-            serializer.emplace(request);
+            if (request.chunked())
+                return writeSerialized();
+            conn->head.clear();
+            TevHeadWriter::append(conn->head, request);
+            const std::array<net::const_buffer, 2> buffers{net::buffer(conn->head), net::buffer(request.body())};
             beast::error_code ec;
-            http::write(conn->plain->socket(), *serializer, ec);
+            const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
             if (!ec)
                 return readHeader();
             if (ec != net::error::would_block)
                 return retryOrFail(ec, false);
-            http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                if (ec)
-                    return self->retryOrFail(ec, false);
-                self->readHeader();
-            });
+            net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (ec)
+                                     return self->retryOrFail(ec, false);
+                                 self->readHeader();
+                             });
             return;
         }
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
@@ -401,6 +409,22 @@ private:
                     return self->retryOrFail(ec, false);
                 self->readHeader();
             });
+        });
+    }
+
+    void writeSerialized()
+    {
+        serializer.emplace(request);
+        beast::error_code ec;
+        http::write(conn->plain->socket(), *serializer, ec);
+        if (!ec)
+            return readHeader();
+        if (ec != net::error::would_block)
+            return retryOrFail(ec, false);
+        http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec)
+                return self->retryOrFail(ec, false);
+            self->readHeader();
         });
     }
 
