@@ -73,6 +73,16 @@ public:
         std::mutex mutex;
         std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle; // by back-end
         std::unordered_map<std::string, int> active; // exchanges running on this thread, by back-end
+
+        // The plain exchanges running on this thread, oldest first, share
+        // one timer: all are given the same time, so they end in the order
+        // they started, and a finished exchange leaves the list without a
+        // timer operation. Used by the shard's own thread only, without the
+        // lock.
+        Exchange *oldest = nullptr;
+        Exchange *newest = nullptr;
+        std::optional<Timer> deadlineTimer; // made on the thread's first plain exchange
+        bool deadlineTimerWaiting = false;
     };
 
     Private()
@@ -140,6 +150,8 @@ public:
     }
 
     ssl::context sslContext;
+
+    Shard &shardOfThread(const void *context) { return shardOf(context); }
 
 private:
     // alone: given for the caller's own shard only, where the caller's
@@ -224,6 +236,7 @@ public:
 
     ~Exchange() override
     {
+        stopDeadline();
         if (counted)
             d->finished(key, context);
     }
@@ -301,21 +314,57 @@ private:
     // read); TLS ones use the stream's time-outs.
     void startDeadline()
     {
-        if (deadline)
+        if (deadlineStarted)
             return; // a retry keeps the first deadline
-        deadline.emplace(executor, std::chrono::seconds(kExchangeTimeoutSecs));
-        deadline->async_wait([weak = weak_from_this()](beast::error_code ec) {
-            if (ec)
-                return;
-            if (auto self = weak.lock())
-                self->onDeadline();
-        });
+        deadlineStarted = true;
+        deadlineAt = Clock::now() + std::chrono::seconds(kExchangeTimeoutSecs);
+        shard = &d->shardOfThread(context);
+        deadlinePrev = shard->newest;
+        deadlineNext = nullptr;
+        if (shard->newest)
+            shard->newest->deadlineNext = this;
+        else
+            shard->oldest = this;
+        shard->newest = this;
+        if (!shard->deadlineTimerWaiting)
+            waitForDeadline(d, *shard, executor, deadlineAt);
     }
 
     void stopDeadline()
     {
-        if (deadline)
-            deadline->cancel();
+        if (!shard)
+            return;
+        (deadlinePrev ? deadlinePrev->deadlineNext : shard->oldest) = deadlineNext;
+        (deadlineNext ? deadlineNext->deadlinePrev : shard->newest) = deadlinePrev;
+        shard = nullptr;
+    }
+
+    // The timer is only ever moved on when it fires, to the deadline of the
+    // oldest exchange then running.
+    static void waitForDeadline(const std::shared_ptr<Private> &d, Private::Shard &threadShard,
+                                const tev::Executor &executor, Clock::time_point at)
+    {
+        if (!threadShard.deadlineTimer)
+            threadShard.deadlineTimer.emplace(executor);
+        threadShard.deadlineTimerWaiting = true;
+        threadShard.deadlineTimer->expires_at(at);
+        threadShard.deadlineTimer->async_wait(
+            [weak = std::weak_ptr<Private>(d), list = &threadShard, executor](beast::error_code ec) {
+                if (ec)
+                    return; // the timer is gone with its client
+                const auto owner = weak.lock();
+                if (!owner)
+                    return;
+                list->deadlineTimerWaiting = false;
+                const auto now = Clock::now();
+                while (list->oldest && list->oldest->deadlineAt <= now) {
+                    Exchange *due = list->oldest;
+                    due->stopDeadline();
+                    due->onDeadline();
+                }
+                if (list->oldest)
+                    waitForDeadline(owner, *list, executor, list->oldest->deadlineAt);
+            });
     }
 
     // The operation in progress ends with operation_aborted; its handler
@@ -569,7 +618,12 @@ private:
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
-    std::optional<Timer> deadline;
+    // While in the shard's list of deadlines.
+    Private::Shard *shard = nullptr;
+    Exchange *deadlinePrev = nullptr;
+    Exchange *deadlineNext = nullptr;
+    Clock::time_point deadlineAt;
+    bool deadlineStarted = false;
     bool timedOut = false;
     bool counted = false; // by take(), until finished()
     bool reused = false;
