@@ -179,7 +179,7 @@ void TevHttpSession::route(tev::Request &request)
     case TevRouter::Target::Proxy:
         m_server.proxy(match.proxyIndex)
             .forward(m_stream.get_executor(), std::move(request), m_clientIp,
-                     [self = shared_from_this()](tev::StringResponse response,
+                     [self = shared_from_this()](tev::StringResponse &&response,
                                                  std::shared_ptr<TevProxyClient::BodySource> rest) {
                          if (rest)
                              self->sendStream(std::move(response), std::move(rest));

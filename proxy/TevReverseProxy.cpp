@@ -5,6 +5,8 @@
 #include "proxy/TevText.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -105,8 +107,23 @@ void dropFields(Fields &fields, Drop &&drop)
             ++it;
         }
     }
-    if (connection)
-        fields.erase(http::field::connection);
+    for (auto it = fields.begin(); connection && it != fields.end();) {
+        if (it->name() == http::field::connection)
+            it = fields.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Sets Content-Length where dropFields() removed it: the field goes last,
+// as Beast's content_length() puts it. Transfer-Encoding, which that would
+// also clear of "chunked", is hop-by-hop and gone already.
+template<class Fields>
+void appendContentLength(Fields &fields, std::uint64_t length)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+    fields.insert(http::field::content_length, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void badGateway(const TevReverseProxy::Done &done, const std::string &error)
@@ -208,12 +225,16 @@ tev::Request TevReverseProxy::rewrite(tev::Request request, const BackendUrl &ur
 {
     // The whole body is already here, so the back-end need not be asked to
     // continue. Host and X-Forwarded-For are written anew, after the rest.
+    const bool setLength = !request.body().empty() || request.method() == http::verb::post
+        || request.method() == http::verb::put || request.method() == http::verb::patch;
     std::string forwarded;
-    dropFields(request, [&forwarded](const auto &field) {
+    dropFields(request, [&forwarded, setLength](const auto &field) {
         switch (field.name()) {
         case http::field::expect:
         case http::field::host:
             return true;
+        case http::field::content_length:
+            return setLength;
         case http::field::unknown:
             if (!boost::beast::iequals(field.name_string(), "X-Forwarded-For"))
                 return false;
@@ -230,19 +251,20 @@ tev::Request TevReverseProxy::rewrite(tev::Request request, const BackendUrl &ur
     // Without a Connection field (dropped above) an HTTP/1.1 request keeps
     // the connection open.
     request.version(11);
-    if (!request.body().empty() || request.method() == http::verb::post || request.method() == http::verb::put
-        || request.method() == http::verb::patch)
-        request.content_length(request.body().size());
+    if (setLength)
+        appendContentLength(request, request.body().size());
     return request;
 }
 
 tev::StringResponse TevReverseProxy::adaptResponse(tev::StringResponse response, bool headRequest, bool streamed)
 {
-    dropHopByHop(response);
     const unsigned status = response.result_int();
     const bool bodyless = headRequest || status / 100 == 1 || status == 204 || status == 304;
-    if (!bodyless && !streamed)
-        response.content_length(response.body().size());
+    const bool setLength = !bodyless && !streamed;
+    dropFields(response,
+               [setLength](const auto &field) { return setLength && field.name() == http::field::content_length; });
+    if (setLength)
+        appendContentLength(response, response.body().size());
     response.version(11);
     return response;
 }
@@ -260,7 +282,7 @@ void TevReverseProxy::forward(const tev::Executor &executor, tev::Request reques
         return badGateway(done, "no Host in request URL");
     m_client.send(executor, url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp),
                   head,
-                  [done = std::move(done), head](const std::string &error, tev::StringResponse response,
+                  [done = std::move(done), head](const std::string &error, tev::StringResponse &&response,
                                                  std::shared_ptr<TevProxyClient::BodySource> rest) {
                       if (!error.empty())
                           return badGateway(done, error);
