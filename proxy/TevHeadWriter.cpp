@@ -74,7 +74,10 @@ std::size_t TevHeadWriter::sendNow(tev::Socket &socket, const std::array<net::co
     std::size_t sent = 0;
     ec = {};
     while (sent < total) {
-        sent += socket.send(remaining(buffers, sent), 0, ec);
+        const auto rest = remaining(buffers, sent);
+        // One buffer goes out with send(), which the kernel takes more
+        // cheaply than sendmsg() with its vector.
+        sent += rest[1].size() == 0 ? socket.send(rest[0], 0, ec) : socket.send(rest, 0, ec);
         if (ec)
             break;
     }

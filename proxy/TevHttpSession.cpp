@@ -21,6 +21,7 @@ namespace beast = boost::beast;
 namespace http = tev::http;
 
 constexpr std::size_t kReadBufferBytes = 8 * 1024;
+constexpr std::size_t kCopiedBodyBytes = 4 * 1024;
 
 } // namespace
 
@@ -242,7 +243,13 @@ void TevHttpSession::writeWhole(tev::StringResponse &&response)
     m_out.clear();
     TevHeadWriter::append(m_out, response);
     const bool needEof = response.need_eof();
-    std::array<net::const_buffer, 2> buffers{net::buffer(m_out), net::buffer(response.body())};
+    // A small body is copied behind the head, so the answer is one buffer.
+    std::string &body = response.body();
+    if (body.size() <= kCopiedBodyBytes) {
+        m_out += body;
+        body.clear();
+    }
+    std::array<net::const_buffer, 2> buffers{net::buffer(m_out), net::buffer(body)};
     beast::error_code ec;
     const std::size_t sent = TevHeadWriter::sendNow(m_stream.socket(), buffers, ec);
     if (ec != net::error::would_block)
