@@ -220,18 +220,27 @@ class TevProxyClient::Exchange : public BodySource, public std::enable_shared_fr
 {
 public:
     Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
-             std::string port, tev::Request request, bool head, Callback callback)
+             std::string port, tev::Request &&request, bool head, Callback callback)
         : d(std::move(d))
         , executor(std::move(executor))
         , context(&net::query(this->executor, net::execution::context))
         , tls(tls)
         , host(std::move(host))
         , port(std::move(port))
-        , key((tls ? "https://" : "http://") + this->host + ":" + this->port)
+        , key(backendKey(tls, this->host, this->port))
         , request(std::move(request))
         , head(head)
         , callback(std::move(callback))
     {
+    }
+
+    static std::string backendKey(bool tls, const std::string &host, const std::string &port)
+    {
+        const std::string_view scheme = tls ? "https://" : "http://";
+        std::string key;
+        key.reserve(scheme.size() + host.size() + 1 + port.size());
+        key.append(scheme).append(host).append(1, ':').append(port);
+        return key;
     }
 
     ~Exchange() override
