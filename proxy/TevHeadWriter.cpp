@@ -16,8 +16,8 @@ void appendVersion(std::string &out, unsigned version)
 }
 
 // Beast keeps each field as one line, "name: value\r\n", which its own
-// serializer sends as it is; where the line is found whole it is copied in
-// one piece.
+// serializer sends as it is; where the line is found whole it is copied
+// with one append.
 static_assert(BOOST_VERSION == 107400, "the field line layout is checked against Boost 1.74");
 
 void appendFields(std::string &out, const http::fields &fields)

@@ -19,7 +19,7 @@ public:
 
     // Sends head and body on a non-blocking socket for as long as it takes
     // them. Returns the bytes sent; ec is would_block when the socket took
-    // only part, or the failure.
+    // only some of them, or the failure.
     static std::size_t sendNow(tev::Socket &socket, const std::array<boost::asio::const_buffer, 2> &buffers,
                                boost::system::error_code &ec);
     // What remains of buffers after sent bytes.
