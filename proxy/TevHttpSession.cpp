@@ -1,5 +1,6 @@
 #include "proxy/TevHttpSession.h"
 
+#include "proxy/TevHeadWriter.h"
 #include "proxy/TevLog.h"
 #include "proxy/TevRouter.h"
 #include "proxy/TevServer.h"
@@ -9,7 +10,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/socket_base.hpp>
 
+#include <array>
 #include <exception>
+#include <type_traits>
 
 namespace {
 
@@ -18,6 +21,7 @@ namespace beast = boost::beast;
 namespace http = tev::http;
 
 constexpr std::size_t kReadBufferBytes = 8 * 1024;
+constexpr std::size_t kCopiedBodyBytes = 4 * 1024;
 
 } // namespace
 
@@ -176,7 +180,7 @@ void TevHttpSession::route(tev::Request &request)
     case TevRouter::Target::Proxy:
         m_server.proxy(match.proxyIndex)
             .forward(m_stream.get_executor(), std::move(request), m_clientIp,
-                     [self = shared_from_this()](tev::StringResponse response,
+                     [self = shared_from_this()](tev::StringResponse &&response,
                                                  std::shared_ptr<TevProxyClient::BodySource> rest) {
                          if (rest)
                              self->sendStream(std::move(response), std::move(rest));
@@ -217,6 +221,10 @@ void TevHttpSession::write(http::response<Body> &&response)
     // Most answers fit in the socket's send buffer: written here, they need
     // no trip through the io loop. Whatever the socket does not take at once
     // follows asynchronously.
+    if constexpr (std::is_same_v<Body, http::string_body>) {
+        if (!response.chunked())
+            return writeWhole(std::move(response));
+    }
     auto message = std::make_shared<http::response<Body>>(std::move(response));
     auto serializer = std::make_shared<http::response_serializer<Body>>(*message);
     beast::error_code ec;
@@ -228,6 +236,33 @@ void TevHttpSession::write(http::response<Body> &&response)
                       [self = shared_from_this(), message, serializer](beast::error_code ec, std::size_t) {
                           self->onWritten(ec, message->need_eof());
                       });
+}
+
+void TevHttpSession::writeWhole(tev::StringResponse &&response)
+{
+    m_out.clear();
+    TevHeadWriter::append(m_out, response);
+    const bool needEof = response.need_eof();
+    // A small body is copied behind the head, so the answer is one buffer.
+    std::string &body = response.body();
+    if (body.size() <= kCopiedBodyBytes) {
+        m_out += body;
+        body.clear();
+    }
+    std::array<net::const_buffer, 2> buffers{net::buffer(m_out), net::buffer(body)};
+    beast::error_code ec;
+    const std::size_t sent = TevHeadWriter::sendNow(m_stream.socket(), buffers, ec);
+    if (ec != net::error::would_block)
+        return onWritten(ec, needEof);
+    // A short body lives inside its string, so its buffer is taken again
+    // once the message has moved.
+    auto message = std::make_shared<tev::StringResponse>(std::move(response));
+    buffers[1] = net::buffer(message->body());
+    setDeadline(TevServer::kWriteTimeoutSecs);
+    net::async_write(m_stream, TevHeadWriter::remaining(buffers, sent),
+                     [self = shared_from_this(), message, needEof](beast::error_code ec, std::size_t) {
+                         self->onWritten(ec, needEof);
+                     });
 }
 
 void TevHttpSession::sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source)

@@ -46,6 +46,7 @@ private:
     void prepare(tev::http::response<Body> &response);
     template<class Body>
     void write(tev::http::response<Body> &&response);
+    void writeWhole(tev::StringResponse &&response);
     void sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source);
     void pumpBody();
     void onChunkWritten(boost::beast::error_code ec, bool last);
@@ -74,6 +75,7 @@ private:
     bool m_keepAlive = true;
     unsigned m_version = 11;
     bool m_head = false;
+    std::string m_out; // the head of the answer being written, kept for its capacity
     std::string m_method;
     std::string m_logPath;
     std::chrono::steady_clock::time_point m_started;

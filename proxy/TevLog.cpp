@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -73,14 +74,27 @@ Batch &threadBatch()
     return *batch;
 }
 
-void appendPadded(std::string &out, std::string_view text, std::size_t width, bool left)
+// Writes text right- or left-aligned in width columns at p; returns the end.
+char *putPadded(char *p, std::string_view text, std::size_t width, bool left)
 {
     const std::size_t pad = text.size() < width ? width - text.size() : 0;
-    if (!left)
-        out.append(pad, ' ');
-    out.append(text);
-    if (left)
-        out.append(pad, ' ');
+    if (!left) {
+        std::memset(p, ' ', pad);
+        p += pad;
+    }
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    if (left) {
+        std::memset(p, ' ', pad);
+        p += pad;
+    }
+    return p;
+}
+
+char *put(char *p, std::string_view text)
+{
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
 // Appends what snprintf(head, 96, " | %3d | %12.3fms | %15.*s | %-7.*s \"", ...)
@@ -90,23 +104,29 @@ void appendRequestHead(std::string &out, int status, double millis, std::string_
                        std::string_view method)
 {
     constexpr std::size_t kMaxHead = 95;
-    const std::size_t start = out.size();
+    // Only what can still land within the cut is copied of the two texts.
+    clientIp = clientIp.substr(0, kMaxHead);
+    method = method.substr(0, kMaxHead);
+    char head[3 * kMaxHead + 64];
     char number[64];
-    out += " | ";
+    char *p = put(head, " | ");
     auto written = std::to_chars(number, number + sizeof number, status);
-    appendPadded(out, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 3, false);
-    out += " | ";
+    p = putPadded(p, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 3, false);
+    p = put(p, " | ");
     written = std::to_chars(number, number + sizeof number, millis, std::chars_format::fixed, 3);
     if (written.ec != std::errc())
         written.ptr = number; // beyond 60 digits: no sensible duration
-    appendPadded(out, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 12, false);
-    out += "ms | ";
-    appendPadded(out, clientIp, 15, false);
-    out += " | ";
-    appendPadded(out, method, 7, true);
-    out += " \"";
-    if (out.size() - start > kMaxHead)
-        out.resize(start + kMaxHead);
+    p = putPadded(p, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 12, false);
+    p = put(p, "ms | ");
+    if (static_cast<std::size_t>(p - head) < kMaxHead) {
+        p = putPadded(p, clientIp, 15, false);
+        p = put(p, " | ");
+        if (static_cast<std::size_t>(p - head) < kMaxHead) {
+            p = putPadded(p, method, 7, true);
+            p = put(p, " \"");
+        }
+    }
+    out.append(head, std::min(static_cast<std::size_t>(p - head), kMaxHead));
 }
 
 // localtime_r takes a process-wide lock: format once a second per thread.

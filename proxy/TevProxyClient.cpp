@@ -1,5 +1,6 @@
 #include "proxy/TevProxyClient.h"
 
+#include "proxy/TevHeadWriter.h"
 #include "proxy/TevParser.h"
 #include "proxy/TevSocketReader.h"
 
@@ -10,6 +11,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -35,6 +37,7 @@ struct Connection
     std::unique_ptr<tev::TcpStream> plain;
     std::unique_ptr<beast::ssl_stream<tev::TcpStream>> tls;
     beast::flat_buffer buffer;
+    std::string head; // of the request being written, kept for its capacity
     std::chrono::steady_clock::time_point idleSince;
     const void *context = nullptr; // the io_context that runs its handlers
 
@@ -70,6 +73,16 @@ public:
         std::mutex mutex;
         std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle; // by back-end
         std::unordered_map<std::string, int> active; // exchanges running on this thread, by back-end
+
+        // The plain exchanges running on this thread, oldest first, share
+        // one timer: all are given the same time, so they end in the order
+        // they started, and a finished exchange leaves the list without a
+        // timer operation. Used by the shard's own thread only, without the
+        // lock.
+        Exchange *oldest = nullptr;
+        Exchange *newest = nullptr;
+        std::optional<Timer> deadlineTimer; // made on the thread's first plain exchange
+        bool deadlineTimerWaiting = false;
     };
 
     Private()
@@ -138,6 +151,8 @@ public:
 
     ssl::context sslContext;
 
+    Shard &shardOfThread(const void *context) { return shardOf(context); }
+
 private:
     // alone: given for the caller's own shard only, where the caller's
     // exchange is counted; tells whether it is the only one running there.
@@ -205,22 +220,32 @@ class TevProxyClient::Exchange : public BodySource, public std::enable_shared_fr
 {
 public:
     Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
-             std::string port, tev::Request request, bool head, Callback callback)
+             std::string port, tev::Request &&request, bool head, Callback callback)
         : d(std::move(d))
         , executor(std::move(executor))
         , context(&net::query(this->executor, net::execution::context))
         , tls(tls)
         , host(std::move(host))
         , port(std::move(port))
-        , key((tls ? "https://" : "http://") + this->host + ":" + this->port)
+        , key(backendKey(tls, this->host, this->port))
         , request(std::move(request))
         , head(head)
         , callback(std::move(callback))
     {
     }
 
+    static std::string backendKey(bool tls, const std::string &host, const std::string &port)
+    {
+        const std::string_view scheme = tls ? "https://" : "http://";
+        std::string key;
+        key.reserve(scheme.size() + host.size() + 1 + port.size());
+        key.append(scheme).append(host).append(1, ':').append(port);
+        return key;
+    }
+
     ~Exchange() override
     {
+        stopDeadline();
         if (counted)
             d->finished(key, context);
     }
@@ -298,21 +323,57 @@ private:
     // read); TLS ones use the stream's time-outs.
     void startDeadline()
     {
-        if (deadline)
+        if (deadlineStarted)
             return; // a retry keeps the first deadline
-        deadline.emplace(executor, std::chrono::seconds(kExchangeTimeoutSecs));
-        deadline->async_wait([weak = weak_from_this()](beast::error_code ec) {
-            if (ec)
-                return;
-            if (auto self = weak.lock())
-                self->onDeadline();
-        });
+        deadlineStarted = true;
+        deadlineAt = Clock::now() + std::chrono::seconds(kExchangeTimeoutSecs);
+        shard = &d->shardOfThread(context);
+        deadlinePrev = shard->newest;
+        deadlineNext = nullptr;
+        if (shard->newest)
+            shard->newest->deadlineNext = this;
+        else
+            shard->oldest = this;
+        shard->newest = this;
+        if (!shard->deadlineTimerWaiting)
+            waitForDeadline(d, *shard, executor, deadlineAt);
     }
 
     void stopDeadline()
     {
-        if (deadline)
-            deadline->cancel();
+        if (!shard)
+            return;
+        (deadlinePrev ? deadlinePrev->deadlineNext : shard->oldest) = deadlineNext;
+        (deadlineNext ? deadlineNext->deadlinePrev : shard->newest) = deadlinePrev;
+        shard = nullptr;
+    }
+
+    // The timer is only ever moved on when it fires, to the deadline of the
+    // oldest exchange then running.
+    static void waitForDeadline(const std::shared_ptr<Private> &d, Private::Shard &threadShard,
+                                const tev::Executor &executor, Clock::time_point at)
+    {
+        if (!threadShard.deadlineTimer)
+            threadShard.deadlineTimer.emplace(executor);
+        threadShard.deadlineTimerWaiting = true;
+        threadShard.deadlineTimer->expires_at(at);
+        threadShard.deadlineTimer->async_wait(
+            [weak = std::weak_ptr<Private>(d), list = &threadShard, executor](beast::error_code ec) {
+                if (ec)
+                    return; // the timer is gone with its client
+                const auto owner = weak.lock();
+                if (!owner)
+                    return;
+                list->deadlineTimerWaiting = false;
+                const auto now = Clock::now();
+                while (list->oldest && list->oldest->deadlineAt <= now) {
+                    Exchange *due = list->oldest;
+                    due->stopDeadline();
+                    due->onDeadline();
+                }
+                if (list->oldest)
+                    waitForDeadline(owner, *list, executor, list->oldest->deadlineAt);
+            });
     }
 
     // The operation in progress ends with operation_aborted; its handler
@@ -380,18 +441,23 @@ private:
         if (!tls) {
             conn->tcp().expires_never(); // the exchange's deadline bounds it
             startDeadline();
-            serializer.emplace(request);
+            if (request.chunked())
+                return writeSerialized();
+            conn->head.clear();
+            TevHeadWriter::append(conn->head, request);
+            const std::array<net::const_buffer, 2> buffers{net::buffer(conn->head), net::buffer(request.body())};
             beast::error_code ec;
-            http::write(conn->plain->socket(), *serializer, ec);
+            const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
             if (!ec)
                 return readHeader();
             if (ec != net::error::would_block)
                 return retryOrFail(ec, false);
-            http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                if (ec)
-                    return self->retryOrFail(ec, false);
-                self->readHeader();
-            });
+            net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (ec)
+                                     return self->retryOrFail(ec, false);
+                                 self->readHeader();
+                             });
             return;
         }
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
@@ -401,6 +467,22 @@ private:
                     return self->retryOrFail(ec, false);
                 self->readHeader();
             });
+        });
+    }
+
+    void writeSerialized()
+    {
+        serializer.emplace(request);
+        beast::error_code ec;
+        http::write(conn->plain->socket(), *serializer, ec);
+        if (!ec)
+            return readHeader();
+        if (ec != net::error::would_block)
+            return retryOrFail(ec, false);
+        http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec)
+                return self->retryOrFail(ec, false);
+            self->readHeader();
         });
     }
 
@@ -545,7 +627,12 @@ private:
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
-    std::optional<Timer> deadline;
+    // While in the shard's list of deadlines.
+    Private::Shard *shard = nullptr;
+    Exchange *deadlinePrev = nullptr;
+    Exchange *deadlineNext = nullptr;
+    Clock::time_point deadlineAt;
+    bool deadlineStarted = false;
     bool timedOut = false;
     bool counted = false; // by take(), until finished()
     bool reused = false;

@@ -35,7 +35,7 @@ public:
 
     // callback: error is empty on success. Without rest, response holds the
     // whole answer; with rest, response holds the header and rest the body.
-    using Callback = std::function<void(const std::string &error, tev::StringResponse response,
+    using Callback = std::function<void(const std::string &error, tev::StringResponse &&response,
                                         std::shared_ptr<BodySource> rest)>;
 
     static constexpr int kExchangeTimeoutSecs = 180;

@@ -5,6 +5,8 @@
 #include "proxy/TevText.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -12,24 +14,57 @@ namespace {
 
 namespace http = tev::http;
 
-const char *const kHopByHop[] = {"Connection", "Proxy-Connection", "Keep-Alive", "Proxy-Authenticate",
-                                 "Proxy-Authorization", "Te", "Trailer", "Transfer-Encoding", "Upgrade"};
+constexpr http::field kHopByHop[] = {http::field::connection, http::field::proxy_connection,
+                                     http::field::keep_alive, http::field::proxy_authenticate,
+                                     http::field::proxy_authorization, http::field::te,
+                                     http::field::trailer, http::field::transfer_encoding,
+                                     http::field::upgrade};
+constexpr std::size_t kMaxNamedTokens = 16;
 
 bool validEscapes(std::string_view text)
 {
     return TevText::percentDecode(text).has_value();
 }
 
-} // namespace
-
-template<class Fields>
-void TevReverseProxy::dropHopByHop(Fields &fields)
+bool hopByHop(http::field name)
 {
-    // Headers that Connection names are hop-by-hop as well.
-    std::vector<std::string> named;
-    for (auto it = fields.find(http::field::connection); it != fields.end() && it->name() == http::field::connection;
-         ++it) {
-        std::string_view value = it->value();
+    for (const http::field hop : kHopByHop) {
+        if (name == hop)
+            return true;
+    }
+    return false;
+}
+
+// The tokens of the Connection fields, which name further hop-by-hop
+// headers. The views point into the fields' values.
+class NamedTokens
+{
+public:
+    template<class Fields>
+    explicit NamedTokens(const Fields &fields)
+    {
+        for (const auto &field : fields) {
+            if (field.name() == http::field::connection)
+                addTokens(field.value());
+        }
+    }
+
+    bool names(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (boost::beast::iequals(m_fixed[i], name))
+                return true;
+        }
+        for (const std::string_view token : m_more) {
+            if (boost::beast::iequals(token, name))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    void addTokens(std::string_view value)
+    {
         while (!value.empty()) {
             const std::size_t comma = value.find(',');
             std::string_view token = value.substr(0, comma);
@@ -37,15 +72,74 @@ void TevReverseProxy::dropHopByHop(Fields &fields)
                 token.remove_prefix(1);
             while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))
                 token.remove_suffix(1);
-            if (!token.empty())
-                named.emplace_back(token);
+            if (!token.empty()) {
+                if (m_count < kMaxNamedTokens)
+                    m_fixed[m_count++] = token;
+                else
+                    m_more.push_back(token);
+            }
             value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
         }
     }
-    for (const std::string &name : named)
-        fields.erase(name);
-    for (const char *name : kHopByHop)
-        fields.erase(name);
+
+    std::string_view m_fixed[kMaxNamedTokens];
+    std::size_t m_count = 0;
+    std::vector<std::string_view> m_more;
+};
+
+// Erases the hop-by-hop fields, those that Connection names, and those for
+// which drop(field) is true, in one walk over the fields. drop sees every
+// field that is not hop-by-hop, in order, before it is erased. Connection
+// fields go last, as the named tokens point into them.
+template<class Fields, class Drop>
+void dropFields(Fields &fields, Drop &&drop)
+{
+    const NamedTokens named(fields);
+    bool connection = false;
+    for (auto it = fields.begin(); it != fields.end();) {
+        const http::field name = it->name();
+        if (name == http::field::connection) {
+            connection = true;
+            ++it;
+        } else if (hopByHop(name) || named.names(it->name_string()) || drop(*it)) {
+            it = fields.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fields.begin(); connection && it != fields.end();) {
+        if (it->name() == http::field::connection)
+            it = fields.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Sets Content-Length where dropFields() removed it: the field goes last,
+// as Beast's content_length() puts it. Transfer-Encoding, which that would
+// also clear of "chunked", is hop-by-hop and gone already.
+template<class Fields>
+void appendContentLength(Fields &fields, std::uint64_t length)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+    fields.insert(http::field::content_length, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void badGateway(const TevReverseProxy::Done &done, const std::string &error)
+{
+    TevLog::line("http: proxy error: " + error);
+    tev::StringResponse res{http::status::bad_gateway, 11};
+    res.content_length(0);
+    done(std::move(res), nullptr);
+}
+
+} // namespace
+
+template<class Fields>
+void TevReverseProxy::dropHopByHop(Fields &fields)
+{
+    dropFields(fields, [](const auto &) { return false; });
 }
 
 TevReverseProxy::TevReverseProxy(std::string address, TevProxyClient &client)
@@ -129,31 +223,48 @@ TevReverseProxy::BackendUrl TevReverseProxy::parseUrl(const std::string &address
 
 tev::Request TevReverseProxy::rewrite(tev::Request request, const BackendUrl &url, const std::string &clientIp)
 {
-    dropHopByHop(request);
-    // The whole body is already here, so the back-end need not be asked to continue.
-    request.erase(http::field::expect);
-    request.set(http::field::host, url.host);
+    // The whole body is already here, so the back-end need not be asked to
+    // continue. Host and X-Forwarded-For are written anew, after the rest.
+    const bool setLength = !request.body().empty() || request.method() == http::verb::post
+        || request.method() == http::verb::put || request.method() == http::verb::patch;
     std::string forwarded;
-    for (auto range = request.equal_range("X-Forwarded-For"); range.first != range.second; ++range.first)
-        forwarded += std::string(range.first->value()) + ", ";
+    dropFields(request, [&forwarded, setLength](const auto &field) {
+        switch (field.name()) {
+        case http::field::expect:
+        case http::field::host:
+            return true;
+        case http::field::content_length:
+            return setLength;
+        case http::field::unknown:
+            if (!boost::beast::iequals(field.name_string(), "X-Forwarded-For"))
+                return false;
+            forwarded.append(field.value());
+            forwarded += ", ";
+            return true;
+        default:
+            return false;
+        }
+    });
     forwarded += clientIp;
-    request.erase("X-Forwarded-For");
-    request.set("X-Forwarded-For", forwarded);
+    request.insert(http::field::host, url.host);
+    request.insert("X-Forwarded-For", forwarded);
+    // Without a Connection field (dropped above) an HTTP/1.1 request keeps
+    // the connection open.
     request.version(11);
-    request.keep_alive(true);
-    if (!request.body().empty() || request.method() == http::verb::post || request.method() == http::verb::put
-        || request.method() == http::verb::patch)
-        request.content_length(request.body().size());
+    if (setLength)
+        appendContentLength(request, request.body().size());
     return request;
 }
 
 tev::StringResponse TevReverseProxy::adaptResponse(tev::StringResponse response, bool headRequest, bool streamed)
 {
-    dropHopByHop(response);
     const unsigned status = response.result_int();
     const bool bodyless = headRequest || status / 100 == 1 || status == 204 || status == 304;
-    if (!bodyless && !streamed)
-        response.content_length(response.body().size());
+    const bool setLength = !bodyless && !streamed;
+    dropFields(response,
+               [setLength](const auto &field) { return setLength && field.name() == http::field::content_length; });
+    if (setLength)
+        appendContentLength(response, response.body().size());
     response.version(11);
     return response;
 }
@@ -165,26 +276,16 @@ void TevReverseProxy::forward(const tev::Executor &executor, tev::Request reques
         throw std::invalid_argument(m_parseError);
     const BackendUrl &url = *m_url;
     const bool head = request.method() == http::verb::head;
-    auto fail = [done](const std::string &error) {
-        TevLog::line("http: proxy error: " + error);
-        tev::StringResponse res{http::status::bad_gateway, 11};
-        res.content_length(0);
-        done(std::move(res), nullptr);
-    };
-    if (url.scheme != "http" && url.scheme != "https") {
-        fail("unsupported protocol scheme \"" + url.scheme + "\"");
-        return;
-    }
-    if (url.hostName.empty()) {
-        fail("no Host in request URL");
-        return;
-    }
+    if (url.scheme != "http" && url.scheme != "https")
+        return badGateway(done, "unsupported protocol scheme \"" + url.scheme + "\"");
+    if (url.hostName.empty())
+        return badGateway(done, "no Host in request URL");
     m_client.send(executor, url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp),
                   head,
-                  [done, fail, head](const std::string &error, tev::StringResponse response,
-                                     std::shared_ptr<TevProxyClient::BodySource> rest) {
+                  [done = std::move(done), head](const std::string &error, tev::StringResponse &&response,
+                                                 std::shared_ptr<TevProxyClient::BodySource> rest) {
                       if (!error.empty())
-                          return fail(error);
+                          return badGateway(done, error);
                       const bool streamed = rest != nullptr;
                       done(adaptResponse(std::move(response), head, streamed), std::move(rest));
                   });

@@ -28,7 +28,7 @@ public:
     // TevProxyClient::send); with rest, response is the header of an answer
     // whose body follows in chunks. Throws std::invalid_argument when the
     // address does not parse.
-    using Done = std::function<void(tev::StringResponse response, std::shared_ptr<TevProxyClient::BodySource> rest)>;
+    using Done = std::function<void(tev::StringResponse &&response, std::shared_ptr<TevProxyClient::BodySource> rest)>;
     void forward(const tev::Executor &executor, tev::Request request, const std::string &clientIp,
                  Done done) const;
 

@@ -2,9 +2,9 @@
 
 #include "proxy/TevHttpSession.h"
 #include "proxy/TevLog.h"
-#include "proxy/TevText.h"
 
 #include <boost/asio/ip/v6_only.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
@@ -130,9 +130,9 @@ void TevServer::pauseAccepting(std::size_t index, const boost::system::error_cod
 
 bool TevServer::hostAllowed(std::string_view host) const
 {
-    const std::string lower = TevText::toLower(host);
+    // The allowed names are all lower case.
     for (const std::string &allowed : m_allowedHosts) {
-        if (lower == allowed)
+        if (boost::beast::iequals(host, allowed))
             return true;
     }
     return false;
