@@ -2,6 +2,8 @@
 
 #include "ui/CKXMessageBoxPri.h"
 
+#include <QPointer>
+
 int CKXMessageBox::m_gWidth = 0;
 int CKXMessageBox::m_gHeight = 0;
 QString CKXMessageBox::g_strMsgBoxStyleSheet;
@@ -17,13 +19,21 @@ int CKXMessageBox::showMsgBox(QWidget *parent, MessageType type, const QString &
                               int buttons, StandardButton defaultButton, bool showClose, bool showCheckBox,
                               bool *remind)
 {
-    CKXMessageBoxPri box(parent, type, title, text, buttons, defaultButton, showClose, showCheckBox);
-    box.setFixedSize(m_gWidth, m_gHeight);
-    box.setStyleSheet(g_strMsgBoxStyleSheet);
-    box.exec();
+    // The box is a child of parent, which may go while the box waits (a list
+    // refilled under it deletes its rows): made on the heap, the box then
+    // goes with it and counts as closed, where one on the stack would be
+    // freed by its parent.
+    QPointer<CKXMessageBoxPri> box = new CKXMessageBoxPri(parent, type, title, text, buttons, defaultButton, showClose, showCheckBox);
+    box->setFixedSize(m_gWidth, m_gHeight);
+    box->setStyleSheet(g_strMsgBoxStyleSheet);
+    box->exec();
+    if (!box)
+        return NoButton;
     if (showCheckBox && remind)
-        *remind = !box.isChecked();
-    return box.result();
+        *remind = !box->isChecked();
+    const int result = box->result();
+    delete box;
+    return result;
 }
 
 int CKXMessageBox::common(QWidget *parent, const QString &title, const QString &text, int buttons,

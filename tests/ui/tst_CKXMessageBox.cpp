@@ -61,6 +61,7 @@ private slots:
     void remindFlag_data();
     void remindFlag();
     void partsForStyleSheet();
+    void parentGoneWhileWaiting();
 };
 
 void tst_CKXMessageBox::initTestCase()
@@ -180,3 +181,21 @@ void tst_CKXMessageBox::partsForStyleSheet()
 
 QTEST_MAIN(tst_CKXMessageBox)
 #include "tst_CKXMessageBox.moc"
+
+// A list refilled while a box asks about one of its rows deletes the row, the
+// box's parent: the box goes with it and answers as closed.
+void tst_CKXMessageBox::parentGoneWhileWaiting()
+{
+    QPointer<QWidget> row = new QWidget;
+    bool boxShown = false;
+    QTimer::singleShot(0, [row, &boxShown] {
+        boxShown = qobject_cast<CKXMessageBoxPri *>(QApplication::activeModalWidget()) != nullptr;
+        row->deleteLater();
+    });
+    const int answer = CKXMessageBox::question(row.data(), QString(), QStringLiteral("delete?"),
+                                               CKXMessageBox::Ok | CKXMessageBox::Cancel, CKXMessageBox::NoButton,
+                                               true, false);
+    QVERIFY(boxShown);
+    QCOMPARE(answer, int(CKXMessageBox::NoButton));
+    QVERIFY(row.isNull());
+}
