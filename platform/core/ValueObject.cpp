@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -82,6 +83,8 @@ inline quint64 keyBit(const QString &key)
     return quint64(1) << ((quint32(n) * 7 + text[n - 1].unicode() + text[n / 2].unicode() * 3) & 63);
 }
 
+std::atomic<quint64> g_watchedChanges{0};
+
 QString extendKey(const QString &key, const QString &group)
 {
     if (group.isEmpty())
@@ -111,7 +114,8 @@ struct ValueObject::Params
     QAtomicInt ref;
     int size = 0;
     int capacity = 0;
-    quint64 bits = 0; // keyBit() of every stored key
+    bool watched = false; // see ValueObject::watchChanges()
+    quint64 bits = 0;     // keyBit() of every stored key
     Entry *entries = nullptr;
 
     Entry *inlineEntries() { return reinterpret_cast<Entry *>(this + 1); }
@@ -130,19 +134,32 @@ struct ValueObject::Params
 
     static void destroy(Params *params)
     {
-        params->clear();
+        params->destroyEntries(); // nobody is left to see a change
         if (params->entries != params->inlineEntries())
             ::operator delete(params->entries);
         params->~Params();
         ::operator delete(params);
     }
 
-    void clear()
+    void changed()
+    {
+        if (watched)
+            g_watchedChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void destroyEntries()
     {
         for (int i = 0; i < size; ++i)
             entries[i].~Entry();
         size = 0;
         bits = 0;
+    }
+
+    void clear()
+    {
+        if (size > 0)
+            changed();
+        destroyEntries();
     }
 
     void reserve(int count)
@@ -196,10 +213,13 @@ struct ValueObject::Params
     {
         const quint64 bit = keyBit(key);
         const int i = indexOf(key, bit);
-        if (i < 0)
+        if (i < 0) {
             append(key, bit, std::move(value));
-        else if (!(entries[i].value == value))
+            changed();
+        } else if (!(entries[i].value == value)) {
             entries[i].value = std::move(value);
+            changed();
+        }
     }
 
     // Stores value whatever is there.
@@ -211,6 +231,7 @@ struct ValueObject::Params
             append(key, bit, QVariant(value));
         else
             entries[i].value = value;
+        changed();
     }
 
     void remove(const QString &key)
@@ -218,6 +239,7 @@ struct ValueObject::Params
         const int i = indexOf(key, keyBit(key));
         if (i < 0)
             return;
+        changed();
         for (int j = i; j + 1 < size; ++j)
             entries[j] = std::move(entries[j + 1]);
         entries[size - 1].~Entry();
@@ -467,6 +489,16 @@ unsigned ValueObject::getDataStatus() const
 unsigned ValueObject::getValueType() const
 {
     return m_valueType;
+}
+
+void ValueObject::watchChanges(const ValueObject &object)
+{
+    object.m_params->watched = true;
+}
+
+quint64 ValueObject::watchedChanges()
+{
+    return g_watchedChanges.load(std::memory_order_relaxed);
 }
 
 void ValueObject::setParam(const QString &key, QVariant value)

@@ -58,6 +58,14 @@ public:
 
     unsigned getValueType() const;
 
+    // Once an object is watched, every change of its parameters, through it
+    // or any object sharing them, advances one process-wide count. Whoever
+    // keeps something derived from the parameters of many objects (a
+    // session's time order of its messages) knows it still holds while the
+    // count stands where it stood. Watching cannot be undone.
+    static void watchChanges(const ValueObject &object);
+    static quint64 watchedChanges();
+
 protected:
     // The parameter storage; opaque outside ValueObject.
     struct Params;
