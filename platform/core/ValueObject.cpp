@@ -440,12 +440,25 @@ void ValueObject::setExtendParam(const QString &key, const QVariant &value, cons
 {
     if (key.isEmpty())
         return;
-    setParam(extendKey(key, group), value);
+    if (group.isEmpty())
+        setParam(key, value); // the key is the full name: no copy of it
+    else
+        setParam(extendKey(key, group), value);
+}
+
+void ValueObject::setExtendParam(const QString &key, QVariant &&value, const QString &group)
+{
+    if (key.isEmpty())
+        return;
+    if (group.isEmpty())
+        setParam(key, std::move(value));
+    else
+        setParam(extendKey(key, group), std::move(value));
 }
 
 QVariant ValueObject::getExtendParam(const QString &key, const QString &group) const
 {
-    return getParam(extendKey(key, group));
+    return group.isEmpty() ? getParam(key) : getParam(extendKey(key, group));
 }
 
 QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) const
@@ -517,6 +530,13 @@ QVariant ValueObject::getParam(const QString &key) const
 {
     const QVariant *value = m_params->find(key);
     return value ? *value : QVariant();
+}
+
+const QVariant &ValueObject::paramRef(const QString &key) const
+{
+    static const QVariant none;
+    const QVariant *value = m_params->find(key);
+    return value ? *value : none;
 }
 
 QList<QString> ValueObject::getKeys() const

@@ -44,6 +44,7 @@ public:
     QString getName() const;
 
     void setExtendParam(const QString &key, const QVariant &value, const QString &group);
+    void setExtendParam(const QString &key, QVariant &&value, const QString &group); // the same, taking value
     QVariant getExtendParam(const QString &key, const QString &group) const;
     // Parameters of the group with the "<group>_" prefix cut off; every
     // parameter under its full key for an empty group.
@@ -102,6 +103,9 @@ protected:
     // equal value of another type keeps the stored type.
     void setParam(const QString &key, QVariant value);
     QVariant getParam(const QString &key) const;
+    // The stored value without a copy, or a null variant; valid until the
+    // parameters change.
+    const QVariant &paramRef(const QString &key) const;
     QList<QString> getKeys() const;
     void reserveParams(int count); // room for count parameters, filled without regrowing
 
