@@ -49,6 +49,11 @@ bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
 // are used again from one group to the next.
 constexpr int kFilingGroup = 256;
 
+// A text message of a page, with its sender's card, carries exactly this many
+// parameters. A page holds thousands of messages that stay in memory: they
+// are made with no spare room.
+constexpr int kHistoryParamCount = 18;
+
 } // namespace
 
 void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
@@ -78,7 +83,7 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     // the messages of one sender share the text of its id.
     QHash<QString, QString> senderIds;
     for (const MsgRecord &record : body.msgList) {
-        KXMessage message;
+        KXMessage message(kHistoryParamCount);
         message.setSessionId(sessionId);
         message.setSendStatus(KXMessage::Sent);
         auto sender = senderIds.constFind(record.sengderJid);

@@ -23,7 +23,12 @@ constexpr int kTypicalParamCount = 20;
 } // namespace
 
 KXMessage::KXMessage()
-    : ValueObject(3, kTypicalParamCount)
+    : KXMessage(kTypicalParamCount)
+{
+}
+
+KXMessage::KXMessage(int capacity)
+    : ValueObject(3, capacity)
 {
     setIsShow(true);
     setTime(KXUtils::getCurrentTimestamp());

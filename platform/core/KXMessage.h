@@ -17,6 +17,9 @@ public:
     };
 
     KXMessage(); // shown, stamped with the current time
+    // The same, with room for capacity parameters in the object's own block:
+    // for messages made by the thousand whose number of parameters is known.
+    explicit KXMessage(int capacity);
 
     QVariantMap toMap() const override;
     void loadMap(const QVariantMap &map) override; // drops "msg_file_info"
