@@ -27,6 +27,11 @@ KXMessage::KXMessage()
 {
 }
 
+KXMessage::KXMessage(KXMessage &model, int capacity)
+    : ValueObject(model, capacity)
+{
+}
+
 KXMessage::KXMessage(int capacity)
     : ValueObject(3, capacity)
 {

@@ -98,6 +98,13 @@ protected:
     // Room for capacity parameters in the storage's own block, for objects
     // that are made by the thousand with a known number of parameters.
     ValueObject(unsigned valueType, int capacity);
+    // For objects made by the thousand with parameters in common: this object
+    // holds model's parameters and model's value type, but stores only what
+    // is set here to a different value (room for capacity such in its own
+    // block); the rest is read from model's parameters as they stand now,
+    // shared by every object made from model until model changes. model
+    // reads and writes as before.
+    ValueObject(ValueObject &model, int capacity);
 
     // Stores value unless the stored one already compares equal to it, so an
     // equal value of another type keeps the stored type.
