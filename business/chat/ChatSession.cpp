@@ -7,11 +7,6 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
-#include <QDateTime>
-
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 const QString kSessionBusiness = QStringLiteral("business");
@@ -34,24 +29,6 @@ const PrefixKind kPrefixes[] = {
     {"tev_3_", SessionGroupRoom},   {"pushSession_", SessionPush},
     {"tev_0_", SessionService},     {"tev_4_", SessionGroupService},
 };
-
-quint32 createTimeOf(KXMessage *message)
-{
-    // The parameter's full name, made once: the sort reads it for every message.
-    static const QString noticeMapKey = kSessionBusiness + QStringLiteral("_msg_map");
-    const QVariant notice = message->getExtendParam(noticeMapKey, QString());
-    // Only notices carry the map; parsing an empty text still costs a time
-    // zone look-up, which for a chat message is all the sort would pay for.
-    if (!notice.isValid())
-        return 4294967295u;
-    const QString text = notice.toMap().value(QStringLiteral("createTime")).toString();
-    if (text.isEmpty())
-        return 4294967295u;
-    const QDateTime created = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!created.isValid())
-        return 4294967295u;
-    return quint32(created.toSecsSinceEpoch());
-}
 
 } // namespace
 
@@ -273,27 +250,7 @@ ChatMessage *ChatSession::getMessage(const QString &messageId) const
 
 QList<KXMessage *> ChatSession::getSortedMessages()
 {
-    // The keys of compareMessages, read once per message rather than once
-    // per comparison: each read is a lookup in the message's parameters.
-    struct Keyed
-    {
-        quint64 time;
-        quint32 created;
-        KXMessage *message;
-    };
-    const QList<KXMessage *> messages = getMsgList();
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(messages.size()));
-    for (KXMessage *message : messages)
-        keyed.push_back({message->getTime(), createTimeOf(message), message});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return a.time != b.time ? a.time < b.time : a.created < b.created;
-    });
-    QList<KXMessage *> sorted;
-    sorted.reserve(messages.size());
-    for (const Keyed &entry : keyed)
-        sorted << entry.message;
-    return sorted;
+    return sortedMessages();
 }
 
 ChatSession *ChatSession::getSession(const QString &sessionId)
@@ -313,11 +270,7 @@ KXSession *findSession(const QString &sessionId)
 
 bool compareMessages(KXMessage *a, KXMessage *b)
 {
-    const quint64 ta = a->getTime();
-    const quint64 tb = b->getTime();
-    if (ta != tb)
-        return ta < tb;
-    return createTimeOf(a) < createTimeOf(b);
+    return KXMessageOrder::isBefore(a, b);
 }
 
 // The context makes plain KXSession objects; the client uses them through this view.

@@ -49,6 +49,13 @@ bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
 // are used again from one group to the next.
 constexpr int kFilingGroup = 256;
 
+// A page holds thousands of messages that stay in memory. What they all
+// start with (shown, session, status, sender, mates: kPageParamCount
+// parameters) is stored once for the page; a text message with its sender's
+// card sets exactly kOwnParamCount more, and is made with no spare room.
+constexpr int kPageParamCount = 7;
+constexpr int kOwnParamCount = 12;
+
 } // namespace
 
 void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
@@ -77,15 +84,25 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     // A page comes from a handful of senders: each address is cut once, and
     // the messages of one sender share the text of its id.
     QHash<QString, QString> senderIds;
+    KXMessage page(kPageParamCount);
+    page.setSessionId(sessionId);
+    page.setSendStatus(KXMessage::Sent);
+    bool pageSet = false;
     for (const MsgRecord &record : body.msgList) {
-        KXMessage message;
-        message.setSessionId(sessionId);
-        message.setSendStatus(KXMessage::Sent);
         auto sender = senderIds.constFind(record.sengderJid);
         if (sender == senderIds.cend()) {
             QString id = record.sengderJid;
             sender = senderIds.insert(record.sengderJid, id.remove(domain));
         }
+        if (!pageSet) {
+            page.setSenderId(sender.value());
+            page.setRoommates(record.roommates);
+            page.setReadmates(record.readmates);
+            pageSet = true;
+        }
+        KXMessage message(page, kOwnParamCount);
+        message.setSessionId(sessionId);
+        message.setSendStatus(KXMessage::Sent);
         message.setSenderId(sender.value());
         message.setTime(quint64(record.timePeg));
         message.setRoommates(record.roommates);

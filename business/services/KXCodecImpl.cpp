@@ -11,11 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcCodec, "KXCodeImpl")
 Q_LOGGING_CATEGORY(lcPushError, "pushmessge error:")
@@ -27,29 +27,24 @@ namespace {
 
 const QString kCodecBusiness = QStringLiteral("business");
 const QString kContent = QStringLiteral("business_content");
-const char *const kCardKeys[] = {"nick", "userId", "organName", "organId", "organAbbr", "unionName", "unionId"};
-constexpr int kCardKeyCount = int(sizeof(kCardKeys) / sizeof(kCardKeys[0]));
-
 struct CardKey
 {
     QLatin1String name; // in the body's "user"
     QString stored;     // the parameter's full name in the group "business"
 };
 
-// Made once: every decoded message sets all of them, and building the full
-// names per message cost as much as the rest of the card.
-const std::array<CardKey, kCardKeyCount> &cardKeys()
-{
-    static const std::array<CardKey, kCardKeyCount> keys = [] {
-        std::array<CardKey, kCardKeyCount> made;
-        for (int i = 0; i < kCardKeyCount; ++i) {
-            made[size_t(i)].name = QLatin1String(kCardKeys[i]);
-            made[size_t(i)].stored = kCodecBusiness + QLatin1Char('_') + made[size_t(i)].name;
-        }
-        return made;
-    }();
-    return keys;
-}
+// Every decoded message sets all of them: the full names are made once, as
+// literals, so storing one copies no characters and counts no references.
+const CardKey kCardKeys[] = {
+    {QLatin1String("nick"), QStringLiteral("business_nick")},
+    {QLatin1String("userId"), QStringLiteral("business_userId")},
+    {QLatin1String("organName"), QStringLiteral("business_organName")},
+    {QLatin1String("organId"), QStringLiteral("business_organId")},
+    {QLatin1String("organAbbr"), QStringLiteral("business_organAbbr")},
+    {QLatin1String("unionName"), QStringLiteral("business_unionName")},
+    {QLatin1String("unionId"), QStringLiteral("business_unionId")},
+};
+constexpr int kCardKeyCount = int(sizeof(kCardKeys) / sizeof(kCardKeys[0]));
 
 // Parses as it stands first: "&quot;" inside a valid body is text. Only a
 // body that does not parse is tried again with the entity replaced.
@@ -77,7 +72,35 @@ QString jsonText(const QJsonValue &value)
 
 // The members of a body the decoder reads, by position.
 enum BodyMember { BodyType, BodyKey, BodyContent, BodyRoommates, BodyUser, BodyMemberCount };
-const char *const kBodyMembers[BodyMemberCount] = {"type", "sendMsgKey", "content", "roommates", "user"};
+const QLatin1String kBodyMembers[BodyMemberCount] = {QLatin1String("type"), QLatin1String("sendMsgKey"),
+                                                     QLatin1String("content"), QLatin1String("roommates"),
+                                                     QLatin1String("user")};
+
+const QString kNoText;
+
+// What reading bodies in the plain form keeps from one body to the next on a
+// thread: the reader's buffers, and the last texts of each kind, which the
+// messages of a page mostly repeat and so share instead of making anew.
+struct PlainState
+{
+    KXJsonReader reader;
+    std::array<QString, kCardKeyCount> cards;
+    QString typeText; // as in the body
+    QString typeName; // typeText trimmed
+    int type = 0;
+    bool typeKnown = false;
+    std::array<QString, 4> contentKeys; // by position in "content"
+};
+
+// The text of node, shared with last when they are equal.
+const QString &sharedText(const KXJsonReader &reader, int node, QString &last)
+{
+    if (reader.kind(node) != KXJsonReader::String)
+        last = reader.text(node);
+    else if (last.isNull() || !reader.stringEquals(node, last))
+        last = reader.string(node);
+    return last;
+}
 
 // A body read by QJsonDocument: the general form.
 class DocumentBody
@@ -85,23 +108,29 @@ class DocumentBody
 public:
     explicit DocumentBody(const QJsonObject &object)
         : m_object(object)
-        , m_card(object.value(QLatin1String(kBodyMembers[BodyUser])).toObject())
+        , m_card(object.value(kBodyMembers[BodyUser]).toObject())
     {
     }
     bool isEmpty() const { return m_object.isEmpty(); }
     bool contains(BodyMember member) const
     {
-        return m_object.constFind(QLatin1String(kBodyMembers[member])) != m_object.constEnd();
+        return m_object.constFind(kBodyMembers[member]) != m_object.constEnd();
     }
-    QString text(BodyMember member) const { return jsonText(m_object.value(QLatin1String(kBodyMembers[member]))); }
+    QString text(BodyMember member) const { return jsonText(m_object.value(kBodyMembers[member])); }
+    QString typeName(int *type, bool *known) const
+    {
+        const QString name = text(BodyType).trimmed();
+        *type = KXCodecImpl::typeNumber(name, known);
+        return name;
+    }
     bool hasCard() const { return !m_card.isEmpty(); }
-    QString cardText(int index) const { return jsonText(m_card.value(cardKeys()[size_t(index)].name)); }
+    QString cardText(int index) const { return jsonText(m_card.value(kCardKeys[index].name)); }
 
     // f(key, value) for each member of "content", in key order.
     template<typename F>
     void forEachContent(F f) const
     {
-        const QJsonObject content = m_object.value(QLatin1String(kBodyMembers[BodyContent])).toObject();
+        const QJsonObject content = m_object.value(kBodyMembers[BodyContent]).toObject();
         for (auto it = content.constBegin(); it != content.constEnd(); ++it)
             f(it.key(), it.value().toVariant());
     }
@@ -117,15 +146,17 @@ private:
 class PlainBody
 {
 public:
-    explicit PlainBody(const KXJsonReader &reader)
-        : m_reader(reader)
+    explicit PlainBody(PlainState &state)
+        : m_reader(state.reader)
+        , m_state(state)
     {
+        const KXJsonReader &reader = m_reader;
         m_members.fill(-1);
         m_card.fill(-1);
         const int root = KXJsonReader::root();
         for (int key = reader.firstKey(root); key >= 0; key = reader.nextKey(root, key)) {
             for (int i = 0; i < BodyMemberCount; ++i) {
-                if (reader.keyIs(key, QLatin1String(kBodyMembers[i]))) {
+                if (reader.keyIs(key, kBodyMembers[i])) {
                     m_members[size_t(i)] = KXJsonReader::valueOf(key);
                     break;
                 }
@@ -136,7 +167,7 @@ public:
             return;
         for (int key = reader.firstKey(user); key >= 0; key = reader.nextKey(user, key)) {
             for (int i = 0; i < kCardKeyCount; ++i) {
-                if (reader.keyIs(key, cardKeys()[size_t(i)].name)) {
+                if (reader.keyIs(key, kCardKeys[i].name)) {
                     m_card[size_t(i)] = KXJsonReader::valueOf(key);
                     break;
                 }
@@ -149,6 +180,24 @@ public:
     {
         return m_members[member] < 0 ? QString() : m_reader.text(m_members[member]);
     }
+    // A page mostly repeats one type: its name and number are looked up once.
+    QString typeName(int *type, bool *known) const
+    {
+        const int node = m_members[BodyType];
+        if (node < 0 || m_reader.kind(node) != KXJsonReader::String) {
+            const QString name = text(BodyType).trimmed();
+            *type = KXCodecImpl::typeNumber(name, known);
+            return name;
+        }
+        if (m_state.typeText.isNull() || !m_reader.stringEquals(node, m_state.typeText)) {
+            m_state.typeText = m_reader.string(node);
+            m_state.typeName = m_state.typeText.trimmed();
+            m_state.type = KXCodecImpl::typeNumber(m_state.typeName, &m_state.typeKnown);
+        }
+        *type = m_state.type;
+        *known = m_state.typeKnown;
+        return m_state.typeName;
+    }
     bool hasCard() const
     {
         return m_members[BodyUser] >= 0 && !m_reader.isEmptyObject(m_members[BodyUser]);
@@ -156,18 +205,12 @@ public:
     // The messages of a page come from a few senders, each with the same
     // card: a text equal to the last one of its kind shares that one's data
     // instead of taking memory of its own.
-    QString cardText(int index) const
+    const QString &cardText(int index) const
     {
         const int value = m_card[size_t(index)];
         if (value < 0)
-            return QString();
-        if (m_reader.kind(value) != KXJsonReader::String)
-            return m_reader.text(value);
-        thread_local std::array<QString, kCardKeyCount> last;
-        QString &previous = last[size_t(index)];
-        if (previous.isNull() || !m_reader.stringEquals(value, previous))
-            previous = m_reader.string(value);
-        return previous;
+            return kNoText;
+        return sharedText(m_reader, value, m_state.cards[size_t(index)]);
     }
 
     // The same order as DocumentBody's: by key, the last of equal keys.
@@ -177,14 +220,18 @@ public:
         const int content = m_members[BodyContent];
         if (content < 0 || m_reader.isEmptyObject(content))
             return;
-        std::vector<std::pair<QString, int>> members;
-        for (int key = m_reader.firstKey(content); key >= 0; key = m_reader.nextKey(content, key))
-            members.emplace_back(m_reader.string(key), KXJsonReader::valueOf(key));
+        QVarLengthArray<std::pair<QString, int>, 8> members;
+        for (int key = m_reader.firstKey(content); key >= 0; key = m_reader.nextKey(content, key)) {
+            const size_t at = size_t(members.size());
+            members.append({at < m_state.contentKeys.size() ? sharedText(m_reader, key, m_state.contentKeys[at])
+                                                            : m_reader.string(key),
+                            KXJsonReader::valueOf(key)});
+        }
         if (members.size() > 1) {
             std::stable_sort(members.begin(), members.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });
         }
-        for (size_t i = 0; i < members.size(); ++i) {
+        for (int i = 0; i < members.size(); ++i) {
             if (i + 1 < members.size() && members[i + 1].first == members[i].first)
                 continue;
             f(members[i].first, m_reader.variant(members[i].second));
@@ -193,6 +240,7 @@ public:
 
 private:
     const KXJsonReader &m_reader;
+    PlainState &m_state;
     std::array<int, BodyMemberCount> m_members;
     std::array<int, kCardKeyCount> m_card;
 };
@@ -205,9 +253,9 @@ void decodeBody(KXMessage *message, const Body &object, const QString &body)
             qCWarning(lcCodec).noquote() << "body is not a JSON object, message" << message->getID() << "dropped";
         return;
     }
-    const QString name = object.text(BodyType).trimmed();
+    int type = 0;
     bool known = false;
-    const int type = KXCodecImpl::typeNumber(name, &known);
+    const QString name = object.typeName(&type, &known);
     if (!known) {
         qCWarning(lcCodec).noquote() << "unknown type:" + name;
         return;
@@ -228,7 +276,7 @@ void decodeBody(KXMessage *message, const Body &object, const QString &body)
         chat->setRoommates(object.text(BodyRoommates));
     if (object.hasCard()) {
         for (int i = 0; i < kCardKeyCount; ++i)
-            chat->setExtendParam(cardKeys()[size_t(i)].stored, object.cardText(i), QString());
+            chat->setExtendParam(kCardKeys[i].stored, object.cardText(i), QString());
     }
 }
 
@@ -311,9 +359,9 @@ void KXCodecImpl::decode(KXMessage *message, QString body)
         return;
     // Most bodies are in the plain form and are read in place; the reader's
     // buffers are kept from one body to the next.
-    thread_local KXJsonReader reader;
-    if (reader.parse(body)) {
-        decodeBody(message, PlainBody(reader), body);
+    thread_local PlainState state;
+    if (state.reader.parse(body)) {
+        decodeBody(message, PlainBody(state), body);
         return;
     }
     decodeBody(message, DocumentBody(parseObject(body, true)), body);

@@ -160,6 +160,23 @@ bool KXJsonReader::parseString(bool *escaped, bool key)
     using namespace KXJsonReaderLocal;
     ++m_pos; // the opening quote
     while (m_pos < m_size) {
+        // Characters that need no look are passed in a loop of their own.
+        const QChar *text = m_text;
+        const int size = m_size;
+        int pos = m_pos;
+        while (pos < size) {
+            const uint u = text[pos].unicode();
+            // Lower-case letters and most other scripts lie between the
+            // backslash and the surrogates: one comparison for them.
+            if (u - 0x5Du < 0xD800u - 0x5Du || (u >= 0x20 && u < 0x5C && u != '"') || (u >= 0xE000 && u != 0xFEFF)) {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        m_pos = pos;
+        if (m_pos >= m_size)
+            break;
         const ushort c = m_text[m_pos].unicode();
         if (c == '"') {
             ++m_pos;

@@ -26,7 +26,17 @@ constexpr int kTypicalParamCount = 20;
 } // namespace
 
 KXMessage::KXMessage()
-    : ValueObject(3, kTypicalParamCount)
+    : KXMessage(kTypicalParamCount)
+{
+}
+
+KXMessage::KXMessage(KXMessage &model, int capacity)
+    : ValueObject(model, capacity)
+{
+}
+
+KXMessage::KXMessage(int capacity)
+    : ValueObject(3, capacity)
 {
     setIsShow(true);
     setTime(KXUtils::getCurrentTimestamp());
@@ -54,22 +64,22 @@ void KXMessage::loadMap(const QVariantMap &map)
 }
 
 void KXMessage::setType(unsigned type) { setParam(kTypeKey, type); }
-unsigned KXMessage::getType() const { return getParam(kTypeKey).toUInt(); }
+unsigned KXMessage::getType() const { return paramRef(kTypeKey).toUInt(); }
 void KXMessage::setSubtype(unsigned subtype) { setParam(kSubtypeKey, subtype); }
-unsigned KXMessage::getSubType() const { return getParam(kSubtypeKey).toUInt(); }
+unsigned KXMessage::getSubType() const { return paramRef(kSubtypeKey).toUInt(); }
 void KXMessage::setSessionId(const QString &id) { setParam(kSessionIdKey, id); }
-QString KXMessage::getSessionId() const { return getParam(kSessionIdKey).toString(); }
+QString KXMessage::getSessionId() const { return paramRef(kSessionIdKey).toString(); }
 void KXMessage::setSenderId(const QString &id) { setParam(kSenderIdKey, id); }
-QString KXMessage::getSenderId() const { return getParam(kSenderIdKey).toString(); }
+QString KXMessage::getSenderId() const { return paramRef(kSenderIdKey).toString(); }
 
 void KXMessage::setTime(quint64 msecsSinceEpoch)
 {
     setParam(kTimeKey, QVariant::fromValue<quint64>(msecsSinceEpoch));
 }
 
-quint64 KXMessage::getTime() const { return getParam(kTimeKey).toULongLong(); }
+quint64 KXMessage::getTime() const { return paramRef(kTimeKey).toULongLong(); }
 void KXMessage::setBody(const QString &body) { setParam(kBodyKey, body); }
-QString KXMessage::getBody() const { return getParam(kBodyKey).toString(); }
+QString KXMessage::getBody() const { return paramRef(kBodyKey).toString(); }
 
 void KXMessage::setSendStatus(SendStatus status)
 {
@@ -78,14 +88,14 @@ void KXMessage::setSendStatus(SendStatus status)
 
 KXMessage::SendStatus KXMessage::getSendStatus() const
 {
-    return static_cast<SendStatus>(getParam(kSendStatusKey).toUInt());
+    return static_cast<SendStatus>(paramRef(kSendStatusKey).toUInt());
 }
 
 void KXMessage::setIsShow(bool show) { setParam(kIsShowKey, show); }
-bool KXMessage::getIsShow() const { return getParam(kIsShowKey).toBool(); }
+bool KXMessage::getIsShow() const { return paramRef(kIsShowKey).toBool(); }
 void KXMessage::setDelay(bool delayed) { setParam(kIsDelayKey, delayed); }
-bool KXMessage::isDelay() const { return getParam(kIsDelayKey).toBool(); }
+bool KXMessage::isDelay() const { return paramRef(kIsDelayKey).toBool(); }
 void KXMessage::setRoommates(const QString &ids) { setParam(kRoommatesKey, ids); }
-QString KXMessage::roommates() const { return getParam(kRoommatesKey).toString(); }
+QString KXMessage::roommates() const { return paramRef(kRoommatesKey).toString(); }
 void KXMessage::setReadmates(const QString &ids) { setParam(kReadmatesKey, ids); }
-QString KXMessage::readmates() const { return getParam(kReadmatesKey).toString(); }
+QString KXMessage::readmates() const { return paramRef(kReadmatesKey).toString(); }

@@ -17,6 +17,13 @@ public:
     };
 
     KXMessage(); // shown, stamped with the current time
+    // The same, with room for capacity parameters in the object's own block:
+    // for messages made by the thousand whose number of parameters is known.
+    explicit KXMessage(int capacity);
+    // A message holding model's parameters, of which only those set later to
+    // other values take room of its own (see ValueObject): for a page of
+    // messages that all start alike. Neither shown nor time is set again.
+    KXMessage(KXMessage &model, int capacity);
 
     QVariantMap toMap() const override;
     void loadMap(const QVariantMap &map) override; // drops "msg_file_info"

@@ -1,6 +1,5 @@
 #include "platform/core/KXSession.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -39,27 +38,6 @@ bool isPlaceholderId(const QString &id)
     return id == QLatin1String("trv") || id == QLatin1String("trv@trv");
 }
 
-// Seconds of the message's "createTime" (local time); missing or unreadable
-// texts sort last.
-quint32 createTimeSeconds(const KXMessage *message)
-{
-    const QString text = message->getExtendParam(QStringLiteral("msg_map"), kBusiness)
-                             .toMap()
-                             .value(QStringLiteral("createTime"))
-                             .toString();
-    const QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!time.isValid())
-        return 4294967295u;
-    return static_cast<quint32>(time.toSecsSinceEpoch());
-}
-
-bool messageBefore(const KXMessage *a, const KXMessage *b)
-{
-    if (a->getTime() != b->getTime())
-        return a->getTime() < b->getTime();
-    return createTimeSeconds(a) < createTimeSeconds(b);
-}
-
 QList<QString> textsOf(const QVariant &list)
 {
     QList<QString> result;
@@ -88,6 +66,8 @@ void KXSession::copy(const KXSession &other)
     copyWithoutMessages(other);
     for (auto it = otherMessages.cbegin(); it != otherMessages.cend(); ++it)
         m_messages.insert(it.key(), new KXMessage(*it.value()));
+    if (!m_messages.isEmpty())
+        m_order.invalidate();
 }
 
 void KXSession::copyWithoutMessages(const KXSession &other)
@@ -105,6 +85,7 @@ void KXSession::copyWithoutMessages(const KXSession &other)
 
     clearParams();
     m_messages.clear();
+    m_order.clear();
     m_members.clear();
     m_admins.clear();
     m_dutyMap.clear();
@@ -211,7 +192,12 @@ void KXSession::insertMessage(const KXMessage &message)
     // A message replaced under the same id is not deleted: the last-message
     // pointer or a copy of this session may still refer to it.
     auto *own = new KXMessage(message);
-    m_messages.insert(own->getID(), own);
+    KXMessage *&slot = m_messages[own->getID()];
+    if (slot)
+        m_order.invalidate();
+    else
+        m_order.add(own);
+    slot = own;
     if (own->getIsShow() && own->getSendStatus() == KXMessage::Sent
         && (!m_lastMessage || own->getTime() > m_lastMessage->getTime())) {
         m_lastMessage = own;
@@ -235,13 +221,19 @@ KXMessage *KXSession::getLatestMessage() const
 {
     if (m_messages.isEmpty())
         return nullptr;
-    return *std::min_element(m_messages.cbegin(), m_messages.cend(), messageBefore);
+    return *std::min_element(m_messages.cbegin(), m_messages.cend(), &KXMessageOrder::isBefore);
+}
+
+QList<KXMessage *> KXSession::sortedMessages()
+{
+    return m_order.sorted(m_messages);
 }
 
 void KXSession::clearMessages()
 {
     qDeleteAll(m_messages);
     m_messages.clear();
+    m_order.clear();
     m_lastMessage = nullptr;
 }
 

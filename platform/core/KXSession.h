@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/KXMessage.h"
+#include "platform/core/KXMessageOrder.h"
 #include "platform/core/ValueObject.h"
 
 #include <QHash>
@@ -73,6 +74,9 @@ public:
     void batchMessage(QMap<QString, KXMessage> messages);
     KXMessage *getMessage(const QString &id) const; // owned by the session
     QList<KXMessage *> getMsgList();
+    // The messages by time, then creation time, the earliest first (see
+    // KXMessageOrder); kept as messages are added rather than sorted per call.
+    QList<KXMessage *> sortedMessages();
     // The first message in time order, that is the earliest; null when empty.
     KXMessage *getLatestMessage() const;
     void clearMessages();
@@ -100,6 +104,7 @@ private:
     QMap<QString, QVariant> m_dutyMap;
     KXMessage *m_lastMessage = nullptr;
     QHash<QString, KXMessage *> m_messages;
+    KXMessageOrder m_order; // of m_messages
     QImage m_pic;
     int m_self = 0;
 };

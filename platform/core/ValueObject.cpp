@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -82,6 +83,8 @@ inline quint64 keyBit(const QString &key)
     return quint64(1) << ((quint32(n) * 7 + text[n - 1].unicode() + text[n / 2].unicode() * 3) & 63);
 }
 
+std::atomic<quint64> g_watchedChanges{0};
+
 QString extendKey(const QString &key, const QString &group)
 {
     if (group.isEmpty())
@@ -111,8 +114,12 @@ struct ValueObject::Params
     QAtomicInt ref;
     int size = 0;
     int capacity = 0;
-    quint64 bits = 0; // keyBit() of every stored key
+    bool watched = false; // see ValueObject::watchChanges()
+    quint64 bits = 0;     // keyBit() of every own key
     Entry *entries = nullptr;
+    // Values shared with other storages, read under a key this one has no
+    // entry for. A shared storage is never changed and has no base itself.
+    Params *base = nullptr;
 
     Entry *inlineEntries() { return reinterpret_cast<Entry *>(this + 1); }
 
@@ -130,19 +137,57 @@ struct ValueObject::Params
 
     static void destroy(Params *params)
     {
-        params->clear();
+        params->destroyEntries(); // nobody is left to see a change
+        params->releaseBase();
         if (params->entries != params->inlineEntries())
             ::operator delete(params->entries);
         params->~Params();
         ::operator delete(params);
     }
 
-    void clear()
+    void changed()
+    {
+        if (watched)
+            g_watchedChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void destroyEntries()
     {
         for (int i = 0; i < size; ++i)
             entries[i].~Entry();
         size = 0;
         bits = 0;
+    }
+
+    void releaseBase()
+    {
+        Params *shared = base;
+        base = nullptr;
+        if (shared && !shared->ref.deref())
+            destroy(shared);
+    }
+
+    void clear()
+    {
+        if (size > 0 || base)
+            changed();
+        destroyEntries();
+        releaseBase();
+    }
+
+    // The base's values become own entries; the content stays as it was.
+    void flatten()
+    {
+        if (!base)
+            return;
+        reserve(size + base->size);
+        for (int j = 0; j < base->size; ++j) {
+            const Entry &entry = base->entries[j];
+            const quint64 bit = keyBit(entry.key);
+            if (indexOf(entry.key, bit) < 0)
+                append(entry.key, bit, QVariant(entry.value));
+        }
+        releaseBase();
     }
 
     void reserve(int count)
@@ -177,8 +222,13 @@ struct ValueObject::Params
 
     const QVariant *find(const QString &key) const
     {
-        const int i = indexOf(key, keyBit(key));
-        return i < 0 ? nullptr : &entries[i].value;
+        const quint64 bit = keyBit(key);
+        int i = indexOf(key, bit);
+        if (i >= 0)
+            return &entries[i].value;
+        if (base && (i = base->indexOf(key, bit)) >= 0)
+            return &base->entries[i].value;
+        return nullptr;
     }
 
     void append(const QString &key, quint64 bit, QVariant &&value)
@@ -196,10 +246,16 @@ struct ValueObject::Params
     {
         const quint64 bit = keyBit(key);
         const int i = indexOf(key, bit);
-        if (i < 0)
+        if (i < 0) {
+            int shared = -1;
+            if (base && (shared = base->indexOf(key, bit)) >= 0 && base->entries[shared].value == value)
+                return; // the shared value stands for it
             append(key, bit, std::move(value));
-        else if (!(entries[i].value == value))
+            changed();
+        } else if (!(entries[i].value == value)) {
             entries[i].value = std::move(value);
+            changed();
+        }
     }
 
     // Stores value whatever is there.
@@ -211,13 +267,16 @@ struct ValueObject::Params
             append(key, bit, QVariant(value));
         else
             entries[i].value = value;
+        changed();
     }
 
     void remove(const QString &key)
     {
+        flatten();
         const int i = indexOf(key, keyBit(key));
         if (i < 0)
             return;
+        changed();
         for (int j = i; j + 1 < size; ++j)
             entries[j] = std::move(entries[j + 1]);
         entries[size - 1].~Entry();
@@ -227,15 +286,28 @@ struct ValueObject::Params
             bits |= keyBit(entries[j].key);
     }
 
-    const Entry *begin() const { return entries; }
-    const Entry *end() const { return entries + size; }
+    int count() const { return size + (base ? base->size : 0); } // at least the number of values
+
+    // f(entry) for every value: own entries, then shared ones under no own key.
+    template<typename F>
+    void forEach(F f) const
+    {
+        for (int i = 0; i < size; ++i)
+            f(entries[i]);
+        if (!base)
+            return;
+        for (int j = 0; j < base->size; ++j) {
+            const Entry &entry = base->entries[j];
+            if (indexOf(entry.key, keyBit(entry.key)) < 0)
+                f(entry);
+        }
+    }
 
     QHash<QString, QVariant> toHash() const
     {
         QHash<QString, QVariant> hash;
-        hash.reserve(size);
-        for (const Entry &entry : *this)
-            hash.insert(entry.key, entry.value);
+        hash.reserve(count());
+        forEach([&hash](const Entry &entry) { hash.insert(entry.key, entry.value); });
         return hash;
     }
 };
@@ -256,18 +328,18 @@ ValueObject::SharedParams::~SharedParams()
 namespace {
 
 // The map form of a list of key/value pairs (see ValueObject::toMap()).
-template<typename Iterator, typename KeyOf, typename ValueOf>
-QVariantMap mapFromRange(Iterator begin, Iterator end, KeyOf keyOf, ValueOf valueOf)
+// visit(f) calls f(key, value) for each pair.
+template<typename Visit>
+QVariantMap mapFromPairs(Visit visit)
 {
     QVariantMap result;
     QVariantMap extend;
-    for (auto it = begin; it != end; ++it) {
-        const QString &key = keyOf(it);
+    visit([&result, &extend](const QString &key, const QVariant &value) {
         if (key.startsWith(kBusinessPrefix))
-            extend.insert(key, valueOf(it));
+            extend.insert(key, value);
         else if (!key.startsWith(kTempPrefix))
-            result.insert(key, valueOf(it));
-    }
+            result.insert(key, value);
+    });
     // Maps are made for every stored message and for its session each time:
     // most carry no extend parameters, and a session's (its members) rarely
     // change between two messages, so an empty text is made once and the
@@ -307,6 +379,37 @@ ValueObject::ValueObject(unsigned valueType, int capacity)
 {
 }
 
+ValueObject::ValueObject(ValueObject &model, int capacity)
+    : IMapConvertible(model)
+    , m_params(Params::create(capacity))
+    , m_id(model.m_id)
+    , m_valueType(model.m_valueType)
+{
+    Params *current = model.m_params.get();
+    Params *shared = nullptr;
+    if (current->base && current->size == 0) {
+        shared = current->base; // set aside before, and nothing set since
+        shared->ref.ref();
+    } else if (current->ref.loadRelaxed() == 1) {
+        // model's storage is shared from now on and never changed again:
+        // model reads it through a storage of its own on top of it.
+        current->flatten();
+        Params *own = Params::create(0);
+        own->watched = current->watched;
+        own->base = current;
+        current->ref.ref(); // held by own->base
+        model.m_params = SharedParams(own);
+        shared = current;
+        shared->ref.ref();
+    } else {
+        // Other objects share model's storage and may change it: a copy is shared.
+        SharedParams copy = model.detachedParams();
+        shared = copy.get();
+        shared->ref.ref();
+    }
+    m_params->base = shared;
+}
+
 ValueObject::ValueObject(const ValueObject &other)
     : IMapConvertible(other)
     , m_params(other.m_params)
@@ -341,9 +444,9 @@ void ValueObject::assignFrom(const ValueObject &other)
         m_id = other.m_id; // the same parameters already
         return;
     }
-    m_params->reserve(m_params->size + other.m_params->size);
-    for (const Params::Entry &entry : *other.m_params)
-        m_params->set(entry.key, QVariant(entry.value));
+    m_params->reserve(m_params->size + other.m_params->count());
+    Params *own = m_params.get();
+    other.m_params->forEach([own](const Params::Entry &entry) { own->set(entry.key, QVariant(entry.value)); });
     m_id = other.m_id;
 }
 
@@ -358,18 +461,18 @@ void ValueObject::assignParams(const QHash<QString, QVariant> &params, const QSt
 
 QVariantMap ValueObject::mapFromParams(const QHash<QString, QVariant> &params)
 {
-    using It = QHash<QString, QVariant>::const_iterator;
-    return mapFromRange(
-        params.cbegin(), params.cend(), [](const It &it) -> const QString & { return it.key(); },
-        [](const It &it) -> const QVariant & { return it.value(); });
+    return mapFromPairs([&params](auto f) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            f(it.key(), it.value());
+    });
 }
 
 QVariantMap ValueObject::toMap() const
 {
-    using It = const Params::Entry *;
-    return mapFromRange(
-        m_params->begin(), m_params->end(), [](const It &it) -> const QString & { return it->key; },
-        [](const It &it) -> const QVariant & { return it->value; });
+    const Params *params = m_params.get();
+    return mapFromPairs([params](auto f) {
+        params->forEach([&f](const Params::Entry &entry) { f(entry.key, entry.value); });
+    });
 }
 
 void ValueObject::loadMap(const QVariantMap &map)
@@ -418,12 +521,25 @@ void ValueObject::setExtendParam(const QString &key, const QVariant &value, cons
 {
     if (key.isEmpty())
         return;
-    setParam(extendKey(key, group), value);
+    if (group.isEmpty())
+        setParam(key, value); // the key is the full name: no copy of it
+    else
+        setParam(extendKey(key, group), value);
+}
+
+void ValueObject::setExtendParam(const QString &key, QVariant &&value, const QString &group)
+{
+    if (key.isEmpty())
+        return;
+    if (group.isEmpty())
+        setParam(key, std::move(value));
+    else
+        setParam(extendKey(key, group), std::move(value));
 }
 
 QVariant ValueObject::getExtendParam(const QString &key, const QString &group) const
 {
-    return getParam(extendKey(key, group));
+    return group.isEmpty() ? getParam(key) : getParam(extendKey(key, group));
 }
 
 QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) const
@@ -432,10 +548,10 @@ QHash<QString, QVariant> ValueObject::getExtendParams(const QString &group) cons
         return m_params->toHash();
     const QString prefix = group + QLatin1Char('_');
     QHash<QString, QVariant> result;
-    for (const Params::Entry &entry : *m_params) {
+    m_params->forEach([&result, &prefix](const Params::Entry &entry) {
         if (entry.key.startsWith(prefix))
             result.insert(entry.key.mid(prefix.size()), entry.value);
-    }
+    });
     return result;
 }
 
@@ -469,6 +585,16 @@ unsigned ValueObject::getValueType() const
     return m_valueType;
 }
 
+void ValueObject::watchChanges(const ValueObject &object)
+{
+    object.m_params->watched = true;
+}
+
+quint64 ValueObject::watchedChanges()
+{
+    return g_watchedChanges.load(std::memory_order_relaxed);
+}
+
 void ValueObject::setParam(const QString &key, QVariant value)
 {
     if (key.isEmpty())
@@ -487,12 +613,18 @@ QVariant ValueObject::getParam(const QString &key) const
     return value ? *value : QVariant();
 }
 
+const QVariant &ValueObject::paramRef(const QString &key) const
+{
+    static const QVariant none;
+    const QVariant *value = m_params->find(key);
+    return value ? *value : none;
+}
+
 QList<QString> ValueObject::getKeys() const
 {
     QList<QString> keys;
-    keys.reserve(m_params->size);
-    for (const Params::Entry &entry : *m_params)
-        keys.append(entry.key);
+    keys.reserve(m_params->count());
+    m_params->forEach([&keys](const Params::Entry &entry) { keys.append(entry.key); });
     return keys;
 }
 
@@ -529,15 +661,19 @@ void ValueObject::squeeze()
         new (exact->entries + i) Params::Entry(std::move(params->entries[i]));
     exact->size = params->size;
     exact->bits = params->bits;
+    exact->watched = params->watched;
+    exact->base = params->base; // the values read from a model go on being read
+    params->base = nullptr;
     m_params = SharedParams(exact);
 }
 
 ValueObject::SharedParams ValueObject::detachedParams() const
 {
     // The keys are distinct already: appended without a look-up each.
-    Params *copy = Params::create(m_params->size);
-    for (const Params::Entry &entry : *m_params)
+    Params *copy = Params::create(m_params->count());
+    m_params->forEach([copy](const Params::Entry &entry) {
         copy->append(entry.key, keyBit(entry.key), QVariant(entry.value));
+    });
     return SharedParams(copy);
 }
 

@@ -44,6 +44,7 @@ public:
     QString getName() const;
 
     void setExtendParam(const QString &key, const QVariant &value, const QString &group);
+    void setExtendParam(const QString &key, QVariant &&value, const QString &group); // the same, taking value
     QVariant getExtendParam(const QString &key, const QString &group) const;
     // Parameters of the group with the "<group>_" prefix cut off; every
     // parameter under its full key for an empty group.
@@ -63,6 +64,14 @@ public:
     // made with room to spare that are then kept for long. Parameters shared
     // with other objects stay as they are, shared.
     void squeeze();
+
+    // Once an object is watched, every change of its parameters, through it
+    // or any object sharing them, advances one process-wide count. Whoever
+    // keeps something derived from the parameters of many objects (a
+    // session's time order of its messages) knows it still holds while the
+    // count stands where it stood. Watching cannot be undone.
+    static void watchChanges(const ValueObject &object);
+    static quint64 watchedChanges();
 
 protected:
     // The parameter storage; opaque outside ValueObject.
@@ -95,11 +104,21 @@ protected:
     // Room for capacity parameters in the storage's own block, for objects
     // that are made by the thousand with a known number of parameters.
     ValueObject(unsigned valueType, int capacity);
+    // For objects made by the thousand with parameters in common: this object
+    // holds model's parameters and model's value type, but stores only what
+    // is set here to a different value (room for capacity such in its own
+    // block); the rest is read from model's parameters as they stand now,
+    // shared by every object made from model until model changes. model
+    // reads and writes as before.
+    ValueObject(ValueObject &model, int capacity);
 
     // Stores value unless the stored one already compares equal to it, so an
     // equal value of another type keeps the stored type.
     void setParam(const QString &key, QVariant value);
     QVariant getParam(const QString &key) const;
+    // The stored value without a copy, or a null variant; valid until the
+    // parameters change.
+    const QVariant &paramRef(const QString &key) const;
     QList<QString> getKeys() const;
     void reserveParams(int count); // room for count parameters, filled without regrowing
 

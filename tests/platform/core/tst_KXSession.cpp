@@ -37,6 +37,8 @@ private slots:
     void sessionMessageSharesParams();
     void latestMessageOrder_data();
     void latestMessageOrder();
+    void keptOrder_data();
+    void keptOrder();
     void copyMakesNewMessages();
     void copyFromSharingSession();
     void membersRoundTrip();
@@ -173,6 +175,76 @@ void tst_KXSession::latestMessageOrder()
     QCOMPARE(session.getMsgList().size(), 2);
     QCOMPARE(session.getLatestMessage()->getID(), first);
     session.clearMessages();
+}
+
+void tst_KXSession::keptOrder_data()
+{
+    // Steps: "add <id> <time>", "read", "time <id> <time>" and "created <id>"
+    // (changed through another object sharing the message's parameters),
+    // "replace <id> <time>", "clear", "copy" (the session takes over a copy
+    // of itself).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("added in time order") << QStringList{"add a 1", "add b 2", "add c 3"} << QStringList{"a", "b", "c"};
+    QTest::newRow("added out of order") << QStringList{"add c 3", "add a 1", "add b 2"} << QStringList{"a", "b", "c"};
+    QTest::newRow("older page after a read")
+        << QStringList{"add b 2", "add d 4", "read", "add a 1", "add c 3", "add e 5"}
+        << QStringList{"a", "b", "c", "d", "e"};
+    QTest::newRow("time changed after a read")
+        << QStringList{"add a 1", "add b 2", "add c 3", "read", "time a 5"} << QStringList{"b", "c", "a"};
+    QTest::newRow("time changed before a merge")
+        << QStringList{"add a 2", "add c 4", "read", "add b 3", "time c 1"} << QStringList{"c", "a", "b"};
+    QTest::newRow("creation time breaks a tie")
+        << QStringList{"add a 5", "add b 5", "read", "created b"} << QStringList{"b", "a"};
+    QTest::newRow("replaced under its id")
+        << QStringList{"add a 1", "add b 2", "read", "replace a 3"} << QStringList{"b", "a"};
+    QTest::newRow("cleared") << QStringList{"add a 1", "read", "clear", "add b 2"} << QStringList{"b"};
+    QTest::newRow("copied session")
+        << QStringList{"add c 3", "add a 1", "read", "copy", "add b 2"} << QStringList{"a", "b", "c"};
+}
+
+void tst_KXSession::keptOrder()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, order);
+
+    KXSession session;
+    QList<KXMessage *> replaced; // a replaced message stays alive: the test deletes it
+    for (const QString &step : steps) {
+        const QStringList word = step.split(QLatin1Char(' '));
+        if (word[0] == QLatin1String("add")) {
+            session.addMessage(makeMessage(word[1], word[2].toULongLong()));
+        } else if (word[0] == QLatin1String("read")) {
+            QCOMPARE(session.sortedMessages().size(), session.getMsgList().size());
+        } else if (word[0] == QLatin1String("time")) {
+            KXMessage sharing(*session.getMessage(word[1]));
+            sharing.setTime(word[2].toULongLong());
+        } else if (word[0] == QLatin1String("created")) {
+            KXMessage sharing(*session.getMessage(word[1]));
+            setCreateTime(sharing, QStringLiteral("2020-01-01 08:00:00"));
+        } else if (word[0] == QLatin1String("replace")) {
+            replaced << session.getMessage(word[1]);
+            session.addMessage(makeMessage(word[1], word[2].toULongLong()));
+        } else if (word[0] == QLatin1String("clear")) {
+            session.clearMessages();
+        } else if (word[0] == QLatin1String("copy")) {
+            KXSession copied;
+            copied = session;
+            session.clearMessages();
+            session = copied;
+            copied.clearMessages();
+        }
+    }
+    const QList<KXMessage *> sorted = session.sortedMessages();
+    QStringList ids;
+    for (KXMessage *message : sorted) {
+        QCOMPARE(session.getMessage(message->getID()), message);
+        ids << message->getID();
+    }
+    QCOMPARE(ids, order);
+    session.clearMessages();
+    qDeleteAll(replaced);
 }
 
 void tst_KXSession::copyMakesNewMessages()

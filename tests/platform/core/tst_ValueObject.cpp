@@ -11,6 +11,11 @@ class Probe : public ValueObject
 {
 public:
     using ValueObject::ValueObject;
+    Probe() = default;
+    Probe(Probe &model, int capacity)
+        : ValueObject(model, capacity)
+    {
+    }
     using ValueObject::getKeys;
     using ValueObject::getParam;
     using ValueObject::setParam;
@@ -59,6 +64,7 @@ private slots:
     void getExtendParams();
     void manyParamsStayShared();
     void squeezeChangesNothingSeen();
+    void paramsSharedFromAModel();
 
     void helperScalars_data();
     void helperScalars();
@@ -260,6 +266,63 @@ void tst_ValueObject::squeezeChangesNothingSeen()
     shared.squeeze();
     shared.setParam(QStringLiteral("both"), 3);
     QCOMPARE(lone.getParam(QStringLiteral("both")), QVariant(3));
+
+    // One made on a model keeps what it reads from the model.
+    Probe model;
+    model.setParam(QStringLiteral("a"), 1);
+    Probe made(model, 12);
+    made.setParam(QStringLiteral("b"), 2);
+    const QVariantMap madeMap = made.toMap();
+    made.squeeze();
+    QCOMPARE(made.toMap(), madeMap);
+    QCOMPARE(made.getParam(QStringLiteral("a")), QVariant(1));
+}
+
+void tst_ValueObject::paramsSharedFromAModel()
+{
+    const QString a = QStringLiteral("a");
+    const QString b = QStringLiteral("b");
+    const QString c = QStringLiteral("c");
+    Probe model;
+    model.setParam(a, 1);
+    model.setParam(b, QStringLiteral("x"));
+    Probe made(model, 1);
+    Probe other(model, 1);
+    made.setParam(b, QStringLiteral("x")); // equal: stays shared
+    made.setParam(c, 3);
+    other.setParam(a, 2);
+    QCOMPARE(made.getParam(a), QVariant(1));
+    QCOMPARE(other.getParam(a), QVariant(2));
+    QCOMPARE(made.getParam(c), QVariant(3));
+    QVERIFY(!other.getParam(c).isValid());
+
+    // The model goes on as before; what it changes now is its own.
+    model.setParam(a, 5);
+    QCOMPARE(model.getParam(a), QVariant(5));
+    QCOMPARE(model.getParam(b), QVariant(QStringLiteral("x")));
+    QCOMPARE(made.getParam(a), QVariant(1));
+    Probe later(model, 1);
+    QCOMPARE(later.getParam(a), QVariant(5));
+
+    // Every value once, however the parameters are walked.
+    Probe plain;
+    plain.setParam(a, 1);
+    plain.setParam(b, QStringLiteral("x"));
+    plain.setParam(c, 3);
+    QCOMPARE(made.toMap(), plain.toMap());
+    QCOMPARE(made.getKeys().size(), 3);
+    QCOMPARE(made.getExtendParams(QString()), plain.getExtendParams(QString()));
+    Probe assigned;
+    assigned = made;
+    QCOMPARE(assigned.toMap(), plain.toMap());
+
+    made.removeParam(a);
+    QVERIFY(!made.getParam(a).isValid());
+    QCOMPARE(made.getParam(b), QVariant(QStringLiteral("x")));
+    QCOMPARE(other.getParam(b), QVariant(QStringLiteral("x")));
+    other.clearParams();
+    QVERIFY(other.getKeys().isEmpty());
+    QVERIFY(!other.getParam(b).isValid());
 }
 
 void tst_ValueObject::helperScalars_data()
