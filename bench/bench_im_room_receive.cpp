@@ -11,6 +11,10 @@
 // last message. Both clients take TLS from the platform's KXTlsOpenSsl and
 // pay the same for the relay. The server's routing rate is printed too.
 //
+// The flood is sent kRounds times (message ids differ per round); each side's
+// rate is the median of its rounds, so that a round in which the machine was
+// busy elsewhere weighs on neither side alone. Every round's rates are printed.
+//
 // KX_BENCH_GLOOX_LOG=1 prints both clients' library logs to stderr.
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -34,7 +38,9 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVector>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +66,7 @@
 namespace {
 
 constexpr int kMessages = 10000;
+constexpr int kRounds = 5;
 const QString kPassword = QStringLiteral("bench-pw");
 
 QElapsedTimer g_clock; // started before any thread; read-only afterwards
@@ -223,6 +230,12 @@ struct Stopwatch
     std::atomic<qint64> doneNs{0};
     std::atomic_int count{0};
 
+    void reset()
+    {
+        count = 0;
+        doneNs = 0;
+        startNs = 0;
+    }
     void mark() { startNs = nowNs(); }
     void add()
     {
@@ -270,7 +283,7 @@ public:
     {
         if (!m_client.connect(false))
             return;
-        while (!m_stop && watch.count < kMessages) {
+        while (!m_stop) {
             if (m_client.recv(50000) != gloox::ConnNoError) // microseconds
                 return;
             if (m_refused.exchange(false)) {
@@ -445,42 +458,63 @@ int main(int argc, char **argv)
             echoed += received.at(scanned).value(QStringLiteral("type")).toString() == QLatin1String("groupchat");
         return echoed;
     };
-    aliceRelay.hold();
-    carolRelay.hold();
-    const qint64 sendNs = nowNs();
-    bob.sendRepeated(QStringLiteral("<message type='groupchat' to='%1' id='b{n}'><body>{&quot;sendMsgKey&quot;:"
-                                    "&quot;b{n}&quot;,&quot;type&quot;:1,&quot;text&quot;:&quot;message {n}&quot;}"
-                                    "</body></message>").arg(room),
-                     kMessages);
-    const bool routed = runUntil(300000, [&echoes] { return echoes() >= kMessages; });
-    const double serverRate = kMessages / ((nowNs() - sendNs) / 1e9);
-    waitQuiet(aliceRelay);
-    waitQuiet(carolRelay);
+    QVector<double> platformRates;
+    QVector<double> bareRates;
+    QVector<double> serverRates;
+    bool routed = true;
+    for (int round = 0; round < kRounds && routed; ++round) {
+        events.watch.reset();
+        carol.watch.reset();
+        aliceRelay.hold();
+        carolRelay.hold();
+        const qint64 sendNs = nowNs();
+        const QString key = QStringLiteral("r%1b{n}").arg(round);
+        bob.sendRepeated(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>{&quot;sendMsgKey&quot;:"
+                                        "&quot;%2&quot;,&quot;type&quot;:1,&quot;text&quot;:&quot;message {n}&quot;}"
+                                        "</body></message>").arg(room, key),
+                         kMessages);
+        const int routedTotal = (round + 1) * kMessages;
+        routed = runUntil(300000, [&echoes, routedTotal] { return echoes() >= routedTotal; });
+        serverRates << kMessages / ((nowNs() - sendNs) / 1e9);
+        waitQuiet(aliceRelay);
+        waitQuiet(carolRelay);
 
-    events.watch.mark();
-    aliceRelay.release();
-    runUntil(300000, [&events] { return events.watch.count >= kMessages; });
-    carol.watch.mark();
-    carolRelay.release();
-    runUntil(120000, [&carol] { return carol.watch.count >= kMessages; });
+        events.watch.mark();
+        aliceRelay.release();
+        runUntil(300000, [&events] { return events.watch.count >= kMessages; });
+        carol.watch.mark();
+        carolRelay.release();
+        runUntil(120000, [&carol] { return carol.watch.count >= kMessages; });
+        platformRates << events.watch.rate();
+        bareRates << carol.watch.rate();
+        std::printf("round %d platform %.0f msg/s bare_gloox %.0f msg/s ratio %.3f\n", round + 1,
+                    platformRates.last(), bareRates.last(),
+                    bareRates.last() > 0 ? platformRates.last() / bareRates.last() : 0.0);
+        if (platformRates.last() <= 0 || bareRates.last() <= 0)
+            break;
+    }
     stopCarol();
     bob.stop();
     im.reset();
 
     if (!routed)
         return failed("bob's messages did not all come back to him");
-    if (events.watch.rate() <= 0) {
+    if (platformRates.last() <= 0) {
         std::fprintf(stderr, "platform: %d of %d messages\n", int(events.watch.count), kMessages);
         return failed("not every message reached the context");
     }
-    if (carol.watch.rate() <= 0) {
+    if (bareRates.last() <= 0) {
         std::fprintf(stderr, "baseline: %d of %d messages\n", int(carol.watch.count), kMessages);
         return failed("the bare gloox baseline did not receive every message");
     }
-    std::printf("im_room_receive_platform %.0f msg/s\n", events.watch.rate());
-    std::printf("im_room_receive_bare_gloox %.0f msg/s\n", carol.watch.rate());
-    std::printf("im_room_route_server %.0f msg/s\n", serverRate);
-    std::printf("ratio %.3f x\n", events.watch.rate() / carol.watch.rate());
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    std::printf("im_room_receive_platform %.0f msg/s\n", median(platformRates));
+    std::printf("im_room_receive_bare_gloox %.0f msg/s\n", median(bareRates));
+    std::printf("im_room_route_server %.0f msg/s\n", median(serverRates));
+    std::printf("ratio %.3f x\n", median(platformRates) / median(bareRates));
     return 0;
 }
 
