@@ -96,14 +96,14 @@ QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QStri
     QString folder;
     switch (kind) {
     case TRV_IMG_USER:
-        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_user_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_ORGAN:
-        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_organize_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_UNION:
-        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_union_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_CARLOGO:
-        return fileIn(userFolder(QStringLiteral("CarLogo")),
-                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)), absent);
+        return logoFile(userFolder(QStringLiteral("CarLogo")), QLatin1String(), id, QLatin1String("@30h_30w.png"),
+                        absent);
     case TRV_IMG_ORGAN_PHOTO:
         folder = QStringLiteral("Organize");
         break;
@@ -117,6 +117,34 @@ QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QStri
     if (folder.isEmpty() || url.isEmpty())
         return avatar;
     return fileIn(userFolder(folder), plainFileName(urlFileName(url)), absent);
+}
+
+QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const QString &id, QLatin1String tail,
+                               bool *absent)
+{
+    const QString plain = plainId(id);
+    const int nameSize = head.size() + plain.size() + tail.size();
+    // Plain texts around a plain id make a plain name, so while a batch
+    // lives a name its folder did not hold is answered as fileIn() would,
+    // with the path made in one allocation and no name of its own.
+    if (m_batchDepth > 0 && !folder.isEmpty()) {
+        const FolderListing &listing = batchListing(folder);
+        if (!listing.clean.endsWith(QLatin1Char('/'))) {
+            const int nameAt = listing.clean.size() + 1;
+            QString path;
+            path.reserve(nameAt + nameSize);
+            path.append(listing.clean).append(QLatin1Char('/')).append(head).append(plain).append(tail);
+            if (listing.names.isEmpty() || !listing.names.contains(path.mid(nameAt))) {
+                if (absent)
+                    *absent = true;
+                return path;
+            }
+        }
+    }
+    QString name;
+    name.reserve(nameSize);
+    name.append(head).append(plain).append(tail);
+    return fileIn(folder, name, absent);
 }
 
 QString CFriendsImpl::userFolder(const QString &name)
@@ -138,24 +166,30 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *a
     // A plain name the folder does not hold cannot lead out of it through a
     // link, so only names it holds need the checks on disk.
     if (m_batchDepth > 0 && isPlainName(name)) {
-        auto listing = m_batchListings.constFind(folder);
-        if (listing == m_batchListings.cend()) {
-            FolderListing read;
-            read.clean = QDir::cleanPath(folder);
-            const QStringList names = QDir(read.clean).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                 | QDir::NoDotAndDotDot);
-            read.names = QSet<QString>(names.cbegin(), names.cend());
-            listing = m_batchListings.insert(folder, read);
-        }
-        if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
+        const FolderListing &listing = batchListing(folder);
+        if (!listing.names.contains(name) && !listing.clean.endsWith(QLatin1Char('/'))) {
             if (absent)
                 *absent = true;
             QString path;
-            path.reserve(listing->clean.size() + 1 + name.size());
-            return path.append(listing->clean).append(QLatin1Char('/')).append(name);
+            path.reserve(listing.clean.size() + 1 + name.size());
+            return path.append(listing.clean).append(QLatin1Char('/')).append(name);
         }
     }
     return KXAppPaths::childPath(folder, name);
+}
+
+const CFriendsImpl::FolderListing &CFriendsImpl::batchListing(const QString &folder)
+{
+    auto listing = m_batchListings.constFind(folder);
+    if (listing == m_batchListings.cend()) {
+        FolderListing read;
+        read.clean = QDir::cleanPath(folder);
+        const QStringList names = QDir(read.clean).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
+        read.names = QSet<QString>(names.cbegin(), names.cend());
+        listing = m_batchListings.insert(folder, read);
+    }
+    return listing.value();
 }
 
 bool CFriendsImpl::isPlainName(const QString &name)
@@ -176,6 +210,10 @@ CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store, int records) : m_store(s
 {
     ++m_store->m_batchDepth;
     m_store->m_batchDownloads.reserve(m_store->m_batchDownloads.size() + records);
+    // Grown once instead of rehashed over and over by a long reply.
+    const int pending = m_store->m_pending.size() + records;
+    if (pending > m_store->m_pending.capacity())
+        m_store->m_pending.reserve(pending);
 }
 
 CFriendsImpl::SaveBatch::~SaveBatch()
@@ -184,10 +222,29 @@ CFriendsImpl::SaveBatch::~SaveBatch()
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
         if (!m_store->m_batchDownloads.isEmpty()) {
-            const QVector<KXFileInfo> downloads = std::move(m_store->m_batchDownloads);
+            const QVector<BatchDownload> downloads = std::move(m_store->m_batchDownloads);
             m_store->m_batchDownloads.clear();
-            KXOssInterface::GetInstance()->AddTasks(downloads, TaskDownload, TaskPriorNormal);
+            queueBatch(downloads);
         }
+    }
+}
+
+void CFriendsImpl::queueBatch(const QVector<BatchDownload> &downloads)
+{
+    // The file infos are made a few hundred at a time into one reused
+    // vector: a vector of them for a whole reply was megabytes of memory
+    // touched once, which cost more than the queueing itself.
+    constexpr int kChunk = 256;
+    QVector<KXFileInfo> chunk;
+    chunk.reserve(qMin(kChunk, downloads.size()));
+    for (int first = 0; first < downloads.size(); first += kChunk) {
+        const int last = qMin(first + kChunk, downloads.size());
+        for (int i = first; i < last; ++i) {
+            const BatchDownload &download = downloads.at(i);
+            chunk.append(downloadInfo(download.local, download.url, download.overrideOld, download.absent));
+        }
+        KXOssInterface::GetInstance()->AddTasks(chunk, TaskDownload, TaskPriorNormal);
+        chunk.clear();
     }
 }
 
@@ -278,7 +335,7 @@ QString CFriendsImpl::getSericesName(int)
     return QString();
 }
 
-void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
+KXFileInfo CFriendsImpl::downloadInfo(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
     // A file known to be missing has nothing for setFile() to read: its
     // info only names it, and copies of one blank info share their QFileInfo
@@ -291,12 +348,18 @@ void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool 
         info.setFile(local);
     info.m_url = url;
     info.m_override = overrideOld;
+    return info;
+}
+
+void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
+{
     m_pending.insert(absent ? local : QDir::cleanPath(local));
     // A long reply's pictures join the queue together when it is saved.
     if (m_batchDepth > 0)
-        m_batchDownloads.append(info);
+        m_batchDownloads.append(BatchDownload{local, url, overrideOld, absent});
     else
-        KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
+        KXOssInterface::GetInstance()->AddTask(downloadInfo(local, url, overrideOld, absent), TaskDownload,
+                                               TaskPriorNormal);
 }
 
 void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)
