@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
             setBusiness(organ, QStringLiteral("business_organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-            context()->OnAddOrg(organ);
+            context()->OnAddFreshOrg(std::move(organ));
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
@@ -158,7 +159,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             setBusiness(organ, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
-            context()->OnAddOrg(organ);
+            context()->OnAddFreshOrg(std::move(organ));
         } else {
             KXUnion alliance;
             alliance.setID(id);
@@ -185,7 +186,7 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
         setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
             setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-        context()->OnAddOrg(organ);
+        context()->OnAddFreshOrg(std::move(organ));
     }
 }
 
@@ -200,7 +201,7 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
         setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
         setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
-        context()->OnAddOrg(organ);
+        context()->OnAddFreshOrg(std::move(organ));
     }
 }
 

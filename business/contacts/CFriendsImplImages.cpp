@@ -71,6 +71,22 @@ QString overHttps(const QString &url)
     return url;
 }
 
+// Writers for texts of a known length made by the thousand (logo names and
+// keys): each piece is copied in place, where QString::append checks and
+// may grow the text for every piece.
+QChar *put(QChar *out, QLatin1String text)
+{
+    for (const char c : text)
+        *out++ = QLatin1Char(c);
+    return out;
+}
+
+QChar *put(QChar *out, const QString &text)
+{
+    std::copy(text.cbegin(), text.cend(), out);
+    return out + text.size();
+}
+
 // Seconds for upload keys: never the same twice in this process, so two
 // uploads for one id within one second get keys of their own.
 qint64 uniqueSeconds()
@@ -131,9 +147,10 @@ QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const 
         const FolderListing &listing = batchListing(folder);
         if (!listing.clean.endsWith(QLatin1Char('/'))) {
             const int nameAt = listing.clean.size() + 1;
-            QString path;
-            path.reserve(nameAt + nameSize);
-            path.append(listing.clean).append(QLatin1Char('/')).append(head).append(plain).append(tail);
+            QString path(nameAt + nameSize, Qt::Uninitialized);
+            QChar *out = put(path.data(), listing.clean);
+            *out++ = QLatin1Char('/');
+            put(put(put(out, head), plain), tail);
             if (listing.names.isEmpty() || !listing.names.contains(path.mid(nameAt))) {
                 if (absent)
                     *absent = true;
@@ -141,9 +158,8 @@ QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const 
             }
         }
     }
-    QString name;
-    name.reserve(nameSize);
-    name.append(head).append(plain).append(tail);
+    QString name(nameSize, Qt::Uninitialized);
+    put(put(put(name.data(), head), plain), tail);
     return fileIn(folder, name, absent);
 }
 
@@ -286,9 +302,9 @@ QString CFriendsImpl::logoKey(TRV_IMGTYPE kind, const QString &id, const QString
         return QString();
     }
     // One allocation: a long reply asks for a key per contact.
-    QString key;
-    key.reserve(head.size() + id.size() + tail.size() + suffix.size());
-    return key.append(head).append(id).append(tail).append(suffix);
+    QString key(head.size() + id.size() + tail.size() + suffix.size(), Qt::Uninitialized);
+    put(put(put(put(key.data(), head), id), tail), suffix);
+    return key;
 }
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)

@@ -17,6 +17,9 @@ public:
     // What assignment to a new object gives, with a parameter map of its
     // own, made in one pass instead of storing the values one by one.
     KXOrganize detachedCopy() const;
+    // detachedCopy(), moving the parameters out of this object when no other
+    // object shares them; this object is left unspecified.
+    KXOrganize takeDetached();
 
     void addUser(const QString &userId); // duplicates are kept
     void removeUser(const QString &userId); // the first occurrence only

@@ -229,6 +229,8 @@ struct ValueObject::Params
 
     const Entry *begin() const { return entries; }
     const Entry *end() const { return entries + size; }
+    Entry *begin() { return entries; }
+    Entry *end() { return entries + size; }
 
     QHash<QString, QVariant> toHash() const
     {
@@ -523,6 +525,20 @@ ValueObject::SharedParams ValueObject::detachedParams() const
     for (const Params::Entry &entry : *m_params)
         copy->append(entry.key, keyBit(entry.key), QVariant(entry.value));
     return SharedParams(copy);
+}
+
+ValueObject::SharedParams ValueObject::takeParams()
+{
+    if (m_params->ref.loadAcquire() != 1)
+        return detachedParams();
+    // Moving a value skips the type dispatch of copying it and of destroying
+    // the original, which cost more than the rest of handing an object over.
+    Params *taken = Params::create(m_params->size);
+    for (Params::Entry &entry : *m_params)
+        new (taken->entries + taken->size++) Params::Entry{std::move(entry.key), std::move(entry.value)};
+    taken->bits = m_params->bits;
+    m_params->clear();
+    return SharedParams(taken);
 }
 
 void ValueObject::setCachedID(const QString &id)
