@@ -133,12 +133,18 @@ private:
 
     int m_batchDepth = 0;
     QHash<QString, QString> m_batchFolders;
+    // The last answers of userFolder() and batchListing() in this batch,
+    // with the texts asked for (kept so that their data stay theirs).
+    QString m_lastFolderName;
+    const QString *m_lastFolder = nullptr;
+    QString m_lastListingFolder;
     struct FolderListing
     {
         QString clean;         // the folder, cleaned
         QSet<QString> names;   // its entries when first asked in the batch
     };
     QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
+    const FolderListing *m_lastListing = nullptr;
     // The folder's listing in this batch, read when first asked for.
     const FolderListing &batchListing(const QString &folder);
     // A download queueDownload() took while a SaveBatch lives; its file info

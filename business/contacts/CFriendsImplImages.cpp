@@ -72,8 +72,8 @@ QString overHttps(const QString &url)
 }
 
 // Writers for texts of a known length made by the thousand (logo names and
-// keys): each piece is copied in place, where QString::append checks and
-// may grow the text for every piece.
+// keys): each text is copied in place, where QString::append checks and
+// may grow the result for every one of them.
 QChar *put(QChar *out, QLatin1String text)
 {
     for (const char c : text)
@@ -167,9 +167,15 @@ QString CFriendsImpl::userFolder(const QString &name)
 {
     if (m_batchDepth == 0)
         return KXBusiUtils::GetUserPath(name);
+    // A reply's pictures ask again and again with the same text (a literal
+    // of imageName()), known by its data without hashing it.
+    if (m_lastFolder && name.constData() == m_lastFolderName.constData() && name.size() == m_lastFolderName.size())
+        return *m_lastFolder;
     auto known = m_batchFolders.constFind(name);
     if (known == m_batchFolders.cend())
         known = m_batchFolders.insert(name, KXBusiUtils::GetUserPath(name));
+    m_lastFolderName = name;
+    m_lastFolder = &known.value();
     return known.value();
 }
 
@@ -196,6 +202,10 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *a
 
 const CFriendsImpl::FolderListing &CFriendsImpl::batchListing(const QString &folder)
 {
+    // As in userFolder(): mostly the same text as the last time.
+    if (m_lastListing && folder.constData() == m_lastListingFolder.constData()
+        && folder.size() == m_lastListingFolder.size())
+        return *m_lastListing;
     auto listing = m_batchListings.constFind(folder);
     if (listing == m_batchListings.cend()) {
         FolderListing read;
@@ -205,6 +215,8 @@ const CFriendsImpl::FolderListing &CFriendsImpl::batchListing(const QString &fol
         read.names = QSet<QString>(names.cbegin(), names.cend());
         listing = m_batchListings.insert(folder, read);
     }
+    m_lastListingFolder = folder;
+    m_lastListing = &listing.value();
     return listing.value();
 }
 
@@ -237,6 +249,10 @@ CFriendsImpl::SaveBatch::~SaveBatch()
     if (--m_store->m_batchDepth == 0) {
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
+        m_store->m_lastFolderName.clear();
+        m_store->m_lastFolder = nullptr;
+        m_store->m_lastListingFolder.clear();
+        m_store->m_lastListing = nullptr;
         if (!m_store->m_batchDownloads.isEmpty()) {
             const QVector<BatchDownload> downloads = std::move(m_store->m_batchDownloads);
             m_store->m_batchDownloads.clear();

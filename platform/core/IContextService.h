@@ -40,7 +40,8 @@ public:
     virtual void OnAddOrg(const KXOrganize &org);
     // OnAddOrg for a company the caller built and hands over: a new one's
     // parameters are moved into the context's copy instead of copied (unless
-    // another object shares them). The company is left unspecified.
+    // another object shares them). The company may only be destroyed or
+    // assigned afterwards.
     virtual void OnAddFreshOrg(KXOrganize &&org);
     virtual void OnBatchOrg(QMap<QString, KXOrganize> orgs);
     virtual void OnDeleteOrg(KXOrganize *org);

@@ -46,7 +46,8 @@ public:
 
     KXOrganize *addOrg(const KXOrganize &org);
     // addOrg, moving a new company's parameters out of org (see
-    // KXOrganize::takeDetached); org is left unspecified.
+    // KXOrganize::takeDetached); org may only be destroyed or assigned
+    // afterwards.
     KXOrganize *addFreshOrg(KXOrganize &&org);
     void batchOrg(QMap<QString, KXOrganize> orgs);
     void deleteOrg(KXOrganize *org);

@@ -18,7 +18,8 @@ public:
     // own, made in one pass instead of storing the values one by one.
     KXOrganize detachedCopy() const;
     // detachedCopy(), moving the parameters out of this object when no other
-    // object shares them; this object is left unspecified.
+    // object shares them; this object may only be destroyed or assigned
+    // afterwards.
     KXOrganize takeDetached();
 
     void addUser(const QString &userId); // duplicates are kept

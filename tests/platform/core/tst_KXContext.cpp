@@ -187,8 +187,8 @@ void tst_KXContext::handedOverOrganisation()
     QList<QString> users;
     QCOMPARE(stored->getUsers(users), known ? 0 : 1);
 
-    // Whatever shared the handed-over parameters keeps them, apart from the
-    // context's copy.
+    // Whatever shared the handed-over parameters keeps them, independent of
+    // the context's copy.
     if (copy) {
         QCOMPARE(copy->toMap(), given);
         copy->setName(QStringLiteral("乙"));
