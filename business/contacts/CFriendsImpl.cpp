@@ -64,9 +64,9 @@ QString idText(int value)
 // key ("business_" and the name), given whole: a key made from group and
 // name cost an allocation per field of every contact of a long reply, and
 // each object kept its own copy of the text.
-void setBusiness(ValueObject &object, const QString &storedKey, const QVariant &value)
+void setBusiness(ValueObject &object, const QString &storedKey, QVariant value)
 {
-    object.setExtendParam(storedKey, value, QString());
+    object.setExtendParam(storedKey, std::move(value), QString());
 }
 
 // The fields both forms of an employee list carry.

@@ -423,6 +423,13 @@ void ValueObject::setExtendParam(const QString &key, const QVariant &value, cons
     setParam(extendKey(key, group), value);
 }
 
+void ValueObject::setExtendParam(const QString &key, QVariant &&value, const QString &group)
+{
+    if (key.isEmpty())
+        return;
+    setParam(extendKey(key, group), std::move(value));
+}
+
 QVariant ValueObject::getExtendParam(const QString &key, const QString &group) const
 {
     return getParam(extendKey(key, group));

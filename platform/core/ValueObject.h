@@ -44,6 +44,7 @@ public:
     QString getName() const;
 
     void setExtendParam(const QString &key, const QVariant &value, const QString &group);
+    void setExtendParam(const QString &key, QVariant &&value, const QString &group); // value is moved in
     QVariant getExtendParam(const QString &key, const QString &group) const;
     // Parameters of the group with the "<group>_" prefix cut off; every
     // parameter under its full key for an empty group.
