@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -40,13 +41,32 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
+// QString::number's text of an id, without its trip through the locale's
+// number formatting, which cost more than the rest of a contact's id.
+QString idText(int value)
+{
+    char digits[12];
+    int at = int(sizeof digits);
+    qint64 rest = value;
+    const bool negative = rest < 0;
+    if (negative)
+        rest = -rest;
+    do {
+        digits[--at] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        digits[--at] = '-';
+    return QString::fromLatin1(digits + at, int(sizeof digits) - at);
+}
+
 // Extend parameters of the group "business" are written under their stored
 // key ("business_" and the name), given whole: a key made from group and
 // name cost an allocation per field of every contact of a long reply, and
 // each object kept its own copy of the text.
-void setBusiness(ValueObject &object, const QString &storedKey, const QVariant &value)
+void setBusiness(ValueObject &object, const QString &storedKey, QVariant value)
 {
-    object.setExtendParam(storedKey, value, QString());
+    object.setExtendParam(storedKey, std::move(value), QString());
 }
 
 // The fields both forms of an employee list carry.
@@ -91,7 +111,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
 {
     const SaveBatch batch(this, friends.size());
     for (const FriendInfo &info : qAsConst(friends)) {
-        const QString id = QString::number(info.id);
+        const QString id = idText(info.id);
         if (info.type == 1 || info.type == 4) {
             KXOrganize organ;
             organ.setID(id);
@@ -106,7 +126,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
             setBusiness(organ, QStringLiteral("business_organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-            context()->OnAddOrg(organ);
+            context()->OnAddFreshOrg(std::move(organ));
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
@@ -128,7 +148,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
         const int type = request.type.toInt(nullptr, 10);
         if (type != 1 && type != 2)
             continue;
-        const QString id = QString::number(request.objectID);
+        const QString id = idText(request.objectID);
         const QString applied = QDateTime::fromSecsSinceEpoch(request.createTime)
                                         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         if (type == 1) {
@@ -139,7 +159,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             setBusiness(organ, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
-            context()->OnAddOrg(organ);
+            context()->OnAddFreshOrg(std::move(organ));
         } else {
             KXUnion alliance;
             alliance.setID(id);
@@ -157,7 +177,7 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
 {
     const SaveBatch batch(this, organs.size());
     for (const OrganFriendInfo &info : qAsConst(organs)) {
-        const QString id = QString::number(info.organID);
+        const QString id = idText(info.organID);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
@@ -166,7 +186,7 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
         setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
             setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-        context()->OnAddOrg(organ);
+        context()->OnAddFreshOrg(std::move(organ));
     }
 }
 
@@ -174,14 +194,14 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
 {
     const SaveBatch batch(this, organs.size());
     for (const SimpleOrgan &info : qAsConst(organs)) {
-        const QString id = QString::number(info.id);
+        const QString id = idText(info.id);
         KXOrganize organ;
         organ.setID(id);
         organ.setName(info.organName);
         setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
         setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
-        context()->OnAddOrg(organ);
+        context()->OnAddFreshOrg(std::move(organ));
     }
 }
 
@@ -196,7 +216,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
         user.setOrgId(organId);
         user.setOrgName(organName);
         user.setOrgsName(organShortName);
-        user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(employee.userID), QString()));
+        user.setAvatar(DownloadImage(TRV_IMG_USER, idText(employee.userID), QString()));
         context()->OnAddUser(user);
     }
 }
@@ -213,7 +233,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
         user.setOrgId(organId);
         user.setOrgName(organName);
         user.setOrgsName(organShortName);
-        user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(employee.userId), QString()));
+        user.setAvatar(DownloadImage(TRV_IMG_USER, idText(employee.userId), QString()));
         context()->OnAddUser(user);
     }
 }
@@ -229,13 +249,13 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
     user.setStaffName(info.staffName);
     user.setStatus(info.workStatus != 0);
     user.setExtID(info.id);
-    const QString organId = QString::number(info.organID);
+    const QString organId = idText(info.organID);
     if (KXOrganize *organ = context()->GetOrg(organId)) {
         user.setOrgName(organ->getName());
         user.setOrgsName(organ->getExtendParam(QStringLiteral("organAbbreviation"), kBusiness).toString());
     }
     user.setOrgId(organId);
-    user.setAvatar(DownloadImage(TRV_IMG_USER, QString::number(info.id), info.avatar));
+    user.setAvatar(DownloadImage(TRV_IMG_USER, idText(info.id), info.avatar));
     context()->OnAddUser(user);
 }
 
@@ -256,7 +276,7 @@ void CFriendsImpl::OnSaveOrganize(OrganInfo info)
 
 KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
 {
-    const QString id = QString::number(info.id);
+    const QString id = idText(info.id);
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
@@ -271,7 +291,7 @@ KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
 
 void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
 {
-    const QString id = QString::number(info.organID);
+    const QString id = idText(info.organID);
     KXOrganize organ;
     organ.setName(info.organName);
     organ.setID(id);
@@ -287,7 +307,7 @@ void CFriendsImpl::OnSaveOrganize(OrganDetails info)
 {
     KXOrganize organ;
     organ.setName(info.name);
-    organ.setID(QString::number(info.id));
+    organ.setID(idText(info.id));
     context()->OnAddOrg(organ);
 }
 
@@ -295,7 +315,7 @@ void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
 {
     const SaveBatch batch(this, groups.size());
     for (const BusinessGroupInfo &group : qAsConst(groups)) {
-        const QString id = QString::number(group.id);
+        const QString id = idText(group.id);
         KXUnion alliance;
         alliance.setID(id);
         alliance.setName(group.grpName);
@@ -314,7 +334,7 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
 {
     for (const BusinessGroupInfo &group : qAsConst(groups)) {
         KXUnion alliance;
-        alliance.setID(QString::number(group.id));
+        alliance.setID(idText(group.id));
         alliance.setName(group.grpName);
         setBusiness(alliance, QStringLiteral("business_unionType"), group.type);
         setBusiness(alliance, QStringLiteral("business_unionOrganID"), group.organId);

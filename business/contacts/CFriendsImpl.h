@@ -102,6 +102,8 @@ private:
     KXOrganize organFrom(const OrganInfo &info);
     // absent: local is a clean path known not to exist (see fileIn).
     void queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent = false);
+    // What the object store is given for a download queueDownload() took.
+    static KXFileInfo downloadInfo(const QString &local, const QString &url, bool overrideOld, bool absent);
     // The user's folder of a kind of picture (KXBusiUtils::GetUserPath).
     // While a SaveBatch lives the answer is remembered: every look-up makes
     // and checks the folders on disk, once per contact of a long reply.
@@ -118,6 +120,9 @@ private:
     // absent is then set.
     QString fileIn(const QString &folder, const QString &name, bool *absent);
     static bool isPlainName(const QString &name); // letters, digits, "_-.@"; not "." or ".."
+    // fileIn(folder, head + the id made plain + tail); head and tail are
+    // plain names or empty.
+    QString logoFile(const QString &folder, QLatin1String head, const QString &id, QLatin1String tail, bool *absent);
 
     struct SaveBatch
     {
@@ -128,13 +133,31 @@ private:
 
     int m_batchDepth = 0;
     QHash<QString, QString> m_batchFolders;
+    // The last answers of userFolder() and batchListing() in this batch,
+    // with the texts asked for (kept so that their data stay theirs).
+    QString m_lastFolderName;
+    const QString *m_lastFolder = nullptr;
+    QString m_lastListingFolder;
     struct FolderListing
     {
         QString clean;         // the folder, cleaned
         QSet<QString> names;   // its entries when first asked in the batch
     };
     QHash<QString, FolderListing> m_batchListings; // by the folder as asked for
-    QVector<KXFileInfo> m_batchDownloads; // queued together when the batch ends
+    const FolderListing *m_lastListing = nullptr;
+    // The folder's listing in this batch, read when first asked for.
+    const FolderListing &batchListing(const QString &folder);
+    // A download queueDownload() took while a SaveBatch lives; its file info
+    // is made when the batch ends.
+    struct BatchDownload
+    {
+        QString local;
+        QString url;
+        bool overrideOld;
+        bool absent;
+    };
+    static void queueBatch(const QVector<BatchDownload> &downloads);
+    QVector<BatchDownload> m_batchDownloads; // queued together when the batch ends
 
     // Local files of downloads this store queued and not yet seen finish.
     QSet<QString> m_pending;

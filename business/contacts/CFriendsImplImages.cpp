@@ -71,6 +71,22 @@ QString overHttps(const QString &url)
     return url;
 }
 
+// Writers for texts of a known length made by the thousand (logo names and
+// keys): each text is copied in place, where QString::append checks and
+// may grow the result for every one of them.
+QChar *put(QChar *out, QLatin1String text)
+{
+    for (const char c : text)
+        *out++ = QLatin1Char(c);
+    return out;
+}
+
+QChar *put(QChar *out, const QString &text)
+{
+    std::copy(text.cbegin(), text.cend(), out);
+    return out + text.size();
+}
+
 // Seconds for upload keys: never the same twice in this process, so two
 // uploads for one id within one second get keys of their own.
 qint64 uniqueSeconds()
@@ -96,14 +112,14 @@ QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QStri
     QString folder;
     switch (kind) {
     case TRV_IMG_USER:
-        return fileIn(avatar, QStringLiteral("avatar_user_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_user_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_ORGAN:
-        return fileIn(avatar, QStringLiteral("avatar_organize_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_organize_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_UNION:
-        return fileIn(avatar, QStringLiteral("avatar_union_%1@100h_100w.png").arg(plainId(id)), absent);
+        return logoFile(avatar, QLatin1String("avatar_union_"), id, QLatin1String("@100h_100w.png"), absent);
     case TRV_IMG_CARLOGO:
-        return fileIn(userFolder(QStringLiteral("CarLogo")),
-                      QStringLiteral("%1@30h_30w.png").arg(plainId(id)), absent);
+        return logoFile(userFolder(QStringLiteral("CarLogo")), QLatin1String(), id, QLatin1String("@30h_30w.png"),
+                        absent);
     case TRV_IMG_ORGAN_PHOTO:
         folder = QStringLiteral("Organize");
         break;
@@ -119,13 +135,47 @@ QString CFriendsImpl::imageName(TRV_IMGTYPE kind, const QString &id, const QStri
     return fileIn(userFolder(folder), plainFileName(urlFileName(url)), absent);
 }
 
+QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const QString &id, QLatin1String tail,
+                               bool *absent)
+{
+    const QString plain = plainId(id);
+    const int nameSize = head.size() + plain.size() + tail.size();
+    // Plain texts around a plain id make a plain name, so while a batch
+    // lives a name its folder did not hold is answered as fileIn() would,
+    // with the path made in one allocation and no name of its own.
+    if (m_batchDepth > 0 && !folder.isEmpty()) {
+        const FolderListing &listing = batchListing(folder);
+        if (!listing.clean.endsWith(QLatin1Char('/'))) {
+            const int nameAt = listing.clean.size() + 1;
+            QString path(nameAt + nameSize, Qt::Uninitialized);
+            QChar *out = put(path.data(), listing.clean);
+            *out++ = QLatin1Char('/');
+            put(put(put(out, head), plain), tail);
+            if (listing.names.isEmpty() || !listing.names.contains(path.mid(nameAt))) {
+                if (absent)
+                    *absent = true;
+                return path;
+            }
+        }
+    }
+    QString name(nameSize, Qt::Uninitialized);
+    put(put(put(name.data(), head), plain), tail);
+    return fileIn(folder, name, absent);
+}
+
 QString CFriendsImpl::userFolder(const QString &name)
 {
     if (m_batchDepth == 0)
         return KXBusiUtils::GetUserPath(name);
+    // A reply's pictures ask again and again with the same text (a literal
+    // of imageName()), known by its data without hashing it.
+    if (m_lastFolder && name.constData() == m_lastFolderName.constData() && name.size() == m_lastFolderName.size())
+        return *m_lastFolder;
     auto known = m_batchFolders.constFind(name);
     if (known == m_batchFolders.cend())
         known = m_batchFolders.insert(name, KXBusiUtils::GetUserPath(name));
+    m_lastFolderName = name;
+    m_lastFolder = &known.value();
     return known.value();
 }
 
@@ -138,24 +188,36 @@ QString CFriendsImpl::fileIn(const QString &folder, const QString &name, bool *a
     // A plain name the folder does not hold cannot lead out of it through a
     // link, so only names it holds need the checks on disk.
     if (m_batchDepth > 0 && isPlainName(name)) {
-        auto listing = m_batchListings.constFind(folder);
-        if (listing == m_batchListings.cend()) {
-            FolderListing read;
-            read.clean = QDir::cleanPath(folder);
-            const QStringList names = QDir(read.clean).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                 | QDir::NoDotAndDotDot);
-            read.names = QSet<QString>(names.cbegin(), names.cend());
-            listing = m_batchListings.insert(folder, read);
-        }
-        if (!listing->names.contains(name) && !listing->clean.endsWith(QLatin1Char('/'))) {
+        const FolderListing &listing = batchListing(folder);
+        if (!listing.names.contains(name) && !listing.clean.endsWith(QLatin1Char('/'))) {
             if (absent)
                 *absent = true;
             QString path;
-            path.reserve(listing->clean.size() + 1 + name.size());
-            return path.append(listing->clean).append(QLatin1Char('/')).append(name);
+            path.reserve(listing.clean.size() + 1 + name.size());
+            return path.append(listing.clean).append(QLatin1Char('/')).append(name);
         }
     }
     return KXAppPaths::childPath(folder, name);
+}
+
+const CFriendsImpl::FolderListing &CFriendsImpl::batchListing(const QString &folder)
+{
+    // As in userFolder(): mostly the same text as the last time.
+    if (m_lastListing && folder.constData() == m_lastListingFolder.constData()
+        && folder.size() == m_lastListingFolder.size())
+        return *m_lastListing;
+    auto listing = m_batchListings.constFind(folder);
+    if (listing == m_batchListings.cend()) {
+        FolderListing read;
+        read.clean = QDir::cleanPath(folder);
+        const QStringList names = QDir(read.clean).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
+        read.names = QSet<QString>(names.cbegin(), names.cend());
+        listing = m_batchListings.insert(folder, read);
+    }
+    m_lastListingFolder = folder;
+    m_lastListing = &listing.value();
+    return listing.value();
 }
 
 bool CFriendsImpl::isPlainName(const QString &name)
@@ -176,6 +238,10 @@ CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store, int records) : m_store(s
 {
     ++m_store->m_batchDepth;
     m_store->m_batchDownloads.reserve(m_store->m_batchDownloads.size() + records);
+    // Grown once instead of rehashed over and over by a long reply.
+    const int pending = m_store->m_pending.size() + records;
+    if (pending > m_store->m_pending.capacity())
+        m_store->m_pending.reserve(pending);
 }
 
 CFriendsImpl::SaveBatch::~SaveBatch()
@@ -183,11 +249,34 @@ CFriendsImpl::SaveBatch::~SaveBatch()
     if (--m_store->m_batchDepth == 0) {
         m_store->m_batchFolders.clear();
         m_store->m_batchListings.clear();
+        m_store->m_lastFolderName.clear();
+        m_store->m_lastFolder = nullptr;
+        m_store->m_lastListingFolder.clear();
+        m_store->m_lastListing = nullptr;
         if (!m_store->m_batchDownloads.isEmpty()) {
-            const QVector<KXFileInfo> downloads = std::move(m_store->m_batchDownloads);
+            const QVector<BatchDownload> downloads = std::move(m_store->m_batchDownloads);
             m_store->m_batchDownloads.clear();
-            KXOssInterface::GetInstance()->AddTasks(downloads, TaskDownload, TaskPriorNormal);
+            queueBatch(downloads);
         }
+    }
+}
+
+void CFriendsImpl::queueBatch(const QVector<BatchDownload> &downloads)
+{
+    // The file infos are made a few hundred at a time into one reused
+    // vector: a vector of them for a whole reply was megabytes of memory
+    // touched once, which cost more than the queueing itself.
+    constexpr int kChunk = 256;
+    QVector<KXFileInfo> chunk;
+    chunk.reserve(qMin(kChunk, downloads.size()));
+    for (int first = 0; first < downloads.size(); first += kChunk) {
+        const int last = qMin(first + kChunk, downloads.size());
+        for (int i = first; i < last; ++i) {
+            const BatchDownload &download = downloads.at(i);
+            chunk.append(downloadInfo(download.local, download.url, download.overrideOld, download.absent));
+        }
+        KXOssInterface::GetInstance()->AddTasks(chunk, TaskDownload, TaskPriorNormal);
+        chunk.clear();
     }
 }
 
@@ -229,9 +318,9 @@ QString CFriendsImpl::logoKey(TRV_IMGTYPE kind, const QString &id, const QString
         return QString();
     }
     // One allocation: a long reply asks for a key per contact.
-    QString key;
-    key.reserve(head.size() + id.size() + tail.size() + suffix.size());
-    return key.append(head).append(id).append(tail).append(suffix);
+    QString key(head.size() + id.size() + tail.size() + suffix.size(), Qt::Uninitialized);
+    put(put(put(put(key.data(), head), id), tail), suffix);
+    return key;
 }
 
 QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
@@ -278,7 +367,7 @@ QString CFriendsImpl::getSericesName(int)
     return QString();
 }
 
-void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
+KXFileInfo CFriendsImpl::downloadInfo(const QString &local, const QString &url, bool overrideOld, bool absent)
 {
     // A file known to be missing has nothing for setFile() to read: its
     // info only names it, and copies of one blank info share their QFileInfo
@@ -291,12 +380,18 @@ void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool 
         info.setFile(local);
     info.m_url = url;
     info.m_override = overrideOld;
+    return info;
+}
+
+void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
+{
     m_pending.insert(absent ? local : QDir::cleanPath(local));
     // A long reply's pictures join the queue together when it is saved.
     if (m_batchDepth > 0)
-        m_batchDownloads.append(info);
+        m_batchDownloads.append(BatchDownload{local, url, overrideOld, absent});
     else
-        KXOssInterface::GetInstance()->AddTask(info, TaskDownload, TaskPriorNormal);
+        KXOssInterface::GetInstance()->AddTask(downloadInfo(local, url, overrideOld, absent), TaskDownload,
+                                               TaskPriorNormal);
 }
 
 void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)

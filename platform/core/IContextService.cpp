@@ -10,6 +10,7 @@ void IContextService::OnUpdateUser(const KXUser &) {}
 void IContextService::OnBatchUser(QList<KXUser>) {}
 void IContextService::OnDelUser(KXUser *) {}
 void IContextService::OnAddOrg(const KXOrganize &) {}
+void IContextService::OnAddFreshOrg(KXOrganize &&org) { OnAddOrg(org); }
 void IContextService::OnBatchOrg(QMap<QString, KXOrganize>) {}
 void IContextService::OnDeleteOrg(KXOrganize *) {}
 KXOrganize *IContextService::GetOrg(const QString &) { return nullptr; }

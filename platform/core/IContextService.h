@@ -38,6 +38,11 @@ public:
     virtual KXUser *GetUser(const QString &id) = 0;
     virtual const QList<KXUser *> &getUsers() const = 0;
     virtual void OnAddOrg(const KXOrganize &org);
+    // OnAddOrg for a company the caller built and hands over: a new one's
+    // parameters are moved into the context's copy instead of copied (unless
+    // another object shares them). The company may only be destroyed or
+    // assigned afterwards.
+    virtual void OnAddFreshOrg(KXOrganize &&org);
     virtual void OnBatchOrg(QMap<QString, KXOrganize> orgs);
     virtual void OnDeleteOrg(KXOrganize *org);
     virtual KXOrganize *GetOrg(const QString &id);

@@ -172,6 +172,16 @@ const QList<KXUser *> &KXContext::getUsers()
 
 KXOrganize *KXContext::addOrg(const KXOrganize &org)
 {
+    return storeOrg(org, nullptr);
+}
+
+KXOrganize *KXContext::addFreshOrg(KXOrganize &&org)
+{
+    return storeOrg(org, &org);
+}
+
+KXOrganize *KXContext::storeOrg(const KXOrganize &org, KXOrganize *fresh)
+{
     KXOrganize *stored = nullptr;
     {
         QMutexLocker locker(&m_orgLock);
@@ -179,7 +189,7 @@ KXOrganize *KXContext::addOrg(const KXOrganize &org)
         if (stored) {
             stored->copy(org);
         } else {
-            stored = new KXOrganize(org.detachedCopy());
+            stored = new KXOrganize(fresh ? fresh->takeDetached() : org.detachedCopy());
             m_orgs.append(stored);
             m_orgIndex.insert(stored->getID(), stored);
         }

@@ -45,6 +45,10 @@ public:
     const QList<KXUser *> &getUsers();
 
     KXOrganize *addOrg(const KXOrganize &org);
+    // addOrg, moving a new company's parameters out of org (see
+    // KXOrganize::takeDetached); org may only be destroyed or assigned
+    // afterwards.
+    KXOrganize *addFreshOrg(KXOrganize &&org);
     void batchOrg(QMap<QString, KXOrganize> orgs);
     void deleteOrg(KXOrganize *org);
     KXOrganize *getOrg(const QString &id);
@@ -79,6 +83,8 @@ public:
 private:
     QList<ListManager *> lists();
     KXOrganize *findOrgLocked(const QString &id); // m_orgLock held
+    // addOrg; a new company's copy is taken from fresh when given (org itself).
+    KXOrganize *storeOrg(const KXOrganize &org, KXOrganize *fresh);
 
     KXLoginInfo *m_loginInfo = nullptr;
     // Replaced login records stay allocated: a login step may still read one.

@@ -211,6 +211,11 @@ void KXContextServiceImpl::OnAddOrg(const KXOrganize &org)
     m_context->addOrg(org);
 }
 
+void KXContextServiceImpl::OnAddFreshOrg(KXOrganize &&org)
+{
+    m_context->addFreshOrg(std::move(org));
+}
+
 void KXContextServiceImpl::OnBatchOrg(QMap<QString, KXOrganize> orgs)
 {
     m_context->batchOrg(orgs);

@@ -64,6 +64,7 @@ public:
     KXUser *GetUser(const QString &id) override;
     const QList<KXUser *> &getUsers() const override;
     void OnAddOrg(const KXOrganize &org) override;
+    void OnAddFreshOrg(KXOrganize &&org) override;
     void OnBatchOrg(QMap<QString, KXOrganize> orgs) override;
     void OnDeleteOrg(KXOrganize *org) override;
     KXOrganize *GetOrg(const QString &id) override;

@@ -20,6 +20,14 @@ KXOrganize KXOrganize::detachedCopy() const
     return copy;
 }
 
+KXOrganize KXOrganize::takeDetached()
+{
+    KXOrganize taken(takeParams(), getValueType());
+    taken.setCachedID(getID());
+    taken.m_users = std::move(m_users);
+    return taken;
+}
+
 KXOrganize &KXOrganize::operator=(const KXOrganize &other)
 {
     ValueObject::operator=(other);

@@ -17,6 +17,10 @@ public:
     // What assignment to a new object gives, with a parameter map of its
     // own, made in one pass instead of storing the values one by one.
     KXOrganize detachedCopy() const;
+    // detachedCopy(), moving the parameters out of this object when no other
+    // object shares them; this object may only be destroyed or assigned
+    // afterwards.
+    KXOrganize takeDetached();
 
     void addUser(const QString &userId); // duplicates are kept
     void removeUser(const QString &userId); // the first occurrence only

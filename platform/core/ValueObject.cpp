@@ -303,6 +303,10 @@ struct ValueObject::Params
         }
     }
 
+    // Own entries only (the values read from a base are not among them).
+    Entry *begin() { return entries; }
+    Entry *end() { return entries + size; }
+
     QHash<QString, QVariant> toHash() const
     {
         QHash<QString, QVariant> hash;
@@ -675,6 +679,21 @@ ValueObject::SharedParams ValueObject::detachedParams() const
         copy->append(entry.key, keyBit(entry.key), QVariant(entry.value));
     });
     return SharedParams(copy);
+}
+
+ValueObject::SharedParams ValueObject::takeParams()
+{
+    // Values read from a model are shared: those are copied with the rest.
+    if (m_params->ref.loadAcquire() != 1 || m_params->base)
+        return detachedParams();
+    // Moving a value skips the type dispatch of copying it and of destroying
+    // the original, which cost more than the rest of handing an object over.
+    Params *taken = Params::create(m_params->size);
+    for (Params::Entry &entry : *m_params)
+        new (taken->entries + taken->size++) Params::Entry{std::move(entry.key), std::move(entry.value)};
+    taken->bits = m_params->bits;
+    m_params->clear();
+    return SharedParams(taken);
 }
 
 void ValueObject::setCachedID(const QString &id)

@@ -128,6 +128,10 @@ protected:
     SharedParams sharedParams() const;
     // A storage of its own holding the same values, made in one pass.
     SharedParams detachedParams() const;
+    // detachedParams(), with the values moved instead of copied when no
+    // other object shares this storage; this object is then left without
+    // parameters (its cached id stays).
+    SharedParams takeParams();
     void setCachedID(const QString &id); // the "id" parameter stays as it is
 
     // setParam() of every entry, then the cached id becomes id. Safe when

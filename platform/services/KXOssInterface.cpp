@@ -154,7 +154,15 @@ void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, T
     bool queued = false;
     {
         std::lock_guard<std::mutex> locker(m_lock);
-        m_tasks.reserve(m_tasks.size() + files.size());
+        // Room made ahead only for a batch as long as the queue: reserving for
+        // each of many short batches would reallocate the list every time.
+        if (files.size() >= m_tasks.size())
+            m_tasks.reserve(m_tasks.size() + files.size());
+        // Most tasks are indexed under one name; the index grows once ahead
+        // of a long batch instead of being rehashed again and again.
+        const int names = m_taskKeys.size() + files.size();
+        if (names > m_taskKeys.capacity())
+            m_taskKeys.reserve(names);
         for (const KXFileInfo &file : files)
             queued = queueLocked(file, type, prior) || queued;
     }

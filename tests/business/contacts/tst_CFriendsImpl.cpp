@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 
 using Save = std::function<void()>;
 Q_DECLARE_METATYPE(Save)
@@ -140,6 +141,7 @@ private slots:
     void carLogoOnDiskIsNotFetched();
     void replyLogosMeetTheFolder_data();
     void replyLogosMeetTheFolder();
+    void longReplyQueuesEveryLogoInOrder();
     void operateLogo();
     void downloadEvents_data();
     void downloadEvents();
@@ -636,6 +638,38 @@ void tst_CFriendsImpl::replyLogosMeetTheFolder()
              neighbour);
     QVERIFY(KXOssInterface::GetInstance()->getTaskItem(
             QStringLiteral("logo/organ/%1_logo@100h_100w.png").arg(id + 300)));
+}
+
+// A reply longer than the store hands to the object store at a time: every
+// contact is stored under QString::number's text of its id (the extremes
+// too) and its logo queued once, in the reply's order.
+void tst_CFriendsImpl::longReplyQueuesEveryLogoInOrder()
+{
+    QList<SimpleOrgan> organs;
+    for (int i = 0; i < 700; ++i) {
+        SimpleOrgan organ;
+        organ.id = i == 0 ? std::numeric_limits<int>::min() : i == 1 ? -42 : 500000 + i;
+        organ.organName = QStringLiteral("配件商行%1").arg(i);
+        organs << organ;
+    }
+    organs << organs.at(5); // a repeated contact is queued once
+    store()->OnSaveFriends(organs);
+
+    int previous = -1;
+    for (int i = 0; i < 700; ++i) {
+        const QString id = QString::number(organs.at(i).id);
+        const KXOrganize *organ = context()->GetOrg(id);
+        QVERIFY2(organ, qPrintable(id));
+        const QString local = userFile(QStringLiteral("avatar/avatar_organize_%1@100h_100w.png").arg(id));
+        QCOMPARE(organ->getExtendParam(QStringLiteral("organizeAvatar"), QStringLiteral("business")).toString(), local);
+        const std::shared_ptr<TaskItem> task = KXOssInterface::GetInstance()->getTaskItem(
+                QStringLiteral("logo/organ/%1_logo@100h_100w.png").arg(id));
+        QVERIFY2(task, qPrintable(id));
+        QCOMPARE(task->fileInfo.m_localPath, local);
+        QVERIFY(task->fileInfo.m_override);
+        QVERIFY(previous < 0 || task->taskId == previous + 1);
+        previous = task->taskId;
+    }
 }
 
 void tst_CFriendsImpl::operateLogo()

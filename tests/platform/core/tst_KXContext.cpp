@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 class AcceptAll : public ListManager
@@ -43,6 +45,8 @@ private slots:
     void usersBatchUpdateAndDelete();
     void organisationsKeepIdentitySessionsDoNot();
     void addedOrganisationIsACopy();
+    void handedOverOrganisation_data();
+    void handedOverOrganisation();
     void notices();
     void definedListsRaiseEventsForUsersOnly();
     void mergingAKnownMessage();
@@ -141,6 +145,55 @@ void tst_KXContext::addedOrganisationIsACopy()
     stored->setExtendParam(QStringLiteral("organType"), 4, QStringLiteral("business"));
     QCOMPARE(stored->getName(), QStringLiteral("甲"));
     QCOMPARE(org.getExtendParam(QStringLiteral("organType"), QStringLiteral("business")).toInt(), 3);
+}
+
+void tst_KXContext::handedOverOrganisation_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<bool>("known");
+
+    QTest::newRow("new, parameters of its own") << false << false;
+    QTest::newRow("new, parameters shared with a copy") << true << false;
+    QTest::newRow("known id") << false << true;
+}
+
+void tst_KXContext::handedOverOrganisation()
+{
+    QFETCH(bool, shared);
+    QFETCH(bool, known);
+    KXContext context;
+    KXOrganize *earlier = nullptr;
+    if (known) {
+        KXOrganize first;
+        first.setID(QStringLiteral("o3"));
+        first.setName(QStringLiteral("旧"));
+        earlier = context.addOrg(first);
+    }
+    KXOrganize org;
+    org.setID(QStringLiteral("o3"));
+    org.setName(QStringLiteral("甲"));
+    org.setExtendParam(QStringLiteral("organType"), 3, QStringLiteral("business"));
+    org.addUser(QStringLiteral("u1"));
+    const QVariantMap given = org.toMap();
+    std::unique_ptr<KXOrganize> copy(shared ? new KXOrganize(org) : nullptr);
+
+    KXOrganize *stored = context.addFreshOrg(std::move(org));
+    QVERIFY(stored);
+    if (known)
+        QCOMPARE(stored, earlier);
+    QCOMPARE(context.getOrg(QStringLiteral("o3")), stored);
+    QCOMPARE(stored->getID(), QStringLiteral("o3"));
+    QCOMPARE(stored->toMap(), given);
+    QList<QString> users;
+    QCOMPARE(stored->getUsers(users), known ? 0 : 1);
+
+    // Whatever shared the handed-over parameters keeps them, independent of
+    // the context's copy.
+    if (copy) {
+        QCOMPARE(copy->toMap(), given);
+        copy->setName(QStringLiteral("乙"));
+        QCOMPARE(stored->getName(), QStringLiteral("甲"));
+    }
 }
 
 void tst_KXContext::notices()
