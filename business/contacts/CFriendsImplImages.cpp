@@ -139,26 +139,7 @@ QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const 
                                bool *absent)
 {
     const QString plain = plainId(id);
-    const int nameSize = head.size() + plain.size() + tail.size();
-    // Plain texts around a plain id make a plain name, so while a batch
-    // lives a name its folder did not hold is answered as fileIn() would,
-    // with the path made in one allocation and no name of its own.
-    if (m_batchDepth > 0 && !folder.isEmpty()) {
-        const FolderListing &listing = batchListing(folder);
-        if (!listing.clean.endsWith(QLatin1Char('/'))) {
-            const int nameAt = listing.clean.size() + 1;
-            QString path(nameAt + nameSize, Qt::Uninitialized);
-            QChar *out = put(path.data(), listing.clean);
-            *out++ = QLatin1Char('/');
-            put(put(put(out, head), plain), tail);
-            if (listing.names.isEmpty() || !listing.names.contains(path.mid(nameAt))) {
-                if (absent)
-                    *absent = true;
-                return path;
-            }
-        }
-    }
-    QString name(nameSize, Qt::Uninitialized);
+    QString name(head.size() + plain.size() + tail.size(), Qt::Uninitialized);
     put(put(put(name.data(), head), plain), tail);
     return fileIn(folder, name, absent);
 }
