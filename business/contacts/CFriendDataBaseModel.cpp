@@ -27,7 +27,7 @@ QFont tableFont()
 
 } // namespace
 
-CFriendDataBaseModel::CFriendDataBaseModel(QObject *parent) : QAbstractTableModel(parent) {}
+CFriendDataBaseModel::CFriendDataBaseModel(QObject *parent) : QAbstractTableModel(parent), m_font(tableFont()) {}
 
 CFriendDataBaseModel::~CFriendDataBaseModel() = default;
 
@@ -47,7 +47,7 @@ QVariant CFriendDataBaseModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::FontRole:
-        return tableFont();
+        return m_font;
     case Qt::SizeHintRole:
         return QSize(0, m_heights.at(index.row()));
     case kCheckRole:
@@ -83,7 +83,7 @@ bool CFriendDataBaseModel::setData(const QModelIndex &index, const QVariant &val
 QVariant CFriendDataBaseModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::FontRole)
-        return tableFont();
+        return m_font;
     if (orientation != Qt::Horizontal)
         return QVariant();
     if (role == Qt::DisplayRole && section >= 0 && section < columnCount())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,4 +58,10 @@ protected:
     QList<bool> m_checked;
     QList<bool> m_second;
     QList<int> m_heights;
+
+private:
+    // Every cell and header asks for it while painting: one font, made once,
+    // keeps the engine Qt found for it instead of looking it up again for a
+    // new font each time.
+    QFont m_font;
 };

@@ -101,7 +101,13 @@ private:
     // A company record's fields and logo, shared by both forms of it.
     KXOrganize organFrom(const OrganInfo &info);
     // absent: local is a clean path known not to exist (see fileIn).
-    void queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent = false);
+    // remember: local joins the downloads whose failure is cleaned up here;
+    // logos need not, as their names tell (isLogoFile).
+    void queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent = false,
+                       bool remember = true);
+    // A clean path of a logo file as this store names them, in the user's
+    // folder it keeps them in; no other part of the client writes such files.
+    static bool isLogoFile(const QString &path);
     // What the object store is given for a download queueDownload() took.
     static KXFileInfo downloadInfo(const QString &local, const QString &url, bool overrideOld, bool absent);
     // The user's folder of a kind of picture (KXBusiUtils::GetUserPath).
@@ -159,6 +165,7 @@ private:
     static void queueBatch(const QVector<BatchDownload> &downloads);
     QVector<BatchDownload> m_batchDownloads; // queued together when the batch ends
 
-    // Local files of downloads this store queued and not yet seen finish.
+    // Local files of downloads this store queued and not yet seen finish,
+    // but for logos.
     QSet<QString> m_pending;
 };

@@ -139,7 +139,28 @@ QString CFriendsImpl::logoFile(const QString &folder, QLatin1String head, const 
                                bool *absent)
 {
     const QString plain = plainId(id);
-    QString name(head.size() + plain.size() + tail.size(), Qt::Uninitialized);
+    const int nameSize = head.size() + plain.size() + tail.size();
+    // The name is always plain (see plainId), so while a batch lives the
+    // whole path is written at once: a long reply asks for one per contact,
+    // and the name alone was one more text made and freed for each.
+    if (m_batchDepth > 0 && !folder.isEmpty()) {
+        const FolderListing &listing = batchListing(folder);
+        if (!listing.clean.endsWith(QLatin1Char('/'))) {
+            const int at = listing.clean.size() + 1;
+            QString path(at + nameSize, Qt::Uninitialized);
+            QChar *name = put(path.data(), listing.clean);
+            *name = QLatin1Char('/');
+            put(put(put(name + 1, head), plain), tail);
+            if (listing.names.isEmpty()
+                || !listing.names.contains(QString::fromRawData(path.constData() + at, nameSize))) {
+                if (absent)
+                    *absent = true;
+                return path;
+            }
+            return fileIn(folder, path.mid(at), absent);
+        }
+    }
+    QString name(nameSize, Qt::Uninitialized);
     put(put(put(name.data(), head), plain), tail);
     return fileIn(folder, name, absent);
 }
@@ -201,6 +222,23 @@ const CFriendsImpl::FolderListing &CFriendsImpl::batchListing(const QString &fol
     return listing.value();
 }
 
+bool CFriendsImpl::isLogoFile(const QString &path)
+{
+    static const QRegularExpression avatar(
+            QStringLiteral("^avatar_(user|organize|union)_[A-Za-z0-9_-]{1,64}@100h_100w\\.png$"));
+    static const QRegularExpression carLogo(QStringLiteral("^[A-Za-z0-9_-]{1,64}@30h_30w\\.png$"));
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    const QString name = path.mid(slash + 1);
+    QString folder;
+    if (avatar.match(name).hasMatch())
+        folder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    else if (carLogo.match(name).hasMatch())
+        folder = KXBusiUtils::GetUserPath(QStringLiteral("CarLogo"));
+    return !folder.isEmpty() && path.leftRef(slash) == QDir::cleanPath(folder);
+}
+
 bool CFriendsImpl::isPlainName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -219,10 +257,6 @@ CFriendsImpl::SaveBatch::SaveBatch(CFriendsImpl *store, int records) : m_store(s
 {
     ++m_store->m_batchDepth;
     m_store->m_batchDownloads.reserve(m_store->m_batchDownloads.size() + records);
-    // Grown once instead of rehashed over and over by a long reply.
-    const int pending = m_store->m_pending.size() + records;
-    if (pending > m_store->m_pending.capacity())
-        m_store->m_pending.reserve(pending);
 }
 
 CFriendsImpl::SaveBatch::~SaveBatch()
@@ -248,6 +282,7 @@ void CFriendsImpl::queueBatch(const QVector<BatchDownload> &downloads)
     // vector: a vector of them for a whole reply was megabytes of memory
     // touched once, which cost more than the queueing itself.
     constexpr int kChunk = 256;
+    KXOssInterface::GetInstance()->reserveTasks(downloads.size());
     QVector<KXFileInfo> chunk;
     chunk.reserve(qMin(kChunk, downloads.size()));
     for (int first = 0; first < downloads.size(); first += kChunk) {
@@ -322,7 +357,10 @@ QString CFriendsImpl::DownloadImage(TRV_IMGTYPE kind, QString id, QString url)
     // The standard key is made with its suffix at once.
     const QString key = url.isEmpty() && !suffix.isEmpty() ? logoKey(kind, id, suffix)
                                                             : overHttps(url.isEmpty() ? getImgUrl(kind, id) : url) + suffix;
-    queueDownload(local, key, true, absent);
+    // Logos are known by their names (see isLogoFile) rather than
+    // remembered one by one: a long reply queues one per contact.
+    const bool logo = kind == TRV_IMG_USER || kind == TRV_IMG_ORGAN || kind == TRV_IMG_UNION || kind == TRV_IMG_CARLOGO;
+    queueDownload(local, key, true, absent, !logo);
     return local;
 }
 
@@ -364,9 +402,11 @@ KXFileInfo CFriendsImpl::downloadInfo(const QString &local, const QString &url, 
     return info;
 }
 
-void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent)
+void CFriendsImpl::queueDownload(const QString &local, const QString &url, bool overrideOld, bool absent,
+                                 bool remember)
 {
-    m_pending.insert(absent ? local : QDir::cleanPath(local));
+    if (remember)
+        m_pending.insert(absent ? local : QDir::cleanPath(local));
     // A long reply's pictures join the queue together when it is saved.
     if (m_batchDepth > 0)
         m_batchDownloads.append(BatchDownload{local, url, overrideOld, absent});
@@ -405,7 +445,8 @@ void CFriendsImpl::OnDownloadedImage(const KXFileInfo &file, uint ret)
     }
     // Only downloads queued here are cleaned up: another window's file of
     // the same moment is none of the store's business.
-    if (!m_pending.remove(QDir::cleanPath(path)))
+    const QString clean = QDir::cleanPath(path);
+    if (!m_pending.remove(clean) && !isLogoFile(clean))
         return;
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0)

@@ -170,6 +170,15 @@ void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, T
         m_wake.notify_all();
 }
 
+void KXOssInterface::reserveTasks(int count)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_tasks.reserve(m_tasks.size() + count);
+    const int names = m_taskKeys.size() + count;
+    if (names > m_taskKeys.capacity())
+        m_taskKeys.reserve(names);
+}
+
 bool KXOssInterface::queueLocked(const KXFileInfo &file, TaskType type, TaskPrior prior)
 {
     const QString lookup = file.m_keyId.isEmpty() ? file.m_msgId : file.m_keyId;
@@ -223,7 +232,7 @@ std::shared_ptr<TaskItem> KXOssInterface::getTaskItem(const QString &text)
     return nullptr;
 }
 
-int KXOssInterface::chooseTask(const QList<std::shared_ptr<TaskItem>> &tasks, int prior)
+int KXOssInterface::chooseTask(const QVector<std::shared_ptr<TaskItem>> &tasks, int prior)
 {
     int chosen = -1;
     for (int i = 0; i < tasks.size(); ++i) {

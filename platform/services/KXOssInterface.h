@@ -76,6 +76,10 @@ public:
     // AddTask of each in order, under one lock and with one wake-up of the
     // workers: for the pictures of a long reply.
     void AddTasks(const QVector<KXFileInfo> &files, TaskType type, TaskPrior prior);
+    // Room for count more queued tasks, for a caller that hands a long list
+    // over in parts: the queue and its index grow once instead of once for
+    // every doubling.
+    void reserveTasks(int count);
     std::shared_ptr<TaskItem> getTaskItem(const QString &text);
     // Empty for an empty address and for one that would leave the tree.
     QString getLocalPath(QString address);
@@ -95,7 +99,7 @@ public:
     int workerCount() const { return m_workerCount; }
 
     // The index of the task a worker of level prior takes, -1 for none.
-    static int chooseTask(const QList<std::shared_ptr<TaskItem>> &tasks, int prior);
+    static int chooseTask(const QVector<std::shared_ptr<TaskItem>> &tasks, int prior);
     // Splits a key with an image-size suffix ("a.png@100h_100w.png") into
     // the object key and the image-processing text; false for a plain key.
     static bool splitScaledKey(const QString &key, QString *objectKey, QString *process);
@@ -127,7 +131,9 @@ private:
     std::condition_variable m_wake;
     std::atomic_bool m_running{false};
     std::atomic_bool m_initialised{false};
-    QList<std::shared_ptr<TaskItem>> m_tasks;
+    // A vector, not a QList: a QList puts each shared pointer in a node of
+    // its own, one more allocation for every picture of a long reply.
+    QVector<std::shared_ptr<TaskItem>> m_tasks;
     QMultiHash<QString, TaskItem *> m_taskKeys; // the tasks of m_tasks by key and by address, when not empty
     std::atomic_int m_workerCount{0};
     std::vector<std::thread> m_workers;

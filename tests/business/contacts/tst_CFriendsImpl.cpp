@@ -730,6 +730,11 @@ void tst_CFriendsImpl::downloadEvents_data()
             << "Organize/7_4.png" << -1 << "" << "" << QByteArray() << uint(-1) << -1 << true;
     QTest::newRow("empty file outside the store's folders")
             << "files/report.xlsx" << -1 << "" << "" << QByteArray() << 200u << -1 << true;
+    // Logos are recognised by their names in the store's own folder only.
+    QTest::newRow("failed, empty logo of an earlier save")
+            << "avatar/avatar_organize_9@100h_100w.png" << -1 << "" << "" << QByteArray() << uint(-1) << -1 << false;
+    QTest::newRow("failed, empty file named like a logo elsewhere")
+            << "files/avatar_organize_9@100h_100w.png" << -1 << "" << "" << QByteArray() << uint(-1) << -1 << true;
 }
 
 void tst_CFriendsImpl::downloadEvents()

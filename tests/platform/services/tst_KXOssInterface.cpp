@@ -45,9 +45,9 @@ KXFileInfo fileInfo(const QString &url, const QString &localPath, const QString 
     return info;
 }
 
-QList<std::shared_ptr<TaskItem>> tasks(const QString &priors, const QString &states)
+QVector<std::shared_ptr<TaskItem>> tasks(const QString &priors, const QString &states)
 {
-    QList<std::shared_ptr<TaskItem>> list;
+    QVector<std::shared_ptr<TaskItem>> list;
     for (int i = 0; i < priors.size(); ++i) {
         auto task = std::make_shared<TaskItem>();
         task->prior = TaskPrior(priors.at(i).digitValue());
