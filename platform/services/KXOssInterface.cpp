@@ -173,7 +173,11 @@ void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, T
 void KXOssInterface::reserveTasks(int count)
 {
     std::lock_guard<std::mutex> locker(m_lock);
-    m_tasks.reserve(m_tasks.size() + count);
+    // At least doubled: an exact reserve for each of many short lists would
+    // move the whole queue every time.
+    const int tasks = m_tasks.size() + count;
+    if (tasks > m_tasks.capacity())
+        m_tasks.reserve(qMax(tasks, 2 * m_tasks.capacity()));
     const int names = m_taskKeys.size() + count;
     if (names > m_taskKeys.capacity())
         m_taskKeys.reserve(names);
