@@ -185,13 +185,15 @@ KXOrganize *KXContext::storeOrg(const KXOrganize &org, KXOrganize *fresh)
     KXOrganize *stored = nullptr;
     {
         QMutexLocker locker(&m_orgLock);
-        stored = findOrgLocked(org.getID());
-        if (stored) {
+        // One look-up finds the company or makes its place in the index.
+        KXOrganize *&indexed = m_orgIndex[org.getID()];
+        if (indexed) {
+            stored = indexed;
             stored->copy(org);
         } else {
             stored = new KXOrganize(fresh ? fresh->takeDetached() : org.detachedCopy());
             m_orgs.append(stored);
-            m_orgIndex.insert(stored->getID(), stored);
+            indexed = stored;
         }
     }
     const QList<ListManager *> defined = lists(); // see addUser
