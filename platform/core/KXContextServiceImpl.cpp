@@ -355,18 +355,15 @@ KXUnion *KXContextServiceImpl::GetUnion(const QString &id)
 
 void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
 {
-    qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
-    QMutexLocker locker(&m_messageLock);
-    if (message.getSessionId().isEmpty()) {
-        qCWarning(lcNoSessionId) << message.toMap().keys();
-        return;
-    }
-    KXMessage copy;
-    copy = message;
-    fileMessage(copy, notify);
+    addMessage(message, nullptr, notify);
 }
 
 void KXContextServiceImpl::OnAddFreshMessage(KXMessage &&message, bool notify)
+{
+    addMessage(message, &message, notify);
+}
+
+void KXContextServiceImpl::addMessage(const KXMessage &message, KXMessage *fresh, bool notify)
 {
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
     QMutexLocker locker(&m_messageLock);
@@ -374,7 +371,13 @@ void KXContextServiceImpl::OnAddFreshMessage(KXMessage &&message, bool notify)
         qCWarning(lcNoSessionId) << message.toMap().keys();
         return;
     }
-    fileMessage(message, notify);
+    if (fresh) {
+        fileMessage(*fresh, notify);
+        return;
+    }
+    KXMessage copy;
+    copy = message;
+    fileMessage(copy, notify);
 }
 
 void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)

@@ -104,6 +104,9 @@ protected:
 
 private:
     KXUser *subUserOf(KXUser *user, const QString &part);
+    // OnAddMessage; the message is filed as it is when fresh (message
+    // itself) is given, else a copy of it.
+    void addMessage(const KXMessage &message, KXMessage *fresh, bool notify);
     // Files a message that this object alone holds, with the message lock
     // held and its session id known.
     void fileMessage(KXMessage &message, bool notify);

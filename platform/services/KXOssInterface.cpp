@@ -154,15 +154,7 @@ void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, T
     bool queued = false;
     {
         std::lock_guard<std::mutex> locker(m_lock);
-        // Room made ahead only for a batch as long as the queue: reserving for
-        // each of many short batches would reallocate the list every time.
-        if (files.size() >= m_tasks.size())
-            m_tasks.reserve(m_tasks.size() + files.size());
-        // Most tasks are indexed under one name; the index grows once ahead
-        // of a long batch instead of being rehashed again and again.
-        const int names = m_taskKeys.size() + files.size();
-        if (names > m_taskKeys.capacity())
-            m_taskKeys.reserve(names);
+        reserveLocked(files.size());
         for (const KXFileInfo &file : files)
             queued = queueLocked(file, type, prior) || queued;
     }
@@ -173,11 +165,18 @@ void KXOssInterface::AddTasks(const QVector<KXFileInfo> &files, TaskType type, T
 void KXOssInterface::reserveTasks(int count)
 {
     std::lock_guard<std::mutex> locker(m_lock);
+    reserveLocked(count);
+}
+
+void KXOssInterface::reserveLocked(int count)
+{
     // At least doubled: an exact reserve for each of many short lists would
     // move the whole queue every time.
     const int tasks = m_tasks.size() + count;
     if (tasks > m_tasks.capacity())
         m_tasks.reserve(qMax(tasks, 2 * m_tasks.capacity()));
+    // Most tasks are indexed under one name; the index grows once ahead of a
+    // long list instead of being rehashed again and again.
     const int names = m_taskKeys.size() + count;
     if (names > m_taskKeys.capacity())
         m_taskKeys.reserve(names);

@@ -125,6 +125,7 @@ private:
     // Adds a queued task to m_taskKeys, or takes it out; under m_lock.
     void indexTask(TaskItem *task, bool add);
     bool queueLocked(const KXFileInfo &file, TaskType type, TaskPrior prior); // false: a duplicate; under m_lock
+    void reserveLocked(int count); // reserveTasks under m_lock
 
     std::mutex m_lifeLock; // serialises InitOss and UninitOss
     std::mutex m_lock;     // the task list, task choice, client, bucket and host
