@@ -133,12 +133,14 @@ bool BusinessImpl::AppLogin(QString &error)
         DataContext::setServiceWorkTime(body.csWorkTime);
         KXConfiger::instance()->setSingleGroup(QString::number(body.grpMember.grpId));
     }
+    // Filled before the configuration step starts the object-storage
+    // workers, which read the own user from their threads.
+    fillOwnUser(self, body, account);
     if (!LoadConfigData(error)) {
         LoginGuard::release();
         return false;
     }
 
-    fillOwnUser(self, body, account);
     // Only now is the user's own folder known; before, the context may still
     // name nobody, or the account of an earlier attempt.
     const QString avatarFolder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));

@@ -1,5 +1,8 @@
 #include "platform/core/IContextService.h"
 
+bool IContextService::isOwnerThread() const { return true; }
+void IContextService::post(std::function<void()> work) { work(); }
+
 void IContextService::DefineList(QString, ListManager *) {}
 void IContextService::OnDataUpdate(QString, QString, bool) {}
 KXUser *IContextService::GetMySelf() { return nullptr; }

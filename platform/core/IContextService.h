@@ -14,17 +14,31 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class ListManager;
 
 // The in-memory context of the logged-in state. Every change goes through it;
 // it raises the platform events. Pointers it returns stay owned by the context
 // and stay valid for the life of the process (users removed with OnDelUser
-// excepted only where noted). Operations may be called from any thread; events
-// raised on the IM thread reach GUI receivers through queued connections.
+// excepted only where noted).
+//
+// Threads: the context and its objects belong to the window thread (see
+// DESIGN.md, Threads). A change called on another thread takes copies of its
+// values and is queued to the window thread in call order: it changes nothing
+// before that thread's loop runs, and an operation that would hand out a
+// pointer returns null there. Look-ups belong on the window thread as well.
+// Events raised during an operation are emitted once it returns.
 // Not deleted through this interface.
 class IContextService
 {
 public:
+    // True on the thread that owns the context's objects.
+    virtual bool isOwnerThread() const;
+    // Runs work on the owning thread: at once when called there, otherwise
+    // queued behind every change queued before it. The work must hold values,
+    // not pointers into the context.
+    virtual void post(std::function<void()> work);
     virtual void DefineList(QString name, ListManager *list);
     virtual void OnDataUpdate(QString listName, QString id, bool added);
     virtual void OnFinishedLogin(uint type, QString text) = 0;

@@ -19,9 +19,9 @@ constexpr unsigned kSessionType = 2;
 constexpr unsigned kUnionType = 4;
 
 template<typename T>
-T *findById(QMutex &lock, const QList<T *> &items, const QString &id)
+T *findById(std::mutex &lock, const QList<T *> &items, const QString &id)
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> locker(lock);
     for (T *item : items) {
         if (item->getID() == id)
             return item;
@@ -58,7 +58,7 @@ KXContext::~KXContext()
 
 QList<ListManager *> KXContext::lists()
 {
-    QMutexLocker locker(&m_listLock);
+    std::lock_guard<std::mutex> locker(m_listLock);
     return m_lists.values();
 }
 
@@ -67,7 +67,7 @@ void KXContext::defineList(QString name, ListManager *list)
     if (!list)
         return;
     list->setName(name);
-    QMutexLocker locker(&m_listLock);
+    std::lock_guard<std::mutex> locker(m_listLock);
     // A replaced list stays allocated: another thread may be walking it.
     if (ListManager *previous = m_lists.value(name, nullptr); previous && previous != list)
         m_replacedLists.append(previous);
@@ -76,7 +76,7 @@ void KXContext::defineList(QString name, ListManager *list)
 
 void KXContext::setMySelf(const KXUser &user)
 {
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     m_self->copy(user);
 }
 
@@ -90,7 +90,7 @@ void KXContext::setLoginInfo(const KXLoginInfo &info)
     KXLoginInfo *copy = new KXLoginInfo;
     *copy = info;
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         if (m_loginInfo)
             m_oldLoginInfos.append(m_loginInfo);
         m_loginInfo = copy;
@@ -108,7 +108,7 @@ KXUser *KXContext::addUser(const KXUser &user)
     KXUser *stored = new KXUser;
     *stored = user;
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         m_users.append(stored);
     }
     // Walked as const: an empty list would otherwise be detached, an
@@ -122,7 +122,7 @@ KXUser *KXContext::addUser(const KXUser &user)
 void KXContext::updateUser(const KXUser &user)
 {
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         for (KXUser *stored : qAsConst(m_users)) {
             if (stored->getID() == user.getID()) {
                 stored->copy(user);
@@ -151,7 +151,7 @@ void KXContext::delUser(const QString &id, bool destroy)
     if (!destroy || user == m_self)
         return;
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         m_users.removeAll(user);
     }
     delete user;
@@ -165,7 +165,7 @@ KXUser *KXContext::getUser(const QString &id)
 const QList<KXUser *> &KXContext::getUsers()
 {
     thread_local QList<KXUser *> snapshot;
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     snapshot = m_users;
     return snapshot;
 }
@@ -184,7 +184,7 @@ KXOrganize *KXContext::storeOrg(const KXOrganize &org, KXOrganize *fresh)
 {
     KXOrganize *stored = nullptr;
     {
-        QMutexLocker locker(&m_orgLock);
+        std::lock_guard<std::mutex> locker(m_orgLock);
         // One look-up finds the company or makes its place in the index.
         KXOrganize *&indexed = m_orgIndex[org.getID()];
         if (indexed) {
@@ -211,7 +211,7 @@ void KXContext::batchOrg(QMap<QString, KXOrganize> orgs)
 void KXContext::deleteOrg(KXOrganize *org)
 {
     {
-        QMutexLocker locker(&m_orgLock);
+        std::lock_guard<std::mutex> locker(m_orgLock);
         if (m_orgs.removeAll(org) > 0) {
             m_removedOrgs.append(org);
             if (m_orgIndex.value(org->getID()) == org)
@@ -224,7 +224,7 @@ void KXContext::deleteOrg(KXOrganize *org)
 
 KXOrganize *KXContext::getOrg(const QString &id)
 {
-    QMutexLocker locker(&m_orgLock);
+    std::lock_guard<std::mutex> locker(m_orgLock);
     return findOrgLocked(id);
 }
 
@@ -242,7 +242,7 @@ KXSession *KXContext::addSession(const KXSession &session)
     if (stored->getLastTime() == 0)
         stored->setLastTime(KXUtils::getCurrentTimestamp());
     {
-        QMutexLocker locker(&m_sessionLock);
+        std::lock_guard<std::mutex> locker(m_sessionLock);
         m_sessions.append(stored);
         if (!m_sessionIndex.contains(stored->getID()))
             m_sessionIndex.insert(stored->getID(), stored);
@@ -261,7 +261,7 @@ void KXContext::batchSession(QMap<QString, KXSession> sessions)
 void KXContext::deleteSession(KXSession *session)
 {
     {
-        QMutexLocker locker(&m_sessionLock);
+        std::lock_guard<std::mutex> locker(m_sessionLock);
         if (m_sessions.removeAll(session) > 0) {
             m_removedSessions.append(session);
             const QString id = session->getID();
@@ -284,7 +284,7 @@ KXSession *KXContext::getSession(const QString &id)
 {
     if (id.isEmpty())
         return nullptr;
-    QMutexLocker locker(&m_sessionLock);
+    std::lock_guard<std::mutex> locker(m_sessionLock);
     return m_sessionIndex.value(id);
 }
 
@@ -292,7 +292,7 @@ KXUnion *KXContext::addUnion(const KXUnion &u)
 {
     KXUnion *stored = nullptr;
     {
-        QMutexLocker locker(&m_unionLock);
+        std::lock_guard<std::mutex> locker(m_unionLock);
         for (KXUnion *item : qAsConst(m_unions)) {
             if (item->getID() == u.getID()) {
                 stored = item;
@@ -321,7 +321,7 @@ void KXContext::batchUnion(QMap<QString, KXUnion> unions)
 void KXContext::deleteUnion(KXUnion *u)
 {
     {
-        QMutexLocker locker(&m_unionLock);
+        std::lock_guard<std::mutex> locker(m_unionLock);
         if (m_unions.removeAll(u) > 0)
             m_removedUnions.append(u);
     }
@@ -378,7 +378,7 @@ void KXContext::addNotifyMessage(const KXMessage &message)
         return;
     KXMessage *stored = new KXMessage;
     *stored = message;
-    QMutexLocker locker(&m_noticeLock);
+    std::lock_guard<std::mutex> locker(m_noticeLock);
     // The replaced notice may still be held by a window: it stays allocated.
     if (KXMessage *previous = m_notices.value(message.getID(), nullptr))
         m_replacedNotices.append(previous);
@@ -393,7 +393,7 @@ void KXContext::batchNotifyMessage(QMap<QString, KXMessage> messages)
 
 KXMessage *KXContext::getNotifyMessage(const QString &id)
 {
-    QMutexLocker locker(&m_noticeLock);
+    std::lock_guard<std::mutex> locker(m_noticeLock);
     return m_notices.value(id, nullptr);
 }
 
@@ -401,7 +401,7 @@ void KXContext::delNotifyMessage(const QString &id)
 {
     KXMessage *message = nullptr;
     {
-        QMutexLocker locker(&m_noticeLock);
+        std::lock_guard<std::mutex> locker(m_noticeLock);
         message = m_notices.take(id);
     }
     delete message;
@@ -409,13 +409,13 @@ void KXContext::delNotifyMessage(const QString &id)
 
 QHash<QString, KXMessage *> KXContext::getAllNotifyMessage()
 {
-    QMutexLocker locker(&m_noticeLock);
+    std::lock_guard<std::mutex> locker(m_noticeLock);
     return m_notices;
 }
 
 QList<void *> KXContext::getSpecificList(QString name)
 {
-    QMutexLocker locker(&m_listLock);
+    std::lock_guard<std::mutex> locker(m_listLock);
     ListManager *list = m_lists.value(name, nullptr);
     return list ? list->getDataList() : QList<void *>();
 }
@@ -424,7 +424,7 @@ bool KXContext::filterSpecificList(const QString &name, QHash<QString, QVariant>
 {
     ListManager *list = nullptr;
     {
-        QMutexLocker locker(&m_listLock);
+        std::lock_guard<std::mutex> locker(m_listLock);
         list = m_lists.value(name, nullptr);
     }
     return list ? list->filter(filter) : false;
@@ -432,7 +432,7 @@ bool KXContext::filterSpecificList(const QString &name, QHash<QString, QVariant>
 
 QList<void *> KXContext::getSpecificFilterList(QString name)
 {
-    QMutexLocker locker(&m_listLock);
+    std::lock_guard<std::mutex> locker(m_listLock);
     ListManager *list = m_lists.value(name, nullptr);
     return list ? list->getFilterList() : QList<void *>();
 }

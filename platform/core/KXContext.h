@@ -3,9 +3,10 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QVariant>
+
+#include <mutex>
 
 class KXLoginInfo;
 class KXMessage;
@@ -17,9 +18,10 @@ class ListManager;
 
 // The in-memory store of the logged-in state. It owns every object it holds,
 // and the message objects of its sessions; removed organisations, sessions and
-// unions stay alive (windows may hold pointers to them) until the store goes. Each container has its own lock,
-// held only for one append, removal or search. Only KXContextServiceImpl uses
-// it; that service decides what may change.
+// unions stay alive (windows may hold pointers to them) until the store goes.
+// Only KXContextServiceImpl uses it, on the window thread; each container
+// still has its own lock, held only for one append, removal or search, so a
+// look-up that strays onto another thread finds the container whole.
 class KXContext final
 {
 public:
@@ -110,10 +112,10 @@ private:
     QList<KXUnion *> m_removedUnions;
     QList<ListManager *> m_replacedLists;
     QList<KXMessage *> m_replacedNotices;
-    QMutex m_userLock;
-    QMutex m_orgLock;
-    QMutex m_sessionLock;
-    QMutex m_noticeLock;
-    QMutex m_unionLock;
-    QMutex m_listLock;
+    std::mutex m_userLock;
+    std::mutex m_orgLock;
+    std::mutex m_sessionLock;
+    std::mutex m_noticeLock;
+    std::mutex m_unionLock;
+    std::mutex m_listLock;
 };

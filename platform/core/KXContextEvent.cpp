@@ -70,7 +70,7 @@ void KXContextEvent::printLog(const QString &line)
 
 void KXContextEvent::enqueue(Pending &&pending)
 {
-    QMutexLocker locker(&m_queueMutex);
+    std::lock_guard<std::mutex> locker(m_queueMutex);
     m_queue.push_back(std::move(pending));
     if (m_emitPosted)
         return;
@@ -93,7 +93,7 @@ void KXContextEvent::postQueued()
 
 void KXContextEvent::releaseHeld()
 {
-    QMutexLocker locker(&m_queueMutex);
+    std::lock_guard<std::mutex> locker(m_queueMutex);
     if (!m_emitPosted && !m_queue.empty())
         postQueued();
 }
@@ -102,7 +102,7 @@ void KXContextEvent::emitQueued()
 {
     std::vector<Pending> queued;
     {
-        QMutexLocker locker(&m_queueMutex);
+        std::lock_guard<std::mutex> locker(m_queueMutex);
         queued.swap(m_queue);
         m_emitPosted = false;
     }

@@ -2,10 +2,10 @@
 
 #include "platform/core/KXEventMessage.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
+#include <mutex>
 #include <vector>
 
 // Carries the platform events and the log lines meant for display. Made
@@ -63,7 +63,7 @@ private:
     void releaseHeld(); // the end of a burst that held this object's wake-up
     void emitQueued();
 
-    QMutex m_queueMutex;
+    std::mutex m_queueMutex;
     std::vector<Pending> m_queue;
     bool m_emitPosted = false; // an emitQueued() is on its way to this object's thread
 };

@@ -12,6 +12,11 @@
 #include "platform/core/ListManager.h"
 #include "support/kx_base/LoggerHelper.h"
 
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
 namespace {
 
 const QString kUnknownError = QStringLiteral("未知错误");
@@ -25,6 +30,23 @@ KXEventMessage eventPayload(const QString &id, const QString &info)
     payload.setID(id);
     payload.setInfoString(info);
     return payload;
+}
+
+// An independent copy of a value object: the copy constructor would share the
+// caller's parameters, which the caller's thread may go on changing.
+template <typename T>
+T detached(const T &value)
+{
+    T copy;
+    copy = value;
+    return copy;
+}
+
+KXSession detachedSession(const KXSession &session)
+{
+    KXSession copy;
+    copy.copyWithoutMessages(session);
+    return copy;
 }
 
 // Position of the sub-user marker: ids like 1234a5 name the sub-user a5 of
@@ -68,6 +90,70 @@ KXContextServiceImpl::~KXContextServiceImpl()
     delete m_context;
 }
 
+bool KXContextServiceImpl::isOwnerThread() const
+{
+    return QThread::currentThread() == m_event->thread();
+}
+
+void KXContextServiceImpl::post(std::function<void()> work)
+{
+    if (isOwnerThread()) {
+        work();
+        return;
+    }
+    // Queued calls to one object run in the order they were queued.
+    QMetaObject::invokeMethod(m_event, std::move(work), Qt::QueuedConnection);
+}
+
+bool KXContextServiceImpl::onOwner(std::function<void()> queued)
+{
+    if (isOwnerThread())
+        return true;
+    post(std::move(queued));
+    return false;
+}
+
+void KXContextServiceImpl::checkReader(const char *operation) const
+{
+    if (isOwnerThread())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_readerMutex);
+        if (std::find(m_reportedReaders.cbegin(), m_reportedReaders.cend(), operation) != m_reportedReaders.cend())
+            return;
+        m_reportedReaders.push_back(operation);
+    }
+    qCWarning(lcKxPlatform).noquote() << operation << "called off the window thread";
+}
+
+KXContextServiceImpl::Operation::Operation(KXContextServiceImpl *service)
+    : m_service(service)
+{
+    ++m_service->m_depth;
+}
+
+KXContextServiceImpl::Operation::~Operation()
+{
+    if (--m_service->m_depth == 0)
+        m_service->releaseEvents();
+}
+
+void KXContextServiceImpl::releaseEvents()
+{
+    // A receiver may start another operation: its events join the end of the
+    // queue, so every receiver hears of the changes in the order they happened.
+    if (m_releasing)
+        return;
+    m_releasing = true;
+    while (!m_heldEvents.empty()) {
+        std::vector<std::pair<uint, KXEventMessage>> held;
+        held.swap(m_heldEvents);
+        for (const auto &event : held)
+            m_event->raise(event.first, event.second);
+    }
+    m_releasing = false;
+}
+
 bool KXContextServiceImpl::Regist(QObject *receiver, const char *slot)
 {
     return m_event->Regist(receiver, slot);
@@ -89,6 +175,10 @@ void KXContextServiceImpl::raise(uint type, const KXEventMessage &payload)
 {
     qCDebug(lcKxEvent).noquote() << "type:" << type << " id:" << payload.getID()
                                  << " info:" << payload.getInfoString();
+    if (isOwnerThread() && (m_depth > 0 || m_releasing)) {
+        m_heldEvents.emplace_back(type, payload);
+        return;
+    }
     m_event->raise(type, payload);
 }
 
@@ -99,6 +189,8 @@ void KXContextServiceImpl::NotifyLog(const QString &line)
 
 void KXContextServiceImpl::DefineList(QString name, ListManager *list)
 {
+    if (!onOwner([this, name, list] { DefineList(name, list); }))
+        return;
     if (list)
         list->setContextService(this);
     m_context->defineList(name, list);
@@ -111,6 +203,9 @@ void KXContextServiceImpl::OnDataUpdate(QString listName, QString id, bool added
 
 void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 {
+    if (!onOwner([this, type, text] { OnFinishedLogin(type, text); }))
+        return;
+    const Operation operation(this);
     const KXEventMessage payload = eventPayload(QString(), text.isEmpty() ? kUnknownError : text);
     if (type == KXPlatformEvent::LoginSucceeded) {
         LoggerHelper::setLogFileSuffix(GetMySelf()->getUserName());
@@ -129,27 +224,35 @@ void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 
 KXUser *KXContextServiceImpl::GetMySelf()
 {
+    checkReader("GetMySelf");
     return m_context->getMySelf();
 }
 
 void KXContextServiceImpl::OnSetLoginInfo(const KXLoginInfo &info)
 {
+    if (!onOwner([this, info = detached(info)] { OnSetLoginInfo(info); }))
+        return;
     m_context->setLoginInfo(info);
 }
 
 KXLoginInfo *KXContextServiceImpl::GetLoginInfo()
 {
+    checkReader("GetLoginInfo");
     return m_context->getLoginInfo();
 }
 
 KXUser *KXContextServiceImpl::subUserOf(KXUser *user, const QString &part)
 {
-    QMutexLocker locker(&m_subUserLock);
+    // Look-ups make sub-users, and look-ups still stray onto other threads.
+    std::lock_guard<std::mutex> guard(m_subUserMutex);
     return user->addSub(part);
 }
 
 KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
 {
+    if (!onOwner([this, user = detached(user)] { OnAddUser(user); }))
+        return nullptr;
+    const Operation operation(this);
     const QString id = user.getID();
     if (KXUser *known = GetUser(id)) {
         OnUpdateUser(user);
@@ -171,19 +274,29 @@ KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
 
 void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
 {
+    if (!onOwner([this, user = detached(user)] { OnUpdateUser(user); }))
+        return;
     m_context->updateUser(user);
     Notify(KXPlatformEvent::UserUpdated, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
 }
 
 void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
 {
+    if (!isOwnerThread()) {
+        QList<KXUser> copies;
+        copies.reserve(users.size());
+        for (const KXUser &user : users)
+            copies.append(detached(user));
+        post([this, copies] { OnBatchUser(copies); });
+        return;
+    }
     m_context->batchUser(users);
     Notify(KXPlatformEvent::UsersBatchLoaded, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
 }
 
 void KXContextServiceImpl::OnDelUser(KXUser *user)
 {
-    if (!user)
+    if (!user || !onOwner([this, user] { OnDelUser(user); }))
         return;
     user->setFriend(false);
     Notify(KXPlatformEvent::UserRemoved, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
@@ -191,6 +304,7 @@ void KXContextServiceImpl::OnDelUser(KXUser *user)
 
 KXUser *KXContextServiceImpl::GetUser(const QString &id)
 {
+    checkReader("GetUser");
     KXUser *self = m_context->getMySelf();
     if (self->getID() == id)
         return self;
@@ -203,31 +317,49 @@ KXUser *KXContextServiceImpl::GetUser(const QString &id)
 
 const QList<KXUser *> &KXContextServiceImpl::getUsers() const
 {
+    checkReader("getUsers");
     return m_context->getUsers();
 }
 
 void KXContextServiceImpl::OnAddOrg(const KXOrganize &org)
 {
+    if (!onOwner([this, org = detached(org)] { OnAddOrg(org); }))
+        return;
     m_context->addOrg(org);
 }
 
 void KXContextServiceImpl::OnAddFreshOrg(KXOrganize &&org)
 {
+    if (!isOwnerThread()) {
+        // Handed over: nobody else holds its parameters.
+        post([this, org = std::move(org)]() mutable { OnAddFreshOrg(std::move(org)); });
+        return;
+    }
     m_context->addFreshOrg(std::move(org));
 }
 
 void KXContextServiceImpl::OnBatchOrg(QMap<QString, KXOrganize> orgs)
 {
+    if (!isOwnerThread()) {
+        QMap<QString, KXOrganize> copies;
+        for (auto it = orgs.cbegin(); it != orgs.cend(); ++it)
+            copies.insert(it.key(), detached(it.value()));
+        post([this, copies] { OnBatchOrg(copies); });
+        return;
+    }
     m_context->batchOrg(orgs);
 }
 
 void KXContextServiceImpl::OnDeleteOrg(KXOrganize *org)
 {
+    if (!onOwner([this, org] { OnDeleteOrg(org); }))
+        return;
     m_context->deleteOrg(org);
 }
 
 KXOrganize *KXContextServiceImpl::GetOrg(const QString &id)
 {
+    checkReader("GetOrg");
     return m_context->getOrg(id);
 }
 
@@ -238,18 +370,20 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
         qCWarning(lcKxPlatform).noquote() << Q_FUNC_INFO << ": no session id";
         return nullptr;
     }
-    KXSession *stored = nullptr;
-    {
-        QMutexLocker locker(&m_sessionLock);
-        stored = m_context->getSession(session.getID());
-        if (!stored) {
-            stored = m_context->addSession(session);
-            if (IBusiProcess *busi = m_hooks)
-                busi->OnAddSession(stored);
-            if (IDataPersitenceService *store = m_persistence)
-                store->SaveSession(session);
-            Notify(KXPlatformEvent::SessionAdded, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
-        }
+    if (!onOwner([this, session = detachedSession(session)] { OnAddSession(session); }))
+        return nullptr;
+    const Operation operation(this);
+    KXSession *stored = m_context->getSession(session.getID());
+    if (!stored) {
+        stored = m_context->addSession(session);
+        const QString id = stored->getID();
+        if (IBusiProcess *busi = m_hooks)
+            busi->OnAddSession(stored);
+        // The hook may have let the session go again.
+        stored = m_context->getSession(id);
+        if (IDataPersitenceService *store = m_persistence)
+            store->SaveSession(stored ? *stored : session);
+        Notify(KXPlatformEvent::SessionAdded, eventPayload(session.getID(), QStringLiteral("新的聊天过来了")));
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << session.getID();
     return stored;
@@ -257,24 +391,27 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
 
 void KXContextServiceImpl::OnBatchSession(QMap<QString, KXSession> sessions)
 {
-    qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << sessions.size();
-    {
-        QMutexLocker locker(&m_sessionLock);
-        m_context->batchSession(sessions);
+    if (!isOwnerThread()) {
+        QMap<QString, KXSession> copies;
+        for (auto it = sessions.cbegin(); it != sessions.cend(); ++it)
+            copies.insert(it.key(), detachedSession(it.value()));
+        post([this, copies] { OnBatchSession(copies); });
+        return;
     }
+    qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << sessions.size();
+    m_context->batchSession(sessions);
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << sessions.size();
 }
 
 void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
 {
+    if (!onOwner([this, session = detachedSession(session), kind] { OnUpdateSession(session, kind); }))
+        return;
+    const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << session.getID();
     KXSession *stored = nullptr;
     uint event = kind;
     {
-        // The members change under the same lock as every other session
-        // change, so a concurrent reader of the lists never sees them half
-        // rewritten by another writer.
-        QMutexLocker locker(&m_sessionLock);
         stored = m_context->getSession(session.getID());
         if (!stored)
             stored = m_context->addSession(session);
@@ -312,7 +449,15 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
 {
     if (!session)
         return;
-    QMutexLocker locker(&m_sessionLock);
+    if (!isOwnerThread()) {
+        // By id: the session may be gone before the owning thread gets to it.
+        post([this, id = session->getID()] {
+            if (KXSession *known = m_context->getSession(id))
+                OnDeleteSession(known);
+        });
+        return;
+    }
+    const Operation operation(this);
     m_context->deleteSession(session);
     if (session->getType() == 1) {
         if (const auto im = m_imAccount ? m_imAccount() : nullptr)
@@ -325,31 +470,46 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
 
 KXSession *KXContextServiceImpl::GetSession(const QString &id)
 {
+    checkReader("GetSession");
     return m_context->getSession(id);
 }
 
 KXUnion *KXContextServiceImpl::OnAddUnion(const KXUnion &u)
 {
+    if (!onOwner([this, u = detached(u)] { OnAddUnion(u); }))
+        return nullptr;
     return m_context->addUnion(u);
 }
 
 void KXContextServiceImpl::OnBatchUnion(QMap<QString, KXUnion> unions)
 {
+    if (!isOwnerThread()) {
+        QMap<QString, KXUnion> copies;
+        for (auto it = unions.cbegin(); it != unions.cend(); ++it)
+            copies.insert(it.key(), detached(it.value()));
+        post([this, copies] { OnBatchUnion(copies); });
+        return;
+    }
     m_context->batchUnion(unions);
 }
 
 void KXContextServiceImpl::OnUpdateUnion(const KXUnion &u)
 {
+    if (!onOwner([this, u = detached(u)] { OnUpdateUnion(u); }))
+        return;
     Notify(KXPlatformEvent::UnionUpdated, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
 }
 
 void KXContextServiceImpl::OnDeleteUnion(KXUnion *u)
 {
+    if (!onOwner([this, u] { OnDeleteUnion(u); }))
+        return;
     m_context->deleteUnion(u);
 }
 
 KXUnion *KXContextServiceImpl::GetUnion(const QString &id)
 {
+    checkReader("GetUnion");
     return m_context->getUnion(id);
 }
 
@@ -360,13 +520,22 @@ void KXContextServiceImpl::OnAddMessage(const KXMessage &message, bool notify)
 
 void KXContextServiceImpl::OnAddFreshMessage(KXMessage &&message, bool notify)
 {
+    if (!isOwnerThread()) {
+        // Handed over: nobody else holds its parameters.
+        post([this, message = std::move(message), notify]() mutable {
+            OnAddFreshMessage(std::move(message), notify);
+        });
+        return;
+    }
     addMessage(message, &message, notify);
 }
 
 void KXContextServiceImpl::addMessage(const KXMessage &message, KXMessage *fresh, bool notify)
 {
+    if (!onOwner([this, message = detached(message), notify] { addMessage(message, nullptr, notify); }))
+        return;
+    const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
-    QMutexLocker locker(&m_messageLock);
     if (message.getSessionId().isEmpty()) {
         qCWarning(lcNoSessionId) << message.toMap().keys();
         return;
@@ -407,7 +576,7 @@ void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
     if (!session)
         return;
     if (!session->isLocalMsgLoad())
-        LoadSessionMessages(key, false);
+        LoadSessionMessages(key);
 
     if (!session->getMessage(copy.getID())) {
         // The session keeps the message for the rest of the run: without the
@@ -442,39 +611,48 @@ void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
 
 void KXContextServiceImpl::OnBatchAddMessage(const QList<KXMessage> &messages)
 {
+    if (!isOwnerThread()) {
+        QList<KXMessage> copies;
+        copies.reserve(messages.size());
+        for (const KXMessage &message : messages)
+            copies.append(detached(message));
+        post([this, copies] { OnBatchAddMessage(copies); });
+        return;
+    }
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << messages.size();
-    QMutexLocker locker(&m_messageLock);
     for (const KXMessage &message : messages)
         m_context->addMessge(message);
 }
 
 KXMessage *KXContextServiceImpl::GetKXMessage(const QString &sessionId, const QString &messageId)
 {
+    checkReader("GetKXMessage");
     return m_context->getMessage(sessionId, messageId);
 }
 
 QList<KXMessage *> KXContextServiceImpl::LoadKXMessages(const QString &sessionId)
 {
-    return LoadSessionMessages(sessionId, true);
+    checkReader("LoadKXMessages");
+    return LoadSessionMessages(sessionId);
 }
 
-QList<KXMessage *> KXContextServiceImpl::LoadSessionMessages(const QString &sessionId, bool lock)
+QList<KXMessage *> KXContextServiceImpl::LoadSessionMessages(const QString &sessionId)
 {
-    KXSession *session = GetSession(sessionId);
+    KXSession *session = m_context->getSession(sessionId);
     if (!session || session->isLocalMsgLoad())
         return {};
-    if (lock)
-        m_messageLock.lock();
-    if (!session->isLocalMsgLoad()) {
-        if (IDataPersitenceService *store = m_persistence) {
-            // Filed under the session asked for, whatever id form an older
-            // stored row carries.
-            m_context->batchMessage(sessionId, store->LoadMessage(sessionId, kFirstLoadSize));
-        }
-        session->setLocalMsgLoad(true);
+    // Marked first: the store is called with nothing held, and a hook it
+    // reaches must not load the same messages twice.
+    session->setLocalMsgLoad(true);
+    if (IDataPersitenceService *store = m_persistence) {
+        // Filed under the session asked for, whatever id form an older
+        // stored row carries.
+        QMap<QString, KXMessage> stored = store->LoadMessage(sessionId, kFirstLoadSize);
+        session = m_context->getSession(sessionId);
+        if (!session)
+            return {};
+        m_context->batchMessage(sessionId, stored);
     }
-    if (lock)
-        m_messageLock.unlock();
     return session->getMsgList();
 }
 
@@ -485,37 +663,39 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
                                            << message.getSessionId();
         return;
     }
+    if (!onOwner([this, message = detached(message)] { OnUpdateMessage(message); }))
+        return;
+    const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
-    KXSession *session = GetSession(message.getSessionId());
-    if (!session) {
-        OnAddMessage(message, true);
+    KXSession *session = m_context->getSession(message.getSessionId());
+    if (session && !session->isLocalMsgLoad()) {
+        LoadSessionMessages(message.getSessionId());
+        session = m_context->getSession(message.getSessionId());
+    }
+    KXMessage *stored = session ? m_context->getMessage(message.getSessionId(), message.getID()) : nullptr;
+    if (stored) {
+        stored->setSendStatus(message.getSendStatus());
+        stored->setTime(message.getTime());
+        stored->setRoommates(message.roommates());
+        KXMessage *last = session->getLastMessage();
+        if (!last || stored->getTime() > last->getTime())
+            session->setLastMessage(stored);
+        Notify(KXPlatformEvent::MessageUpdated, eventPayload(session->getID(), message.getID()));
+        if (IDataPersitenceService *store = m_persistence)
+            store->SaveMessage(*stored);
     } else {
-        m_messageLock.lock();
-        if (!session->isLocalMsgLoad())
-            LoadSessionMessages(message.getSessionId(), false);
-        KXMessage *stored = m_context->getMessage(message.getSessionId(), message.getID());
-        if (stored) {
-            stored->setSendStatus(message.getSendStatus());
-            stored->setTime(message.getTime());
-            stored->setRoommates(message.roommates());
-            KXMessage *last = session->getLastMessage();
-            if (!last || stored->getTime() > last->getTime())
-                session->setLastMessage(stored);
-            Notify(KXPlatformEvent::MessageUpdated, eventPayload(session->getID(), message.getID()));
-            if (IDataPersitenceService *store = m_persistence)
-                store->SaveMessage(*stored);
-            m_messageLock.unlock();
-        } else {
+        if (session)
             qCWarning(lcKxPlatform).noquote() << Q_FUNC_INFO << ": no message with id " << message.getID();
-            m_messageLock.unlock();
-            OnAddMessage(message, true);
-        }
+        OnAddMessage(message, true);
     }
     qCDebug(lcKxPlatform).noquote() << "out " << Q_FUNC_INFO << ":" << message.getID();
 }
 
 void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
 {
+    if (!onOwner([this, message = detached(message)] { OnAddNotifyMessage(message); }))
+        return;
+    const Operation operation(this);
     KXMessage copy;
     copy = message;
     copy.setSessionId(kNoticeSessionId);
@@ -539,6 +719,9 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
 
 void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
 {
+    if (!onOwner([this, message = detached(message)] { OnUpdateNotifyMessage(message); }))
+        return;
+    const Operation operation(this);
     KXMessage *stored = m_context->getNotifyMessage(message.getID());
     if (!stored)
         return;
@@ -552,33 +735,41 @@ void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
 
 void KXContextServiceImpl::OnBatchNotifyMessage()
 {
+    if (!onOwner([this] { OnBatchNotifyMessage(); }))
+        return;
     if (IDataPersitenceService *store = m_persistence)
         m_context->batchNotifyMessage(store->LoadMessage(kNoticeSessionId, 0));
 }
 
 KXMessage *KXContextServiceImpl::GetNotifyMessage(const QString &id)
 {
+    checkReader("GetNotifyMessage");
     return m_context->getNotifyMessage(id);
 }
 
 QHash<QString, KXMessage *> KXContextServiceImpl::GetAllNotifyMessage()
 {
+    checkReader("GetAllNotifyMessage");
     return m_context->getAllNotifyMessage();
 }
 
 void KXContextServiceImpl::OnDelNotifyMessage(KXMessage *message)
 {
     if (message)
-        m_context->delNotifyMessage(message->getID());
+        OnDelNotifyMessage(message->getID());
 }
 
 void KXContextServiceImpl::OnDelNotifyMessage(const QString &id)
 {
+    if (!onOwner([this, id] { OnDelNotifyMessage(id); }))
+        return;
     m_context->delNotifyMessage(id);
 }
 
 void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 {
+    if (!onOwner([this, fields] { OnPubSub(fields); }))
+        return;
     KXMessage message;
     if (m_codec)
         m_codec->decodeEvent(&message, fields);
@@ -588,6 +779,8 @@ void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 
 void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, const QString &resource)
 {
+    if (!onOwner([this, online, userId, resource] { OnRosterPresence(online, userId, resource); }))
+        return;
     KXUser *user = GetUser(userId);
     if (!user)
         return;
@@ -606,15 +799,18 @@ void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, 
 
 QList<void *> KXContextServiceImpl::GetSpecificList(QString name)
 {
+    checkReader("GetSpecificList");
     return m_context->getSpecificList(name);
 }
 
 bool KXContextServiceImpl::FilterSpecificList(const QString &name, QHash<QString, QVariant> filter)
 {
+    checkReader("FilterSpecificList");
     return m_context->filterSpecificList(name, filter);
 }
 
 QList<void *> KXContextServiceImpl::GetSpecificFilterList(QString name)
 {
+    checkReader("GetSpecificFilterList");
     return m_context->getSpecificFilterList(name);
 }

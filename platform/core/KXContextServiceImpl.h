@@ -3,10 +3,11 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
 
-#include <QMutex>
-
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 class IBusiProcess;
 class IDataPersitenceService;
@@ -19,10 +20,12 @@ class KXContextEvent;
 // whether to take incoming messages, writes sessions and messages through the
 // persistence service and raises the numbered platform events.
 //
-// Lock order: the message lock may be held while the session lock is taken,
-// never the reverse. Events of the locked operations are raised with the lock
-// held, so a receiver connected directly on the raising thread must not call
-// back into those operations.
+// Threads: owned by the thread its event carrier lives on, the application's
+// thread (see IContextService and DESIGN.md, Threads). Operations run there
+// without locks of their own; hooks, the store and the IM account are called
+// with nothing held, and the events an operation raises are emitted after
+// its outermost operation returns, so a receiver may call back into the
+// context.
 class KXContextServiceImpl : public IContextService
 {
 public:
@@ -45,6 +48,9 @@ public:
     void setImAccountSource(ImAccountSource source);
     void setRoomDomainSource(RoomDomainSource source);
     static constexpr int kFirstLoadSize = 300;
+
+    bool isOwnerThread() const override;
+    void post(std::function<void()> work) override;
 
     bool Regist(QObject *receiver, const char *slot);
     bool RegistPlatFormLog(QObject *receiver, const char *slot);
@@ -99,16 +105,37 @@ public:
 
 protected:
     // The session's latest stored messages, once per session; later calls
-    // return an empty list. lock: take the message lock (false when held).
-    QList<KXMessage *> LoadSessionMessages(const QString &sessionId, bool lock);
+    // return an empty list.
+    QList<KXMessage *> LoadSessionMessages(const QString &sessionId);
 
 private:
+    // Marks an operation on the owning thread: events raised until the
+    // outermost one ends are held and emitted then, in order.
+    class Operation
+    {
+    public:
+        explicit Operation(KXContextServiceImpl *service);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        KXContextServiceImpl *m_service;
+    };
+
+    // False after queuing work to the owning thread when called elsewhere;
+    // true when the caller is on it and goes on itself.
+    bool onOwner(std::function<void()> queued);
+    // A look-up off the owning thread: answered, and reported once per
+    // operation.
+    void checkReader(const char *operation) const;
+    void releaseEvents();
+
     KXUser *subUserOf(KXUser *user, const QString &part);
     // OnAddMessage; the message is filed as it is when fresh (message
     // itself) is given, else a copy of it.
     void addMessage(const KXMessage &message, KXMessage *fresh, bool notify);
-    // Files a message that this object alone holds, with the message lock
-    // held and its session id known.
+    // Files a message that this object alone holds, its session id known.
     void fileMessage(KXMessage &message, bool notify);
     // Raises an event whose payload nobody else holds: no copy is needed to
     // keep the caller's later changes away from the receivers.
@@ -121,9 +148,10 @@ private:
     IKXCodec *m_codec = nullptr;
     ImAccountSource m_imAccount;
     RoomDomainSource m_roomDomain;
-    // Recursive: the hooks a filing calls (a new session's details) may load
-    // the session's messages on the same thread.
-    QRecursiveMutex m_messageLock;
-    QMutex m_sessionLock;
-    QMutex m_subUserLock; // sub-users are created on lookups from any thread
+    int m_depth = 0; // open operations on the owning thread
+    bool m_releasing = false; // held events are being emitted
+    std::vector<std::pair<uint, KXEventMessage>> m_heldEvents;
+    std::mutex m_subUserMutex;
+    mutable std::mutex m_readerMutex;
+    mutable std::vector<const char *> m_reportedReaders; // look-ups reported off the owning thread
 };

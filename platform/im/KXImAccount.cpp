@@ -99,6 +99,8 @@ void KXImAccount::createClient(QString &user, QString &password)
     jid.setServer(domain.toStdString());
     jid.setResource("tavo");
     m_client = new KXXmppClient(jid, password.toStdString(), -1);
+    // What the IM thread receives is filed on the context's own thread.
+    m_client->setContextTarget([context = m_context](std::function<void()> work) { context->post(std::move(work)); });
     m_client->setServer(config->getImHost().toStdString());
     m_client->setPort(static_cast<int>(config->getImPort()));
     m_context->NotifyLog(QStringLiteral("username=%1,domain=%2,server=%3,port=%4")
@@ -350,7 +352,7 @@ QString KXImAccount::requestUniqueRoomName()
     return m_roomManager->requestUniqueRoomName();
 }
 
-void KXImAccount::sendMessage(KXMessage message, bool room)
+void KXImAccount::sendMessage(KXMessage message, bool room, const KXRoomManager::Snapshot &known)
 {
     KXMessage copy;
     copy.loadMap(message.toMap());
@@ -362,7 +364,7 @@ void KXImAccount::sendMessage(KXMessage message, bool room)
         // "sending" for ever.
         copy.setSendStatus(KXMessage::SendFailed);
     } else if (room) {
-        m_roomManager->sendGroupMessage(copy);
+        m_roomManager->sendGroupMessage(copy, known);
     } else {
         m_messageManager->sendChatMessage(copy);
     }
@@ -457,7 +459,10 @@ void KXImAccount::createRoom(const KXSession &session)
 }
 
 void KXImAccount::getRoomMembers(const KXSession &session) { m_roomManager->getRoomMembers(session); }
-void KXImAccount::joinRoom(const QString &roomId) { m_roomManager->joinRoom(roomId); }
+void KXImAccount::joinRoom(const QString &roomId, const KXRoomManager::Snapshot &known)
+{
+    m_roomManager->joinRoom(roomId, known);
+}
 std::shared_ptr<std::atomic_int> KXImAccount::modifyMembers(const KXSession &session)
 {
     return m_roomManager->modifyMembers(session);

@@ -5,6 +5,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/im/IKXImAccount.h"
 #include "platform/im/KXImTiming.h"
+#include "platform/im/KXRoomManager.h"
 
 #include <gloox/connectionlistener.h>
 #include <gloox/eventhandler.h>
@@ -90,10 +91,11 @@ public:
     void enableCarbons();
     QString requestUniqueRoomName();
     // Sends and stores the message. Not connected: stored as failed at once.
-    void sendMessage(KXMessage message, bool room);
+    // known: the conversation as the context holds it (see KXRoomManager).
+    void sendMessage(KXMessage message, bool room, const KXRoomManager::Snapshot &known = {});
     void createRoom(const KXSession &session);
     void getRoomMembers(const KXSession &session);
-    void joinRoom(const QString &roomId);
+    void joinRoom(const QString &roomId, const KXRoomManager::Snapshot &known);
     // Each returns the outcome the server's answer fills in (see KXRoomWait).
     std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
     std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);

@@ -5,6 +5,9 @@
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 std::atomic_int g_memberWaitSecs{KXImAccountServiceImpl::kMemberWaitSecs};
@@ -52,6 +55,22 @@ QString KXImAccountServiceImpl::RequestUniqueRoomName()
     return m_account ? m_account->requestUniqueRoomName() : QString();
 }
 
+bool KXImAccountServiceImpl::onContextThread(std::function<void()> queued)
+{
+    if (m_context->isOwnerThread())
+        return true;
+    // A service let go meanwhile on another thread is kept alive while the
+    // queued call runs; one owned otherwise runs it only if still there.
+    std::weak_ptr<KXImAccountServiceImpl> self = weak_from_this();
+    const bool shared = !self.expired();
+    m_context->post([self, shared, alive = std::weak_ptr<int>(m_alive), queued = std::move(queued)] {
+        const std::shared_ptr<KXImAccountServiceImpl> keep = self.lock();
+        if (shared ? bool(keep) : !alive.expired())
+            queued();
+    });
+    return false;
+}
+
 void KXImAccountServiceImpl::SendIMMessage(const QString &sessionId, KXMessage message)
 {
     if (!m_account)
@@ -60,6 +79,10 @@ void KXImAccountServiceImpl::SendIMMessage(const QString &sessionId, KXMessage m
         qCCritical(lcKxIm).noquote() << "sessionid is empty when SendIMMessage";
     if (message.getSessionId().isEmpty())
         message.setSessionId(sessionId);
+    KXMessage own;
+    own = message;
+    if (!onContextThread([this, sessionId, own] { SendIMMessage(sessionId, own); }))
+        return;
     KXSession *session = m_context->GetSession(KXImAddresses::roomJid(message.getSessionId()));
     if (!session)
         session = m_context->GetSession(message.getSessionId());
@@ -67,8 +90,9 @@ void KXImAccountServiceImpl::SendIMMessage(const QString &sessionId, KXMessage m
         qCWarning(lcKxIm).noquote() << "发送消息失败,没有找到会话";
         return;
     }
-    KXMessage copy = message;
-    m_account->sendMessage(copy, session->getType() == KXSessionRoom);
+    KXRoomManager::Snapshot known;
+    known.session.copyWithoutMessages(*session);
+    m_account->sendMessage(own, session->getType() == KXSessionRoom, known);
 }
 
 void KXImAccountServiceImpl::CreateSession(const KXSession &session)
@@ -85,8 +109,8 @@ void KXImAccountServiceImpl::GetRoomMembers(const KXSession &session)
 
 void KXImAccountServiceImpl::JoinRoom(const QString &roomId)
 {
-    if (m_account)
-        m_account->joinRoom(roomId);
+    if (m_account && onContextThread([this, roomId] { JoinRoom(roomId); }))
+        m_account->joinRoom(roomId, KXRoomManager::snapshot(m_context, roomId));
 }
 
 void KXImAccountServiceImpl::QuitRoom(const QString &roomId)
@@ -100,12 +124,25 @@ bool KXImAccountServiceImpl::waitForMembers(
 {
     if (!m_account)
         return false;
-    KXSession *session = m_context->GetSession(KXImAddresses::roomJid(roomId));
-    if (!session)
+    // The session is marked and copied on the context's thread; a caller
+    // elsewhere waits a bounded time for that copy.
+    auto taken = std::make_shared<std::promise<KXSession>>();
+    std::future<KXSession> copied = taken->get_future();
+    m_context->post([context = m_context, roomId, taken] {
+        KXSession copy;
+        if (KXSession *session = context->GetSession(KXImAddresses::roomJid(roomId))) {
+            session->setState(KXSessionPending);
+            copy.copyWithoutMessages(*session);
+        }
+        taken->set_value(copy);
+    });
+    if (copied.wait_for(std::chrono::milliseconds(kSnapshotWaitMs)) != std::future_status::ready) {
+        qCWarning(lcKxIm).noquote() << "room" << roomId << "not changed: its session could not be read in time";
         return false;
-    session->setState(KXSessionPending);
-    KXSession copy;
-    copy.copyWithoutMessages(*session);
+    }
+    const KXSession copy = copied.get();
+    if (copy.getID().isEmpty())
+        return false;
     const std::shared_ptr<std::atomic_int> outcome = change(copy);
     if (!outcome)
         return false;
@@ -130,7 +167,7 @@ bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
 
 bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
 {
-    if (!m_account || !m_context->GetSession(KXImAddresses::roomJid(roomId)))
+    if (!m_account)
         return false;
     // Leaving first, or after a refused add, would leave the room without
     // anybody to run it.

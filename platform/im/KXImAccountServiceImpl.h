@@ -12,13 +12,18 @@ class IKXCodec;
 class KXImAccount;
 
 // The platform's IM account service: owns one KXImAccount per IM start and
-// forwards to it. Runs on its caller's thread; the member changes wait for
-// the server (processing events when called on the GUI thread).
-class KXImAccountServiceImpl : public IImAccountService
+// forwards to it. What reads the context (sending, joining, member changes)
+// does so on the context's thread: sending and joining move there when
+// called elsewhere, and a member change called elsewhere waits a bounded time
+// for its copy of the session. The member changes wait for the server
+// (processing events when called on the GUI thread).
+class KXImAccountServiceImpl : public IImAccountService,
+                               public std::enable_shared_from_this<KXImAccountServiceImpl>
 {
 public:
     static constexpr int kMemberWaitSecs = 6;
     static constexpr int kMemberPollMs = 100;
+    static constexpr int kSnapshotWaitMs = 5000; // a caller off the context's thread waits this long for a copy
 
     // The context receives what the account hears; the codec encodes and
     // decodes message bodies. Neither is owned; the context must outlive the
@@ -53,9 +58,13 @@ private:
     void RemoveFriend(const QString &id);
     void ProcessFriendReq(const QString &id, bool accept);
 
+    // True on the context's thread; elsewhere queues the call there (unless
+    // the service is gone by then) and answers false.
+    bool onContextThread(std::function<void()> queued);
     bool waitForMembers(const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change);
 
     IContextService *m_context;
     IKXCodec *m_codec;
     KXImAccount *m_account = nullptr;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

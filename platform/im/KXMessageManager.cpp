@@ -180,7 +180,7 @@ void KXMessageManager::handleMessage(const gloox::Message &msg, gloox::MessageSe
                                          .arg(178)
                                          .arg(notice.getSenderId());
         m_account->confirmSend(notice.getID());
-        client->defer([context = m_account->context(), notice] { context->OnUpdateMessage(notice); });
+        client->deferToContext([context = m_account->context(), notice] { context->OnUpdateMessage(notice); });
         return;
     }
     if (const gloox::Tag *event = client->pubSubEvent(msg)) {
@@ -230,12 +230,12 @@ void KXMessageManager::receive(const gloox::Message &msg)
         message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
     KXXmppClient *client = m_account->getClient();
     if (sender != own) {
-        client->defer([context = m_account->context(), message]() mutable {
+        client->deferToContext([context = m_account->context(), message]() mutable {
             context->OnAddFreshMessage(std::move(message), true);
         });
         return;
     }
-    client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
+    client->deferToContext([context = m_account->context(), message] { context->OnUpdateMessage(message); });
 }
 
 void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)
@@ -243,7 +243,7 @@ void KXMessageManager::handleEvent(const gloox::Tag *tag, const char *delay)
     QHash<QString, QVariant> map;
     parseTag(tag, map);
     map.insert(QStringLiteral("delay"), delay ? QVariant(QString::fromUtf8(delay)) : QVariant(QString()));
-    m_account->getClient()->defer([context = m_account->context(), map] { context->OnPubSub(map); });
+    m_account->getClient()->deferToContext([context = m_account->context(), map] { context->OnPubSub(map); });
 }
 
 void KXMessageManager::parseTag(const gloox::Tag *tag, QHash<QString, QVariant> &map)

@@ -40,15 +40,6 @@ QString text(const std::string &value)
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-// The newest message the context holds for a room, read before the client's
-// lock is taken (the context has locks of its own).
-quint64 lastStoredMessageMs(IContextService *context, const QString &roomId)
-{
-    const KXSession *session = context->GetSession(KXImAddresses::roomJid(roomId));
-    const KXMessage *last = session ? session->getLastMessage() : nullptr;
-    return last ? last->getTime() : 0;
-}
-
 // Asks the room for what was said since the newest message already known,
 // so a re-entry after a break fills the gap; repeats are dropped by id.
 void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
@@ -73,6 +64,17 @@ KXRoomManager::~KXRoomManager()
     qDeleteAll(m_roomMap.keys());
     qDeleteAll(m_leftRooms);
     qDeleteAll(m_serviceRooms);
+}
+
+KXRoomManager::Snapshot KXRoomManager::snapshot(IContextService *context, const QString &roomId)
+{
+    Snapshot known;
+    if (const KXSession *session = context ? context->GetSession(KXImAddresses::roomJid(roomId)) : nullptr) {
+        known.session.copyWithoutMessages(*session);
+        const KXMessage *last = session->getLastMessage();
+        known.lastMessageMs = last ? last->getTime() : 0;
+    }
+    return known;
 }
 
 QString KXRoomManager::requestUniqueRoomName()
@@ -146,19 +148,18 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
     return entry.creation;
 }
 
-void KXRoomManager::joinRoom(const QString &roomId)
+void KXRoomManager::joinRoom(const QString &roomId, const Snapshot &known)
 {
-    const quint64 lastMessageMs = lastStoredMessageMs(m_account->context(), roomId);
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(roomId);
     if (!room) {
         room = makeRoom(roomId);
-        if (KXSession *known = m_account->context()->GetSession(KXImAddresses::roomJid(roomId)))
-            m_roomMap[room].session.copyWithoutMessages(*known);
+        if (!known.session.getID().isEmpty())
+            m_roomMap[room].session.copyWithoutMessages(known.session);
         m_roomMap[room].session.setID(KXImAddresses::roomJid(roomId));
     }
     Room &entry = m_roomMap[room];
-    entry.lastMessageMs = qMax(entry.lastMessageMs, lastMessageMs);
+    entry.lastMessageMs = qMax(entry.lastMessageMs, known.lastMessageMs);
     requestHistorySince(room, entry.lastMessageMs);
     room->join(gloox::Presence::Available);
 }
@@ -177,18 +178,14 @@ void KXRoomManager::quitRoom(const QString &roomId)
     m_leftRooms.append(room);
 }
 
-void KXRoomManager::sendGroupMessage(KXMessage &message)
+void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
 {
     KXXmppClient *client = m_account->getClient();
     Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
-    if (!room) {
-        if (KXSession *known = m_account->context()->GetSession(KXImAddresses::roomJid(message.getSessionId()))) {
-            KXSession copy;
-            copy.copyWithoutMessages(*known);
-            createRoom(copy);
-            room = getRoomPtr(message.getSessionId());
-        }
+    if (!room && !known.session.getID().isEmpty()) {
+        createRoom(known.session);
+        room = getRoomPtr(message.getSessionId());
     }
     IKXCodec *codec = m_account->codec();
     KXMessage copy;
@@ -263,7 +260,7 @@ KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QString
                                          .arg(success ? 1 : 0)
                                          .arg(int(gloox::SetAdmin));
         if (!sessionId.isEmpty()) {
-            client->defer([context, sessionId] {
+            client->deferToContext([context, sessionId] {
                 if (KXSession *session = context->GetSession(KXImAddresses::roomJid(sessionId)))
                     session->setState(KXSessionIdle);
             });
@@ -359,7 +356,7 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
                            if (it != m_roomMap.end())
                                it->creating = false;
                            if (success) {
-                               client->defer([context = m_account->context(), session] {
+                               client->deferToContext([context = m_account->context(), session] {
                                    context->OnAddSession(session);
                                    if (KXSession *stored = context->GetSession(session.getID()))
                                        stored->setState(KXSessionIdle);
@@ -471,7 +468,7 @@ void KXRoomManager::raiseRoomError(const QString &roomId)
     event.setID(KXImAddresses::roomJid(roomId));
     event.setOptionEnum(3);
     event.setInfoString(QStringLiteral("聊天出错了"));
-    m_account->getClient()->defer([context = m_account->context(), event] {
+    m_account->getClient()->deferToContext([context = m_account->context(), event] {
         context->Notify(KXPlatformEvent::RoomError, event);
     });
 }
@@ -491,7 +488,7 @@ void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &
         entry.session.copyWithoutMessages(session);
         m_roomMap.insert(room, entry);
     }
-    m_account->getClient()->defer([context = m_account->context(), session] { context->OnUpdateSession(session, 0); });
+    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, 0); });
 }
 
 void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items)
@@ -515,7 +512,7 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     for (const gloox::Disco::Item *item : items)
         session.addUser(text(item->name()));
     it->session.copyWithoutMessages(session);
-    m_account->getClient()->defer([context = m_account->context(), session] { context->OnUpdateSession(session, 1); });
+    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, 1); });
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)
@@ -591,12 +588,12 @@ void KXRoomManager::deliver(const KXMessage &message)
     KXXmppClient *client = m_account->getClient();
     if (message.getSenderId() != m_account->ownId()) {
         // Nothing else holds the message once this returns: the context may keep it.
-        client->defer([context = m_account->context(), message = KXMessage(message)]() mutable {
+        client->deferToContext([context = m_account->context(), message = KXMessage(message)]() mutable {
             context->OnAddFreshMessage(std::move(message), true);
         });
     } else {
         m_account->confirmSend(message.getID());
-        client->defer([context = m_account->context(), message] { context->OnUpdateMessage(message); });
+        client->deferToContext([context = m_account->context(), message] { context->OnUpdateMessage(message); });
     }
 }
 
@@ -622,7 +619,10 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
     const QString sender = text(msg.from().resource());
     if (!msg.body().empty() && !sender.isEmpty())
         deliver(incoming(msg, sender, sender == kSystemUser));
-    // Entering reads the context, whose locks the IM thread must not take
-    // while it holds the client's.
-    m_account->getClient()->defer([this, roomId] { joinRoom(roomId); });
+    // Entering needs the context's copy of the room, taken on its thread.
+    m_account->getClient()->deferToContext(
+        [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId] {
+            if (!alive.expired())
+                joinRoom(roomId, snapshot(context, roomId));
+        });
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+class IContextService;
 class IKXImAccount;
 
 namespace gloox {
@@ -35,7 +36,10 @@ using KXRoomWait = std::shared_ptr<std::atomic_int>;
 // user where the room reveals it (members-only rooms created here do), not
 // the nick anybody may choose. The client's lock guards the rooms: the
 // operations take it, and library callbacks run on the IM thread with it
-// held, handing context changes to KXXmppClient::defer.
+// held, handing context changes to KXXmppClient::deferToContext. The manager
+// never reads the context itself: what it needs of a session comes in as a
+// copy taken on the context's thread (snapshot()).
+// Made and deleted on the context's thread.
 class KXRoomManager : public gloox::MUCRoomConfigHandler,
                       public gloox::MUCRoomHandler,
                       public gloox::MessageHandler
@@ -43,6 +47,15 @@ class KXRoomManager : public gloox::MUCRoomConfigHandler,
 public:
     explicit KXRoomManager(IKXImAccount *account);
     ~KXRoomManager() override;
+
+    // What joining and sending need of the context's session: a copy without
+    // messages and the time of its newest message. On the context's thread.
+    struct Snapshot
+    {
+        KXSession session; // no id when the context has no such session
+        quint64 lastMessageMs = 0;
+    };
+    static Snapshot snapshot(IContextService *context, const QString &roomId);
 
     void handleMUCConfigList(gloox::MUCRoom *, const gloox::MUCListItemList &, gloox::MUCOperation) override {}
     void handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form) override;
@@ -67,9 +80,11 @@ protected:
     // Empty when the service gave no name in time.
     QString requestUniqueRoomName();
     KXRoomWait createRoom(const KXSession &session);
-    void joinRoom(const QString &roomId);
+    void joinRoom(const QString &roomId, const Snapshot &known);
     void quitRoom(const QString &roomId);
-    void sendGroupMessage(KXMessage &message);
+    // known: the conversation as the context holds it, for a room not yet
+    // made here.
+    void sendGroupMessage(KXMessage &message, const Snapshot &known);
     KXRoomWait modifyMembers(const KXSession &session);
     KXRoomWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
@@ -117,4 +132,7 @@ private:
     QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
     QList<gloox::MUCRoom *> m_serviceRooms; // addressed to the room service itself
     QStringList m_roomIds;
+    // Work handed to the context's thread checks it before it touches the
+    // manager, which may be gone by then.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -74,7 +74,7 @@ void KXRosterManager::toContext(std::function<void()> work)
 {
     KXXmppClient *client = m_account ? m_account->getClient() : nullptr;
     if (client)
-        client->defer(std::move(work));
+        client->deferToContext(std::move(work));
     else
         work();
 }

@@ -1,6 +1,5 @@
 #include "platform/im/KXXmppClient.h"
 
-#include "platform/core/KXContextEvent.h"
 #include "platform/im/KXStanzaExtensions.h"
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
@@ -61,26 +60,53 @@ void KXXmppClient::dropReplacedExtensions()
 
 void KXXmppClient::defer(std::function<void()> work)
 {
-    QMutexLocker locker(&m_deferredMutex);
-    m_deferred.append(std::move(work));
+    std::lock_guard<std::mutex> guard(m_deferredMutex);
+    m_deferred.push_back(std::move(work));
+}
+
+void KXXmppClient::deferToContext(std::function<void()> work)
+{
+    std::lock_guard<std::mutex> guard(m_deferredMutex);
+    m_contextWork.push_back(std::move(work));
+}
+
+void KXXmppClient::setContextTarget(std::function<void(std::function<void()>)> target)
+{
+    std::lock_guard<std::mutex> guard(m_deferredMutex);
+    m_contextTarget = std::move(target);
 }
 
 void KXXmppClient::runDeferred()
 {
-    // Deferred work is mostly the filing of what was just received, often
-    // many messages at once: the window thread hears of them in one wake-up.
-    const KXContextEvent::Burst burst;
+    std::vector<std::function<void()>> forContext;
+    std::function<void(std::function<void()>)> target;
     for (;;) {
-        QList<std::function<void()>> work;
+        std::vector<std::function<void()>> work;
         {
-            QMutexLocker locker(&m_deferredMutex);
+            std::lock_guard<std::mutex> guard(m_deferredMutex);
             work.swap(m_deferred);
+            for (auto &step : m_contextWork)
+                forContext.push_back(std::move(step));
+            m_contextWork.clear();
+            target = m_contextTarget;
         }
-        if (work.isEmpty())
-            return;
+        if (work.empty())
+            break;
         for (const auto &step : work)
             step();
     }
+    if (forContext.empty())
+        return;
+    // Mostly the filing of what was just received, often many messages at
+    // once: the context's thread takes the whole burst in one wake-up.
+    auto burst = [steps = std::move(forContext)] {
+        for (const auto &step : steps)
+            step();
+    };
+    if (target)
+        target(std::move(burst));
+    else
+        burst();
 }
 
 bool KXXmppClient::receive(int timeoutMs)

@@ -32,8 +32,9 @@ class Tag;
 // Threads: gloox is not thread-safe. Every use of the client takes lock();
 // the IM thread holds it only while it processes received data, never while
 // it waits for data. Callbacks run with the lock held, so they must not call
-// anything that takes the context service's locks: they hand such work to
-// defer(), which the IM thread runs once it has let go of the lock.
+// into the context: they hand such work to deferToContext(), which reaches
+// the context's own thread once the IM thread has let go of the lock, and
+// their own follow-up work to defer().
 class KXXmppClient : public gloox::Client
 {
 public:
@@ -56,9 +57,14 @@ public:
     // again whenever it makes a room object: call this after each one.
     void dropReplacedExtensions();
 
+    // Work for the IM thread itself, run by runDeferred().
     void defer(std::function<void()> work);
-    // Without the lock held. Context events the work raises reach the
-    // window thread together, as it returns (KXContextEvent::Burst).
+    // Work on the context: values only, never pointers into the client.
+    // runDeferred() hands everything gathered to the context target in one
+    // piece, in order (or runs it itself where no target is set).
+    void deferToContext(std::function<void()> work);
+    void setContextTarget(std::function<void(std::function<void()>)> target);
+    // Without the lock held.
     void runDeferred();
 
     // The IM thread's receive step: waits up to timeoutMs for data without the
@@ -127,8 +133,10 @@ private:
     std::atomic_bool m_deliveryNotices{false};
     KXXmppRoster *m_roster = nullptr;
     std::recursive_mutex m_lock;
-    QMutex m_deferredMutex;
-    QList<std::function<void()>> m_deferred;
+    std::mutex m_deferredMutex;
+    std::vector<std::function<void()>> m_deferred;
+    std::vector<std::function<void()>> m_contextWork;
+    std::function<void(std::function<void()>)> m_contextTarget;
     QMutex m_resultMutex;
     QHash<int, Result> m_results;
     int m_nextContext = 1;
