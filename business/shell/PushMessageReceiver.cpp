@@ -108,6 +108,10 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
         for (const PushMessage &older : getPushMessages(record.noticeType)) {
             if (older.distinct != record.distinct || !older.sourceMessage)
                 continue;
+            // The new notice is already listed; it sorts first when its time
+            // is not later than the older one's.
+            if (older.sourceMessage == notice || older.sourceMessage->getID() == notice->getID())
+                continue;
             // The new notice takes the older one's data with its own time.
             QVariantMap map = older.sourceMessage->getExtendParam(kNoticeMap, kPushMessageReceiverBusiness).toMap();
             map.insert(QStringLiteral("createTime"), record.createTime);
@@ -115,8 +119,7 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
             notice->setSessionId(session->getID());
             if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
                 store->SaveMessage(*notice);
-            if (older.sourceMessage != notice && older.sourceMessage->getID() != notice->getID())
-                replaced = older.sourceMessage;
+            replaced = older.sourceMessage;
             break;
         }
     }

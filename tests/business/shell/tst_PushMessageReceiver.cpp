@@ -58,6 +58,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void replacedNoticeLeavesContextAndStore();
+    void replacementAtAnyTimeRemovesOlder_data();
+    void replacementAtAnyTimeRemovesOlder();
     void soundAndAcknowledgement_data();
     void soundAndAcknowledgement();
     void missingNoticeIsDropped();
@@ -129,6 +131,34 @@ void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
     QCOMPARE(session->getLastMessage()->getID(), QStringLiteral("n3"));
     // One acknowledgement each, replaced or not.
     QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(QStringLiteral("/trv2/sys007")).size(), 3, 30000);
+}
+
+void tst_PushMessageReceiver::replacementAtAnyTimeRemovesOlder_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("secondsAfterOlder");
+
+    QTest::newRow("later")   << "quo-1" << 60;
+    QTest::newRow("same time") << "quo-2" << 0;
+    QTest::newRow("earlier") << "quo-3" << -60;
+}
+
+void tst_PushMessageReceiver::replacementAtAnyTimeRemovesOlder()
+{
+    QFETCH(QString, key);
+    QFETCH(int, secondsAfterOlder);
+
+    const QDateTime olderTime = QDateTime::fromMSecsSinceEpoch(1710000000000);
+    const QString olderId = key + QStringLiteral("-older");
+    const QString newerId = key + QStringLiteral("-newer");
+    QVERIFY(deliver(notice(olderId, "S-1", "QUO_P_001", 200, key, "报价单", olderTime)));
+    QVERIFY(deliver(notice(newerId, "S-2", "QUO_P_002", 200, key, "报价单 已更新", olderTime.addSecs(secondsAfterOlder))));
+
+    QVERIFY(!context()->GetNotifyMessage(olderId));
+    QVERIFY(context()->GetNotifyMessage(newerId));
+    const QStringList stored = m_store->LoadMessage(QStringLiteral("pushSession_200"), 0).keys();
+    QVERIFY2(!stored.contains(olderId), qPrintable(stored.join(',')));
+    QVERIFY2(stored.contains(newerId), qPrintable(stored.join(',')));
 }
 
 void tst_PushMessageReceiver::soundAndAcknowledgement_data()
