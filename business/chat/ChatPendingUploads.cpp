@@ -2,6 +2,7 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssInterface.h"
@@ -62,7 +63,14 @@ void ChatPendingUploads::onUploadFinished(const KXFileInfo &file, uint ret)
             image->setPicHeight(unsigned(size.height()));
         }
     }
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (!im) {
+        // Nothing can send it now: it shows failed and stays pending, so that
+        // sending it again uploads and sends it.
+        message.setSendStatus(KXMessage::SendFailed);
+        KXPlatform::instance()->getContextService()->OnUpdateMessage(message);
+        return;
+    }
     m_pending.remove(file.m_msgId);
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(message.getSessionId(), message);
+    im->SendIMMessage(message.getSessionId(), message);
 }

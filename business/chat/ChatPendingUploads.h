@@ -10,7 +10,8 @@
 // wait for their upload before they go to the IM account. It outlives the
 // chat pages: a message whose upload ends well after its page was closed is
 // still sent. A failed upload leaves the message waiting, so that a later
-// successful upload of the same message id sends it.
+// successful upload of the same message id sends it; so does an upload that
+// ends while there is no IM account, which marks the message failed.
 //
 // Threads: made and used on the GUI thread; the object store's finished
 // events arrive queued on it.

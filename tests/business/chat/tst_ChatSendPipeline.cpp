@@ -61,6 +61,7 @@ private slots:
     void failedUploadSentAfterRetry();
     void uploadOutlivesPage();
     void pictureSentFromCache();
+    void uploadEndingWithoutImAccountFails(); // last: it ends the IM account
 
 private:
     bool initStore(const QString &secret);
@@ -192,6 +193,27 @@ void tst_ChatSendPipeline::pictureSentFromCache()
     QCOMPARE(QImage(cached).size(), QSize(40, 30));
     QCOMPARE(sent.getParam(QStringLiteral("picWidth")).toInt(), 40);
     QCOMPARE(sent.getParam(QStringLiteral("picHeight")).toInt(), 30);
+}
+
+void tst_ChatSendPipeline::uploadEndingWithoutImAccountFails()
+{
+    KXMessage message;
+    message.setID(QStringLiteral("upload-no-im"));
+    message.setSessionId(kRoom);
+    message.setType(KXMessageFile);
+    message.setSendStatus(KXMessage::Sending);
+    context()->OnAddMessage(message, true);
+    ChatPendingUploads::instance()->add(message);
+    KXPlatform::instance()->uninit();
+
+    KXFileInfo file;
+    file.m_msgId = message.getID();
+    ChatPendingUploads::instance()->onUploadFinished(file, 200);
+    const ChatMessage *stored = ChatSession::getMessage(kRoom, message.getID());
+    QVERIFY(stored);
+    QCOMPARE(stored->getSendStatus(), KXMessage::SendFailed);
+    // Sending it again still finds it.
+    QVERIFY(ChatPendingUploads::instance()->contains(message.getID()));
 }
 
 QTEST_MAIN(tst_ChatSendPipeline)
