@@ -15,6 +15,7 @@
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "platform/core/KXFileInfo.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <functional>
@@ -129,6 +130,7 @@ private:
     bool m_phoneVerified = false;
     OfflineOrganInfo m_offlineOrgan;
     QList<OrganPhotoInfo> m_shopPhotos;
+    QHash<QString, QString> m_uploadedPhotoPaths; // object key -> the path shown for it
     QMap<int, IndustryInfo> m_companyTypes;
     QList<OrganCategoryInfo> m_categories;
     QList<IndExtInfo> m_industries;

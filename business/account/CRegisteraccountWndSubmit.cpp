@@ -278,6 +278,7 @@ void CRegisteraccountWnd::On_UploadedImage_finished(const KXFileInfo &file, uint
     m_shopPhotos.append(photo);
     m_photoPaths.removeAll(file.m_localPath);
     m_photoPaths.append(cache.isEmpty() ? file.m_localPath : cache);
+    m_uploadedPhotoPaths.insert(file.m_url, m_photoPaths.last());
     showShopPhotos();
 }
 
@@ -301,7 +302,9 @@ void CRegisteraccountWnd::onUpdateImage()
     const QString name = tile->getImgName();
     m_photoPaths.removeAll(name);
     for (int i = 0; i < m_shopPhotos.size(); ++i) {
-        if (photoCachePath(m_shopPhotos[i].path).compare(name, Qt::CaseInsensitive) == 0) {
+        const QString key = m_shopPhotos[i].path;
+        if (m_uploadedPhotoPaths.value(key, photoCachePath(key)).compare(name, Qt::CaseInsensitive) == 0) {
+            m_uploadedPhotoPaths.remove(key);
             m_shopPhotos.removeAt(i);
             break;
         }

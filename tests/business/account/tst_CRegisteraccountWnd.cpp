@@ -1,4 +1,5 @@
 #include "business/account/CRegisteraccountWnd.h"
+#include "business/account/KXRegisterRules.h"
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
@@ -9,6 +10,7 @@
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/ImgWidget.h"
+#include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
@@ -23,6 +25,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -606,13 +609,16 @@ void tst_CRegisteraccountWnd::agreementPageOpensInPageDialog()
 void tst_CRegisteraccountWnd::photoUploadOutcome_data()
 {
     QTest::addColumn<bool>("fails");
-    QTest::newRow("stored") << false;
-    QTest::newRow("refused by the store") << true;
+    QTest::addColumn<bool>("cacheFolder"); // false: no cache path can be made
+    QTest::newRow("stored") << false << true;
+    QTest::newRow("stored, no cache folder") << false << false;
+    QTest::newRow("refused by the store") << true << true;
 }
 
 void tst_CRegisteraccountWnd::photoUploadOutcome()
 {
     QFETCH(bool, fails);
+    QFETCH(bool, cacheFolder);
 
     QVERIFY(m_fake.setRoute(kLookup, KXJsonApiFake::Json, ok(organOnRecord())));
     if (fails) {
@@ -628,6 +634,13 @@ void tst_CRegisteraccountWnd::photoUploadOutcome()
     finishEditing(ui.lineEditPhone->m_lineEdit);
     QTRY_COMPARE(window->offlineOrgan().id, 501);
 
+    // A file where the cache folder would be keeps it from being made.
+    const QString cacheFolderPath = KXAppPaths::path(QStringLiteral("rec/files/Organize"));
+    QDir(cacheFolderPath).removeRecursively();
+    if (!cacheFolder) {
+        QVERIFY(QFile(cacheFolderPath).open(QIODevice::WriteOnly));
+        QVERIFY(KXRegisterRules::organPhotoCachePath(QStringLiteral("organ/x.png")).isEmpty());
+    }
     const QString photo = m_dir.filePath(QStringLiteral("shop.PNG"));
     QImage(8, 8, QImage::Format_RGB32).save(photo, "PNG");
     const QString empty = m_dir.filePath(QStringLiteral("empty.png"));
@@ -663,6 +676,13 @@ void tst_CRegisteraccountWnd::photoUploadOutcome()
     QCOMPARE(window->photoPaths().size(), 1);
     QVERIFY(QFile::exists(window->photoPaths().first()));
     QVERIFY(ui.imgWidget01->isVisibleTo(window.get()));
+
+    // Removed, it is no longer sent.
+    emit ui.imgWidget01->sgImgWidgetClose();
+    QVERIFY(window->photoPaths().isEmpty());
+    QCOMPARE(window->shopPhotos().size(), 1);
+    QVERIFY(window->shopPhotos().first().path != added.path);
+    QFile::remove(cacheFolderPath);
 }
 
 QTEST_MAIN(tst_CRegisteraccountWnd)
