@@ -12,7 +12,18 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
+
 namespace {
+
+// A response that counts the live ones, so a lost one shows in every build.
+struct CountedResponse : ApiResponse<VerificationCodes>
+{
+    static std::atomic<int> alive;
+    CountedResponse() { ++alive; }
+    ~CountedResponse() { --alive; }
+};
+std::atomic<int> CountedResponse::alive{0};
 
 class Page : public QObject
 {
@@ -114,12 +125,11 @@ void tst_ApiServiceAsync::resultsReachThePageOnItsThread()
 
 void tst_ApiServiceAsync::resultOfAClosedPageIsFreed()
 {
-    // Under the address sanitizer a lost response shows as a leak.
     QSemaphore mayFinish;
     auto *page = new Page;
     BackgroundWorker::instance()->startWithSlot(
         [&mayFinish] {
-            auto *response = new ApiResponse<VerificationCodes>;
+            auto *response = new CountedResponse;
             ApiService::instance()->getVerificationCode(QStringLiteral("13800138000"), response);
             mayFinish.acquire();
             return response;
@@ -129,6 +139,7 @@ void tst_ApiServiceAsync::resultOfAClosedPageIsFreed()
     mayFinish.release();
     QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
     QCoreApplication::sendPostedEvents();
+    QTRY_COMPARE(CountedResponse::alive.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ApiServiceAsync)
