@@ -162,13 +162,14 @@ void CTRVMainWindow::onAppRemoteLogin(ApiResponseHeader header)
         g_remoteLoginRestartAllowed = false;
         CKXMessageBox::warning(this, QStringLiteral("警告"), message, CKXMessageBox::Ok, CKXMessageBox::Ok, false);
         // The new instance logs in afresh: no access token or hand-over is
-        // carried over.
+        // carried over. It starts once this one has released its login, else
+        // its automatic login finds the account still logged in here.
         QStringList arguments;
         for (const QString &argument : QCoreApplication::arguments()) {
             if (!argument.startsWith(QStringLiteral("restart")))
                 arguments.append(argument);
         }
-        KXMainWindowParts::current()->startProgram(arguments);
+        KXMainWindowParts::current()->setRestartArguments(arguments);
         KXMainWindowParts::current()->exitEventLoop(0);
         return;
     }

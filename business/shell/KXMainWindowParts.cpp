@@ -3,8 +3,6 @@
 #include "business/shell/TRVStart.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <QWidget>
 
 namespace {
@@ -27,11 +25,6 @@ QWidget *KXMainWindowParts::createContactsPage()
 void KXMainWindowParts::setRestartArguments(const QStringList &arguments)
 {
     TRV::restartArguments() = arguments;
-}
-
-void KXMainWindowParts::startProgram(const QStringList &arguments)
-{
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments, QDir::currentPath());
 }
 
 void KXMainWindowParts::exitEventLoop(int code)

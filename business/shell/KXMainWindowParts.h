@@ -27,10 +27,9 @@ public:
     virtual QWidget *createContactsPage();
 
     // Leaves the argument list that start-up restarts the program with once
-    // the event loop has ended.
+    // the event loop has ended and the login is released; the first element
+    // stands for the program itself, as in QCoreApplication::arguments().
     virtual void setRestartArguments(const QStringList &arguments);
-    // Starts the program file again at once, in the current directory.
-    virtual void startProgram(const QStringList &arguments);
     // QCoreApplication::exit(code) and QCoreApplication::quit().
     virtual void exitEventLoop(int code);
     virtual void quit();

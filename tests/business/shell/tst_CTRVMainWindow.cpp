@@ -57,13 +57,11 @@ class RecordingParts : public KXMainWindowParts
 public:
     QWidget *createContactsPage() override { return contacts = new StandInContactsPage; }
     void setRestartArguments(const QStringList &arguments) override { restartArguments << arguments; }
-    void startProgram(const QStringList &arguments) override { started << arguments; }
     void exitEventLoop(int code) override { exits << code; }
     void quit() override { ++quits; }
 
     StandInContactsPage *contacts = nullptr;
     QList<QStringList> restartArguments;
-    QList<QStringList> started;
     QList<int> exits;
     int quits = 0;
 };
@@ -475,9 +473,10 @@ void tst_CTRVMainWindow::remoteLoginRestartsOnce()
     QTRY_COMPARE(answerer.texts.size(), 2);
     QVERIFY(answerer.texts.contains(QStringLiteral("账号已在别处登录")));
     QVERIFY(answerer.texts.contains(QStringLiteral("之后的回复")));
-    QCOMPARE(m_parts->started, QList<QStringList>{QCoreApplication::arguments()});
+    // Restarted after the exit, which releases the login; the program's own
+    // path stands first only as in every restart list, which start-up drops.
+    QCOMPARE(m_parts->restartArguments, QList<QStringList>{QCoreApplication::arguments()});
     QCOMPARE(m_parts->exits, QList<int>{0});
-    QVERIFY(m_parts->restartArguments.isEmpty());
 }
 
 void tst_CTRVMainWindow::replyNotices_data()
