@@ -1,6 +1,7 @@
 #include "business/shell/BusinessImpl.h"
 
 #include "business/api/ApiService.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/context/UIEventType.h"
@@ -27,8 +28,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcShell, "kx.business.shell")
 Q_LOGGING_CATEGORY(lcTrv, "trv")
 
-constexpr unsigned kNoticeMessage = 12;
-constexpr unsigned kReadReceipt = 16;
 
 const QString kBusiness = QStringLiteral("business");
 
@@ -91,6 +90,12 @@ bool BusinessImpl::AppLogin(QString &error)
         return false;
     }
     const QString account = info->getID();
+    // Checked before the server login too: that login would end the session of
+    // the client already logged in with the account.
+    if (LoginGuard::isTypedAccountTaken(KXConfiger::instance()->getAppKey(), account)) {
+        error = alreadyLoggedInText();
+        return false;
+    }
     ApiResponse<LoginRespBody> reply;
     switch (info->getLoginModel()) {
     case CodeLogin:
@@ -119,7 +124,7 @@ bool BusinessImpl::AppLogin(QString &error)
     // The account as the server names it, before anything of this login is
     // kept: a second client of the same account must not take over the
     // context, the IM connection or the stored state.
-    if (!LoginGuard::take(KXConfiger::instance()->getAppKey(), body.user)) {
+    if (!LoginGuard::take(KXConfiger::instance()->getAppKey(), body.user, account)) {
         error = alreadyLoggedInText();
         return false;
     }
@@ -231,11 +236,11 @@ bool BusinessImpl::PreProcessMessage(KXMessage *message)
     auto *chat = static_cast<ChatMessage *>(message);
     KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
     const QString senderUser = message->getExtendParam(QStringLiteral("userId"), kBusiness).toString();
-    if (message->getType() == kNoticeMessage && message->getSessionId().contains(QLatin1String("zibprojectroom_"))
+    if (message->getType() == KXMessageType::Notice && message->getSessionId().contains(QLatin1String("zibprojectroom_"))
         && self && senderUser == self->getExtendParam(QStringLiteral("userId"), kBusiness).toString())
         return false;
 
-    if (message->getType() == kReadReceipt) {
+    if (message->getType() == KXMessageType::ReadReceipt) {
         ChatSession *session = ChatSession::getSession(message->getSessionId());
         ChatMessage *read = session ? session->getMessage(chat->msgKey()) : nullptr;
         const QString reader = message->getSenderId();
@@ -249,7 +254,7 @@ bool BusinessImpl::PreProcessMessage(KXMessage *message)
         return false; // receipts are never stored
     }
 
-    if (message->getType() == kNoticeMessage) {
+    if (message->getType() == KXMessageType::Notice) {
         const bool mine = self && self->getID() == message->getSenderId();
         switch (chat->subtype()) {
         case 0:

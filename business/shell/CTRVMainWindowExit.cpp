@@ -6,9 +6,9 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
+#include "business/shell/LoginGuard.h"
 #include "business/shell/LoggerView.h"
 #include "business/shell/StartupLogin.h"
-#include "platform/core/AppHelper.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
 
@@ -175,7 +175,7 @@ void CTRVMainWindow::logout(bool callLogout, bool restartWithToken)
         startLogoutCall(NoStatus);
         pauseForEvents();
     }
-    AppHelper::unregisterKeyInSharedMemory();
+    LoginGuard::release();
     // The token travels in an owner-only hand-over file, never on the command
     // line; what earlier restarts added is not carried on.
     const QStringList own = QCoreApplication::arguments();

@@ -2,6 +2,17 @@
 
 #include "business/api/UserInfo.h"
 #include "platform/core/AppHelper.h"
+#include "platform/os/KXSingleInstance.h"
+
+namespace {
+
+KXSingleInstance &typedAccountKey()
+{
+    static KXSingleInstance key;
+    return key;
+}
+
+} // namespace
 
 QString LoginGuard::key(const QString &appKey, const UserInfo &user)
 {
@@ -11,13 +22,29 @@ QString LoginGuard::key(const QString &appKey, const UserInfo &user)
     return appKey + QStringLiteral("/login/") + account;
 }
 
-bool LoginGuard::take(const QString &appKey, const UserInfo &user)
+QString LoginGuard::typedKey(const QString &appKey, const QString &typedAccount)
 {
-    AppHelper::unregisterKeyInSharedMemory();
-    return AppHelper::registerKeyInSharedMemory(key(appKey, user), QString());
+    return appKey + QStringLiteral("/typed/") + typedAccount.toLower();
+}
+
+bool LoginGuard::isTypedAccountTaken(const QString &appKey, const QString &typedAccount)
+{
+    return !typedAccount.isEmpty() && KXSingleInstance::isKeyTaken(typedKey(appKey, typedAccount));
+}
+
+bool LoginGuard::take(const QString &appKey, const UserInfo &user, const QString &typedAccount)
+{
+    release();
+    if (!AppHelper::registerKeyInSharedMemory(key(appKey, user), QString()))
+        return false;
+    // Only a help for the early check: the account key above decides.
+    if (!typedAccount.isEmpty())
+        typedAccountKey().take(typedKey(appKey, typedAccount), QString());
+    return true;
 }
 
 void LoginGuard::release()
 {
+    typedAccountKey().release();
     AppHelper::unregisterKeyInSharedMemory();
 }

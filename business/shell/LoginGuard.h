@@ -10,7 +10,10 @@ struct UserInfo;
 //
 // The account is the one the server names in its login reply, so logging in
 // by phone number, by user name or in another letter case is still one
-// account. A process holds at most one such key.
+// account. The holder also holds a key named by the account as it was typed,
+// so that a second client refuses that account before it logs in at the
+// server (whose login would end the first client's session). A process holds
+// at most one login.
 //
 // Threads: any, one at a time (the login task takes it, shutdown releases it).
 class LoginGuard
@@ -19,8 +22,12 @@ public:
     LoginGuard() = delete;
 
     static QString key(const QString &appKey, const UserInfo &user);
+    static QString typedKey(const QString &appKey, const QString &typedAccount);
+    // Whether another client is logged in with the account as typed; an empty
+    // account (a login by token) is never taken.
+    static bool isTypedAccountTaken(const QString &appKey, const QString &typedAccount);
     // False when another process (or another key holder of this one) is
-    // logged in with the account. Gives up a key this process held before.
-    static bool take(const QString &appKey, const UserInfo &user);
+    // logged in with the account. Gives up a login this process held before.
+    static bool take(const QString &appKey, const UserInfo &user, const QString &typedAccount);
     static void release();
 };

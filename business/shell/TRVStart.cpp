@@ -13,6 +13,7 @@
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
+#include "business/shell/LoginGuard.h"
 #include "business/shell/MessageBoxDefaults.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
@@ -215,7 +216,7 @@ void shutdownApplication()
 {
     shutdownCef();
     KXPlatform::instance()->uninit();
-    AppHelper::unregisterKeyInSharedMemory();
+    LoginGuard::release();
     if (!g_fallbackFontPath.isEmpty())
         AppHelper::removeFont(kFontResource, g_fallbackFontPath);
     KXTools::release();

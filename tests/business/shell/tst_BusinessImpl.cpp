@@ -47,6 +47,8 @@ private slots:
     void loginFillsContextAndTakesAccount();
     void secondLoginOfSameAccountRefused_data();
     void secondLoginOfSameAccountRefused();
+    void typedAccountTakenRefusedBeforeServer_data();
+    void typedAccountTakenRefusedBeforeServer();
     void preProcessMessage_data();
     void preProcessMessage();
     void readReceiptMarksMessageRead();
@@ -114,6 +116,9 @@ void tst_BusinessImpl::loginFillsContextAndTakesAccount()
              QStringLiteral("im-7c1e4b2d"));
     QVERIFY(KXConfiger::instance()->isImConfigReady());
     QVERIFY(KXSingleInstance::isKeyTaken(LoginGuard::key(kAppKey, DataContext::getMyself())));
+    QVERIFY(LoginGuard::isTypedAccountTaken(kAppKey, QStringLiteral("13800138000")));
+    LoginGuard::release();
+    QVERIFY(!LoginGuard::isTypedAccountTaken(kAppKey, QStringLiteral("13800138000")));
 }
 
 void tst_BusinessImpl::secondLoginOfSameAccountRefused_data()
@@ -148,6 +153,35 @@ void tst_BusinessImpl::secondLoginOfSameAccountRefused()
 
     otherClient.release();
     QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+}
+
+void tst_BusinessImpl::typedAccountTakenRefusedBeforeServer_data()
+{
+    QTest::addColumn<QString>("heldAs");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<uint>("model");
+
+    QTest::newRow("same phone")              << "13800138000" << "13800138000" << 0u;
+    QTest::newRow("user name, other letters") << "WangJG2024" << "wangjg2024" << 0u;
+    QTest::newRow("phone by SMS code")       << "13800138000" << "13800138000" << 1u;
+}
+
+void tst_BusinessImpl::typedAccountTakenRefusedBeforeServer()
+{
+    QFETCH(QString, heldAs);
+    QFETCH(QString, typed);
+    QFETCH(uint, model);
+
+    KXSingleInstance otherClient;
+    QVERIFY(otherClient.take(LoginGuard::typedKey(kAppKey, heldAs), QString()));
+    QVERIFY(m_fake.reset());
+
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+    setLogin(typed, model);
+    QString error;
+    QVERIFY(!hooks.AppLogin(error));
+    QCOMPARE(error, QStringLiteral("该用户已经登录"));
+    QVERIFY(m_fake.requests().isEmpty()); // the server login never went out
 }
 
 void tst_BusinessImpl::preProcessMessage_data()
