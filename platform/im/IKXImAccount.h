@@ -25,6 +25,11 @@ public:
     virtual void trackSend(const KXMessage &message, bool byAcknowledgement = false) = 0;
     virtual void confirmSend(const QString &messageId) = 0;
     virtual void fetchVcard(QString id) = 0;
+    // True while the server hands over what it stored for the account while
+    // it was away: from the initial presence until the server has answered
+    // the request sent right after it. Only then is a delay naming our server
+    // the server's own; at any other time the sender wrote it.
+    virtual bool deliversStored() const = 0;
 
 protected:
     ~IKXImAccount() = default;

@@ -235,6 +235,12 @@ void KXImAccount::onConnect()
         QStringLiteral("IM连接成功。(%1,%2)").arg(QStringLiteral("KXImAccount::onConnect")).arg(398));
     qDebug().noquote() << timeOfDay() << "IM连接成功！";
     m_connected = true;
+    // The initial presence has gone out: the server sends what it stored
+    // before it answers the next request, whose answer ends the hand-over.
+    if (!m_resumed) {
+        m_deliversStored = true;
+        m_client->xmppPing(gloox::JID(m_client->jid().server()), this);
+    }
     enableCarbons();
     m_client->queryServerFeatures();
     m_roomManager->getRoomList();
@@ -254,6 +260,7 @@ void KXImAccount::onConnect()
 void KXImAccount::onDisconnect(gloox::ConnectionError e)
 {
     m_resumed = false;
+    m_deliversStored = false;
     qCDebug(lcImDisconnect).noquote() << "连接已经断开, error code " << int(e);
     if (m_connected.exchange(false))
         m_context->OnFinishedLogin(KXPlatformEvent::ImDisconnected, QString());
@@ -298,8 +305,10 @@ void KXImAccount::abandonStream()
 
 void KXImAccount::handleEvent(const gloox::Event &event)
 {
-    if (event.eventType() == gloox::Event::PingPong || event.eventType() == gloox::Event::PingError)
+    if (event.eventType() == gloox::Event::PingPong || event.eventType() == gloox::Event::PingError) {
         m_heartMissCount = 0;
+        m_deliversStored = false;
+    }
 }
 
 QString KXImAccount::redactLog(const std::string &message)
@@ -363,7 +372,7 @@ void KXImAccount::sendMessage(KXMessage message, bool room, const KXRoomManager:
         // Nothing can confirm it: report it failed now rather than leave it
         // "sending" for ever.
         copy.setSendStatus(KXMessage::SendFailed);
-    } else if (room) {
+    } else if (room && !isDirectReply(copy.getSessionId())) {
         m_roomManager->sendGroupMessage(copy, known);
     } else {
         m_messageManager->sendChatMessage(copy);
@@ -371,6 +380,17 @@ void KXImAccount::sendMessage(KXMessage message, bool room, const KXRoomManager:
     message.setID(copy.getID());
     message.setSendStatus(copy.getSendStatus());
     m_context->OnAddMessage(copy, true);
+}
+
+bool KXImAccount::isDirectReply(const QString &sessionId)
+{
+    // Every conversation is addressed as a room, a peer's direct chat too. A
+    // room of the peer's name that the peer is not in would take the reply,
+    // echo it and leave it looking sent: the peer's chat gets it instead.
+    if (!m_messageManager->isDirectChat(sessionId))
+        return false;
+    const QString peer = KXUtils::getRoomIdFromJid(KXImAddresses::roomJid(sessionId));
+    return !m_roomManager->hasOccupant(sessionId, peer);
 }
 
 void KXImAccount::trackSend(const KXMessage &message, bool byAcknowledgement)

@@ -86,11 +86,14 @@ public:
     void trackSend(const KXMessage &message, bool byAcknowledgement = false) override;
     void confirmSend(const QString &messageId) override;
     void fetchVcard(QString id) override;
+    bool deliversStored() const override { return m_deliversStored; }
 
     // The operations of the IM account service.
     void enableCarbons();
     QString requestUniqueRoomName();
     // Sends and stores the message. Not connected: stored as failed at once.
+    // room: the conversation is addressed as a room; a peer's direct chat is
+    // still answered in the peer's chat unless the peer is in that room.
     // known: the conversation as the context holds it (see KXRoomManager).
     void sendMessage(KXMessage message, bool room, const KXRoomManager::Snapshot &known = {});
     void createRoom(const KXSession &session);
@@ -118,6 +121,7 @@ private:
     void failSends(const std::vector<std::string> &ids);
     void abandonStream();
     bool waitFor(int ms, const std::function<bool()> &stop);
+    bool isDirectReply(const QString &sessionId);
 
     std::atomic_bool m_canReconnect{false};
     std::atomic_bool m_active{false};
@@ -131,6 +135,7 @@ private:
     std::atomic_bool m_conflict{false};
     std::atomic_bool m_resumed{false};
     std::atomic_bool m_reconnectNow{false};
+    std::atomic_bool m_deliversStored{false};
     KXRosterManager *m_rosterManager = nullptr;
     KXMessageManager *m_messageManager = nullptr;
     KXRoomManager *m_roomManager = nullptr;

@@ -109,6 +109,8 @@ void KXMessageManager::sendChatMessage(KXMessage &message)
         message.setSendStatus(KXMessage::SendFailed);
         return;
     }
+    noteDirectChat(message.getSessionId());
+    message.setSubtype(gloox::Message::Chat);
     if (session->threadID().empty())
         session->setThreadID(client->getID());
     gloox::Message stanza(gloox::Message::Chat, session->target().bareJID(), body.toStdString(), std::string(),
@@ -125,6 +127,18 @@ void KXMessageManager::sendChatMessage(KXMessage &message)
     client->send(stanza);
     if (byAcknowledgement)
         client->requestAcknowledgement();
+}
+
+bool KXMessageManager::isDirectChat(const QString &sessionId) const
+{
+    std::lock_guard<std::mutex> guard(m_directMutex);
+    return m_directChats.contains(KXImAddresses::roomJid(sessionId));
+}
+
+void KXMessageManager::noteDirectChat(const QString &sessionId)
+{
+    std::lock_guard<std::mutex> guard(m_directMutex);
+    m_directChats.insert(KXImAddresses::roomJid(sessionId));
 }
 
 void KXMessageManager::addSession(const QString &id, const QString &name)
@@ -209,8 +223,11 @@ void KXMessageManager::receive(const gloox::Message &msg)
     KXMessage message;
     message.setSubtype(msg.subtype());
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
-    applyTime(message, stamp ? stamp->text() : std::string(),
-              trustedDelay(msg, m_account->getClient()->jid().server()), stamp != nullptr);
+    // A delay naming our server is the server's only while it hands over
+    // what it stored: any other time the sender wrote it.
+    const std::string delay =
+            m_account->deliversStored() ? trustedDelay(msg, m_account->getClient()->jid().server()) : std::string();
+    applyTime(message, stamp ? stamp->text() : std::string(), delay, stamp != nullptr);
     // Only users of our own server are peers: a room's occupants and users
     // of other servers may carry a user's name in their addresses.
     const std::string &server = m_account->getClient()->jid().server();
@@ -223,6 +240,7 @@ void KXMessageManager::receive(const gloox::Message &msg)
         return;
     message.setSenderId(sender);
     message.setSessionId(KXImAddresses::roomJid(peer));
+    noteDirectChat(message.getSessionId());
     if (IKXCodec *codec = m_account->codec())
         codec->decode(&message, text(msg.body()));
     message.setSendStatus(KXMessage::Sent);

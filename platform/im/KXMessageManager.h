@@ -9,8 +9,11 @@
 #include <QHash>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+
+#include <mutex>
 
 class IKXImAccount;
 
@@ -57,6 +60,10 @@ protected:
     friend class KXMessageSessionManager;
 
     void sendChatMessage(KXMessage &message);
+    // Whether the conversation (its room-address form) is a peer's direct
+    // chat: the peer wrote to the account directly this run, or was answered
+    // so. Any thread.
+    bool isDirectChat(const QString &sessionId) const;
     void addSession(const QString &id, const QString &name);
     void unregisterHandler();
 
@@ -65,7 +72,11 @@ private:
     gloox::MessageSession *sessionFor(const QString &peerId);
     void receive(const gloox::Message &msg);
 
+    void noteDirectChat(const QString &sessionId);
+
     QMutex m_mutex;
     QMap<QString, gloox::MessageSession *> m_sessions;
+    mutable std::mutex m_directMutex; // guards m_directChats only; nothing is locked under it
+    QSet<QString> m_directChats;
     IKXImAccount *m_account;
 };

@@ -31,9 +31,11 @@ public:
     void trackSend(const KXMessage &message, bool) override { tracked.append(message.getID()); }
     void confirmSend(const QString &messageId) override { confirmed.append(messageId); }
     void fetchVcard(QString) override {}
+    bool deliversStored() const override { return storedDelivery; }
 
     QStringList tracked;
     QStringList confirmed;
+    bool storedDelivery = false; // what deliversStored() answers
 
 private:
     KXXmppClient m_client;

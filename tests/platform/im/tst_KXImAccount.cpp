@@ -44,8 +44,10 @@ private slots:
     void cleanupTestCase();
     void loginRaisesConnected();
     void offlineMessageIsMarkedDelayed();
+    void senderStampsAreNotBelieved_data();
     void senderStampsAreNotBelieved();
     void forgedCarbonIsIgnored();
+    void replyToDirectChatReachesThePeer();
     void roomMessagesBothWays();
     void memberAddSucceedsAndTimesOut();
     void membersListedOnRequestAndNotice();
@@ -138,19 +140,31 @@ void tst_KXImAccount::offlineMessageIsMarkedDelayed()
     QCOMPARE(message->getBody(), QStringLiteral("while you were out"));
 }
 
+void tst_KXImAccount::senderStampsAreNotBelieved_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("delayFrom");
+
+    QTest::newRow("delay naming the sender") << "c1" << "bob@kx.test/peer";
+    QTest::newRow("delay naming our server") << "c2" << "kx.test";
+}
+
 void tst_KXImAccount::senderStampsAreNotBelieved()
 {
+    QFETCH(QString, id);
+    QFETCH(QString, delayFrom);
+
     // Only the service says when a message was sent: a stamp or delay bob
-    // wrote himself places nothing in time.
+    // wrote himself places nothing in time, whoever it names.
     m_events.clear();
     const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
-    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='c1'><body>%1</body>"
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='%1'><body>%2</body>"
                                "<kxstamp>2030-01-02T03:04:05Z</kxstamp>"
-                               "<delay xmlns='urn:xmpp:delay' from='bob@kx.test/peer' stamp='2001-01-01T00:00:00Z'/></message>")
-                    .arg(body(QStringLiteral("c1"), QStringLiteral("hello"))));
-    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("c1")));
+                               "<delay xmlns='urn:xmpp:delay' from='%3' stamp='2001-01-01T00:00:00Z'/></message>")
+                    .arg(id, body(id, QStringLiteral("hello")), delayFrom));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), id));
     const auto after = quint64(QDateTime::currentMSecsSinceEpoch());
-    KXMessage *message = stored(QStringLiteral("bob"), QStringLiteral("c1"));
+    KXMessage *message = stored(QStringLiteral("bob"), id);
     // The server's stamp has whole seconds.
     QVERIFY2(message->getTime() + 1000 >= before && message->getTime() <= after,
              qPrintable(QString::number(message->getTime())));
@@ -172,6 +186,28 @@ void tst_KXImAccount::forgedCarbonIsIgnored()
     QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("after-forged")));
     QVERIFY(!stored(QStringLiteral("carol"), QStringLiteral("forged")));
     QVERIFY(!stored(QStringLiteral("bob"), QStringLiteral("forged")));
+}
+
+void tst_KXImAccount::replyToDirectChatReachesThePeer()
+{
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='d1'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("d1"), QStringLiteral("are you there?"))));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("d1")));
+
+    // The reply goes to the conversation the message was filed in.
+    KXMessage reply;
+    reply.setID(QStringLiteral("d2"));
+    reply.setBody(QStringLiteral("yes"));
+    m_im->SendIMMessage(stored(QStringLiteral("bob"), QStringLiteral("d1"))->getSessionId(), reply);
+    const auto replyTo = [](const QString &type) {
+        return [type](const QJsonObject &s) {
+            return s.value("type").toString() == type && s.value("body").toString().contains("d2");
+        };
+    };
+    QTRY_COMPARE(m_bob->count(replyTo(QStringLiteral("chat"))), 1);
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("d2")));
+    QTRY_COMPARE(stored(QStringLiteral("bob"), QStringLiteral("d2"))->getSendStatus(), KXMessage::Sent);
+    QCOMPARE(m_bob->count(replyTo(QStringLiteral("groupchat"))), 0);
 }
 
 QString tst_KXImAccount::createRoom(const QStringList &members)
@@ -232,6 +268,15 @@ void tst_KXImAccount::roomMessagesBothWays()
     QCOMPARE(incoming->getSendStatus(), KXMessage::Sent);
     if (m_server->hasServiceModules())
         QVERIFY(incoming->roommates().contains(QStringLiteral("bob")));
+
+    // A live message whose delay names the room was dated by its sender.
+    const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
+    m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='r3'><body>%2</body>"
+                               "<delay xmlns='urn:xmpp:delay' from='%1' stamp='2001-01-01T00:00:00Z'/></message>")
+                    .arg(m_room, body(QStringLiteral("r3"), QStringLiteral("back then"))));
+    QTRY_VERIFY(stored(m_room, QStringLiteral("r3")));
+    QVERIFY(!stored(m_room, QStringLiteral("r3"))->isDelay());
+    QVERIFY(stored(m_room, QStringLiteral("r3"))->getTime() + 1000 >= before);
 }
 
 void tst_KXImAccount::memberAddSucceedsAndTimesOut()

@@ -4,8 +4,10 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/platform/im/KXImAccountStandIn.h"
 
+#include <QDateTime>
 #include <QtTest>
 
+#include <gloox/delayeddelivery.h>
 #include <gloox/jid.h>
 #include <gloox/message.h>
 
@@ -22,6 +24,8 @@ private slots:
     void initTestCase();
     void chatFromPeer_data();
     void chatFromPeer();
+    void serverDelayOnlyFromStorage_data();
+    void serverDelayOnlyFromStorage();
 };
 
 void tst_KXMessageManagerReceive::initTestCase()
@@ -60,6 +64,44 @@ void tst_KXMessageManagerReceive::chatFromPeer()
     QCOMPARE(received != nullptr, stored);
     if (received)
         QCOMPARE(received->getSenderId(), QStringLiteral("bob"));
+}
+
+void tst_KXMessageManagerReceive::serverDelayOnlyFromStorage_data()
+{
+    QTest::addColumn<QString>("delayFrom");
+    QTest::addColumn<bool>("fromStorage"); // the server is handing over what it stored
+    QTest::addColumn<bool>("delayed");
+
+    QTest::newRow("server's delay, stored messages") << "kx.test" << true << true;
+    QTest::newRow("server named by the sender, live") << "kx.test" << false << false;
+    QTest::newRow("sender's own delay, stored messages") << "bob@kx.test/tavo" << true << false;
+}
+
+void tst_KXMessageManagerReceive::serverDelayOnlyFromStorage()
+{
+    QFETCH(QString, delayFrom);
+    QFETCH(bool, fromStorage);
+    QFETCH(bool, delayed);
+
+    KXImAccountStandIn account;
+    account.storedDelivery = fromStorage;
+    KXMessageManager manager(&account);
+    gloox::Message message(gloox::Message::Chat, gloox::JID("alice@kx.test"),
+                           R"({"sendMsgKey":"d1","type":1,"text":"hello"})");
+    message.setFrom(gloox::JID("bob@kx.test/tavo"));
+    message.addExtension(new gloox::DelayedDelivery(gloox::JID(delayFrom.toStdString()), "2001-01-01T00:00:00Z"));
+    const auto before = quint64(QDateTime::currentMSecsSinceEpoch());
+    manager.handleMessage(message, nullptr);
+    account.getClient()->runDeferred();
+
+    const KXMessage *received = account.context()->GetKXMessage(QStringLiteral("bob") + kRoomDomain,
+                                                                QStringLiteral("d1"));
+    QVERIFY(received);
+    QCOMPARE(received->isDelay(), delayed);
+    if (delayed)
+        QCOMPARE(received->getTime(), quint64(978307200000));
+    else
+        QVERIFY(received->getTime() >= before);
 }
 
 QTEST_GUILESS_MAIN(tst_KXMessageManagerReceive)
