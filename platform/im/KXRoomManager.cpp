@@ -23,6 +23,7 @@
 
 #include <gloox/dataform.h>
 #include <gloox/delayeddelivery.h>
+#include <gloox/event.h>
 #include <gloox/message.h>
 #include <gloox/messagesession.h>
 #include <gloox/mucroom.h>
@@ -337,6 +338,16 @@ QStringList KXRoomManager::roomIds() const
     return m_roomIds;
 }
 
+bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(roomId);
+    if (!room)
+        return false;
+    const Room &entry = m_roomMap[room];
+    return entry.joined && entry.realIds.values().contains(userId);
+}
+
 void KXRoomManager::sendMembers(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
@@ -381,8 +392,12 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
     const bool present = presence.subtype() != gloox::Presence::Unavailable;
     if (participant.flags & gloox::UserSelf) {
         it->joined = present;
+        it->sendingHistory = present;
         if (!present)
             return;
+        // The room sends its history right after this presence and answers
+        // a request only after that.
+        m_account->getClient()->xmppPing(gloox::JID(room->name() + "@" + room->service()), this);
         if (participant.flags & gloox::UserNewRoom) {
             room->requestRoomConfig(); // the room stays locked until its form is submitted
             return;
@@ -488,7 +503,7 @@ void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &
         entry.session.copyWithoutMessages(session);
         m_roomMap.insert(room, entry);
     }
-    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, 0); });
+    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, KXSessionUpdate::Name); });
 }
 
 void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items)
@@ -512,7 +527,7 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     for (const gloox::Disco::Item *item : items)
         session.addUser(text(item->name()));
     it->session.copyWithoutMessages(session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, 1); });
+    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, KXSessionUpdate::Members); });
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)
@@ -554,9 +569,12 @@ KXMessage KXRoomManager::incoming(const gloox::Message &msg, const QString &send
     message.setSubtype(msg.subtype());
     message.setID(sender + QLatin1Char('_') + KXUtils::createObjGuid());
     const auto *stamp = msg.findExtension<KXStamp>(KXStamp::kType);
-    // Only the room itself speaks for when its history was said.
+    // Only the room itself speaks for when its history was said, and only
+    // while it sends that history: a delay in a live message is the sender's.
+    const bool history = entry && entry->sendingHistory;
     KXMessageManager::applyTime(message, stamp ? stamp->text() : std::string(),
-                                KXMessageManager::trustedDelay(msg, msg.from().bare()), stamp != nullptr);
+                                history ? KXMessageManager::trustedDelay(msg, msg.from().bare()) : std::string(),
+                                stamp != nullptr);
     // Texts kept with every stored message are shared with the room's entry
     // where they are the same, rather than kept once per message.
     if (const auto *roommates = msg.findExtension<KXRoommates>(KXRoommates::kType)) {
@@ -595,6 +613,15 @@ void KXRoomManager::deliver(const KXMessage &message)
         m_account->confirmSend(message.getID());
         client->deferToContext([context = m_account->context(), message] { context->OnUpdateMessage(message); });
     }
+}
+
+void KXRoomManager::handleEvent(const gloox::Event &event)
+{
+    if ((event.eventType() != gloox::Event::PingPong && event.eventType() != gloox::Event::PingError)
+        || !event.stanza())
+        return;
+    if (gloox::MUCRoom *room = getRoomPtr(text(event.stanza()->from().username())))
+        m_roomMap[room].sendingHistory = false;
 }
 
 void KXRoomManager::handleMessageSession(gloox::MessageSession *session)

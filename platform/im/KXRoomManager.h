@@ -3,6 +3,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXSession.h"
 
+#include <gloox/eventhandler.h>
 #include <gloox/messagehandler.h>
 #include <gloox/mucroomconfighandler.h>
 #include <gloox/mucroomhandler.h>
@@ -42,7 +43,8 @@ using KXRoomWait = std::shared_ptr<std::atomic_int>;
 // Made and deleted on the context's thread.
 class KXRoomManager : public gloox::MUCRoomConfigHandler,
                       public gloox::MUCRoomHandler,
-                      public gloox::MessageHandler
+                      public gloox::MessageHandler,
+                      public gloox::EventHandler
 {
 public:
     explicit KXRoomManager(IKXImAccount *account);
@@ -72,6 +74,8 @@ public:
                        const gloox::DataForm *infoForm) override;
     void handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items) override;
     void handleMessage(const gloox::Message &msg, gloox::MessageSession *session) override;
+    // The room's answer to the request sent on entering it: its history is over.
+    void handleEvent(const gloox::Event &event) override;
 
 protected:
     friend class KXImAccount;
@@ -93,6 +97,8 @@ protected:
     void leaveRooms();
     void rejoinRooms();
     QStringList roomIds() const;
+    // Whether the account is inside the room and the user is there too.
+    bool hasOccupant(const QString &roomId, const QString &userId);
 
 private:
     struct Room
@@ -104,6 +110,9 @@ private:
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
+        // From entering until the room answers the request sent then: only
+        // meanwhile is a delay naming the room the room's own (its history).
+        bool sendingHistory = false;
         // The last roommates text and its conversion: consecutive messages
         // mostly carry the same, and then share one text.
         std::string roommatesRaw;
