@@ -131,7 +131,7 @@ void addMembers(ChatSession *session, const QStringList &members)
     changed.copyWithoutMessages(*session);
     for (const QString &member : members)
         changed.addUser(member);
-    context()->OnUpdateSession(changed, 1);
+    context()->OnUpdateSession(changed, KXSessionUpdate::Members);
     // The server's member list, when a refresh queued one, replaces the
     // local one on the GUI thread: the new members go in again after it.
     editOnGuiThread(session->getID(), [members](ChatSession *stored) {
@@ -200,7 +200,7 @@ void loadDetailLater(const QString &address)
         // The room may have left the context while its details loaded.
         callOnGuiThread([address] {
             if (ChatSession *session = ChatSession::getSession(address))
-                context()->OnUpdateSession(*session, 20);
+                context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
         });
     });
 }
@@ -356,7 +356,7 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
                 im->ModifyMembers(address);
             callOnGuiThread([address] {
                 if (ChatSession *stored = ChatSession::getSession(address))
-                    context()->OnUpdateSession(*stored, 0);
+                    context()->OnUpdateSession(*stored, KXSessionUpdate::Name);
             });
         }
     } else {

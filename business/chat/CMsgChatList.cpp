@@ -287,7 +287,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
                 if (ChatSession *session = ChatSession::getSession(sessionId)) {
                     ChatSession changed;
                     changed.copyWithoutMessages(*session);
-                    context()->OnUpdateSession(changed, 0);
+                    context()->OnUpdateSession(changed, KXSessionUpdate::Name);
                 }
             });
         }
@@ -384,7 +384,7 @@ CKXListItem *CMsgChatList::closeCurrentSession()
         if (ChatSession *session = ChatSession::getSession(row->getSessionID())) {
             session->setInc(0);
             session->setIsHidden(true);
-            context()->OnUpdateSession(*session, 0);
+            context()->OnUpdateSession(*session, KXSessionUpdate::Name);
             emit sg_notifyMsgNumber();
         }
         emit sg_closeSession(row);

@@ -13,6 +13,7 @@
 #include "business/chat/SessionHistory.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
@@ -124,7 +125,7 @@ void CMsgChatView::onMessageEvent(uint type, KXEventMessage msg)
     }
     if (type == KXPlatformEvent::MessageAdded && msg.getID() == sessionId()) {
         ChatMessage *message = ChatSession::getMessage(sessionId(), msg.getInfoString());
-        if (message && message->getType() == 12 && message->linkText() == QStringLiteral("申请加入")
+        if (message && message->getType() == KXMessageType::Notice && message->linkText() == QStringLiteral("申请加入")
             && message->getSenderId() != CMsgChatViewLocal::ownId())
             initSessionTitle();
     }
@@ -136,7 +137,7 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.removeUser(IChatShell::current()->myself().buId);
-    CMsgChatViewLocal::context()->OnUpdateSession(changed, 1);
+    CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
 
     const bool direct = hasAdminInMyOrgan(sessionId());
     const QString business = direct ? QStringLiteral("muc_directJoin") : QStringLiteral("muc_applyjoin");
@@ -151,7 +152,7 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
     for (int i = messages.size() - 1, seen = 0; i >= 0 && seen < CMsgChatViewLocal::kJoinPromptLookBack;
          --i, ++seen) {
         const ChatMessage shown(*messages.at(i));
-        if (shown.getType() == 12 && shown.businessType() == business
+        if (shown.getType() == KXMessageType::Notice && shown.businessType() == business
             && shown.getParam(QStringLiteral("text")).toString() == prompt && shown.linkText() == link)
             return;
     }
@@ -293,7 +294,7 @@ void CMsgChatView::onAddIndoorStaff()
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.addUser(duty);
-    CMsgChatViewLocal::context()->OnUpdateSession(changed, 1);
+    CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(sessionId());
     if (const auto &refresh = SessionPageWindows::current().refreshMembers)

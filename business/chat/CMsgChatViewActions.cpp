@@ -350,7 +350,7 @@ void CMsgChatView::on_pushButtonChatMember_clicked(bool)
         loadSessionDetail(id, true);
         callOnGuiThread([id] {
             if (ChatSession *session = ChatSession::getSession(id))
-                CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, 20);
+                CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
         });
     });
 }
@@ -367,7 +367,7 @@ void CMsgChatView::on_pushButtonEditTitle_clicked(bool)
         ChatSession renamed;
         renamed.copyWithoutMessages(*session);
         renamed.setName(title);
-        CMsgChatViewActionsLocal::context()->OnUpdateSession(renamed, 1);
+        CMsgChatViewActionsLocal::context()->OnUpdateSession(renamed, KXSessionUpdate::Name);
     }
     form().labelTitle->setText(title);
     const QString roomId = sessionId();

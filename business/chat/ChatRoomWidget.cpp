@@ -11,6 +11,7 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -40,7 +41,6 @@
 
 namespace ChatRoomWidgetLocal {
 
-constexpr unsigned kNoticeType = 12;
 std::atomic<int> g_ownNoticeWaitMs{1000};
 // Only appended to, on the GUI thread.
 QList<int> g_busiGroupOrgans;
@@ -374,7 +374,7 @@ void ChatRoomWidget::onButtonExitClicked()
         return;
     quitChatRoom(m_sessionId, true);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
-        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXPlatformEvent::SessionNameChanged);
+        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }
 
 void ChatRoomWidget::onSearchItem(const QString &key)
@@ -397,7 +397,7 @@ void ChatRoomWidget::onRoomNotice(const QString &messageId)
 {
     ChatSession *session = ChatSession::getSession(m_sessionId);
     ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
-    if (!message || message->getType() != ChatRoomWidgetLocal::kNoticeType)
+    if (!message || message->getType() != KXMessageType::Notice)
         return;
     const QString kind = message->businessType();
     if (kind == QLatin1String("muc_addmember")) {
@@ -435,7 +435,7 @@ void ChatRoomWidget::onApiGetChatRoomDetailFinished(void *respon)
     Q_UNUSED(respon)
     refreshMembers(m_sessionId);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
-        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXPlatformEvent::SessionNameChanged);
+        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }
 
 void ChatRoomWidget::loadBusiGroupMembers(int grpId)

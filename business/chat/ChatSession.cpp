@@ -206,7 +206,7 @@ void ChatSession::setExtendInfo(const KXMessage *message, bool notify)
     copyField("organAbbr", organShotName(), &ChatSession::setOrganShotName);
     setBuid(sender);
     if (changed && notify)
-        chatSessionContext()->OnUpdateSession(*this, 0);
+        chatSessionContext()->OnUpdateSession(*this, KXSessionUpdate::Name);
 }
 
 const QString ChatSession::showTitle() const

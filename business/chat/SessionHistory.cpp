@@ -141,7 +141,7 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
             return;
         stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
         if (notify)
-            context->OnUpdateSession(*stored, 21);
+            context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
         else if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
             persistence->SaveSession(*stored);
     });
@@ -188,7 +188,7 @@ void fetchServerHistory(ChatSession *session, int count)
         if (!stored)
             return;
         trimStoredHistory(stored);
-        KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, 21);
+        KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
     });
 }
 

@@ -297,7 +297,7 @@ ChatSession *getServiceSession()
         changed.copyWithoutMessages(*session);
         for (const QString &member : fetchRoomMembers(room))
             changed.addUser(member);
-        sessionOperationsContext()->OnUpdateSession(changed, 1);
+        sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
     }
     g_serviceSession = session;
     return session;
@@ -328,7 +328,7 @@ NoticeMessage requestServiceStaff(ChatSession *session)
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.addUser(staff);
-    sessionOperationsContext()->OnUpdateSession(changed, 1);
+    sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(sessionId);
     return notice;
@@ -400,7 +400,7 @@ void setSessionMembers(const QString &sessionId, const QStringList &members)
     changed.clearUsers();
     for (const QString &member : members)
         changed.addUser(member);
-    sessionOperationsContext()->OnUpdateSession(changed, 1);
+    sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
 }
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)

@@ -57,5 +57,5 @@ void UnionNameLookup::onReply(void *result)
     if (!name || name->isEmpty() || !session || session->unionId() != m_unionId || !session->unionName().isEmpty())
         return;
     session->setUnionName(*name);
-    KXPlatform::instance()->getContextService()->OnUpdateSession(*session, 21);
+    KXPlatform::instance()->getContextService()->OnUpdateSession(*session, KXSessionUpdate::DataEvent);
 }

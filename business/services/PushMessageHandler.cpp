@@ -111,7 +111,7 @@ void PushMessageHandler::handle(PushMessage push)
         changed.copyWithoutMessages(*session);
         KXUser *self = pushContext()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
-        pushContext()->OnUpdateSession(changed, 1);
+        pushContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
         if (hasAdminInMyOrgan(room))
             KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
         else

@@ -204,7 +204,7 @@ void RosterProvider::addUser(const SessionUserInfo &info, const QString &session
         if (!session)
             return;
         session->setExtendInfo(user, QString());
-        rosterContext()->OnUpdateSession(*session, 19);
+        rosterContext()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr unsigned kEventMessageReceiverNoticeMessage = 12;
 // The room service's own name in a room.
 const QString kServiceSender = QStringLiteral("systemmucuser");
 
@@ -78,7 +78,7 @@ void reloadRoomMembers(const QString &sessionId)
         loadSessionDetail(sessionId, true);
         callOnGuiThread([sessionId] {
             if (ChatSession *session = ChatSession::getSession(sessionId))
-                context()->OnUpdateSession(*session, KXPlatformEvent::SessionMembersChanged);
+                context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
         });
         return nullptr;
     });
@@ -141,7 +141,7 @@ bool EventMessageReceiver::onMessageAdded(const QString &sessionId, const QStrin
         return true;
     if (!session->isPmsoundMute())
         m_sounds->playMessageSound();
-    if (message->getType() == kEventMessageReceiverNoticeMessage)
+    if (message->getType() == KXMessageType::Notice)
         applyRoomNotice(session, message);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXOrganize.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUnion.h"
 #include "platform/core/KXUser.h"
@@ -17,6 +18,26 @@
 #include <functional>
 
 class ListManager;
+
+// The kinds of OnUpdateSession: what is copied into the stored session and
+// which event is raised. Every kind but NotSaved then saves the stored
+// session. An unscoped enum in a namespace, as the platform events are, so a
+// value passes where a uint is expected.
+namespace KXSessionUpdate {
+
+enum Kind : uint {
+    Name = 0,      // copies the display name; event 19
+    Members = 1,   // copies members, administrators and owner; event 20
+    Data = 2,      // copies nothing; event 21
+    NotSaved = 3,  // copies nothing, raises event 3 and is not saved
+    NameEvent = KXPlatformEvent::SessionNameChanged,       // copies nothing
+    MembersEvent = KXPlatformEvent::SessionMembersChanged, // copies nothing
+    DataEvent = KXPlatformEvent::SessionDataChanged,       // copies nothing
+    NoEvent = 1000,                                        // copies nothing, raises nothing
+};
+// Any other kind copies nothing and raises the event of its number.
+
+} // namespace KXSessionUpdate
 
 // The in-memory context of the logged-in state. Every change goes through it;
 // it raises the platform events. Pointers it returns stay owned by the context
@@ -62,7 +83,7 @@ public:
     virtual KXOrganize *GetOrg(const QString &id);
     virtual KXSession *OnAddSession(const KXSession &session) = 0;
     virtual void OnBatchSession(QMap<QString, KXSession> sessions) = 0;
-    virtual void OnUpdateSession(const KXSession &session, uint kind) = 0;
+    virtual void OnUpdateSession(const KXSession &session, uint kind) = 0; // kind: KXSessionUpdate
     virtual void OnDeleteSession(KXSession *session) = 0;
     virtual KXSession *GetSession(const QString &id) = 0;
     virtual KXUnion *OnAddUnion(const KXUnion &u);

@@ -21,8 +21,6 @@ namespace {
 
 const QString kUnknownError = QStringLiteral("未知错误");
 const QString kSessionUpdated = QStringLiteral("更新群组信息");
-constexpr uint kNoEventKind = 1000;
-constexpr uint kNoSaveKind = 3;
 
 KXEventMessage eventPayload(const QString &id, const QString &info)
 {
@@ -416,11 +414,11 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
         if (!stored)
             stored = m_context->addSession(session);
         switch (kind) {
-        case 0:
+        case KXSessionUpdate::Name:
             stored->setName(session.getName());
             event = KXPlatformEvent::SessionNameChanged;
             break;
-        case 1:
+        case KXSessionUpdate::Members:
             stored->clearUsers();
             for (const QString &member : session.members())
                 stored->addUser(member);
@@ -429,16 +427,16 @@ void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
             stored->setOwner(session.getOwner());
             event = KXPlatformEvent::SessionMembersChanged;
             break;
-        case 2:
+        case KXSessionUpdate::Data:
             event = KXPlatformEvent::SessionDataChanged;
             break;
         default:
             break;
         }
     }
-    if (kind != kNoEventKind)
+    if (kind != KXSessionUpdate::NoEvent)
         Notify(event, eventPayload(stored->getID(), kSessionUpdated));
-    if (kind != kNoSaveKind) {
+    if (kind != KXSessionUpdate::NotSaved) {
         if (IDataPersitenceService *store = m_persistence)
             store->SaveSession(*stored);
     }

@@ -88,6 +88,7 @@ private slots:
     void staffRequest();
     void transfer_data();
     void transfer();
+    void renameStoresTheName();
     void joinPromptOnce();
     void sensitiveWordPrompts();
     void refusedGroupChat();
@@ -402,6 +403,26 @@ void tst_CMsgChatView::transfer()
     QVERIFY(record.linkDesc().isEmpty());
     // The chat opened with an organisation's staff user only carried the record.
     QCOMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
+}
+
+void tst_CMsgChatView::renameStoresTheName()
+{
+    const QString id = QStringLiteral("tev_1_rename") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    SessionPageWindows windows;
+    windows.editChatTitle = [](QWidget *, const QString &, QString &title) {
+        title = QStringLiteral("新名称");
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+
+    page.on_pushButtonEditTitle_clicked(false);
+
+    const KXSession *stored = context()->GetSession(id);
+    QVERIFY(stored);
+    QCOMPARE(stored->getName(), QStringLiteral("新名称"));
+    QCOMPARE(stored->members(), (QStringList{QStringLiteral("100"), QStringLiteral("201")}));
 }
 
 // Room errors show the join prompt once while it is among the newest
