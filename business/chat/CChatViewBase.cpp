@@ -24,6 +24,7 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
@@ -845,7 +846,7 @@ void CChatViewBase::onSaveMsg()
         KXMessage *stored = context->GetKXMessage(m_sessionId, id);
         if (!stored)
             continue;
-        if (stored->getType() != 5 && stored->getType() != 6) {
+        if (stored->getType() != KXMessageType::Image && stored->getType() != KXMessageType::File) {
             showNotice(QStringLiteral("保存消息"), QStringLiteral("只能保存文件或图片"));
             return;
         }

@@ -2,13 +2,13 @@
 
 #include "business/chat/ChatSession.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "platform/core/KXMessage.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr unsigned kTextType = 2;
 
 bool matches(KXMessage *message, int typeFilter)
 {
@@ -49,7 +49,7 @@ bool CHistoryMessageList::appendMessage(KXMessage *message)
     if (m_shown.contains(message->getID()))
         return false;
     m_shown.insert(message->getID());
-    auto *row = new QListWidgetItem(message->getType() == kTextType ? textOf(message) : QString(), this);
+    auto *row = new QListWidgetItem(message->getType() == KXMessageType::Text ? textOf(message) : QString(), this);
     row->setData(Qt::UserRole, message->getID());
     return true;
 }
@@ -100,7 +100,7 @@ void CHistoryMessageList::searchMessages(const QString &keyword, int &count)
     if (!m_session)
         return;
     for (KXMessage *message : m_session->getSortedMessages()) {
-        if (message->getType() == kTextType && textOf(message).contains(keyword, Qt::CaseSensitive))
+        if (message->getType() == KXMessageType::Text && textOf(message).contains(keyword, Qt::CaseSensitive))
             count += appendMessage(message);
     }
 }

@@ -7,6 +7,7 @@
 #include "business/chat/DayCalendar.h"
 #include "business/chat/IHistoryTranscript.h"
 #include "business/chat/SessionHistory.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/widgets/CLineEditClear.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-constexpr int kFileType = 6;
-constexpr int kImageType = 5;
-const int kTabFilters[3] = {IHistoryTranscript::kAllTypes, kFileType, kImageType};
+const int kTabFilters[3] = {IHistoryTranscript::kAllTypes, int(KXMessageType::File), int(KXMessageType::Image)};
 
 const char kTabStyle[] = "QPushButton{border:1px solid #d3dce6;color:#999999;font-size:14px;background:transparent;}"
                          "QPushButton:checked{border:0px;background-color:#4ab0fb;color:#ffffff;}";
@@ -436,10 +435,10 @@ void CHistoryRecord::appendMessage(KXEventMessage msg)
         return;
     const unsigned type = message->getType();
     m_views[TabAll]->appendMessage(message);
-    if (type == kImageType)
+    if (type == KXMessageType::Image)
         m_views[TabPic]->appendMessage(message);
-    else if (type == kFileType)
+    else if (type == KXMessageType::File)
         m_views[TabFile]->appendMessage(message);
-    if (type == kImageType)
+    if (type == KXMessageType::Image)
         downloadMessageFile(message);
 }

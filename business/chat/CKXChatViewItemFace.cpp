@@ -3,6 +3,7 @@
 #include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/services/KXBusiUtils.h"
 #include "ui/CKXChatView.h"
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kStickerSide = 120;
-constexpr unsigned kKXChatViewItemFaceTextType = 2;
 
 } // namespace
 
@@ -28,7 +28,7 @@ CKXChatViewItemFace::CKXChatViewItemFace(KXMessage *message, IChatViewTalkItemDa
     const QString text = static_cast<TextMessage *>(message)->text();
     // A text message keeps its code: the picture is found here, so what is
     // stored and forwarded is still the text the sender wrote.
-    if (message->getType() == kKXChatViewItemFaceTextType || isStickerText(text))
+    if (message->getType() == KXMessageType::Text || isStickerText(text))
         m_path = stickerPath(text);
     else
         m_path = message->getBody();

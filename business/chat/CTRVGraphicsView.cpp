@@ -17,6 +17,7 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
@@ -51,8 +52,6 @@
 
 namespace {
 
-constexpr unsigned kTRVGraphicsViewImageType = 5;
-constexpr unsigned kTRVGraphicsViewTextType = 2;
 constexpr int kTRVGraphicsViewIndexDepth = 8;
 constexpr int kUploadDone = 200;
 constexpr int kSecondsDigits = 10;
@@ -219,7 +218,7 @@ void CTRVGraphicsView::addMessageItem(KXMessage *message, int position)
 {
     if (!message || m_shownItems.contains(message->getID()))
         return;
-    if (message->getType() == kTRVGraphicsViewImageType)
+    if (message->getType() == KXMessageType::Image)
         loadImageThumb(message);
     CKXChatViewItem *item = createChatViewItem(message);
     if (!item)
@@ -309,7 +308,7 @@ void CTRVGraphicsView::searchMessages(QString keyword, int *count)
 {
     int added = 0;
     for (KXMessage *message : sortedMessages()) {
-        if (message->getType() != kTRVGraphicsViewTextType)
+        if (message->getType() != KXMessageType::Text)
             continue;
         if (static_cast<TextMessage *>(message)->text().contains(keyword, Qt::CaseSensitive)) {
             addMessageItem(message, 0);
@@ -481,7 +480,6 @@ namespace CTRVGraphicsViewLocal {
 constexpr int kCollectAction = 12;
 constexpr int kForwardAction = 13;
 
-constexpr int kFileType = 6;
 constexpr int kApplyJoinCheck = 3;
 constexpr unsigned long kNoticeDelayMs = 1000;
 
@@ -744,7 +742,7 @@ void CTRVGraphicsView::openPackMessage(KXMessage *message)
 void CTRVGraphicsView::saveMessageFileAs(KXMessage *message)
 {
     const QString title = QStringLiteral("另存为");
-    if (message->getType() != kTRVGraphicsViewImageType && message->getType() != CTRVGraphicsViewLocal::kFileType) {
+    if (message->getType() != KXMessageType::Image && message->getType() != KXMessageType::File) {
         showInformation(title, QStringLiteral("只能保存文件或图片"));
         return;
     }

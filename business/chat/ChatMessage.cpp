@@ -1,5 +1,6 @@
 #include "business/chat/ChatMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
@@ -203,16 +204,16 @@ bool isFileMessage(KXMessage *message)
     if (!message)
         return false;
     const unsigned type = message->getType();
-    return type == 5 || type == 6 || type == 7;
+    return type == KXMessageType::Image || type == KXMessageType::File || type == KXMessageType::Audio;
 }
 
 bool isImageMessage(KXMessage *message)
 {
     if (!message)
         return false;
-    if (message->getType() == 5)
+    if (message->getType() == KXMessageType::Image)
         return true;
-    return message->getType() == 6
+    return message->getType() == KXMessageType::File
         && KXBusiUtils::getFileType(static_cast<ChatMessage *>(message)->getParam(QStringLiteral("ext")).toString())
                == KXBusiUtils::FileImage;
 }

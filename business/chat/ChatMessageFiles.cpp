@@ -3,6 +3,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -82,7 +83,7 @@ void refreshFileState(KXMessage *message)
         else
             applyTask(file, KXOssInterface::GetInstance()->getTaskItem(message->getID() + kThumbSuffix));
     }
-    if (message->getType() == 7)
+    if (message->getType() == KXMessageType::Audio)
         file->setAudioState(present ? 1 : 0);
 }
 
@@ -92,7 +93,7 @@ void downloadMessageFile(KXMessage *message)
         return;
     KXOssInterface *store = KXOssInterface::GetInstance();
     ChatMessage *chat = static_cast<ChatMessage *>(message);
-    if (message->getType() == 11) {
+    if (message->getType() == KXMessageType::GoodsLink) {
         const QString image = chat->linkImg();
         const QString local = store->getLocalPath(image);
         if (image.isEmpty() || local.isEmpty() || QFileInfo::exists(local))
@@ -120,7 +121,7 @@ void downloadMessageFile(KXMessage *message)
     info.m_msgId = message->getID();
     info.m_url = file->url();
     info.m_localPath = local;
-    store->AddTask(info, TaskDownload, message->getType() == 7 ? TaskPriorHigh : TaskPriorNormal);
+    store->AddTask(info, TaskDownload, message->getType() == KXMessageType::Audio ? TaskPriorHigh : TaskPriorNormal);
     if (local != file->localPath()) {
         file->setLocalPath(local);
         if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())

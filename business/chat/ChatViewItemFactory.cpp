@@ -15,6 +15,7 @@
 #include "business/chat/IChatViewTalkItemData.h"
 #include "business/chat/NoticeMessage.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
@@ -24,21 +25,6 @@ namespace {
 
 constexpr qint64 kBeijingOffsetSecs = 8 * 3600;
 constexpr int kChatViewItemFactorySecondsDigits = 10;
-
-enum MessageType : unsigned {
-    Text = 2,
-    Emoticon = 4,
-    Image = 5,
-    File = 6,
-    Audio = 7,
-    Inquiry = 8,
-    Quote = 9,
-    Order = 10,
-    Goods = 11,
-    Notice = 12,
-    Card = 13,
-    Pack = 15,
-};
 
 bool isOwnMessage(const KXMessage *message)
 {
@@ -51,20 +37,20 @@ bool isOwnMessage(const KXMessage *message)
 CKXChatViewItem *makeBubble(KXMessage *message, IChatViewTalkItemData *data)
 {
     switch (message->getType()) {
-    case Text:
+    case KXMessageType::Text:
         if (CKXChatViewItemFace::isStickerText(static_cast<TextMessage *>(message)->text()))
             return new CKXChatViewItemFace(message, data, nullptr);
         return new CKXChatViewItemText(message, data, nullptr);
-    case Emoticon: return new CKXChatViewItemFace(message, data, nullptr);
-    case Image: return new CKXChatViewItemImg(message, data, nullptr);
-    case File: return new CKXChatViewItemFile(message, data, nullptr);
-    case Audio: return new CKXChatViewItemAudio(message, data, nullptr);
-    case Inquiry: return new CKXChatViewItemInquiry(message, data, nullptr);
-    case Quote: return new CKXChatViewItemQuote(message, data, nullptr);
-    case Order: return new CKXChatViewItemOrder(message, data, nullptr);
-    case Goods: return new CKXChatViewItemGoods(message, data, nullptr);
-    case Card: return new CKXChatViewItemCard(message, data, nullptr);
-    case Pack: return new CKXChatViewItemPack(message, data, nullptr);
+    case KXMessageType::Emoticon: return new CKXChatViewItemFace(message, data, nullptr);
+    case KXMessageType::Image: return new CKXChatViewItemImg(message, data, nullptr);
+    case KXMessageType::File: return new CKXChatViewItemFile(message, data, nullptr);
+    case KXMessageType::Audio: return new CKXChatViewItemAudio(message, data, nullptr);
+    case KXMessageType::Inquiry: return new CKXChatViewItemInquiry(message, data, nullptr);
+    case KXMessageType::Quote: return new CKXChatViewItemQuote(message, data, nullptr);
+    case KXMessageType::Order: return new CKXChatViewItemOrder(message, data, nullptr);
+    case KXMessageType::GoodsLink: return new CKXChatViewItemGoods(message, data, nullptr);
+    case KXMessageType::Card: return new CKXChatViewItemCard(message, data, nullptr);
+    case KXMessageType::Pack: return new CKXChatViewItemPack(message, data, nullptr);
     default: break;
     }
     delete data;
@@ -112,7 +98,7 @@ CKXChatViewItem *createChatViewItem(KXMessage *message)
 {
     if (!message)
         return nullptr;
-    if (message->getType() == Notice) {
+    if (message->getType() == KXMessageType::Notice) {
         NoticeMessage notice(*message);
         if (!message->getIsShow() || notice.text().isEmpty())
             return nullptr;

@@ -7,6 +7,7 @@
 #include "business/chat/CollectSuccessDlg.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/TextMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -371,7 +372,7 @@ QStringList CollectMsgDlg::collectMessages(int collectType, const QString &remar
         const unsigned type = message->getType();
         if (type == 2) {
             file.text = static_cast<TextMessage *>(message)->text();
-        } else if (type == 5 || type == 6 || type == 7) {
+        } else if (type == KXMessageType::Image || type == KXMessageType::File || type == KXMessageType::Audio) {
             auto *fileMessage = static_cast<FileMessage *>(message);
             file.fileName = fileMessage->name();
             file.fileUrl = fileMessage->url();

@@ -1,8 +1,10 @@
 #include "business/chat/FileMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 FileMessage::FileMessage()
 {
-    setType(6);
+    setType(KXMessageType::File);
 }
 
 QString FileMessage::url() const { return getParam(QStringLiteral("url")).toString(); }

@@ -1,8 +1,10 @@
 #include "business/chat/ImageMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 ImageMessage::ImageMessage()
 {
-    setType(5);
+    setType(KXMessageType::Image);
 }
 
 unsigned ImageMessage::picWidth() const

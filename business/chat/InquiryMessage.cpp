@@ -1,8 +1,10 @@
 #include "business/chat/InquiryMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 InquiryMessage::InquiryMessage()
 {
-    setType(8);
+    setType(KXMessageType::Inquiry);
 }
 
 

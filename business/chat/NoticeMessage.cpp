@@ -1,8 +1,10 @@
 #include "business/chat/NoticeMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 NoticeMessage::NoticeMessage()
 {
-    setType(12);
+    setType(KXMessageType::Notice);
 }
 
 NoticeMessage::NoticeMessage(const KXMessage &message)

@@ -1,8 +1,10 @@
 #include "business/chat/OrderMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 OrderMessage::OrderMessage()
 {
-    setType(10);
+    setType(KXMessageType::Order);
 }
 
 void OrderMessage::setIsPay(const QString &value)

@@ -1,8 +1,10 @@
 #include "business/chat/PackMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 PackMessage::PackMessage()
 {
-    setType(15);
+    setType(KXMessageType::Pack);
 }
 
 void PackMessage::setLinkTitle(const QString &value)

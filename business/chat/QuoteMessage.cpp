@@ -1,8 +1,10 @@
 #include "business/chat/QuoteMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 QuoteMessage::QuoteMessage()
 {
-    setType(9);
+    setType(KXMessageType::Quote);
 }
 
 

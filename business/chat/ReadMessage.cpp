@@ -1,8 +1,10 @@
 #include "business/chat/ReadMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 ReadMessage::ReadMessage()
 {
-    setType(16);
+    setType(KXMessageType::ReadReceipt);
 }
 
 

@@ -1,8 +1,10 @@
 #include "business/chat/TextMessage.h"
 
+#include "business/constants/KXBusiConstants.h"
+
 TextMessage::TextMessage()
 {
-    setType(2);
+    setType(KXMessageType::Text);
 }
 
 QString TextMessage::text() const

@@ -19,3 +19,29 @@ extern const QStringList FACE_CODES;
 extern const QStringList PICTURE_SUFFIXES;
 extern const QString USER_INI_FILE;
 extern const QStringList VIDEO_SUFFIXES;
+
+// The message type numbers (KXMessage::getType / setType) as the client and
+// its peers write them. An unscoped enum in a namespace, as the platform
+// events are, so a value reads KXMessageType::Notice and still passes where
+// an unsigned is expected.
+namespace KXMessageType {
+
+enum Type : unsigned {
+    Text = 2,
+    Echo = 3,
+    Emoticon = 4, // travels as a text message
+    Image = 5,
+    File = 6,
+    Audio = 7,
+    Inquiry = 8,
+    Quote = 9,
+    Order = 10,
+    GoodsLink = 11,
+    Notice = 12,
+    Card = 13,
+    Pay = 14,
+    Pack = 15,
+    ReadReceipt = 16,
+};
+
+} // namespace KXMessageType

@@ -3,6 +3,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ReadMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/context/UIEventType.h"
@@ -19,14 +20,6 @@
 #include <QVariantMap>
 
 namespace {
-
-enum LinkType : unsigned {
-    LinkInquiry = 8,
-    LinkQuote = 9,
-    LinkOrder = 10,
-    LinkGoods = 11,
-    LinkNotice = 12,
-};
 
 const QString kNoticeInquiry = QStringLiteral("noticeInquiry");
 
@@ -55,7 +48,7 @@ QString ownUserId()
 
 QString messageLinkScript(const ChatMessage &message, bool zibUser)
 {
-    if (message.getType() == LinkGoods)
+    if (message.getType() == KXMessageType::GoodsLink)
         return goodsScript(message);
 
     const QString linkId = message.linkId();
@@ -63,20 +56,20 @@ QString messageLinkScript(const ChatMessage &message, bool zibUser)
     QVariantMap param;
     QVariantMap request;
     switch (message.getType()) {
-    case LinkInquiry:
+    case KXMessageType::Inquiry:
         kind = QStringLiteral("inq");
         param.insert(QStringLiteral("inqUniqSN"), linkId);
         request.insert(QStringLiteral("isParts"), paramText(message, QStringLiteral("isParts")));
         break;
-    case LinkQuote:
+    case KXMessageType::Quote:
         kind = QStringLiteral("quo");
         param.insert(QStringLiteral("quoUniqSN"), linkId);
         break;
-    case LinkOrder:
+    case KXMessageType::Order:
         kind = QStringLiteral("order");
         param.insert(QStringLiteral("orderuniqsn"), linkId);
         break;
-    case LinkNotice:
+    case KXMessageType::Notice:
         if (message.businessType() == kNoticeInquiry) {
             kind = QStringLiteral("inq");
             param.insert(QStringLiteral("inqUniqSN"), message.linkNo());
@@ -101,7 +94,7 @@ QString messageLinkScript(const ChatMessage &message, bool zibUser)
 
 bool messageLinkNeedsReceipt(const ChatSession *session, KXMessage *message, const QString &ownId)
 {
-    if (!session || !message || message->getType() == LinkNotice || message->getType() == LinkGoods)
+    if (!session || !message || message->getType() == KXMessageType::Notice || message->getType() == KXMessageType::GoodsLink)
         return false;
     if (session->getID() != message->getSessionId() || message->getSenderId() == ownId)
         return false;

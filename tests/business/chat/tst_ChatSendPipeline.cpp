@@ -4,6 +4,7 @@
 #include "business/chat/ChatPendingUploads.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/FileMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -200,7 +201,7 @@ void tst_ChatSendPipeline::uploadEndingWithoutImAccountFails()
     KXMessage message;
     message.setID(QStringLiteral("upload-no-im"));
     message.setSessionId(kRoom);
-    message.setType(KXMessageFile);
+    message.setType(KXMessageType::File);
     message.setSendStatus(KXMessage::Sending);
     context()->OnAddMessage(message, true);
     ChatPendingUploads::instance()->add(message);

@@ -26,6 +26,10 @@
 
 namespace {
 
+// A reply travels through the pool, the local fake and back: far longer than
+// QTRY's five seconds in a sanitizer build on a busy machine.
+constexpr int kReplyWaitMs = 60000;
+
 const QString kStrictPath = QStringLiteral("/trv2/osss003");
 const QString kGroupsPath = QStringLiteral("/trv2/gis006");
 const QString kComplainPath = QStringLiteral("/trv2/gcpt001");
@@ -197,7 +201,7 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     PayAccountDlg dialog;
     QCOMPARE(dialog.stackedWidget()->currentIndex(), 0);
     dialog.initTable(41);
-    QTRY_COMPARE(rowTexts(dialog.page(0).table), QStringList{QStringLiteral("6222001|张三|工商银行|1")});
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(dialog.page(0).table), QStringList{QStringLiteral("6222001|张三|工商银行|1")}, kReplyWaitMs);
     QCOMPARE(rowTexts(dialog.page(1).table),
              (QStringList{QStringLiteral("6228002|李四|农业银行|2"), QStringLiteral("6217003|王五||3")}));
     QCOMPARE(dialog.page(0).table->item(0, 1)->toolTip(), QStringLiteral("张三"));
@@ -210,7 +214,7 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     page.name->setText(QStringLiteral("  "));
     QVERIFY(m_fake.setRoute(kCreatePath, KXJsonApiFake::Json, ok(account(9, "6228009", "", ""))));
     page.ok->click();
-    QTRY_COMPARE(m_fake.requests(kListPath).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(kListPath).size(), 2, kReplyWaitMs);
     const QVariantMap added = KXApiTestTools::sentParams(m_fake, kCreatePath).value(0);
     QCOMPARE(added.value(QStringLiteral("toOrganID")).toInt(), 41);
     QCOMPARE(added.value(QStringLiteral("accountInfo")).toString(), QStringLiteral("6228009"));
@@ -232,7 +236,7 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     QVERIFY(m_fake.setRoute(kDeletePath, KXJsonApiFake::Json, ok()));
     cell->button()->click();
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kDeletePath).value(0).value(QStringLiteral("id")).toInt(), 2);
-    QTRY_COMPARE(m_fake.requests(kListPath).size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(kListPath).size(), 3, kReplyWaitMs);
 }
 
 void tst_TradeDialogs::addRefusedLocally()
@@ -269,7 +273,7 @@ void tst_TradeDialogs::bankLookupFillsItsOwnPage()
     emit pay.account->editingFinished();
     // The user moves to the other page before the answer comes.
     dialog.gatherPushButton()->click();
-    QTRY_COMPARE(pay.bank->text(), QStringLiteral("招商银行"));
+    QTRY_COMPARE_WITH_TIMEOUT(pay.bank->text(), QStringLiteral("招商银行"), kReplyWaitMs);
     QVERIFY(!pay.bank->isEnabled());
     QCOMPARE(dialog.page(1).bank->text(), QString());
     QVERIFY(dialog.page(1).bank->isEnabled());
@@ -279,7 +283,7 @@ void tst_TradeDialogs::bankLookupFillsItsOwnPage()
     const PayAccountDlg::Page &gather = dialog.page(1);
     gather.account->setText(QStringLiteral("9999"));
     emit gather.account->editingFinished();
-    QTRY_COMPARE(gather.tip->text(), PayAccountDlg::identifyTipText());
+    QTRY_COMPARE_WITH_TIMEOUT(gather.tip->text(), PayAccountDlg::identifyTipText(), kReplyWaitMs);
     QVERIFY(gather.bank->isEnabled());
     QCOMPARE(gather.bank->placeholderText(), QStringLiteral("请输入所属银行"));
 
