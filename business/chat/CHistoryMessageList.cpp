@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool matches(KXMessage *message, int typeFilter)
 {
     return typeFilter == IHistoryTranscript::kAllTypes || message->getType() == unsigned(typeFilter);

@@ -125,7 +125,8 @@ void CMsgChatView::onMessageEvent(uint type, KXEventMessage msg)
     }
     if (type == KXPlatformEvent::MessageAdded && msg.getID() == sessionId()) {
         ChatMessage *message = ChatSession::getMessage(sessionId(), msg.getInfoString());
-        if (message && message->getType() == KXMessageType::Notice && message->linkText() == QStringLiteral("申请加入")
+        if (message && message->getType() == KXMessageType::Notice
+            && message->linkText() == QStringLiteral("申请加入")
             && message->getSenderId() != CMsgChatViewLocal::ownId())
             initSessionTitle();
     }

@@ -28,7 +28,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcShell, "kx.business.shell")
 Q_LOGGING_CATEGORY(lcTrv, "trv")
 
-
 const QString kBusiness = QStringLiteral("business");
 
 enum LoginModel : unsigned { PasswordLogin = 0, CodeLogin = 1, TokenLogin = 2 };
@@ -236,7 +235,8 @@ bool BusinessImpl::PreProcessMessage(KXMessage *message)
     auto *chat = static_cast<ChatMessage *>(message);
     KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
     const QString senderUser = message->getExtendParam(QStringLiteral("userId"), kBusiness).toString();
-    if (message->getType() == KXMessageType::Notice && message->getSessionId().contains(QLatin1String("zibprojectroom_"))
+    if (message->getType() == KXMessageType::Notice
+        && message->getSessionId().contains(QLatin1String("zibprojectroom_"))
         && self && senderUser == self->getExtendParam(QStringLiteral("userId"), kBusiness).toString())
         return false;
 

@@ -94,7 +94,8 @@ QString messageLinkScript(const ChatMessage &message, bool zibUser)
 
 bool messageLinkNeedsReceipt(const ChatSession *session, KXMessage *message, const QString &ownId)
 {
-    if (!session || !message || message->getType() == KXMessageType::Notice || message->getType() == KXMessageType::GoodsLink)
+    if (!session || !message || message->getType() == KXMessageType::Notice
+        || message->getType() == KXMessageType::GoodsLink)
         return false;
     if (session->getID() != message->getSessionId() || message->getSenderId() == ownId)
         return false;

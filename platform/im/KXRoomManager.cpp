@@ -503,7 +503,8 @@ void KXRoomManager::handleMUCInfo(gloox::MUCRoom *room, int, const std::string &
         entry.session.copyWithoutMessages(session);
         m_roomMap.insert(room, entry);
     }
-    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, KXSessionUpdate::Name); });
+    m_account->getClient()->deferToContext(
+            [context = m_account->context(), session] { context->OnUpdateSession(session, KXSessionUpdate::Name); });
 }
 
 void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::ItemList &items)
@@ -527,7 +528,9 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     for (const gloox::Disco::Item *item : items)
         session.addUser(text(item->name()));
     it->session.copyWithoutMessages(session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] { context->OnUpdateSession(session, KXSessionUpdate::Members); });
+    m_account->getClient()->deferToContext([context = m_account->context(), session] {
+        context->OnUpdateSession(session, KXSessionUpdate::Members);
+    });
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)

@@ -201,7 +201,8 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     PayAccountDlg dialog;
     QCOMPARE(dialog.stackedWidget()->currentIndex(), 0);
     dialog.initTable(41);
-    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(dialog.page(0).table), QStringList{QStringLiteral("6222001|张三|工商银行|1")}, kReplyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(dialog.page(0).table), QStringList{QStringLiteral("6222001|张三|工商银行|1")},
+                              kReplyWaitMs);
     QCOMPARE(rowTexts(dialog.page(1).table),
              (QStringList{QStringLiteral("6228002|李四|农业银行|2"), QStringLiteral("6217003|王五||3")}));
     QCOMPARE(dialog.page(0).table->item(0, 1)->toolTip(), QStringLiteral("张三"));

@@ -152,7 +152,8 @@ void tst_PushMessageReceiver::replacementAtAnyTimeRemovesOlder()
     const QString olderId = key + QStringLiteral("-older");
     const QString newerId = key + QStringLiteral("-newer");
     QVERIFY(deliver(notice(olderId, "S-1", "QUO_P_001", 200, key, "报价单", olderTime)));
-    QVERIFY(deliver(notice(newerId, "S-2", "QUO_P_002", 200, key, "报价单 已更新", olderTime.addSecs(secondsAfterOlder))));
+    const QDateTime newerTime = olderTime.addSecs(secondsAfterOlder);
+    QVERIFY(deliver(notice(newerId, "S-2", "QUO_P_002", 200, key, "报价单 已更新", newerTime)));
 
     QVERIFY(!context()->GetNotifyMessage(olderId));
     QVERIFY(context()->GetNotifyMessage(newerId));
