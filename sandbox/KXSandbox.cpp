@@ -121,9 +121,8 @@ bool KXSandbox::start(const Options &options)
                    && (!options.rememberLogin || writeRememberedLogin());
     if (started && options.installPages) {
         // Installed already (an earlier start) is as good as installed now.
-        QFile version(QDir(m_options.appDir).filePath(QStringLiteral("static/version.txt")));
         started = KXSandboxPages::install(m_options.appDir, d->pages)
-                  || (version.open(QIODevice::ReadOnly) && QString::fromUtf8(version.readAll()) == d->pages.version);
+                  || KXSandboxPages::installedVersion(m_options.appDir) == d->pages.version;
         if (!started)
             m_error = QStringLiteral("the web pages could not be installed under ") + m_options.appDir;
     }

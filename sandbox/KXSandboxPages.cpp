@@ -122,3 +122,9 @@ bool KXSandboxPages::install(const QString &appDir, const Offer &offer)
     KXAppPaths::setAppDir(previousAppDir);
     return installed;
 }
+
+QString KXSandboxPages::installedVersion(const QString &appDir)
+{
+    QFile file(QDir(appDir).filePath(QStringLiteral("static/version.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}

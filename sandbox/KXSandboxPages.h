@@ -33,4 +33,6 @@ public:
     // updater, as a client that asked the service would. False when nothing
     // was installed (also when that version is installed already).
     static bool install(const QString &appDir, const Offer &offer);
+    // The version of the package installed in appDir; empty when none is.
+    static QString installedVersion(const QString &appDir);
 };

@@ -237,18 +237,14 @@ void tst_KXSandbox::pagePackageOfferedAndInstalled()
     // then serves; the same version is not installed twice.
     m_pageServer = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
     QVERIFY(KXSandboxPages::install(m_pageServer->dir(), offer));
-    QFile version(m_pageServer->staticDir() + QStringLiteral("/version.txt"));
-    QVERIFY(version.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(version.readAll()), offer.version);
+    QCOMPARE(KXSandboxPages::installedVersion(m_pageServer->dir()), offer.version);
     for (const QString &page : KXSandboxPages::pages())
         QVERIFY2(QFileInfo::exists(QStringLiteral("%1/%2/dist/%3").arg(m_pageServer->staticDir(),
                                                                       QLatin1String(KXSandboxPages::kFolder), page)),
                  qPrintable(page));
     QVERIFY(!KXSandboxPages::install(m_pageServer->dir(), offer));
     // The sandbox's own client folder has them already.
-    QFile started(m_appDir.filePath(QStringLiteral("static/version.txt")));
-    QVERIFY(started.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(started.readAll()), offer.version);
+    QCOMPARE(KXSandboxPages::installedVersion(m_appDir.path()), offer.version);
 
     m_pagePort = KXTestEnv::freeLoopbackPort();
     QVERIFY(m_pageServer->start({QStringLiteral("-port=%1").arg(m_pagePort),
@@ -282,7 +278,10 @@ void tst_KXSandbox::pagesServedAfterInstall()
     QFETCH(QString, page);
     QFETCH(QByteArray, command);
     QVERIFY2(m_pagePort != 0, "the package was not installed");
-    const QByteArray path = QStringLiteral("/static/%1/dist/%2").arg(QLatin1String(KXSandboxPages::kFolder), page).toUtf8();
+    // As the client addresses them: with the user's query.
+    const QByteArray path = QStringLiteral("/static/%1/dist/%2?channel=PC&appCode=APP")
+                                    .arg(QLatin1String(KXSandboxPages::kFolder), page)
+                                    .toUtf8();
     const KXTevServerProcess::Reply reply = KXTevServerProcess::request(m_pagePort, "GET", path);
     QCOMPARE(reply.status, 200);
     QVERIFY2(reply.body.contains(command), reply.body.left(200).constData());
