@@ -261,7 +261,7 @@ bool KXSandbox::startObjectStore()
     }
     for (const KXSandboxData::Picture &picture : KXSandboxData::pictures()) {
         if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key,
-                                  KXSandboxData::png(picture.colour, picture.size, picture.label))) {
+                                  KXSandboxData::png(picture.colour, picture.size))) {
             m_error = QStringLiteral("object store: cannot write ") + picture.key;
             return false;
         }

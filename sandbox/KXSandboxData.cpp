@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QPair>
 
 #include <algorithm>
 
@@ -82,12 +81,9 @@ const QList<DemoOrgan> &demoOrgans()
     return organs;
 }
 
-// The unions (business groups) the notices and rooms name.
-const QList<QPair<int, const char *>> &demoUnions()
-{
-    static const QList<QPair<int, const char *>> unions{{31, "华东配件群"}, {12, "德利行商圈"}};
-    return unions;
-}
+// The unions (business groups) the notices and rooms name: 华东配件群 and
+// 德利行商圈.
+const int kDemoUnions[]{31, 12};
 
 QColor colourOf(int id)
 {
@@ -431,26 +427,23 @@ QList<KXSandboxData::Picture> KXSandboxData::pictures()
     QList<Picture> pictures;
     for (const MenuItem &item : menuItems()) {
         const QString key = QLatin1String(item.icon);
-        pictures.append({normalIconKey(key), item.colour.darker(150), QString(), kIconSize});
-        pictures.append({key, item.colour, QString(), kIconSize});
+        pictures.append({normalIconKey(key), item.colour.darker(150), kIconSize});
+        pictures.append({key, item.colour, kIconSize});
     }
     // The logos under the keys the client asks for ("logo/user/<id>_logo"
     // and the like, scaled by the store, which hands the picture out as
     // stored), and under the logo paths that replies name.
     constexpr int kLogoSize = 100;
     for (const Person &person : people())
-        pictures.append({QStringLiteral("logo/user/%1_logo").arg(person.userId), colourOf(person.userId),
-                         person.nick, kLogoSize});
+        pictures.append({QStringLiteral("logo/user/%1_logo").arg(person.userId), colourOf(person.userId), kLogoSize});
     for (const DemoOrgan &organ : demoOrgans()) {
-        const QString name = QString::fromUtf8(organ.abbreviation);
-        pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), name, kLogoSize});
+        pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), kLogoSize});
         if (*organ.logo)
-            pictures.append({QLatin1String(organ.logo), colourOf(organ.id), name, kLogoSize});
+            pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize});
     }
-    for (const auto &alliance : demoUnions())
-        pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance.first), colourOf(alliance.first),
-                         QString::fromUtf8(alliance.second), kLogoSize});
-    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff), QString(), kIconSize});
+    for (const int alliance : kDemoUnions)
+        pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance), colourOf(alliance + 3), kLogoSize});
+    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff), kIconSize});
     return pictures;
 }
 
@@ -480,7 +473,7 @@ QList<QByteArray> KXSandboxData::notices(const QDateTime &now)
     return published;
 }
 
-QByteArray KXSandboxData::png(const QColor &colour, int size, const QString &label)
+QByteArray KXSandboxData::png(const QColor &colour, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -490,13 +483,6 @@ QByteArray KXSandboxData::png(const QColor &colour, int size, const QString &lab
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-        if (!label.isEmpty()) {
-            QFont font = painter.font();
-            font.setPixelSize(size * 9 / 20);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, label.left(1));
-        }
     }
     QByteArray data;
     QBuffer buffer(&data);

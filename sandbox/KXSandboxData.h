@@ -15,7 +15,6 @@ public:
     {
         QString key; // object key in the bucket
         QColor colour;
-        QString label; // its first letter is drawn on the disc
         int size = 30; // pixels, square
     };
 
@@ -91,6 +90,7 @@ public:
     // family), each a compact JSON object as the service publishes it, dated
     // relative to now (local time) so that today's and yesterday's rows fill.
     static QList<QByteArray> notices(const QDateTime &now);
-    // A disc of the colour, with the first letter of label when given.
-    static QByteArray png(const QColor &colour, int size = 30, const QString &label = QString());
+    // A disc of the colour; drawn without fonts, which a program without a
+    // window system does not have.
+    static QByteArray png(const QColor &colour, int size = 30);
 };
