@@ -293,6 +293,11 @@ bool KXSandbox::startApi(int delayMs)
                                            QString::fromUtf8(KXSandboxData::groupMembersReply()))
                         && d->api.setRoute(QStringLiteral("/trv2/cim006"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::offlineCustomersReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/ofm027"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::pinnedOrganReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/oats001"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::announcementsReply(
+                                                   QDateTime::currentDateTime())))
                         && d->api.setRoute(QLatin1String(KXJsonApiFake::UpdatePath), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::noUpdateReply()))
                         // The web-page package's question names the system type "PHP".

@@ -196,6 +196,38 @@ QByteArray KXSandboxData::noUpdateReply()
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+QByteArray KXSandboxData::pinnedOrganReply()
+{
+    const Person person = people().at(1);
+    const QJsonObject organ{{QStringLiteral("id"), person.organId},
+                            {QStringLiteral("organName"), person.organName},
+                            {QStringLiteral("organAbbr"), person.organAbbr},
+                            {QStringLiteral("logoPath"), QStringLiteral("logo/%1.png").arg(person.organId)},
+                            {QStringLiteral("isCertified"), 1}};
+    const QJsonObject user{{QStringLiteral("id"), person.userId},
+                           {QStringLiteral("buID"), person.buId},
+                           {QStringLiteral("nickName"), person.nick},
+                           {QStringLiteral("staffName"), person.staffName},
+                           {QStringLiteral("organID"), person.organId},
+                           {QStringLiteral("organName"), person.organName}};
+    return envelope(QJsonObject{{QStringLiteral("organ"), organ}, {QStringLiteral("user"), user},
+                                {QStringLiteral("role"), 1}});
+}
+
+QByteArray KXSandboxData::announcementsReply(const QDateTime &now)
+{
+    const QJsonObject announcement{{QStringLiteral("id"), 1},
+                                   {QStringLiteral("title"), QStringLiteral("年末盘点期间发货安排")},
+                                   {QStringLiteral("content"), QStringLiteral("12 月 28 日至 31 日盘点，期间订单顺延发货。")},
+                                   {QStringLiteral("sort"), 1},
+                                   {QStringLiteral("isEffective"), 1},
+                                   {QStringLiteral("isDeleted"), 0},
+                                   {QStringLiteral("startTime"), double(now.addDays(-1).toMSecsSinceEpoch())},
+                                   {QStringLiteral("endTime"), double(now.addDays(14).toMSecsSinceEpoch())},
+                                   {QStringLiteral("createTime"), double(now.addDays(-1).toMSecsSinceEpoch())}};
+    return envelope(QJsonObject{{QStringLiteral("announcements"), QJsonArray{announcement}}});
+}
+
 QByteArray KXSandboxData::contactGroupsReply()
 {
     struct Group

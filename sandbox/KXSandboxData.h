@@ -53,6 +53,10 @@ public:
     // of the tools window), each with an icon in the object store.
     static QByteArray menusReply();
     static QByteArray noUpdateReply();
+    // The company pinned at the top of the conversation list (the second
+    // demo user's), and the service's announcements.
+    static QByteArray pinnedOrganReply();
+    static QByteArray announcementsReply(const QDateTime &now);
 
     // The product name of the client's configuration ("AppTitle").
     static QString productName();

@@ -1,8 +1,10 @@
 #include "sandbox/KXSandbox.h"
 
+#include "business/api/AnnouncementBody.h"
 #include "business/api/ApiService.h"
 #include "business/api/ChatRoomDetail.h"
 #include "business/api/MsgRecordsBody.h"
+#include "business/api/ServiceOrganInfo.h"
 #include "business/api/SessionUserInfo.h"
 #include "business/api/CimOrganBody.h"
 #include "business/api/GroupMemberBody.h"
@@ -372,6 +374,17 @@ void tst_KXSandbox::conversationNames()
         ApiService::instance()->getUserInfo(person.buId, &byUser);
         QCOMPARE(byUser.getBody().userId, person.userId);
     }
+    // The pinned company and the announcement above the list.
+    ApiResponse<ServiceOrganInfo> pinned;
+    ApiService::instance()->getStickOrgan(&pinned);
+    QVERIFY2(pinned.isSuccess(), qPrintable(pinned.getReturnMsg()));
+    QCOMPARE(pinned.getBody().organ.organAbbr, KXSandboxData::people().at(1).organAbbr);
+    QCOMPARE(pinned.getBody().user.buID, KXSandboxData::people().at(1).buId);
+    ApiResponse<AnnouncementBody> announcements;
+    ApiService::instance()->getAnnouncementList(&announcements);
+    QVERIFY2(announcements.isSuccess(), qPrintable(announcements.getReturnMsg()));
+    QCOMPARE(announcements.getBody().announcements.size(), 1);
+    QVERIFY(!announcements.getBody().announcements.first().title.startsWith(QLatin1String("title-"))); // not the generic record
     QCOMPARE(QSettings(m_sandbox.configPath(), QSettings::IniFormat).value(QStringLiteral("AppTitle")).toString(),
              KXSandboxData::productName());
 }
