@@ -421,7 +421,7 @@ QByteArray KXSandboxData::historyReply(const Conversation &conversation, const Q
     }
     const struct
     {
-        const Person &from;
+        Person from;
         QString text;
         int minutesBefore;
         QString key;
