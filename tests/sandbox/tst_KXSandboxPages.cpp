@@ -20,15 +20,8 @@ namespace {
 
 const char kBucket[] = "pages";
 
-QStringList types(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &call : spy)
-        list << call.at(0).toString();
-    return list;
-}
-
-// The parameters of the first command of that type, as compact JSON.
+// The parameters of the first command of that type, as compact JSON; null
+// when none came.
 QByteArray paramsOf(const QSignalSpy &spy, const QString &type)
 {
     for (const QList<QVariant> &call : spy) {
@@ -148,7 +141,7 @@ void tst_KXSandboxPages::pageKinds()
     QVERIFY(frame.isPageReady());
     if (command.isEmpty())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(types(commands).contains(command), qPrintable(types(commands).join(u',')), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(!paramsOf(commands, command).isNull(), qPrintable(command), 30000);
     const QByteArray params = paramsOf(commands, command);
     QVERIFY2(params.contains(detail.toUtf8()), params.constData());
 }
