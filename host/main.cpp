@@ -16,6 +16,9 @@ namespace {
 
 const char kConfigFile[] = "kx.ini";
 const char kModule[] = "kxclient";
+// The folder of the web-page package under "static": its pages are
+// addressed as "/static/<folder>/dist/<page>".
+const char kWebPackageFolder[] = "kx";
 
 // Qt takes file names and log4cxx its text from the locale; machines without
 // a UTF-8 locale would turn every Chinese character into "?".
@@ -38,6 +41,7 @@ int main(int argc, char **argv)
     config->setVersionCode(KX_VERSION_CODE);
     config->setFileVersion(QStringLiteral(KX_FILE_VERSION));
     config->setConfigFile(QString::fromLatin1(kConfigFile));
+    config->setWebPackagePath(QString::fromLatin1(kWebPackageFolder));
     config->setBusiProcessFactory([] { return new BusinessImpl(KXPlatform::instance()->getContextService()); });
     config->setLoginDialogFactory([] { return new frmlogin; });
     config->setMainWindowFactory([] { return new CTRVMainWindow; });

@@ -70,6 +70,7 @@ public:
     KXJsonApiFake api;
     KXObjectStoreFake objects;
     QTemporaryDir objectRoot;
+    KXSandboxPages::Offer pages;
 };
 
 KXSandbox::KXSandbox() = default;
@@ -116,8 +117,15 @@ bool KXSandbox::start(const Options &options)
     if (m_options.appDir.isEmpty())
         m_options.appDir = KXAppPaths::appDir();
     d = std::make_unique<Private>();
-    const bool started = startXmpp() && startObjectStore() && startApi(options.apiDelayMs)
-                         && writeClientConfig() && (!options.rememberLogin || writeRememberedLogin());
+    bool started = startXmpp() && startObjectStore() && startApi(options.apiDelayMs) && writeClientConfig()
+                   && (!options.rememberLogin || writeRememberedLogin());
+    if (started && options.installPages) {
+        // Installed already (an earlier start) is as good as installed now.
+        started = KXSandboxPages::install(m_options.appDir, d->pages)
+                  || KXSandboxPages::installedVersion(m_options.appDir) == d->pages.version;
+        if (!started)
+            m_error = QStringLiteral("the web pages could not be installed under ") + m_options.appDir;
+    }
     if (!started)
         stop();
     return started;
@@ -244,19 +252,27 @@ bool KXSandbox::makeRoom()
 
 bool KXSandbox::startObjectStore()
 {
+    // The logos are drawn at the size the client asks the store to scale to.
     if (!d->objectRoot.isValid()
         || !d->objects.start(d->objectRoot.path(), QLatin1String(KXSandboxData::kKeyId),
-                             QLatin1String(KXSandboxData::kKeySecret))) {
+                             QLatin1String(KXSandboxData::kKeySecret), true)) {
         m_error = QStringLiteral("object store: ") + d->objects.errorString();
         return false;
     }
     for (const KXSandboxData::Picture &picture : KXSandboxData::pictures()) {
         if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key,
-                                  KXSandboxData::png(picture.colour))) {
+                                  KXSandboxData::png(picture.colour, picture.size))) {
             m_error = QStringLiteral("object store: cannot write ") + picture.key;
             return false;
         }
     }
+    const QByteArray package = KXSandboxPages::package(&d->pages.version, &m_error);
+    const QString key = QStringLiteral("web/pages-%1.zip").arg(d->pages.version);
+    if (package.isEmpty() || !d->objects.putObject(QLatin1String(KXSandboxData::kBucket), key, package)) {
+        m_error = QStringLiteral("object store: ") + (m_error.isEmpty() ? QStringLiteral("cannot write ") + key : m_error);
+        return false;
+    }
+    d->pages.url = d->objects.url(QLatin1String(KXSandboxData::kBucket), key);
     return true;
 }
 
@@ -277,12 +293,48 @@ bool KXSandbox::startApi(int delayMs)
                                            QString::fromUtf8(KXSandboxData::groupMembersReply()))
                         && d->api.setRoute(QStringLiteral("/trv2/cim006"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::offlineCustomersReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/ofm027"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::pinnedOrganReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/oats001"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::announcementsReply(
+                                                   QDateTime::currentDateTime())))
                         && d->api.setRoute(QLatin1String(KXJsonApiFake::UpdatePath), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::noUpdateReply()))
-                        && (delayMs <= 0 || d->api.setDelay(delayMs));
+                        // The web-page package's question names the system type "PHP".
+                        && d->api.setRouteWhen(QLatin1String(KXJsonApiFake::UpdatePath),
+                                               QStringLiteral("\"ostype\":\"PHP\""), KXJsonApiFake::Json,
+                                               QString::fromUtf8(KXSandboxPages::offerReply(d->pages)))
+                        && routeConversations() && (delayMs <= 0 || d->api.setDelay(delayMs));
     if (!routed)
         m_error = QStringLiteral("JSON-API: the demo replies could not be set");
     return routed;
+}
+
+// The look-ups that answer for one record: a room's details and history by
+// its id, a person by the database id or the IM user.
+bool KXSandbox::routeConversations()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString room = QStringLiteral("\"roomId\":\"%1");
+    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
+        const QString detail = QString::fromUtf8(KXSandboxData::roomDetailReply(conversation, domain()));
+        const QString history = QString::fromUtf8(KXSandboxData::historyReply(conversation, domain(), now));
+        // The session's id with its room domain, or the bare room id.
+        for (const QString &id : {conversation.room + QLatin1Char('@'), conversation.room + QLatin1Char('"')}) {
+            if (!d->api.setRouteWhen(QStringLiteral("/trv2/rms002"), room.arg(id), KXJsonApiFake::Json, detail)
+                || !d->api.setRouteWhen(QStringLiteral("/trv2/rms004"), room.arg(id), KXJsonApiFake::Json, history))
+                return false;
+        }
+    }
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        const QString reply = QString::fromUtf8(KXSandboxData::userReply(person));
+        if (!d->api.setRouteWhen(QStringLiteral("/trv2/oum114"), QStringLiteral("\"queryUserId\":%1}").arg(person.userId),
+                                 KXJsonApiFake::Json, reply)
+            || !d->api.setRouteWhen(QStringLiteral("/trv2/oum114"), QStringLiteral("\"buId\":\"%1\"").arg(person.buId),
+                                    KXJsonApiFake::Json, reply))
+            return false;
+    }
+    return true;
 }
 
 bool KXSandbox::writeClientConfig()
@@ -296,6 +348,7 @@ bool KXSandbox::writeClientConfig()
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("ApiUrl"), apiUrl());
     settings.setValue(QStringLiteral("AutoUpdateUrl"), updateUrl());
+    settings.setValue(QStringLiteral("AppTitle"), KXSandboxData::productName());
     if (m_options.startPage.isEmpty())
         settings.remove(QStringLiteral("StartPage"));
     else
@@ -389,6 +442,11 @@ quint16 KXSandbox::xmppPort() const
 QString KXSandbox::caFile() const
 {
     return d && d->xmpp ? d->xmpp->caFile() : QString();
+}
+
+KXSandboxPages::Offer KXSandbox::pageOffer() const
+{
+    return d ? d->pages : KXSandboxPages::Offer();
 }
 
 QString KXSandbox::configPath() const

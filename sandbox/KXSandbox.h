@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sandbox/KXSandboxPages.h"
+
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -12,13 +14,16 @@ class KXObjectStoreFake;
 
 // A local demo service for the client, on loopback ports only: an XMPP server
 // (prosody) with the demo accounts and a room, the JSON-API answering every
-// operation with demo data, the object store with menu icons and avatars, and
-// the update service answering "no update"; push notices of every kind wait
-// at the XMPP server for the first user. start() also writes the client's
-// configuration file, a remembered login with automatic login and the first
-// user's stored conversations (KXSandboxData::conversations(), the demo room
-// among them) into the client's application folder, so a client started
-// there logs in by itself and lists them.
+// operation with demo data (each conversation's details and history, each
+// person's record), the object store with menu icons, logos and the web-page
+// package, and the update service offering that package and no client
+// update; push notices of every kind wait at the XMPP server for the first
+// user. start() also writes the client's configuration file, a remembered
+// login with automatic login and the first user's stored conversations
+// (KXSandboxData::conversations(), the demo room among them) into the
+// client's application folder, so a client started there logs in by itself
+// and lists them, and installs the web pages there as the client's page
+// updater does, so its first window shows them.
 //
 // The services run as child processes and end with stop() or the destructor;
 // the Python ones also end when this process dies (their input closes).
@@ -42,6 +47,7 @@ public:
         QString configFile = defaultConfigFile();    // its configuration file in appDir/config
         int apiDelayMs = 0;                          // every JSON-API answer waits this long
         bool rememberLogin = true;                   // write the first demo user's login and room
+        bool installPages = true;                    // install the offered web pages into appDir
         QString startPage; // a menu code ("mmFriends") the client opens first; empty: its own first page
     };
 
@@ -68,6 +74,7 @@ public:
     QString objectStoreUrl() const;
     quint16 xmppPort() const;
     QString caFile() const;        // the authority the XMPP server's certificate chains to
+    KXSandboxPages::Offer pageOffer() const; // the web-page package the update service offers
     QString configPath() const;    // the configuration file written
     bool setApiDelay(int delayMs); // the JSON-API's delay switch
     // For a client that a test or benchmark starts: this process's
@@ -87,6 +94,7 @@ private:
     bool startObjectStore();
     bool writeClientConfig();
     bool writeRememberedLogin();
+    bool routeConversations();
     static bool writeConversations(MessageDB &messages);
 
     class Private;

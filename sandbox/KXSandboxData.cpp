@@ -49,6 +49,68 @@ const QList<DemoNotice> &demoNotices()
     return notices;
 }
 
+struct DemoOrgan
+{
+    int id;
+    const char *name;
+    const char *abbreviation;
+    const char *initials;
+    const char *logo; // the logo path the replies name, if any
+    bool member;      // on the first page of a contact group
+};
+
+// The own company first; the members of the contact groups' first page,
+// then the companies of the conversations.
+const QList<DemoOrgan> &demoOrgans()
+{
+    static const QList<DemoOrgan> organs{
+        {5120, "杭州恒通汽配有限公司", "恒通汽配", "HTQP", "logo/5120.png", false},
+        {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png", true},
+        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", "", true},
+        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", "", true},
+        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", "", true},
+        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", "", true},
+        {7304, "济南重卡配件中心", "济南重卡", "JNZK", "", true},
+        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", "", true},
+        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", "", true},
+        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", "", true},
+        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", "", true},
+        {8120, "成都德利行汽配有限公司", "成都德利行", "CDDLX", "", false},
+        {4410, "温州瑞丰车配有限公司", "温州瑞丰车配", "WZRF", "", false},
+    };
+    return organs;
+}
+
+// The unions (business groups) the notices and rooms name: 华东配件群 and
+// 德利行商圈.
+const int kDemoUnions[]{31, 12};
+
+QColor colourOf(int id)
+{
+    static const QColor colours[]{QColor(0x20, 0xa0, 0xff), QColor(0x13, 0xce, 0x66), QColor(0xf7, 0xba, 0x2a),
+                                  QColor(0xff, 0x49, 0x49), QColor(0x8e, 0x71, 0xc7), QColor(0x47, 0x56, 0x69)};
+    return colours[id % int(sizeof(colours) / sizeof(colours[0]))];
+}
+
+// The sender's card of a message body.
+QJsonObject cardOf(const KXSandboxData::Person &person)
+{
+    return QJsonObject{{QStringLiteral("nick"), person.nick},
+                       {QStringLiteral("userId"), QString::number(person.userId)},
+                       {QStringLiteral("organName"), person.organName},
+                       {QStringLiteral("organId"), QString::number(person.organId)},
+                       {QStringLiteral("organAbbr"), person.organAbbr}};
+}
+
+KXSandboxData::Person personOf(const QString &buId)
+{
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        if (person.buId == buId)
+            return person;
+    }
+    return KXSandboxData::Person();
+}
+
 // Codes that the client treats specially (the organisation-scope rule skips
 // "5002") are avoided, so every item shows for the demo user.
 const QList<MenuItem> &menuItems()
@@ -58,6 +120,9 @@ const QList<MenuItem> &menuItems()
         {"5006", "通讯录", 0, "mmFriends", "", "menu/contacts.png", QColor(0x13, 0xce, 0x66)},
         {"5007", "工具", 1, "tools", "t_tools_index", "menu/tools.png", QColor(0xf7, 0xba, 0x2a)},
         {"5008", "我的", 0, "mmMine", "", "menu/mine.png", QColor(0xff, 0x49, 0x49)},
+        // Web keys: tabs of the tools window.
+        {"5009", "订单", 1, "orders", "t_sales", "menu/orders.png", QColor(0x8e, 0x71, 0xc7)},
+        {"5010", "收付款", 1, "payments", "dak_index", "menu/payments.png", QColor(0x47, 0x56, 0x69)},
     };
     return items;
 }
@@ -131,6 +196,38 @@ QByteArray KXSandboxData::noUpdateReply()
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+QByteArray KXSandboxData::pinnedOrganReply()
+{
+    const Person person = people().at(1);
+    const QJsonObject organ{{QStringLiteral("id"), person.organId},
+                            {QStringLiteral("organName"), person.organName},
+                            {QStringLiteral("organAbbr"), person.organAbbr},
+                            {QStringLiteral("logoPath"), QStringLiteral("logo/%1.png").arg(person.organId)},
+                            {QStringLiteral("isCertified"), 1}};
+    const QJsonObject user{{QStringLiteral("id"), person.userId},
+                           {QStringLiteral("buID"), person.buId},
+                           {QStringLiteral("nickName"), person.nick},
+                           {QStringLiteral("staffName"), person.staffName},
+                           {QStringLiteral("organID"), person.organId},
+                           {QStringLiteral("organName"), person.organName}};
+    return envelope(QJsonObject{{QStringLiteral("organ"), organ}, {QStringLiteral("user"), user},
+                                {QStringLiteral("role"), 1}});
+}
+
+QByteArray KXSandboxData::announcementsReply(const QDateTime &now)
+{
+    const QJsonObject announcement{{QStringLiteral("id"), 1},
+                                   {QStringLiteral("title"), QStringLiteral("年末盘点期间发货安排")},
+                                   {QStringLiteral("content"), QStringLiteral("12 月 28 日至 31 日盘点，期间订单顺延发货。")},
+                                   {QStringLiteral("sort"), 1},
+                                   {QStringLiteral("isEffective"), 1},
+                                   {QStringLiteral("isDeleted"), 0},
+                                   {QStringLiteral("startTime"), double(now.addDays(-1).toMSecsSinceEpoch())},
+                                   {QStringLiteral("endTime"), double(now.addDays(14).toMSecsSinceEpoch())},
+                                   {QStringLiteral("createTime"), double(now.addDays(-1).toMSecsSinceEpoch())}};
+    return envelope(QJsonObject{{QStringLiteral("announcements"), QJsonArray{announcement}}});
+}
+
 QByteArray KXSandboxData::contactGroupsReply()
 {
     struct Group
@@ -164,28 +261,10 @@ QByteArray KXSandboxData::contactGroupsReply()
 
 QByteArray KXSandboxData::groupMembersReply()
 {
-    struct Member
-    {
-        int id;
-        const char *name;
-        const char *abbreviation;
-        const char *initials;
-        const char *logo;
-    };
-    static const Member members[]{
-        {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png"},
-        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", ""},
-        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", ""},
-        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", ""},
-        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", ""},
-        {7304, "济南重卡配件中心", "济南重卡", "JNZK", ""},
-        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", ""},
-        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", ""},
-        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", ""},
-        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", ""},
-    };
     QJsonArray organs;
-    for (const Member &member : members) {
+    for (const DemoOrgan &member : demoOrgans()) {
+        if (!member.member)
+            continue;
         organs.append(QJsonObject{{QStringLiteral("id"), member.id},
                                   {QStringLiteral("name"), QString::fromUtf8(member.name)},
                                   {QStringLiteral("organAbbr"), QString::fromUtf8(member.abbreviation)},
@@ -247,20 +326,156 @@ QList<KXSandboxData::Conversation> KXSandboxData::conversations()
     };
 }
 
+QString KXSandboxData::productName()
+{
+    return QStringLiteral("汽配通");
+}
+
+QList<KXSandboxData::Person> KXSandboxData::people()
+{
+    return {
+        {10231, QStringLiteral("u10231"), QStringLiteral("老王"), QStringLiteral("王建国"), 5120,
+         QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配")},
+        {20488, QStringLiteral("u20488"), QStringLiteral("小李"), QStringLiteral("李敏"), 6001,
+         QStringLiteral("宁波顺达汽车配件有限公司"), QStringLiteral("宁波顺达")},
+        {31877, QStringLiteral("u31877"), QStringLiteral("陈刚"), QStringLiteral("陈刚"), 7300,
+         QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通")},
+        {45210, QStringLiteral("u45210"), QStringLiteral("赵磊"), QStringLiteral("赵磊"), 8120,
+         QStringLiteral("成都德利行汽配有限公司"), QStringLiteral("成都德利行")},
+        {3302, QStringLiteral("u3302"), QStringLiteral("周强"), QStringLiteral("周强"), 4410,
+         QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰车配")},
+    };
+}
+
+QByteArray KXSandboxData::userReply(const Person &person)
+{
+    return envelope(QJsonObject{{QStringLiteral("userId"), person.userId},
+                                {QStringLiteral("buId"), person.buId},
+                                {QStringLiteral("organId"), person.organId},
+                                {QStringLiteral("organName"), person.organName},
+                                {QStringLiteral("organAbbr"), person.organAbbr},
+                                {QStringLiteral("staffName"), person.staffName},
+                                {QStringLiteral("nickName"), person.nick},
+                                {QStringLiteral("isMain"), 1},
+                                {QStringLiteral("mode"), 0}});
+}
+
+QList<int> KXSandboxData::members(const Conversation &conversation)
+{
+    // "organ_0_<organ>_<organ>_<user>_<user>"
+    const QStringList parts = conversation.room.split(QLatin1Char('_'));
+    if (conversation.room.startsWith(QLatin1String("organ_0_")) && parts.size() == 6)
+        return {parts.at(4).toInt(), parts.at(5).toInt()};
+    QList<int> ids{10231, 20488};
+    const int sender = personOf(conversation.sender).userId;
+    if (sender > 0 && !ids.contains(sender))
+        ids.append(sender);
+    return ids;
+}
+
+QByteArray KXSandboxData::roomDetailReply(const Conversation &conversation, const QString &domain)
+{
+    const bool pair = conversation.room.startsWith(QLatin1String("organ_0_"));
+    QJsonArray list;
+    QJsonObject duties;
+    const QList<int> ids = members(conversation);
+    for (const Person &person : people()) {
+        if (!ids.contains(person.userId))
+            continue;
+        QJsonObject member = cardOf(person);
+        member.remove(QStringLiteral("nick"));
+        member.insert(QStringLiteral("buId"), person.buId);
+        member.insert(QStringLiteral("userId"), person.userId);
+        member.insert(QStringLiteral("organId"), person.organId);
+        member.insert(QStringLiteral("staffName"), person.staffName);
+        member.insert(QStringLiteral("nickName"), person.nick);
+        member.insert(QStringLiteral("isMain"), 1);
+        member.insert(QStringLiteral("isDomains"), pair ? 1 : 0);
+        member.insert(QStringLiteral("index"), list.size());
+        list.append(member);
+        duties.insert(person.buId, person.organId == 5120 ? QStringLiteral("buyer") : QStringLiteral("seller"));
+    }
+    const QJsonObject info{{QStringLiteral("roomId"), conversation.room},
+                           {QStringLiteral("title"), conversation.name},
+                           {QStringLiteral("type"), pair ? 1 : 2},
+                           {QStringLiteral("domains"), QStringLiteral("muc.") + domain},
+                           {QStringLiteral("createBuId"), conversation.sender},
+                           {QStringLiteral("isClose"), 0},
+                           {QStringLiteral("grpId"), 0},
+                           {QStringLiteral("grpAbbr"), QString()}};
+    return envelope(QJsonObject{{QStringLiteral("info"), info},
+                                {QStringLiteral("list"), list},
+                                {QStringLiteral("dutyMap"), duties}});
+}
+
+QByteArray KXSandboxData::historyReply(const Conversation &conversation, const QString &domain, const QDateTime &now)
+{
+    // Two earlier lines of the conversation, then its stored newest message.
+    const Person me = people().first();
+    Person other = personOf(conversation.sender);
+    if (other.buId == me.buId) {
+        for (const int id : members(conversation)) {
+            if (id != me.userId)
+                other = personOf(QStringLiteral("u%1").arg(id));
+        }
+    }
+    const struct
+    {
+        Person from;
+        QString text;
+        int minutesBefore;
+        QString key;
+    } lines[]{
+        {other, QStringLiteral("您好，请问前刹车片有现货吗？"), 30, QStringLiteral("%1_hist1_%2").arg(other.buId, conversation.room)},
+        {me, QStringLiteral("有的，原厂和品牌件都有，稍后给您报价。"), 25,
+         QStringLiteral("%1_hist2_%2").arg(me.buId, conversation.room)},
+        {personOf(conversation.sender), conversation.text, 0,
+         QStringLiteral("%1_demo_%2").arg(conversation.sender, conversation.room)},
+    };
+    QJsonArray list;
+    const QDateTime newest = now.addSecs(-60 * conversation.minutesAgo);
+    for (const auto &line : lines) {
+        const QJsonObject body{{QStringLiteral("type"), QStringLiteral("text")},
+                               {QStringLiteral("sendMsgKey"), line.key},
+                               {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), line.text}}},
+                               {QStringLiteral("user"), cardOf(line.from)}};
+        const qint64 time = newest.addSecs(-60 * line.minutesBefore).toMSecsSinceEpoch();
+        list.append(QJsonObject{
+            {QStringLiteral("ts"), QString::number(time)},
+            {QStringLiteral("timePeg"), double(time)},
+            {QStringLiteral("sengderJid"), line.from.buId + QLatin1Char('@') + domain},
+            {QStringLiteral("senderName"), line.from.nick},
+            {QStringLiteral("body"), QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))},
+            {QStringLiteral("type"), QStringLiteral("chat")},
+            {QStringLiteral("roommates"), QString()},
+            {QStringLiteral("readmates"), QString()}});
+    }
+    return envelope(QJsonObject{{QStringLiteral("roomId"), conversation.room}, {QStringLiteral("msgList"), list}});
+}
+
 QList<KXSandboxData::Picture> KXSandboxData::pictures()
 {
+    constexpr int kIconSize = 30;
     QList<Picture> pictures;
     for (const MenuItem &item : menuItems()) {
         const QString key = QLatin1String(item.icon);
-        pictures.append({normalIconKey(key), item.colour.darker(150)});
-        pictures.append({key, item.colour});
+        pictures.append({normalIconKey(key), item.colour.darker(150), kIconSize});
+        pictures.append({key, item.colour, kIconSize});
     }
-    // The avatars and logos the demo data names.
-    pictures.append({QStringLiteral("avatar/10231.png"), QColor(0x99, 0xa9, 0xbf)});
-    pictures.append({QStringLiteral("avatar/20488.png"), QColor(0x8e, 0x71, 0xc7)});
-    pictures.append({QStringLiteral("logo/5120.png"), QColor(0x1f, 0x2d, 0x3d)});
-    pictures.append({QStringLiteral("logo/6001.png"), QColor(0x47, 0x56, 0x69)});
-    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff)});
+    // The logos under the keys the client asks for ("logo/user/<id>_logo"
+    // and the like, scaled by the store, which hands the picture out as
+    // stored), and under the logo paths that replies name.
+    constexpr int kLogoSize = 100;
+    for (const Person &person : people())
+        pictures.append({QStringLiteral("logo/user/%1_logo").arg(person.userId), colourOf(person.userId), kLogoSize});
+    for (const DemoOrgan &organ : demoOrgans()) {
+        pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), kLogoSize});
+        if (*organ.logo)
+            pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize});
+    }
+    for (const int alliance : kDemoUnions)
+        pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance), colourOf(alliance + 3), kLogoSize});
+    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff), kIconSize});
     return pictures;
 }
 

@@ -3,8 +3,8 @@
 //   kxsandbox [--app-dir DIR] [--config-file NAME] [--api-delay-ms N] [--no-login] [--start-page CODE]
 //
 // Once everything listens it prints "name value" lines (api, update, objects,
-// xmpp, domain, ca, config, user) and then "ready", and keeps running. On a
-// start failure it prints the reason on stderr and exits with 1.
+// xmpp, domain, ca, config, user, pages) and then "ready", and keeps running.
+// On a start failure it prints the reason on stderr and exits with 1.
 
 #include "sandbox/KXSandbox.h"
 
@@ -92,6 +92,7 @@ int main(int argc, char **argv)
         << "ca " << sandbox.caFile() << '\n'
         << "config " << sandbox.configPath() << '\n'
         << "user " << user.account << ' ' << user.password << '\n'
+        << "pages " << sandbox.pageOffer().version << '\n'
         << "ready" << Qt::endl;
 
     QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);

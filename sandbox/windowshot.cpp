@@ -1,7 +1,7 @@
 // kxwindowshot: waits until a viewable top-level window of the given size
 // is on the X display, then saves a picture of it.
 //
-//   kxwindowshot --size 850x720 [--timeout-s 180] [--settle-ms 1500] FILE
+//   kxwindowshot --size 850x720 [--timeout-s 180] [--settle-ms 6000] FILE
 //
 // Exits 0 with the picture written, 1 when no such window came in time, 2 on
 // a usage or display error. Used by scripts/run to photograph the client's
@@ -56,9 +56,11 @@ int main(int argc, char **argv)
                                         QStringLiteral("size"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout-s"), QStringLiteral("Longest wait."),
                                            QStringLiteral("s"), QStringLiteral("180"));
+    // The window's web pages paint some seconds after the window itself,
+    // under Xvfb without a graphics card.
     const QCommandLineOption settleOption(QStringLiteral("settle-ms"),
                                           QStringLiteral("Wait after the window appears, for it to paint."),
-                                          QStringLiteral("ms"), QStringLiteral("1500"));
+                                          QStringLiteral("ms"), QStringLiteral("6000"));
     parser.addOptions({sizeOption, timeoutOption, settleOption});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The picture to write (PNG)."));
     parser.process(app);

@@ -1,6 +1,11 @@
 #include "sandbox/KXSandbox.h"
 
+#include "business/api/AnnouncementBody.h"
 #include "business/api/ApiService.h"
+#include "business/api/ChatRoomDetail.h"
+#include "business/api/MsgRecordsBody.h"
+#include "business/api/ServiceOrganInfo.h"
+#include "business/api/SessionUserInfo.h"
 #include "business/api/CimOrganBody.h"
 #include "business/api/GroupMemberBody.h"
 #include "business/api/OrganGroupsBody.h"
@@ -10,10 +15,14 @@
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/LoginInfoDB.h"
 #include "business/shell/MessageDB.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/services/KXCodecImpl.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
 #include "sandbox/KXSandboxData.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXTevServerProcess.h"
 #include "tests/fixtures/KXXmppPeer.h"
 
 #include <QImage>
@@ -39,6 +48,14 @@ private slots:
     void configurationPointsHere();
     void menusWithIcons();
     void noUpdate();
+    void pagePackageOfferedAndInstalled();
+    void pagesServedAfterInstall_data();
+    void pagesServedAfterInstall();
+    void logoKeysResolve_data();
+    void logoKeysResolve();
+    void historyDecodes_data();
+    void historyDecodes();
+    void conversationNames();
     void contactsPage();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
@@ -50,6 +67,10 @@ private:
 
     QTemporaryDir m_appDir;
     KXSandbox m_sandbox;
+    // A client folder with the page package installed by the client's page
+    // updater and tev-server serving it.
+    std::unique_ptr<KXTevServerProcess> m_pageServer;
+    quint16 m_pagePort = 0;
 };
 
 bool tst_KXSandbox::listens(quint16 port)
@@ -70,6 +91,7 @@ void tst_KXSandbox::initTestCase()
 
 void tst_KXSandbox::cleanupTestCase()
 {
+    m_pageServer.reset();
     const quint16 xmpp = m_sandbox.xmppPort();
     m_sandbox.stop();
     QVERIFY(!listens(xmpp));
@@ -185,10 +207,11 @@ void tst_KXSandbox::menusWithIcons()
             QVERIFY2(!QImage::fromData(data, "PNG").isNull(), qPrintable(key));
         }
     }
-    // The main window's three pages and a web tool.
+    // The main window's three pages and web tools.
     for (const char *page : {"mmMsg", "mmFriends", "mmMine"})
         QVERIFY2(links.contains(QLatin1String(page)), page);
-    QCOMPARE(links.size(), 4);
+    QVERIFY(links.contains(QLatin1String("orders")));
+    QCOMPARE(links.size(), 6);
 }
 
 void tst_KXSandbox::noUpdate()
@@ -198,6 +221,172 @@ void tst_KXSandbox::noUpdate()
     QVERIFY(reply.isSuccess());
     QVERIFY(reply.getBody().downloadpath.isEmpty());
     QVERIFY(reply.getBody().partdownloadpath.isEmpty());
+}
+
+void tst_KXSandbox::pagePackageOfferedAndInstalled()
+{
+    // The page updater's question gets the package, whatever is installed.
+    ApiResponse<AppUpdateInfo> reply;
+    ApiService::instance()->getAppUpdateInfo(true, QStringLiteral("0.0.0.0"), &reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    const KXSandboxPages::Offer offer{reply.getBody().versionname, reply.getBody().downloadpath};
+    QCOMPARE(offer.version, m_sandbox.pageOffer().version);
+    QCOMPARE(offer.url, m_sandbox.pageOffer().url);
+    QVERIFY(!offer.version.isEmpty());
+    QCOMPARE(reply.getBody().isforcible, 0);
+
+    // The client's updater installs it into a fresh folder, which tev-server
+    // then serves; the same version is not installed twice.
+    m_pageServer = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
+    QVERIFY(KXSandboxPages::install(m_pageServer->dir(), offer));
+    QCOMPARE(KXSandboxPages::installedVersion(m_pageServer->dir()), offer.version);
+    for (const QString &page : KXSandboxPages::pages())
+        QVERIFY2(QFileInfo::exists(QStringLiteral("%1/%2/dist/%3").arg(m_pageServer->staticDir(),
+                                                                      QLatin1String(KXSandboxPages::kFolder), page)),
+                 qPrintable(page));
+    QVERIFY(!KXSandboxPages::install(m_pageServer->dir(), offer));
+    // The sandbox's own client folder has them already.
+    QCOMPARE(KXSandboxPages::installedVersion(m_appDir.path()), offer.version);
+
+    m_pagePort = KXTestEnv::freeLoopbackPort();
+    QVERIFY(m_pageServer->start({QStringLiteral("-port=%1").arg(m_pagePort),
+                                 QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                                 QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                                {}, m_pagePort));
+}
+
+void tst_KXSandbox::pagesServedAfterInstall_data()
+{
+    // Each page kind the client opens, by the file its address names and
+    // the bridge command that kind sends.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("mine") << "mine.html" << QByteArray("'mineLoadingSuccess'");
+    QTest::newRow("mine: user") << "mine.html" << QByteArray("'updateUserInfo'");
+    QTest::newRow("tools window") << "wyx.html" << QByteArray("kx.loaded()");
+    QTest::newRow("start page") << "tools.js" << QByteArray("'ads'");
+    QTest::newRow("menu web keys") << "tools.js" << QByteArray("jsBundle.openTab =");
+    QTest::newRow("notice details") << "tools.js" << QByteArray("jsBundle.openBusiness =");
+    QTest::newRow("choose people") << "tools.js" << QByteArray("'onGetSelectedUsers'");
+    QTest::newRow("trade records") << "tools.js" << QByteArray("'openOrderDialog'");
+    QTest::newRow("order details") << "tools.js" << QByteArray("'closewindow'");
+    QTest::newRow("news") << "news.html" << QByteArray("'updateNewsTime'");
+    // Every page reports that it loaded with the frame's ready command.
+    QTest::newRow("loaded") << "bridge.js" << QByteArray("kx.send('removeloading')");
+}
+
+void tst_KXSandbox::pagesServedAfterInstall()
+{
+    QFETCH(QString, page);
+    QFETCH(QByteArray, command);
+    QVERIFY2(m_pagePort != 0, "the package was not installed");
+    // As the client addresses them: with the user's query.
+    const QByteArray path = QStringLiteral("/static/%1/dist/%2?channel=PC&appCode=APP")
+                                    .arg(QLatin1String(KXSandboxPages::kFolder), page)
+                                    .toUtf8();
+    const KXTevServerProcess::Reply reply = KXTevServerProcess::request(m_pagePort, "GET", path);
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(reply.body.contains(command), reply.body.left(200).constData());
+}
+
+void tst_KXSandbox::logoKeysResolve_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    QTest::newRow("first demo user") << int(KXBusiUtils::UrlUserLogo) << 10231;
+    QTest::newRow("second demo user") << int(KXBusiUtils::UrlUserLogo) << 20488;
+    QTest::newRow("own company") << int(KXBusiUtils::UrlOrganLogo) << 5120;
+    QTest::newRow("contact company") << int(KXBusiUtils::UrlOrganLogo) << 7300;
+    QTest::newRow("union") << int(KXBusiUtils::UrlUnionLogo) << 31;
+}
+
+void tst_KXSandbox::logoKeysResolve()
+{
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    // The key the client asks the store for, scaled as it asks.
+    const QString key = KXBusiUtils::getAvatarUrl(KXBusiUtils::TRV_URL_TYPE(kind), id) + QStringLiteral("@100h_100w.png");
+    QString object;
+    QString process;
+    QVERIFY(KXOssInterface::splitScaledKey(key, &object, &process));
+    QByteArray data;
+    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    QVERIFY2(KXTestEnv::controlRequest(port, "GET",
+                                       QStringLiteral("/%1/%2?x-oss-process=%3").arg(KXSandboxData::kBucket, object, process),
+                                       QByteArray(), &data),
+             qPrintable(key));
+    const QImage image = QImage::fromData(data, "PNG");
+    QVERIFY2(!image.isNull(), qPrintable(key));
+    QCOMPARE(image.size(), QSize(100, 100));
+}
+
+void tst_KXSandbox::historyDecodes_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<KXSandboxData::Conversation> conversations = KXSandboxData::conversations();
+    for (int i = 0; i < conversations.size(); ++i)
+        QTest::newRow(qPrintable(conversations.at(i).room)) << i;
+}
+
+void tst_KXSandbox::historyDecodes()
+{
+    QFETCH(int, index);
+    const KXSandboxData::Conversation conversation = KXSandboxData::conversations().at(index);
+    ApiResponse<MsgRecordsBody> reply;
+    ApiService::instance()->getChatRoomMessages(conversation.room + QStringLiteral("@muc.") + KXSandbox::domain(), 20,
+                                                false, &reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    QVERIFY(reply.getBody().msgList.size() >= 2);
+    // Read the way the client reads a page of history.
+    KXCodecImpl codec;
+    QString newest;
+    for (const MsgRecord &record : reply.getBody().msgList) {
+        ChatMessage message;
+        codec.decode(&message, record.body);
+        QVERIFY2(!message.getID().isEmpty(), qPrintable(record.body));
+        QCOMPARE(message.getType(), 2u);
+        QVERIFY(!message.getParam(QStringLiteral("text")).toString().isEmpty());
+        QVERIFY(record.sengderJid.endsWith(QLatin1Char('@') + KXSandbox::domain()));
+        newest = message.getParam(QStringLiteral("text")).toString();
+    }
+    QCOMPARE(newest, conversation.text);
+}
+
+void tst_KXSandbox::conversationNames()
+{
+    // Each room's details name that room; each person is answered as
+    // themselves.
+    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
+        ApiResponse<ChatRoomDetail> detail;
+        ApiService::instance()->getChatRoomDetail(conversation.room + QStringLiteral("@muc.") + KXSandbox::domain(), 1,
+                                                  &detail);
+        QVERIFY2(detail.isSuccess(), qPrintable(detail.getReturnMsg()));
+        QCOMPARE(detail.getBody().info.title, conversation.name);
+        QVERIFY(detail.getBody().list.size() >= 2);
+    }
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        ApiResponse<SessionUserInfo> byId;
+        ApiService::instance()->getUserInfo(person.userId, &byId);
+        QVERIFY2(byId.isSuccess(), qPrintable(byId.getReturnMsg()));
+        QCOMPARE(byId.getBody().nickName, person.nick);
+        QCOMPARE(byId.getBody().organAbbr, person.organAbbr);
+        ApiResponse<SessionUserInfo> byUser;
+        ApiService::instance()->getUserInfo(person.buId, &byUser);
+        QCOMPARE(byUser.getBody().userId, person.userId);
+    }
+    // The pinned company and the announcement above the list.
+    ApiResponse<ServiceOrganInfo> pinned;
+    ApiService::instance()->getStickOrgan(&pinned);
+    QVERIFY2(pinned.isSuccess(), qPrintable(pinned.getReturnMsg()));
+    QCOMPARE(pinned.getBody().organ.organAbbr, KXSandboxData::people().at(1).organAbbr);
+    QCOMPARE(pinned.getBody().user.buID, KXSandboxData::people().at(1).buId);
+    ApiResponse<AnnouncementBody> announcements;
+    ApiService::instance()->getAnnouncementList(&announcements);
+    QVERIFY2(announcements.isSuccess(), qPrintable(announcements.getReturnMsg()));
+    QCOMPARE(announcements.getBody().announcements.size(), 1);
+    QVERIFY(!announcements.getBody().announcements.first().title.startsWith(QLatin1String("title-"))); // not the generic record
+    QCOMPARE(QSettings(m_sandbox.configPath(), QSettings::IniFormat).value(QStringLiteral("AppTitle")).toString(),
+             KXSandboxData::productName());
 }
 
 void tst_KXSandbox::contactsPage()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The demo service's web-page package: the pages under sandbox/web, packed
+// as the service delivers them (entries "static/<folder>/dist/<page>", which
+// the client's page updater moves into its application folder, where
+// tev-server serves them under "/static"). Its version is a digest of the
+// pages, so a changed page is offered as a new package.
+class KXSandboxPages
+{
+public:
+    // The web-page folder the client's run configuration names.
+    static constexpr const char *kFolder = "kx";
+
+    struct Offer
+    {
+        QString version;
+        QString url; // where the package is downloaded
+    };
+
+    KXSandboxPages() = delete;
+
+    // The page files, relative to the package's "dist" folder.
+    static QStringList pages();
+    // Empty when a page cannot be read (errorString names it).
+    static QByteArray package(QString *version, QString *errorString);
+    // The update service's reply that offers the package.
+    static QByteArray offerReply(const Offer &offer);
+    // Installs the offered package into appDir with the client's own page
+    // updater, as a client that asked the service would. False when nothing
+    // was installed (also when that version is installed already).
+    static bool install(const QString &appDir, const Offer &offer);
+    // The version of the package installed in appDir; empty when none is.
+    static QString installedVersion(const QString &appDir);
+};

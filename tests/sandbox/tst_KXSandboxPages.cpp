@@ -1,0 +1,160 @@
+#include "sandbox/KXSandboxPages.h"
+
+#include "business/cef3/CefStartup.h"
+#include "business/cef3/KXBrowserFrame.h"
+#include "support/browser/KXOriginPolicy.h"
+#include "tests/fixtures/KXObjectStoreFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXTevServerProcess.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kBucket[] = "pages";
+
+// The parameters of the first command of that type, as compact JSON; null
+// when none came.
+QByteArray paramsOf(const QSignalSpy &spy, const QString &type)
+{
+    for (const QList<QVariant> &call : spy) {
+        if (call.at(0).toString() == type)
+            return QJsonDocument::fromVariant(call.at(1)).toJson(QJsonDocument::Compact);
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+// The sandbox's pages in Qt WebEngine under a private Xvfb, installed by the
+// client's page updater and served by tev-server: each page kind reports
+// that it loaded through the bridge and sends the commands of its kind.
+class tst_KXSandboxPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageKinds_data();
+    void pageKinds();
+
+private:
+    QTemporaryDir m_storeRoot;
+    KXObjectStoreFake m_store;
+    std::unique_ptr<KXTevServerProcess> m_server;
+    quint16 m_port = 0;
+};
+
+void tst_KXSandboxPages::initTestCase()
+{
+    KXSandboxPages::Offer offer;
+    QString error;
+    const QByteArray package = KXSandboxPages::package(&offer.version, &error);
+    QVERIFY2(!package.isEmpty(), qPrintable(error));
+    QVERIFY(m_store.start(m_storeRoot.path()));
+    QVERIFY(m_store.putObject(QLatin1String(kBucket), QStringLiteral("pages.zip"), package));
+    offer.url = m_store.url(QLatin1String(kBucket), QStringLiteral("pages.zip"));
+
+    m_server = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
+    QVERIFY(KXSandboxPages::install(m_server->dir(), offer));
+    m_port = KXTestEnv::freeLoopbackPort();
+    QVERIFY(m_server->start({QStringLiteral("-port=%1").arg(m_port),
+                             QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                             QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                            {}, m_port));
+    KXOriginPolicy policy;
+    policy.addOrigin(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    startBrowserRuntime(false, policy);
+}
+
+void tst_KXSandboxPages::cleanupTestCase()
+{
+    shutdownCef();
+    if (m_server) {
+        m_server->interrupt();
+        m_server->waitFinished();
+    }
+}
+
+void tst_KXSandboxPages::pageKinds_data()
+{
+    // The page and route as the client addresses them, a script that acts
+    // as the user once the page is ready, and the page command expected
+    // with a part of its parameters.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("mine") << "mine.html?channel=PC&userName=test" << QString() << "mineLoadingSuccess" << "{}";
+    QTest::newRow("mine: nick name") << "mine.html?channel=PC"
+                                     << "document.getElementById('nick').value = 'n';"
+                                        "document.getElementById('save-nick').click();"
+                                     << "updateUserInfo" << "\"nickName\":\"n\"";
+    // The tools window answers the scripts of menu keys and notice details
+    // with tabs; it reports the tab it shows.
+    QTest::newRow("tools window") << "wyx.html?channel=PC"
+                                  << "window.jsBundle.openTab('{\"type\":\"t_sales\",\"param\":{}}');"
+                                     "window.jsBundle.openBusiness('{\"type\":\"order\",\"param\":{}}');"
+                                     "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {tab: "
+                                     "document.querySelector('nav span.current').textContent}}));"
+                                  << "shown" << "订单详情";
+    QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
+                                << "\"amount\":1";
+    QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
+                                   << "document.getElementById('user-u20488').click();"
+                                      "document.getElementById('confirm').click();"
+                                   << "onGetSelectedUsers" << "\"buId\":\"u20488\"";
+    QTest::newRow("trade records") << "wyx.html#/tools/dialog/historyorder?channel=PC&isDialog=1&orgID=6001"
+                                   << "document.querySelector('tr.link').click();" << "openOrderDialog"
+                                   << "\"orderuniqsn\":\"ORD20261216008\"";
+    QTest::newRow("documents") << "wyx.html#/tools/dialog/document?channel=PC&linkOrganID=6001&isDialog=1"
+                               << QString() << QString() << QString();
+    QTest::newRow("order details") << "wyx.html#/account/view/orderdetail?channel=PC&orderuniqsn=ORD20261216008"
+                                   << QString() << QString() << QString();
+    QTest::newRow("news") << "news.html#/news/view/index?channel=PC" << QString() << "updateNewsTime" << "updateTime";
+}
+
+void tst_KXSandboxPages::pageKinds()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, script);
+    QFETCH(QString, command);
+    QFETCH(QString, detail);
+    KXBrowserFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/%3")
+                          .arg(m_port)
+                          .arg(QLatin1String(KXSandboxPages::kFolder), address));
+    if (!script.isEmpty())
+        frame.executeJavaScript(script);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+    QVERIFY(frame.isPageReady());
+    if (command.isEmpty())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(!paramsOf(commands, command).isNull(), qPrintable(command), 30000);
+    const QByteArray params = paramsOf(commands, command);
+    QVERIFY2(params.contains(detail.toUtf8()), params.constData());
+}
+
+int main(int argc, char **argv)
+{
+    KXXvfbDisplay xvfb;
+    if (!xvfb.startForBrowser())
+        return 1;
+    initCef(argc, argv);
+    QApplication app(argc, argv);
+    tst_KXSandboxPages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KXSandboxPages.moc"
