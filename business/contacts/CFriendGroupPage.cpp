@@ -311,7 +311,6 @@ void CFriendGroupPage::showMembers()
         ui->frameNoData->show();
     }
     tree->clear();
-    int rowHeight = 0;
     for (const FriendInfo &organ : qAsConst(m_members)) {
         auto *item = new QTreeWidgetItem(tree);
         auto *row = new CGroupMemberItemWidget(QString::number(organ.id), organ.name, organ.mode,
@@ -319,9 +318,7 @@ void CFriendGroupPage::showMembers()
         tree->setItemWidget(item, 0, row);
         connect(row, &CGroupMemberItemWidget::sgItemClicked, this, &CFriendGroupPage::onMemberOperator);
         row->adjustSize();
-        rowHeight = row->sizeHint().height();
     }
-    tree->setFixedHeight(m_members.size() * rowHeight);
 }
 
 void CFriendGroupPage::showTags()
