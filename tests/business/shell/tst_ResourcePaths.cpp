@@ -22,7 +22,7 @@ struct PathUse
     QString where; // "file:line" of its first use
 };
 
-// Picture paths written whole; paths built from "%1" or by joining pieces
+// Picture paths written whole; paths built from "%1" or put together at run time
 // name pictures chosen at run time and are left to the code that builds them.
 QList<PathUse> picturePathsInSources(const QString &root)
 {
