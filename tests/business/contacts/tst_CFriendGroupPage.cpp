@@ -127,6 +127,9 @@ void tst_CFriendGroupPage::otherGroupShowsFriendsOnly()
     QCOMPARE(counts.count(), 1);
     QCOMPARE(counts.at(0), QVariantList({33, 2}));
     QVERIFY(page.pageWidget()->isHidden());
+    // The search box's hint, cut short in the narrow box, is whole in its tip.
+    QVERIFY(page.form().lineEdit->placeholderText().endsWith(QChar(0x2026)));
+    QCOMPARE(page.form().lineEdit->toolTip(), QStringLiteral("企业名称/简称关键字、首字母、手机号搜索"));
 }
 
 void tst_CFriendGroupPage::customerGroupOnOfflineTab_data()
