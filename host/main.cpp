@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     config->setRcModule(QString::fromLatin1(kModule));
     config->setVersionCode(KX_VERSION_CODE);
     config->setFileVersion(QStringLiteral(KX_FILE_VERSION));
+    config->setProductName(QStringLiteral(KX_PRODUCT_NAME));
     config->setConfigFile(QString::fromLatin1(kConfigFile));
     config->setWebPackagePath(QString::fromLatin1(kWebPackageFolder));
     config->setBusiProcessFactory([] { return new BusinessImpl(KXPlatform::instance()->getContextService()); });

@@ -90,8 +90,10 @@ void ChatListItemWidget::updateContent()
 void ChatListItemWidget::setMaskVisible(bool visible)
 {
     m_mask->setVisible(visible);
+    // A tint behind the row's content: over it, the grey would wash out the
+    // texts of a pinned row.
     if (visible)
-        m_mask->raise();
+        m_mask->lower();
 }
 
 QPixmap ChatListItemWidget::grabAvatar()

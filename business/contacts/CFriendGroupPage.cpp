@@ -87,8 +87,10 @@ void CFriendGroupPage::buildOwnWidgets()
     m_priceTagLayout = new FlowLayout(ui->priceFrame, 4, 10, 3);
     m_customTagLayout = new FlowLayout(ui->customFrame, 4, 10, 3);
 
-    ui->lineEdit->setPlaceholderText(GetElidedText(QStringLiteral("企业名称/简称关键字、首字母、手机号搜索"),
-                                                   ui->lineEdit->font(), ui->lineEdit->width()));
+    // The narrow box shows the hint cut short; the whole of it is its tip.
+    const QString hint = QStringLiteral("企业名称/简称关键字、首字母、手机号搜索");
+    ui->lineEdit->setPlaceholderText(GetElidedText(hint, ui->lineEdit->font(), ui->lineEdit->width()));
+    ui->lineEdit->setToolTip(hint);
 
     QHeaderView *header = ui->tableWidget->horizontalHeader();
     const QList<QPair<int, int>> widths{{0, 100}, {1, 60}, {2, 90}, {4, 90}, {5, 45}, {6, 138}};
@@ -311,7 +313,6 @@ void CFriendGroupPage::showMembers()
         ui->frameNoData->show();
     }
     tree->clear();
-    int rowHeight = 0;
     for (const FriendInfo &organ : qAsConst(m_members)) {
         auto *item = new QTreeWidgetItem(tree);
         auto *row = new CGroupMemberItemWidget(QString::number(organ.id), organ.name, organ.mode,
@@ -319,9 +320,7 @@ void CFriendGroupPage::showMembers()
         tree->setItemWidget(item, 0, row);
         connect(row, &CGroupMemberItemWidget::sgItemClicked, this, &CFriendGroupPage::onMemberOperator);
         row->adjustSize();
-        rowHeight = row->sizeHint().height();
     }
-    tree->setFixedHeight(m_members.size() * rowHeight);
 }
 
 void CFriendGroupPage::showTags()

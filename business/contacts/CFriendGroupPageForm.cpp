@@ -260,7 +260,10 @@ void CFriendGroupPageForm::setupFriendPage()
     members->addWidget(memberTreeWidget);
     collectTreeWidget = memberTree(frameMemberContent, "collectTreeWidget");
     members->addWidget(collectTreeWidget);
-    members->addItem(new QSpacerItem(20, 397, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    // The member list takes the page's height down to the pager and scrolls
+    // what does not fit, so no row is cut and no blank band is left above
+    // the pager. The page leaves the second list empty: it takes no room.
+    collectTreeWidget->hide();
     frameNoData = noDataFrame(frameMemberContent, "frameNoData", labelEmpty, "labelEmpty", label_2, "label_2",
                               pushButtonResetSearch, "pushButtonResetSearch", 6, 261);
     members->addWidget(frameNoData);

@@ -41,7 +41,8 @@ void RunConfig::setConfigFile(const QString &file)
 
 QString RunConfig::appTitle()
 {
-    return KXConfiger::instance()->getValue(QStringLiteral("AppTitle"));
+    const QString title = KXConfiger::instance()->getValue(QStringLiteral("AppTitle"));
+    return title.isEmpty() ? instance()->productName() : title;
 }
 
 QString RunConfig::appKey()

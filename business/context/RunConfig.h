@@ -62,7 +62,12 @@ public:
 
     // The configuration's "AppCode", or "TRV" when it has none.
     static QString appCode();
-    // The configuration's "AppTitle"; empty when it has none.
+    // The product's name that the build gives the host, shown where the
+    // configuration names none.
+    const QString &productName() const { return m_productName; }
+    void setProductName(const QString &name) { m_productName = name; }
+
+    // The configuration's "AppTitle", or productName() when it has none.
     static QString appTitle();
     // Names what the application holds machine-wide: a fixed site prefix and
     // appCode().
@@ -78,6 +83,7 @@ private:
     std::function<IBusiProcess *()> m_busiProcessFactory;
     int m_versionCode = 0;
     QString m_fileVersion;
+    QString m_productName;
     QString m_configFile;
     QString m_rcModule;
     QString m_webPackagePath;

@@ -6,6 +6,7 @@
 #include "business/widgets/CKXWindowBase.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
+#include "ui/CKXMessageBox.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -210,8 +211,8 @@ void CTRVMainMenu::initStyle(bool mainWindowStyle)
     const bool singleGroup = !KXConfiger::instance()->getSingleGroup().isEmpty();
     setOneIcon(m_pushButtonCall, QStringLiteral(":/Resources/mainmenu/sysMenu/hotNumber.png"));
     const QString callStyle = QStringLiteral("QLabel{color:#737373;font:12px;background-color:transparent;}");
-    m_pushButtonCall->SetText(singleGroup ? DataContext::getServicePhone() : serviceHotline(),
-                              callStyle, callStyle, callStyle);
+    m_hotline = singleGroup ? DataContext::getServicePhone() : serviceHotline();
+    m_pushButtonCall->SetText(m_hotline, callStyle, callStyle, callStyle);
     m_pushButtonCall->setStyleSheet(QStringLiteral("QPushButton{border:0px;background-color:transparent;}"));
     m_pushButtonCall->show();
 
@@ -328,8 +329,20 @@ void CTRVMainMenu::on_pushButtonHelp_clicked()
     message.setOptionEnum(kHelpOperation);
     EventMessageReceiver::instance()->notifyUIEvent(kHelpRequestedEvent, message);
     const QUrl url(DataContext::getServiceHelpCenterUrl(), QUrl::TolerantMode);
-    if (isWebAddress(url))
+    if (isWebAddress(url)) {
         QDesktopServices::openUrl(url);
-    else if (!url.isEmpty())
+        return;
+    }
+    if (!url.isEmpty())
         qWarning("the help-centre address is not a web address; not opened");
+    CKXMessageBox::information(window(), QStringLiteral("帮助中心"),
+                               QStringLiteral("帮助中心暂未开放，如需帮助请联系客服。"), CKXMessageBox::Ok,
+                               CKXMessageBox::Ok, true);
+}
+
+void CTRVMainMenu::on_pushButtonCall_clicked()
+{
+    if (m_hotline.trimmed().isEmpty())
+        CKXMessageBox::information(window(), QStringLiteral("客服热线"), QStringLiteral("暂未设置客服热线。"),
+                                   CKXMessageBox::Ok, CKXMessageBox::Ok, true);
 }

@@ -68,6 +68,8 @@ protected slots:
     void on_pushButtonClose_clicked();
     void on_pushButtonSmartLayout_clicked(bool checked);
     void on_pushButtonHelp_clicked();
+    // The hotline only shows its number; without one it says so.
+    void on_pushButtonCall_clicked();
 
 private:
     void buildForm();
@@ -87,4 +89,5 @@ private:
     QIconPushButton *m_pushButtonRestoreMax = nullptr;
     QIconPushButton *m_pushButtonClose = nullptr;
     bool m_isToolsMenu = false;
+    QString m_hotline; // the number the hotline button shows
 };

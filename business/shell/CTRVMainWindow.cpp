@@ -9,6 +9,7 @@
 #include "business/organisations/CCardsIntroducePage.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
+#include "business/shell/WindowPlacement.h"
 #include "business/shell/ClassLogInfo.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXChatShell.h"
@@ -97,8 +98,7 @@ void CTRVMainWindow::setupLogViewer()
 void CTRVMainWindow::InitWindow()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    m_screenWidth = available.width();
-    m_screenHeight = available.height();
+    m_screenArea = available;
     buildForm();
     qApp->installEventFilter(this);
     setTRVMainWindowPostion(kWidth, kHeight);
@@ -206,10 +206,11 @@ QFrame *CTRVMainWindow::buildMenuColumn()
             "QPushButton:hover{image:url(:/Resources/mainmenu/menu_hover.png);}"));
     connect(settings, &QPushButton::clicked, this, &CTRVMainWindow::on_pushButtonLogout_clicked);
     column->addWidget(settings);
-    auto *label = named(new QLabel(QStringLiteral("设置")), "label");
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;font:12px;background:transparent;border:0px;}"));
-    column->addWidget(label);
+    m_settingsLabel = named(new QLabel(QStringLiteral("设置")), "label");
+    m_settingsLabel->setAlignment(Qt::AlignCenter);
+    m_settingsLabel->setCursor(Qt::PointingHandCursor);
+    m_settingsLabel->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;font:12px;background:transparent;border:0px;}"));
+    column->addWidget(m_settingsLabel);
     return m_menuColumn;
 }
 
@@ -284,19 +285,18 @@ void CTRVMainWindow::setTRVMainMenuCanItems(bool restoreMax, bool smartLayout)
 void CTRVMainWindow::setTRVMainWindowPostion(int width, int height)
 {
     setWindowPostion(this, width, height);
-    m_frameMain->setFixedHeight(height);
+    m_frameMain->setFixedHeight(this->height());
 }
 
 void CTRVMainWindow::setWindowPostion(QWidget *widget, int width, int height)
 {
-    setWindowPostion(widget, (m_screenWidth - width) / 2, (m_screenHeight - height) / 2, width, height);
+    setWindowPostion(widget, WindowPlacement::centred(QSize(width, height), m_screenArea));
 }
 
-void CTRVMainWindow::setWindowPostion(QWidget *widget, int x, int y, int width, int height)
+void CTRVMainWindow::setWindowPostion(QWidget *widget, const QRect &placed)
 {
-    widget->setFixedWidth(width);
-    widget->setFixedHeight(height);
-    widget->setGeometry(x, y, width, height);
+    widget->setFixedSize(placed.size());
+    widget->setGeometry(placed);
 }
 
 void CTRVMainWindow::createShadow()
@@ -348,13 +348,14 @@ void CTRVMainWindow::setSmartLayoutWindow()
 {
     if (!m_smartLayout)
         m_normalGeometry = geometry();
-    const int width = m_normalGeometry.width();
-    setWindowPostion(this, 0, 0, width, m_screenHeight);
-    if (m_webWindow) {
-        const int webWidth = qMax(1000, m_screenWidth - width);
-        setWindowPostion(m_webWindow, m_screenWidth - webWidth, 0, webWidth, m_screenHeight);
-    }
-    m_frameMain->setFixedHeight(m_screenHeight);
+    // Side by side in the work area, neither covering the other.
+    const int minimumWidth = layout() ? layout()->minimumSize().width() : 0;
+    const WindowPlacement::SideBySide placed =
+            WindowPlacement::sideBySide(m_normalGeometry.width(), minimumWidth, m_screenArea);
+    setWindowPostion(this, placed.main);
+    if (m_webWindow)
+        setWindowPostion(m_webWindow, placed.tools);
+    m_frameMain->setFixedHeight(m_screenArea.height());
     if (m_shadow)
         m_shadow->Update();
     if (m_webWindow)
@@ -440,6 +441,14 @@ bool CTRVMainWindow::dragFilter(QObject *watched, QEvent *event)
 
 bool CTRVMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The label under the settings button opens its menu too.
+    if (watched == m_settingsLabel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // The press went on to the column, which began a drag.
+        m_dragging = false;
+        on_pushButtonLogout_clicked();
+        return true;
+    }
     if (!dragFilter(watched, event)) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);

@@ -26,6 +26,7 @@ class KXMineBrowser;
 class LoggerView;
 class QButtonGroup;
 class QFrame;
+class QLabel;
 class QIconMenuButton;
 class QPushButton;
 class QStackedWidget;
@@ -77,7 +78,7 @@ public:
     void setTRVMainMenuCanItems(bool restoreMax, bool smartLayout);
     void setTRVMainWindowPostion(int width, int height);
     void setWindowPostion(QWidget *widget, int width, int height);
-    void setWindowPostion(QWidget *widget, int x, int y, int width, int height);
+    void setWindowPostion(QWidget *widget, const QRect &placed);
     void createShadow();
     void showloading(Menuitems item);
     void hideloading(Menuitems item);
@@ -169,8 +170,7 @@ private:
     bool m_smartLayout = false;
     QRect m_normalGeometry;
     bool m_shadowCreated = false;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
+    QRect m_screenArea; // the primary screen's available area
     CTRVWebMainWindow *m_webWindow = nullptr;
     bool m_webWindowShown = false;
     QMap<QString, QIconMenuButton *> m_menuButtonsByCode;
@@ -179,6 +179,7 @@ private:
     // The form's widgets.
     QFrame *m_frameMain = nullptr;
     QFrame *m_menuColumn = nullptr;
+    QLabel *m_settingsLabel = nullptr; // opens the settings menu like the button above it
     KXAvatar *m_avatar = nullptr;
     CPushButtonOnlineState *m_onlineState = nullptr;
     QVBoxLayout *m_menuLayout = nullptr;

@@ -6,6 +6,7 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
+#include "business/shell/WindowPlacement.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/KXAppPaths.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 QPointer<CTRVWebMainWindow> g_webMainWindow;
 
-constexpr int kFirstWidth = 1000;
+constexpr int kFirstWidth = WindowPlacement::kToolsWidth;
 constexpr int kFirstHeightShort = 60;
 constexpr int kFirstRightOfMain = 80;
 constexpr int kFirstTop = 30;
@@ -166,15 +167,17 @@ void CTRVWebMainWindow::setRestoreWindow()
 {
     setWindowState(Qt::WindowNoState);
     m_titleBar->setRestoreMaxChecked(false);
-    if (m_normalGeometry.width() <= 0) {
-        const QRect area = workArea();
+    const QRect area = workArea();
+    QRect wanted = m_normalGeometry;
+    if (wanted.width() <= 0) {
         QWidget *mainWindow = getMainWindow();
-        setFixedSize(kFirstWidth, area.height() - kFirstHeightShort);
-        move((mainWindow ? mainWindow->x() : 0) + kFirstRightOfMain, kFirstTop);
-    } else {
-        setFixedSize(m_normalGeometry.size());
-        setGeometry(m_normalGeometry);
+        wanted = QRect((mainWindow ? mainWindow->x() : area.left()) + kFirstRightOfMain, area.top() + kFirstTop,
+                       kFirstWidth, area.height() - kFirstHeightShort);
     }
+    // Beside the main window where there is room, but never off the screen.
+    const QRect placed = WindowPlacement::within(wanted, area);
+    setFixedSize(placed.size());
+    setGeometry(placed);
     m_normalGeometry = geometry();
 }
 

@@ -169,13 +169,18 @@ void installFallbackFont()
     g_fallbackFontPath = target;
 }
 
+void applyApplicationNames()
+{
+    QCoreApplication::setApplicationVersion(RunConfig::instance()->fileVersion());
+    QCoreApplication::setApplicationName(RunConfig::appCode());
+    QGuiApplication::setApplicationDisplayName(RunConfig::appTitle());
+}
+
 void initApplication(QApplication *app)
 {
     RunConfig *config = RunConfig::instance();
     app->setWindowIcon(QIcon(QStringLiteral("Resources/app_logo.png")));
-    QCoreApplication::setApplicationVersion(config->fileVersion());
-    QCoreApplication::setApplicationName(RunConfig::appCode());
-    QGuiApplication::setApplicationDisplayName(RunConfig::appTitle());
+    applyApplicationNames();
 
     // Installed for the life of the application.
     for (const QString &name : {QStringLiteral(":/Resources/widgets.qm"), QStringLiteral(":/Resources/qt_zh_CN.qm")}) {

@@ -20,6 +20,9 @@ int start(int argc, char **argv);
 
 // The steps of start(), in their order of use.
 void initApplication(QApplication *app);
+// The application's name, display name (shown in titles and the about
+// window) and version from the run configuration; part of initApplication.
+void applyApplicationNames();
 void installFallbackFont();
 void initLogging();
 // Also the crash handler's action: stops the services that hold outside

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -499,11 +500,439 @@ Painter chevronDown(const QColor &color)
     };
 }
 
+// Line glyphs for tool buttons, menus and badges, drawn on a 24-unit grid
+// that is scaled to the picture.
+enum class Glyph {
+    Smile, Scissors, Picture, Folder, Phone, Reply, Pin, Clock, Bell, Pencil, Plus, People, Person, Building,
+    Cart, Coin, Swap, Flag, HangUp, Calendar, Printer, Sync, Lock, Eye, EyeOff, Tick, Star, Box, Search,
+    Question, Document, First, Previous, Next, Last, Chevron
+};
+
+void strokeGlyph(QPainter &p, Glyph kind)
+{
+    switch (kind) {
+    case Glyph::Smile:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawPoint(QPointF(9, 10));
+        p.drawPoint(QPointF(15, 10));
+        p.drawArc(QRectF(7.5, 8, 9, 8), -20 * 16, -140 * 16);
+        break;
+    case Glyph::Scissors:
+        p.drawEllipse(QRectF(3, 15, 6, 6));
+        p.drawEllipse(QRectF(15, 15, 6, 6));
+        p.drawLine(QPointF(8, 15.5), QPointF(17, 3));
+        p.drawLine(QPointF(16, 15.5), QPointF(7, 3));
+        break;
+    case Glyph::Picture:
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(10, 11), QPointF(14, 15), QPointF(16, 13), QPointF(20, 17)}));
+        p.drawEllipse(QRectF(14, 7.5, 3, 3));
+        break;
+    case Glyph::Folder:
+        p.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(9, 6), QPointF(11, 8), QPointF(21, 8), QPointF(21, 19),
+                                 QPointF(3, 19)}));
+        p.drawLine(QPointF(3, 11), QPointF(21, 11));
+        break;
+    case Glyph::Phone:
+        p.drawPolygon(QPolygonF({QPointF(5, 4), QPointF(9, 4), QPointF(10.5, 8.5), QPointF(8.5, 10.5),
+                                 QPointF(13.5, 15.5), QPointF(15.5, 13.5), QPointF(20, 15), QPointF(20, 19),
+                                 QPointF(18, 20.5), QPointF(11, 18), QPointF(6, 13), QPointF(3.5, 6)}));
+        break;
+    case Glyph::Reply:
+        p.drawRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
+        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(7, 21), QPointF(11, 17)}));
+        p.drawLine(QPointF(7, 9), QPointF(17, 9));
+        p.drawLine(QPointF(7, 12.5), QPointF(14, 12.5));
+        break;
+    case Glyph::Pin:
+        p.drawPolygon(QPolygonF({QPointF(9, 3), QPointF(15, 3), QPointF(14, 10), QPointF(18, 14), QPointF(6, 14),
+                                 QPointF(10, 10)}));
+        p.drawLine(QPointF(12, 14), QPointF(12, 21));
+        break;
+    case Glyph::Clock:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
+        break;
+    case Glyph::Bell:
+        p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(17, 7), QPointF(17.5, 15), QPointF(20, 18),
+                                 QPointF(4, 18), QPointF(6.5, 15), QPointF(7, 7)}));
+        p.drawArc(QRectF(10, 17, 4, 4), 180 * 16, 180 * 16);
+        break;
+    case Glyph::Pencil:
+        p.drawPolygon(QPolygonF({QPointF(16, 3.5), QPointF(20.5, 8), QPointF(9, 19.5), QPointF(4, 20),
+                                 QPointF(4.5, 15)}));
+        p.drawLine(QPointF(13.5, 6), QPointF(18, 10.5));
+        break;
+    case Glyph::Plus:
+        p.drawLine(QPointF(12, 4), QPointF(12, 20));
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        break;
+    case Glyph::People:
+        p.drawEllipse(QRectF(5, 4, 7, 7));
+        p.drawArc(QRectF(2, 13, 13, 12), 0, 180 * 16);
+        p.drawEllipse(QRectF(14, 6, 5.5, 5.5));
+        p.drawArc(QRectF(14, 14, 8.5, 9), 0, 180 * 16);
+        break;
+    case Glyph::Person:
+        p.drawEllipse(QRectF(8, 3, 8, 8));
+        p.drawArc(QRectF(4, 13, 16, 15), 0, 180 * 16);
+        break;
+    case Glyph::Building:
+        p.drawRect(QRectF(5, 4, 10, 16));
+        p.drawRect(QRectF(15, 10, 5, 10));
+        for (qreal y : {7.5, 11.0, 14.5}) {
+            p.drawLine(QPointF(8, y), QPointF(9, y));
+            p.drawLine(QPointF(11, y), QPointF(12, y));
+        }
+        break;
+    case Glyph::Cart:
+        p.drawPolyline(QPolygonF({QPointF(3, 5), QPointF(6, 5), QPointF(8, 15), QPointF(18, 15), QPointF(20, 8),
+                                  QPointF(7, 8)}));
+        p.drawEllipse(QRectF(8, 17.5, 2.5, 2.5));
+        p.drawEllipse(QRectF(15.5, 17.5, 2.5, 2.5));
+        break;
+    case Glyph::Coin:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 7), QPointF(12, 11.5), QPointF(15.5, 7)}));
+        p.drawLine(QPointF(12, 11.5), QPointF(12, 18));
+        p.drawLine(QPointF(8.5, 12.5), QPointF(15.5, 12.5));
+        p.drawLine(QPointF(8.5, 15.5), QPointF(15.5, 15.5));
+        break;
+    case Glyph::Swap:
+        p.drawPolyline(QPolygonF({QPointF(4, 9), QPointF(20, 9), QPointF(16, 5)}));
+        p.drawPolyline(QPolygonF({QPointF(20, 15), QPointF(4, 15), QPointF(8, 19)}));
+        break;
+    case Glyph::Flag:
+        p.drawLine(QPointF(6, 3), QPointF(6, 21));
+        p.drawPolygon(QPolygonF({QPointF(6, 4), QPointF(19, 4), QPointF(16, 8.5), QPointF(19, 13), QPointF(6, 13)}));
+        break;
+    case Glyph::HangUp:
+        p.drawPolygon(QPolygonF({QPointF(3, 14), QPointF(3, 11), QPointF(8, 8.5), QPointF(16, 8.5),
+                                 QPointF(21, 11), QPointF(21, 14), QPointF(17, 15), QPointF(16, 12),
+                                 QPointF(8, 12), QPointF(7, 15)}));
+        break;
+    case Glyph::Calendar:
+        p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+        p.drawLine(QPointF(3, 10), QPointF(21, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 7));
+        p.drawLine(QPointF(16, 3), QPointF(16, 7));
+        p.drawPoint(QPointF(8, 14.5));
+        p.drawPoint(QPointF(12, 14.5));
+        p.drawPoint(QPointF(16, 14.5));
+        break;
+    case Glyph::Printer:
+        p.drawRect(QRectF(7, 3, 10, 6));
+        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
+        p.drawRect(QRectF(7, 14, 10, 7));
+        break;
+    case Glyph::Sync:
+        p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 150 * 16);
+        p.drawArc(QRectF(4, 4, 16, 16), 210 * 16, 150 * 16);
+        p.drawPolyline(QPolygonF({QPointF(16, 4), QPointF(19.5, 7.5), QPointF(15.5, 9)}));
+        p.drawPolyline(QPolygonF({QPointF(8, 20), QPointF(4.5, 16.5), QPointF(8.5, 15)}));
+        break;
+    case Glyph::Lock:
+        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
+        p.drawLine(QPointF(8, 10), QPointF(8, 11));
+        p.drawLine(QPointF(16, 10), QPointF(16, 11));
+        p.drawLine(QPointF(12, 15), QPointF(12, 17));
+        break;
+    case Glyph::Eye:
+    case Glyph::EyeOff: {
+        QPainterPath eye;
+        eye.moveTo(3, 12);
+        eye.quadTo(12, 3, 21, 12);
+        eye.quadTo(12, 21, 3, 12);
+        p.drawPath(eye);
+        p.drawEllipse(QRectF(9.5, 9.5, 5, 5));
+        if (kind == Glyph::EyeOff)
+            p.drawLine(QPointF(5, 19), QPointF(19, 5));
+        break;
+    }
+    case Glyph::Tick:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 7)}));
+        break;
+    case Glyph::Star: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 4 : 9;
+            const qreal angle = (i * 36 - 90) * 3.14159265 / 180;
+            star << QPointF(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    case Glyph::Box:
+        p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(20, 7), QPointF(20, 17), QPointF(12, 21), QPointF(4, 17),
+                                 QPointF(4, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 7), QPointF(12, 11), QPointF(20, 7)}));
+        p.drawLine(QPointF(12, 11), QPointF(12, 21));
+        break;
+    case Glyph::Search:
+        p.drawEllipse(QRectF(4, 4, 12, 12));
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case Glyph::Question:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawArc(QRectF(9, 7, 6, 6), 160 * 16, -250 * 16);
+        p.drawLine(QPointF(12, 13), QPointF(12, 14.5));
+        p.drawPoint(QPointF(12, 17.5));
+        break;
+    case Glyph::Document:
+        p.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(15, 3), QPointF(19, 7), QPointF(19, 21), QPointF(5, 21)}));
+        p.drawLine(QPointF(8, 11), QPointF(16, 11));
+        p.drawLine(QPointF(8, 15), QPointF(16, 15));
+        break;
+    case Glyph::First:
+        p.drawLine(QPointF(7, 6), QPointF(7, 18));
+        p.drawPolyline(QPolygonF({QPointF(16, 6), QPointF(10, 12), QPointF(16, 18)}));
+        break;
+    case Glyph::Previous:
+        p.drawPolyline(QPolygonF({QPointF(15, 6), QPointF(9, 12), QPointF(15, 18)}));
+        break;
+    case Glyph::Next:
+        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
+        break;
+    case Glyph::Last:
+        p.drawLine(QPointF(17, 6), QPointF(17, 18));
+        p.drawPolyline(QPolygonF({QPointF(8, 6), QPointF(14, 12), QPointF(8, 18)}));
+        break;
+    case Glyph::Chevron:
+        p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
+        break;
+    }
+}
+
+// A glyph in the colour's strokes, centred in the picture.
+Painter glyph(Glyph kind, const QColor &color)
+{
+    return [kind, color](QPainter &p, const QRect &r) {
+        const qreal side = qMin(r.width(), r.height());
+        p.translate((r.width() - side) / 2.0, (r.height() - side) / 2.0);
+        p.scale(side / 24.0, side / 24.0);
+        p.setPen(QPen(color, side >= 20 ? 1.6 : 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        strokeGlyph(p, kind);
+    };
+}
+
+// A coloured rounded square (or disc) with the glyph in white: the avatars of
+// notice sessions and the marks of list rows.
+Painter badge(Glyph kind, const QColor &fill, bool round = false)
+{
+    return [kind, fill, round](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (round)
+            p.drawEllipse(box);
+        else
+            p.drawRoundedRect(box, r.width() * 0.2, r.height() * 0.2);
+        const int inset = r.width() / 5;
+        const QRect inner = r.adjusted(inset, inset, -inset, -inset);
+        p.save();
+        p.translate(inner.topLeft());
+        glyph(kind, Qt::white)(p, QRect(QPoint(0, 0), inner.size()));
+        p.restore();
+    };
+}
+
+// A role tag: a coloured pill with a white glyph at its left.
+Painter pill(Glyph kind, const QColor &fill)
+{
+    return [kind, fill](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2.0, r.height() / 2.0);
+        const int side = r.height() - 4;
+        p.translate(r.height() / 2.0 - 2, 2);
+        glyph(kind, Qt::white)(p, QRect(0, 0, side, side));
+    };
+}
+
+// One frame of the three-dot loading row, dot `step` lit.
+Painter loadingDots(int step)
+{
+    return [step](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        const qreal dot = r.height() / 6.0;
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(i == step ? kBlue : kLightBlue);
+            p.drawEllipse(QPointF(r.width() * (i + 1) / 4.0, r.height() / 2.0), dot, dot);
+        }
+    };
+}
+
+// The pointer of a pop-up pointing up: a white triangle with a grey edge.
+void upTriangle(QPainter &p, const QRect &r)
+{
+    p.setPen(QPen(kGrey, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(0.5, r.height() - 0.5), QPointF(r.width() / 2.0, 0.5),
+                             QPointF(r.width() - 0.5, r.height() - 0.5)}));
+}
+
+// The client's pictures of buttons, badges and list marks.
+bool addClientGlyphs(Bundle &bundle, const QString &res)
+{
+    bool ok = true;
+    // The chat input's tool buttons, grey and blue while hovered.
+    const struct
+    {
+        const char *name;
+        Glyph kind;
+    } sendTools[] = {{"face", Glyph::Smile}, {"cap", Glyph::Scissors},     {"pic", Glyph::Picture},
+                     {"file", Glyph::Folder}, {"phone", Glyph::Phone},     {"quickReply", Glyph::Reply},
+                     {"applystick", Glyph::Pin}, {"msgRecord", Glyph::Clock}};
+    for (const auto &tool : sendTools) {
+        const QString stem = res + QStringLiteral("msgpage/chatSendMenu/") + QLatin1String(tool.name);
+        ok &= bundle.add(stem + QStringLiteral("_nor.png"), draw(24, 24, glyph(tool.kind, kDarkGrey)));
+        ok &= bundle.add(stem + QStringLiteral("_hover.png"), draw(24, 24, glyph(tool.kind, kBlue)));
+    }
+    ok &= bundle.add(res + QStringLiteral("msgpage/chatSendMenu/screenshotset_nor.png"), draw(6, 24, chevronDown(kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/chatSendMenu/screenshotset_hover.png"), draw(6, 24, chevronDown(kBlue)));
+
+    // The chat header's buttons, named after their text.
+    const struct
+    {
+        const char *name;
+        Glyph kind;
+    } titleTools[] = {{"主题", Glyph::Pencil}, {"置顶", Glyph::Pin},      {"取消置顶", Glyph::Pin},
+                      {"代购", Glyph::Cart},   {"报价", Glyph::Coin},     {"转单", Glyph::Swap},
+                      {"群聊", Glyph::People}, {"企业", Glyph::Building}, {"成员", Glyph::Person},
+                      {"投诉", Glyph::Flag},   {"挂断", Glyph::HangUp}};
+    for (const auto &tool : titleTools) {
+        const QString stem = res + QStringLiteral("msgpage/chatTitleMenu/") + QString::fromUtf8(tool.name);
+        ok &= bundle.add(stem + QStringLiteral("-默认.png"), draw(24, 24, glyph(tool.kind, kDarkGrey)));
+        ok &= bundle.add(stem + QStringLiteral("-选中.png"), draw(24, 24, glyph(tool.kind, kBlue)));
+    }
+
+    // Notice sessions' avatars and the pinned rows' pictures.
+    const struct
+    {
+        const char *path;
+        int size;
+        Glyph kind;
+        QColor fill;
+    } badges[] = {
+        {"msgpage/systemmsg.png", 40, Glyph::Bell, kBlue},
+        {"msgpage/dealMsg.png", 40, Glyph::Cart, kOrange},
+        {"msgpage/unionmsg.png", 40, Glyph::People, kGreen},
+        {"msgpage/zibmsg.png", 40, Glyph::Star, QColor(0x8e, 0x6c, 0xef)},
+        {"msgpage/dakmsg.png", 40, Glyph::Coin, kRed},
+        {"msgpage/head.png", 40, Glyph::Building, kBlue},
+        {"msgpage/serviceHead.png", 40, Glyph::Phone, kLightBlue.darker(115)},
+        {"msgpage/alliance.png", 16, Glyph::People, kGreen},
+        {"msgpage/group.png", 16, Glyph::People, kBlue},
+        {"msgpage/synergy.png", 16, Glyph::Swap, kOrange},
+        {"msgpage/quibel_mark.png", 16, Glyph::Tick, kOrange},
+        {"msgpage/vipkreen.png", 16, Glyph::Star, kOrange},
+        // Trade cards draw their icon 34 pixels square.
+        {"msgpage/msgIcon/商品.png", 34, Glyph::Box, kOrange},
+        {"msgpage/msgIcon/报价单.png", 34, Glyph::Coin, kGreen},
+        {"msgpage/msgIcon/订单.png", 34, Glyph::Document, kBlue},
+        {"msgpage/msgIcon/询价单.png", 34, Glyph::Search, kLightBlue.darker(115)},
+        {"msgpage/loadedfalied.png", 110, Glyph::Question, kGrey},
+        {"msgpage/back_tev.png", 80, Glyph::People, kLightBlue},
+        {"carmodel_smalldefaultavaterBK.png", 40, Glyph::Box, kGrey},
+        {"friendpage/certificed.png", 16, Glyph::Tick, kGreen},
+        {"mine/vipexplain.png", 16, Glyph::Question, kOrange},
+        {"mainmenu/icon_me_on.png", 30, Glyph::Person, kBlue},
+    };
+    for (const auto &picture : badges)
+        ok &= bundle.add(res + QString::fromUtf8(picture.path),
+                         draw(picture.size, picture.size, badge(picture.kind, picture.fill, picture.size <= 16)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/purchasingagent.png"), draw(40, 18, pill(Glyph::Cart, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/maintainer.png"), draw(40, 18, pill(Glyph::Person, kGreen)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/selection_1.png"), draw(40, 18, pill(Glyph::Star, kOrange)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/selection_2.png"), draw(40, 18, pill(Glyph::Star, kRed)));
+
+    // Plain glyph buttons: normal, then hovered or set.
+    const struct
+    {
+        const char *normal;
+        const char *active;
+        int size;
+        Glyph kind;
+    } buttons[] = {
+        {"msgpage/servicePhone.png", nullptr, 20, Glyph::Phone},
+        {"msgpage/printer_nor.png", "msgpage/printer_hover.png", 30, Glyph::Printer},
+        {"msgpage/sync_nor.png", "msgpage/sync_hover.png", 20, Glyph::Sync},
+        {"Historyrecord/calendar.png", "Historyrecord/calendar2.png", 16, Glyph::Calendar},
+        {"Historyrecord/search_nor.png", "Historyrecord/search_hover.png", 16, Glyph::Search},
+        {"friendpage/editLabel.png", nullptr, 16, Glyph::Pencil},
+        {"friendpage/edit_tag.png", "friendpage/edit_tag_hover.png", 16, Glyph::Pencil},
+        {"login/lock_normal.png", nullptr, 16, Glyph::Lock},
+        {"login/password-off.png", nullptr, 16, Glyph::EyeOff},
+        {"mine/icon_phone.png", nullptr, 16, Glyph::Phone},
+    };
+    for (const auto &button : buttons) {
+        ok &= bundle.add(res + QLatin1String(button.normal), draw(button.size, button.size, glyph(button.kind, kDarkGrey)));
+        if (button.active)
+            ok &= bundle.add(res + QLatin1String(button.active), draw(button.size, button.size, glyph(button.kind, kBlue)));
+    }
+    ok &= bundle.add(res + QStringLiteral("Historyrecord/search_press.png"), draw(16, 16, glyph(Glyph::Search, kBlue.darker(120))));
+    // Shown while the password is readable.
+    ok &= bundle.add(res + QStringLiteral("login/password-on.png"), draw(16, 16, glyph(Glyph::Eye, kBlue)));
+    // The menu column is dark: its fallback icon is light, white when hovered.
+    ok &= bundle.add(res + QStringLiteral("mainmenu/goods.png"), draw(30, 30, glyph(Glyph::Box, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("mainmenu/goods_on.png"), draw(30, 30, glyph(Glyph::Box, Qt::white)));
+
+    // The room dialog's pager: 1 first, 2 previous, 3 next, 4 last; 0 disabled,
+    // 1 normal, 2 hovered, 3 pressed.
+    const Glyph pager[] = {Glyph::First, Glyph::Previous, Glyph::Next, Glyph::Last};
+    const QColor pagerLooks[] = {kGrey, kDarkGrey, kBlue, kBlue.darker(120)};
+    for (int i = 0; i < 4; ++i) {
+        for (int look = 0; look < 4; ++look)
+            ok &= bundle.add(res + QStringLiteral("Historyrecord/%1-%2.png").arg(i + 1).arg(look),
+                             draw(30, 30, glyph(pager[i], pagerLooks[look])));
+    }
+
+    // The category rows' buttons: add, expand and delete.
+    const struct
+    {
+        const char *stem;
+        Painter normal;
+        Painter hover;
+    } categories[] = {{"add", glyph(Glyph::Plus, kDarkGrey), glyph(Glyph::Plus, kBlue)},
+                      {"expand", glyph(Glyph::Chevron, kDarkGrey), glyph(Glyph::Chevron, kBlue)},
+                      {"del", cross(kDarkGrey, QColor()), cross(kRed, QColor())}};
+    for (const auto &category : categories) {
+        const QString stem = res + QStringLiteral("login/") + QLatin1String(category.stem);
+        ok &= bundle.add(stem + QStringLiteral("-normal.png"), draw(16, 16, category.normal));
+        ok &= bundle.add(stem + QStringLiteral("-hover.png"), draw(16, 16, category.hover));
+        ok &= bundle.add(stem + QStringLiteral("-press.png"), draw(16, 16, category.hover));
+    }
+    ok &= bundle.add(res + QStringLiteral("friendpage/del_tag.png"), draw(16, 16, cross(kDarkGrey, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/del_tag_hover.png"), draw(16, 16, cross(kRed, QColor())));
+    ok &= bundle.add(res + QStringLiteral("friendpage/add_tag.png"), draw(16, 16, plusMinus(true, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/add1.png"), draw(20, 20, plusMinus(true, kBlue)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/add2.png"), draw(20, 20, plusMinus(true, kLightBlue)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/close.png"), draw(16, 16, cross(Qt::white, kGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/sel_checked.png"), draw(16, 16, mark(true, true)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/sel_normal.png"), draw(16, 16, mark(true, false)));
+    ok &= bundle.add(res + QStringLiteral("mine/radio_checked.png"), draw(16, 16, mark(true, true)));
+    ok &= bundle.add(res + QStringLiteral("mine/radio_unchecked.png"), draw(16, 16, mark(true, false)));
+    ok &= bundle.add(res + QStringLiteral("login/small_check.png"), draw(16, 16, mark(false, true)));
+    ok &= bundle.add(res + QStringLiteral("mine/triangle_top.png"), draw(16, 8, upTriangle));
+    for (int i = 0; i < 3; ++i)
+        ok &= bundle.add(res + QStringLiteral("msgpage/%1.png").arg(i + 1), draw(44, 36, loadingDots(i)));
+
+    QList<QImage> frames;
+    for (int i = 0; i < 12; ++i)
+        frames << draw(32, 32, spinner(i, kBlue, kLightBlue));
+    GifWriter gif({qRgb(255, 255, 255), kBlue.rgb(), kLightBlue.rgb(), kGrey.rgb()});
+    ok &= bundle.addData(res + QStringLiteral("friendpage/loader.gif"), gif.write(frames, 8));
+    return ok;
+}
+
 // The client's own pictures, compiled into the client library.
 bool addClientPictures(Bundle &bundle)
 {
     bool ok = true;
     const QString res = QStringLiteral("Resources/");
+    ok &= addClientGlyphs(bundle, res);
     const struct
     {
         const char *name;
@@ -582,6 +1011,7 @@ bool addClientPictures(Bundle &bundle)
     ok &= bundle.add(res + QStringLiteral("msgpage/delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
     ok &= bundle.add(res + QStringLiteral("delete.png"), draw(16, 16, cross(Qt::white, kGrey)));
     ok &= bundle.add(res + QStringLiteral("delete_on.png"), draw(16, 16, cross(Qt::white, kDarkGrey)));
+    ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn1.png"), draw(14, 14, cross(kGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn2.png"), draw(14, 14, cross(kDarkGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("msgpage/sysbtn3.png"), draw(14, 14, cross(kRed, QColor())));
     ok &= bundle.add(res + QStringLiteral("login/phone_normal.png"), draw(24, 24, roundedBox(kGrey, Qt::white)));

@@ -202,6 +202,62 @@ Paint edge(Qt::Orientation orientation, bool fadeForward)
     };
 }
 
+// The settings button of the menu column: three bars, light on the dark
+// column and white while hovered.
+Paint menuBars(const QColor &color)
+{
+    return [color](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+        const qreal left = r.width() * 0.2;
+        const qreal right = r.width() * 0.8;
+        for (qreal y : {0.3, 0.5, 0.7})
+            p.drawLine(QPointF(left, r.height() * y), QPointF(right, r.height() * y));
+    };
+}
+
+// Logging out: a door frame with an arrow leaving it.
+Paint leave(const QColor &color)
+{
+    return [color](QPainter &p, const QRectF &r) {
+        const qreal w = r.width();
+        p.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(w * 0.55, w * 0.2), QPointF(w * 0.15, w * 0.2), QPointF(w * 0.15, w * 0.8),
+                                  QPointF(w * 0.55, w * 0.8)}));
+        p.drawLine(QPointF(w * 0.4, w * 0.5), QPointF(w * 0.9, w * 0.5));
+        p.drawPolyline(QPolygonF({QPointF(w * 0.72, w * 0.32), QPointF(w * 0.9, w * 0.5), QPointF(w * 0.72, w * 0.68)}));
+    };
+}
+
+// The back of the unread count: a red pill.
+Paint countBack()
+{
+    return [](QPainter &p, const QRectF &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2, r.height() / 2);
+    };
+}
+
+// A small close button: a grey cross, red while hovered, dark red pressed.
+Paint smallClose(const QColor &color)
+{
+    return [color](QPainter &p, const QRectF &r) {
+        drawCross(p, r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3), color, 1.5);
+    };
+}
+
+// A title-bar glyph centred in a larger button, with a hover or press background.
+Paint onBackground(const QColor &background, const Paint &paint)
+{
+    return [background, paint](QPainter &p, const QRectF &r) {
+        if (background.isValid())
+            p.fillRect(r, background);
+        p.translate(r.center().x() - 7, r.center().y() - 7);
+        paint(p, QRectF(0, 0, 14, 14));
+    };
+}
+
 struct Picture
 {
     const char *path; // below ":/Resources"
@@ -260,6 +316,28 @@ int main(int argc, char **argv)
         {"mainmenu/top.png", 104, 10, edge(Qt::Vertical, false)},
         {"mainmenu/bottom.png", 104, 10, edge(Qt::Vertical, true)},
         {"mainmenu/right.png", 10, 64, edge(Qt::Horizontal, true)},
+        {"mainmenu/about.png", 16, 16, icon(kLightBlue, drawInformationSign)},
+        {"mainmenu/logout.png", 16, 16, leave(kMarkGrey)},
+        {"mainmenu/menu.png", 20, 20, menuBars(QColor(0xc0, 0xcc, 0xda))},
+        {"mainmenu/menu_hover.png", 20, 20, menuBars(Qt::white)},
+        {"login/X3.png", 36, 26, onBackground(kRed.darker(115), glyph(Glyph::Close, Qt::white))},
+        {"login/min1.png", 36, 26, onBackground(QColor(), glyph(Glyph::Minimise, kMarkGrey))},
+        {"login/min2.png", 36, 26, onBackground(QColor(0, 0, 0, 20), glyph(Glyph::Minimise, kMarkGrey))},
+        {"login/min3.png", 36, 26, onBackground(QColor(0, 0, 0, 40), glyph(Glyph::Minimise, kMarkGrey))},
+        {"login/logo.png", 64, 64, logo()},
+        {"login/loginerror.png", 16, 16, icon(kRed, [](QPainter &p, const QRectF &box) { drawCross(p, box, Qt::white, 1.5); })},
+        {"login/loginsuccess.png", 16, 16, icon(kGreen, [](QPainter &p, const QRectF &box) { drawTick(p, box, Qt::white, 1.5); })},
+        {"login/reg_success.png", 80, 80, icon(kGreen, [](QPainter &p, const QRectF &box) { drawTick(p, box, Qt::white, 5); })},
+        {"msgtip.png", 18, 18, countBack()},
+        {"关闭.png", 16, 16, smallClose(kMarkGrey)},
+        {"sysbtn1.png", 16, 16, smallClose(kMarkGrey)},
+        {"sysbtn2.png", 16, 16, smallClose(kRed)},
+        {"sysbtn3.png", 16, 16, smallClose(kRed.darker(130))},
+        // The shadow around pop-up cards.
+        {"friendpage/left.png", 8, 64, edge(Qt::Horizontal, false)},
+        {"friendpage/right.png", 8, 64, edge(Qt::Horizontal, true)},
+        {"friendpage/top.png", 104, 5, edge(Qt::Vertical, false)},
+        {"friendpage/bottom.png", 104, 11, edge(Qt::Vertical, true)},
     };
 
     QStringList entries;

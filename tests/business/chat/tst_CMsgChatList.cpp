@@ -69,6 +69,20 @@ QStringList visibleRows(CMsgChatList &list)
     return rows;
 }
 
+// Shows the list at the width of the message page and returns the row
+// widget of the session once the list has made it.
+QWidget *shownRowWidget(CMsgChatList &list, const QString &id)
+{
+    list.resize(261, 300);
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return nullptr;
+    CKXListItem *row = list.findSessionItem(id);
+    if (!row || !QTest::qWaitFor([row] { return qobject_cast<ChatListItemWidget *>(row->getWidget()) != nullptr; }))
+        return nullptr;
+    return row->getWidget();
+}
+
 void clearSessions()
 {
     for (void *object : context()->GetSpecificList(QStringLiteral("Session")))
@@ -89,6 +103,7 @@ private slots:
     void listedSessions_data();
     void listedSessions();
     void orderStickThenRecency();
+    void pinnedRowKeepsDarkText();
     void unreadTotal();
     void search_data();
     void search();
@@ -203,6 +218,29 @@ void tst_CMsgChatList::orderStickThenRecency()
     // Activity moves a row to the top of the unpinned rows only.
     list.list()->setListItemMsgTop(list.list()->row(list.findSessionItem(organId(3))));
     QCOMPARE(visibleRows(list), QStringList({"#4", organId(1), organId(3), organId(2)}));
+}
+
+void tst_CMsgChatList::pinnedRowKeepsDarkText()
+{
+    ChatSession *session = addSession(organId(1), 1000);
+    session->setName(QStringLiteral("HHHH WWWW"));
+    CMsgChatList list;
+    QWidget *widget = shownRowWidget(list, organId(1));
+    QVERIFY(widget);
+    list.list()->setCurrentItem(list.findSessionItem(organId(1)));
+    list.OnSetStick();
+    QVERIFY(widget->findChild<QLabel *>(QStringLiteral("mask"))->isVisible());
+
+    // The title's strokes stay nearly as dark as on an unpinned row (#222222).
+    auto *title = widget->findChild<QLabel *>(QStringLiteral("title"));
+    const QImage picture = widget->grab().toImage();
+    const QRect area(title->mapTo(widget, QPoint(0, 0)), title->size());
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+    }
+    QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
 }
 
 void tst_CMsgChatList::unreadTotal()
@@ -534,12 +572,8 @@ void tst_CMsgChatList::rowWidgetTexts()
     session->setName(QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的名字"));
     session->setUnionName(QStringLiteral("华东联盟"));
     CMsgChatList list;
-    list.resize(261, 300);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    CKXListItem *row = list.findSessionItem(organId(1));
-    QTRY_VERIFY(qobject_cast<ChatListItemWidget *>(row->getWidget()));
-    QWidget *widget = row->getWidget();
+    QWidget *widget = shownRowWidget(list, organId(1));
+    QVERIFY(widget);
     auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
 
     for (unsigned count : {0u, 7u, 150u}) {

@@ -159,7 +159,8 @@ void tst_ChatCardBubbles::goodsPicture()
     KXItemTestView t;
     Card card = addCard(t, 11, {{QStringLiteral("linkImg"), key}});
     auto *goods = dynamic_cast<CKXChatViewItemGoods *>(card.item);
-    QCOMPARE(goods->picture().size(), QSize(34, 34)); // the icon while there is no copy
+    const QImage icon = goods->picture(); // the icon while there is no copy
+    QCOMPARE(icon.size(), QSize(34, 34));
 
     const QString local = oss->getLocalPath(key);
     QVERIFY(!local.isEmpty());
@@ -171,9 +172,10 @@ void tst_ChatCardBubbles::goodsPicture()
     QCOMPARE(shown.size(), QSize(34, 34));
     QCOMPARE(QColor(shown.pixel(17, 17)), QColor(Qt::green));
 
-    // A key that would leave the user's files gives no picture from outside.
+    // A key that would leave the user's files gives no picture from outside:
+    // the card keeps its icon.
     Card escaping = addCard(t, 11, {{QStringLiteral("linkImg"), QStringLiteral("../../../outside.png")}});
-    QCOMPARE(qAlpha(dynamic_cast<CKXChatViewItemGoods *>(escaping.item)->picture().pixel(17, 17)), 0);
+    QCOMPARE(dynamic_cast<CKXChatViewItemGoods *>(escaping.item)->picture(), icon);
 }
 
 void tst_ChatCardBubbles::businessCardAvatar()

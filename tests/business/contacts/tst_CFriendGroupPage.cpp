@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void customerGroupOnOfflineTab_data();
     void customerGroupOnOfflineTab();
     void pagingKeepsFiltersAndSearchKeepsCounts();
+    void membersReachDownToThePager();
     void emptyMembersOfferReset();
     void tagChoice();
     void memberRowOperations();
@@ -125,6 +127,9 @@ void tst_CFriendGroupPage::otherGroupShowsFriendsOnly()
     QCOMPARE(counts.count(), 1);
     QCOMPARE(counts.at(0), QVariantList({33, 2}));
     QVERIFY(page.pageWidget()->isHidden());
+    // The search box's hint, cut short in the narrow box, is whole in its tip.
+    QVERIFY(page.form().lineEdit->placeholderText().endsWith(QChar(0x2026)));
+    QCOMPARE(page.form().lineEdit->toolTip(), QStringLiteral("企业名称/简称关键字、首字母、手机号搜索"));
 }
 
 void tst_CFriendGroupPage::customerGroupOnOfflineTab_data()
@@ -214,6 +219,30 @@ void tst_CFriendGroupPage::pagingKeepsFiltersAndSearchKeepsCounts()
     QVERIFY(!KXApiTestTools::sentParams(m_fake, kMembers).last().contains("queryKey"));
     QCOMPARE(counts.count(), 1);
     QCOMPARE(page.form().pushButtonFriends->text(), QStringLiteral("同行 (1)"));
+}
+
+void tst_CFriendGroupPage::membersReachDownToThePager()
+{
+    QList<int> ten;
+    for (int id = 1; id <= 10; ++id)
+        ten << id;
+    QVERIFY(m_fake.setRoute(kMembers, KXJsonApiFake::Json, paged(memberResult(ten), 23)));
+    CFriendGroupPage page;
+    page.resize(800, 694); // the contacts page of the main window
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.InitGroupPage(33, false);
+    settle();
+    QVERIFY(!page.pageWidget()->isHidden());
+
+    // The list ends just above the pager: no blank band between them.
+    QTreeWidget *tree = page.form().memberTreeWidget;
+    const int listBottom = tree->mapTo(&page, QPoint(0, tree->height())).y();
+    const int pagerTop = page.pageWidget()->mapTo(&page, QPoint(0, 0)).y();
+    QVERIFY2(pagerTop - listBottom <= 20, qPrintable(QStringLiteral("%1 px").arg(pagerTop - listBottom)));
+    // Every row can be seen: shown whole, or reached by scrolling.
+    const QRect last = tree->visualItemRect(tree->topLevelItem(9));
+    QVERIFY(last.bottom() < tree->viewport()->height() || tree->verticalScrollBar()->maximum() > 0);
 }
 
 void tst_CFriendGroupPage::emptyMembersOfferReset()

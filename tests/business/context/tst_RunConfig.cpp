@@ -17,6 +17,8 @@ private slots:
     void configFile_data();
     void configFile();
     void editionsOffUnlessSet();
+    void productNameWhereTheFileHasNoTitle_data();
+    void productNameWhereTheFileHasNoTitle();
 
 private:
     QTemporaryDir m_dir;
@@ -68,6 +70,34 @@ void tst_RunConfig::editionsOffUnlessSet()
     QVERIFY(!TRV::RunConfig::instance()->isBuyer());
     QVERIFY(!TRV::RunConfig::instance()->isSingleGroup());
     QCOMPARE(KXConfiger::instance()->debugMode(), KXDebugger::isDebuggerPresent());
+}
+
+void tst_RunConfig::productNameWhereTheFileHasNoTitle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("no title")    << "untitled.ini" << QByteArray("[General]\nAppCode=KXP\n") << "产品名";
+    QTest::newRow("empty title") << "blank.ini" << QByteArray("[General]\nAppTitle=\n") << "产品名";
+    QTest::newRow("own title")   << "titled.ini" << QByteArray("[General]\nAppTitle=恒通\n") << "恒通";
+}
+
+void tst_RunConfig::productNameWhereTheFileHasNoTitle()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+
+    QFile ini(KXAppPaths::path(QStringLiteral("config/") + file));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(content);
+    ini.close();
+    TRV::RunConfig *config = TRV::RunConfig::instance();
+    config->setProductName(QStringLiteral("产品名"));
+    config->setConfigFile(file);
+    QCOMPARE(TRV::RunConfig::appTitle(), title);
+    config->setProductName(QString());
 }
 
 QTEST_GUILESS_MAIN(tst_RunConfig)

@@ -3,6 +3,7 @@
 #include "business/shell/EventMessageReceiver.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/shell/KXRecordingWindow.h"
 #include "tests/business/shell/KXWindowShell.h"
 
@@ -62,6 +63,8 @@ private slots:
     void restoreMaxState();
     void help_data();
     void help();
+    void hotlineWithoutNumberSaysSo_data();
+    void hotlineWithoutNumberSaysSo();
 
 private:
     void configure(const QString &noHelp, const QString &singleGroup);
@@ -240,13 +243,14 @@ void tst_CTRVMainMenu::help_data()
     QTest::addColumn<bool>("toolsBar");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("told"); // a box says help is not available
 
-    QTest::newRow("web address") << false << "https://help.example.test/center?a=1" << true;
-    QTest::newRow("plain http") << false << "http://127.0.0.1:8080/help" << true;
-    QTest::newRow("no address") << false << "" << false;
-    QTest::newRow("local file") << false << "file:///etc/passwd" << false;
-    QTest::newRow("script") << false << "javascript:alert(1)" << false;
-    QTest::newRow("tools bar") << true << "https://help.example.test/" << false;
+    QTest::newRow("web address") << false << "https://help.example.test/center?a=1" << true << false;
+    QTest::newRow("plain http") << false << "http://127.0.0.1:8080/help" << true << false;
+    QTest::newRow("no address") << false << "" << false << true;
+    QTest::newRow("local file") << false << "file:///etc/passwd" << false << true;
+    QTest::newRow("script") << false << "javascript:alert(1)" << false << true;
+    QTest::newRow("tools bar") << true << "https://help.example.test/" << false << false;
 }
 
 void tst_CTRVMainMenu::help()
@@ -254,7 +258,9 @@ void tst_CTRVMainMenu::help()
     QFETCH(bool, toolsBar);
     QFETCH(QString, address);
     QFETCH(bool, opened);
+    QFETCH(bool, told);
 
+    KXBoxAnswerer boxes;
     DataContext::setServiceHelpCenterUrl(address);
     CTRVMainMenu bar;
     bar.initStyle(true);
@@ -270,6 +276,33 @@ void tst_CTRVMainMenu::help()
         QVERIFY(message.getInfoString().isEmpty());
     }
     QCOMPARE(m_urls.urls, opened ? QList<QUrl>({QUrl(address)}) : QList<QUrl>());
+    QCOMPARE(boxes.titles, told ? QStringList({QStringLiteral("帮助中心")}) : QStringList());
+}
+
+void tst_CTRVMainMenu::hotlineWithoutNumberSaysSo_data()
+{
+    QTest::addColumn<QString>("singleGroup");
+    QTest::addColumn<QString>("servicePhone");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("deployment hotline") << QString() << "" << false;
+    QTest::newRow("group's phone") << "77" << "0571-555" << false;
+    QTest::newRow("group without phone") << "77" << "" << true;
+}
+
+void tst_CTRVMainMenu::hotlineWithoutNumberSaysSo()
+{
+    QFETCH(QString, singleGroup);
+    QFETCH(QString, servicePhone);
+    QFETCH(bool, told);
+
+    configure(QString(), singleGroup);
+    DataContext::setServicePhone(servicePhone);
+    KXBoxAnswerer boxes;
+    CTRVMainMenu bar;
+    bar.initStyle(true);
+    button(bar, "pushButtonCall")->click();
+    QCOMPARE(boxes.texts, told ? QStringList({QStringLiteral("暂未设置客服热线。")}) : QStringList());
 }
 
 QTEST_MAIN(tst_CTRVMainMenu)

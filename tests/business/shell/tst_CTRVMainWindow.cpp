@@ -27,14 +27,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -130,6 +134,9 @@ private slots:
     void startPageFromConfiguration_data();
     void startPageFromConfiguration();
     void webKeysOpenToolsWindowWithTheirTab();
+    void windowsStayWithinTheScreen();
+    void settingsLabelOpensTheMenu_data();
+    void settingsLabelOpensTheMenu();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
     void newsFlashesTheWindow_data();
@@ -376,6 +383,59 @@ void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
     // The tools window's bar is not among the bars the main window drives.
     QVERIFY(!CTRVMainMenu::titleBarList().contains(static_cast<CTRVWebMainWindow *>(tools)->getTitleMenu()));
     QVERIFY(CTRVMainMenu::titleBarList().contains(window->titleBar()));
+}
+
+void tst_CTRVMainWindow::windowsStayWithinTheScreen()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
+    CTRVMainWindow *window = makeWindow();
+    window->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.contains(window->geometry()));
+    auto *tools = static_cast<CTRVWebMainWindow *>(window->getToolsetWnd());
+
+    // The first showing of the tools window, beside the main window.
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    QVERIFY(tools->isVisible());
+    QVERIFY(area.contains(tools->geometry()));
+
+    // Smart layout puts the two side by side, neither covering the other.
+    window->setSmartLayoutWindow();
+    QVERIFY(area.contains(window->geometry()));
+    QVERIFY(area.contains(tools->geometry()));
+    QVERIFY(!window->geometry().intersects(tools->geometry()));
+    tools->hide();
+}
+
+void tst_CTRVMainWindow::settingsLabelOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::newRow("settings button") << "pushButtonLogout";
+    QTest::newRow("its label") << "label";
+}
+
+void tst_CTRVMainWindow::settingsLabelOpensTheMenu()
+{
+    QFETCH(QString, objectName);
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg"))});
+    CTRVMainWindow *window = makeWindow();
+    window->show();
+    auto *column = window->findChild<QFrame *>(QStringLiteral("frameMainOption"));
+    QVERIFY(column);
+    auto *target = column->findChild<QWidget *>(objectName);
+    QVERIFY(target);
+    QStringList entries;
+    QTimer::singleShot(0, window, [&entries] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                entries.append(action->text());
+            menu->close();
+        }
+    });
+    QTest::mouseClick(target, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(entries.mid(0, 2), QStringList({QStringLiteral("注销"), QStringLiteral("关于")}));
 }
 
 void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()

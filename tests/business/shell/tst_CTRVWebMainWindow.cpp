@@ -138,7 +138,15 @@ void tst_CTRVWebMainWindow::firstRestorePlacesBesideMainWindow()
     m_window->show();
     m_window->setRestoreWindow();
     const QRect area = workArea();
-    QCOMPARE(m_window->geometry(), QRect(m_main->x() + 80, 30, 1000, area.height() - 60));
+    // 1000 wide, 80 right of the main window and 30 below the top, moved
+    // back into the work area where that would leave it.
+    const QRect wanted(m_main->x() + 80, area.top() + 30, 1000, area.height() - 60);
+    const QRect placed = m_window->geometry();
+    QVERIFY(area.contains(placed));
+    QCOMPARE(placed.width(), qMin(1000, area.width()));
+    QCOMPARE(placed.top(), wanted.top());
+    QCOMPARE(placed.height(), wanted.height());
+    QCOMPARE(placed.left(), qMin(wanted.left(), area.right() + 1 - placed.width()));
     QVERIFY(!m_window->getTitleBar()->findChild<QIconPushButton *>(QStringLiteral("pushButtonRestoreMax"))->isChecked());
 }
 
@@ -198,12 +206,13 @@ void tst_CTRVWebMainWindow::dragStopsAtWorkAreaTop()
     m_window->show();
     m_window->setRestoreWindow();
     CTRVMainMenu *bar = m_window->getTitleBar();
-    const QPoint start = m_window->pos() + QPoint(300, 10);
+    const QPoint origin = m_window->pos();
+    const QPoint start = origin + QPoint(300, 10);
     sendMouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(bar, QEvent::MouseMove, start + QPoint(-50, 40), Qt::LeftButton);
-    QCOMPARE(m_window->pos(), QPoint(m_main->x() + 80 - 50, 70));
+    QCOMPARE(m_window->pos(), origin + QPoint(-50, 40));
     sendMouse(bar, QEvent::MouseMove, start + QPoint(-400, -500), Qt::LeftButton);
-    QCOMPARE(m_window->pos(), QPoint(m_main->x() + 80 - 400, workArea().top()));
+    QCOMPARE(m_window->pos(), QPoint(origin.x() - 400, workArea().top()));
     sendMouse(bar, QEvent::MouseButtonRelease, start, Qt::NoButton);
     const QPoint released = m_window->pos();
     sendMouse(bar, QEvent::MouseMove, start + QPoint(10, 10), Qt::LeftButton);

@@ -1,10 +1,13 @@
 #include "business/shell/TRVStart.h"
 
+#include "business/context/RunConfig.h"
+
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
 #include "support/browser/KXOriginPolicy.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -16,6 +19,7 @@ private slots:
     void initTestCase();
     void trustedOrigins_data();
     void trustedOrigins();
+    void productNameReachesTitles();
 
 private:
     QTemporaryDir m_dir;
@@ -55,6 +59,19 @@ void tst_TRVStart::trustedOrigins()
     if (url.startsWith(QLatin1Char('@')))
         url = QUrl::fromLocalFile(KXAppPaths::appDir() + url.mid(1)).toString();
     QCOMPARE(TRV::trustedOrigins().isTrusted(QUrl(url)), trusted);
+}
+
+void tst_TRVStart::productNameReachesTitles()
+{
+    // A configuration without "AppTitle", as a fresh installation has: the
+    // windows' titles and the about text start with the product's name.
+    TRV::RunConfig *config = TRV::RunConfig::instance();
+    config->setProductName(QStringLiteral("产品名"));
+    config->setConfigFile(QStringLiteral("kx.ini"));
+    QVERIFY(KXConfiger::instance()->getValue(QStringLiteral("AppTitle")).isEmpty());
+    TRV::applyApplicationNames();
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("产品名"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("TRV"));
 }
 
 QTEST_GUILESS_MAIN(tst_TRVStart)

@@ -1,0 +1,41 @@
+#include "business/shell/WindowPlacement.h"
+
+#include <QtGlobal>
+
+QRect WindowPlacement::centred(const QSize &wanted, const QRect &area)
+{
+    const QSize size = wanted.boundedTo(area.size());
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(area.center());
+    return within(placed, area);
+}
+
+QRect WindowPlacement::within(const QRect &wanted, const QRect &area)
+{
+    QRect placed(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    if (placed.left() < area.left())
+        placed.moveLeft(area.left());
+    if (placed.top() < area.top())
+        placed.moveTop(area.top());
+    return placed;
+}
+
+WindowPlacement::SideBySide WindowPlacement::sideBySide(int mainWidth, int mainMinWidth, const QRect &area)
+{
+    const int total = area.width();
+    const int mainMin = qMin(mainMinWidth, mainWidth);
+    int main = mainWidth;
+    if (total - main < kToolsMinWidth)
+        main = qMax(mainMin, total - kToolsMinWidth);
+    // A screen too small for both minimums: each gets its share of them.
+    if (mainMin + kToolsMinWidth > total)
+        main = int(qint64(total) * mainMin / (mainMin + kToolsMinWidth));
+    SideBySide result;
+    result.main = QRect(area.left(), area.top(), main, area.height());
+    result.tools = QRect(area.left() + main, area.top(), total - main, area.height());
+    return result;
+}

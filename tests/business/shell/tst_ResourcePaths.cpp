@@ -1,0 +1,97 @@
+// Every picture path of the form ":/…" written in the client's sources must
+// be served by the resources built into the client library. The table is
+// read from the sources when the test runs, so a path added to the code
+// without its picture fails here.
+
+#include "business/context/RunConfig.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// The folders whose code ends up in the client program.
+const char *const kClientFolders[] = {"support", "platform", "ui", "business", "host"};
+
+struct PathUse
+{
+    QString path;  // as written, ":/…" or ":…"
+    QString where; // "file:line" of its first use
+};
+
+// Picture paths written whole; paths built from "%1" or put together at run time
+// name pictures chosen at run time and are left to the code that builds them.
+QList<PathUse> picturePathsInSources(const QString &root)
+{
+    static const QRegularExpression path(
+            QStringLiteral(R"((?<=["'(\s>]):/?[^"'()\s<>%\\]+\.(?:png|PNG|gif|jpg|svg|ico)(?=["')\s<]))"));
+    QList<PathUse> uses;
+    QSet<QString> seen;
+    for (const char *folder : kClientFolders) {
+        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"), QStringLiteral("*.qss")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                auto matches = path.globalMatch(lines.at(i));
+                while (matches.hasNext()) {
+                    const QString found = matches.next().captured();
+                    if (seen.contains(found))
+                        continue;
+                    seen.insert(found);
+                    uses.append({found, QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
+                }
+            }
+        }
+    }
+    return uses;
+}
+
+} // namespace
+
+class tst_ResourcePaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sourcesNamePictures();
+    void pictureResolves_data();
+    void pictureResolves();
+};
+
+void tst_ResourcePaths::initTestCase()
+{
+    // Loading the client library registers its resource bundles.
+    QVERIFY(TRV::RunConfig::instance());
+}
+
+void tst_ResourcePaths::sourcesNamePictures()
+{
+    // Guards the scan itself: the client names well over a hundred pictures.
+    QVERIFY2(picturePathsInSources(QStringLiteral(KX_SOURCE_ROOT)).size() > 150, KX_SOURCE_ROOT);
+}
+
+void tst_ResourcePaths::pictureResolves_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const PathUse &use : picturePathsInSources(QStringLiteral(KX_SOURCE_ROOT)))
+        QTest::newRow(qPrintable(use.where + QLatin1Char(' ') + use.path)) << use.path;
+}
+
+void tst_ResourcePaths::pictureResolves()
+{
+    QFETCH(QString, path);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QImageReader reader(path);
+    QVERIFY2(reader.canRead(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+}
+
+QTEST_GUILESS_MAIN(tst_ResourcePaths)
+#include "tst_ResourcePaths.moc"
