@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
+#include "business/cef3/KXMineBrowser.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
@@ -134,6 +135,7 @@ private slots:
     void webKeysOpenToolsWindowWithTheirTab();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
+    void minePageRefreshesOwnAccount();
     void newsFlashesTheWindow_data();
     void newsFlashesTheWindow();
     void remoteLoginRestartsOnce();
@@ -408,6 +410,56 @@ void tst_CTRVMainWindow::chatLayerReachesTheWindow()
     delete m_window;
     m_window = nullptr;
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
+}
+
+void tst_CTRVMainWindow::minePageRefreshesOwnAccount()
+{
+    KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
+    const UserInfo before = DataContext::getMyself();
+    DataContext::updateMyself([me](UserInfo &user) {
+        user.buID = me->getID();
+        user.organID = 12;
+    });
+    const QString key = QStringLiteral("logo/user/%1_logo@100h_100w.png").arg(me->getExtID());
+    m_store.putObject(kBucket, key, QByteArray());
+    const auto storeAvatar = [this, &key](int side) {
+        QImage picture(side, side, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        return picture.save(m_store.objectFile(kBucket, key), "PNG");
+    };
+    const auto organAsked = [this] {
+        for (const KXJsonApiFake::Request &request : m_api.requests()) {
+            if (request.path.endsWith(QLatin1String("/oum202")) && request.body.contains(QLatin1String("queryOrganId")))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(storeAvatar(10));
+
+    // The window fetches both once when it starts.
+    CTRVMainWindow *window = makeWindow();
+    QTRY_COMPARE(QImage(me->getAvatar()).size(), QSize(10, 10));
+    QTRY_VERIFY(organAsked());
+    QVERIFY(m_api.reset());
+    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
+    QVERIFY(mine);
+    KXRecordingBrowserView *view = nullptr;
+    for (KXRecordingBrowserView *made : m_browser.views()) {
+        if (made->parentWidget() == mine)
+            view = made;
+    }
+    QVERIFY(view);
+    QTRY_VERIFY(view->isCreated());
+
+    // The page changed the avatar: the new one is fetched from the store.
+    QVERIFY(storeAvatar(20));
+    view->sendMessage(QStringLiteral("{\"type\":\"updateUserInfo\",\"params\":{\"avatar\":true}}"));
+    QTRY_COMPARE(QImage(me->getAvatar()).size(), QSize(20, 20));
+
+    // The page changed the company: it is asked for again.
+    view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
+    QTRY_VERIFY(organAsked());
+    DataContext::setMyself(before);
 }
 
 void tst_CTRVMainWindow::newsFlashesTheWindow_data()
