@@ -420,12 +420,13 @@ void tst_CTRVMainWindow::minePageRefreshesOwnAccount()
         user.buID = me->getID();
         user.organID = 12;
     });
-    const QString key = QStringLiteral("logo/user/%1_logo@100h_100w.png").arg(me->getExtID());
-    m_store.putObject(kBucket, key, QByteArray());
-    const auto storeAvatar = [this, &key](int side) {
-        QImage picture(side, side, QImage::Format_ARGB32);
-        picture.fill(Qt::red);
-        return picture.save(m_store.objectFile(kBucket, key), "PNG");
+    // The avatar's key; the client asks for it scaled, and the fake store
+    // answers a scaled picture with the object's bytes at the end.
+    const QString key = QStringLiteral("logo/user/%1_logo").arg(me->getExtID());
+    const auto storeAvatar = [this, &key](const QByteArray &bytes) { m_store.putObject(kBucket, key, bytes); };
+    const auto avatarIs = [me](const QByteArray &bytes) {
+        QFile file(me->getAvatar());
+        return file.open(QIODevice::ReadOnly) && file.readAll().endsWith(bytes);
     };
     const auto organAsked = [this] {
         for (const KXJsonApiFake::Request &request : m_api.requests()) {
@@ -434,11 +435,11 @@ void tst_CTRVMainWindow::minePageRefreshesOwnAccount()
         }
         return false;
     };
-    QVERIFY(storeAvatar(10));
+    storeAvatar("first avatar");
 
     // The window fetches both once when it starts.
     CTRVMainWindow *window = makeWindow();
-    QTRY_COMPARE(QImage(me->getAvatar()).size(), QSize(10, 10));
+    QTRY_VERIFY(avatarIs("first avatar"));
     QTRY_VERIFY(organAsked());
     QVERIFY(m_api.reset());
     auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
@@ -452,9 +453,9 @@ void tst_CTRVMainWindow::minePageRefreshesOwnAccount()
     QTRY_VERIFY(view->isCreated());
 
     // The page changed the avatar: the new one is fetched from the store.
-    QVERIFY(storeAvatar(20));
+    storeAvatar("second avatar");
     view->sendMessage(QStringLiteral("{\"type\":\"updateUserInfo\",\"params\":{\"avatar\":true}}"));
-    QTRY_COMPARE(QImage(me->getAvatar()).size(), QSize(20, 20));
+    QTRY_VERIFY(avatarIs("second avatar"));
 
     // The page changed the company: it is asked for again.
     view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
