@@ -435,7 +435,7 @@ void tst_KXBrowserBridge::failedLoadShowsErrorView()
     frame->resize(host.size());
     host.show();
     frame->loadUrl(address);
-    QTRY_VERIFY_WITH_TIMEOUT(frame->errorView() && frame->errorView()->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->errorView() && frame->errorView()->isVisible(), 30000);
     CLoadingWnd *errorView = frame->errorView();
     QCOMPARE(errorView->loadingState(), 3);
     QCOMPARE(errorView->geometry(), frame->rect());
@@ -444,7 +444,7 @@ void tst_KXBrowserBridge::failedLoadShowsErrorView()
 
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Text, QStringLiteral("fine")));
     errorView->findChild<QPushButton *>(QStringLiteral("pushButtonReload"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!errorView->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!errorView->isVisible(), 30000);
     QVERIFY(m_fake.requests(path).size() >= 2);
 }
 
