@@ -36,8 +36,10 @@ bool KXAdsBrowser::waitForAds()
 
 void KXAdsBrowser::onJsMessage(const QString &type, const QVariantMap &params)
 {
-    if (type != QLatin1String("ads"))
+    if (type != QLatin1String("ads")) {
+        logUnhandledCommand(type);
         return;
+    }
     m_adsReceived = true;
     if (params.value(QStringLiteral("amount")).toInt() > 0)
         m_hasAds = true;

@@ -1,6 +1,8 @@
 #include "business/cef3/KXBrowserFrame.h"
 
+#include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/IJsOperationTable.h"
+#include "business/cef3/KXPageEventFeed.h"
 #include "business/chat/IChatShell.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/KXSecretMask.h"
@@ -13,13 +15,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcJsCommand, "js command")
 Q_LOGGING_CATEGORY(lcExecuteJs, "execute js:")
+Q_LOGGING_CATEGORY(lcFrame, "kx.business.cef3")
 
 namespace {
+
+// A command type is a name; anything longer is cut in the log.
+constexpr int kLoggedTypeLimit = 64;
+// The overlay mode without the reload hint under its loading line.
+constexpr int kErrorViewMode = 1;
+constexpr int kErrorViewFailed = 3;
+constexpr int kErrorViewStopped = 0;
 
 bool carriesAccessToken(const QVariantMap &command, const QVariantMap &params)
 {
@@ -32,12 +43,18 @@ KXBrowserFrame::KXBrowserFrame(QWidget *parent)
     : QFrame(parent)
 {
     m_app.connectEvent(this, SLOT(OnBrowserEvent(Cef3EventType, QString)));
-    if (KXBrowserView *view = m_app.view())
+    if (KXBrowserView *view = m_app.view()) {
         connect(view, &KXBrowserView::sgNavigated, this, [this] { dropPendingScripts(); });
+        connect(view, &KXBrowserView::sgLoadFinished, this, &KXBrowserFrame::onLoadFinished);
+    }
     m_app.createBrowser(this);
     if (QWidget *mainWindow = IChatShell::current()->mainWindow())
         mainWindow->installEventFilter(this);
     connect(&m_fileOpener, &FileOpener::mediaStatusChanged, this, &KXBrowserFrame::onMediaStatusChanged);
+    if (KXPageEventFeed *feed = KXPageEventFeed::current()) {
+        connect(feed, &KXPageEventFeed::sgPushMessage, this, &KXBrowserFrame::on_message_received);
+        connect(feed, &KXPageEventFeed::sgEventMessage, this, &KXBrowserFrame::on_event_message);
+    }
 }
 
 KXBrowserFrame::~KXBrowserFrame()
@@ -56,6 +73,7 @@ void KXBrowserFrame::loadUrl(const QString &url, bool force)
     if (!m_browserCreated) {
         m_pendingUrl = encoded;
     } else if (force || encoded != m_currentUrl) {
+        hideErrorView();
         m_app.loadUrl(url);
         resizeBrowser();
     }
@@ -69,6 +87,7 @@ void KXBrowserFrame::setUrl(const QString &url)
     setPageReady(false);
     dropPendingScripts();
     if (m_browserCreated) {
+        hideErrorView();
         m_app.loadUrl(url);
         resizeBrowser();
     } else {
@@ -168,6 +187,52 @@ void KXBrowserFrame::resizeBrowser()
     // coordinates; the device pixel ratio is Qt's business.
     if (m_browserCreated)
         m_app.resize(rect());
+    if (m_errorView)
+        m_errorView->setGeometry(rect());
+}
+
+void KXBrowserFrame::onLoadFinished(bool ok)
+{
+    if (m_closing)
+        return;
+    if (ok) {
+        hideErrorView();
+        return;
+    }
+    // Without query and fragment: the user query carries the access token.
+    const KXBrowserView *view = m_app.view();
+    const QUrl address = view ? view->url() : QUrl();
+    qCWarning(lcFrame).noquote()
+            << logName() + QStringLiteral("page failed to load: ")
+                       + address.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    if (!m_errorView) {
+        m_errorView = new CLoadingWnd(kErrorViewMode, this);
+        m_errorView->setObjectName(QStringLiteral("pageErrorView"));
+        connect(m_errorView, &CLoadingWnd::sg_webReload, this, &KXBrowserFrame::doReload);
+    }
+    m_errorView->setLoadingState(kErrorViewFailed);
+    m_errorView->setGeometry(rect());
+    m_errorView->show();
+    m_errorView->raise();
+}
+
+void KXBrowserFrame::hideErrorView()
+{
+    if (!m_errorView)
+        return;
+    m_errorView->setLoadingState(kErrorViewStopped);
+    m_errorView->hide();
+}
+
+void KXBrowserFrame::logUnhandledCommand(const QString &type) const
+{
+    qCWarning(lcFrame).noquote() << logName() + QStringLiteral("page command not handled: ")
+                                        + KXSecretMask::maskText(type).left(kLoggedTypeLimit);
+}
+
+QString KXBrowserFrame::logName() const
+{
+    return objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
 }
 
 void KXBrowserFrame::showInfoDialog(QString title, QString info)
@@ -241,7 +306,10 @@ void KXBrowserFrame::onJsCommand(const QString &text)
 
 void KXBrowserFrame::onJsMessage(const QString &type, const QVariantMap &params)
 {
-    emit jsCommnad(type, params);
+    if (isSignalConnected(QMetaMethod::fromSignal(&KXBrowserFrame::jsCommnad)))
+        emit jsCommnad(type, params);
+    else
+        logUnhandledCommand(type);
 }
 
 void KXBrowserFrame::onBrowserCreated()

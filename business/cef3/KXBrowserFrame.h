@@ -13,11 +13,17 @@
 #include <QString>
 #include <QVariantMap>
 
+class CLoadingWnd;
+
 // Shows one web page of the service and is the client's end of the page
 // bridge. Page commands (JSON texts the page passes to
 // window.cpp.JS_COMMUNICATION) are handled here, by the installed operation
 // table, or by onJsMessage of a subclass. Scripts for the page wait until it
 // reports "removeloading"; the wait is bounded and a navigation drops them.
+// A page that fails to load (no connection, an HTTP error status) is covered
+// by the client's own error view with a reload link, never left showing the
+// server's text. Push notices and the client's numbered events arrive from
+// the installed KXPageEventFeed.
 //
 // GUI thread, except executeJavaScript, which pool tasks may call.
 class KXBrowserFrame : public QFrame
@@ -51,6 +57,9 @@ public:
     bool isOwnPage() const;
 
     QString currentUrl() const { return m_currentUrl; }
+    // Null while no load has failed. Its reload link reloads the page and
+    // shows the loading state until the outcome is known.
+    CLoadingWnd *errorView() const { return m_errorView; }
 
 public slots:
     // Reached from other threads through a queued invocation by name.
@@ -80,6 +89,9 @@ protected:
     virtual void onEventMessage(uint type, const KXEventMessage &message);
 
     void setPushForwarding(bool forward) { m_forwardPush = forward; }
+    // For page commands that nothing handles: a warning that names the
+    // type only (the parameters may carry credentials).
+    void logUnhandledCommand(const QString &type) const;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,9 +112,12 @@ private:
     void dropPendingScripts();
     void runPageScript(const QString &script, bool quiet);
     void flushConsole();
+    void onLoadFinished(bool ok);
+    QString logName() const; // "<object name>: ", or empty
+    void hideErrorView();
 
     mutable QMutex m_scriptMutex;
     QMutex m_consoleMutex;
     QStringList m_consoleLines; // guarded by m_consoleMutex
-
+    CLoadingWnd *m_errorView = nullptr; // made on the first failed load
 };

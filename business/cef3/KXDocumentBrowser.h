@@ -11,5 +11,5 @@ public:
     explicit KXDocumentBrowser(QWidget *parent = nullptr) : KXBrowserFrame(parent) {}
 
 protected:
-    void onJsMessage(const QString &type, const QVariantMap &params) override {}
+    void onJsMessage(const QString &type, const QVariantMap &) override { logUnhandledCommand(type); }
 };

@@ -4,6 +4,7 @@
 #include "business/cef3/KXPageAddress.h"
 #include "business/chat/IChatShell.h"
 #include "business/context/DataContext.h"
+#include "business/context/UIEventType.h"
 #include "business/shell/EventUpdateUI.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -55,6 +56,8 @@ void KXMineBrowser::onJsMessage(const QString &type, const QVariantMap &params)
     } else if (type == QLatin1String("mineLoadingSuccess")) {
         if (DataContext::getNewAccount() == kNewAccountMarker)
             postUIEvent(kOpenMineMenuEvent);
+    } else {
+        logUnhandledCommand(type);
     }
 }
 
@@ -67,6 +70,7 @@ void KXMineBrowser::updateUserInfo(const QVariantMap &params)
     const QString account = params.value(QStringLiteral("account")).toString();
     const QString nickName = params.value(QStringLiteral("nickName")).toString();
     const QString phone = params.value(QStringLiteral("phone")).toString();
+    const bool avatar = params.value(QStringLiteral("avatar")).toBool();
     if (!phone.isEmpty()) {
         user->setPhone(phone);
         myself.bindPhone = phone;
@@ -79,6 +83,11 @@ void KXMineBrowser::updateUserInfo(const QVariantMap &params)
         user->setUserName(account);
         myself.userName = account;
     }
+    if (avatar && m_store.downloadAvatar) {
+        const QString file = m_store.downloadAvatar(QString::number(user->getExtID()));
+        user->setAvatar(file);
+        postUIEvent(UIEventAvatarChanged, file);
+    }
     DataContext::setMyself(myself);
     EventUpdateUI::instance()->postUpdateUI(myself.buID);
 }
@@ -86,6 +95,8 @@ void KXMineBrowser::updateUserInfo(const QVariantMap &params)
 void KXMineBrowser::updateOrganInfo()
 {
     UserInfo myself = DataContext::getMyself();
+    if (m_store.refreshOrgan)
+        m_store.refreshOrgan(myself.organID);
     KXOrganize *organ = m_context ? m_context->GetOrg(QString::number(myself.organID)) : nullptr;
     if (organ && organ->getName() != myself.organName) {
         myself.organName = organ->getName();

@@ -2,6 +2,8 @@
 
 #include "business/cef3/KXBrowserFrame.h"
 
+#include <functional>
+
 class IContextService;
 
 // The "mine" page of the main window: the user's own account and company
@@ -11,7 +13,22 @@ class KXMineBrowser : public KXBrowserFrame
 {
     Q_OBJECT
 public:
+    // What the page's account changes need of the contact store, handed in
+    // by the owner. GUI thread.
+    struct AccountStore
+    {
+        // Queues the download of a user's avatar (by the user's number) and
+        // returns its local file at once.
+        std::function<QString(const QString &userNumber)> downloadAvatar;
+        // Asks the server for the organisation again, in the background.
+        std::function<void(int organId)> refreshOrgan;
+    };
+
     KXMineBrowser();
+
+    // Without a store a new avatar is not fetched and the organisation is
+    // not asked for again.
+    void setAccountStore(AccountStore store) { m_store = std::move(store); }
 
     // Asks the page to reload its data, at once (not waiting for the page's
     // ready report).
@@ -29,4 +46,5 @@ private:
     void updateOrganInfo();
 
     IContextService *m_context = nullptr;
+    AccountStore m_store;
 };

@@ -19,6 +19,7 @@ signals:
     void sgLatestNews(int count);
 
 protected:
-    // The news page's own messages need nothing of the client.
-    void onJsMessage(const QString &type, const QVariantMap &params) override {}
+    // The latest-news check that its messages feed is not started, so they
+    // are logged as not handled.
+    void onJsMessage(const QString &type, const QVariantMap &) override { logUnhandledCommand(type); }
 };

@@ -63,5 +63,7 @@ void KXOrganizeOrderBrowser::onJsMessage(const QString &type, const QVariantMap 
     if (type == QLatin1String("openOrderDialog")) {
         openOrderDialog(params.value(QStringLiteral("type")).toString(),
                         params.value(QStringLiteral("orderuniqsn")).toString());
+    } else {
+        logUnhandledCommand(type);
     }
 }

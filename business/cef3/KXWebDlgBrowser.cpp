@@ -47,8 +47,10 @@ KXWebDlgBrowser::KXWebDlgBrowser(QWidget *parent)
 
 void KXWebDlgBrowser::onJsMessage(const QString &type, const QVariantMap &params)
 {
-    if (type != QLatin1String("perfectOrganInfo"))
+    if (type != QLatin1String("perfectOrganInfo")) {
+        logUnhandledCommand(type);
         return;
+    }
     if (takeOverCompanyInfo(params))
         emit sgReload();
 }

@@ -113,4 +113,6 @@ void PlayerBrowser::onJsMessage(const QString &type, const QVariantMap &params)
         m_playing = 1;
     else if (type == QLatin1String("onEnd"))
         m_playing = 0;
+    else
+        logUnhandledCommand(type);
 }

@@ -32,8 +32,10 @@ void UserSelectBrowser::loadPage(const QString &defaultTitle, int type, int grpI
 
 void UserSelectBrowser::onJsMessage(const QString &type, const QVariantMap &params)
 {
-    if (type != QLatin1String("onGetSelectedUsers"))
+    if (type != QLatin1String("onGetSelectedUsers")) {
+        logUnhandledCommand(type);
         return;
+    }
     m_selectedUsers.clear();
     m_selectedTargets.clear();
     const QVariantList users = params.value(QStringLiteral("users")).toList();

@@ -25,7 +25,6 @@ SelectUsersDlg::SelectUsersDlg(QWidget *parent) : CTRVDialogTemplate(parent)
 
     setTitle(QStringLiteral("选择聊天成员"));
     setFixedSize(800, 550);
-    frameSelUsers->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(frameSelUsers, &KXBrowserFrame::closeBrowser, this, &SelectUsersDlg::on_pushButtonOk_clicked);
 }
 

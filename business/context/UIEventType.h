@@ -23,6 +23,7 @@ enum UIEventType : unsigned {
     UIEventShortcut = 1017,          // option: modifier bits, info: key code
     UIEventLogout = 1018,            // info: non-zero to tell the server
     UIEventHelp = 1019,              // option: operation type, info: model id
+    UIEventAvatarChanged = 1020,     // info: the own avatar's local file
     UIEventMinePersonage = 1022,
     UIEventJumpToUpdate = 1023,
     UIEventDocumentPage = 1024,      // info: the page number

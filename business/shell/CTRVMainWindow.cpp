@@ -255,6 +255,11 @@ void CTRVMainWindow::buildForm()
     m_stack->addWidget(m_msgPage);
     m_stack->addWidget(named(new QWidget, "pageFriendPage"));
     m_minePage = named(new KXMineBrowser, "pageMinePage");
+    m_minePage->setAccountStore(
+            {[](const QString &userNumber) {
+                 return CFriendsImpl::instance()->DownloadImage(TRV_IMG_USER, userNumber, QString());
+             },
+             [](int organId) { CFriendsImpl::instance()->getOrganInfo(organId); }});
     m_stack->addWidget(m_minePage);
     m_stack->setCurrentIndex(1);
     grid->addWidget(m_stack, 1, 0);

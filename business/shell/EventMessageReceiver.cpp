@@ -1,5 +1,6 @@
 #include "business/shell/EventMessageReceiver.h"
 
+#include "business/cef3/KXPageEventFeed.h"
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionDetail.h"
@@ -106,6 +107,13 @@ EventMessageReceiver::~EventMessageReceiver() = default;
 void EventMessageReceiver::notifyUIEvent(uint code, KXEventMessage event)
 {
     emit eventReceived(code, event);
+}
+
+void EventMessageReceiver::feedPages(KXPageEventFeed *feed)
+{
+    connect(this, &EventMessageReceiver::eventReceived, feed, &KXPageEventFeed::sgEventMessage);
+    connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, feed,
+            &KXPageEventFeed::sgPushMessage);
 }
 
 void EventMessageReceiver::on_message_event(uint type, KXEventMessage event)

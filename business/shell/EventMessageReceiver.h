@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class KXPageEventFeed;
 class SoundPlayer;
 
 // The client's one entry for the platform's numbered events: it receives them
@@ -32,6 +33,10 @@ public:
 
     // Emits eventReceived(code, event) at once, on the caller's thread.
     void notifyUIEvent(uint code, KXEventMessage event);
+
+    // Hands every event and every push notice on to feed, where the browser
+    // frames listen, for as long as both live.
+    void feedPages(KXPageEventFeed *feed);
 
 signals:
     void eventReceived(uint type, KXEventMessage event);

@@ -2,6 +2,7 @@
 
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
+#include "business/cef3/KXPageEventFeed.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/RunConfig.h"
@@ -257,7 +258,9 @@ int start(int argc, char **argv)
     auto *persistence = new DefaultPersistenceService(context);
     ISessionHistoryStore::install(persistence);
     KXPlatform::instance()->init(busiProcessFactory()(), persistence, new KXCodecImpl);
-    EventMessageReceiver::instance();
+    KXPageEventFeed pageEvents;
+    EventMessageReceiver::instance()->feedPages(&pageEvents);
+    KXPageEventFeed::install(&pageEvents);
     JsOperations::instance();
     QtImagingSetup::install();
     CFriendsImpl::instance();
@@ -267,6 +270,7 @@ int start(int argc, char **argv)
         code = runMainWindow(title);
 
     ISessionHistoryStore::install(nullptr);
+    KXPageEventFeed::install(nullptr);
     shutdownApplication();
     JsOperations::destroyInstance();
 

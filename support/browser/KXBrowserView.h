@@ -56,6 +56,10 @@ signals:
     // The page navigated its main frame by itself (link, form, script);
     // the client's own load() and reload() and redirects do not count.
     void sgNavigated(const QUrl &url);
+    // The main frame finished loading. ok is false for a network error and
+    // for an HTTP error status (4xx, 5xx), whatever body the server sent:
+    // the page then shows the server's text, not a page of the client.
+    void sgLoadFinished(bool ok);
     // The user asked for a context menu at globalPos.
     void sgContextMenuRequested(const QPoint &globalPos);
     // A key press the page did not consume (key-down only). modifiers holds

@@ -1,6 +1,9 @@
 #include "support/browser/KXWebEngineView.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -111,6 +114,7 @@ public:
         : QWebEngineView(parent)
         , m_owner(owner)
     {
+        setAcceptDrops(false);
     }
 
 protected:
@@ -119,6 +123,12 @@ protected:
         event->accept();
         emit m_owner->sgContextMenuRequested(event->globalPos());
     }
+
+    // QWebEngineView takes every drag and hands it to the page; refused
+    // here too, for drags that reach the view directly.
+    void dragEnterEvent(QDragEnterEvent *event) override { event->ignore(); }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->ignore(); }
+    void dropEvent(QDropEvent *event) override { event->ignore(); }
 
 private:
     KXWebEngineView *m_owner;
@@ -249,6 +259,10 @@ void KXWebEngineView::build(QWidget *parent)
                                       QWebEngineScript::ApplicationWorld, false));
     page->scripts().insert(makeScript(QStringLiteral("kx-bridge-page"), pageScript(m_policy),
                                       QWebEngineScript::MainWorld, true));
+
+    // Qt WebEngine reports an HTTP error status as a failed load too, so the
+    // server's own error text never counts as the page.
+    connect(page, &QWebEnginePage::loadFinished, this, &KXBrowserView::sgLoadFinished);
 
     m_view = new WebView(this, parent);
     m_view->setPage(page);

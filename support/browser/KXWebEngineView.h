@@ -17,7 +17,8 @@ class QWebEngineView;
 // handed to the isolated world through DOM events and from there, in
 // batches, over the channel together with the sending page's address. The
 // address is checked here again: messages of a foreign page are dropped.
-// Pop-ups load into this same view.
+// Pop-ups load into this same view. Nothing can be dropped on a page: a
+// dropped file would reach the page (or replace it), whatever its origin.
 class KXWebEngineView : public KXBrowserView
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ private slots:
     void adsReportAndWait();
     void mineMessages();
     void mineUpdatesOwnUser();
+    void mineFetchesAvatarAndOrgan();
     void orderDialogPerRequest();
     void documentFrameIgnoresMessages();
     void playerPlaysOnceBrowserExists();
@@ -238,9 +240,11 @@ void tst_BusinessPages::mineMessages()
 
     frame.reload();
     QCOMPARE(view->scripts().last(), QStringLiteral("window.jsBundle.reload(1)"));
-    view->sendMessage(command("unknown"));
+    KXLogCapture log("kx.business.cef3");
+    view->sendMessage(command("unknown", {{"token", "T0KEN"}}));
     QTest::qWait(0);
     QCOMPARE(unhandled.count(), 0);
+    QCOMPARE(log.take(), QStringList{QStringLiteral("page command not handled: unknown")});
 }
 
 void tst_BusinessPages::mineUpdatesOwnUser()
@@ -271,6 +275,45 @@ void tst_BusinessPages::mineUpdatesOwnUser()
     view->sendMessage(command("logout")); // a marker that the first message was handled
     QTRY_COMPARE(m_shell.posted.size(), 1);
     QCOMPARE(DataContext::getMyself().nickName, QStringLiteral("old"));
+    DataContext::setMyself(UserInfo());
+}
+
+void tst_BusinessPages::mineFetchesAvatarAndOrgan()
+{
+    KXUser *user = KXChatTestRig::addUser(QStringLiteral("u78"), 78, QStringLiteral("12"));
+    user->setAvatar(QStringLiteral("old.png"));
+    UserInfo myself;
+    myself.buID = QStringLiteral("u78");
+    myself.organID = 12;
+    myself.nickName = QStringLiteral("old");
+    DataContext::setMyself(myself);
+
+    KXMineBrowser frame;
+    QStringList fetched;
+    QList<int> organsAsked;
+    frame.setAccountStore({[&fetched](const QString &number) {
+                               fetched << number;
+                               return QStringLiteral("/tmp/logo/user/%1.png").arg(number);
+                           },
+                           [&organsAsked](int organId) { organsAsked << organId; }});
+    KXRecordingBrowserView *view = createdView();
+    QVERIFY(view);
+
+    // Without "avatar" nothing is fetched.
+    view->sendMessage(command("updateUserInfo", {{"nickName", "新"}}));
+    QTRY_COMPARE(DataContext::getMyself().nickName, QStringLiteral("新"));
+    QVERIFY(fetched.isEmpty());
+    QVERIFY(m_shell.posted.isEmpty());
+
+    const QString number = QString::number(user->getExtID());
+    view->sendMessage(command("updateUserInfo", {{"avatar", true}}));
+    QTRY_COMPARE(fetched, QStringList{number});
+    const QString file = QStringLiteral("/tmp/logo/user/%1.png").arg(number);
+    QCOMPARE(user->getAvatar(), file);
+    QCOMPARE(m_shell.posted, (QList<QPair<unsigned, QString>>{{1020u, file}}));
+
+    view->sendMessage(command("updateOrganInfo"));
+    QTRY_COMPARE(organsAsked, QList<int>{12});
     DataContext::setMyself(UserInfo());
 }
 

@@ -1,12 +1,16 @@
+#include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/cef3/UserSelectBrowser.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/ListedSessions.h"
+#include "business/chat/SelectUsersDlg.h"
 #include "platform/core/KXEventMessage.h"
 #include "support/browser/KXBrowserRuntime.h"
 #include "support/browser/KXScript.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXTevServerProcess.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
@@ -17,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMimeData>
+#include <QPushButton>
+#include <QWindow>
 #include <QtConcurrent>
 
 #include <memory>
@@ -93,6 +100,25 @@ document.dispatchEvent(new CustomEvent('kx-bridge-message', {detail: ask}));
 setTimeout(function() { location.href = location.hash.substring(1) + '#' + typeof window.cpp; }, 200);
 </script></body></html>)";
 
+// Reports a drop on the page, and a marker when asked to.
+const char kDropPage[] = R"(<!doctype html><html><body style="margin:0;height:100vh"><script>
+function report(t) { window.cpp.JS_COMMUNICATION(JSON.stringify({type: t})); }
+document.addEventListener('dragover', function(e) { e.preventDefault(); });
+document.addEventListener('drop', function(e) { e.preventDefault(); report('dropped'); });
+function marker() { report('marker'); }
+report('removeloading');
+</script></body></html>)";
+
+// The user-selection page as far as the dialog needs it: a click anywhere
+// chooses.
+const char kSelectPage[] = R"(<!doctype html><html><body style="margin:0;height:100vh"><script>
+document.addEventListener('click', function() {
+  window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'onGetSelectedUsers',
+      params: {users: [{buId: 'u1'}, {roomId: 'r9'}], title: 'buyers'}}));
+});
+window.addEventListener('load', function() { window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'removeloading'})); });
+</script></body></html>)";
+
 // Records the UI events the browser posts.
 class RecordingShell : public IChatShell
 {
@@ -146,6 +172,10 @@ private slots:
     void foreignPageCannotReachClient();
     void keyPressReportedOnce();
     void pageAsksForSessions();
+    void failedLoadShowsErrorView_data();
+    void failedLoadShowsErrorView();
+    void dropOnPageIsRefused();
+    void selectUsersDialogTakesClicks();
 
 private:
     QString trusted(const QString &page) const;
@@ -154,6 +184,7 @@ private:
 
     std::unique_ptr<KXTevServerProcess> m_server;
     std::unique_ptr<KXTevServerProcess> m_foreignServer;
+    KXJsonApiFake m_fake; // answers with HTTP error statuses
     quint16 m_port = 0;
     quint16 m_foreignPort = 0;
 };
@@ -165,7 +196,8 @@ bool tst_KXBrowserBridge::startServer(std::unique_ptr<KXTevServerProcess> &serve
         {"order.html", kOrderPage}, {"popup.html", kPopupPage}, {"target.html", kTargetPage},
         {"host.html", kHostPage},   {"probe.html", kProbePage}, {"foreign-top.html", kForeignTopPage},
         {"back.html", kBackPage}, {"sessions.html", kSessionsPage},
-        {"foreign-sessions.html", kForeignSessionsPage},
+        {"foreign-sessions.html", kForeignSessionsPage}, {"drop.html", kDropPage},
+        {"select.html", kSelectPage},
     };
     for (const auto &page : pages) {
         QFile file(server->staticDir() + QLatin1Char('/') + QLatin1String(page.first));
@@ -184,6 +216,7 @@ void tst_KXBrowserBridge::initTestCase()
 {
     QVERIFY(startServer(m_server, m_port));
     QVERIFY(startServer(m_foreignServer, m_foreignPort));
+    QVERIFY2(m_fake.start(), qPrintable(m_fake.errorString()));
     KXOriginPolicy policy;
     policy.addOrigin(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
     startBrowserRuntime(false, policy);
@@ -235,6 +268,7 @@ void tst_KXBrowserBridge::commandsArriveInOrder()
     QCOMPARE(paramsOf(commands, QStringLiteral("api")).value(QStringLiteral("answers")).toString(),
              QStringLiteral("undefined,undefined,undefined"));
     QCOMPARE(paramsOf(commands, QStringLiteral("echo")).value(QStringLiteral("text")).toString(), text);
+    QVERIFY(!frame.errorView());
 }
 
 void tst_KXBrowserBridge::scriptFromPoolThreadReachesPage()
@@ -366,6 +400,112 @@ void tst_KXBrowserBridge::pageAsksForSessions()
     QCOMPARE(types(commands), QStringList{QStringLiteral("back")});
     QCOMPARE(asked, 1);
     installListedSessions({});
+}
+
+void tst_KXBrowserBridge::failedLoadShowsErrorView_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("recovers"); // the server answers the retry
+
+    QTest::newRow("missing page") << "missing" << false;
+    QTest::newRow("404 with a text body") << "404" << true;
+    QTest::newRow("500 with a page") << "500" << true;
+    QTest::newRow("refused port") << "refused" << false;
+}
+
+void tst_KXBrowserBridge::failedLoadShowsErrorView()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, recovers);
+    const QString path = QStringLiteral("/page") + kind;
+    QString address;
+    if (kind == QLatin1String("missing")) {
+        address = trusted(QStringLiteral("missing.html"));
+    } else if (kind == QLatin1String("refused")) {
+        address = QStringLiteral("http://127.0.0.1:%1/static/page.html").arg(KXTestEnv::freeLoopbackPort());
+    } else {
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Text, kind == QLatin1String("404") ? "404 page not found" : "<html><body>boom</body></html>",
+                                0, kind.toInt()));
+        address = m_fake.url(path);
+    }
+
+    QWidget host;
+    host.resize(400, 300);
+    auto *frame = new KXBrowserFrame(&host);
+    frame->resize(host.size());
+    host.show();
+    frame->loadUrl(address);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->errorView() && frame->errorView()->isVisible(), 30000);
+    CLoadingWnd *errorView = frame->errorView();
+    QCOMPARE(errorView->loadingState(), 3);
+    QCOMPARE(errorView->geometry(), frame->rect());
+    if (!recovers)
+        return;
+
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Text, QStringLiteral("fine")));
+    errorView->findChild<QPushButton *>(QStringLiteral("pushButtonReload"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!errorView->isVisible(), 30000);
+    QVERIFY(m_fake.requests(path).size() >= 2);
+}
+
+void tst_KXBrowserBridge::dropOnPageIsRefused()
+{
+    KXBrowserFrame frame;
+    frame.resize(400, 300);
+    frame.show();
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    frame.loadUrl(trusted(QStringLiteral("drop.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+
+    // A file dragged over the page from outside, as the window system hands
+    // it to the window.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QCoreApplication::applicationFilePath())});
+    QWindow *window = frame.windowHandle();
+    QVERIFY(window);
+    const QPoint at(200, 150);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at + QPoint(1, 0), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at + QPoint(1, 0), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    QVERIFY(!enter.isAccepted());
+    QVERIFY(!move.isAccepted());
+    QVERIFY(!drop.isAccepted());
+
+    frame.executeJavaScript(QStringLiteral("marker()"));
+    QTRY_VERIFY_WITH_TIMEOUT(types(commands).contains(QStringLiteral("marker")), 30000);
+    QCOMPARE(types(commands), QStringList{QStringLiteral("marker")});
+    QCOMPARE(frame.currentUrl(), trusted(QStringLiteral("drop.html")));
+}
+
+void tst_KXBrowserBridge::selectUsersDialogTakesClicks()
+{
+    SelectUsersDlg dialog;
+    auto *page = dialog.findChild<UserSelectBrowser *>(QStringLiteral("frameSelUsers"));
+    QVERIFY(page);
+    QSignalSpy ready(page, &KXBrowserFrame::removeLoading);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    page->loadUrl(trusted(QStringLiteral("select.html")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+
+    // A click as the window system delivers it: to the dialog's window, which
+    // finds the widget under the pointer. The page may take a moment to
+    // accept input after it has loaded, so the click is repeated until it
+    // chooses.
+    const QPoint at = page->mapTo(&dialog, page->rect().center());
+    const bool chosen = QTest::qWaitFor([&] {
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return QTest::qWaitFor([&finished] { return finished.count() > 0; }, 500);
+    }, 30000);
+    QVERIFY(chosen);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedUserIds(), QStringList{QStringLiteral("u1")});
+    QCOMPARE(dialog.selectedTargets().size(), 2);
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,7 @@
+#include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/IJsOperationTable.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/cef3/KXPageEventFeed.h"
 #include "business/services/PushMessage.h"
 #include "support/browser/KXScript.h"
 #include "tests/fixtures/KXLogCapture.h"
@@ -7,6 +9,7 @@
 
 #include <QtTest>
 
+#include <QPushButton>
 #include <QtConcurrent>
 
 #include <memory>
@@ -31,6 +34,16 @@ class PushFrame : public KXBrowserFrame
 public:
     using KXBrowserFrame::KXBrowserFrame;
     void forwardPush() { setPushForwarding(true); }
+
+    QList<uint> events;
+    QList<QThread *> eventThreads;
+
+protected:
+    void onEventMessage(uint type, const KXEventMessage &) override
+    {
+        events << type;
+        eventThreads << QThread::currentThread();
+    }
 };
 
 QString command(const QString &type, const QVariantMap &params = {})
@@ -96,6 +109,10 @@ private slots:
     void echoIsMaskedAndCut_data();
     void echoIsMaskedAndCut();
     void pushForwardedOnlyWhenAsked();
+    void feedReachesFrames();
+    void unhandledCommandsAreLogged_data();
+    void unhandledCommandsAreLogged();
+    void failedLoadShowsErrorView();
 
 private:
     std::unique_ptr<KXBrowserFrame> makeReadyFrame(KXRecordingBrowserView **view);
@@ -361,6 +378,101 @@ void tst_KXBrowserFrame::pushForwardedOnlyWhenAsked()
     QCOMPARE(scripts.size(), 1);
     const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
     QCOMPARE(scripts.first(), KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json}));
+}
+
+void tst_KXBrowserFrame::feedReachesFrames()
+{
+    KXPageEventFeed feed;
+    KXPageEventFeed::install(&feed);
+    PushFrame frame;
+    KXRecordingBrowserView *view = m_runtime->lastView();
+    frame.forwardPush();
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:9999/static/tools.html"));
+    QTRY_VERIFY(view->isCreated());
+    view->sendMessage(command(QStringLiteral("removeloading")));
+    KXPageEventFeed::install(nullptr);
+
+    PushMessage push;
+    push.busiType = QStringLiteral("1201");
+    emit feed.sgPushMessage(push);
+    const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
+    QCOMPARE(pageScripts(view), QStringList{KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json})});
+
+    // Events of other threads arrive on the frame's own.
+    emit feed.sgEventMessage(1017u, KXEventMessage());
+    QtConcurrent::run([&feed] { emit feed.sgEventMessage(23u, KXEventMessage()); }).waitForFinished();
+    QTRY_COMPARE(frame.events, QList<uint>({1017u, 23u}));
+    QCOMPARE(frame.eventThreads, QList<QThread *>({QThread::currentThread(), QThread::currentThread()}));
+}
+
+void tst_KXBrowserFrame::unhandledCommandsAreLogged_data()
+{
+    QTest::addColumn<bool>("listened"); // someone connected to jsCommnad
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");  // the log line; empty: none
+
+    const QString secret = QStringLiteral("{\"type\":\"payNow\",\"params\":{\"passWord\":\"S3CRET\",\"accessToken\":\"T0KEN\"}}");
+    QTest::newRow("nobody listens") << false << command(QStringLiteral("selectUser"))
+                                    << QStringLiteral("page command not handled: selectUser");
+    QTest::newRow("type only, never the parameters") << false << secret
+                                                     << QStringLiteral("page command not handled: payNow");
+    QTest::newRow("long type cut") << false << command(QString(100, QLatin1Char('t')))
+                                   << QStringLiteral("page command not handled: ") + QString(64, QLatin1Char('t'));
+    QTest::newRow("a listener handles it") << true << command(QStringLiteral("selectUser")) << QString();
+    QTest::newRow("built-in command") << false << command(QStringLiteral("mouseclick")) << QString();
+}
+
+void tst_KXBrowserFrame::unhandledCommandsAreLogged()
+{
+    QFETCH(bool, listened);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    KXRecordingBrowserView *view = nullptr;
+    auto frame = makeReadyFrame(&view);
+    QStringList received;
+    if (listened)
+        connect(frame.get(), &KXBrowserFrame::jsCommnad, this, [&received](const QString &type) { received << type; });
+    KXLogCapture log("kx.business.cef3");
+    view->sendMessage(text);
+    QCOMPARE(log.take(), line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(received.size(), listened ? 1 : 0);
+}
+
+void tst_KXBrowserFrame::failedLoadShowsErrorView()
+{
+    KXRecordingBrowserView *view = nullptr;
+    auto frame = makeReadyFrame(&view);
+    frame->resize(300, 200);
+    frame->show();
+    view->finishLoad(true);
+    QVERIFY(!frame->errorView() || !frame->errorView()->isVisible());
+
+    KXLogCapture log("kx.business.cef3");
+    view->finishLoad(false);
+    CLoadingWnd *errorView = frame->errorView();
+    QVERIFY(errorView);
+    QVERIFY(errorView->isVisible());
+    QCOMPARE(errorView->geometry(), frame->rect());
+    QCOMPARE(log.take().size(), 1);
+    auto *retry = errorView->findChild<QPushButton *>(QStringLiteral("pushButtonReload"));
+    QVERIFY(retry && retry->isVisible());
+
+    // The retry loads the page again and shows it loading; a second failure
+    // shows the error again, a success takes the view away.
+    const int loads = view->loads().size();
+    retry->click();
+    QCOMPARE(view->loads().size(), loads + 1);
+    QCOMPARE(view->loads().last(), view->loads().first());
+    QVERIFY(errorView->isVisible());
+    QCOMPARE(errorView->loadingState(), 1);
+    view->finishLoad(false);
+    QVERIFY(errorView->isVisible());
+    QCOMPARE(errorView->loadingState(), 3);
+    view->finishLoad(true);
+    QVERIFY(!errorView->isVisible());
+    view->finishLoad(false);
+    frame->loadUrl(QStringLiteral("http://127.0.0.1:9999/static/other.html"));
+    QVERIFY(!errorView->isVisible());
 }
 
 QTEST_MAIN(tst_KXBrowserFrame)

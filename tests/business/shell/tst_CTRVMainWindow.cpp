@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
+#include "business/cef3/KXMineBrowser.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
@@ -139,6 +140,7 @@ private slots:
     void settingsLabelOpensTheMenu();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
+    void minePageRefreshesOwnAccount();
     void newsFlashesTheWindow_data();
     void newsFlashesTheWindow();
     void remoteLoginRestartsOnce();
@@ -466,6 +468,57 @@ void tst_CTRVMainWindow::chatLayerReachesTheWindow()
     delete m_window;
     m_window = nullptr;
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
+}
+
+void tst_CTRVMainWindow::minePageRefreshesOwnAccount()
+{
+    KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
+    const UserInfo before = DataContext::getMyself();
+    DataContext::updateMyself([me](UserInfo &user) {
+        user.buID = me->getID();
+        user.organID = 12;
+    });
+    // The avatar's key; the client asks for it scaled, and the fake store
+    // answers a scaled picture with the object's bytes at the end.
+    const QString key = QStringLiteral("logo/user/%1_logo").arg(me->getExtID());
+    const auto storeAvatar = [this, &key](const QByteArray &bytes) { m_store.putObject(kBucket, key, bytes); };
+    const auto avatarIs = [me](const QByteArray &bytes) {
+        QFile file(me->getAvatar());
+        return file.open(QIODevice::ReadOnly) && file.readAll().endsWith(bytes);
+    };
+    const auto organAsked = [this] {
+        for (const KXJsonApiFake::Request &request : m_api.requests()) {
+            if (request.path.endsWith(QLatin1String("/oum202")) && request.body.contains(QLatin1String("queryOrganId")))
+                return true;
+        }
+        return false;
+    };
+    storeAvatar("first avatar");
+
+    // The window fetches both once when it starts.
+    CTRVMainWindow *window = makeWindow();
+    QTRY_VERIFY(avatarIs("first avatar"));
+    QTRY_VERIFY(organAsked());
+    QVERIFY(m_api.reset());
+    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
+    QVERIFY(mine);
+    KXRecordingBrowserView *view = nullptr;
+    for (KXRecordingBrowserView *made : m_browser.views()) {
+        if (made->parentWidget() == mine)
+            view = made;
+    }
+    QVERIFY(view);
+    QTRY_VERIFY(view->isCreated());
+
+    // The page changed the avatar: the new one is fetched from the store.
+    storeAvatar("second avatar");
+    view->sendMessage(QStringLiteral("{\"type\":\"updateUserInfo\",\"params\":{\"avatar\":true}}"));
+    QTRY_VERIFY(avatarIs("second avatar"));
+
+    // The page changed the company: it is asked for again.
+    view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
+    QTRY_VERIFY(organAsked());
+    DataContext::setMyself(before);
 }
 
 void tst_CTRVMainWindow::newsFlashesTheWindow_data()

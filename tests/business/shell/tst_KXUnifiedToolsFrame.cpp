@@ -1,7 +1,9 @@
+#include "business/cef3/KXPageEventFeed.h"
 #include "business/services/KXTools.h"
 #include "business/services/PushMessage.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
+#include "business/shell/PushMessageReceiver.h"
 #include "support/browser/KXScript.h"
 #include "tests/business/shell/KXPageTestTools.h"
 #include "tests/business/shell/KXWindowShell.h"
@@ -32,6 +34,7 @@ private slots:
     void capture();
     void capturedPictureReachesPage();
     void pushNoticesReachPage();
+    void receiversFeedThePage();
 
 private:
     std::unique_ptr<KXRecordingBrowserRuntime> m_runtime;
@@ -192,6 +195,30 @@ void tst_KXUnifiedToolsFrame::pushNoticesReachPage()
     const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
     const QString expected = KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json});
     QCOMPARE(KXPageTestTools::pageScripts(m_view), QStringList({expected, expected}));
+}
+
+void tst_KXUnifiedToolsFrame::receiversFeedThePage()
+{
+    KXPageEventFeed feed;
+    EventMessageReceiver::instance()->feedPages(&feed);
+    KXPageEventFeed::install(&feed);
+    KXUnifiedToolsFrame frame(m_toolsWindow.get());
+    KXPageEventFeed::install(nullptr);
+    KXRecordingBrowserView *view = m_runtime->lastView();
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:9999/static/tools.html"));
+    QTRY_VERIFY(view->isCreated());
+    view->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading"), {}));
+
+    QSignalSpy events(&feed, &KXPageEventFeed::sgEventMessage);
+    PushMessage push;
+    push.busiType = QStringLiteral("1201");
+    PushMessageReceiver::instance()->notifyPushMessage(push);
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventShortcut, KXEventMessage());
+    const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
+    QCOMPARE(KXPageTestTools::pageScripts(view),
+             QStringList{KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json})});
+    QCOMPARE(events.count(), 1);
+    QCOMPARE(events.first().first().toUInt(), uint(UIEventShortcut));
 }
 
 QTEST_MAIN(tst_KXUnifiedToolsFrame)

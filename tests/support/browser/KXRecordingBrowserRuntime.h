@@ -42,6 +42,7 @@ public:
     // The page's part.
     void sendMessage(const QString &text) { emit sgMessage(text); }
     void navigate(const QUrl &url); // the page navigates by itself
+    void finishLoad(bool ok) { emit sgLoadFinished(ok); }
     void pressKey(int key, Qt::KeyboardModifiers modifiers) { emit sgKeyPressed(key, int(modifiers)); }
     void requestContextMenu(const QPoint &globalPos) { emit sgContextMenuRequested(globalPos); }
 
