@@ -93,9 +93,11 @@ gloox::MessageSession *KXMessageManager::sessionFor(const QString &peerId)
 
 void KXMessageManager::sendChatMessage(KXMessage &message)
 {
-    QMutexLocker locker(&m_mutex);
+    // The library's lock first: its callbacks (handleMessageSession) take
+    // the sessions' lock while they hold it.
     KXXmppClient *client = m_account->getClient();
     std::lock_guard<std::recursive_mutex> guard(client->lock());
+    QMutexLocker locker(&m_mutex);
     gloox::MessageSession *session = sessionFor(message.getSessionId());
     if (session->target().bareJID().bare().empty())
         qCCritical(lcKxIm).noquote() << "session empty bare : " << session << "\tmsg:" << message.getID();
@@ -144,8 +146,8 @@ void KXMessageManager::noteDirectChat(const QString &sessionId)
 void KXMessageManager::addSession(const QString &id, const QString &name)
 {
     {
-        QMutexLocker locker(&m_mutex);
         std::lock_guard<std::recursive_mutex> guard(m_account->getClient()->lock());
+        QMutexLocker locker(&m_mutex);
         m_sessions.remove(id);
         gloox::MessageSession *session = sessionFor(id);
         if (session->target().bareJID().bare().empty())
