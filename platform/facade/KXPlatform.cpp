@@ -156,7 +156,9 @@ void KXPlatform::loginThread()
                                      payload);
         }
     }
-    m_loginRunning.storeRelease(0);
+    // The login's changes to the context are queued to the context's thread:
+    // the login is over once that thread has taken them.
+    m_contextService->post([this] { m_loginRunning.storeRelease(0); });
 }
 
 void KXPlatform::loadConfigData()
