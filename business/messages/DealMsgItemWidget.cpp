@@ -278,8 +278,12 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
         joinChatRoom(roomId, true);
         return;
     }
+    // Without an own account (logged out) there is nobody to apply for.
+    const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    if (!self || self->getID().isEmpty())
+        return;
     KXConfiger *config = KXConfiger::instance();
-    const QString jid = KXPlatform::instance()->getContextService()->GetMySelf()->getID() + config->getDomain();
+    const QString jid = self->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
     ApiResponse<JoinChatBody> state;
     ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, kCheckMembership, &state);
