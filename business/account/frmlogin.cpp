@@ -18,6 +18,7 @@
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
+#include "ui/KXModalDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,12 +90,12 @@ QList<KXLoginInfo> platformLogins()
 // replaced, in ascending id order, only when the user confirmed.
 bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
 {
-    EditProductCategory editor(parent);
-    editor.getInitParam(categories);
+    KXModalDialog<EditProductCategory> editor(new EditProductCategory(parent));
+    editor->getInitParam(categories);
     if (editor.exec() != QDialog::Accepted)
         return false;
     categories.clear();
-    const QMap<int, QString> chosen = editor.getSelectedCategorys();
+    const QMap<int, QString> chosen = editor->getSelectedCategorys();
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
         OrganCategoryInfo category;
         category.id = it.key();
@@ -109,19 +110,19 @@ bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
 bool runRegistration(QWidget *parent, const QString &phone, const QString &code, const QString &verId,
                      KXLoginInfo *login)
 {
-    CRegisteraccountWnd window(parent);
-    window.setCategoryEditor(runCategoryEditor);
+    KXModalDialog<CRegisteraccountWnd> window(new CRegisteraccountWnd(parent));
+    window->setCategoryEditor(runCategoryEditor);
     if (!phone.isEmpty())
-        window.setVerifiedPhone(phone, code, verId);
+        window->setVerifiedPhone(phone, code, verId);
     if (window.exec() != QDialog::Accepted)
         return false;
-    window.fillLoginInfo(*login);
+    window->fillLoginInfo(*login);
     return true;
 }
 
 void runPasswordReset(QWidget *parent)
 {
-    CForgetpasswordWnd window(parent);
+    KXModalDialog<CForgetpasswordWnd> window(new CForgetpasswordWnd(parent));
     window.exec();
 }
 

@@ -41,6 +41,7 @@
 #include "ui/CKXMessageBox.h"
 #include "ui/CKXRichEdit.h"
 #include "ui/KXUiUtils.h"
+#include "ui/KXModalDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -588,8 +589,8 @@ void CChatViewBase::OnSelQuickReply(int id)
 
 void CChatViewBase::on_pushButtonQuickReply_clicked(bool)
 {
-    QuickReplyDlg dialog(m_sessionId, this);
-    connect(&dialog, &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
+    KXModalDialog<QuickReplyDlg> dialog(new QuickReplyDlg(m_sessionId, this));
+    connect(dialog.get(), &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
     dialog.exec();
 }
 
@@ -771,9 +772,9 @@ bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
 
 void CChatViewBase::collectMessages(const QStringList &messageIds)
 {
-    CollectMsgDlg dialog(this);
-    dialog.setSessionId(m_sessionId);
-    dialog.setMessageIds(messageIds);
+    KXModalDialog<CollectMsgDlg> dialog(new CollectMsgDlg(this));
+    dialog->setSessionId(m_sessionId);
+    dialog->setMessageIds(messageIds);
     dialog.exec();
 }
 

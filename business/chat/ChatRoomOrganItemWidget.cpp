@@ -5,6 +5,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/messages/ComplainDlg.h"
 #include "ui/KXUiUtils.h"
+#include "ui/KXModalDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,8 +54,8 @@ ChatRoomOrganItemWidget::ChatRoomOrganItemWidget(const QString &sessionId, const
 void ChatRoomOrganItemWidget::onComplainClicked()
 {
     ChatSession *session = ChatSession::getSession(m_sessionId);
-    ComplainDlg dialog(false, this);
-    dialog.setComplaintTarget(session ? session->unionId().toInt() : 0, IChatShell::current()->myself().organId,
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
+    dialog->setComplaintTarget(session ? session->unionId().toInt() : 0, IChatShell::current()->myself().organId,
                               m_organId.toInt(), QString(), QString());
     dialog.exec();
 }

@@ -18,6 +18,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -245,8 +246,8 @@ void DealMsgItemWidget::setLabelTexts(const QStringList &texts)
 
 void DealMsgItemWidget::showPhone(const QString &caption, const QString &userKey)
 {
-    PhoneDlg dialog(this);
-    dialog.setUserInfo(caption, m_message.params.value(userKey).toString());
+    KXModalDialog<PhoneDlg> dialog(new PhoneDlg(this));
+    dialog->setUserInfo(caption, m_message.params.value(userKey).toString());
     dialog.exec();
 }
 
@@ -315,9 +316,9 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
 
 void DealMsgItemWidget::onPushButtonComplainClicked()
 {
-    ComplainDlg dialog(true, this);
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(true, this));
     const QVariantMap &params = m_message.params;
-    dialog.setComplaintTarget(params.value(QStringLiteral("grpId")).toInt(), DataContext::getMyOrganInfo().id,
+    dialog->setComplaintTarget(params.value(QStringLiteral("grpId")).toInt(), DataContext::getMyOrganInfo().id,
                               params.value(QStringLiteral("organId")).toInt(),
                               params.value(QStringLiteral("orderSn")).toString(),
                               params.value(QStringLiteral("refundSn")).toString());

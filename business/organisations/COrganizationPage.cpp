@@ -19,6 +19,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -265,7 +266,7 @@ void COrganizationPage::on_pushButtonAdd_clicked()
         return;
     KXOrganize *organ = COrganizationPageLocal::context()->GetOrg(m_organId);
     if (body == 1 && organ) {
-        CPromptDialog prompt(organ->getName(), 0, this);
+        KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
             ApiResponse<void *> stick;
             ApiService::instance()->setApplyFriendStick(organId, 1, &stick);

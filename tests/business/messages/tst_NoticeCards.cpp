@@ -17,11 +17,14 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +104,7 @@ private slots:
     void tradeCardJoin_data();
     void tradeCardJoin();
     void tradeCardJoinWithoutOwnAccount();
+    void tradeCardGoneWhilePhoneShown();
     void iconDownloads_data();
     void iconDownloads();
 
@@ -471,6 +475,21 @@ void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()
     QVERIFY(KXApiTestTools::sentParams(m_fake, kJoinPath).isEmpty());
     QVERIFY(m_prompts.isEmpty());
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_NoticeCards::tradeCardGoneWhilePhoneShown()
+{
+    // A reload of the notice list deletes the card while its phone dialog waits.
+    QPointer<DealMsgItemWidget> card = new DealMsgItemWidget;
+    card->setPushMessage(notice(QStringLiteral("INQ_S_001"), 100, kShort, {{"buyerUserId", "7"}}));
+    bool shown = false;
+    QTimer::singleShot(0, [card, &shown] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        delete card.data();
+    });
+    card->pushButtonBuyer()->click();
+    QVERIFY(shown);
+    QVERIFY(card.isNull());
 }
 
 void tst_NoticeCards::iconDownloads_data()
