@@ -132,6 +132,7 @@ private slots:
     void startPageFromConfiguration_data();
     void startPageFromConfiguration();
     void webKeysOpenToolsWindowWithTheirTab();
+    void oneKeyPressRunsItsShortcutOnce();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
     void newsFlashesTheWindow_data();
@@ -378,6 +379,35 @@ void tst_CTRVMainWindow::webKeysOpenToolsWindowWithTheirTab()
     // The tools window's bar is not among the bars the main window drives.
     QVERIFY(!CTRVMainMenu::titleBarList().contains(static_cast<CTRVWebMainWindow *>(tools)->getTitleMenu()));
     QVERIFY(CTRVMainMenu::titleBarList().contains(window->titleBar()));
+}
+
+void tst_CTRVMainWindow::oneKeyPressRunsItsShortcutOnce()
+{
+    loadMenus({menuItem(QStringLiteral("5003"), QStringLiteral("t_orders"))});
+    CTRVMainWindow *window = makeWindow();
+    CKXWindowBase *tools = window->getToolsetWnd();
+    window->menuButton(QStringLiteral("t_orders"))->click();
+    KXRecordingBrowserView *page = nullptr;
+    QTRY_VERIFY((page = toolsPage(tools)) && page->isCreated());
+    page->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading")));
+
+    // The focus sits deep in the message page, which the window also watches.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *field = new QWidget(window->pages()->widget(0));
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->show();
+    field->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+
+    // A marker script sent after the press: once it arrived, so has everything the press sent.
+    KXEventMessage marker;
+    marker.setInfoString(makeOpenTabScript(QStringLiteral("t_marker")));
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventRunToolsScript, marker);
+    QTRY_VERIFY(KXPageTestTools::pageScripts(page).contains(makeOpenTabScript(QStringLiteral("t_marker"))));
+    QCOMPARE(KXPageTestTools::pageScripts(page).count(makeOpenTabScript(QStringLiteral("t_enterprisesetup"))), 1);
 }
 
 void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
