@@ -659,6 +659,7 @@ void tst_ItemDelegates::hiddenButtonsAreNotClickable()
     QFETCH(RoleMap, after);
     QFETCH(QPoint, point);
     CFriendDataBaseModel model(2);
+    model.setData(model.index(0, 0), rowHeight, Qt::SizeHintRole);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         model.setData(model.index(0, 0), it.value(), it.key());
     Table table(&model, kind, 300);
