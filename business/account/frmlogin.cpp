@@ -17,8 +17,8 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
-#include "ui/KXUiUtils.h"
 #include "ui/KXModalDialog.h"
+#include "ui/KXUiUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -592,10 +592,10 @@ void frmlogin::showErrorTip(const QString &text, bool onPasswordTab)
 {
     if (onPasswordTab) {
         ui->frameErrorTip->show();
-        ui->labelErrorTip->setText(text);
+        SetPlainText(ui->labelErrorTip, text);
     } else {
         ui->frameErrorTip_2->show();
-        ui->labelErrorTip_2->setText(text);
+        SetPlainText(ui->labelErrorTip_2, text);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/messages/ComplainDlg.h"
-#include "ui/KXUiUtils.h"
 #include "ui/KXModalDialog.h"
+#include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

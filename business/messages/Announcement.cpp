@@ -188,7 +188,7 @@ void Announcement::UpdateGrpNotice()
 
 void Announcement::showTitle(const QString &title)
 {
-    m_labelTitle->setText(GetElidedText(QStringLiteral("公告：") + title, m_labelTitle->font(), kTitleWidth));
+    SetPlainText(m_labelTitle, GetElidedText(QStringLiteral("公告：") + title, m_labelTitle->font(), kTitleWidth));
 }
 
 void Announcement::OnClose()

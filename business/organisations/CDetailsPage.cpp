@@ -6,6 +6,7 @@
 #include "business/widgets/KXAvatar.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "ui/KXUiUtils.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -92,7 +93,7 @@ void CDetailsPage::fillDetails()
 
 void CDetailsPage::showOrganTitle()
 {
-    m_form.labelNick->setText(m_organInfo.organ.organName);
+    SetPlainText(m_form.labelNick, m_organInfo.organ.organName);
     m_avatar->setAvatar(2, {m_organId});
 }
 

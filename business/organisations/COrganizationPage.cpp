@@ -20,6 +20,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
+#include "ui/KXUiUtils.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -167,7 +168,7 @@ void COrganizationPage::showOrganInfo(const OrganFullInfoBody &record)
 void COrganizationPage::updateTitle()
 {
     updateLabels();
-    m_form.labelTitleNick->setText(m_organInfo.organ.organName);
+    SetPlainText(m_form.labelTitleNick, m_organInfo.organ.organName);
     const QString id = QString::number(m_organInfo.organ.id);
     if (COrganizationPageLocal::context()->GetOrg(id))
         m_form.labelTitleIcon->setAvatar(2, {id});
