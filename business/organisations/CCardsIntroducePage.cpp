@@ -117,7 +117,7 @@ void CCardsIntroducePage::initData()
     if (!self)
         return;
     m_avatar->setAvatar(1, QStringList{self->getID()});
-    SetPlainText(m_nick, self->getName());
+    m_nick->setText(self->getName());
     SetPlainText(m_phone, self->getPhone());
     m_orgName = self->getOrgName();
     m_organisation->setToolTip(m_orgName.isEmpty() ? QString() : Qt::convertFromPlainText(m_orgName));
