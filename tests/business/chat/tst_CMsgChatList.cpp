@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -69,6 +70,16 @@ QStringList visibleRows(CMsgChatList &list)
     return rows;
 }
 
+// What a tool tip shows: Qt renders it as markup when it looks like markup.
+QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 void clearSessions()
 {
     for (void *object : context()->GetSpecificList(QStringLiteral("Session")))
@@ -104,6 +115,8 @@ private slots:
     void detailTasksBounded();
     void unknownSessionsFiledOnce();
     void rowWidgetTexts();
+    void rowWidgetShowsPeerTextAsText_data();
+    void rowWidgetShowsPeerTextAsText();
     void avatarUsers_data();
     void avatarUsers();
     void snapshotProvider();
@@ -549,11 +562,43 @@ void tst_CMsgChatList::rowWidgetTexts()
         if (count)
             QCOMPARE(label("badge")->text(), QString::number(count));
     }
-    QCOMPARE(label("lastMessage")->toolTip(), QStringLiteral("firstsecond"));
+    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()), QStringLiteral("firstsecond"));
     QVERIFY(label("title")->text().endsWith(QChar(0x2026)));
-    QCOMPARE(label("title")->toolTip(), session->getName());
+    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
     QVERIFY(!label("unionName")->isHidden());
     QCOMPARE(label("unionName")->text(), QStringLiteral("华东联盟"));
+}
+
+void tst_CMsgChatList::rowWidgetShowsPeerTextAsText_data()
+{
+    QTest::addColumn<QString>("peerText");
+    QTest::newRow("heading") << QStringLiteral("<h1>大标题</h1>");
+    QTest::newRow("local picture") << QStringLiteral("<img src='file:///etc/passwd'>");
+    QTest::newRow("link and entity") << QStringLiteral("<a href='https://x.example'>点</a> &amp;");
+}
+
+void tst_CMsgChatList::rowWidgetShowsPeerTextAsText()
+{
+    // A peer names the conversation, writes the last message and the union.
+    QFETCH(QString, peerText);
+    ChatSession *session = addSession(organId(1), 1000);
+    session->setName(peerText + QStringLiteral(" 一个很长很长很长很长很长很长很长很长很长很长很长的名字"));
+    session->setLastMsgDesc(peerText);
+    session->setUnionName(peerText);
+    CMsgChatList list;
+    list.resize(261, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    CKXListItem *row = list.findSessionItem(organId(1));
+    QTRY_VERIFY(qobject_cast<ChatListItemWidget *>(row->getWidget()));
+    QWidget *widget = row->getWidget();
+    widget->repaint();
+    auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
+    for (const char *name : {"title", "lastMessage", "unionName"})
+        QCOMPARE(label(name)->textFormat(), Qt::PlainText);
+    QCOMPARE(label("unionName")->text(), peerText);
+    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()).remove(QLatin1Char('\n')), peerText);
+    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
 }
 
 void tst_CMsgChatList::avatarUsers_data()
