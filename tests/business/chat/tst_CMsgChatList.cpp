@@ -18,12 +18,12 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -68,16 +68,6 @@ QStringList visibleRows(CMsgChatList &list)
         rows << ((type == 4 || type == 5) ? QStringLiteral("#%1").arg(type) : item->getSessionID());
     }
     return rows;
-}
-
-// What a tool tip shows: Qt renders it as markup when it looks like markup.
-QString shownToolTip(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
 }
 
 void clearSessions()

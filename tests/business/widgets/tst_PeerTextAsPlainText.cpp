@@ -4,25 +4,15 @@
 #include "business/widgets/CCompanyNameItemWidget.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/KXItemWidget.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QLabel>
-#include <QTextDocument>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-// What a tool tip shows: Qt renders it as markup when it looks like markup.
-QString shownToolTip(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
-}
 
 using Maker = std::function<QWidget *(const QString &peerText)>;
 
