@@ -104,7 +104,7 @@ void CDetailsPage::showLoadError(const QString &text)
     m_form.labelNick->clear();
     m_avatar->setAvatar(0, {CDetailsPageLocal::kDefaultLogo});
     m_photos->clear();
-    m_error->setText(text);
+    SetPlainText(m_error, text); // may carry the server's message
     m_error->show();
 }
 

@@ -135,7 +135,7 @@ void COrganizationPage::showLoadError(const QString &text)
 {
     m_form.frameTitle->hide();
     m_form.frameTabWidget->hide();
-    m_error->setText(text);
+    SetPlainText(m_error, text); // may carry the server's message
     m_error->show();
 }
 
