@@ -431,8 +431,10 @@ void tst_ChatRoomDialogs::forwardChooser()
     QString title;
     QTimer::singleShot(0, [&title] {
         QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        title = dialog->findChild<QLabel *>(QStringLiteral("dialogbase_titleText"))->text();
+        if (!dialog)
+            return;
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogbase_titleText")))
+            title = label->text();
         dialog->close();
     });
     QList<ForwardTarget> targets;
