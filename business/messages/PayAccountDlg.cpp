@@ -407,7 +407,7 @@ void PayAccountDlg::on_apiGetBankType_finished(void *response)
             page.bank->setFocus();
         } else {
             page.tip->clear();
-            SetPlainText(page.bank, bankName);
+            page.bank->setText(bankName);
             page.bank->setEnabled(false);
             page.bank->setPlaceholderText(QStringLiteral("--"));
             page.bank->setStyleSheet(QLatin1String(kRecognisedStyle));
