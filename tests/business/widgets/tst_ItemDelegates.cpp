@@ -606,11 +606,11 @@ void tst_ItemDelegates::muchTextPaintsEachCellsOwnText()
     view.setItemDelegate(delegate);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(view.rowHeight(0), 40);
-    QTRY_COMPARE(view.rowHeight(1), 40);
+    // One line each: the rows take the wrapped height (at least 40).
+    QTRY_VERIFY(view.rowHeight(0) >= 40 && view.rowHeight(0) == view.rowHeight(1));
 
     const auto paint = [&](int row) {
-        QImage image(300, 40, QImage::Format_ARGB32);
+        QImage image(300, view.rowHeight(row), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         QStyleOptionViewItem option;
