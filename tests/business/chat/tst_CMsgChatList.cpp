@@ -70,6 +70,20 @@ QStringList visibleRows(CMsgChatList &list)
     return rows;
 }
 
+// The list shown, once the row of organisation 1 has its widget; null when
+// it never got one.
+QWidget *shownRowWidget(CMsgChatList &list)
+{
+    list.resize(261, 300);
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return nullptr;
+    CKXListItem *row = list.findSessionItem(organId(1));
+    if (!row || !QTest::qWaitFor([row] { return qobject_cast<ChatListItemWidget *>(row->getWidget()) != nullptr; }))
+        return nullptr;
+    return row->getWidget();
+}
+
 void clearSessions()
 {
     for (void *object : context()->GetSpecificList(QStringLiteral("Session")))
@@ -537,12 +551,8 @@ void tst_CMsgChatList::rowWidgetTexts()
     session->setName(QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的名字"));
     session->setUnionName(QStringLiteral("华东联盟"));
     CMsgChatList list;
-    list.resize(261, 300);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    CKXListItem *row = list.findSessionItem(organId(1));
-    QTRY_VERIFY(qobject_cast<ChatListItemWidget *>(row->getWidget()));
-    QWidget *widget = row->getWidget();
+    QWidget *widget = shownRowWidget(list);
+    QVERIFY(widget);
     auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
 
     for (unsigned count : {0u, 7u, 150u}) {
@@ -576,12 +586,8 @@ void tst_CMsgChatList::rowWidgetShowsPeerTextAsText()
     session->setLastMsgDesc(peerText);
     session->setUnionName(peerText);
     CMsgChatList list;
-    list.resize(261, 300);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    CKXListItem *row = list.findSessionItem(organId(1));
-    QTRY_VERIFY(qobject_cast<ChatListItemWidget *>(row->getWidget()));
-    QWidget *widget = row->getWidget();
+    QWidget *widget = shownRowWidget(list);
+    QVERIFY(widget);
     widget->repaint();
     auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
     for (const char *name : {"title", "lastMessage", "unionName"})
