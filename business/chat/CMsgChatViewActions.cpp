@@ -255,7 +255,7 @@ void CMsgChatView::on_pushButtonComplain_clicked(bool)
         return;
     KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
     dialog->setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
-                              session->organId().toInt(), QString(), QString());
+                               session->organId().toInt(), QString(), QString());
     dialog.exec();
 }
 

@@ -56,6 +56,6 @@ void ChatRoomOrganItemWidget::onComplainClicked()
     ChatSession *session = ChatSession::getSession(m_sessionId);
     KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
     dialog->setComplaintTarget(session ? session->unionId().toInt() : 0, IChatShell::current()->myself().organId,
-                              m_organId.toInt(), QString(), QString());
+                               m_organId.toInt(), QString(), QString());
     dialog.exec();
 }

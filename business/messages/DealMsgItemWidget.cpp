@@ -319,9 +319,9 @@ void DealMsgItemWidget::onPushButtonComplainClicked()
     KXModalDialog<ComplainDlg> dialog(new ComplainDlg(true, this));
     const QVariantMap &params = m_message.params;
     dialog->setComplaintTarget(params.value(QStringLiteral("grpId")).toInt(), DataContext::getMyOrganInfo().id,
-                              params.value(QStringLiteral("organId")).toInt(),
-                              params.value(QStringLiteral("orderSn")).toString(),
-                              params.value(QStringLiteral("refundSn")).toString());
+                               params.value(QStringLiteral("organId")).toInt(),
+                               params.value(QStringLiteral("orderSn")).toString(),
+                               params.value(QStringLiteral("refundSn")).toString());
     dialog.exec();
 }
 

@@ -93,8 +93,8 @@ BusiGroupDlg::BusiGroupDlg(PushMessage message, int mode, bool handled, QWidget 
         if (m_handled)
             pushButtonOk->setText(BusiGroupDlgLocal::kAgreed);
         SetPlainText(labelTitle, m_message.title + QStringLiteral("-")
-                            + m_message.params.value(QStringLiteral("organName")).toString()
-                            + QStringLiteral(" 邀请你加入该群"));
+                                 + m_message.params.value(QStringLiteral("organName")).toString()
+                                 + QStringLiteral(" 邀请你加入该群"));
         widgetGroupYP->getGroupYellowPage(groupId());
         break;
     case 1:
