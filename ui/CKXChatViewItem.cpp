@@ -271,7 +271,7 @@ bool CKXChatViewItem::updateHover(const QPointF &pos, bool onMove)
             continue;
         if (def.id == kToolTipEventId) {
             if (toolTip().isEmpty())
-                setToolTip(m_strToolTip);
+                setToolTip(PlainToolTip(m_strToolTip));
             continue;
         }
         found = true;

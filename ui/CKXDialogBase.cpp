@@ -1,4 +1,5 @@
 #include "ui/CKXDialogBase.h"
+#include "ui/KXUiUtils.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -93,7 +94,7 @@ void CKXDialogBase::buildParts()
 
 void CKXDialogBase::setTitle(const QString &text)
 {
-    m_ui->titleLabel->setText(text);
+    SetPlainText(m_ui->titleLabel, text);
 }
 
 QWidget *CKXDialogBase::getParent() const

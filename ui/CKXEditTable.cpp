@@ -3,6 +3,7 @@
 #include "ui/CKXCellEditor.h"
 #include "ui/CPopListWidget.h"
 #include "ui/CPopTableWidget.h"
+#include "ui/KXUiUtils.h"
 
 #include <QDoubleValidator>
 #include <QHeaderView>
@@ -212,7 +213,7 @@ void CKXEditTable::onEndEditSetData(int row, int column, const QString &text, in
         setItem(row, column, cell);
     }
     cell->setText(text);
-    cell->setToolTip(text);
+    cell->setToolTip(PlainToolTip(text));
 }
 
 void CKXEditTable::doFilterPopup(int, const QString &, CKXCellEditor *)

@@ -83,6 +83,7 @@ CKXMessageBoxPri::CKXMessageBoxPri(QWidget *parent, int type, const QString &tit
     ui.text = new QLabel(content);
     ui.text->setObjectName(QStringLiteral("msgBox_text"));
     ui.text->setWordWrap(true);
+    ui.text->setTextFormat(Qt::PlainText); // often a server's message, never markup
     ui.text->setText(text);
     ui.iconTextLayout->addWidget(ui.icon);
     ui.iconTextLayout->addWidget(ui.text);

@@ -108,7 +108,7 @@ void CKXTreeItem::setItemIcon(const QString &path)
 
 void CKXTreeItem::setItemToolTip(const QString &tip)
 {
-    setToolTip(0, tip);
+    setToolTip(0, PlainToolTip(tip));
 }
 
 void CKXTreeItem::setItemEnable(bool enable)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -140,6 +141,19 @@ bool RenameFileOrDir(const QString &from, const QString &to)
     if (QFileInfo::exists(to))
         DelFileOrDir(to);
     return QFile::rename(from, to);
+}
+
+void SetPlainText(QLabel *label, const QString &text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+QString PlainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 QString GetBreakText(const QString &text, int n)

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
+
 // Free helpers for files, texts and images shared by the client's pages.
 // They keep no state (apart from the pinyin table), run on the calling thread
 // and report failure only through their result.
@@ -22,6 +24,13 @@ QString GetBreakText(const QString &text, int n); // a line feed after every n c
 QString GetElidedText(const QString &text, QFont font, int width);
 QString ToChineseSpell(QString text);              // pinyin initials, ASCII letters and digits
 void handleCurrencySymbol(QString &amount);        // prepends the yen sign when missing
+// Texts that come from a peer or a server: Qt takes a text that looks like
+// markup as markup (a heading, a picture read from a local file), so these
+// show them as the plain text they are. A tooltip is always checked for
+// markup: PlainToolTip escapes the text and marks it rich, line breaks kept
+// (empty for an empty text, so no empty tip shows).
+void SetPlainText(QLabel *label, const QString &text);
+QString PlainToolTip(const QString &text);
 
 // Images.
 QImage ReadImage(const QString &path);             // format from the content; null on failure

@@ -23,6 +23,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "ui/KXUiUtils.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -433,7 +434,7 @@ void CRegisteraccountWnd::buildRoleTypes(const IndustryInfo &role, const QString
     for (const OrganRoleType &type : role.classifyRolesList) {
         auto *button = new CPushButtonSelect(type.crName, ui.frameRoleType);
         button->setItemID(type.id);
-        button->setToolTip(type.explain);
+        button->setToolTip(PlainToolTip(type.explain));
         m_roleTypeGroup->addButton(button, type.id);
         m_roleTypeLayout->addWidget(button);
         if (!checkName.isEmpty() && type.crName == checkName)

@@ -8,6 +8,7 @@
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -109,7 +110,7 @@ void CRegisteraccountWnd::onRoleTypeChange(int id)
     const IndustryInfo role = m_companyTypes.value(m_organRoleGroup->checkedId());
     for (const OrganRoleType &type : role.classifyRolesList) {
         if (type.id == id) {
-            ui.labelRoleTypeExplain->setText(type.explain);
+            SetPlainText(ui.labelRoleTypeExplain, type.explain);
             ui.labelRoleTypeExplain->setVisible(!type.explain.isEmpty());
             break;
         }

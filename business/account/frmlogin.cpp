@@ -17,6 +17,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
 #include <QDir>
@@ -89,12 +90,12 @@ QList<KXLoginInfo> platformLogins()
 // replaced, in ascending id order, only when the user confirmed.
 bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
 {
-    EditProductCategory editor(parent);
-    editor.getInitParam(categories);
+    KXModalDialog<EditProductCategory> editor(new EditProductCategory(parent));
+    editor->getInitParam(categories);
     if (editor.exec() != QDialog::Accepted)
         return false;
     categories.clear();
-    const QMap<int, QString> chosen = editor.getSelectedCategorys();
+    const QMap<int, QString> chosen = editor->getSelectedCategorys();
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
         OrganCategoryInfo category;
         category.id = it.key();
@@ -109,19 +110,19 @@ bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
 bool runRegistration(QWidget *parent, const QString &phone, const QString &code, const QString &verId,
                      KXLoginInfo *login)
 {
-    CRegisteraccountWnd window(parent);
-    window.setCategoryEditor(runCategoryEditor);
+    KXModalDialog<CRegisteraccountWnd> window(new CRegisteraccountWnd(parent));
+    window->setCategoryEditor(runCategoryEditor);
     if (!phone.isEmpty())
-        window.setVerifiedPhone(phone, code, verId);
+        window->setVerifiedPhone(phone, code, verId);
     if (window.exec() != QDialog::Accepted)
         return false;
-    window.fillLoginInfo(*login);
+    window->fillLoginInfo(*login);
     return true;
 }
 
 void runPasswordReset(QWidget *parent)
 {
-    CForgetpasswordWnd window(parent);
+    KXModalDialog<CForgetpasswordWnd> window(new CForgetpasswordWnd(parent));
     window.exec();
 }
 
@@ -591,10 +592,10 @@ void frmlogin::showErrorTip(const QString &text, bool onPasswordTab)
 {
     if (onPasswordTab) {
         ui->frameErrorTip->show();
-        ui->labelErrorTip->setText(text);
+        SetPlainText(ui->labelErrorTip, text);
     } else {
         ui->frameErrorTip_2->show();
-        ui->labelErrorTip_2->setText(text);
+        SetPlainText(ui->labelErrorTip_2, text);
     }
 }
 

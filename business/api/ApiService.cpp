@@ -51,13 +51,22 @@ QVariantMap &ApiService::getPostHeader()
 QString ApiService::getRequestUrl(const QString &path)
 {
     if (path.startsWith(QLatin1String("http")))
-        return path;
+        return isServiceUrl(path) ? path : QString();
     QString base = KXConfiger::instance()->getApiUrl().trimmed();
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    if (path.contains(QLatin1Char('/')))
-        return base.left(base.lastIndexOf(QLatin1Char('/')) + 1) + path;
-    return base + QLatin1Char('/') + path;
+    const QUrl baseUrl(base, QUrl::StrictMode);
+    const QUrl reference(path, QUrl::StrictMode);
+    if (baseUrl.isRelative() || baseUrl.host().isEmpty() || !reference.isValid())
+        return QString();
+    // A bare name goes below the base; a path with segments replaces the
+    // base's last segment. Resolving by URL rules keeps a base without a path
+    // from turning the path's first segment into a host name.
+    const QUrl against = path.contains(QLatin1Char('/')) ? baseUrl : QUrl(base + QLatin1Char('/'));
+    const QUrl resolved = against.resolved(reference);
+    if (!sameOrigin(resolved, baseUrl))
+        return QString();
+    return resolved.toString(QUrl::FullyEncoded);
 }
 
 void ApiService::handlePostParams(QVariantMap &params)

@@ -27,7 +27,8 @@
 // emitted on the thread that ran the call.
 //
 // The access token goes only to the configured service origins: an operation
-// path that is an absolute URL of any other origin is refused unsent.
+// path that resolves outside the API's origin, or an absolute URL of any other
+// origin, is refused unsent.
 class ApiService : public ApiServiceBase
 {
     Q_OBJECT
@@ -297,6 +298,9 @@ protected:
     static QVariantList toArray(const QList<int> &numbers);
 
     void handlePostParams(QVariantMap &params) override;
+    // The operation path resolved against the configured API base; empty when
+    // the result would leave the API's origin (or a configured service's, for
+    // an absolute URL), or when no usable base is configured.
     QString getRequestUrl(const QString &path) override;
 
     // Whether the value of an operation that answers with one value is taken
@@ -325,7 +329,7 @@ template<typename T>
 bool ApiService::postForResponse(const QString &path, QVariantMap &params, QString resultKey,
                                  ApiResponse<T> *response, int attempts, int timeout)
 {
-    if (!isServiceUrl(path)) {
+    if (getRequestUrl(path).isEmpty()) {
         refuse(path, response);
         return false;
     }

@@ -100,8 +100,11 @@ bool JsOperations::isOwnPage(const KXBrowserFrame *browser)
 }
 
 JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs, PageCheck pageCheck)
+    // createChatRoomId waits on the IM server for each address, so it runs
+    // here too rather than on the window thread.
     : m_queuedNames{QStringLiteral("joinChatRoom"), QStringLiteral("createChatRoom"),
-                    QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom")},
+                    QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom"),
+                    QStringLiteral("createChatRoomId")},
       m_reservedKeys{QStringLiteral("roomId"), QStringLiteral("uid"),    QStringLiteral("buids"),
                      QStringLiteral("goto"),   QStringLiteral("notice"), QStringLiteral("targetUID")},
       m_queuePassMs(queuePassMs),

@@ -441,14 +441,14 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
 
 void JsRoomOperations::createChatRoomId(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
 {
+    // Every address is unique by itself (a name from the IM server or a
+    // fresh object id), so no pause is needed between two of them.
     int count = params.value(QStringLiteral("count")).toInt();
     if (count == 0)
         count = 1;
-    const int pauseMs = waits().idPauseMs;
+    count = qBound(1, count, kMaxRoomIds);
     QVariantList addresses;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         addresses << buildSessionId(0, QString());
-        QThread::msleep(ulong(pauseMs));
-    }
     table.answerJson(browser, params.value(QStringLiteral("callback")).toString(), addresses);
 }

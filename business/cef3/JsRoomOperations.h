@@ -8,10 +8,10 @@ class JsOperations;
 class KXBrowserFrame;
 
 // The page operations on chat rooms: join, create and leave a room, send a
-// message into it, and make new room addresses. The first four are queued
-// by the table and run one at a time on its worker, blocking it on the
-// server and the IM account; they never answer the page. createChatRoomId
-// runs on the GUI thread and answers.
+// message into it, and make new room addresses. All five are queued by the
+// table and run one at a time on its worker, blocking it on the server and
+// the IM account. Only createChatRoomId answers the page, with at most
+// kMaxRoomIds addresses whatever count it asks for.
 //
 // What a page may not do: send in another user's name (the sender is always
 // the own account), make anybody a room administrator (administrators come
@@ -25,8 +25,8 @@ public:
         int noticeDelayMs = 1000;  // before the join notice
         int detailDelayMs = 2000;  // before a new room's details are loaded
         int sentWaitSecs = 3;      // for a sent message to reach the context
-        int idPauseMs = 200;       // between two new room addresses
     };
+    static constexpr int kMaxRoomIds = 100;
     static void setWaits(const Waits &waits);
 
     static void joinChatRoom(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser);

@@ -41,6 +41,7 @@
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/CKXRichEdit.h"
+#include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
 #include <QApplication>
@@ -256,15 +257,15 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
 void CChatViewBase::setTitleLabels(const QStringList &labels, const QString &groupName)
 {
     if (!groupName.isEmpty() && KXConfiger::instance()->getSingleGroup().isEmpty()) {
-        ui.labelGroup->setText(groupName);
+        SetPlainText(ui.labelGroup, groupName);
         ui.labelGroup->show();
     }
     switch (labels.size()) {
     case 1: {
         const QString shown = GetElidedText(labels.at(0), ui.labelTitle->font(), kTitleWidth);
-        ui.labelTitle->setText(shown);
+        SetPlainText(ui.labelTitle, shown);
         if (shown.endsWith(QChar(0x2026)))
-            ui.labelTitle->setToolTip(labels.at(0));
+            ui.labelTitle->setToolTip(PlainToolTip(labels.at(0)));
         ui.labelTitle->show();
         for (QWidget *label : {static_cast<QWidget *>(ui.labelOrgan1), static_cast<QWidget *>(ui.labelNick1),
                                static_cast<QWidget *>(ui.labelOrgan2), static_cast<QWidget *>(ui.labelNick2),
@@ -273,8 +274,8 @@ void CChatViewBase::setTitleLabels(const QStringList &labels, const QString &gro
         return;
     }
     case 2:
-        ui.labelOrgan1->setText(labels.at(0));
-        ui.labelNick1->setText(labels.at(1));
+        SetPlainText(ui.labelOrgan1, labels.at(0));
+        SetPlainText(ui.labelNick1, labels.at(1));
         ui.labelOrgan1->show();
         ui.labelNick1->show();
         ui.labelOrgan2->hide();
@@ -284,7 +285,7 @@ void CChatViewBase::setTitleLabels(const QStringList &labels, const QString &gro
     case 4: {
         QLabel *targets[] = {ui.labelOrgan1, ui.labelNick1, ui.labelOrgan2, ui.labelNick2};
         for (int i = 0; i < 4; ++i) {
-            targets[i]->setText(labels.at(i));
+            SetPlainText(targets[i], labels.at(i));
             targets[i]->show();
         }
         ui.labelTitle->hide();
@@ -589,8 +590,8 @@ void CChatViewBase::OnSelQuickReply(int id)
 
 void CChatViewBase::on_pushButtonQuickReply_clicked(bool)
 {
-    QuickReplyDlg dialog(m_sessionId, this);
-    connect(&dialog, &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
+    KXModalDialog<QuickReplyDlg> dialog(new QuickReplyDlg(m_sessionId, this));
+    connect(dialog.get(), &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
     dialog.exec();
 }
 
@@ -772,9 +773,9 @@ bool CChatViewBase::chooseForwardTargets(QList<ForwardTarget> &targets)
 
 void CChatViewBase::collectMessages(const QStringList &messageIds)
 {
-    CollectMsgDlg dialog(this);
-    dialog.setSessionId(m_sessionId);
-    dialog.setMessageIds(messageIds);
+    KXModalDialog<CollectMsgDlg> dialog(new CollectMsgDlg(this));
+    dialog->setSessionId(m_sessionId);
+    dialog->setMessageIds(messageIds);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include "business/chat/DayCalendar.h"
 #include "business/chat/IHistoryTranscript.h"
 #include "business/chat/SessionHistory.h"
+#include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/widgets/CLineEditClear.h"
 #include "platform/core/IContextService.h"
@@ -93,9 +94,10 @@ CHistoryRecord::~CHistoryRecord()
 
 CHistoryRecord *CHistoryRecord::showInDialog(const QString &sessionId, const QDate &day, const QString &title)
 {
-    CPhpDialog *dialog = CPhpDialog::create(738, 640, nullptr, Qt::NonModal);
+    CPhpDialog *dialog = CPhpDialog::create(800, 700, getMainWindow(), Qt::NonModal);
     auto *window = new CHistoryRecord(sessionId);
     dialog->setTitle(title);
+    dialog->setZoom(false);
     dialog->setContentWidget(window);
     dialog->show();
     window->searchDateMsgs(day, 100);

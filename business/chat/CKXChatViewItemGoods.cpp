@@ -5,6 +5,7 @@
 #include "business/chat/ChatViewItemTypes.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatView.h"
+#include "ui/KXUiUtils.h"
 
 #include <QPainter>
 
@@ -58,7 +59,7 @@ void CKXChatViewItemGoods::paintContent(QPainter *painter, const QStyleOptionGra
 {
     if (!m_pChatView)
         return;
-    setToolTip(m_title);
+    setToolTip(PlainToolTip(m_title));
     const double x = m_contentRect.x();
     const double y = m_contentRect.y();
     const double w = m_contentRect.width();

@@ -39,7 +39,7 @@ void CKXChatViewItemInquiry::paintContent(QPainter *painter, const QStyleOptionG
 {
     if (!m_pChatView)
         return;
-    setToolTip(m_title);
+    setToolTip(PlainToolTip(m_title));
     const double x = m_contentRect.x();
     const double y = m_contentRect.y();
     const double w = m_contentRect.width();

@@ -34,7 +34,7 @@ void CKXChatViewItemOrder::paintContent(QPainter *painter, const QStyleOptionGra
 {
     if (!m_pChatView)
         return;
-    setToolTip(m_title);
+    setToolTip(PlainToolTip(m_title));
     const QRectF inner = m_contentRect.adjusted(6, 0, -6, 0);
     const int iw = m_icon.width();
     const int ih = m_icon.height();

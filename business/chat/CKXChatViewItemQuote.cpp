@@ -47,7 +47,7 @@ void CKXChatViewItemQuote::paintContent(QPainter *painter, const QStyleOptionGra
 {
     if (!m_pChatView)
         return;
-    setToolTip(m_title);
+    setToolTip(PlainToolTip(m_title));
     const double x0 = m_contentRect.x() + 6;
     const double y = m_contentRect.y();
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;

@@ -24,6 +24,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/browser/KXScript.h"
+#include "ui/KXModalDialog.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -252,9 +253,9 @@ void CMsgChatView::on_pushButtonComplain_clicked(bool)
     ChatSession *session = ChatSession::getSession(sessionId());
     if (!session || !CMsgChatViewActionsLocal::context()->GetMySelf())
         return;
-    ComplainDlg dialog(false, this);
-    dialog.setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
-                              session->organId().toInt(), QString(), QString());
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
+    dialog->setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
+                               session->organId().toInt(), QString(), QString());
     dialog.exec();
 }
 

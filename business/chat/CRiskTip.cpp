@@ -28,9 +28,9 @@ CRiskTip::CRiskTip(QWidget *parent)
 
 void CRiskTip::showTip(const QString &title, const QString &text)
 {
-    m_title->setText(title);
-    m_text->setText(text);
-    m_text->setToolTip(GetBreakText(text, 30));
+    SetPlainText(m_title, title);
+    SetPlainText(m_text, text);
+    m_text->setToolTip(PlainToolTip(GetBreakText(text, 30)));
     show();
 }
 

@@ -101,8 +101,8 @@ void CStickMsgItem::updateName()
         m_name = new QLabel(this);
     const QString text = m_type == kStickOrganRow ? DataContext::getStickOrgan().organ.organAbbr
                                                   : QStringLiteral("客服");
-    m_name->setText(GetElidedText(text, m_name->font(), kNameWidth));
-    m_name->setToolTip(text);
+    SetPlainText(m_name, GetElidedText(text, m_name->font(), kNameWidth));
+    m_name->setToolTip(PlainToolTip(text));
 }
 
 void CStickMsgItem::updateRoleIcon()

@@ -35,6 +35,7 @@
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatViewScene.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -688,9 +689,9 @@ void CTRVGraphicsView::sendingTimedOut(KXMessage *message)
 void CTRVGraphicsView::collectMessage(KXMessage *message)
 {
     const QString sessionId = m_session ? m_session->getID() : m_sessionId;
-    CollectMsgDlg dialog(this);
-    dialog.setSessionId(sessionId);
-    dialog.setMessageIds({message->getID()});
+    KXModalDialog<CollectMsgDlg> dialog(new CollectMsgDlg(this));
+    dialog->setSessionId(sessionId);
+    dialog->setMessageIds({message->getID()});
     dialog.exec();
 }
 

@@ -124,15 +124,15 @@ void ChatListItemWidget::updateTexts()
 
     const QString title = data->getTitle(m_item);
     const QString shownTitle = GetElidedText(title, m_title->font(), m_title->width() * 2);
-    m_title->setText(shownTitle);
+    SetPlainText(m_title, shownTitle);
     if (shownTitle.endsWith(QChar(0x2026)))
-        m_title->setToolTip(title);
+        m_title->setToolTip(PlainToolTip(title));
 
     QString last = data->getLastMessage(m_item);
     last.remove(QLatin1Char('\r'));
     last.remove(QLatin1Char('\n'));
-    m_lastMessage->setToolTip(GetBreakText(last, 30));
-    m_lastMessage->setText(GetElidedText(last, m_lastMessage->font(), m_lastMessage->width()));
+    m_lastMessage->setToolTip(PlainToolTip(GetBreakText(last, 30)));
+    SetPlainText(m_lastMessage, GetElidedText(last, m_lastMessage->font(), m_lastMessage->width()));
 
     m_time->setText(data->getTime(m_item));
     if (KXConfiger::instance()->getSingleGroup().isEmpty())
@@ -159,7 +159,7 @@ void ChatListItemWidget::setUnionName(const QString &text)
         m_unionName->hide();
         return;
     }
-    m_unionName->setText(text);
+    SetPlainText(m_unionName, text);
     m_unionName->setMaximumWidth(QFontMetrics(m_unionName->font()).horizontalAdvance(text) + 10);
     m_unionName->show();
 }

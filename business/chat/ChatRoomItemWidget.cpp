@@ -100,7 +100,7 @@ void ChatRoomItemWidget::UpdateUI(const QString &buID)
     const QFont font = m_nameLabel->font();
     m_nameLabel->setText(m_isOwner ? GetElidedText(nick, font, 90) + QStringLiteral(" (群主)")
                                    : GetElidedText(nick, font, 110));
-    m_phoneLabel->setText(user ? user->getPhone() : QString());
+    SetPlainText(m_phoneLabel, user ? user->getPhone() : QString());
     setToolTip(nick.isEmpty() ? QString() : Qt::convertFromPlainText(nick));
 }
 

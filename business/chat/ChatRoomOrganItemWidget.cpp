@@ -4,6 +4,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/messages/ComplainDlg.h"
+#include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
@@ -53,8 +54,8 @@ ChatRoomOrganItemWidget::ChatRoomOrganItemWidget(const QString &sessionId, const
 void ChatRoomOrganItemWidget::onComplainClicked()
 {
     ChatSession *session = ChatSession::getSession(m_sessionId);
-    ComplainDlg dialog(false, this);
-    dialog.setComplaintTarget(session ? session->unionId().toInt() : 0, IChatShell::current()->myself().organId,
-                              m_organId.toInt(), QString(), QString());
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
+    dialog->setComplaintTarget(session ? session->unionId().toInt() : 0, IChatShell::current()->myself().organId,
+                               m_organId.toInt(), QString(), QString());
     dialog.exec();
 }

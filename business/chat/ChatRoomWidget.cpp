@@ -26,6 +26,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -292,12 +293,12 @@ void ChatRoomWidget::onButtonAddClicked()
     ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
-    SelectUsersDlg dialog(this);
-    dialog.setFixedHeight(500);
-    dialog.loadPage(11, session->unionId().toInt(), QString());
+    KXModalDialog<SelectUsersDlg> dialog(new SelectUsersDlg(this));
+    dialog->setFixedHeight(500);
+    dialog->loadPage(11, session->unionId().toInt(), QString());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = dialog.selectedUserIds();
+    const QStringList chosen = dialog->selectedUserIds();
     // The dialog ran its own event loop: the session may be gone.
     session = ChatSession::getSession(m_sessionId);
     if (chosen.isEmpty() || !session)

@@ -45,9 +45,9 @@ ChatTip::ChatTip(QWidget *parent)
 
 void ChatTip::showTip(const QString &title, const QString &text)
 {
-    m_title->setText(title);
-    m_text->setText(text);
-    m_text->setToolTip(GetBreakText(text, 30));
+    SetPlainText(m_title, title);
+    SetPlainText(m_text, text);
+    m_text->setToolTip(PlainToolTip(GetBreakText(text, 30)));
     show();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -415,7 +416,7 @@ void CollectMsgDlg::OnPushButtonOkClicked()
         return;
     }
     accept();
-    CollectSuccessDlg success(this);
-    success.setProjectMode(toGroup);
+    KXModalDialog<CollectSuccessDlg> success(new CollectSuccessDlg(this));
+    success->setProjectMode(toGroup);
     success.exec();
 }

@@ -48,7 +48,7 @@ InquiryItemWidget::InquiryItemWidget(const QString &inquiryId, const QString &ti
     const QString shown = GetElidedText(full, m_titleLabel->font(), kTitleWidth);
     m_titleLabel->setText(shown);
     if (shown.endsWith(QChar(0x2026)))
-        m_titleLabel->setToolTip(full);
+        m_titleLabel->setToolTip(PlainToolTip(full));
 }
 
 void InquiryItemWidget::onSelInquiry()

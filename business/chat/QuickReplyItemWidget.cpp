@@ -60,7 +60,7 @@ void QuickReplyItemWidget::setQuickReply(const QuickReply &reply)
     m_reply = reply;
     m_codeLabel->setText(reply.shortcut);
     m_textLabel->setText(reply.content);
-    m_textLabel->setToolTip(GetBreakText(reply.content, QuickReplyItemWidgetLocal::kToolTipLineLength));
+    m_textLabel->setToolTip(PlainToolTip(GetBreakText(reply.content, QuickReplyItemWidgetLocal::kToolTipLineLength)));
 }
 
 void QuickReplyItemWidget::OnButtonSendClicked()

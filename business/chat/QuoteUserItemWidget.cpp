@@ -4,6 +4,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "ui/KXUiUtils.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ QuoteUserItemWidget::QuoteUserItemWidget(const QString &userId, QTreeWidget *) :
     // Nicks are chosen by their owners: never read as markup.
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(nick);
-    m_nameLabel->setToolTip(nick);
+    m_nameLabel->setToolTip(PlainToolTip(nick));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

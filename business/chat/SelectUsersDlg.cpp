@@ -3,6 +3,7 @@
 #include "business/cef3/UserSelectBrowser.h"
 #include "business/chat/ChatSession.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -55,12 +56,13 @@ void SelectUsersDlg::on_pushButtonCancel_clicked()
 
 bool SelectUsersDlg::chooseForwardTargets(QWidget *parent, const QString &sessionId, QList<ForwardTarget> &targets)
 {
-    SelectUsersDlg dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("选择转发对象"));
+    KXModalDialog<SelectUsersDlg> dialog(new SelectUsersDlg(parent));
+    // The dialog draws its own title bar: the window title would not show.
+    dialog->setTitle(QStringLiteral("选择转发对象"));
     const ChatSession *session = ChatSession::getSession(sessionId);
-    dialog.loadPage(10, session ? session->unionId().toInt() : 0, QString());
+    dialog->loadPage(10, session ? session->unionId().toInt() : 0, QString());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    targets = dialog.selectedTargets();
+    targets = dialog->selectedTargets();
     return !targets.isEmpty();
 }

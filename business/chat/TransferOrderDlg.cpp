@@ -475,7 +475,9 @@ void TransferOrderDlg::setDate(const QDate &date, bool bDefaultSel)
 void TransferOrderDlg::OnSearchDateMsgsComplete(bool bDefaultSel)
 {
     int count = 0;
-    m_transcript->loadMessagesByTime(m_dayStart, m_dayEnd, CTRVGraphicsView::kAllTypes, &count);
+    // The transcript excludes both bounds: one second earlier keeps a message
+    // sent exactly at midnight in its day.
+    m_transcript->loadMessagesByTime(m_dayStart - 1, m_dayEnd, CTRVGraphicsView::kAllTypes, &count);
     if (bDefaultSel)
         selectLatestMessages(kDefaultSelection);
 }

@@ -35,7 +35,7 @@ CAddFriendItemWidget::CAddFriendItemWidget(int organId, QString organName, int m
         ui.pushButtonSelection->setOrganId(organId);
     ui.pushButtonSelection->setVisible(strict);
 
-    ui.labelDetail->setText(detail);
+    SetPlainText(ui.labelDetail, detail);
 
     if (mode == 0) {
         ui.labelType->setText(QStringLiteral("企业"));
@@ -148,7 +148,7 @@ void CAddFriendItemWidget::setOperatorType(int status)
     const QString &action = relation.action;
     ui.labelSelf->setVisible(!state.isEmpty());
     if (!state.isEmpty())
-        ui.labelSelf->setText(state);
+        SetPlainText(ui.labelSelf, state);
     ui.pushButton->setVisible(!action.isEmpty());
     if (!action.isEmpty())
         ui.pushButton->setText(action);
@@ -178,8 +178,8 @@ void CAddFriendItemWidget::setOrganName(const QString &name)
     font.setPixelSize(kNameFontPx);
     const int width = qMin(QFontMetrics(font).horizontalAdvance(name) + 8, kNameMaxWidth);
     ui.labelName->setFixedWidth(width);
-    ui.labelName->setText(GetElidedText(name, font, width));
-    ui.labelName->setToolTip(name);
+    SetPlainText(ui.labelName, GetElidedText(name, font, width));
+    ui.labelName->setToolTip(PlainToolTip(name));
 }
 
 void CAddFriendItemWidget::onItemClicked()

@@ -35,8 +35,8 @@ CFriendGroupItem::CFriendGroupItem(int id, QString name, int count, QWidget *)
         m_iconLabel->setPixmap(QPixmap::fromImage(GetRoundedRectImage(picture, kIconSize, kIconSize, 2, 2)));
 
     m_nameLabel = new QLabel(this);
-    m_nameLabel->setText(GetElidedText(m_name, m_nameLabel->font(), kNameWidth));
-    m_nameLabel->setToolTip(m_name);
+    SetPlainText(m_nameLabel, GetElidedText(m_name, m_nameLabel->font(), kNameWidth));
+    m_nameLabel->setToolTip(PlainToolTip(m_name));
 
     m_badgeLabel = new QLabel(this);
     m_badgeLabel->setFixedSize(kBadgeSize, kBadgeSize);
@@ -63,7 +63,7 @@ void CFriendGroupItem::setCount(int count)
 
 void CFriendGroupItem::setName(QString name)
 {
-    m_nameLabel->setText(name);
+    SetPlainText(m_nameLabel, name);
 }
 
 QString CFriendGroupItem::pictureFor(int id)

@@ -13,6 +13,7 @@
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +29,7 @@ QTableWidgetItem *centredItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
-    item->setToolTip(text);
+    item->setToolTip(PlainToolTip(text));
     return item;
 }
 

@@ -42,9 +42,9 @@ CTagItemWidget::CTagItemWidget(int tagId, const QString &name, QWidget *parent)
     QFont font = m_nameLabel->font();
     font.setPixelSize(14);
     const int width = qMin(QFontMetrics(font).horizontalAdvance(name) + 8, kNameMaxWidth);
-    m_nameLabel->setText(GetElidedText(name, font, width));
+    SetPlainText(m_nameLabel, GetElidedText(name, font, width));
     m_nameLabel->setFixedWidth(width);
-    m_nameLabel->setToolTip(name);
+    m_nameLabel->setToolTip(PlainToolTip(name));
 
     m_countLabel = new QLabel(this);
     m_countLabel->setStyleSheet(kLabelStyle);

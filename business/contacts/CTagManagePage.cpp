@@ -10,6 +10,7 @@
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -382,11 +383,11 @@ void CTagManagePage::on_pushButtonAddCustomTag_clicked()
 
 void CTagManagePage::addTag(int type)
 {
-    CModifyTagDlg dialog(CModifyTagDlg::Add, this);
-    dialog.setTagInfo(0, QString(), type);
+    KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Add, this));
+    dialog->setTagInfo(0, QString(), type);
     if (dialog.exec() != 1)
         return;
-    m_currentTagId = dialog.getTagId();
+    m_currentTagId = dialog->getTagId();
     apiGetTagList();
 }
 
@@ -398,8 +399,8 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
     const int tagId = row->getTagId();
     const OrganLabelExt tag = m_tags.value(tagId);
     if (type == TagItemEdit) {
-        CModifyTagDlg dialog(CModifyTagDlg::Edit, this);
-        dialog.setTagInfo(tagId, tag.labelName, tag.type);
+        KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Edit, this));
+        dialog->setTagInfo(tagId, tag.labelName, tag.type);
         if (dialog.exec() == 1)
             apiGetTagList();
         return;
@@ -453,11 +454,11 @@ void CTagManagePage::on_pushButtonAddMember_clicked()
     const int tagId = m_currentTagId;
     QList<int> ids;
     {
-        CAddTagMember dialog(m_tags.value(tagId).type, this);
-        dialog.setTag(tagId, {});
+        KXModalDialog<CAddTagMember> dialog(new CAddTagMember(m_tags.value(tagId).type, this));
+        dialog->setTag(tagId, {});
         if (dialog.exec() != 1)
             return;
-        dialog.getSelectedMembers(ids);
+        dialog->getSelectedMembers(ids);
     }
     ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return m_members.contains(id); }), ids.end());
     if (ids.isEmpty())

@@ -1,4 +1,5 @@
 #include "business/contacts/CategoryWidgetItem.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ CategoryWidgetItem::CategoryWidgetItem(QString name, int id, int childNum, int k
     const ButtonKind look = buttonKind(m_kind);
     m_button->setStyleSheet(buttonStyle(QString::fromLatin1(look.image)));
     m_button->setToolTip(QString::fromUtf8(look.toolTip));
-    m_nameLabel->setText(m_name);
+    SetPlainText(m_nameLabel, m_name);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "business/contacts/CAddFriendItemWidget.h"
 #include "business/context/DataContext.h"
+#include "ui/KXUiUtils.h"
 
 #include <QHash>
 #include <QHBoxLayout>
@@ -26,10 +27,13 @@ public:
         setFixedHeight(60);
         auto *layout = new QHBoxLayout(this);
         auto *texts = new QVBoxLayout;
-        auto *nameLabel = new QLabel(name, this);
-        nameLabel->setToolTip(name);
+        auto *nameLabel = new QLabel(this);
+        SetPlainText(nameLabel, name);
+        nameLabel->setToolTip(PlainToolTip(name));
         texts->addWidget(nameLabel);
-        texts->addWidget(new QLabel(detail, this));
+        auto *detailLabel = new QLabel(this);
+        SetPlainText(detailLabel, detail);
+        texts->addWidget(detailLabel);
         layout->addLayout(texts, 1);
         m_state = new QLabel(this);
         m_button = new QPushButton(this);
@@ -53,7 +57,7 @@ public:
             state = relation.state;
             action = relation.action;
         }
-        m_state->setText(state);
+        SetPlainText(m_state, state);
         m_state->setVisible(!state.isEmpty());
         m_button->setText(action);
         m_button->setVisible(!action.isEmpty());

@@ -6,6 +6,7 @@
 #include "business/contacts/CTagManagePage.h"
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/ImportCimPage.h"
+#include "ui/KXModalDialog.h"
 
 KXContactsWindows::KXContactsWindows(IContactsWindows *others) : m_others(others) {}
 
@@ -30,16 +31,16 @@ int KXContactsWindows::chooseStaff(QWidget *parent, const QString &organId)
 int KXContactsWindows::editOfflineOrgan(QWidget *parent, const QString &title, int groupId,
                                         const CimOrganInfo &organ)
 {
-    AddOfflineOrgan dialog(parent);
-    dialog.setCimOrgan(groupId, organ);
+    KXModalDialog<AddOfflineOrgan> dialog(new AddOfflineOrgan(parent));
+    dialog->setCimOrgan(groupId, organ);
     if (!title.isEmpty())
-        dialog.setTitle(title);
+        dialog->setTitle(title);
     return dialog.exec();
 }
 
 int KXContactsWindows::importOfflineOrgans(QWidget *parent)
 {
-    ImportCimPage dialog(parent);
+    KXModalDialog<ImportCimPage> dialog(new ImportCimPage(parent));
     return dialog.exec();
 }
 
@@ -50,11 +51,11 @@ int KXContactsWindows::showPayAccounts(QWidget *parent, int organId)
 
 bool KXContactsWindows::chooseFriendGroup(QWidget *parent, const std::function<void(int)> &followUp)
 {
-    FriendTypePage dialog(0, 0, parent);
+    KXModalDialog<FriendTypePage> dialog(new FriendTypePage(0, 0, parent));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The chooser stays until the follow-up call returned, so it sees that reply's hints.
-    followUp(dialog.currentGroupId());
+    followUp(dialog->currentGroupId());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
+#include "business/organisations/CSanitizedTextView.h"
 #include "business/context/UIEventType.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/BackgroundWorker.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -188,7 +188,7 @@ void Announcement::UpdateGrpNotice()
 
 void Announcement::showTitle(const QString &title)
 {
-    m_labelTitle->setText(GetElidedText(QStringLiteral("公告：") + title, m_labelTitle->font(), kTitleWidth));
+    SetPlainText(m_labelTitle, GetElidedText(QStringLiteral("公告：") + title, m_labelTitle->font(), kTitleWidth));
 }
 
 void Announcement::OnClose()
@@ -269,11 +269,11 @@ void Announcement::showDetail(bool fetched, const QString &html, int id)
 
     CPhpDialog *dialog = CPhpDialog::create(480, 320, this, Qt::NonModal);
     dialog->setTitle(QStringLiteral("公告"));
-    auto *text = new QTextEdit();
+    // Another company writes the text: shown cleaned, nothing in it is loaded or run.
+    auto *text = new CSanitizedTextView();
     text->setObjectName(QStringLiteral("announcementText"));
-    text->setReadOnly(true);
     text->setFrameShape(QFrame::NoFrame);
-    text->setHtml(html);
+    text->setHtmlFragment(html);
     dialog->setContentWidget(text);
     dialog->show();
 }

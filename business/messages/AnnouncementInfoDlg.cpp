@@ -19,7 +19,7 @@ AnnouncementInfoDlg::AnnouncementInfoDlg(QWidget *parent)
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_textEdit = new QTextEdit(content);
+    m_textEdit = new CSanitizedTextView(content);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setSizeIncrement(200, 200);
     m_textEdit->setStyleSheet(QStringLiteral("padding:15"));
@@ -55,6 +55,6 @@ void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(void *response)
     auto *reply = static_cast<ApiResponse<AnnouncementDetail> *>(response);
     if (!reply)
         return;
-    m_textEdit->setHtml(reply->getBody().announcement.content);
+    m_textEdit->setHtmlFragment(reply->getBody().announcement.content);
     delete reply;
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "business/api/AnnouncementInfo.h"
+#include "business/organisations/CSanitizedTextView.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 
-class QTextEdit;
-
 // The full text of one service announcement, fetched in the background and
-// shown as rich text in a read-only box (a text document runs no scripts and
-// loads nothing from the network). The last reply to arrive wins; a failed
+// shown as cleaned rich text in a read-only box (nothing in it runs, and no
+// file or picture is read for it). The last reply to arrive wins; a failed
 // fetch leaves the box empty.
 class AnnouncementInfoDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
@@ -23,6 +22,6 @@ private:
     void loadAnnouncementDetail();
     void on_apiGetAnnouncementDetail_finished(void *response);
 
-    QTextEdit *m_textEdit = nullptr;
+    CSanitizedTextView *m_textEdit = nullptr; // the text another company wrote, cleaned
     AnnouncementInfo m_info;
 };

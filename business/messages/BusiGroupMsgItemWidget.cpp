@@ -218,8 +218,8 @@ void BusiGroupMsgItemWidget::setTexts(const QStringList &texts)
     m_labelTime->setText(texts.at(0).right(5));
     m_labelIcon->setAvatar(3, {texts.at(1)});
     m_labelIcon->setAvatarSize(42, 3);
-    m_labelTitle->setText(texts.at(2));
-    m_labelContent->setText(texts.at(3));
+    SetPlainText(m_labelTitle, texts.at(2));
+    SetPlainText(m_labelContent, texts.at(3));
     m_labelContent->adjustSize();
     m_groupBox->adjustSize();
     adjustSize();
@@ -278,7 +278,7 @@ void BusiGroupMsgItemWidget::OnButtonMoreChecked(bool checked)
 {
     using namespace BusiGroupMsgItemWidgetLocal;
     m_pushButtonExpand->setText(checked ? QStringLiteral("收起<") : QStringLiteral("展开>"));
-    m_labelContent->setText(checked ? m_notice.content : collapsedContent());
+    SetPlainText(m_labelContent, checked ? m_notice.content : collapsedContent());
     m_labelContent->adjustSize();
     m_groupBox->adjustSize();
     setMaximumHeight(checked ? kExpandedHeight : kCollapsedHeight);

@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -115,7 +116,7 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
     ApiResponse<StrictSelectionInfo> strict;
     ApiService::instance()->getStrictSelectionInfo(toOrganId, &strict);
     if (strict.isSuccess()) {
-        m_user->setText(strict.getBody().strictSelectionInfoExt.organName);
+        SetPlainText(m_user, strict.getBody().strictSelectionInfoExt.organName);
         m_strictSelect = strict.getBody().strictSelectionInfoExt.strictSelection;
     }
     ApiResponse<BusinessGroupBody> groups;
@@ -128,8 +129,8 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
             }
         }
     }
-    m_orderNo->setText(orderSN);
-    m_refundNo->setText(refundSN);
+    SetPlainText(m_orderNo, orderSN);
+    SetPlainText(m_refundNo, refundSN);
 }
 
 void ComplainDlg::OnPushButtonSendClicked()

@@ -21,6 +21,6 @@ void DAKMsgItemWidget::setPushMessage()
     setDetailVisible(detail);
     const QString shown = NoticeCardSupport::elided(m_notice.content, detail ? 450 : 500);
     if (NoticeCardSupport::isElided(shown))
-        labelContent()->setToolTip(NoticeCardSupport::plainToolTip(m_notice.content));
+        labelContent()->setToolTip(PlainToolTip(m_notice.content));
     setLabelTexts(shown);
 }

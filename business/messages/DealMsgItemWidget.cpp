@@ -18,6 +18,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -245,8 +246,8 @@ void DealMsgItemWidget::setLabelTexts(const QStringList &texts)
 
 void DealMsgItemWidget::showPhone(const QString &caption, const QString &userKey)
 {
-    PhoneDlg dialog(this);
-    dialog.setUserInfo(caption, m_message.params.value(userKey).toString());
+    KXModalDialog<PhoneDlg> dialog(new PhoneDlg(this));
+    dialog->setUserInfo(caption, m_message.params.value(userKey).toString());
     dialog.exec();
 }
 
@@ -278,8 +279,12 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
         joinChatRoom(roomId, true);
         return;
     }
+    // Without an own account (logged out) there is nobody to apply for.
+    const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    if (!self || self->getID().isEmpty())
+        return;
     KXConfiger *config = KXConfiger::instance();
-    const QString jid = KXPlatform::instance()->getContextService()->GetMySelf()->getID() + config->getDomain();
+    const QString jid = self->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
     ApiResponse<JoinChatBody> state;
     ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, kCheckMembership, &state);
@@ -311,12 +316,12 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
 
 void DealMsgItemWidget::onPushButtonComplainClicked()
 {
-    ComplainDlg dialog(true, this);
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(true, this));
     const QVariantMap &params = m_message.params;
-    dialog.setComplaintTarget(params.value(QStringLiteral("grpId")).toInt(), DataContext::getMyOrganInfo().id,
-                              params.value(QStringLiteral("organId")).toInt(),
-                              params.value(QStringLiteral("orderSn")).toString(),
-                              params.value(QStringLiteral("refundSn")).toString());
+    dialog->setComplaintTarget(params.value(QStringLiteral("grpId")).toInt(), DataContext::getMyOrganInfo().id,
+                               params.value(QStringLiteral("organId")).toInt(),
+                               params.value(QStringLiteral("orderSn")).toString(),
+                               params.value(QStringLiteral("refundSn")).toString());
     dialog.exec();
 }
 

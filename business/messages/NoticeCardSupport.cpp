@@ -37,13 +37,6 @@ bool NoticeCardSupport::isElided(const QString &text)
     return text.endsWith(NoticeCardSupportLocal::kEllipsis);
 }
 
-QString NoticeCardSupport::plainToolTip(const QString &text)
-{
-    if (text.isEmpty())
-        return QString();
-    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
-}
-
 KXMessage *NoticeCardSupport::storedNotice(const PushMessage &notice)
 {
     IContextService *context = KXPlatform::instance()->getContextService();

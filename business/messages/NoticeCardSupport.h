@@ -16,9 +16,6 @@ public:
     // ("微软雅黑", 14 px), ending in "…" when it did not fit.
     static QString elided(const QString &text, int width);
     static bool isElided(const QString &text); // ends in "…" (U+2026)
-    // A tool tip showing the text literally: Qt would take text that looks
-    // like markup for rich text.
-    static QString plainToolTip(const QString &text);
 
     // The stored notice of the card's notice, looked up afresh by its seq (the
     // context's notices, then the push conversation of its kind): the pointer

@@ -4,6 +4,7 @@
 #include "business/messages/CButtonWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -264,7 +265,7 @@ void PayAccountDlg::fillTable(QTableWidget *table, const QList<AccountInfo> &acc
         for (int column = 0; column < 3; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             item->setTextAlignment(Qt::AlignCenter);
-            item->setToolTip(texts[column]);
+            item->setToolTip(PlainToolTip(texts[column]));
             table->setItem(row, column, item);
         }
         auto *cell = new CButtonWidget(QString::number(account.id));

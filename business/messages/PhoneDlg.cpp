@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "platform/core/BackgroundWorker.h"
+#include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +89,6 @@ void PhoneDlg::on_apiGetTradeUserPhone_finished(void *response)
     auto *reply = static_cast<ApiResponse<QString> *>(response);
     if (!reply)
         return;
-    m_phone->setText(reply->isSuccess() ? reply->getBody() : QString());
+    SetPlainText(m_phone, reply->isSuccess() ? reply->getBody() : QString());
     delete reply;
 }

@@ -2,6 +2,7 @@
 
 #include "business/context/DataContext.h"
 #include "business/widgets/KXPopupShadow.h"
+#include "ui/KXUiUtils.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -48,11 +49,11 @@ void ServicePhoneWnd::setServiceInfo(const QStringList &info)
 {
     if (info.size() < 2)
         return;
-    m_tel->setText(info.at(0));
+    SetPlainText(m_tel, info.at(0));
     const QStringList hours = info.at(1).split(QLatin1Char('$'));
     if (hours.size() >= 2) {
-        m_workTime->setText(hours.at(0));
-        m_workTime2->setText(hours.at(1));
+        SetPlainText(m_workTime, hours.at(0));
+        SetPlainText(m_workTime2, hours.at(1));
     }
 }
 

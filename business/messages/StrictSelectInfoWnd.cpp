@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/widgets/KXPopupShadow.h"
 #include "platform/core/BackgroundWorker.h"
+#include "ui/KXUiUtils.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -107,9 +108,9 @@ void StrictSelectInfoWnd::onInfoLoaded(void *response)
     const bool newest = reply->getUserMap().value(QLatin1String(kSerialKey)).toInt() == m_requested;
     if (newest && reply->isSuccess()) {
         const StrictSelectionInfoExt &info = reply->getBody().strictSelectionInfoExt;
-        m_organName->setText(info.organName);
-        m_baseDeposit->setText(info.baseDeposit);
-        m_scope->setText(info.scope);
+        SetPlainText(m_organName, info.organName);
+        SetPlainText(m_baseDeposit, info.baseDeposit);
+        SetPlainText(m_scope, info.scope);
     }
     delete reply;
 }

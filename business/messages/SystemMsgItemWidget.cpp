@@ -79,7 +79,7 @@ void SystemMsgItemWidget::setPushMessage()
     if (hasNoticeDetail(m_notice)) {
         shown = showShortened(380, 340);
         setDetailVisible(true);
-        labelContent()->setToolTip(NoticeCardSupport::plainToolTip(m_notice.content));
+        labelContent()->setToolTip(PlainToolTip(m_notice.content));
         if (m_notice.busiType == QLatin1String("1202"))
             pushButtonDetail()->setText(QStringLiteral("重新认证"));
     } else if (isInvitation()) {
@@ -93,7 +93,7 @@ void SystemMsgItemWidget::setPushMessage()
             }
         }
         shown = showShortened(340, 290);
-        labelContent()->setToolTip(NoticeCardSupport::plainToolTip(m_notice.content));
+        labelContent()->setToolTip(PlainToolTip(m_notice.content));
     } else {
         shown = showShortened(400, 400);
     }

@@ -24,7 +24,7 @@ void ZIBMsgItemWidget::setPushMessage()
     if (hasNoticeDetail(m_notice)) {
         shown = showShortened(380, 320);
         setDetailVisible(true);
-        labelContent()->setToolTip(NoticeCardSupport::plainToolTip(m_notice.content));
+        labelContent()->setToolTip(PlainToolTip(m_notice.content));
     } else {
         shown = showShortened(400, 400);
     }

@@ -12,6 +12,7 @@
 #include "business/widgets/FlowLayout.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -200,7 +201,7 @@ void AddGroupDlg::onGetAgreementFinished(void *result)
         return;
     }
     const GroupAgreement &agreement = response->getBody().grpAgreement;
-    ui.labelAgreementTitle->setText(agreement.title);
+    SetPlainText(ui.labelAgreementTitle, agreement.title);
     ui.frameAgreementContent->setHtmlFragment(agreement.content);
     ui.stackedWidgetAddgroup->setCurrentIndex(2);
 }

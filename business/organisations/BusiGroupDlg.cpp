@@ -9,6 +9,7 @@
 #include "business/organisations/GroupYellowPage.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -91,9 +92,9 @@ BusiGroupDlg::BusiGroupDlg(PushMessage message, int mode, bool handled, QWidget 
         pushButtonOk->setEnabled(false);
         if (m_handled)
             pushButtonOk->setText(BusiGroupDlgLocal::kAgreed);
-        labelTitle->setText(m_message.title + QStringLiteral("-")
-                            + m_message.params.value(QStringLiteral("organName")).toString()
-                            + QStringLiteral(" 邀请你加入该群"));
+        SetPlainText(labelTitle, m_message.title + QStringLiteral("-")
+                                 + m_message.params.value(QStringLiteral("organName")).toString()
+                                 + QStringLiteral(" 邀请你加入该群"));
         widgetGroupYP->getGroupYellowPage(groupId());
         break;
     case 1:
@@ -334,7 +335,7 @@ void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(void *result)
         return;
     }
     const GroupAgreement &agreement = response->getBody().grpAgreement;
-    labelAgreementTitle->setText(agreement.title);
+    SetPlainText(labelAgreementTitle, agreement.title);
     frameAgreementContent->setHtmlFragment(agreement.content);
 }
 
@@ -345,7 +346,7 @@ bool BusiGroupDlg::showAnnouncement()
                                                      groupId(), &response);
     if (response.isSuccess()) {
         const BusiGroupAd &announcement = response.getBody().grpAd;
-        labelAnnouncementTitle->setText(announcement.title);
+        SetPlainText(labelAnnouncementTitle, announcement.title);
         frameAnnouncementContent->setHtmlFragment(announcement.content);
     }
     return response.isSuccess();

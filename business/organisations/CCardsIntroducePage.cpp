@@ -6,6 +6,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "ui/KXUiUtils.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -117,10 +118,10 @@ void CCardsIntroducePage::initData()
         return;
     m_avatar->setAvatar(1, QStringList{self->getID()});
     m_nick->setText(self->getName());
-    m_phone->setText(self->getPhone());
+    SetPlainText(m_phone, self->getPhone());
     m_orgName = self->getOrgName();
     m_organisation->setToolTip(m_orgName.isEmpty() ? QString() : Qt::convertFromPlainText(m_orgName));
-    m_organisation->setText(
+    SetPlainText(m_organisation,
             QFontMetrics(m_organisation->font()).elidedText(m_orgName, Qt::ElideRight, m_organisation->width()));
 }
 

@@ -6,6 +6,7 @@
 #include "business/widgets/KXAvatar.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "ui/KXUiUtils.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -92,7 +93,7 @@ void CDetailsPage::fillDetails()
 
 void CDetailsPage::showOrganTitle()
 {
-    m_form.labelNick->setText(m_organInfo.organ.organName);
+    SetPlainText(m_form.labelNick, m_organInfo.organ.organName);
     m_avatar->setAvatar(2, {m_organId});
 }
 
@@ -103,7 +104,7 @@ void CDetailsPage::showLoadError(const QString &text)
     m_form.labelNick->clear();
     m_avatar->setAvatar(0, {CDetailsPageLocal::kDefaultLogo});
     m_photos->clear();
-    m_error->setText(text);
+    SetPlainText(m_error, text); // may carry the server's message
     m_error->show();
 }
 

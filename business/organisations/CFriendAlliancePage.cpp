@@ -12,6 +12,7 @@
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -215,8 +216,8 @@ void CFriendAlliancePage::updateEmptyView()
 
 void CFriendAlliancePage::on_pushButtonAdd_clicked()
 {
-    AddGroupDlg dialog(this);
-    connect(&dialog, &AddGroupDlg::sgApplyBusinessGroup, this, &CFriendAlliancePage::InitBusinessGroupPage);
+    KXModalDialog<AddGroupDlg> dialog(new AddGroupDlg(this));
+    connect(dialog.get(), &AddGroupDlg::sgApplyBusinessGroup, this, &CFriendAlliancePage::InitBusinessGroupPage);
     dialog.exec();
 }
 
@@ -243,8 +244,8 @@ void CFriendAlliancePage::on_alliance_operator(KXItemWidget *row, KXItemWidgetOp
         return;
     }
     if (pending && m_kind == 1) {
-        AddGroupDlg dialog(this);
-        dialog.showGroupDetail(groupId, name);
+        KXModalDialog<AddGroupDlg> dialog(new AddGroupDlg(this));
+        dialog->showGroupDetail(groupId, name);
         dialog.exec();
         return;
     }

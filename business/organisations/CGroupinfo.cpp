@@ -2,6 +2,7 @@
 
 #include "business/contacts/CFriendsImpl.h"
 #include "business/widgets/KXAvatar.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -103,8 +104,8 @@ void CGroupinfo::setGroupLogo(const QString &logo, int id)
 
 void CGroupinfo::setGroupName(const QString &name)
 {
-    m_name->setToolTip(name);
-    m_name->setText(shortName(name));
+    m_name->setToolTip(PlainToolTip(name));
+    SetPlainText(m_name, shortName(name));
 }
 
 void CGroupinfo::On_GetBusinessInfo()

@@ -19,6 +19,8 @@
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
+#include "ui/KXUiUtils.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -133,7 +135,7 @@ void COrganizationPage::showLoadError(const QString &text)
 {
     m_form.frameTitle->hide();
     m_form.frameTabWidget->hide();
-    m_error->setText(text);
+    SetPlainText(m_error, text); // may carry the server's message
     m_error->show();
 }
 
@@ -166,7 +168,7 @@ void COrganizationPage::showOrganInfo(const OrganFullInfoBody &record)
 void COrganizationPage::updateTitle()
 {
     updateLabels();
-    m_form.labelTitleNick->setText(m_organInfo.organ.organName);
+    SetPlainText(m_form.labelTitleNick, m_organInfo.organ.organName);
     const QString id = QString::number(m_organInfo.organ.id);
     if (COrganizationPageLocal::context()->GetOrg(id))
         m_form.labelTitleIcon->setAvatar(2, {id});
@@ -265,7 +267,7 @@ void COrganizationPage::on_pushButtonAdd_clicked()
         return;
     KXOrganize *organ = COrganizationPageLocal::context()->GetOrg(m_organId);
     if (body == 1 && organ) {
-        CPromptDialog prompt(organ->getName(), 0, this);
+        KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
             ApiResponse<void *> stick;
             ApiService::instance()->setApplyFriendStick(organId, 1, &stick);

@@ -8,6 +8,7 @@
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -161,9 +162,9 @@ void GroupYellowPage::showGroupInfo()
 {
     const bool transfers = m_groupInfo.type != 0;
     m_tradingMode->setText(transfers ? QStringLiteral("是") : QStringLiteral("否"));
-    m_telephone->setText(m_groupInfo.telephone);
-    m_unit->setText(m_groupInfo.organName);
-    m_groupName->setText(m_groupInfo.grpName);
+    SetPlainText(m_telephone, m_groupInfo.telephone);
+    SetPlainText(m_unit, m_groupInfo.organName);
+    SetPlainText(m_groupName, m_groupInfo.grpName);
     m_logo->setAvatar(3, {QString::number(m_groupInfo.id)});
     m_logo->setAvatarSize(100, 3);
     m_details->setHtmlFragment(m_groupInfo.introduction);

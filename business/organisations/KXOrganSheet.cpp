@@ -1,6 +1,7 @@
 #include "business/organisations/KXOrganSheet.h"
 
 #include "business/api/OrganInfo.h"
+#include "ui/KXUiUtils.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -34,7 +35,7 @@ void textRow(QLabel *caption, QLabel *value, const QString &text, bool allowed =
 {
     const bool shown = allowed && !text.isEmpty();
     if (shown)
-        value->setText(text);
+        SetPlainText(value, text);
     showRow(caption, value, shown);
 }
 
@@ -102,14 +103,14 @@ void KXOrganSheet::fill(const KXOrganSheetRows &rows, const OrganInfo &organ, bo
     const bool company = organ.mode == 0;
 
     rows.nameCaption->setText(company ? QStringLiteral("企业名称：") : QStringLiteral("用户昵称："));
-    rows.nameValue->setText(organ.organName);
+    SetPlainText(rows.nameValue, organ.organName);
     showRow(rows.nameCaption, rows.nameValue, true);
     textRow(rows.abbrCaption, rows.abbrValue, organ.organAbbr, company);
     rows.phoneCaption->setText(company ? QStringLiteral("业务电话：") : QStringLiteral("手机号："));
     textRow(rows.phoneCaption, rows.phoneValue, organ.telephone);
 
     const QString region = regionText(organ);
-    rows.regionValue->setText(region);
+    SetPlainText(rows.regionValue, region);
     showRow(rows.regionCaption, rows.regionValue, !region.trimmed().isEmpty());
 
     textRow(rows.addressCaption, rows.addressValue, organ.address);
@@ -121,7 +122,7 @@ void KXOrganSheet::fill(const KXOrganSheetRows &rows, const OrganInfo &organ, bo
     textRow(rows.scopeCaption, rows.scopeValue, organ.keyword, company);
     textRow(rows.allianceCaption, rows.allianceValue, organ.affiliation, company);
 
-    rows.licenseValue->setText(licenceText(organ));
+    SetPlainText(rows.licenseValue, licenceText(organ));
     showRow(rows.licenseCaption, rows.licenseValue, company);
 
     const bool figures = company && showFigures;

@@ -7,6 +7,7 @@
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXUiUtils.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -229,7 +230,7 @@ void CTRVMainMenu::setTitle(const QString &text, const QString &styleSheet)
 {
     if (!styleSheet.isEmpty())
         m_labelTitle->setStyleSheet(styleSheet);
-    m_labelTitle->setText(text);
+    SetPlainText(m_labelTitle, text);
 }
 
 void CTRVMainMenu::setIcon(const QString &path)

@@ -455,7 +455,10 @@ bool CTRVMainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (!dragFilter(watched, event)) {
-        if (event->type() == QEvent::KeyPress) {
+        // This filter watches the whole application and some children again,
+        // and a key press passes the window, the focus widget and its
+        // parents: only its arrival at the window counts, once per press.
+        if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
             auto *key = static_cast<QKeyEvent *>(event);
             const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
             if (modifiers != Qt::NoModifier)

@@ -15,6 +15,7 @@
 #include "business/shell/KXMainWindowParts.h"
 #include "support/browser/KXScript.h"
 #include "ui/CKXMessageBox.h"
+#include "ui/KXModalDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -176,7 +177,7 @@ void CTRVMainWindow::onAppRemoteLogin(ApiResponseHeader header)
     if (isSilentCode(code) || message.isEmpty())
         return;
     if (!KXConfiger::instance()->getClientType().isEmpty() && !header.getErrorMsg().isEmpty()) {
-        CDebugMsgDlg dialog(header.getUrl(), header.getPost(), header.getResp(), this);
+        KXModalDialog<CDebugMsgDlg> dialog(new CDebugMsgDlg(header.getUrl(), header.getPost(), header.getResp(), this));
         dialog.exec();
     } else {
         CKXMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("%1").arg(message), CKXMessageBox::Ok,

@@ -30,6 +30,7 @@
 #include "business/shell/KXSessionPageWindows.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
+#include "ui/KXModalDialog.h"
 
 #include <QPointer>
 
@@ -96,8 +97,8 @@ namespace KXClientMainWindowPartsLocal {
 
 void showOrganDetails(QWidget *parent, int organId)
 {
-    CDetailsPage details(parent);
-    details.setOrganId(organId);
+    KXModalDialog<CDetailsPage> details(new CDetailsPage(parent));
+    details->setOrganId(organId);
     details.exec();
 }
 
@@ -148,23 +149,23 @@ void KXClientMainWindowParts::installWindows()
     IContactsWindows::setPageMaker(IContactsWindows::Page::JoinedGroups, [] { return new CFriendAlliancePage(1); });
     IContactsWindows::setOrganDetailsOpener(&local::showOrganDetails);
     IContactsWindows::setStaffChooser([](QWidget *parent, const QString &organId) {
-        CChooseobjecterPage chooser(parent);
-        chooser.setOrganId(organId);
+        KXModalDialog<CChooseobjecterPage> chooser(new CChooseobjecterPage(parent));
+        chooser->setOrganId(organId);
         return chooser.exec();
     });
 
     COrganizationPage::Dialogs dialogs;
     dialogs.moveGroup = [](QWidget *parent, int currentGroupId) {
-        FriendTypePage chooser(1, currentGroupId, parent);
-        return chooser.exec() == QDialog::Accepted ? chooser.currentGroupId() : 0;
+        KXModalDialog<FriendTypePage> chooser(new FriendTypePage(1, currentGroupId, parent));
+        return chooser.exec() == QDialog::Accepted ? chooser->currentGroupId() : 0;
     };
     dialogs.editTags = [](QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags) {
-        CTagPage tags(parent);
-        QObject::connect(&tags, &CTagPage::sgJumpToTagManager, &tags, [jumpToTags] {
+        KXModalDialog<CTagPage> tags(new CTagPage(parent));
+        QObject::connect(tags.get(), &CTagPage::sgJumpToTagManager, tags.get(), [jumpToTags] {
             if (jumpToTags)
                 jumpToTags();
         });
-        tags.setOrgan(groupId, organId);
+        tags->setOrgan(groupId, organId);
         return tags.exec() == QDialog::Accepted;
     };
     COrganizationPage::installDialogs(dialogs);
@@ -172,8 +173,8 @@ void KXClientMainWindowParts::installWindows()
     static local::NoticeWindows noticeWindows;
     INoticeWindows::install(&noticeWindows);
     DealMsgItemWidget::setApplyPrompt([](QWidget *parent, bool alreadyApplied) {
-        ApplyJoinChatDlg prompt(parent);
-        prompt.setAlreadyApplied(alreadyApplied);
+        KXModalDialog<ApplyJoinChatDlg> prompt(new ApplyJoinChatDlg(parent));
+        prompt->setAlreadyApplied(alreadyApplied);
         return prompt.exec() == QDialog::Accepted;
     });
     BusiGroupMsgItemWidget::setIconFetch(&downloadNoticeIcon);

@@ -7,6 +7,7 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/chat/TransferOrderDlg.h"
 #include "business/organisations/CDetailsPage.h"
+#include "ui/KXModalDialog.h"
 
 #include <QDialog>
 
@@ -27,26 +28,26 @@ QWidget *organDetails(QWidget *existing, QWidget *parent, int organId)
 
 bool chooseTransfer(QWidget *page, const TransferRequest &request, TransferChoice &choice)
 {
-    TransferOrderDlg dialog(request.mode, true, false, page);
-    dialog.setExcludedUserIds(request.excludedUserIds);
+    KXModalDialog<TransferOrderDlg> dialog(new TransferOrderDlg(request.mode, true, false, page));
+    dialog->setExcludedUserIds(request.excludedUserIds);
     if (request.mode == TransferOrderDlg::GroupServiceMode && request.groupId > 0)
-        dialog.setGroupId(request.groupId);
-    dialog.loadTargets();
-    dialog.setSessionId(request.sessionId);
+        dialog->setGroupId(request.groupId);
+    dialog->loadTargets();
+    dialog->setSessionId(request.sessionId);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    choice.userIds = dialog.selectedUserIds();
-    choice.messageIds = dialog.selectedMessageIds();
-    choice.kind = dialog.selectedKind();
+    choice.userIds = dialog->selectedUserIds();
+    choice.messageIds = dialog->selectedMessageIds();
+    choice.kind = dialog->selectedKind();
     return true;
 }
 
 QString chooseQuoteUser(const QString &sessionId, QWidget *page)
 {
-    SelQuoteUserDlg dialog(sessionId, page);
+    KXModalDialog<SelQuoteUserDlg> dialog(new SelQuoteUserDlg(sessionId, page));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    const QStringList chosen = dialog.selectedUserIds();
+    const QStringList chosen = dialog->selectedUserIds();
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
@@ -65,25 +66,25 @@ void fillQuoteWindow(QWidget *window, const QList<InquiryInfo> &inquiries)
 bool chooseGroupChatUsers(QWidget *page, const QStringList &members, int unionId, const QString &defaultTitle,
                           QStringList &userIds, QString &title)
 {
-    SelectUsersDlg dialog(page);
-    dialog.setMembers(members);
-    dialog.loadPage(kChatMembersPage, unionId, defaultTitle);
+    KXModalDialog<SelectUsersDlg> dialog(new SelectUsersDlg(page));
+    dialog->setMembers(members);
+    dialog->loadPage(kChatMembersPage, unionId, defaultTitle);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    userIds = dialog.selectedUserIds();
-    title = dialog.title();
+    userIds = dialog->selectedUserIds();
+    title = dialog->title();
     return true;
 }
 
 bool editChatTitle(QWidget *page, const QString &current, QString &title)
 {
-    ChatThemeDlg dialog(page);
-    dialog.setTitle(QStringLiteral("编辑聊天主题"));
-    dialog.setTheme(current);
-    dialog.setOkButtonText(QStringLiteral("确定"));
+    KXModalDialog<ChatThemeDlg> dialog(new ChatThemeDlg(page));
+    dialog->setTitle(QStringLiteral("编辑聊天主题"));
+    dialog->setTheme(current);
+    dialog->setOkButtonText(QStringLiteral("确定"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    title = dialog.theme();
+    title = dialog->theme();
     return true;
 }
 

@@ -29,9 +29,10 @@ void CAddItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QTextOption center(Qt::AlignCenter);
     const QRect inner = option.rect.adjusted(10, 10, -10, -10);
     const int state = index.data(ContactRoles::AddState).toInt();
+    // Only a drawn button can be clicked; a row painted before with another
+    // state must not keep its old hit area.
+    button->rect = QRect();
     if (state == 1) {
-        // No hit area in a cell of ordinary size.
-        button->rect = option.rect.adjusted(0, 0, -100, -100);
         painter->setPen(QColor(QStringLiteral("#999999")));
         painter->drawText(inner, m_buttonNames.value(1), center);
     } else if (state == 2) {

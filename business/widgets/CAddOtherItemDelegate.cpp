@@ -32,11 +32,12 @@ void CAddOtherItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->save();
     const QTextOption center(Qt::AlignCenter);
     const QRect inner = option.rect.adjusted(20, 10, -10, -10);
-    const QRect outOfReach = option.rect.adjusted(0, 0, -100, -100);
     const int state = index.data(ContactRoles::AddState).toInt();
+    // Only a drawn button can be clicked, whatever the row's size or the
+    // state it was painted with before.
+    button->rect = QRect();
     switch (state) {
     case 0:
-        button->rect = outOfReach;
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(QStringLiteral("#c9d0d5")));
         painter->drawRoundedRect(inner, 2, 2);
@@ -44,7 +45,6 @@ void CAddOtherItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->drawText(inner, QStringLiteral("不可添加"), center);
         break;
     case 1: case 3: case 4: case 5: case 6: case 7:
-        button->rect = outOfReach;
         painter->setPen(QColor(QStringLiteral("#999999")));
         painter->drawText(inner, m_buttonNames.value(state), center);
         break;

@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "platform/core/BackgroundWorker.h"
+#include "ui/KXUiUtils.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -221,7 +222,7 @@ void CAreaWidget::onUpdateCityList(int row)
     if (row > 0) {
         ui.comboBoxcity->setEnabled(true);
         const int provinceId = ui.comboBoxprovince->itemData(row, Qt::UserRole).toInt();
-        ui.comboBoxprovince->setToolTip(ui.comboBoxprovince->currentText());
+        ui.comboBoxprovince->setToolTip(PlainToolTip(ui.comboBoxprovince->currentText()));
         ui.comboBoxregion->setEnabled(false);
         if (provinceId > 0)
             getAreaInfo(kCityGrade, provinceId);
@@ -237,7 +238,7 @@ void CAreaWidget::onUpdateRegionList(int row)
     if (row > 0) {
         ui.comboBoxregion->setEnabled(true);
         const int cityId = ui.comboBoxcity->itemData(row, Qt::UserRole).toInt();
-        ui.comboBoxcity->setToolTip(ui.comboBoxcity->currentText());
+        ui.comboBoxcity->setToolTip(PlainToolTip(ui.comboBoxcity->currentText()));
         if (cityId > 0)
             getAreaInfo(kDistrictGrade, cityId);
         return;
@@ -249,6 +250,6 @@ void CAreaWidget::onUpdateRegionList(int row)
 void CAreaWidget::onSetRegionTips(int row)
 {
     Q_UNUSED(row)
-    ui.comboBoxregion->setToolTip(ui.comboBoxregion->currentText());
+    ui.comboBoxregion->setToolTip(PlainToolTip(ui.comboBoxregion->currentText()));
     emit sgAreaChange();
 }

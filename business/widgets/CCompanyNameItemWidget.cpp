@@ -38,6 +38,6 @@ void CCompanyNameItemWidget::setRowData(const QStringList &row)
     if (!image.isNull())
         GetRundedRectImage(QPixmap::fromImage(image), rounded, QPixmap::fromImage(MASK_30));
     m_picture->setPixmap(rounded);
-    m_name->setText(row[1]);
-    m_secondLine->setText(row[2]);
+    SetPlainText(m_name, row[1]);
+    SetPlainText(m_secondLine, row[2]);
 }

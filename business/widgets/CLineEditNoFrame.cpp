@@ -1,4 +1,5 @@
 #include "business/widgets/CLineEditNoFrame.h"
+#include "ui/KXUiUtils.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -13,7 +14,7 @@ QString CLineEditNoFrame::elided() const
 void CLineEditNoFrame::setText(const QString &text)
 {
     m_fullText = text;
-    setToolTip(text);
+    setToolTip(PlainToolTip(text));
     QLineEdit::setText(elided());
 }
 

@@ -26,8 +26,8 @@ CListItemWidget::CListItemWidget(int kind, QString id, QString name, bool compac
         font.setPointSize(10);
         m_nameLabel->setFont(font);
     }
-    m_nameLabel->setText(GetElidedText(m_name, m_nameLabel->font(), m_compact ? 140 : 120));
-    m_nameLabel->setToolTip(m_name);
+    SetPlainText(m_nameLabel, GetElidedText(m_name, m_nameLabel->font(), m_compact ? 140 : 120));
+    m_nameLabel->setToolTip(PlainToolTip(m_name));
 
     m_checkButton = new QPushButton(this);
     m_checkButton->setFixedSize(16, 16);

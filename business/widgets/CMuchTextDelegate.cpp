@@ -21,20 +21,17 @@ void CMuchTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     auto *view = qobject_cast<QTableView *>(parent());
     if (!ContactRoles::isYellowPageModel(index.model()) || !view)
         return;
-    const int width = option.rect.width();
-    if (width != m_lastWidth) {
-        QString text = index.data(m_role).toString();
-        const QSize size = calcWrappedTextSize(width, text, view->font(), 16);
-        const int wanted = qMax(size.height() + 20, 40);
-        m_text = text;
-        if (view->rowHeight(index.row()) != wanted) {
-            m_lastWidth = width;
-            view->setRowHeight(index.row(), wanted);
-            return;
-        }
+    // Each cell wraps its own text: a text kept from another cell would be
+    // painted in every cell of the same width.
+    QString text = index.data(m_role).toString();
+    const QSize size = calcWrappedTextSize(option.rect.width(), text, view->font(), 16);
+    const int wanted = qMax(size.height() + 20, 40);
+    if (view->rowHeight(index.row()) != wanted) {
+        view->setRowHeight(index.row(), wanted);
+        return;
     }
     const QPen pen = painter->pen();
     painter->setPen(QColor(index.data(Qt::ForegroundRole).toString()));
-    painter->drawText(option.rect, m_text, m_textOption);
+    painter->drawText(option.rect, text, m_textOption);
     painter->setPen(pen);
 }

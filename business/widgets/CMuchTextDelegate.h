@@ -4,8 +4,7 @@
 #include <QTextOption>
 
 // A long text (from one role) wrapped to the cell width in the value
-// columns of a yellow-page table; the row grows to fit. Keeps one wrapped
-// text for all its cells, re-read only when the cell width changes.
+// columns of a yellow-page table; the row takes the wrapped height.
 class CMuchTextDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,7 +15,5 @@ public:
 
 private:
     int m_role;
-    mutable int m_lastWidth = 0;
     QTextOption m_textOption;
-    mutable QString m_text;
 };

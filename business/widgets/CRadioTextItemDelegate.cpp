@@ -15,6 +15,8 @@ void CRadioTextItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         return;
     const QPen pen = painter->pen();
     if (index.data(ContactRoles::Greyed).toInt() == 1) {
+        // A greyed row has no mark to click, even if it had one before.
+        lookUpButtons(index).first()->rect = QRect();
         fillGreyedRow(painter, option.rect);
     } else {
         QStyleOptionButton *button = lookUpButtons(index).first();

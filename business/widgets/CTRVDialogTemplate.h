@@ -21,12 +21,14 @@ public:
             setFixedHeight(FixedHeight);
     }
 
-    // Centres the dialog, at its minimum size, on the primary screen's
-    // available area; the area's origin is not added.
+    // Centres the dialog, at its minimum size, on the available area of its
+    // parent's screen (the primary screen without a parent).
     void setDesktopPosition()
     {
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        setGeometry(desktopPosition(available.size(), minimumSize()));
+        QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        setGeometry(desktopPosition(screen->availableGeometry(), minimumSize()));
         raise();
     }
 
@@ -37,9 +39,12 @@ public:
             dialog->setStyleSheet(QString::fromUtf8(styleSheet));
     }
 
-    static QRect desktopPosition(const QSize &available, const QSize &minimum)
+    // The area's origin counts: a panel at the top or left moves it, and
+    // so does a screen that is not the first.
+    static QRect desktopPosition(const QRect &available, const QSize &minimum)
     {
-        return QRect((available.width() - minimum.width()) / 2, (available.height() - minimum.height()) / 2,
-                     minimum.width(), minimum.height());
+        return QRect(available.x() + (available.width() - minimum.width()) / 2,
+                     available.y() + (available.height() - minimum.height()) / 2, minimum.width(),
+                     minimum.height());
     }
 };

@@ -28,7 +28,7 @@ void EnclosureWidget::setEnclosureInfo(QString icon, QString name)
     if (!icon.isEmpty())
         m_icon->setStyleSheet(QStringLiteral("QLabel{border-image:url(%1)}").arg(icon));
     if (!name.isEmpty()) {
-        m_name->setText(GetElidedText(name, m_name->font(), 80));
-        m_name->setToolTip(name);
+        SetPlainText(m_name, GetElidedText(name, m_name->font(), 80));
+        m_name->setToolTip(PlainToolTip(name));
     }
 }

@@ -149,7 +149,7 @@ void KXItemWidget::updateName()
     const int w = qMax(0, qMin(m_nameWidth, QFontMetrics(font).horizontalAdvance(m_name)));
     m_detailButton->setFixedWidth(w);
     m_detailButton->setText(GetElidedText(m_name, font, w));
-    m_detailButton->setToolTip(m_name);
+    m_detailButton->setToolTip(PlainToolTip(m_name));
     if (m_kind != 3)
         m_detailButton->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,5 +1,6 @@
 #include "ui/CKXChatViewItem.h"
 
+#include "tests/fixtures/KXShownToolTip.h"
 #include "tests/ui/KXTestChatItems.h"
 #include "ui/CKXChatViewScene.h"
 
@@ -82,7 +83,7 @@ void tst_CKXChatViewItem::hoverAreas()
 
     hover(scene, item, QEvent::GraphicsSceneHoverEnter, QPointF(10, 10));
     QCOMPARE(item->hoverEventId(), hoverId);
-    QCOMPARE(item->toolTipText(), toolTip);
+    QCOMPARE(shownToolTip(item->toolTipText()), toolTip);
     QCOMPARE(item->cursor().shape(), hoverId ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/CKXCellEditor.h"
 #include "ui/CKXTriggerFrame.h"
 #include "ui/CPopListWidget.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -118,7 +119,7 @@ void tst_CKXEditTable::returnCommitsAndMovesOn()
     QTest::keyClicks(editor, QStringLiteral("12.5"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(m_table->item(0, 3)->text(), QStringLiteral("12.5"));
-    QCOMPARE(m_table->item(0, 3)->toolTip(), QStringLiteral("12.5"));
+    QCOMPARE(shownToolTip(m_table->item(0, 3)->toolTip()), QStringLiteral("12.5"));
     QCOMPARE(m_table->currentRow(), 0);
     QCOMPARE(m_table->currentColumn(), 4);
     QVERIFY(!m_table->currentEditor());

@@ -62,6 +62,7 @@ private slots:
     void remindFlag();
     void partsForStyleSheet();
     void parentGoneWhileWaiting();
+    void serverTextShownAsText();
 };
 
 void tst_CKXMessageBox::initTestCase()
@@ -177,6 +178,22 @@ void tst_CKXMessageBox::partsForStyleSheet()
              QStringLiteral("以后不再提醒"));
     QVERIFY(box.getClose()->isHidden());
     QCOMPARE(box.getClose()->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_CKXMessageBox::serverTextShownAsText()
+{
+    const QString text = QStringLiteral("<h1>失败</h1><img src='file:///etc/passwd'>");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    QTimer::singleShot(0, [&format, &shown] {
+        auto *label = QApplication::activeModalWidget()->findChild<QLabel *>(QStringLiteral("msgBox_text"));
+        format = label->textFormat();
+        shown = label->text();
+        QApplication::activeModalWidget()->close();
+    });
+    CKXMessageBox::information(nullptr, QString(), text, CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 QTEST_MAIN(tst_CKXMessageBox)

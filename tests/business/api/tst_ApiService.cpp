@@ -200,8 +200,19 @@ void tst_ApiService::requestUrl_data()
             << "  http://127.0.0.1:1/api/trv2/ " << "sys001" << "http://127.0.0.1:1/api/trv2/sys001";
     QTest::newRow("absolute URL of the service unchanged")
             << api << "http://127.0.0.1:1/other/op" << "http://127.0.0.1:1/other/op";
-    QTest::newRow("empty base, path with segment") << QString() << "trv2/sys002" << "trv2/sys002";
-    QTest::newRow("empty base, bare name") << QString() << "sys001" << "/sys001";
+    QTest::newRow("base without path, path with segment")
+            << "http://127.0.0.1:1" << "trv2/sys002" << "http://127.0.0.1:1/trv2/sys002";
+    QTest::newRow("base without path, bare name") << "http://127.0.0.1:1" << "sys001" << "http://127.0.0.1:1/sys001";
+    QTest::newRow("base of a slash only, path with segment")
+            << "http://127.0.0.1:1/" << "trv2/sys002" << "http://127.0.0.1:1/trv2/sys002";
+    QTest::newRow("base with trailing slash, path with segment")
+            << "http://127.0.0.1:1/api/trv2/" << "trv2-self/sys010" << "http://127.0.0.1:1/api/trv2-self/sys010";
+    // An empty url: refused unsent, the token stays home.
+    QTest::newRow("empty base, path with segment") << QString() << "trv2/sys002" << QString();
+    QTest::newRow("empty base, bare name") << QString() << "sys001" << QString();
+    QTest::newRow("base without scheme") << "api.example.test/trv2" << "trv2/sys002" << QString();
+    QTest::newRow("path naming another host") << api << "//attacker.example.test/x" << QString();
+    QTest::newRow("path with another scheme") << api << "ftp://127.0.0.1:1/x" << QString();
 }
 
 void tst_ApiService::requestUrl()
@@ -214,6 +225,12 @@ void tst_ApiService::requestUrl()
     QVariantMap params;
     ApiResponse<void *> response;
     QVERIFY(!ApiService::instance()->postForResponse(path, params, QStringLiteral("result"), &response, 1, 5));
+    if (url.isEmpty()) {
+        QVERIFY2(response.getErrorMsg().startsWith(QStringLiteral("接口请求出错,地址不属于已配置的服务")),
+                 qPrintable(response.getErrorMsg()));
+        QVERIFY(!params.contains(QStringLiteral("accessToken")));
+        return;
+    }
     QCOMPARE(response.getUrl(), url);
 }
 

@@ -195,7 +195,8 @@ void tst_JsOperations::dispatchMatchesExactNamesOnly()
 void tst_JsOperations::queuedOperationsRunInOrderOnWorker()
 {
     const QStringList queued{QStringLiteral("joinChatRoom"), QStringLiteral("createChatRoom"),
-                             QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom")};
+                             QStringLiteral("sendChatMessage"), QStringLiteral("quitChatRoom"),
+                             QStringLiteral("createChatRoomId")};
     auto table = recordingTable(queued);
     QCOMPARE(table->queuedNames(), queued);
     KXBrowserFrame first;

@@ -113,7 +113,6 @@ void tst_JsRoomOperations::initTestCase()
     waits.noticeDelayMs = 1;
     waits.detailDelayMs = 1;
     waits.sentWaitSecs = 0;
-    waits.idPauseMs = 1;
     JsRoomOperations::setWaits(waits);
     addSession(QStringLiteral("tev_1_known") + kMuc, {QStringLiteral("201"), QStringLiteral("nobody")});
 }
@@ -324,6 +323,9 @@ void tst_JsRoomOperations::createChatRoomIdAnswersAddresses_data()
     QTest::newRow("count 0") << QVariantMap{{"callback", "ids"}, {"count", 0}} << 1;
     QTest::newRow("count not a number") << QVariantMap{{"callback", "ids"}, {"count", "many"}} << 1;
     QTest::newRow("count 3") << QVariantMap{{"callback", "ids"}, {"count", 3}} << 3;
+    QTest::newRow("negative count") << QVariantMap{{"callback", "ids"}, {"count", -5}} << 1;
+    QTest::newRow("count beyond the bound")
+            << QVariantMap{{"callback", "ids"}, {"count", 1000000}} << JsRoomOperations::kMaxRoomIds;
 }
 
 void tst_JsRoomOperations::createChatRoomIdAnswersAddresses()
@@ -331,6 +333,9 @@ void tst_JsRoomOperations::createChatRoomIdAnswersAddresses()
     QFETCH(QVariantMap, params);
     QFETCH(int, count);
     m_page->send(QStringLiteral("createChatRoomId"), params);
+    // The window thread is not held while the addresses are made.
+    QCOMPARE(m_page->lastAnswer(QStringLiteral("ids")), QStringLiteral("<none>"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->lastAnswer(QStringLiteral("ids")) != QLatin1String("<none>"), 60000);
     const QVariantList ids = json(m_page->lastAnswer(QStringLiteral("ids"))).toList();
     QCOMPARE(ids.size(), count);
     QSet<QString> distinct;

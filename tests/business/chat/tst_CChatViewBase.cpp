@@ -18,6 +18,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "ui/CKXRichEdit.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -429,7 +430,7 @@ void tst_CChatViewBase::staffQuestionBanner()
     QVERIFY(!tip->isVisible());
 
     m_page->showChatTip(QStringLiteral("提示："), QString(65, QLatin1Char('x')));
-    QCOMPARE(tip->findChildren<QLabel *>().at(1)->toolTip().split(QLatin1Char('\n')).size(), 3);
+    QCOMPARE(shownToolTip(tip->findChildren<QLabel *>().at(1)->toolTip()).split(QLatin1Char('\n')).size(), 3);
     QTest::mouseClick(tip->cancelButton(), Qt::LeftButton);
     QCOMPARE(m_page->staffRequests, 1);
     QVERIFY(!tip->isVisible());
@@ -454,7 +455,7 @@ void tst_CChatViewBase::titleLabels()
     const QString longTitle(120, QChar(0x4e2d));
     m_page->setTitleLabels({longTitle}, QStringLiteral("配件群"));
     QVERIFY(label("labelTitle")->text().endsWith(QChar(0x2026)));
-    QCOMPARE(label("labelTitle")->toolTip(), longTitle);
+    QCOMPARE(shownToolTip(label("labelTitle")->toolTip()), longTitle);
     QVERIFY(!label("labelGroup")->isHidden());
     QCOMPARE(label("labelGroup")->text(), QStringLiteral("配件群"));
 }

@@ -3,6 +3,7 @@
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/CHistoryMessageList.h"
 #include "business/chat/ChatSession.h"
+#include "business/chat/IChatShell.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "business/chat/TextMessage.h"
 #include "business/services/KXCodecImpl.h"
@@ -24,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -75,6 +77,7 @@ private slots:
     void keywordSearch();
     void emptyKeyword();
     void unknownSessionAndEarlyClose();
+    void dialogOverMainWindow();
 
 private:
     void store(const QString &id, unsigned type, quint64 time, const QString &text = QString());
@@ -247,6 +250,34 @@ void tst_CHistoryRecord::unknownSessionAndEarlyClose()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::processEvents();
     QVERIFY(!context()->GetSession(unknown));
+}
+
+void tst_CHistoryRecord::dialogOverMainWindow()
+{
+    class Shell : public IChatShell
+    {
+    public:
+        QWidget *main = nullptr;
+        ChatOwnUser myself() const override { return {}; }
+        bool isServiceStaff() const override { return false; }
+        void setWorkStatus(int) override {}
+        void notifyUIEvent(unsigned, const KXEventMessage &) override {}
+        QWidget *mainWindow() const override { return main; }
+    };
+    QWidget main;
+    Shell shell;
+    shell.main = &main;
+    IChatShell::install(&shell);
+    QPointer<CHistoryRecord> record = CHistoryRecord::showInDialog(m_room, kDay, QStringLiteral("消息记录"));
+    IChatShell::install(nullptr);
+
+    QWidget *dialog = record->window();
+    QCOMPARE(dialog->parentWidget(), &main);
+    QCOMPARE(dialog->minimumSize(), QSize(800, 700));
+    QVERIFY(dialog->width() >= 800 && dialog->height() >= 700);
+    QVERIFY(!dialog->testAttribute(Qt::WA_MouseTracking)); // no resizing by the edges
+    dialog->close();
+    QTRY_VERIFY(record.isNull());
 }
 
 QTEST_MAIN(tst_CHistoryRecord)

@@ -18,6 +18,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -119,6 +120,8 @@ private slots:
     void detailTasksBounded();
     void unknownSessionsFiledOnce();
     void rowWidgetTexts();
+    void rowWidgetShowsPeerTextAsText_data();
+    void rowWidgetShowsPeerTextAsText();
     void avatarUsers_data();
     void avatarUsers();
     void snapshotProvider();
@@ -583,11 +586,39 @@ void tst_CMsgChatList::rowWidgetTexts()
         if (count)
             QCOMPARE(label("badge")->text(), QString::number(count));
     }
-    QCOMPARE(label("lastMessage")->toolTip(), QStringLiteral("firstsecond"));
+    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()), QStringLiteral("firstsecond"));
     QVERIFY(label("title")->text().endsWith(QChar(0x2026)));
-    QCOMPARE(label("title")->toolTip(), session->getName());
+    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
     QVERIFY(!label("unionName")->isHidden());
     QCOMPARE(label("unionName")->text(), QStringLiteral("华东联盟"));
+}
+
+void tst_CMsgChatList::rowWidgetShowsPeerTextAsText_data()
+{
+    QTest::addColumn<QString>("peerText");
+    QTest::newRow("heading") << QStringLiteral("<h1>大标题</h1>");
+    QTest::newRow("local picture") << QStringLiteral("<img src='file:///etc/passwd'>");
+    QTest::newRow("link and entity") << QStringLiteral("<a href='https://x.example'>点</a> &amp;");
+}
+
+void tst_CMsgChatList::rowWidgetShowsPeerTextAsText()
+{
+    // A peer names the conversation, writes the last message and the union.
+    QFETCH(QString, peerText);
+    ChatSession *session = addSession(organId(1), 1000);
+    session->setName(peerText + QStringLiteral(" 一个很长很长很长很长很长很长很长很长很长很长很长的名字"));
+    session->setLastMsgDesc(peerText);
+    session->setUnionName(peerText);
+    CMsgChatList list;
+    QWidget *widget = shownRowWidget(list, organId(1));
+    QVERIFY(widget);
+    widget->repaint();
+    auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
+    for (const char *name : {"title", "lastMessage", "unionName"})
+        QCOMPARE(label(name)->textFormat(), Qt::PlainText);
+    QCOMPARE(label("unionName")->text(), peerText);
+    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()).remove(QLatin1Char('\n')), peerText);
+    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
 }
 
 void tst_CMsgChatList::avatarUsers_data()

@@ -16,14 +16,17 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -99,6 +102,8 @@ private slots:
     void createRoomAsksOncePerChoice();
     void createRoomDropsOvertakenPage();
     void createRoomTheme();
+    void forwardChooser();
+    void forwardChooserParentGoneWhileWaiting();
 
 private:
     KXRecordingBrowserView *createdView();
@@ -418,6 +423,39 @@ void tst_ChatRoomDialogs::createRoomTheme()
         QVERIFY(dialog.theme().isEmpty());
         QVERIFY(dialog.selectedUsers().isEmpty());
     }
+}
+
+void tst_ChatRoomDialogs::forwardChooser()
+{
+    QWidget page;
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogbase_titleText")))
+            title = label->text();
+        dialog->close();
+    });
+    QList<ForwardTarget> targets;
+    QVERIFY(!SelectUsersDlg::chooseForwardTargets(&page, QString(), targets));
+    QCOMPARE(title, QStringLiteral("选择转发对象"));
+}
+
+void tst_ChatRoomDialogs::forwardChooserParentGoneWhileWaiting()
+{
+    // A row the dialog belongs to is deleted by a reload while the dialog waits.
+    QPointer<QWidget> row = new QWidget;
+    bool shown = false;
+    QTimer::singleShot(0, [row, &shown] {
+        shown = qobject_cast<SelectUsersDlg *>(QApplication::activeModalWidget()) != nullptr;
+        delete row.data();
+    });
+    QList<ForwardTarget> targets;
+    QVERIFY(!SelectUsersDlg::chooseForwardTargets(row.data(), QString(), targets));
+    QVERIFY(shown);
+    QVERIFY(row.isNull());
+    QVERIFY(targets.isEmpty());
 }
 
 QTEST_MAIN(tst_ChatRoomDialogs)

@@ -12,6 +12,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "ui/CKXRichEdit.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,7 +226,7 @@ void tst_QuickReplyDlg::rowToolTip()
     QuickReplyItemWidget row(reply(8, QStringLiteral("7"), content), nullptr);
     auto *text = row.findChild<QLabel *>(QStringLiteral("labelContent"));
     QCOMPARE(text->text(), content);
-    const QStringList parts = text->toolTip().split(QLatin1Char('\n'));
+    const QStringList parts = shownToolTip(text->toolTip()).split(QLatin1Char('\n'));
     QCOMPARE(parts.size(), lines);
     QCOMPARE(parts.first().size(), qMin(30, length));
     QCOMPARE(parts.join(QString()), content);

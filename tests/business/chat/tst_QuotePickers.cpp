@@ -14,6 +14,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -226,7 +227,7 @@ void tst_QuotePickers::inquiryTitles()
     auto *title = row.findChild<QLabel *>(QStringLiteral("labelTitle"));
     QCOMPARE(title->textFormat(), Qt::PlainText);
     QCOMPARE(title->text().endsWith(QChar(0x2026)), elided);
-    QCOMPARE(title->toolTip(), elided ? full : QString());
+    QCOMPARE(shownToolTip(title->toolTip()), elided ? full : QString());
     if (elided)
         QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= InquiryItemWidget::kTitleWidth);
     else

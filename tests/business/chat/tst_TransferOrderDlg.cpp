@@ -369,6 +369,7 @@ void tst_TransferOrderDlg::dayReplacesTranscript()
     addText(kDaySession, QStringLiteral("at-midnight"), midnight);
     addText(kDaySession, QStringLiteral("in-day"), midnight.addSecs(1));
     addText(kDaySession, QStringLiteral("day-end"), midnight.addSecs(86399));
+    addText(kDaySession, QStringLiteral("next-midnight"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     addText(kDaySession, QStringLiteral("today"), QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(1));
 
     TransferOrderDlg dialog(0, true, false, nullptr);
@@ -376,10 +377,12 @@ void tst_TransferOrderDlg::dayReplacesTranscript()
     dialog.setSessionId(kDaySession);
     QCOMPARE(dialog.calendar()->minimumDate(), QDate(2017, 1, 1));
     QCOMPARE(dialog.calendar()->maximumDate(), QDate::currentDate());
-    QCOMPARE(shownMessages(dialog).size(), 4);
+    QCOMPARE(shownMessages(dialog).size(), 5);
 
     emit dialog.calendar()->clicked(day);
-    QCOMPARE(shownMessages(dialog), (QStringList{QStringLiteral("in-day"), QStringLiteral("day-end")}));
+    // The day runs from its midnight, included, to the next, excluded.
+    QCOMPARE(shownMessages(dialog), (QStringList{QStringLiteral("at-midnight"), QStringLiteral("in-day"),
+                                                 QStringLiteral("day-end")}));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelCalendarVal"))->text(), day.toString(Qt::ISODate));
     // Picking a day marks nothing by itself.
     QVERIFY(selectedInTranscript(dialog).isEmpty());

@@ -4,6 +4,7 @@
 
 #include "business/api/OrganGroups.h"
 #include "business/context/DataContext.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QImage>
 #include <QLabel>
@@ -140,10 +141,10 @@ void tst_ContactRowWidgets::menuName()
     QLabel *name = labelAt(item, 1);
     QVERIFY(name->text() != longName);
     QVERIFY(name->text().endsWith(QChar(0x2026)));
-    QCOMPARE(name->toolTip(), longName);
+    QCOMPARE(shownToolTip(name->toolTip()), longName);
     item.setName(longName + QStringLiteral(" (12)"));
     QCOMPARE(name->text(), longName + QStringLiteral(" (12)"));
-    QCOMPARE(name->toolTip(), longName);
+    QCOMPARE(shownToolTip(name->toolTip()), longName);
     QCOMPARE(item.name(), longName);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -160,7 +161,7 @@ void tst_FriendChoosers::rowNameTypeAndBadge()
     CAddFriendItemWidget wide(0, longName, 2, true, QString(), 1);
     QCOMPARE(wide.form().labelName->width(), 200);
     QVERIFY(wide.form().labelName->text() != longName);
-    QCOMPARE(wide.form().labelName->toolTip(), longName);
+    QCOMPARE(shownToolTip(wide.form().labelName->toolTip()), longName);
     QCOMPARE(wide.form().labelType->text(), QStringLiteral("个人"));
     // Shown, but with no organisation to tell about.
     QVERIFY(!wide.form().pushButtonSelection->isHidden());

@@ -12,6 +12,7 @@
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXLegacyWorkbook.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -333,7 +334,7 @@ void tst_OfflineOrganDialogs::importReadsFirstSheetOnly()
     QSignalSpy events(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
     ImportCimPage dialog;
     dialog.chooseFile(path(QStringLiteral("customers.xls")));
-    QCOMPARE(dialog.form().enclosureWidget->nameLabel()->toolTip(), QStringLiteral("customers.xls"));
+    QCOMPARE(shownToolTip(dialog.form().enclosureWidget->nameLabel()->toolTip()), QStringLiteral("customers.xls"));
     QVERIFY(!dialog.form().enclosureWidget->isHidden());
 
     // Without a complete area the red line shows and nothing is handed over.

@@ -407,7 +407,8 @@ void tst_BusiGroupNotices::barOpensTextWithoutScripts()
 {
     const QJsonArray list{QJsonObject{{"id", 7}, {"title", "甲"}}};
     QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json, ok(QJsonObject{{"announcements", list}})));
-    const QString html = QStringLiteral("<p>正文</p><script>document.title='x'</script><iframe src='https://x.example'></iframe>");
+    const QString html = QStringLiteral("<p>正文</p><script>document.title='x'</script><iframe src='https://x.example'></iframe>"
+                                        "<img src='file:///etc/passwd'><a href='https://x.example'>链接</a>");
     QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json,
                             ok(QJsonObject{{"announcement", QJsonObject{{"id", 7}, {"content", html}}}})));
     Announcement bar;
@@ -421,6 +422,9 @@ void tst_BusiGroupNotices::barOpensTextWithoutScripts()
     QVERIFY(text);
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().contains(QStringLiteral("正文")));
+    QVERIFY2(!text->toHtml().contains(QStringLiteral("<img")), qPrintable(text->toHtml()));
+    QVERIFY(!text->toHtml().contains(QStringLiteral("href")));
+    QVERIFY(!text->toPlainText().contains(QStringLiteral("document.title")));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kDetailPath).last().value("id").toInt(), 7);
     QCOMPARE(eventCount(events, UIEventHelp), 1);
     const auto viewed = events.last().at(1).value<KXEventMessage>();

@@ -89,7 +89,9 @@ void tst_MessagePopups::announcementShownAsRichText()
 {
     const QJsonObject detail{{QStringLiteral("announcement"),
                               QJsonObject{{QStringLiteral("id"), 5},
-                                          {QStringLiteral("content"), QStringLiteral("<h1>停机通知</h1><p>周六维护</p>")}}}};
+                                          {QStringLiteral("content"),
+                                           QStringLiteral("<h1>停机通知</h1><p>周六维护</p><img src='file:///etc/passwd'>"
+                                                          "<a href='https://x.example'>链接</a>")}}}};
     QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), detail)));
     AnnouncementInfoDlg dialog;
     QVERIFY(dialog.textEdit()->isReadOnly());
@@ -98,6 +100,9 @@ void tst_MessagePopups::announcementShownAsRichText()
     dialog.setAnnouncementInfo(info);
     QTRY_VERIFY(dialog.textEdit()->toPlainText().contains(QStringLiteral("停机通知")));
     QVERIFY(!dialog.textEdit()->toPlainText().contains(QStringLiteral("<h1>")));
+    // Cleaned like every text from the server: no picture (no file read), no link.
+    QVERIFY2(!dialog.textEdit()->toHtml().contains(QStringLiteral("<img")), qPrintable(dialog.textEdit()->toHtml()));
+    QVERIFY(!dialog.textEdit()->toHtml().contains(QStringLiteral("href")));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncementPath).value(0).value(QStringLiteral("id")).toInt(), 5);
 
     QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));

@@ -8,6 +8,7 @@
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"
+#include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
@@ -16,11 +17,14 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -99,6 +103,8 @@ private slots:
     void tradeCardButtons();
     void tradeCardJoin_data();
     void tradeCardJoin();
+    void tradeCardJoinWithoutOwnAccount();
+    void tradeCardGoneWhilePhoneShown();
     void iconDownloads_data();
     void iconDownloads();
 
@@ -448,6 +454,42 @@ void tst_NoticeCards::tradeCardJoin()
     for (const auto &event : m_rig.shell.events())
         shownRoom = shownRoom || (event.first == IChatShell::ShowSession && event.second == room);
     QCOMPARE(shownRoom, opened);
+}
+
+void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()
+{
+    // A context before login: the own user has no id yet.
+    KXUser *self = context()->GetMySelf();
+    KXUser saved;
+    saved.copy(*self);
+    self->copy(KXUser());
+    QVERIFY(self->getID().isEmpty());
+    PushMessage n = notice(QStringLiteral("INQ_S_001"), 100, kShort);
+    n.params.insert(QStringLiteral("roomId"), QStringLiteral("room-logged-out@muc.example"));
+    DealMsgItemWidget card;
+    card.setPushMessage(n);
+    KXBoxAnswerer boxes;
+    card.pushButtonJoin()->click();
+    self->copy(saved);
+    // Nothing is asked in nobody's name.
+    QVERIFY(KXApiTestTools::sentParams(m_fake, kJoinPath).isEmpty());
+    QVERIFY(m_prompts.isEmpty());
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_NoticeCards::tradeCardGoneWhilePhoneShown()
+{
+    // A reload of the notice list deletes the card while its phone dialog waits.
+    QPointer<DealMsgItemWidget> card = new DealMsgItemWidget;
+    card->setPushMessage(notice(QStringLiteral("INQ_S_001"), 100, kShort, {{"buyerUserId", "7"}}));
+    bool shown = false;
+    QTimer::singleShot(0, [card, &shown] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        delete card.data();
+    });
+    card->pushButtonBuyer()->click();
+    QVERIFY(shown);
+    QVERIFY(card.isNull());
 }
 
 void tst_NoticeCards::iconDownloads_data()

@@ -11,6 +11,7 @@
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -205,7 +206,7 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
                               kReplyWaitMs);
     QCOMPARE(rowTexts(dialog.page(1).table),
              (QStringList{QStringLiteral("6228002|李四|农业银行|2"), QStringLiteral("6217003|王五||3")}));
-    QCOMPARE(dialog.page(0).table->item(0, 1)->toolTip(), QStringLiteral("张三"));
+    QCOMPARE(shownToolTip(dialog.page(0).table->item(0, 1)->toolTip()), QStringLiteral("张三"));
     QCOMPARE(PayAccountDlg::currentOrganId(), 41);
 
     // Adding a collection account: trimmed texts, type 0, then both lists reload.

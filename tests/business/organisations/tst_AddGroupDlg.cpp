@@ -8,6 +8,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ QStringList cardNames(AddGroupDlg &dialog)
 {
     QStringList names;
     for (CGroupinfo *card : cards(dialog))
-        names << card->nameLabel()->toolTip();
+        names << shownToolTip(card->nameLabel()->toolTip());
     return names;
 }
 
@@ -374,7 +375,7 @@ void tst_AddGroupDlg::cardName()
     info.grpName = name;
     CGroupinfo card(nullptr, info);
     QCOMPARE(card.nameLabel()->text(), shown);
-    QCOMPARE(card.nameLabel()->toolTip(), name);
+    QCOMPARE(shownToolTip(card.nameLabel()->toolTip()), name);
 }
 
 void tst_AddGroupDlg::cardLogoAndButtons()

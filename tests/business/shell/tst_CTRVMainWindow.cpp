@@ -138,6 +138,7 @@ private slots:
     void windowsStayWithinTheScreen();
     void settingsLabelOpensTheMenu_data();
     void settingsLabelOpensTheMenu();
+    void oneKeyPressRunsItsShortcutOnce();
     void firstKindOrganisationHidesItsItem();
     void chatLayerReachesTheWindow();
     void minePageRefreshesOwnAccount();
@@ -438,6 +439,35 @@ void tst_CTRVMainWindow::settingsLabelOpensTheMenu()
     QTest::mouseClick(target, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(entries.mid(0, 2), QStringList({QStringLiteral("注销"), QStringLiteral("关于")}));
+}
+
+void tst_CTRVMainWindow::oneKeyPressRunsItsShortcutOnce()
+{
+    loadMenus({menuItem(QStringLiteral("5003"), QStringLiteral("t_orders"))});
+    CTRVMainWindow *window = makeWindow();
+    CKXWindowBase *tools = window->getToolsetWnd();
+    window->menuButton(QStringLiteral("t_orders"))->click();
+    KXRecordingBrowserView *page = nullptr;
+    QTRY_VERIFY((page = toolsPage(tools)) && page->isCreated());
+    page->sendMessage(KXPageTestTools::command(QStringLiteral("removeloading")));
+
+    // The focus sits deep in the message page, which the window also watches.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *field = new QWidget(window->pages()->widget(0));
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->show();
+    field->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+
+    // A marker script sent after the press: once it arrived, so has everything the press sent.
+    KXEventMessage marker;
+    marker.setInfoString(makeOpenTabScript(QStringLiteral("t_marker")));
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventRunToolsScript, marker);
+    QTRY_VERIFY(KXPageTestTools::pageScripts(page).contains(makeOpenTabScript(QStringLiteral("t_marker"))));
+    QCOMPARE(KXPageTestTools::pageScripts(page).count(makeOpenTabScript(QStringLiteral("t_enterprisesetup"))), 1);
 }
 
 void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()

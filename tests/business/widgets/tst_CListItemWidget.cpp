@@ -1,6 +1,7 @@
 #include "business/widgets/CListItemWidget.h"
 
 #include "business/widgets/KXAvatar.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,7 +77,7 @@ void tst_CListItemWidget::layout()
             label = child;
     }
     QVERIFY(label);
-    QCOMPARE(label->toolTip(), name);
+    QCOMPARE(shownToolTip(label->toolTip()), name);
     QVERIFY(label->text().endsWith(QChar(0x2026)));
     QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= nameWidth);
     QCOMPARE(label->font().pointSize() == 10, !compact);

@@ -21,6 +21,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -520,7 +521,7 @@ void tst_DisplayWidgets::enclosure()
     QCOMPARE(chip.nameLabel()->text(), QString());
     const QString longName = QStringLiteral("二零二六年全年客户导入名单.xlsx");
     chip.setEnclosureInfo(QString(), longName);
-    QCOMPARE(chip.nameLabel()->toolTip(), longName);
+    QCOMPARE(shownToolTip(chip.nameLabel()->toolTip()), longName);
     QVERIFY(chip.nameLabel()->text().endsWith(QChar(0x2026)));
     QSignalSpy close(&chip, &EnclosureWidget::sgCloseEnclosure);
     chip.closeButton()->click();

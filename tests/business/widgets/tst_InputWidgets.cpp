@@ -22,6 +22,7 @@
 #include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "ui/CKXMessageBoxPri.h"
+#include "tests/fixtures/KXShownToolTip.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -246,7 +247,7 @@ void tst_InputWidgets::noFrameEdit()
     edit->setText(longText);
     QVERIFY(edit->text() != longText);
     QVERIFY(edit->text().endsWith(QChar(0x2026)));
-    QCOMPARE(edit->toolTip(), longText);
+    QCOMPARE(shownToolTip(edit->toolTip()), longText);
     edit->setFocus();
     QTRY_COMPARE(edit->text(), longText);
     // What the user types while focused survives the focus loss.
@@ -607,7 +608,7 @@ void tst_InputWidgets::areaPickerLevels()
     QTRY_COMPARE(rows(city), (QStringList{QStringLiteral("市"), QStringLiteral("武汉"), QStringLiteral("黄石")}));
     QVERIFY(city->isEnabled());
     QVERIFY(!region->isEnabled());
-    QCOMPARE(province->toolTip(), QStringLiteral("湖北省"));
+    QCOMPARE(shownToolTip(province->toolTip()), QStringLiteral("湖北省"));
     QCOMPARE(sentParam(m_fake.requests().first()),
              (QVariantMap{{QStringLiteral("grade"), 3}, {QStringLiteral("parentID"), 42}}));
 

@@ -8,6 +8,7 @@
 #include "business/widgets/CDelItemDelegate.h"
 #include "business/widgets/CMoreOperationDelegate.h"
 #include "business/widgets/CMuchPictureDelegate.h"
+#include "business/widgets/CMuchTextDelegate.h"
 #include "business/widgets/CMuchYellowDelegate.h"
 #include "business/widgets/COperationOtherDelegate.h"
 #include "business/widgets/CRadioItemDelegate.h"
@@ -94,6 +95,21 @@ public:
 
 private:
     QVariantList m_values;
+};
+
+// The same with one text role answered in every row.
+class CYellowpageTextModel : public CYellowpageModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kTextRole = Qt::UserRole + 500;
+    using CYellowpageModel::CYellowpageModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == kTextRole)
+            return CYellowpageModel::data(index, ContactRoles::kYellowPageFirstRowRole + index.row());
+        return CYellowpageModel::data(index, role);
+    }
 };
 
 using DelegateMaker = std::function<CStyledItemDelegate *(QObject *)>;
@@ -186,6 +202,9 @@ private slots:
     void pictureLayout_data();
     void pictureLayout();
     void yellowPageRows();
+    void muchTextPaintsEachCellsOwnText();
+    void hiddenButtonsAreNotClickable_data();
+    void hiddenButtonsAreNotClickable();
 };
 
 void tst_ItemDelegates::initTestCase()
@@ -573,6 +592,85 @@ void tst_ItemDelegates::yellowPageRows()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(106 + 5, 5));
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.first().first().toInt(), 1);
+}
+
+void tst_ItemDelegates::muchTextPaintsEachCellsOwnText()
+{
+    CYellowpageTextModel model({QStringLiteral("第一段介绍"), QStringLiteral("另一家的说明文字")});
+    QTableView view;
+    view.setModel(&model);
+    view.setColumnWidth(0, 80);
+    view.setColumnWidth(1, 300);
+    view.resize(420, 300);
+    auto *delegate = new CMuchTextDelegate(CYellowpageTextModel::kTextRole, &view);
+    view.setItemDelegate(delegate);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // One line each: the rows take the wrapped height (at least 40).
+    QTRY_VERIFY(view.rowHeight(0) >= 40 && view.rowHeight(0) == view.rowHeight(1));
+
+    const auto paint = [&](int row) {
+        QImage image(300, view.rowHeight(row), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        delegate->paint(&painter, option, model.index(row, 1));
+        return image;
+    };
+    const QImage first = paint(0);
+    const QImage second = paint(1);
+    QVERIFY(first != second);
+    QCOMPARE(paint(0), first);
+}
+
+void tst_ItemDelegates::hiddenButtonsAreNotClickable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rowHeight");
+    QTest::addColumn<RoleMap>("before"); // painted first
+    QTest::addColumn<RoleMap>("after");  // then painted and clicked
+    QTest::addColumn<QPoint>("point");
+
+    using R = ContactRoles::Role;
+    QTest::newRow("add: unknown state after an offer")
+            << "add" << 50 << RoleMap{{R::AddState, 2}} << RoleMap{{R::AddState, 0}} << QPoint(60, 25);
+    QTest::newRow("add: added, in a tall row")
+            << "add" << 150 << RoleMap() << RoleMap{{R::AddState, 1}} << QPoint(20, 20);
+    QTest::newRow("add other: added, in a tall row")
+            << "addOther" << 150 << RoleMap() << RoleMap{{R::AddState, 1}} << QPoint(20, 20);
+    QTest::newRow("add other: not addable, in a tall row")
+            << "addOther" << 150 << RoleMap() << RoleMap{{R::AddState, 0}} << QPoint(20, 20);
+    QTest::newRow("add other: unknown state after an offer")
+            << "addOther" << 50 << RoleMap{{R::AddState, 2}} << RoleMap{{R::AddState, 12}} << QPoint(60, 25);
+    QTest::newRow("check mark: greyed after shown")
+            << "check" << 50 << RoleMap{{R::Greyed, 0}} << RoleMap{{R::Greyed, 1}} << QPoint(20, 25);
+    QTest::newRow("radio mark: greyed after shown")
+            << "radio" << 50 << RoleMap{{R::Greyed, 0}} << RoleMap{{R::Greyed, 1}} << QPoint(20, 25);
+    QTest::newRow("radio text: greyed after shown")
+            << "radioText" << 50 << RoleMap{{R::Greyed, 0}} << RoleMap{{R::Greyed, 1}} << QPoint(20, 25);
+}
+
+void tst_ItemDelegates::hiddenButtonsAreNotClickable()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, rowHeight);
+    QFETCH(RoleMap, before);
+    QFETCH(RoleMap, after);
+    QFETCH(QPoint, point);
+    CFriendDataBaseModel model(2);
+    model.setData(model.index(0, 0), rowHeight, Qt::SizeHintRole);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        model.setData(model.index(0, 0), it.value(), it.key());
+    Table table(&model, kind, 300);
+    table.view.setRowHeight(0, rowHeight);
+    table.view.viewport()->repaint();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        model.setData(model.index(0, 0), it.value(), it.key());
+    table.view.viewport()->repaint();
+    QSignalSpy clicks(table.delegate, &CStyledItemDelegate::sg_button_clicked);
+    table.click(table.cell(0).topLeft() + point);
+    QCOMPARE(clicks.count(), 0);
 }
 
 QTEST_MAIN(tst_ItemDelegates)

@@ -188,8 +188,11 @@ void tst_WidgetBases::windowBase()
 
 void tst_WidgetBases::dialogPosition()
 {
-    QCOMPARE(Dialog::desktopPosition(QSize(1920, 1040), QSize(400, 180)), QRect(760, 430, 400, 180));
-    QCOMPARE(Dialog::desktopPosition(QSize(300, 100), QSize(400, 180)), QRect(-50, -40, 400, 180));
+    QCOMPARE(Dialog::desktopPosition(QRect(0, 0, 1920, 1040), QSize(400, 180)), QRect(760, 430, 400, 180));
+    QCOMPARE(Dialog::desktopPosition(QRect(0, 0, 300, 100), QSize(400, 180)), QRect(-50, -40, 400, 180));
+    // Under a top panel, and on a second screen to the right.
+    QCOMPARE(Dialog::desktopPosition(QRect(0, 40, 1920, 1040), QSize(400, 180)), QRect(760, 470, 400, 180));
+    QCOMPARE(Dialog::desktopPosition(QRect(1920, 0, 1280, 1024), QSize(400, 180)), QRect(2360, 422, 400, 180));
     Dialog dialog;
     QCOMPARE(dialog.styleSheet(), QString::fromUtf8(qss_dialog_universal));
     dialog.setMinimumSize(200, 100);
