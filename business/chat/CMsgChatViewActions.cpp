@@ -346,12 +346,9 @@ void CMsgChatView::on_pushButtonChatMember_clicked(bool)
         return;
     panel->show();
     const QString id = sessionId();
-    QThreadPool::globalInstance()->start([id] {
-        loadSessionDetail(id, true);
-        callOnGuiThread([id] {
-            if (ChatSession *session = ChatSession::getSession(id))
-                CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, 20);
-        });
+    loadSessionDetail(id, true, [id] {
+        if (ChatSession *session = ChatSession::getSession(id))
+            CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, 20);
     });
 }
 

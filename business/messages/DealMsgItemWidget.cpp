@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -274,10 +275,19 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
 {
     using namespace DealMsgItemWidgetLocal;
     const QString roomId = param(m_message, "roomId");
-    if (hasAdminInMyOrgan(roomId)) {
-        joinChatRoom(roomId, true);
-        return;
-    }
+    // The answer may need the server: the window goes on meanwhile.
+    QPointer<DealMsgItemWidget> self(this);
+    hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
+        if (direct)
+            joinChatRoom(roomId, true);
+        else if (self)
+            self->applyToJoin(roomId);
+    });
+}
+
+void DealMsgItemWidget::applyToJoin(const QString &roomId)
+{
+    using namespace DealMsgItemWidgetLocal;
     KXConfiger *config = KXConfiger::instance();
     const QString jid = KXPlatform::instance()->getContextService()->GetMySelf()->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
