@@ -212,23 +212,24 @@ void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
 
 void refreshChatRoomDetail(const QString &sessionId)
 {
+    const auto fetch = [sessionId] {
+        DetailFetch fetched;
+        fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
+        return fetched;
+    };
+    const auto apply = [sessionId](const DetailFetch &fetched) {
+        ChatSession *session = ChatSession::getSession(sessionId);
+        if (session && fetched.roomOk)
+            applyRoomMembers(session, fetched.room);
+    };
     if (!isGuiThread()) {
-        callOnGuiThread([sessionId] { refreshChatRoomDetail(sessionId); });
+        // A worker thread that may wait asks the server itself.
+        const DetailFetch fetched = fetch();
+        callOnGuiThread([apply, fetched] { apply(fetched); });
         return;
     }
-    if (!ChatSession::getSession(sessionId))
-        return;
-    fetchThenApply(
-            [sessionId] {
-                DetailFetch fetched;
-                fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
-                return fetched;
-            },
-            [sessionId](const DetailFetch &fetched) {
-                ChatSession *session = ChatSession::getSession(sessionId);
-                if (session && fetched.roomOk)
-                    applyRoomMembers(session, fetched.room);
-            });
+    if (ChatSession::getSession(sessionId))
+        fetchThenApply(fetch, apply);
 }
 
 void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done)

@@ -112,7 +112,7 @@ void PushMessageHandler::handle(PushMessage push)
         KXUser *self = pushContext()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
         pushContext()->OnUpdateSession(changed, 1);
-        hasAdminInMyOrgan(room, [push](bool direct) {
+        hasAdminInMyOrgan(room, [push](bool direct) mutable {
             if (direct)
                 KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
             else

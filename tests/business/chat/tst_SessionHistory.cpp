@@ -548,11 +548,11 @@ void tst_SessionHistory::unionNameArrivesLater()
     ChatSession *session = groupServiceRoom(QStringLiteral("later"));
     m_events.clear();
 
-    QVERIFY(loadDetailAndWait(session->getID(), false));
+    loadSessionDetail(session->getID(), false);
 
     QCOMPARE(session->unionId(), QStringLiteral("17"));
     QCOMPARE(session->unionName(), QString());
-    QVERIFY(session->isDetailLoad());
+    QTRY_VERIFY(session->isDetailLoad());
     QTRY_COMPARE(session->unionName(), QStringLiteral("华东联盟"));
     QTRY_COMPARE(m_events.count(21), 1);
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kSessionInfoPath);
@@ -583,7 +583,7 @@ void tst_SessionHistory::staleUnionNameDropped()
     ChatSession *session = groupServiceRoom(QStringLiteral("stale_") + change);
     const QString id = session->getID();
     m_events.clear();
-    QVERIFY(loadDetailAndWait(id, false));
+    loadSessionDetail(id, false);
     // The first reply waits in this thread's queue until the change is made.
     QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
 

@@ -11,6 +11,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -246,6 +247,10 @@ void tst_SessionOperations::adminAnswerArrivesLater()
     QCOMPARE(*thread, QThread::currentThread());
     if (ChatSession *left = ChatSession::getSession(chat.getID()))
         context()->OnDeleteSession(left);
+    // Back to the canned room details the other tests expect.
+    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
+    QVERIFY(canned.open(QIODevice::ReadOnly));
+    QVERIFY(m_fake.setRoute(detailPath, KXJsonApiFake::Json, QString::fromUtf8(canned.readAll())));
 }
 
 void tst_SessionOperations::joinAndQuit()
