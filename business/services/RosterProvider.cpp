@@ -228,10 +228,14 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
                     const int marker = buid.indexOf(QLatin1Char('a'));
                     if (std::optional<KXUser> user = fetchUser(marker >= 0 ? buid.left(marker) : buid))
                         fetched << *user;
+                    else
+                        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
                 }
                 for (int dbId : missingIds) {
                     if (std::optional<KXUser> user = fetchUserByDbId(dbId))
                         fetched << *user;
+                    else
+                        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << dbId;
                 }
                 return fetched;
             },
