@@ -48,7 +48,7 @@ void quitChatRoom(const QString &roomId, bool announce);
 // no room could be had; the next call tries again). Called elsewhere, the
 // request is queued to the GUI thread.
 void getServiceSession(std::function<void(const QString &sessionId)> done);
-void resetServiceSession(); // forgets the room found (a new login, tests)
+void resetServiceSession(); // forgets the room found; for tests
 // Asks for a staff member of the session's business group (unionId) and
 // adds it, queued to the GUI thread; the returned notice ("own", sent by
 // ownBuid) carries a text only when none could be given. Blocks for the

@@ -20,8 +20,8 @@
 // Sharing: the copy constructor shares the parameter map with its source, so
 // a setter on either is seen by both. Assignment and copy() write values into
 // the own map and never re-point it. There is no lock: a value object of the
-// context is owned by the window thread, other threads work on copies (see
-// DESIGN.md, Threads).
+// context is owned by the window thread, other threads work on copies made
+// by assignment or copy() (see DESIGN.md, Threads).
 //
 // No virtual destructor: value objects are destroyed through their own type.
 class ValueObject : public IMapConvertible
