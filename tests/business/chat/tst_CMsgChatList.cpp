@@ -657,8 +657,9 @@ void tst_CMsgChatList::staffServiceRooms_data()
 void tst_CMsgChatList::staffServiceRooms()
 {
     QFETCH(bool, closed);
-    const QString held = QStringLiteral("tev_2_held") + kDomain;
-    const QString fresh = QStringLiteral("tev_2_fresh") + kDomain;
+    const QString row = closed ? QStringLiteral("closed") : QStringLiteral("late");
+    const QString held = QStringLiteral("tev_2_held_") + row + kDomain;
+    const QString fresh = QStringLiteral("tev_2_fresh_") + row + kDomain;
     addSession(held, 1700000003000);
     const auto room = [](const QString &id, const QString &nick, qint64 time) {
         return QJsonObject{{QStringLiteral("roomId"), id},
