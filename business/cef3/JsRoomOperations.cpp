@@ -192,15 +192,15 @@ void addServerMembers(ChatSession &session, const QString &address)
 void loadDetailLater(const QString &address)
 {
     const int delayMs = waits().detailDelayMs;
+    // Waited on the pool; the load itself runs from the GUI thread.
     QThreadPool::globalInstance()->start([address, delayMs] {
         QThread::msleep(ulong(delayMs));
-        if (!ChatSession::getSession(address))
-            return;
-        loadSessionDetail(address, true);
-        // The room may have left the context while its details loaded.
         callOnGuiThread([address] {
-            if (ChatSession *session = ChatSession::getSession(address))
-                context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+            // The room may have left the context while its details loaded.
+            loadSessionDetail(address, true, [address] {
+                if (ChatSession *session = ChatSession::getSession(address))
+                    context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+            });
         });
     });
 }

@@ -16,11 +16,9 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 
 namespace {
 
@@ -57,15 +55,19 @@ QVariantMap sessionEntry(ChatSession *session, const QString &mucDomain, const Q
     entry.insert(QStringLiteral("targetUID"), session->userDBId());
     if (!avatar.isEmpty())
         entry.insert(QStringLiteral("avatar"), avatar);
-    const int dbId = session->userDBId().toInt();
-    KXUser *peer = dbId >= 1 ? RosterProvider::instance()->getUserByDbId(dbId, QString(), false) : nullptr;
-    if (peer) {
-        entry.insert(QStringLiteral("targetNick"), peer->getNick());
-        entry.insert(QStringLiteral("targetOName"), peer->getOrgName());
-        entry.insert(QStringLiteral("targetBuId"), session->buid().isEmpty() ? peer->getID() : session->buid());
-        entry.insert(QStringLiteral("targetOID"), peer->getOrgId());
-    }
     return entry;
+}
+
+// The peer's fields, once the context holds the peer; GUI thread.
+void addPeer(QVariantMap &entry, int dbId, const QString &buid)
+{
+    KXUser *peer = RosterProvider::instance()->knownUserByDbId(dbId);
+    if (!peer)
+        return;
+    entry.insert(QStringLiteral("targetNick"), peer->getNick());
+    entry.insert(QStringLiteral("targetOName"), peer->getOrgName());
+    entry.insert(QStringLiteral("targetBuId"), buid.isEmpty() ? peer->getID() : buid);
+    entry.insert(QStringLiteral("targetOID"), peer->getOrgId());
 }
 
 } // namespace
@@ -97,26 +99,31 @@ void JsSessionQueries::getSessions(JsOperations &table, const QVariantMap &param
     const bool every = codes.isEmpty() || codes.contains(kEveryCode);
     const int ownOrgan = IChatShell::current()->myself().organId;
 
-    QList<ChatSession *> selected;
-    QHash<ChatSession *, QString> avatars;
+    // The entries are taken here as values; peers the context lacks are
+    // fetched on the pool, and the answer follows on this thread.
+    const QString mucDomain = KXConfiger::instance()->getMucDomain();
+    QList<QVariantMap> entries;
+    QList<int> peers;
+    QStringList peerBuids;
     for (ChatSession *session : listedSessions()) {
         if (!session || (!every && !codes.contains(typeCode(session, ownOrgan))))
             continue;
-        selected << session;
         const SessionBusiType kind = session->busiType();
-        if (kind == SessionRoom || kind == SessionGroupRoom)
-            avatars.insert(session, avatarOf(session));
+        const bool room = kind == SessionRoom || kind == SessionGroupRoom;
+        entries << sessionEntry(session, mucDomain, room ? avatarOf(session) : QString());
+        peers << session->userDBId().toInt();
+        peerBuids << session->buid();
     }
-    // Titles and peers may need the server: the answer is built off the GUI
-    // thread. The sessions belong to the context, which keeps them.
     const QString callback = params.value(QStringLiteral("callback")).toString();
-    const QString mucDomain = KXConfiger::instance()->getMucDomain();
     JsOperations *answering = &table;
-    QThreadPool::globalInstance()->start([answering, browser, callback, selected, avatars, mucDomain] {
-        QVariantList entries;
-        for (ChatSession *session : selected)
-            entries << sessionEntry(session, mucDomain, avatars.value(session));
-        answering->answerJson(browser, callback, entries);
+    RosterProvider::instance()->resolveUsers({}, peers, [answering, browser, callback, entries, peers, peerBuids] {
+        QVariantList answer;
+        for (int i = 0; i < entries.size(); ++i) {
+            QVariantMap entry = entries.at(i);
+            addPeer(entry, peers.at(i), peerBuids.at(i));
+            answer << entry;
+        }
+        answering->answerJson(browser, callback, answer);
     });
 }
 
@@ -171,12 +178,13 @@ void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params
 
 void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
 {
-    ChatSession *session = getServiceSession();
-    if (!session)
-        return;
-    KXEventMessage message;
-    message.setID(session->getID());
-    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+    getServiceSession([](const QString &sessionId) {
+        if (sessionId.isEmpty())
+            return;
+        KXEventMessage message;
+        message.setID(sessionId);
+        IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+    });
 }
 
 void JsSessionQueries::openSingleSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)

@@ -17,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,8 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThread>
-#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,8 +63,8 @@ CHistoryRecord::CHistoryRecord(QString sessionId, QWidget *parent)
 {
     m_session = ChatSession::getSession(m_sessionId);
     if (!m_session) {
-        // A loose session owns the messages filed in it: the last of the
-        // window and a day task still running frees them with it.
+        // A loose session owns the messages filed in it: the window frees
+        // them with it.
         m_ownSession = std::shared_ptr<ChatSession>(new ChatSession, [](ChatSession *session) {
             session->clearMessages();
             delete session;
@@ -304,22 +302,20 @@ void CHistoryRecord::searchDateMsgs(QDate date, int delayMs)
     m_dayStart = unsigned(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
     m_dayEnd = m_dayStart + 86400;
 
-    // The task holds the session (the window's own one is shared with it)
-    // and learns on the GUI thread whether the window is still there.
-    ChatSession *session = m_session;
-    std::shared_ptr<ChatSession> own = m_ownSession;
+    // The day is fetched on the pool and merged here, into the session as
+    // it is then; a later search supersedes this one, whose page is dropped.
+    const int search = ++m_daySearch;
     QPointer<CHistoryRecord> window(this);
-    QThreadPool::globalInstance()->start([session, own, window, date, delayMs] {
-        fetchServerHistoryPage(session, date, false);
-        if (delayMs > 0)
-            QThread::msleep(ulong(delayMs));
-        QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [window] {
-                    if (window)
-                        QMetaObject::invokeMethod(window, "on_searchDateMsgsComplete");
-                },
-                Qt::QueuedConnection);
+    const auto target = [window, search]() -> ChatSession * {
+        if (!window || window->m_daySearch != search)
+            return nullptr;
+        return window->m_ownSession ? window->m_ownSession.get() : ChatSession::getSession(window->m_sessionId);
+    };
+    fetchServerHistoryPage(m_sessionId, date, false, target, [window, delayMs] {
+        QTimer::singleShot(delayMs, window, [window] {
+            if (window)
+                window->on_searchDateMsgsComplete();
+        });
     });
 }
 

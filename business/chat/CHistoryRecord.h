@@ -34,8 +34,8 @@ public:
     // Shows the window in a page dialog and loads the day.
     static CHistoryRecord *showInDialog(const QString &sessionId, const QDate &day, const QString &title);
 
-    // Shows one day once the day task is done; delayMs is waited on the
-    // task's thread after the server request.
+    // Shows one day once its messages are merged, delayMs after that;
+    // returns at once. A later call supersedes an earlier one.
     void searchDateMsgs(QDate date, int delayMs);
     // A message that arrived in the conversation (id = session id, info
     // string = message id) joins the tabs.
@@ -74,8 +74,9 @@ private:
     QString m_sessionId;
     ChatSession *m_session = nullptr;
     // A session object of the window's own (the context has none of that
-    // id); shared with a day task still running, freed by the last of them.
+    // id).
     std::shared_ptr<ChatSession> m_ownSession;
+    int m_daySearch = 0; // the latest day search; earlier results are dropped
 
     QStackedWidget *m_stack = nullptr;
     IHistoryTranscript *m_views[4] = {};

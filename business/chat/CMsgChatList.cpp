@@ -35,9 +35,9 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,29 +56,56 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
-QList<ChatSession *> *fetchServiceSessions()
+// The staff's service rooms as the pool fetched them, with the customers
+// the context did not know (by database id) when the fetch began.
+struct ServiceSessionsFetch
 {
-    auto *sessions = new QList<ChatSession *>;
+    QList<ServiceSession> records;
+    QList<KXUser> users;
+};
+
+ServiceSessionsFetch fetchServiceSessions(QSet<int> known)
+{
+    ServiceSessionsFetch fetched;
     ApiResponse<ServiceSessionListBody> response;
     ApiService::instance()->getServiceSessionList(&response);
     if (!response.isSuccess())
-        return sessions;
+        return fetched;
     for (const ServiceSession &record : response.getBody().list) {
         if (record.roomId.isEmpty())
             continue;
+        fetched.records << record;
+        if (record.userId < 1 || known.contains(record.userId))
+            continue;
+        known.insert(record.userId);
+        if (std::optional<KXUser> user = RosterProvider::fetchUserByDbId(record.userId))
+            fetched.users << *user;
+    }
+    return fetched;
+}
+
+// On the GUI thread: the rooms' sessions, the context's own where it has
+// them, new objects otherwise (loadSessions files and frees those).
+QList<ChatSession *> *applyServiceSessions(const ServiceSessionsFetch &fetched)
+{
+    RosterProvider *roster = RosterProvider::instance();
+    for (const KXUser &user : fetched.users)
+        roster->fileUser(user, QString());
+    auto *sessions = new QList<ChatSession *>;
+    for (const ServiceSession &record : fetched.records) {
         ChatSession *session = ChatSession::getSession(record.roomId);
         if (!session) {
             session = new ChatSession;
             session->setType(KXSessionRoom);
             session->setID(record.roomId);
-            const QString last = QString::number(std::max(record.userLastMsgTime, record.csLastMsgTime));
-            session->setLastTime(last.left(10).toULongLong());
+            // Milliseconds, as every session's last time.
+            session->setLastTime(quint64(std::max(record.userLastMsgTime, record.csLastMsgTime)));
         }
         session->setUserDBId(QString::number(record.userId));
         session->setNick(record.nickName);
         session->setOrganShotName(record.organAbbr);
         session->setOrganId(QString::number(record.organId));
-        if (KXUser *user = RosterProvider::instance()->getUserByDbId(record.userId, session->getID(), false)) {
+        if (KXUser *user = roster->knownUserByDbId(record.userId)) {
             session->setAvatar(user->getAvatar());
             if (record.isSelf != 0) {
                 session->setBuid(record.buID.isEmpty() ? user->getID() : record.buID);
@@ -155,12 +182,11 @@ void CMsgChatList::initList()
     const bool singleGroup = !KXConfiger::instance()->getSingleGroup().isEmpty();
     if ((!singleGroup || DataContext::organType() == TRV_ORGANIZE_SCOPE_FIRST) && !DataContext::isServiceStaff()) {
         addServiceItem();
-        BackgroundWorker::instance()->startWithSlot(
-                []() -> QString * {
-                    ChatSession *service = getServiceSession();
-                    return service ? new QString(service->getID()) : nullptr;
-                },
-                this, &CMsgChatList::onServiceSessionFound);
+        QPointer<CMsgChatList> self(this);
+        getServiceSession([self](const QString &sessionId) {
+            if (self)
+                self->onServiceSessionFound(sessionId);
+        });
     }
 
     auto *strip = new QWidget(mainFrame());
@@ -204,7 +230,14 @@ QList<ChatSession *> CMsgChatList::listedSessions()
 void CMsgChatList::loadSessionList()
 {
     if (DataContext::isServiceStaff()) {
-        BackgroundWorker::instance()->startWithSlot(fetchServiceSessions, this, &CMsgChatList::loadSessions);
+        // Fetched on the pool, applied here: the rooms may be sessions the
+        // context holds.
+        QPointer<CMsgChatList> self(this);
+        fetchThenApply([known = RosterProvider::instance()->knownDbIds()] { return fetchServiceSessions(known); },
+                       [self](const ServiceSessionsFetch &fetched) {
+                           if (self)
+                               self->loadSessions(applyServiceSessions(fetched));
+                       });
         return;
     }
     loadSessions(new QList<ChatSession *>(listedSessions()));
@@ -273,26 +306,30 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
             return;
         tasks->queued.insert(sessionId);
     }
-    QThreadPool::globalInstance()->start([tasks, sessionId] {
-        bool cancelled;
-        {
-            QMutexLocker locker(&tasks->mutex);
-            cancelled = tasks->cancelled;
-        }
-        if (!cancelled) {
-            loadSessionDetail(sessionId, false);
-            // On the GUI thread, after the details the load queued there: the
-            // session may have left the context in the meantime.
-            callOnGuiThread([sessionId] {
-                if (ChatSession *session = ChatSession::getSession(sessionId)) {
-                    ChatSession changed;
-                    changed.copyWithoutMessages(*session);
-                    context()->OnUpdateSession(changed, KXSessionUpdate::Name);
-                }
-            });
-        }
+    // Started from the loop, one load a turn, and dropped once the list is
+    // gone; the load fetches on the pool and applies here, and the session
+    // may have left the context in the meantime.
+    const auto finish = [tasks, sessionId]() -> bool {
         QMutexLocker locker(&tasks->mutex);
         tasks->queued.remove(sessionId);
+        return !tasks->cancelled;
+    };
+    postToGuiThread([tasks, sessionId, finish] {
+        {
+            QMutexLocker locker(&tasks->mutex);
+            if (tasks->cancelled) {
+                tasks->queued.remove(sessionId);
+                return;
+            }
+        }
+        loadSessionDetail(sessionId, false, [sessionId, finish] {
+            ChatSession *session = finish() ? ChatSession::getSession(sessionId) : nullptr;
+            if (!session)
+                return;
+            ChatSession changed;
+            changed.copyWithoutMessages(*session);
+            context()->OnUpdateSession(changed, KXSessionUpdate::Name);
+        });
     });
 }
 
@@ -302,13 +339,12 @@ int CMsgChatList::detailTasksQueued() const
     return m_detailTasks->queued.size();
 }
 
-void CMsgChatList::onServiceSessionFound(void *found)
+void CMsgChatList::onServiceSessionFound(const QString &sessionId)
 {
-    std::unique_ptr<QString> sessionId(static_cast<QString *>(found));
-    if (!sessionId)
+    if (sessionId.isEmpty())
         return;
     if (CKXListItem *row = getServiceItem())
-        row->setSessionID(*sessionId);
+        row->setSessionID(sessionId);
 }
 
 void CMsgChatList::on_scrollbarValueChanged(int)

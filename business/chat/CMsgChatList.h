@@ -70,7 +70,7 @@ protected:
     CKXListItem *createListItem(const QString &sessionId) override;
 
 private slots:
-    void onServiceSessionFound(void *sessionId);
+    void onServiceSessionFound(const QString &sessionId);
 
 private:
     struct DetailTasks;

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QThreadPool>
 
@@ -263,13 +264,20 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
                 saveSession(*session);
             }
         } else {
-            ChatSession *service = getServiceSession();
-            if (!service)
-                return;
-            pItem->setSessionID(service->getID());
-            view = views.chatView(service->getID(), this);
-            pItem->setView(view);
-            m_stack->addWidget(view);
+            // The room may need the server: the click is taken up again once
+            // it is known, if the row is still the current one.
+            QPointer<CMsgChatPage> self(this);
+            getServiceSession([self](const QString &id) {
+                CKXListItem *row = self && !id.isEmpty() ? self->m_chatList->getServiceItem() : nullptr;
+                if (!row || row != self->m_currentItem || row->getView())
+                    return;
+                row->setSessionID(id);
+                QWidget *opened = ConversationViews::current().chatView(id, self);
+                row->setView(opened);
+                self->m_stack->addWidget(opened);
+                self->OnChatItemClicked(row);
+            });
+            return;
         }
     } else {
         ChatSession *session = ChatSession::getSession(pItem->getSessionID());

@@ -17,7 +17,6 @@
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -60,6 +59,37 @@ void sendToIm(const QString &sessionId, const KXMessage &message)
         im->SendIMMessage(sessionId, message);
 }
 
+// The join prompt, unless one of the last messages is the same prompt.
+void addJoinPrompt(const QString &sessionId, bool direct)
+{
+    const QString business = direct ? QStringLiteral("muc_directJoin") : QStringLiteral("muc_applyjoin");
+    const QString prompt = direct ? QStringLiteral("您当前未参与该会话，是否立即加入？")
+                                  : QStringLiteral("您当前未参与该会话，是否申请加入？");
+    const QString link = direct ? QStringLiteral("立即加入") : QStringLiteral("申请加入");
+
+    ChatSession *current = ChatSession::getSession(sessionId);
+    if (!current)
+        return;
+    const QList<KXMessage *> messages = current->getSortedMessages();
+    for (int i = messages.size() - 1, seen = 0; i >= 0 && seen < kJoinPromptLookBack; --i, ++seen) {
+        const ChatMessage shown(*messages.at(i));
+        if (shown.getType() == KXMessageType::Notice && shown.businessType() == business
+            && shown.getParam(QStringLiteral("text")).toString() == prompt && shown.linkText() == link)
+            return;
+    }
+    NoticeMessage notice;
+    const QString me = ownId();
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(me);
+    notice.setSessionId(sessionId);
+    notice.setTime(KXUtils::getCurrentTimestamp());
+    notice.setSubtype(NoticeMessage::All);
+    notice.setText(prompt);
+    notice.setLinkText(link);
+    notice.setBusinessType(business);
+    context()->OnAddMessage(notice, true);
+}
+
 } // namespace CMsgChatViewLocal
 
 void CMsgChatView::setWaits(const MsgChatViewWaits &waits)
@@ -93,14 +123,13 @@ void CMsgChatView::resizeEvent(QResizeEvent *event)
 void CMsgChatView::initSession()
 {
     if (ChatSession *session = ChatSession::getSession(sessionId())) {
-        const QString id = sessionId();
-        // The session may be gone when the result arrives: the slot looks it
-        // up again on the GUI thread rather than taking a pointer across.
-        BackgroundWorker::instance()->startWithSlot(std::function<void *()>([id]() -> void * {
-                                                        loadSessionDetail(id, false);
-                                                        return nullptr;
-                                                    }),
-                                                    this, &CMsgChatView::onInitCompleted);
+        // The session may be gone when the details arrive: the slot looks it
+        // up again rather than taking a pointer across.
+        QPointer<CMsgChatView> self(this);
+        loadSessionDetail(sessionId(), false, [self] {
+            if (self)
+                self->onInitCompleted(nullptr);
+        });
         if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
             loadServerHistoryAsync(session, 30);
         else
@@ -140,34 +169,9 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
     changed.removeUser(IChatShell::current()->myself().buId);
     CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
 
-    const bool direct = hasAdminInMyOrgan(sessionId());
-    const QString business = direct ? QStringLiteral("muc_directJoin") : QStringLiteral("muc_applyjoin");
-    const QString prompt = direct ? QStringLiteral("您当前未参与该会话，是否立即加入？")
-                                  : QStringLiteral("您当前未参与该会话，是否申请加入？");
-    const QString link = direct ? QStringLiteral("立即加入") : QStringLiteral("申请加入");
-
-    ChatSession *current = ChatSession::getSession(sessionId());
-    if (!current)
-        return;
-    const QList<KXMessage *> messages = current->getSortedMessages();
-    for (int i = messages.size() - 1, seen = 0; i >= 0 && seen < CMsgChatViewLocal::kJoinPromptLookBack;
-         --i, ++seen) {
-        const ChatMessage shown(*messages.at(i));
-        if (shown.getType() == KXMessageType::Notice && shown.businessType() == business
-            && shown.getParam(QStringLiteral("text")).toString() == prompt && shown.linkText() == link)
-            return;
-    }
-    NoticeMessage notice;
-    const QString me = CMsgChatViewLocal::ownId();
-    notice.setID(sessionId() + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(me);
-    notice.setSessionId(sessionId());
-    notice.setTime(KXUtils::getCurrentTimestamp());
-    notice.setSubtype(NoticeMessage::All);
-    notice.setText(prompt);
-    notice.setLinkText(link);
-    notice.setBusinessType(business);
-    CMsgChatViewLocal::context()->OnAddMessage(notice, true);
+    // Whether joining needs an application may need the server: the prompt
+    // follows once that is known.
+    hasAdminInMyOrgan(sessionId(), [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); });
 }
 
 void CMsgChatView::onPushMessage(PushMessage push)
@@ -204,13 +208,15 @@ QString CMsgChatView::requestStaff(ChatSession *session)
 {
     m_bRequestingStaff = true;
     const QString id = session->getID();
-    // The job owns its own copy of nothing the page holds: it looks the
-    // session up itself, and its result is dropped when the wait ends first.
+    // The job works on values taken here; the staff member joins the session
+    // on the GUI thread, and the result is dropped when the wait ends first.
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto text = std::make_shared<QString>();
     auto mutex = std::make_shared<QMutex>();
-    QThreadPool::globalInstance()->start([id, done, text, mutex] {
-        const NoticeMessage notice = requestServiceStaff(ChatSession::getSession(id));
+    const QString unionId = session->unionId();
+    const QString own = CMsgChatViewLocal::ownId();
+    QThreadPool::globalInstance()->start([id, unionId, own, done, text, mutex] {
+        const NoticeMessage notice = requestServiceStaff(id, unionId, own);
         QMutexLocker lock(mutex.get());
         *text = notice.text();
         done->store(true);

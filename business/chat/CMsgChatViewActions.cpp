@@ -347,12 +347,9 @@ void CMsgChatView::on_pushButtonChatMember_clicked(bool)
         return;
     panel->show();
     const QString id = sessionId();
-    QThreadPool::globalInstance()->start([id] {
-        loadSessionDetail(id, true);
-        callOnGuiThread([id] {
-            if (ChatSession *session = ChatSession::getSession(id))
-                CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
-        });
+    loadSessionDetail(id, true, [id] {
+        if (ChatSession *session = ChatSession::getSession(id))
+            CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     });
 }
 

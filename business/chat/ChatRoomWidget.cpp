@@ -33,9 +33,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -421,14 +422,14 @@ void ChatRoomWidget::reloadDetails(bool afterOwnNotice)
 {
     const QString sessionId = m_sessionId;
     const int waitMs = afterOwnNotice ? ChatRoomWidgetLocal::g_ownNoticeWaitMs.load() : 0;
-    BackgroundWorker::instance()->startWithSlot(
-        std::function<void *()>([sessionId, waitMs]() -> void * {
-            if (waitMs > 0)
-                QThread::msleep(waitMs);
-            loadSessionDetail(sessionId, true);
-            return nullptr;
-        }),
-        this, &ChatRoomWidget::onApiGetChatRoomDetailFinished);
+    QPointer<ChatRoomWidget> self(this);
+    // The load returns at once and applies the details on this thread.
+    QTimer::singleShot(waitMs, this, [self, sessionId] {
+        loadSessionDetail(sessionId, true, [self] {
+            if (self)
+                self->onApiGetChatRoomDetailFinished(nullptr);
+        });
+    });
 }
 
 void ChatRoomWidget::onApiGetChatRoomDetailFinished(void *respon)

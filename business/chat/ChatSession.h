@@ -25,9 +25,8 @@ enum SessionBusiType {
 // the context holds is used as a ChatSession. Parameters of the group
 // "business" persist with the session; "temp_" ones live for this run only.
 //
-// Threads: no lock of its own. A session of the context is written on the
-// GUI thread and by the background tasks of the history and session
-// operations; those take the context's locks where they write shared lists.
+// Threads: a session of the context is owned by the window thread; other
+// threads work on copies (see DESIGN.md, Threads).
 class ChatSession : public KXSession
 {
 public:

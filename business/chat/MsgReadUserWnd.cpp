@@ -7,7 +7,6 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/KXPopupShadow.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
@@ -18,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -144,15 +144,12 @@ void MsgReadUserWnd::loadReadState(const QString &messageId)
     }
     if (toFetch.isEmpty())
         return;
-    const QString sessionId = m_sessionId;
-    auto *fetched = new QString(messageId);
-    BackgroundWorker::instance()->startWithSlot(
-            [toFetch, sessionId, fetched]() {
-                for (const QString &id : toFetch)
-                    RosterProvider::instance()->getUser(id, sessionId, false);
-                return fetched;
-            },
-            this, &MsgReadUserWnd::onMembersFetched);
+    // Fetched on the pool and filed on this thread.
+    QPointer<MsgReadUserWnd> self(this);
+    RosterProvider::instance()->resolveUsers(toFetch, {}, [self, messageId] {
+        if (self)
+            self->onMembersFetched(new QString(messageId));
+    });
 }
 
 void MsgReadUserWnd::onMembersFetched(void *result)

@@ -64,76 +64,83 @@ void saveAndMark(ChatSession *session)
     session->setDetailLoad(true);
 }
 
-// The one-to-one kinds: members and names from the id's numbers.
-void loadPairDetail(const QString &sessionId)
+// What the pool fetches for a detail load, as values.
+struct DetailFetch
 {
-    const QStringList parts = KXUtils::getRoomIdFromJid(sessionId).split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    if (parts.size() != 6) {
-        qCWarning(lcChatDetail).noquote() << "invalid session :" << sessionId;
-        return;
-    }
-    callOnGuiThread([sessionId, part = parts.at(1)] {
-        if (ChatSession *stored = ChatSession::getSession(sessionId))
-            applyUnion(stored, part);
-    });
-    refreshChatRoomDetail(sessionId);
-    // The session may have left the context while the room's details loaded,
-    // and may leave it during each user lookup below: its members are copied
-    // and the session is not touched again here.
-    ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session)
-        return;
-    const QList<QString> members = session->members();
+    bool roomOk = false;
+    ChatRoomDetail room;
+};
+
+bool pairOf(const QString &sessionId, QStringList &parts)
+{
+    parts = KXUtils::getRoomIdFromJid(sessionId).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (parts.size() == 6)
+        return true;
+    qCWarning(lcChatDetail).noquote() << "invalid session :" << sessionId;
+    return false;
+}
+
+// The one-to-one kinds, on the GUI thread once the room's details and the
+// users are in: the two parties (by database id, from the session id) are
+// its administrators among the members it has now, and name the chat.
+void applyPairDetail(ChatSession *session, const QStringList &parts, const ChatOwnUser &own)
+{
     QList<int> pair = {parts.at(4).toInt(), parts.at(5).toInt()};
     std::sort(pair.begin(), pair.end());
-
-    QStringList admins;
+    RosterProvider *roster = RosterProvider::instance();
+    const QList<QString> members = session->members();
     for (const QString &member : members) {
-        KXUser *user = RosterProvider::instance()->getUser(member, QString(), false);
+        KXUser *user = roster->knownUser(member);
         if (user && pair.contains(user->getExtID()))
-            admins << member;
+            session->addAdmin(member);
     }
-    const ChatOwnUser own = IChatShell::current()->myself();
     if (pair.contains(own.id)) {
         const int other = parts.at(4).toInt() == own.id ? parts.at(5).toInt() : parts.at(4).toInt();
-        KXUser *user = RosterProvider::instance()->getUserByDbId(other, QString(), false);
-        if (!user)
-            qCWarning(lcChatDetail).noquote() << "get user info failed:" << sessionId;
-        callOnGuiThread([sessionId, admins, user] {
-            ChatSession *stored = ChatSession::getSession(sessionId);
-            if (!stored)
-                return;
-            for (const QString &admin : admins)
-                stored->addAdmin(admin);
-            if (!user)
-                return;
-            QString buid = user->getID();
-            if (!stored->members().contains(buid)) {
-                const auto found = std::find_if(stored->members().cbegin(), stored->members().cend(),
-                                                [&buid](const QString &m) { return m.contains(buid); });
-                if (found != stored->members().cend())
-                    buid = *found;
-            }
-            stored->setExtendInfo(user, buid);
-            stored->setName(partyLabel(user));
-        });
+        KXUser *user = roster->knownUserByDbId(other);
+        if (!user) {
+            qCWarning(lcChatDetail).noquote() << "get user info failed:" << session->getID();
+            return;
+        }
+        QString buid = user->getID();
+        if (!session->members().contains(buid)) {
+            const QList<QString> now = session->members();
+            const auto found = std::find_if(now.cbegin(), now.cend(),
+                                            [&buid](const QString &m) { return m.contains(buid); });
+            if (found != now.cend())
+                buid = *found;
+        }
+        session->setExtendInfo(user, buid);
+        session->setName(partyLabel(user));
         return;
     }
-    KXUser *lower = RosterProvider::instance()->getUserByDbId(pair.at(0), QString(), false);
-    KXUser *higher = RosterProvider::instance()->getUserByDbId(pair.at(1), QString(), false);
+    KXUser *lower = roster->knownUserByDbId(pair.at(0));
+    KXUser *higher = roster->knownUserByDbId(pair.at(1));
     if (!lower || !higher)
-        qCWarning(lcChatDetail).noquote() << "get user info failed:" << sessionId;
-    callOnGuiThread([sessionId, admins, lower, higher, own] {
-        ChatSession *stored = ChatSession::getSession(sessionId);
-        if (!stored)
-            return;
-        for (const QString &admin : admins)
-            stored->addAdmin(admin);
-        nameWatchedChat(stored, partyLabel(lower), lower ? lower->getAvatar() : QString(),
-                        lower ? lower->getOrgId() : QString(), partyLabel(higher),
-                        higher ? higher->getAvatar() : QString(), higher ? higher->getOrgId() : QString(),
-                        QString::number(own.organId));
-    });
+        qCWarning(lcChatDetail).noquote() << "get user info failed:" << session->getID();
+    nameWatchedChat(session, partyLabel(lower), lower ? lower->getAvatar() : QString(),
+                    lower ? lower->getOrgId() : QString(), partyLabel(higher), higher ? higher->getAvatar() : QString(),
+                    higher ? higher->getOrgId() : QString(), QString::number(own.organId));
+}
+
+// The staff's view of a customer-service chat: the first other member is
+// the customer.
+QString serviceCustomer(const ChatSession *session)
+{
+    IChatShell *shell = IChatShell::current();
+    if (!shell->isServiceStaff())
+        return QString();
+    const QString own = shell->myself().buId;
+    for (const QString &member : session->members()) {
+        if (member != own)
+            return member;
+    }
+    return QString();
+}
+
+void runDone(const std::function<void()> &done)
+{
+    if (done)
+        done();
 }
 
 } // namespace
@@ -205,83 +212,113 @@ void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
 
 void refreshChatRoomDetail(const QString &sessionId)
 {
-    if (!ChatSession::getSession(sessionId))
+    const auto fetch = [sessionId] {
+        DetailFetch fetched;
+        fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
+        return fetched;
+    };
+    const auto apply = [sessionId](const DetailFetch &fetched) {
+        ChatSession *session = ChatSession::getSession(sessionId);
+        if (session && fetched.roomOk)
+            applyRoomMembers(session, fetched.room);
+    };
+    if (!isGuiThread()) {
+        // A worker thread that may wait asks the server itself.
+        const DetailFetch fetched = fetch();
+        callOnGuiThread([apply, fetched] { apply(fetched); });
         return;
-    ChatRoomDetail detail;
-    if (!fetchChatRoomDetail(sessionId, detail))
-        return;
-    callOnGuiThread([sessionId, detail] {
-        if (ChatSession *session = ChatSession::getSession(sessionId))
-            applyRoomMembers(session, detail);
-    });
+    }
+    if (ChatSession::getSession(sessionId))
+        fetchThenApply(fetch, apply);
 }
 
-void loadSessionDetail(const QString &sessionId, bool force)
+void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done)
 {
+    if (!isGuiThread()) {
+        callOnGuiThread([sessionId, force, done] { loadSessionDetail(sessionId, force, done); });
+        return;
+    }
     ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session)
+    if (!session) {
+        runDone(done);
         return;
-    // Off the GUI thread the session can leave the context (and be freed)
-    // during any request or lookup below: what is needed of it is read now,
-    // and later writes look it up again on the GUI thread.
-    const bool loadMessages = session->lastMsgDesc().isEmpty() && !session->isLocalMsgLoad();
+    }
+    // Called inside context operations (a business hook): the stored
+    // messages are loaded once the caller has returned, and the details
+    // come from the pool.
+    if (session->lastMsgDesc().isEmpty() && !session->isLocalMsgLoad()) {
+        postToGuiThread([sessionId] {
+            ChatSession *stored = ChatSession::getSession(sessionId);
+            if (stored && !stored->isLocalMsgLoad())
+                sessionDetailContext()->LoadKXMessages(sessionId);
+        });
+    }
     const SessionBusiType kind = session->busiType();
-    const bool loaded = session->isDetailLoad();
-    const QList<QString> members = session->members();
-    if (loadMessages)
-        sessionDetailContext()->LoadKXMessages(sessionId);
-    if (kind == SessionPush || (!force && loaded))
+    if (kind == SessionPush || (!force && session->isDetailLoad())) {
+        runDone(done);
         return;
-    IChatShell *shell = IChatShell::current();
-    switch (kind) {
-    case SessionService:
-        if (shell->isServiceStaff()) {
-            const QString own = shell->myself().buId;
-            for (const QString &member : members) {
-                if (member == own)
-                    continue;
-                KXUser *user = RosterProvider::instance()->getUser(member, QString(), false);
-                if (user) {
-                    callOnGuiThread([sessionId, user, member] {
-                        if (ChatSession *stored = ChatSession::getSession(sessionId))
-                            stored->setExtendInfo(user, member);
-                    });
+    }
+    QStringList parts; // of a one-to-one chat with a well-formed id
+    if ((kind == SessionOrgan || kind == SessionUnion) && !pairOf(sessionId, parts))
+        parts.clear();
+    // The business group comes from the id: set at once; its name is looked
+    // up on the pool (UnionNameLookup).
+    if (kind == SessionGroupService) {
+        const QStringList groupParts = KXUtils::getRoomIdFromJid(sessionId).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+        if (groupParts.size() > 3)
+            applyUnion(session, groupParts.at(2));
+    }
+    if (!parts.isEmpty())
+        applyUnion(session, parts.at(1));
+    const bool fetchRoom = kind == SessionRoom || kind == SessionGroupRoom || !parts.isEmpty();
+    const ChatOwnUser own = IChatShell::current()->myself();
+    fetchThenApply(
+            [sessionId, fetchRoom] {
+                DetailFetch fetched;
+                if (fetchRoom)
+                    fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
+                return fetched;
+            },
+            [sessionId, kind, parts, own, done](const DetailFetch &fetched) {
+                ChatSession *target = ChatSession::getSession(sessionId);
+                if (!target) {
+                    runDone(done);
+                    return;
                 }
-                break;
-            }
-        }
-        break;
-    case SessionRoom:
-    case SessionGroupRoom: {
-        ChatRoomDetail detail;
-        if (fetchChatRoomDetail(sessionId, detail)) {
-            callOnGuiThread([sessionId, detail] {
-                if (ChatSession *stored = ChatSession::getSession(sessionId))
-                    applyRoomDetail(stored, detail);
+                if (fetched.roomOk) {
+                    if (kind == SessionRoom || kind == SessionGroupRoom)
+                        applyRoomDetail(target, fetched.room);
+                    else
+                        applyRoomMembers(target, fetched.room);
+                }
+                // The users the details name are looked up before they are
+                // applied: members as they are now, and the pair's parties.
+                QStringList buids;
+                QList<int> dbIds;
+                const QString customer = kind == SessionService ? serviceCustomer(target) : QString();
+                if (!customer.isEmpty())
+                    buids << customer;
+                if (!parts.isEmpty()) {
+                    buids = target->members();
+                    const int lower = parts.at(4).toInt();
+                    const int higher = parts.at(5).toInt();
+                    if (lower == own.id || higher == own.id)
+                        dbIds = {lower == own.id ? higher : lower};
+                    else
+                        dbIds = {lower, higher};
+                }
+                RosterProvider::instance()->resolveUsers(buids, dbIds, [sessionId, parts, own, customer, done] {
+                    ChatSession *stored = ChatSession::getSession(sessionId);
+                    if (stored) {
+                        if (!customer.isEmpty()) {
+                            if (KXUser *user = RosterProvider::instance()->knownUser(customer))
+                                stored->setExtendInfo(user, customer);
+                        }
+                        if (!parts.isEmpty())
+                            applyPairDetail(stored, parts, own);
+                        saveAndMark(stored);
+                    }
+                    runDone(done);
+                });
             });
-        }
-        break;
-    }
-    case SessionGroupService: {
-        const QStringList parts = KXUtils::getRoomIdFromJid(sessionId).split(QLatin1Char('_'), Qt::SkipEmptyParts);
-        if (parts.size() > 3) {
-            callOnGuiThread([sessionId, part = parts.at(2)] {
-                if (ChatSession *stored = ChatSession::getSession(sessionId))
-                    applyUnion(stored, part);
-            });
-        }
-        break;
-    }
-    case SessionOrgan:
-    case SessionUnion:
-        loadPairDetail(sessionId);
-        break;
-    case SessionPlain:
-    case SessionPush:
-        break;
-    }
-    callOnGuiThread([sessionId] {
-        if (ChatSession *stored = ChatSession::getSession(sessionId))
-            saveAndMark(stored);
-    });
 }

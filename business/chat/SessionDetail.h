@@ -2,19 +2,26 @@
 
 #include <QString>
 
+#include <functional>
+
 class ChatSession;
 struct ChatRoomDetail;
 
-// The details of a conversation, from its id and from the server. The
-// server requests and user lookups block the calling thread, except the
-// business group's name, which arrives later (UnionNameLookup); the session
-// objects are written on the GUI thread (queued when called elsewhere).
+// The details of a conversation, from its id and from the server. On the
+// GUI thread both loads return at once: the server requests and user
+// look-ups run on the pool into values, and the session is written on the
+// GUI thread, looked up again there.
 
-// Loads the stored messages when needed and, once per run unless forced,
-// the details by the conversation's kind; then saves the session.
-void loadSessionDetail(const QString &sessionId, bool force);
+// Loads the stored messages when needed (queued, so never under the caller)
+// and, once per run unless forced, the details by the conversation's kind;
+// then saves the session. done runs on the GUI thread when the details are
+// applied, or when there was nothing to load or the session is gone. Called
+// elsewhere, the load is queued to the GUI thread.
+void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done = {});
 // Replaces a room's members, admins, duty map, self flag and trading roles
-// with the server's. Nothing is saved or announced.
+// with the server's. Nothing is saved or announced. Called on another
+// thread, it waits for the server there; the details are applied on the
+// GUI thread (queued).
 void refreshChatRoomDetail(const QString &sessionId);
 
 // The parts of the above that take a server reply; GUI thread.

@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
 
@@ -132,19 +131,14 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     if (!unsaved.isEmpty() && !historyStore->saveMessages(unsaved))
         qCWarning(lcChatHistory).noquote() << "history of" << sessionId << "not stored";
     context->OnBatchAddMessage(collected);
-    // The session's parameters have no lock: they are written where the
-    // windows read them.
-    callOnGuiThread([sessionId, notify] {
-        IContextService *context = KXPlatform::instance()->getContextService();
-        ChatSession *stored = ChatSession::getSession(sessionId);
-        if (!stored)
-            return;
-        stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
-        if (notify)
-            context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
-        else if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
-            persistence->SaveSession(*stored);
-    });
+    ChatSession *stored = ChatSession::getSession(sessionId);
+    if (!stored)
+        return;
+    stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    if (notify)
+        context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+    else if (persistence)
+        persistence->SaveSession(*stored);
 }
 
 bool trimStoredHistory(ChatSession *session)
@@ -167,36 +161,60 @@ bool trimStoredHistory(ChatSession *session)
     return store->replaceSessionMessages(session->getID(), keep);
 }
 
+namespace {
+
+// A history request's answer, taken on the pool.
+struct HistoryFetch
+{
+    bool ok = false;
+    MsgRecordsBody body;
+};
+
+} // namespace
+
 void loadServerHistoryAsync(ChatSession *session, int count)
 {
     if (!session || session->isHistoryLoad())
         return;
     session->setIsHistoryLoad(true);
-    QThreadPool::globalInstance()->start([session, count] { fetchServerHistory(session, count); });
+    fetchServerHistory(session->getID(), count);
 }
 
-void fetchServerHistory(ChatSession *session, int count)
+void fetchServerHistory(const QString &sessionId, int count)
 {
-    if (!session)
-        return;
-    const QString sessionId = session->getID();
-    MsgRecordsBody body;
-    if (fetchNewest(sessionId, count, body))
-        mergeServerMessages(session, body, true, false);
-    callOnGuiThread([sessionId] {
-        ChatSession *stored = ChatSession::getSession(sessionId);
-        if (!stored)
-            return;
-        trimStoredHistory(stored);
-        KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
-    });
+    fetchThenApply(
+            [sessionId, count] {
+                HistoryFetch fetched;
+                fetched.ok = fetchNewest(sessionId, count, fetched.body);
+                return fetched;
+            },
+            [sessionId](const HistoryFetch &fetched) {
+                ChatSession *stored = ChatSession::getSession(sessionId);
+                if (!stored)
+                    return;
+                if (fetched.ok)
+                    mergeServerMessages(stored, fetched.body, true, false);
+                trimStoredHistory(stored);
+                KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+            });
 }
 
-void fetchServerHistoryPage(ChatSession *session, const QDate &day, bool store)
+void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
+                            std::function<void()> done)
 {
-    if (!session)
-        return;
-    MsgRecordsBody body;
-    if (fetchDay(session->getID(), day, body))
-        mergeServerMessages(session, body, store, false);
+    fetchThenApply(
+            [roomId, day] {
+                HistoryFetch fetched;
+                fetched.ok = fetchDay(roomId, day, fetched.body);
+                return fetched;
+            },
+            [store, target, done](const HistoryFetch &fetched) {
+                ChatSession *session = target ? target() : nullptr;
+                if (!session)
+                    return;
+                if (fetched.ok)
+                    mergeServerMessages(session, fetched.body, store, false);
+                if (done)
+                    done();
+            });
 }

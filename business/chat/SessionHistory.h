@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class ChatSession;
 class QDate;
 struct MsgRecordsBody;
 
-// Room history from the server and its bounded local store.
+// Room history from the server and its bounded local store. Sessions are
+// owned by the GUI thread: the requests run on the pool into values, and the
+// merges run on the GUI thread (see DESIGN.md, Threads).
 
 // A stored room history is bounded to this many newest messages once the
 // room holds more than kHistoryTrimThreshold after a server fetch.
@@ -16,10 +20,10 @@ constexpr int kHistoryTrimThreshold = 90;
 // Turns server records into messages of the session. For a session of the
 // context: stored messages are loaded first, new ones are saved when store
 // is set (in one transaction of the installed history store when there is
-// one, else one by one), all are filed under the context's lock, then the session's last
-// message text is refreshed and the session announced (notify) or saved;
-// that last step runs on the GUI thread. For any other session object the
-// messages are added to it directly.
+// one, else one by one), all are filed into the context, then the session's
+// last message text is refreshed and the session announced (notify) or
+// saved. For any other session object the messages are added to it
+// directly. GUI thread.
 void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify);
 
 // Rewrites the session's stored messages to the newest kHistoryKeep when it
@@ -27,10 +31,17 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
 // history store. Returns whether the store was rewritten.
 bool trimStoredHistory(ChatSession *session);
 
-// Once per run and session: starts fetchServerHistory on the global pool.
+// Once per run and session: fetchServerHistory.
 void loadServerHistoryAsync(ChatSession *session, int count);
-// The newest count messages of the room: merged, stored, the store bounded,
-// then the session announced (event 21) whether or not the request worked.
-void fetchServerHistory(ChatSession *session, int count);
-// One day of the room's messages, merged without announcing.
-void fetchServerHistoryPage(ChatSession *session, const QDate &day, bool store);
+// The newest count messages of the room, fetched on the pool; then, if the
+// context still holds the session: merged, stored, the store bounded, and
+// the session announced (event 21) whether or not the request worked.
+// Returns at once.
+void fetchServerHistory(const QString &sessionId, int count);
+// One day of the room's messages, fetched on the pool and merged without
+// announcing into the session that target gives on the GUI thread; a null
+// target (the session gone, or the request superseded) drops the page.
+// done runs after a merge (or a failed request) with a session. Returns at
+// once; GUI thread.
+void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
+                            std::function<void()> done = {});

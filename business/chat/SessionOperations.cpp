@@ -5,6 +5,7 @@
 #include "business/chat/ChatSessionIds.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionDetail.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -21,15 +22,25 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
+#include <utility>
 
 namespace {
 
 const QString kSessionOperationsBusiness = QStringLiteral("business");
 const QList<int> kPushKinds = {100, 200, 300, 500, 600};
 
-QMutex g_serviceMutex;
-std::atomic<ChatSession *> g_serviceSession{nullptr};
+// The service room's state; GUI thread only.
+QString g_serviceSessionId;
+bool g_serviceFetching = false;
+QList<std::function<void(const QString &)>> g_serviceWaiters;
+
+struct ServiceRoomFetch
+{
+    bool ok = false;
+    bool created = false;
+    QString room; // the room's address
+    QStringList members;
+};
 
 // Asks for the customer-service room of the organisation (groupId empty) or
 // of the business group groupId; a reply without a room registers a new one.
@@ -175,36 +186,65 @@ ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, cons
     return session;
 }
 
-bool hasAdminInMyOrgan(const QString &sessionId)
+namespace {
+
+// Hands a new session to the IM account and files it at once, rather than
+// waiting for the IM layer to file it.
+void fileOpenedSession(const ChatSession &fresh)
 {
-    if (sessionId.isEmpty())
-        return false;
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (im && im->IsActive())
+        im->CreateSession(fresh);
+    if (!ChatSession::getSession(fresh.getID()))
+        sessionOperationsContext()->OnAddSession(fresh);
+}
+
+void answerAdminInMyOrgan(const QString &sessionId, const std::function<void(bool)> &done)
+{
+    // The session may have left the context while its details loaded.
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session) {
+        done(false);
+        return;
+    }
+    const QStringList admins = session->admins();
+    RosterProvider::instance()->resolveUsers(admins, {}, [admins, done] {
+        const int ownOrgan = IChatShell::current()->myself().organId;
+        done(std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {
+            KXUser *user = RosterProvider::instance()->knownUser(admin);
+            return user && user->getOrgId().toInt() == ownOrgan;
+        }));
+    });
+}
+
+} // namespace
+
+void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([sessionId, done] { hasAdminInMyOrgan(sessionId, done); });
+        return;
+    }
+    if (sessionId.isEmpty()) {
+        done(false);
+        return;
+    }
+    if (!ChatSession::getSession(sessionId)) {
         ChatSession hidden;
         hidden.setID(sessionId);
         hidden.setIsHidden(true);
-        openChatSession(&hidden, true, false);
-        session = ChatSession::getSession(sessionId);
+        fileOpenedSession(hidden);
     }
-    if (!session)
-        return false;
-    const SessionBusiType kind = session->busiType();
-    if (kind != SessionOrgan && kind != SessionUnion)
-        return false;
-    if (session->admins().isEmpty()) {
-        loadSessionDetail(sessionId, false);
-        // The session may have left the context while its details loaded.
-        session = ChatSession::getSession(sessionId);
-        if (!session)
-            return false;
+    ChatSession *session = ChatSession::getSession(sessionId);
+    const SessionBusiType kind = session ? session->busiType() : SessionPlain;
+    if (kind != SessionOrgan && kind != SessionUnion) {
+        done(false);
+        return;
     }
-    const int ownOrgan = IChatShell::current()->myself().organId;
-    const QList<QString> admins = session->admins();
-    return std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {
-        KXUser *user = RosterProvider::instance()->getUser(admin, QString(), false);
-        return user && user->getOrgId().toInt() == ownOrgan;
-    });
+    if (session->admins().isEmpty())
+        loadSessionDetail(sessionId, false, [sessionId, done] { answerAdminInMyOrgan(sessionId, done); });
+    else
+        answerAdminInMyOrgan(sessionId, done);
 }
 
 NoticeMessage makeRoomNotice(const QString &roomId, bool join)
@@ -265,57 +305,96 @@ void quitChatRoom(const QString &roomId, bool announce)
     });
 }
 
-ChatSession *getServiceSession()
+namespace {
+
+void finishServiceRequest(const QString &sessionId)
 {
-    if (ChatSession *known = g_serviceSession.load())
-        return known;
-    QMutexLocker locker(&g_serviceMutex);
-    if (ChatSession *known = g_serviceSession.load())
-        return known;
+    g_serviceFetching = false;
+    const QList<std::function<void(const QString &)>> waiters = std::exchange(g_serviceWaiters, {});
+    for (const auto &waiter : waiters)
+        waiter(sessionId);
+}
+
+ServiceRoomFetch fetchServiceRoom(const QString &group, const QString &mucDomain)
+{
+    ServiceRoomFetch fetched;
     QString room;
-    bool created = false;
-    if (!fetchServiceRoomId(KXConfiger::instance()->getSingleGroup(), room, created) || room.isEmpty())
-        return nullptr;
-    room = KXUtils::getRoomJid(room, KXConfiger::instance()->getMucDomain());
+    if (!fetchServiceRoomId(group, room, fetched.created) || room.isEmpty())
+        return fetched;
+    fetched.ok = true;
+    fetched.room = KXUtils::getRoomJid(room, mucDomain);
+    if (!fetched.created)
+        fetched.members = fetchRoomMembers(fetched.room);
+    return fetched;
+}
+
+void applyServiceRoom(const ServiceRoomFetch &fetched)
+{
+    if (!fetched.ok) {
+        finishServiceRequest(QString());
+        return;
+    }
     const QString own = ownId();
-    ChatSession *session = ChatSession::getSession(room);
-    if (session) {
-        setSessionMembers(room, {own});
+    if (ChatSession::getSession(fetched.room)) {
+        setSessionMembers(fetched.room, {own});
     } else {
         ChatSession fresh;
-        fresh.setID(room);
+        fresh.setID(fetched.room);
         fresh.addUser(own);
-        std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-        if (im && im->IsActive())
-            openChatSession(&fresh, true, false);
-        else
-            sessionOperationsContext()->OnAddSession(fresh);
-        session = ChatSession::getSession(room);
+        fileOpenedSession(fresh);
     }
-    if (session && !created) {
+    ChatSession *session = ChatSession::getSession(fetched.room);
+    if (session && !fetched.created) {
         ChatSession changed;
         changed.copyWithoutMessages(*session);
-        for (const QString &member : fetchRoomMembers(room))
+        for (const QString &member : fetched.members)
             changed.addUser(member);
         sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
     }
-    g_serviceSession = session;
-    return session;
+    if (session)
+        g_serviceSessionId = fetched.room;
+    finishServiceRequest(session ? fetched.room : QString());
 }
 
-NoticeMessage requestServiceStaff(ChatSession *session)
+} // namespace
+
+void getServiceSession(std::function<void(const QString &sessionId)> done)
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([done] { getServiceSession(done); });
+        return;
+    }
+    if (!g_serviceSessionId.isEmpty()) {
+        done(g_serviceSessionId);
+        return;
+    }
+    g_serviceWaiters << done;
+    if (g_serviceFetching)
+        return;
+    g_serviceFetching = true;
+    KXConfiger *config = KXConfiger::instance();
+    const QString group = config->getSingleGroup();
+    const QString mucDomain = config->getMucDomain();
+    fetchThenApply([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom);
+}
+
+void resetServiceSession()
+{
+    g_serviceSessionId.clear();
+}
+
+NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
 {
     NoticeMessage notice;
-    const QString sessionId = session ? session->getID() : QString();
     notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(ownId());
+    notice.setSenderId(ownBuid);
     notice.setSessionId(sessionId);
     notice.setSubtype(NoticeMessage::Own);
-    if (!session)
+    if (sessionId.isEmpty())
         return notice;
     QString staff;
     QString prompt;
-    if (!fetchServiceStaff(session->unionId().toInt(), staff, prompt)) {
+    if (!fetchServiceStaff(unionId.toInt(), staff, prompt)) {
         notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
         return notice;
     }
@@ -323,14 +402,17 @@ NoticeMessage requestServiceStaff(ChatSession *session)
         notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
         return notice;
     }
-    // Runs as a task of the chat view: the member list changes under the
-    // context's lock.
-    ChatSession changed;
-    changed.copyWithoutMessages(*session);
-    changed.addUser(staff);
-    sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(sessionId);
+    callOnGuiThread([sessionId, staff] {
+        ChatSession *session = ChatSession::getSession(sessionId);
+        if (!session)
+            return;
+        ChatSession changed;
+        changed.copyWithoutMessages(*session);
+        changed.addUser(staff);
+        sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+            im->ModifyMembers(sessionId);
+    });
     return notice;
 }
 
@@ -392,6 +474,10 @@ void ensureSystemPushSession()
 
 void setSessionMembers(const QString &sessionId, const QStringList &members)
 {
+    if (!isGuiThread()) {
+        callOnGuiThread([sessionId, members] { setSessionMembers(sessionId, members); });
+        return;
+    }
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;

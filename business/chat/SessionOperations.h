@@ -7,12 +7,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ChatSession;
 class QWidget;
 
 // Operations that open, find and change conversations. They work on the
 // context's sessions, talk to the IM account, and ask the windows to show a
-// conversation with UI event 1001 through the client shell.
+// conversation with UI event 1001 through the client shell. Sessions are
+// owned by the GUI thread: what asks the server runs on the pool into values
+// and applies its result there (see DESIGN.md, Threads).
 
 // Waits that tests shorten; the defaults are the product's.
 struct SessionOperationWaits
@@ -30,25 +34,34 @@ void openChatSession(ChatSession *session, bool wait, bool show);
 // null when either user cannot be resolved. groupId "0" or empty: between
 // organisations.
 ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show);
-bool hasAdminInMyOrgan(const QString &sessionId);
+// Whether an administrator of the one-to-one chat belongs to the own
+// organisation; done gets the answer on the GUI thread, at once when the
+// details and users are at hand, else after they were fetched on the pool.
+// A session the context lacks is opened hidden first. GUI thread.
+void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done);
 bool joinChatRoom(const QString &roomId, bool announce);
 void quitChatRoom(const QString &roomId, bool announce);
 
-// The customer-service room, found or made once per process (under a lock,
-// with the server asked on the calling thread); null when no room id could
-// be had, and the next call tries again.
-ChatSession *getServiceSession();
-// Asks for a staff member of the session's business group and adds it; the
-// returned notice ("own") carries a text only when none could be given.
-NoticeMessage requestServiceStaff(ChatSession *session);
+// The customer-service room, found or made once per process. Returns at
+// once: the server is asked on the pool, calls meanwhile share that one
+// request, and done runs on the GUI thread with the session id (empty when
+// no room could be had; the next call tries again). Called elsewhere, the
+// request is queued to the GUI thread.
+void getServiceSession(std::function<void(const QString &sessionId)> done);
+void resetServiceSession(); // forgets the room found; for tests
+// Asks for a staff member of the session's business group (unionId) and
+// adds it, queued to the GUI thread; the returned notice ("own", sent by
+// ownBuid) carries a text only when none could be given. Blocks for the
+// request: run it on the pool with values taken on the GUI thread.
+NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid);
 
 // Push-notice conversations of the kinds 100, 200, 300, 500 and 600.
 ChatSession *getPushSession(int kind, bool create);
 QList<PushMessage> getPushMessages(int kind);
 void ensureSystemPushSession();
 
-// Replaces the members (and admins) of a context session under the
-// context's lock (event 20, saved); any thread.
+// Replaces the members (and admins) of a context session (event 1, saved);
+// queued to the GUI thread when called elsewhere.
 void setSessionMembers(const QString &sessionId, const QStringList &members);
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -275,10 +276,19 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
 {
     using namespace DealMsgItemWidgetLocal;
     const QString roomId = param(m_message, "roomId");
-    if (hasAdminInMyOrgan(roomId)) {
-        joinChatRoom(roomId, true);
-        return;
-    }
+    // The answer may need the server: the window goes on meanwhile.
+    QPointer<DealMsgItemWidget> self(this);
+    hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
+        if (direct)
+            joinChatRoom(roomId, true);
+        else if (self)
+            self->applyToJoin(roomId);
+    });
+}
+
+void DealMsgItemWidget::applyToJoin(const QString &roomId)
+{
+    using namespace DealMsgItemWidgetLocal;
     // Without an own account (logged out) there is nobody to apply for.
     const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
     if (!self || self->getID().isEmpty())

@@ -68,6 +68,7 @@ private:
     void setSellerVisible(bool visible);
     void setRoomVisible(bool visible);
     void setComplainVisible(bool visible);
+    void applyToJoin(const QString &roomId); // no administrator of the own organisation
     void setLabelTexts(const QStringList &texts);
     void showPhone(const QString &caption, const QString &userKey);
 

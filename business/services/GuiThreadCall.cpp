@@ -4,10 +4,25 @@
 #include <QMetaObject>
 #include <QThread>
 
-void callOnGuiThread(std::function<void()> work)
+bool isGuiThread()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void callOnGuiThread(std::function<void()> work)
+{
+    if (isGuiThread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+void postToGuiThread(std::function<void()> work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
         work();
         return;
     }

@@ -342,20 +342,38 @@ std::shared_ptr<TaskItem> KXTools::downloadSizedImage(FileMessage *message)
     return task;
 }
 
-QImage KXTools::loadMsgImage(FileMessage *message)
+namespace {
+
+// What drawing a preview needs of an image message, taken as values so that
+// the pool never reads the message.
+struct PreviewSource
 {
-    ImageMessage *image = static_cast<ImageMessage *>(message);
-    QSize size(int(image->picWidth()), int(image->picHeight()));
-    if (image->size() >= kLargeImageBytes)
+    QSize size;
+    bool large = false;
+    QString thumb;
+    QString preview;
+};
+
+PreviewSource previewSourceOf(FileMessage *message)
+{
+    auto *image = static_cast<ImageMessage *>(message);
+    return {QSize(int(image->picWidth()), int(image->picHeight())), image->size() >= kLargeImageBytes,
+            image->thumbLocalPath(), image->thumb1000LocalPath()};
+}
+
+QImage drawPreview(const PreviewSource &source)
+{
+    QSize size = source.size;
+    if (source.large)
         size.scale(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio);
     QImage canvas(size, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
-    const QImage small(image->thumbLocalPath());
+    const QImage small(source.thumb);
     if (!small.isNull() && !canvas.isNull()) {
         QPainter painter(&canvas);
         painter.drawImage(canvas.rect(), small);
     }
-    const QString preview = image->thumb1000LocalPath();
+    const QString &preview = source.preview;
     if (!preview.isEmpty()) {
         const QImage partial = QImage(preview + QStringLiteral(".temp")).convertToFormat(QImage::Format_ARGB32);
         if (!partial.isNull()) {
@@ -375,6 +393,13 @@ QImage KXTools::loadMsgImage(FileMessage *message)
             return complete;
     }
     return canvas;
+}
+
+} // namespace
+
+QImage KXTools::loadMsgImage(FileMessage *message)
+{
+    return drawPreview(previewSourceOf(message));
 }
 
 void KXTools::setImageViewerFactory(ViewerFactory factory)
@@ -462,12 +487,15 @@ void KXTools::onDownloadProgress(const KXFileInfo &file, unsigned percent)
     const bool largeOriginal = file.m_keyId == id && message->size() > kLargeImageBytes - 1;
     if (largeOriginal || g_waitingForUpdate.exchange(true))
         return;
-    // The partial preview is drawn on the pool and handed back queued; at
-    // most one redraw is in flight, with a pause after it.
-    QThreadPool::globalInstance()->start([message] {
-        const QImage image = loadMsgImage(message);
-        QMetaObject::invokeMethod(g_viewerContext, [image] {
-            if (g_viewer)
+    // The partial preview is drawn on the pool from values and handed back
+    // queued, shown only while the viewer still shows that message (a
+    // temporary one is freed when other images are shown); at most one
+    // redraw is in flight, with a pause after it.
+    const PreviewSource source = previewSourceOf(message);
+    QThreadPool::globalInstance()->start([message, id, source] {
+        const QImage image = drawPreview(source);
+        QMetaObject::invokeMethod(g_viewerContext, [message, id, image] {
+            if (g_viewer && currentMessage() == message && message->getID() == id)
                 g_viewer->setViewImage(image);
         }, Qt::QueuedConnection);
         QThread::msleep(600);

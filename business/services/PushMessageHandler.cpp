@@ -112,10 +112,12 @@ void PushMessageHandler::handle(PushMessage push)
         KXUser *self = pushContext()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
         pushContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
-        if (hasAdminInMyOrgan(room))
-            KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
-        else
-            KXBusiUtils::addLinkNotice(push, QStringLiteral("申请加入"), QStringLiteral("muc_applyjoin"));
+        hasAdminInMyOrgan(room, [push](bool direct) mutable {
+            if (direct)
+                KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
+            else
+                KXBusiUtils::addLinkNotice(push, QStringLiteral("申请加入"), QStringLiteral("muc_applyjoin"));
+        });
     } else if (code == QLatin1String("1302")) {
         if (noRoom())
             return;

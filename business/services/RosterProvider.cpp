@@ -150,24 +150,101 @@ KXUser *RosterProvider::getUserFromContext(int dbId)
 
 void RosterProvider::getUserFromApiByDBId(int dbId, const QString &sessionId)
 {
-    ApiResponse<SessionUserInfo> reply;
-    ApiService::instance()->getUserInfo(dbId, &reply);
-    if (!reply.isSuccess())
-        return;
-    SessionUserInfo info = reply.getBody();
-    info.userId = dbId;
-    addUser(info, sessionId);
+    if (std::optional<KXUser> user = fetchUserByDbId(dbId))
+        fileUser(*user, sessionId);
 }
 
 void RosterProvider::getUserFromApi(const QString &buid, const QString &sessionId)
 {
+    if (std::optional<KXUser> user = fetchUser(buid))
+        fileUser(*user, sessionId);
+}
+
+std::optional<KXUser> RosterProvider::fetchUserByDbId(int dbId)
+{
+    ApiResponse<SessionUserInfo> reply;
+    ApiService::instance()->getUserInfo(dbId, &reply);
+    if (!reply.isSuccess())
+        return std::nullopt;
+    SessionUserInfo info = reply.getBody();
+    info.userId = dbId;
+    return filedUser(info);
+}
+
+std::optional<KXUser> RosterProvider::fetchUser(const QString &buid)
+{
     ApiResponse<SessionUserInfo> reply;
     ApiService::instance()->getUserInfo(buid, &reply);
     if (!reply.isSuccess())
-        return;
+        return std::nullopt;
     SessionUserInfo info = reply.getBody();
     info.buId = buid;
-    addUser(info, sessionId);
+    return filedUser(info);
+}
+
+KXUser *RosterProvider::knownUser(const QString &buid)
+{
+    KXUser *user = buid.isEmpty() ? nullptr : rosterContext()->GetUser(buid);
+    return isValid(user) ? user : nullptr;
+}
+
+KXUser *RosterProvider::knownUserByDbId(int dbId)
+{
+    KXUser *user = dbId > 0 ? getUserFromContext(dbId) : nullptr;
+    return isValid(user) ? user : nullptr;
+}
+
+QSet<int> RosterProvider::knownDbIds()
+{
+    QSet<int> known;
+    for (KXUser *user : rosterContext()->getUsers()) {
+        if (isValid(user))
+            known.insert(user->getExtID());
+    }
+    return known;
+}
+
+void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done)
+{
+    QStringList missing;
+    for (const QString &buid : buids) {
+        if (!buid.isEmpty() && !knownUser(buid) && !missing.contains(buid))
+            missing << buid;
+    }
+    QList<int> missingIds;
+    for (int dbId : dbIds) {
+        if (dbId > 0 && !knownUserByDbId(dbId) && !missingIds.contains(dbId))
+            missingIds << dbId;
+    }
+    if (missing.isEmpty() && missingIds.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    fetchThenApply(
+            [missing, missingIds] {
+                QList<KXUser> fetched;
+                for (const QString &buid : missing) {
+                    const int marker = buid.indexOf(QLatin1Char('a'));
+                    if (std::optional<KXUser> user = fetchUser(marker >= 0 ? buid.left(marker) : buid))
+                        fetched << *user;
+                    else
+                        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
+                }
+                for (int dbId : missingIds) {
+                    if (std::optional<KXUser> user = fetchUserByDbId(dbId))
+                        fetched << *user;
+                    else
+                        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << dbId;
+                }
+                return fetched;
+            },
+            [this, done](const QList<KXUser> &fetched) {
+                for (const KXUser &user : fetched)
+                    fileUser(user, QString());
+                if (done)
+                    done();
+            });
 }
 
 void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)
@@ -183,14 +260,25 @@ void RosterProvider::fillUser(KXUser &user, const ChatMemberInfo &member)
     user.setStrictSelect(member.strictSelection);
 }
 
-void RosterProvider::addUser(const SessionUserInfo &info, const QString &sessionId)
+KXUser RosterProvider::filedUser(const SessionUserInfo &info)
 {
     KXUser filed;
     fillUser(filed, info);
-    // The avatar fields go in with the user, so the context's object is only
-    // ever written under the context's own locks.
+    // The avatar fields go in with the user: the context's object is only
+    // written when it is filed.
     filed.setAvatarUrl(avatarUrlOf(filed.getExtID()));
     filed.setAvatar(KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, filed.getExtID()));
+    return filed;
+}
+
+void RosterProvider::fileUser(const KXUser &filed, const QString &sessionId)
+{
+    if (!isGuiThread()) {
+        KXUser copy;
+        copy = filed;
+        callOnGuiThread([this, copy, sessionId] { fileUser(copy, sessionId); });
+        return;
+    }
     KXUser *user = rosterContext()->GetUser(filed.getID());
     if (user)
         rosterContext()->OnUpdateUser(filed);
@@ -199,17 +287,18 @@ void RosterProvider::addUser(const SessionUserInfo &info, const QString &session
     downloadAvatar(sessionId, user);
     if (sessionId.isEmpty() || !user)
         return;
-    callOnGuiThread([sessionId, user] {
-        ChatSession *session = ChatSession::getSession(sessionId);
-        if (!session)
-            return;
+    if (ChatSession *session = ChatSession::getSession(sessionId)) {
         session->setExtendInfo(user, QString());
         rosterContext()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
-    });
+    }
 }
 
 void RosterProvider::updateUser(const ChatMemberInfo &member)
 {
+    if (!isGuiThread()) {
+        callOnGuiThread([this, member] { updateUser(member); });
+        return;
+    }
     KXUser filed;
     if (KXUser *known = rosterContext()->GetUser(member.buId)) {
         filed = *known;

@@ -1,8 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "platform/core/KXUser.h"
 
-class KXUser;
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
 struct ChatMemberInfo;
 struct SessionUserInfo;
 
@@ -10,19 +17,38 @@ struct SessionUserInfo;
 // the context, asking the server when the context lacks it. The context is
 // the only cache. Returned users belong to the context.
 //
-// Threads: any thread. getUser and getUserByDbId block their caller for a
-// server round trip when needed; the async forms fetch on the global pool
-// and report through the context's events. Session details a fetch brings
-// are written on the GUI thread.
+// Threads: the context's users are owned by the window thread; other
+// threads work on copies (see DESIGN.md, Threads). The pointer forms run on
+// the GUI thread (getUser and getUserByDbId block it for a server round trip
+// when the context lacks the user: prefer resolveUsers there); the fetch
+// forms are for the pool and never touch the context.
 class RosterProvider
 {
 public:
     static RosterProvider *instance();
 
+    // Blocking server look-ups into values, with the avatar fields set; any
+    // thread. Empty when the request failed.
+    static std::optional<KXUser> fetchUser(const QString &buid);
+    static std::optional<KXUser> fetchUserByDbId(int dbId);
+    // GUI thread: the context's user when complete, else null. No request.
+    KXUser *knownUser(const QString &buid);
+    KXUser *knownUserByDbId(int dbId);
+    QSet<int> knownDbIds(); // of the complete users; GUI thread
+    // Files a fetched user into the context and, for a session id, sets the
+    // session's peer from it (event 19). Queued to the GUI thread when
+    // called elsewhere.
+    void fileUser(const KXUser &user, const QString &sessionId);
+    // GUI thread: makes the context hold the users, fetching the ones it
+    // lacks on the pool, then runs done on the GUI thread (at once when
+    // nothing was missing).
+    void resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done);
+
     KXUser *getUser(const QString &buid, const QString &sessionId, bool refresh);
     KXUser *getUserByDbId(int dbId, const QString &sessionId, bool refresh);
     KXUser *getUserAsync(int dbId, const QString &sessionId, bool refresh);
     KXUser *getUserAsync(const QString &buid, const QString &sessionId, bool refresh);
+    // Files a room member's record (queued to the GUI thread from elsewhere).
     void updateUser(const ChatMemberInfo &member);
 
     // Filed user of a server reply (by buid, or by dbId when above 0).
@@ -38,7 +64,7 @@ protected:
     virtual void downloadAvatar(const QString &sessionId, KXUser *user);
 
     static bool isValid(KXUser *user);
-    void addUser(const SessionUserInfo &info, const QString &sessionId);
+    static KXUser filedUser(const SessionUserInfo &info);
 
 private:
     static RosterProvider *createInstance();

@@ -11,7 +11,6 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/SoundPlayer.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/IImAccountService.h"
@@ -71,17 +70,12 @@ void applyRoomNotice(ChatSession *session, ChatMessage *message)
 }
 
 // The room's details come from the server: they load on the pool, and the
-// members-changed report follows on the GUI thread once they are applied
-// (queued after the detail load's own writes).
+// members-changed report follows on the GUI thread once they are applied.
 void reloadRoomMembers(const QString &sessionId)
 {
-    BackgroundWorker::instance()->start([sessionId]() -> void * {
-        loadSessionDetail(sessionId, true);
-        callOnGuiThread([sessionId] {
-            if (ChatSession *session = ChatSession::getSession(sessionId))
-                context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
-        });
-        return nullptr;
+    loadSessionDetail(sessionId, true, [sessionId] {
+        if (ChatSession *session = ChatSession::getSession(sessionId))
+            context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     });
 }
 
@@ -183,22 +177,13 @@ void EventMessageReceiver::joinServiceRoom()
 {
     if (DataContext::isServiceStaff())
         return;
-    // The lookup asks the server and may register the room: a pool task, so
-    // that the window thread runs on; the room is joined back on this thread.
-    BackgroundWorker::instance()->startWithSlot(
-        [] {
-            ChatSession *room = getServiceSession();
-            return room ? new QString(room->getID()) : nullptr;
-        },
-        this, &EventMessageReceiver::onServiceRoomFound);
-}
-
-void EventMessageReceiver::onServiceRoomFound(void *result)
-{
-    const std::unique_ptr<QString> roomId(static_cast<QString *>(result));
-    // Looked up again: the session may have left the context meanwhile.
-    ChatSession *room = roomId ? ChatSession::getSession(*roomId) : nullptr;
-    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    if (room && im)
-        im->CreateSession(*room);
+    // The lookup asks the server on the pool and may register the room; the
+    // room is joined back on this thread.
+    getServiceSession([](const QString &roomId) {
+        // Looked up again: the session may have left the context meanwhile.
+        ChatSession *room = ChatSession::getSession(roomId);
+        std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+        if (room && im)
+            im->CreateSession(*room);
+    });
 }

@@ -50,7 +50,6 @@ private:
     bool onMessageAdded(const QString &sessionId, const QString &messageId);
     bool onMessageUpdated(const QString &sessionId, const QString &messageId);
     void joinServiceRoom();
-    void onServiceRoomFound(void *result);
 
     std::unique_ptr<SoundPlayer> m_sounds;
 };

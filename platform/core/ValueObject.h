@@ -19,8 +19,9 @@
 //
 // Sharing: the copy constructor shares the parameter map with its source, so
 // a setter on either is seen by both. Assignment and copy() write values into
-// the own map and never re-point it. A map and everything sharing it must be
-// used by one thread at a time; there is no lock.
+// the own map and never re-point it. There is no lock: a value object of the
+// context is owned by the window thread, other threads work on copies made
+// by assignment or copy() (see DESIGN.md, Threads).
 //
 // No virtual destructor: value objects are destroyed through their own type.
 class ValueObject : public IMapConvertible

@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,7 @@ private slots:
     void getSessionsByTypeCode_data();
     void getSessionsByTypeCode();
     void sessionEntries();
+    void sessionPeersFetchedLater();
     void roomMembers();
     void userInfoGoesQuietlyWithoutIntroductions();
     void historyAndRetiredOperation();
@@ -415,6 +417,35 @@ void tst_JsRoomOperations::sessionEntries()
     QVERIFY(group.value("avatar").toString().startsWith(QStringLiteral("data:image/jpg;base64,")));
     QVERIFY(!group.contains("targetNick"));
     QVERIFY(!QByteArray::fromBase64(group.value("avatar").toString().section(',', 1).toLatin1()).isEmpty());
+}
+
+// A peer the context lacks is asked for on the pool: the window thread's
+// loop turns meanwhile, and the answer, built from values taken before,
+// names the peer even when the session went in the meantime.
+void tst_JsRoomOperations::sessionPeersFetchedLater()
+{
+    ChatSession *chat = addSession(QStringLiteral("organ_0_late"));
+    chat->setUserDBId(QStringLiteral("88"));
+    installListedSessions([chat] { return QList<ChatSession *>{chat}; });
+    const QJsonObject user{{QStringLiteral("buId"), QStringLiteral("288")}, {QStringLiteral("userId"), 88},
+                           {QStringLiteral("organId"), 9},                   {QStringLiteral("nickName"), QStringLiteral("迟到")},
+                           {QStringLiteral("organAbbr"), QStringLiteral("迟")}, {QStringLiteral("mode"), 0}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/oum114"), KXJsonApiFake::Hang,
+                            KXApiTestTools::reply(QStringLiteral("200"), user), 2));
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    m_page->send(QStringLiteral("getSessions"), {{"callback", "late"}});
+    QTRY_VERIFY(!m_fake.requests(QStringLiteral("/trv2/oum114")).isEmpty());
+    QVERIFY(ticked);
+    QCOMPARE(m_page->lastAnswer(QStringLiteral("late")), QStringLiteral("<none>"));
+    installListedSessions({});
+    context()->OnDeleteSession(chat);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->lastAnswer(QStringLiteral("late")) != QLatin1String("<none>"), 15000);
+    const QVariantList entries = json(m_page->lastAnswer(QStringLiteral("late"))).toList();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().toMap().value("sessionId").toString(), QStringLiteral("organ_0_late") + kMuc);
+    QCOMPARE(entries.first().toMap().value("targetNick").toString(), QStringLiteral("迟到"));
 }
 
 void tst_JsRoomOperations::roomMembers()

@@ -78,6 +78,7 @@ private slots:
     void emptyKeyword();
     void unknownSessionAndEarlyClose();
     void dialogOverMainWindow();
+    void laterDaySearchWins();
 
 private:
     void store(const QString &id, unsigned type, quint64 time, const QString &text = QString());
@@ -278,6 +279,28 @@ void tst_CHistoryRecord::dialogOverMainWindow()
     QVERIFY(!dialog->testAttribute(Qt::WA_MouseTracking)); // no resizing by the edges
     dialog->close();
     QTRY_VERIFY(record.isNull());
+}
+
+// Two day searches in a row: the call returns while the server waits, the
+// later search's day is shown, and the earlier one's late page is dropped
+// instead of being merged into the window's session.
+void tst_CHistoryRecord::laterDaySearchWins()
+{
+    CHistoryRecord window(QStringLiteral("tev_1_twice@muc.kx.test"));
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Hang,
+                            dayReply(QStringLiteral("slow"), at(kDay, QTime(8, 0)), QStringLiteral("slow")), 2));
+    const int before = m_fake.requests(kMessagesPath).size();
+    window.searchDateMsgs(kDay, 0);
+    QTRY_COMPARE(m_fake.requests(kMessagesPath).size(), before + 1);
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json,
+                            dayReply(QStringLiteral("fast"), at(kDay, QTime(9, 30)), QStringLiteral("fast"))));
+    window.searchDateMsgs(kDay, 0);
+    QTRY_COMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"fast"}));
+
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"fast"}));
+    QVERIFY(!window.session()->getMessage(QStringLiteral("slow")));
 }
 
 QTEST_MAIN(tst_CHistoryRecord)

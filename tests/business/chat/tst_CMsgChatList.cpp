@@ -20,6 +20,7 @@
 #include "ui/CKXListItem.h"
 #include "tests/fixtures/KXShownToolTip.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -126,6 +127,8 @@ private slots:
     void avatarUsers();
     void snapshotProvider();
     void rowLookupFollowsTheList();
+    void staffServiceRooms_data();
+    void staffServiceRooms();
 
 private:
     QTemporaryDir m_dir;
@@ -704,5 +707,57 @@ void tst_CMsgChatList::rowLookupFollowsTheList()
     QVERIFY(!list.findSessionItem(organId(4)));
     QVERIFY(!list.findSessionItem(organId(3)));
 }
+void tst_CMsgChatList::staffServiceRooms_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("answered late") << false;
+    QTest::newRow("list closed before the answer") << true;
+}
+
+// The staff's list comes from the server: the list is made at once and the
+// window thread's loop turns while the server waits; the rooms' parameters
+// are written on this thread, and a new room's last time (milliseconds, as
+// the server gives it) sorts it among the others. A list closed meanwhile
+// applies nothing.
+void tst_CMsgChatList::staffServiceRooms()
+{
+    QFETCH(bool, closed);
+    const QString row = closed ? QStringLiteral("closed") : QStringLiteral("late");
+    const QString held = QStringLiteral("tev_2_held_") + row + kDomain;
+    const QString fresh = QStringLiteral("tev_2_fresh_") + row + kDomain;
+    addSession(held, 1700000003000);
+    const auto room = [](const QString &id, const QString &nick, qint64 time) {
+        return QJsonObject{{QStringLiteral("roomId"), id},
+                           {QStringLiteral("nickName"), nick},
+                           {QStringLiteral("organAbbr"), QStringLiteral("客户")},
+                           {QStringLiteral("userLastMsgTime"), time},
+                           {QStringLiteral("csLastMsgTime"), time - 500}};
+    };
+    const QString reply = KXApiTestTools::reply(
+            QStringLiteral("200"), QJsonObject{{QStringLiteral("list"), QJsonArray{room(held, QStringLiteral("甲"), 1700000001000),
+                                                                                  room(fresh, QStringLiteral("乙"), 1700000005000)}}});
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs011"), KXJsonApiFake::Hang, reply, 2));
+    DataContext::setServiceStaff(true);
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    {
+        CMsgChatList list;
+        QVERIFY(visibleRows(list).isEmpty());
+        QTRY_VERIFY(ticked);
+        QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/cs011")).size(), 1);
+        QVERIFY(visibleRows(list).isEmpty()); // the server still waits
+        if (!closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(visibleRows(list), QStringList({fresh, held}), 15000);
+            QCOMPARE(ChatSession::getSession(fresh)->getLastTime(), quint64(1700000005000));
+            QCOMPARE(ChatSession::getSession(held)->nick(), QStringLiteral("甲"));
+        }
+    }
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    DataContext::setServiceStaff(false);
+    QCOMPARE(ChatSession::getSession(fresh) != nullptr, !closed);
+    QCOMPARE(ChatSession::getSession(held)->nick(), closed ? QString() : QStringLiteral("甲"));
+}
+
 QTEST_MAIN(tst_CMsgChatList)
 #include "tst_CMsgChatList.moc"

@@ -79,6 +79,53 @@ bool settle()
     return true;
 }
 
+// Loads the details and waits for them to be applied on this thread.
+bool loadDetailAndWait(const QString &id, bool force)
+{
+    bool done = false;
+    loadSessionDetail(id, force, [&done] { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 10000);
+}
+
+// Keeps reading on this thread (as painting does) until done, running the
+// event loop between reads: the sanitizer build sees whether a pool task
+// touches what is read.
+bool readUntil(const std::function<bool()> &done, const std::function<void()> &read)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        read();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+QJsonObject memberJson(const QString &buId, int userId, int organId)
+{
+    return {{QStringLiteral("buId"), buId},
+            {QStringLiteral("userId"), userId},
+            {QStringLiteral("organId"), organId},
+            {QStringLiteral("nickName"), QStringLiteral("nick") + buId},
+            {QStringLiteral("organAbbr"), QStringLiteral("org%1").arg(organId)},
+            {QStringLiteral("isDomains"), 0},
+            {QStringLiteral("mode"), 0}};
+}
+
+QString detailReply(const QJsonArray &members)
+{
+    return KXApiTestTools::reply(QStringLiteral("200"),
+                                 QJsonObject{{QStringLiteral("info"), QJsonObject{{QStringLiteral("title"), QStringLiteral("房间")}}},
+                                             {QStringLiteral("list"), members}});
+}
+
+QString cannedDetail()
+{
+    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
+    return canned.open(QIODevice::ReadOnly) ? QString::fromUtf8(canned.readAll()) : QString();
+}
+
 // A room-message reply of the server carrying body.
 QString messagesReply(const MsgRecordsBody &body)
 {
@@ -123,6 +170,10 @@ private slots:
     void staleUnionNameDropped();
     void sessionLeavesDuringDetailLoad_data();
     void sessionLeavesDuringDetailLoad();
+    void detailLoadReturnsAtOnce();
+    void freshPairKeepsItsAdmins();
+    void memberUpdatesWhileReading();
+    void historyMergeWhileReading();
 
 private:
     ChatSession *room(const QString &name);
@@ -359,7 +410,7 @@ void tst_SessionHistory::pairDetailFromId()
     fresh.addUser(QStringLiteral("500"));
     fresh.addUser(QStringLiteral("100"));
     ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
-    loadSessionDetail(session->getID(), false);
+    QVERIFY(loadDetailAndWait(session->getID(), false));
     QCOMPARE(session->getName(), QStringLiteral("对方-西方"));
     QCOMPARE(session->buid(), QStringLiteral("500"));
     QCOMPARE(session->userDBId(), QStringLiteral("70"));
@@ -368,7 +419,7 @@ void tst_SessionHistory::pairDetailFromId()
     QVERIFY(m_store->LoadSession().contains(session->getID()));
 
     session->setName(QStringLiteral("unchanged"));
-    loadSessionDetail(session->getID(), false);
+    QVERIFY(loadDetailAndWait(session->getID(), false));
     QCOMPARE(session->getName(), QStringLiteral("unchanged"));
 }
 
@@ -378,13 +429,13 @@ void tst_SessionHistory::detailOfOddIds()
     odd.setID(QStringLiteral("organ_0_12_7@muc.kx.test"));
     ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(odd));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^invalid session :")));
-    loadSessionDetail(session->getID(), false);
+    QVERIFY(loadDetailAndWait(session->getID(), false));
     QVERIFY(session->isDetailLoad());
 
     ChatSession local;
     local.setID(QStringLiteral("tev_4_-1_abc@muc.kx.test"));
     ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(local));
-    loadSessionDetail(service->getID(), false);
+    QVERIFY(loadDetailAndWait(service->getID(), false));
     QCOMPARE(service->unionId(), QStringLiteral("-1"));
     QCOMPARE(service->unionName(), QStringLiteral("本地调货"));
 }
@@ -408,15 +459,15 @@ void tst_SessionHistory::serverHistory()
     QVERIFY(m_fake.reset());
     m_events.clear();
 
-    fetchServerHistory(session, 30);
+    fetchServerHistory(session->getID(), 30);
 
+    QTRY_COMPARE(m_events.count(21), 1);
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().value(QStringLiteral("roomId")).toString(), session->getID());
     QCOMPARE(sent.first().value(QStringLiteral("ownerBuId")).toString(), QStringLiteral("100"));
     QCOMPARE(sent.first().value(QStringLiteral("size")).toInt(), 30);
     QCOMPARE(sent.first().value(QStringLiteral("orderMode")).toString(), QStringLiteral("desc"));
-    QTRY_COMPARE(m_events.count(21), 1);
     const int expected = answered ? 4 : 1;
     QCOMPARE(session->getSortedMessages().size(), expected);
     QCOMPARE(m_store->storedMessageIds(session->getID()).size(), expected);
@@ -431,7 +482,10 @@ void tst_SessionHistory::serverHistoryPage()
     QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, messagesReply(records(QStringLiteral("p"), 2))));
     QVERIFY(m_fake.reset());
 
-    fetchServerHistoryPage(session, QDate(2026, 1, 5), false);
+    bool merged = false;
+    fetchServerHistoryPage(session->getID(), QDate(2026, 1, 5), false, [session] { return session; },
+                           [&merged] { merged = true; });
+    QTRY_VERIFY(merged);
 
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);
     QCOMPARE(sent.size(), 1);
@@ -462,6 +516,8 @@ void tst_SessionHistory::roomDetailFromServer()
     QVERIFY(m_fake.reset());
 
     refreshChatRoomDetail(session->getID());
+    QTRY_COMPARE(m_fake.requests(kDetailPath).size(), 1);
+    QVERIFY(settle());
 
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kDetailPath);
     QCOMPARE(sent.size(), 1);
@@ -496,7 +552,7 @@ void tst_SessionHistory::unionNameArrivesLater()
 
     QCOMPARE(session->unionId(), QStringLiteral("17"));
     QCOMPARE(session->unionName(), QString());
-    QVERIFY(session->isDetailLoad());
+    QTRY_VERIFY(session->isDetailLoad());
     QTRY_COMPARE(session->unionName(), QStringLiteral("华东联盟"));
     QTRY_COMPARE(m_events.count(21), 1);
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kSessionInfoPath);
@@ -584,6 +640,94 @@ void tst_SessionHistory::sessionLeavesDuringDetailLoad()
 
     QVERIFY(!ChatSession::getSession(id));
     QVERIFY(!m_store->LoadSession().contains(id));
+}
+
+// The detail load returns before the server answers and the window
+// thread's loop keeps turning; the details land on this thread.
+void tst_SessionHistory::detailLoadReturnsAtOnce()
+{
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Hang, cannedDetail(), 2));
+    ChatSession *session = room(QStringLiteral("nowait"));
+    const QString id = session->getID();
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    bool done = false;
+    QThread *applied = nullptr;
+    loadSessionDetail(id, true, [&] {
+        done = true;
+        applied = QThread::currentThread();
+    });
+    QVERIFY(!done);
+    QTRY_VERIFY(ticked);
+    QVERIFY(!done); // the server still waits
+    QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+    QCOMPARE(applied, QThread::currentThread());
+    QCOMPARE(session->getName(), QStringLiteral("卡罗拉刹车片询价"));
+    QVERIFY(session->isDetailLoad());
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, kFailed));
+}
+
+// A fresh one-to-one chat knows no members yet: its two parties, named by
+// the room's details, are its administrators once the details are in.
+void tst_SessionHistory::freshPairKeepsItsAdmins()
+{
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json,
+                            detailReply({memberJson(QStringLiteral("510"), 72, 9), memberJson(QStringLiteral("100"), 5, 12)})));
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, 72, 5));
+    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    QVERIFY(session->members().isEmpty());
+
+    QVERIFY(loadDetailAndWait(session->getID(), false));
+
+    QCOMPARE(session->members().size(), 2);
+    QVERIFY(session->admins().contains(QStringLiteral("510")));
+    QVERIFY(session->admins().contains(QStringLiteral("100")));
+    QCOMPARE(session->getName(), QStringLiteral("nick510-org9"));
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, kFailed));
+}
+
+// Details load again and again while this thread reads the members, as the
+// member panel does (for the sanitizer build).
+void tst_SessionHistory::memberUpdatesWhileReading()
+{
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, cannedDetail()));
+    ChatSession *session = room(QStringLiteral("readmembers"));
+    const QString id = session->getID();
+    int reads = 0;
+    for (int round = 0; round < 10; ++round) {
+        bool done = false;
+        loadSessionDetail(id, true, [&done] { done = true; });
+        QVERIFY(readUntil([&done] { return done; }, [&] {
+            reads += ChatSession::getSession(id)->members().size();
+            reads += int(ChatSession::getSession(id)->admins().size());
+        }));
+    }
+    QVERIFY(reads > 0);
+    QCOMPARE(session->members().size(), 2);
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, kFailed));
+}
+
+// The room's history merges again and again while this thread reads the
+// sorted messages, as painting does (for the sanitizer build).
+void tst_SessionHistory::historyMergeWhileReading()
+{
+    ChatSession *session = room(QStringLiteral("readhistory"));
+    const QString id = session->getID();
+    m_events.clear();
+    int reads = 0;
+    for (int round = 0; round < 10; ++round) {
+        QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json,
+                                messagesReply(records(QStringLiteral("r%1").arg(round), 20, 1700000000000 + round * 100000))));
+        fetchServerHistory(id, 30);
+        QVERIFY(readUntil([this, round] { return m_events.count(21) == round + 1; }, [&] {
+            for (KXMessage *message : ChatSession::getSession(id)->getSortedMessages())
+                reads += message->getID().isEmpty() ? 0 : 1;
+        }));
+    }
+    QVERIFY(reads > 0);
+    QVERIFY(session->getSortedMessages().size() >= 100);
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, kFailed));
 }
 
 QTEST_GUILESS_MAIN(tst_SessionHistory)

@@ -11,10 +11,15 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +50,32 @@ QString okReply(const QJsonObject &result)
     return KXApiTestTools::reply(QStringLiteral("200"), result);
 }
 
+// The answer of hasAdminInMyOrgan once this thread's loop delivered it; -1
+// when none came.
+int adminAnswer(const QString &id)
+{
+    auto answer = std::make_shared<int>(-1);
+    hasAdminInMyOrgan(id, [answer](bool direct) { *answer = direct ? 1 : 0; });
+    QTest::qWaitFor([answer] { return *answer >= 0; }, 10000);
+    return *answer;
+}
+
+QString serviceSessionId()
+{
+    auto answer = std::make_shared<std::optional<QString>>();
+    getServiceSession([answer](const QString &id) { *answer = id; });
+    QTest::qWaitFor([answer] { return answer->has_value(); }, 10000);
+    return answer->value_or(QStringLiteral("<no answer>"));
+}
+
+QJsonObject memberJson(const QString &buId, int userId, int organId)
+{
+    return {{QStringLiteral("buId"), buId},           {QStringLiteral("userId"), userId},
+            {QStringLiteral("organId"), organId},     {QStringLiteral("nickName"), QStringLiteral("nick") + buId},
+            {QStringLiteral("organAbbr"), QStringLiteral("org%1").arg(organId)},
+            {QStringLiteral("isDomains"), 0},         {QStringLiteral("mode"), 0}};
+}
+
 } // namespace
 
 class tst_SessionOperations : public QObject
@@ -59,12 +90,15 @@ private slots:
     void openWithoutImFilingFilesAfterWait();
     void showWithoutWaitPollsAndEnds();
     void adminOfOwnOrganisation();
+    void adminAnswerArrivesLater_data();
+    void adminAnswerArrivesLater();
     void joinAndQuit();
     void pushSessions();
     void serviceStaffOnFailedRequest();
     void serviceStaffFromServer_data();
     void serviceStaffFromServer();
     void serviceSessionFromServer();
+    void serviceSessionSharesOneRequest();
     void pushMessagesAndSystemSession();
 
 private:
@@ -149,20 +183,74 @@ void tst_SessionOperations::showWithoutWaitPollsAndEnds()
 
 void tst_SessionOperations::adminOfOwnOrganisation()
 {
-    QVERIFY(!hasAdminInMyOrgan(QString()));
-    QVERIFY(!hasAdminInMyOrgan(QStringLiteral("tev_1_plainroom@muc.kx.test")));
+    QCOMPARE(adminAnswer(QString()), 0);
+    QCOMPARE(adminAnswer(QStringLiteral("tev_1_plainroom@muc.kx.test")), 0);
     QVERIFY(ChatSession::getSession(QStringLiteral("tev_1_plainroom@muc.kx.test"))->isHidden());
 
     ChatSession chat;
     chat.setID(organSessionIdOf(7, 12, 30, 31));
     chat.addAdmin(QStringLiteral("201"));
     context()->OnAddSession(chat);
-    QVERIFY(!hasAdminInMyOrgan(chat.getID()));
+    QCOMPARE(adminAnswer(chat.getID()), 0);
     ChatSession colleague;
     colleague.copyWithoutMessages(*ChatSession::getSession(chat.getID()));
     colleague.addAdmin(QStringLiteral("202"));
     context()->OnUpdateSession(colleague, 1);
-    QVERIFY(hasAdminInMyOrgan(chat.getID()));
+    QCOMPARE(adminAnswer(chat.getID()), 1);
+    context()->OnDeleteSession(ChatSession::getSession(chat.getID()));
+}
+
+void tst_SessionOperations::adminAnswerArrivesLater_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("details answered late") << false << 1;
+    QTest::newRow("session deleted meanwhile") << true << 0;
+}
+
+// A chat without administrators needs its details first: the call returns
+// at once, the window thread's loop turns while the server waits, and the
+// answer comes on this thread (no, when the session went meanwhile).
+void tst_SessionOperations::adminAnswerArrivesLater()
+{
+    QFETCH(bool, deleted);
+    QFETCH(int, answer);
+    const QString detailPath = QStringLiteral("/trv2/rms002");
+    const QString reply = okReply({{QStringLiteral("info"), QJsonObject()},
+                                   {QStringLiteral("list"), QJsonArray{memberJson(QStringLiteral("201"), 30, 7),
+                                                                       memberJson(QStringLiteral("202"), 31, 12)}}});
+    QVERIFY(m_fake.setRoute(detailPath, KXJsonApiFake::Hang, reply, 2));
+    ChatSession chat;
+    chat.setID(organSessionIdOf(7, 12, 30, 31));
+    if (ChatSession *earlier = ChatSession::getSession(chat.getID()))
+        context()->OnDeleteSession(earlier);
+    chat.addUser(QStringLiteral("201"));
+    chat.addUser(QStringLiteral("202"));
+    context()->OnAddSession(chat);
+
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    auto given = std::make_shared<int>(-1);
+    auto thread = std::make_shared<QThread *>(nullptr);
+    hasAdminInMyOrgan(chat.getID(), [given, thread](bool direct) {
+        *given = direct ? 1 : 0;
+        *thread = QThread::currentThread();
+    });
+    QCOMPARE(*given, -1);
+    QTRY_VERIFY(ticked);
+    QTRY_COMPARE(m_fake.requests(detailPath).size(), 1);
+    QCOMPARE(*given, -1); // the server still waits
+    if (deleted)
+        context()->OnDeleteSession(ChatSession::getSession(chat.getID()));
+    QTRY_VERIFY_WITH_TIMEOUT(*given >= 0, 15000);
+    QCOMPARE(*given, answer);
+    QCOMPARE(*thread, QThread::currentThread());
+    if (ChatSession *left = ChatSession::getSession(chat.getID()))
+        context()->OnDeleteSession(left);
+    // Back to the canned room details the other tests expect.
+    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
+    QVERIFY(canned.open(QIODevice::ReadOnly));
+    QVERIFY(m_fake.setRoute(detailPath, KXJsonApiFake::Json, QString::fromUtf8(canned.readAll())));
 }
 
 void tst_SessionOperations::joinAndQuit()
@@ -207,7 +295,7 @@ void tst_SessionOperations::serviceStaffOnFailedRequest()
     ChatSession service;
     service.setID(QStringLiteral("tev_4_15_cs@muc.kx.test"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json, kFailed));
-    const NoticeMessage notice = requestServiceStaff(&service);
+    const NoticeMessage notice = requestServiceStaff(service.getID(), service.unionId(), QStringLiteral("100"));
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs003")).size(), 1);
     QCOMPARE(notice.text(), QStringLiteral("后台服务凌乱中，请稍候再试..."));
     QCOMPARE(notice.subtype(), int(NoticeMessage::Own));
@@ -240,7 +328,7 @@ void tst_SessionOperations::serviceStaffFromServer()
     ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(fresh));
     const int calls = m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + service->getID());
 
-    const NoticeMessage notice = requestServiceStaff(service);
+    const NoticeMessage notice = requestServiceStaff(service->getID(), service->unionId(), QStringLiteral("100"));
 
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, path);
     QCOMPARE(sent.size(), 1);
@@ -259,17 +347,17 @@ void tst_SessionOperations::serviceSessionFromServer()
     const QString idPath = QStringLiteral("/trv2/cs001");
     const QString detailPath = QStringLiteral("/trv2/rms002");
     KXConfiger::instance()->setSingleGroup(QString());
+    resetServiceSession();
     QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Json, kFailed));
-    QVERIFY(!getServiceSession());
+    QCOMPARE(serviceSessionId(), QString());
     QCOMPARE(m_fake.requests(idPath).size(), 1);
     QCOMPARE(m_fake.requests(detailPath).size(), 0);
 
     QVERIFY(m_fake.reset());
     QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Json, okReply({{QStringLiteral("roomId"), QStringLiteral("cs-5120")}})));
-    ChatSession *service = getServiceSession();
-    QVERIFY(service);
+    const QString service = serviceSessionId();
     const QString room = KXUtils::getRoomJid(QStringLiteral("cs-5120"), KXConfiger::instance()->getMucDomain());
-    QCOMPARE(service->getID(), room);
+    QCOMPARE(service, room);
     QCOMPARE(m_fake.requests(idPath).size(), 1);
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs002")).size(), 0);
     const QList<QVariantMap> detail = KXApiTestTools::sentParams(m_fake, detailPath);
@@ -281,8 +369,40 @@ void tst_SessionOperations::serviceSessionFromServer()
     QVERIFY(ChatSession::getSession(room)->members().contains(QStringLiteral("u10231")));
     QVERIFY(ChatSession::getSession(room)->members().contains(QStringLiteral("100")));
 
-    QCOMPARE(getServiceSession(), service); // kept: no second request
+    QCOMPARE(serviceSessionId(), service); // kept: no second request
     QCOMPARE(m_fake.requests(idPath).size(), 1);
+    resetServiceSession();
+}
+
+// Callers while the room is being asked for share that one request; the
+// window thread's loop turns meanwhile, and every caller gets the room on
+// this thread.
+void tst_SessionOperations::serviceSessionSharesOneRequest()
+{
+    const QString idPath = QStringLiteral("/trv2/cs001");
+    KXConfiger::instance()->setSingleGroup(QString());
+    resetServiceSession();
+    QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Hang, okReply({{QStringLiteral("roomId"), QStringLiteral("cs-6000")}}), 2));
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    auto ids = std::make_shared<QStringList>();
+    auto threads = std::make_shared<QList<QThread *>>();
+    for (int caller = 0; caller < 3; ++caller) {
+        getServiceSession([ids, threads](const QString &id) {
+            *ids << id;
+            *threads << QThread::currentThread();
+        });
+    }
+    QVERIFY(ids->isEmpty());
+    QTRY_VERIFY(ticked);
+    QVERIFY(ids->isEmpty()); // the server still waits
+    QTRY_COMPARE_WITH_TIMEOUT(ids->size(), 3, 15000);
+    const QString room = KXUtils::getRoomJid(QStringLiteral("cs-6000"), KXConfiger::instance()->getMucDomain());
+    QCOMPARE(*ids, QStringList({room, room, room}));
+    QCOMPARE(*threads, QList<QThread *>({QThread::currentThread(), QThread::currentThread(), QThread::currentThread()}));
+    QCOMPARE(m_fake.requests(idPath).size(), 1);
+    QVERIFY(ChatSession::getSession(room));
+    resetServiceSession();
 }
 
 void tst_SessionOperations::pushSessions()

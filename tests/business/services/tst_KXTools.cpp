@@ -42,13 +42,14 @@ public:
     int progress = 1000;
     int shown = 0;
     int updates = 0;
+    int views = 0; // pictures drawn for the viewer
 
     void setImagePaths(const QStringList &list, int current) override { paths = list; index = current; }
     int currentIndex() const override { return index; }
     void setPathAt(int at, const QString &path) override { paths[at] = path; }
     void setSourceSize(qint64) override {}
     void showProgress(int percent) override { progress = percent; }
-    void setViewImage(const QImage &) override {}
+    void setViewImage(const QImage &) override { ++views; }
     void updateViewImage() override { ++updates; }
     bool isVisible() const override { return shown > 0; }
     void showOver(QWidget *) override { ++shown; }
@@ -75,6 +76,8 @@ private slots:
     void previewDownloadBySize();
     void viewerEventsForOtherMessagesIgnored();
     void imageSizeAskedWithoutWaiting();
+    void previewRedrawFollowsShownMessage_data();
+    void previewRedrawFollowsShownMessage();
 
 private:
     QTemporaryDir m_dir;
@@ -280,6 +283,40 @@ void tst_KXTools::imageSizeAskedWithoutWaiting()
     QCOMPARE(image->thumb1000LocalPath(), image->localPath());
     QTRY_VERIFY(QFileInfo::exists(image->localPath()));
     QVERIFY(!oss->getTaskItem(QStringLiteral("gone")));
+}
+
+void tst_KXTools::previewRedrawFollowsShownMessage_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("still shown") << false;
+    QTest::newRow("other images shown meanwhile") << true;
+}
+
+// A partial preview is drawn on the pool from values while the viewer may
+// free its temporary message by showing other images: the picture reaches
+// the viewer only while that message is still shown (several rounds, for
+// the sanitizer build).
+void tst_KXTools::previewRedrawFollowsShownMessage()
+{
+    QFETCH(bool, replaced);
+    const QString first = m_dir.filePath(QStringLiteral("first.png"));
+    const QString second = m_dir.filePath(QStringLiteral("second.png"));
+    QImage(8, 8, QImage::Format_ARGB32).save(first);
+    QImage(8, 8, QImage::Format_ARGB32).save(second);
+    for (int round = 0; round < 3; ++round) {
+        KXTools::showImages(QStringList{first}, 0);
+        const int before = g_viewer->views;
+        KXFileInfo file;
+        file.m_keyId = first;
+        file.m_msgId = first;
+        KXTools::onDownloadProgress(file, 30);
+        if (replaced)
+            KXTools::showImages(QStringList{second}, 0);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(g_viewer->views - before, replaced ? 0 : 1);
+    }
+    KXTools::showImages(QList<FileMessage *>{}, 0);
 }
 
 QTEST_MAIN(tst_KXTools)

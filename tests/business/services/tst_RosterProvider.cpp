@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 IContextService *context()
@@ -78,6 +80,8 @@ private slots:
     void fromServer_data();
     void fromServer();
     void failedReplyLeavesContext();
+    void resolveUsersWaitsNotForServer();
+    void userUpdatesWhileReading();
 
 private:
     QTemporaryDir m_dir;
@@ -254,6 +258,54 @@ void tst_RosterProvider::failedReplyLeavesContext()
     QVERIFY(!context()->GetUser(QStringLiteral("710")));
     QCOMPARE(stored->getOrgsName(), QString());
     QCOMPARE(stored->getNick(), QStringLiteral("nick711"));
+}
+
+// The users the context lacks are fetched on the pool: the call returns at
+// once, the loop turns while the server waits, and the users are filed (and
+// done runs) on this thread. Complete users need no request.
+void tst_RosterProvider::resolveUsersWaitsNotForServer()
+{
+    addUser(QStringLiteral("720"), 720, QStringLiteral("东方"));
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Hang, userReply(QStringLiteral("721"), 721), 2));
+    QVERIFY(m_fake.reset());
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    auto thread = std::make_shared<QThread *>(nullptr);
+    RosterProvider::instance()->resolveUsers({QStringLiteral("720"), QStringLiteral("721")}, {},
+                                             [thread] { *thread = QThread::currentThread(); });
+    QVERIFY(!*thread);
+    QTRY_VERIFY(ticked);
+    QVERIFY(!context()->GetUser(QStringLiteral("721"))); // the server still waits
+    QTRY_VERIFY_WITH_TIMEOUT(*thread, 15000);
+    QCOMPARE(*thread, QThread::currentThread());
+    QCOMPARE(context()->GetUser(QStringLiteral("721"))->getNick(), QStringLiteral("小李"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kUserPath).size(), 1);
+
+    bool known = false;
+    RosterProvider::instance()->resolveUsers({QStringLiteral("720")}, {720}, [&known] { known = true; });
+    QVERIFY(known);
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+}
+
+// Room members filed from pool tasks while this thread reads the user's
+// nick, as the lists do: the user is only written here (for the sanitizer
+// build).
+void tst_RosterProvider::userUpdatesWhileReading()
+{
+    addUser(QStringLiteral("730"), 730, QStringLiteral("西方"));
+    for (int round = 0; round < 20; ++round) {
+        ChatMemberInfo member;
+        member.buId = QStringLiteral("730");
+        member.userId = 730;
+        member.organId = 9;
+        member.organAbbr = QStringLiteral("西方");
+        member.nickName = QStringLiteral("nick%1").arg(round);
+        QThreadPool::globalInstance()->start([member] { RosterProvider::instance()->updateUser(member); });
+        QDeadlineTimer deadline(10000);
+        while (context()->GetUser(QStringLiteral("730"))->getNick() != member.nickName && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCOMPARE(context()->GetUser(QStringLiteral("730"))->getNick(), member.nickName);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_RosterProvider)
