@@ -436,7 +436,8 @@ void tst_JsRoomOperations::sessionPeersFetchedLater()
     QTimer::singleShot(0, this, [&ticked] { ticked = true; });
     m_page->send(QStringLiteral("getSessions"), {{"callback", "late"}});
     QTRY_VERIFY(!m_fake.requests(QStringLiteral("/trv2/oum114")).isEmpty());
-    QVERIFY(ticked);
+    // The server holds its answer for two seconds: the loop turns, no answer yet.
+    QTRY_VERIFY(ticked);
     QCOMPARE(m_page->lastAnswer(QStringLiteral("late")), QStringLiteral("<none>"));
     installListedSessions({});
     context()->OnDeleteSession(chat);
