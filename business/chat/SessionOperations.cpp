@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +31,9 @@ const QList<int> kPushKinds = {100, 200, 300, 500, 600};
 
 QMutex g_serviceMutex;
 std::atomic<ChatSession *> g_serviceSession{nullptr};
+// Its id, for the window thread, which must not wait for the lookup above.
+std::mutex g_serviceIdMutex;
+QString g_serviceSessionId;
 
 // Asks for the customer-service room of the organisation (groupId empty) or
 // of the business group groupId; a reply without a room registers a new one.
@@ -299,8 +303,18 @@ ChatSession *getServiceSession()
             changed.addUser(member);
         sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
     }
+    {
+        std::lock_guard<std::mutex> guard(g_serviceIdMutex);
+        g_serviceSessionId = session ? session->getID() : QString();
+    }
     g_serviceSession = session;
     return session;
+}
+
+bool isServiceSession(const QString &sessionId)
+{
+    std::lock_guard<std::mutex> guard(g_serviceIdMutex);
+    return !sessionId.isEmpty() && sessionId == g_serviceSessionId;
 }
 
 NoticeMessage requestServiceStaff(ChatSession *session)

@@ -38,6 +38,8 @@ void quitChatRoom(const QString &roomId, bool announce);
 // with the server asked on the calling thread); null when no room id could
 // be had, and the next call tries again.
 ChatSession *getServiceSession();
+// Whether the id is the customer-service room's once found; never waits.
+bool isServiceSession(const QString &sessionId);
 // Asks for a staff member of the session's business group and adds it; the
 // returned notice ("own") carries a text only when none could be given.
 NoticeMessage requestServiceStaff(ChatSession *session);

@@ -128,6 +128,7 @@ private slots:
     void picturesOfTheSession();
     void noticeLinks();
     void agreeOnlyByAdministrator();
+    void applyToJoinIsAnswered();
     void packOpensDialog();
     void goneMessageDoesNothing();
 
@@ -405,6 +406,23 @@ void tst_TranscriptItemActions::agreeOnlyByAdministrator()
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n2"))->linkText(), QStringLiteral("同意"));
     QVERIFY(!context()->GetSession(kRoom)->hasUser(QStringLiteral("205")));
     QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// The application reaches no server here: the user is told so, and the
+// link stays for another try.
+void tst_TranscriptItemActions::applyToJoinIsAnswered()
+{
+    KXMessage notice = roomMessage(QStringLiteral("n3"), 12, QStringLiteral("100"));
+    ChatMessage chat(notice);
+    chat.setText(QStringLiteral("您当前未参与该会话，是否申请加入？"));
+    chat.setBusinessType(QStringLiteral("muc_applyjoin"));
+    chat.setLinkText(QStringLiteral("申请加入"));
+    context()->OnAddMessage(notice, false);
+    ActionView view;
+    view.OnItemNotify(21, view.item(QStringLiteral("n3")));
+    QCOMPARE(view.infos.size(), 1);
+    QVERIFY2(view.infos.first().startsWith(QStringLiteral("发送申请失败")), qPrintable(view.infos.first()));
+    QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
 }
 
 void tst_TranscriptItemActions::packOpensDialog()
