@@ -1,10 +1,5 @@
-#include "business/account/frmlogin.h"
 #include "business/context/RunConfig.h"
-#include "business/shell/BusinessImpl.h"
-#include "business/shell/CTRVAboutWnd.h"
-#include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -43,9 +38,5 @@ int main(int argc, char **argv)
     config->setProductName(QStringLiteral(KX_PRODUCT_NAME));
     config->setConfigFile(QString::fromLatin1(kConfigFile));
     config->setWebPackagePath(QString::fromLatin1(kWebPackageFolder));
-    config->setBusiProcessFactory([] { return new BusinessImpl(KXPlatform::instance()->getContextService()); });
-    config->setLoginDialogFactory([] { return new frmlogin; });
-    config->setMainWindowFactory([] { return new CTRVMainWindow; });
-    config->setAboutDialogFactory([] { return new CTRVAboutWnd; });
     return TRV::start(argc, argv);
 }

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kFontFamily = QStringLiteral("微软雅黑");
@@ -392,7 +394,8 @@ void CChatListBase::markCurrentSessionRead()
 void CChatListBase::markSessionRead(ChatSession *session)
 {
     // The business-group notices are read one by one on their cards: their
-    // conversation keeps counting the ones not read yet.
+    // conversation keeps counting the ones not read yet. Each was counted
+    // when it came, so opening never counts more than the conversation has.
     if (session->busiType() == SessionPush && session->subType() == kBusinessGroupNotices) {
         int unread = 0;
         const QString key = QStringLiteral("Readed");
@@ -402,7 +405,7 @@ void CChatListBase::markSessionRead(ChatSession *session)
             if (message && message->containsExtendParam(key, group) && !message->getExtendParam(key, group).toBool())
                 ++unread;
         }
-        session->setInc(unread);
+        session->setInc(std::min(session->getInc(), unsigned(unread)));
     } else {
         session->setInc(0);
     }

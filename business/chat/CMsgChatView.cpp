@@ -33,7 +33,6 @@
 
 namespace CMsgChatViewLocal {
 
-constexpr uint kRoomError = 26; // the IM server refused a room message: not a member
 constexpr int kJoinPromptLookBack = 10;
 
 MsgChatViewWaits &configuredWaits()
@@ -145,9 +144,11 @@ void CMsgChatView::onInitCompleted(void *)
 
 void CMsgChatView::onMessageEvent(uint type, KXEventMessage msg)
 {
-    if (type == CMsgChatViewLocal::kRoomError) {
+    if (type == KXPlatformEvent::RoomError) {
         ChatSession *session = ChatSession::getSession(sessionId());
-        if (msg.getID() != sessionId() || !session)
+        // Only a room that does not take the user asks to join; a refused
+        // change of the room leaves the user in it.
+        if (msg.getID() != sessionId() || !session || msg.getOptionEnum() == KXPlatformEvent::RoomRefusedChange)
             return;
         showJoinPrompt(session);
         return;

@@ -4,6 +4,7 @@
 #include "business/chat/ChatPageForm.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
+#include "business/chat/SessionOperations.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/services/RosterProvider.h"
@@ -17,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
+
+#include <algorithm>
 
 namespace CMsgChatViewTitleLocal {
 
@@ -177,7 +180,11 @@ void CMsgChatView::initSessionTitle()
     QStringList labels;
     clearTitleMenu();
 
-    const SessionBusiType kind = session->busiType();
+    SessionBusiType kind = session->busiType();
+    // The service names its customer-service room as it likes; the client
+    // knows the room as its 客服 conversation whatever the id looks like.
+    if (kind == SessionPlain && isServiceSession(session->getID()))
+        kind = SessionService;
     switch (kind) {
     case SessionOrgan:
     case SessionUnion: {
@@ -265,5 +272,9 @@ void CMsgChatView::initSessionTitle()
     default:
         break;
     }
+    // Until the conversation's people are known, it goes by its own name.
+    if (std::all_of(labels.cbegin(), labels.cend(), [](const QString &label) { return label.isEmpty(); })
+        && !session->getName().isEmpty())
+        labels = QStringList{session->getName()};
     setTitleLabels(labels, session->unionName());
 }

@@ -806,9 +806,15 @@ bool CTRVGraphicsView::applyJoinRoom(KXMessage *message)
     ApiService::instance()->applyJoinChatRoom(CTRVGraphicsViewLocal::ownUserId() + config->getDomain(), m_sessionId,
                                               config->getBaseDomain(), CTRVGraphicsViewLocal::kApplyJoinCheck,
                                               &reply);
-    if (!reply.isSuccess())
-        return false; // the reply has reported itself; the link stays
+    // The user hears either way; after a failure the link stays for another try.
+    if (!reply.isSuccess()) {
+        const QString why = reply.getReturnMsg();
+        showInformation(QStringLiteral("申请加入"), why.isEmpty() ? QStringLiteral("发送申请失败！")
+                                                                 : QStringLiteral("发送申请失败：") + why);
+        return false;
+    }
     clearNoticeLink(message);
+    showInformation(QStringLiteral("申请加入"), QStringLiteral("发送申请成功，等待同意！"));
     return true;
 }
 

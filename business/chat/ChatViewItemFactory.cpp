@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr qint64 kBeijingOffsetSecs = 8 * 3600;
 constexpr int kChatViewItemFactorySecondsDigits = 10;
 
 bool isOwnMessage(const KXMessage *message)
@@ -64,23 +63,26 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
     // The first ten digits are the seconds of a present-day millisecond
     // time; a shorter number is read whole.
     const quint64 secs = QString::number(msecsSinceEpoch).left(kChatViewItemFactorySecondsDigits).toULongLong();
-    const QDate today = nowUtc.toUTC().addSecs(kBeijingOffsetSecs).date();
-    // The label names a minute (the offset is whole minutes) seen from a
-    // day, and a transcript labels thousands of messages, most of them in
+    const QDateTime nowLocal = nowUtc.toLocalTime();
+    const QDate today = nowLocal.date();
+    const int offset = nowLocal.offsetFromUtc();
+    // The label names a minute of the computer's zone (offsets are whole
+    // minutes) seen from a day, and a transcript labels thousands of messages, most of them in
     // the minute of the one before: formatting dates was a good part of
     // opening one.
     struct Memo
     {
         quint64 minute = ~quint64(0);
         QDate today;
+        int offset = 0;
         QString label;
     };
     thread_local Memo memo;
     const quint64 minute = secs / 60;
-    if (memo.minute == minute && memo.today == today)
+    if (memo.minute == minute && memo.today == today && memo.offset == offset)
         return memo.label;
 
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC).addSecs(kBeijingOffsetSecs);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::LocalTime);
     const qint64 days = local.date().daysTo(today);
     const QString time = local.toString(QStringLiteral("HH:mm"));
     QString label = time;
@@ -90,7 +92,7 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
         label = QStringLiteral("前天 ") + time;
     else if (days > 2)
         label = local.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    memo = {minute, today, label};
+    memo = {minute, today, offset, label};
     return label;
 }
 

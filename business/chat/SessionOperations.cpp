@@ -383,6 +383,11 @@ void resetServiceSession()
     g_serviceSessionId.clear();
 }
 
+bool isServiceSession(const QString &sessionId)
+{
+    return !sessionId.isEmpty() && sessionId == g_serviceSessionId;
+}
+
 NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
 {
     NoticeMessage notice;

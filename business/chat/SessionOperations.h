@@ -49,6 +49,9 @@ void quitChatRoom(const QString &roomId, bool announce);
 // request is queued to the GUI thread.
 void getServiceSession(std::function<void(const QString &sessionId)> done);
 void resetServiceSession(); // forgets the room found; for tests
+// Whether the id is the customer-service room's once found; never waits.
+// GUI thread.
+bool isServiceSession(const QString &sessionId);
 // Asks for a staff member of the session's business group (unionId) and
 // adds it, queued to the GUI thread; the returned notice ("own", sent by
 // ownBuid) carries a text only when none could be given. Blocks for the

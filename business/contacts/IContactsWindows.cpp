@@ -88,6 +88,12 @@ IContactsWindows::StaffChooser &standInStaffChooser()
     return chooser;
 }
 
+IContactsWindows::PayAccountsShower &standInPayAccountsShower()
+{
+    static IContactsWindows::PayAccountsShower shower;
+    return shower;
+}
+
 class StandInWindows : public IContactsWindows
 {
 public:
@@ -103,7 +109,11 @@ public:
     }
     int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &) override { return 0; }
     int importOfflineOrgans(QWidget *) override { return 0; }
-    int showPayAccounts(QWidget *, int) override { return 0; }
+    int showPayAccounts(QWidget *parent, int organId) override
+    {
+        const PayAccountsShower &shower = standInPayAccountsShower();
+        return shower ? shower(parent, organId) : 0;
+    }
     bool chooseFriendGroup(QWidget *, const std::function<void(int)> &) override { return false; }
     QWidget *createFoundOrganRow(int organId, const QString &organName, int, bool, const QString &detail,
                                  int operatorType, const RowOperator &onOperator) override
@@ -153,4 +163,9 @@ void IContactsWindows::showOrganDetails(QWidget *parent, int organId)
 void IContactsWindows::setStaffChooser(const StaffChooser &chooser)
 {
     standInStaffChooser() = chooser;
+}
+
+void IContactsWindows::setPayAccountsShower(const PayAccountsShower &shower)
+{
+    standInPayAccountsShower() = shower;
 }

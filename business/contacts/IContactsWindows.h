@@ -74,4 +74,8 @@ public:
     // once until a chooser is set.
     using StaffChooser = std::function<int(QWidget *parent, const QString &organId)>;
     static void setStaffChooser(const StaffChooser &chooser);
+    // Runs the payment accounts of an offline organisation; the built-in
+    // stand-ins reject at once until a shower is set.
+    using PayAccountsShower = std::function<int(QWidget *parent, int organId)>;
+    static void setPayAccountsShower(const PayAccountsShower &shower);
 };

@@ -20,10 +20,23 @@ namespace {
 
 const char kSitePrefix[] = "kx.trv.client/";
 
+RunConfig::Defaults &defaults()
+{
+    static RunConfig::Defaults fill;
+    return fill;
+}
+
 } // namespace
+
+void RunConfig::setDefaults(const Defaults &fill)
+{
+    defaults() = fill;
+}
 
 RunConfig::RunConfig()
 {
+    if (defaults())
+        defaults()(*this);
     KXConfiger::instance()->setDebugMode(KXDebugger::isDebuggerPresent());
 }
 

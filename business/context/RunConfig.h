@@ -21,6 +21,13 @@ class RunConfig
 public:
     static RunConfig *instance(); // lives until the process exits
 
+    // Fills the factories a configuration starts with: the client's own main
+    // window, login dialog, about window and business hooks, which this
+    // folder cannot name. The client library hands it in as it is loaded,
+    // before any configuration exists; the host may replace each factory.
+    using Defaults = std::function<void(RunConfig &config)>;
+    static void setDefaults(const Defaults &fill);
+
     RunConfig(const RunConfig &other) = default;
     RunConfig &operator=(const RunConfig &other) = default;
 
@@ -74,7 +81,9 @@ public:
     static QString appKey();
 
 private:
-    RunConfig(); // takes the debug mode from an attached debugger
+    // Takes the defaults handed in and the debug mode from an attached
+    // debugger.
+    RunConfig();
 
     std::function<QWidget *()> m_mainWindowFactory;
     std::function<QDialog *()> m_loginDialogFactory;

@@ -22,7 +22,6 @@ namespace BusiGroupMsgViewLocal {
 const QString kBusiness = QStringLiteral("business");
 const QString kFrameLook = QStringLiteral(".QFrame{background-color:#f9fafc;border:0px;}");
 constexpr int kAnnouncementCode = 8006;
-constexpr int kChinaOffsetSecs = 8 * 3600;
 constexpr int kDayRole = Qt::UserRole + 1;
 
 QString dayText(const QDate &day, const QDate &today)
@@ -114,13 +113,13 @@ void BusiGroupMsgView::setClock(std::function<QDateTime()> clock)
 
 QDate BusiGroupMsgView::today() const
 {
-    return m_clock().toUTC().addSecs(BusiGroupMsgViewLocal::kChinaOffsetSecs).date();
+    return m_clock().toLocalTime().date();
 }
 
 void BusiGroupMsgView::scheduleRelabel()
 {
-    const QDateTime now = m_clock().toUTC().addSecs(BusiGroupMsgViewLocal::kChinaOffsetSecs);
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), Qt::UTC);
+    const QDateTime now = m_clock().toLocalTime();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
     // A second past midnight, so that the date has certainly turned.
     m_midnight.start(int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, 24 * 3600 * 1000)));
 }

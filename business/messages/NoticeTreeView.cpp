@@ -13,7 +13,6 @@
 
 namespace NoticeTreeViewLocal {
 
-constexpr int kBeijingOffsetSecs = 28800;
 constexpr int kDayRole = Qt::UserRole + 1;
 
 std::function<QDate()> &todayProvider()
@@ -69,13 +68,13 @@ QDate NoticeTreeView::today()
 {
     if (const auto &provider = NoticeTreeViewLocal::todayProvider())
         return provider();
-    return QDateTime::currentDateTimeUtc().addSecs(NoticeTreeViewLocal::kBeijingOffsetSecs).date();
+    return QDate::currentDate();
 }
 
 void NoticeTreeView::scheduleMidnight()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(NoticeTreeViewLocal::kBeijingOffsetSecs);
-    const qint64 msecs = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0), Qt::UTC));
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 msecs = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
     // A second late, so that the new day has surely begun.
     m_midnight.start(int(qBound<qint64>(0, msecs, 24 * 3600 * 1000)) + 1000);
 }

@@ -342,12 +342,9 @@ QString KXBusiUtils::getLastMessageDesc(const QString &sessionId)
 
 QString KXBusiUtils::getTimeDesc(const QDateTime &time)
 {
-    QDateTime shown = time;
-    QDateTime now = QDateTime::currentDateTime();
-    if (time.timeSpec() == Qt::UTC) {
-        shown = time.addSecs(28800);
-        now = QDateTime::currentDateTimeUtc().addSecs(28800);
-    }
+    // Every time the user reads is the computer's local time.
+    const QDateTime shown = time.toLocalTime();
+    const QDateTime now = QDateTime::currentDateTime();
     const qint64 days = shown.date().daysTo(now.date());
     if (days == 1)
         return QStringLiteral("昨天");

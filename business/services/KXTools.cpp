@@ -37,6 +37,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcTools, "kx.business.services")
 
@@ -52,6 +53,10 @@ QProcess *g_server = nullptr;
 QString g_serverPort;
 std::atomic_bool g_serverRunning{false};
 KXTools::CaptureFunction g_capture;
+// Only one capture at a time; the flag is held, not the lock, while it runs.
+std::mutex g_snapshotMutex;
+bool g_snapshotting = false;
+constexpr int kSnapshotEventSliceMs = 30;
 // Image messages whose size is being asked for, by id (GUI thread only).
 QSet<QString> g_sizeRequests;
 
@@ -196,6 +201,42 @@ std::shared_ptr<QPixmap> KXTools::snapshot()
     if (!g_capture)
         return nullptr;
     return g_capture();
+}
+
+void KXTools::startSnapshot()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_snapshotMutex);
+        if (g_snapshotting)
+            return;
+        g_snapshotting = true;
+    }
+    QGuiApplication::clipboard()->clear();
+    const QString name = KXConfiger::instance()->getValue(QLatin1String(kSnapshotProgramKey)).trimmed();
+    if (name.isEmpty()) {
+        const std::shared_ptr<QPixmap> shot = snapshot();
+        if (shot && !shot->isNull())
+            QGuiApplication::clipboard()->setPixmap(*shot);
+    } else {
+        // The setting names a program beside the client, never one elsewhere.
+        const QString program = KXAppPaths::childPath(KXAppPaths::appDir(), name);
+        if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+            qCWarning(lcTools).noquote() << "snapshot program not found:" << name;
+        } else {
+            QProcess capture;
+            capture.setWorkingDirectory(KXAppPaths::appDir());
+            qCDebug(lcTools).noquote() << QStringLiteral("\"%1\"").arg(program);
+            capture.start(program, QStringList());
+            if (capture.waitForStarted()) {
+                qCDebug(lcTools).noquote() << "snapthot has been started.";
+                while (capture.state() != QProcess::NotRunning && !capture.waitForFinished(kSnapshotEventSliceMs))
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, kSnapshotEventSliceMs);
+            }
+            capture.close();
+        }
+    }
+    std::lock_guard<std::mutex> guard(g_snapshotMutex);
+    g_snapshotting = false;
 }
 
 void KXTools::release()

@@ -37,6 +37,13 @@ public:
     // capture installed) gives an empty pointer.
     static void setCaptureFunction(CaptureFunction capture);
     static std::shared_ptr<QPixmap> snapshot();
+    // A capture for the user, left on the clipboard (emptied first): by the
+    // outside program that the setting kSnapshotProgramKey names in the
+    // application directory, the window staying responsive while it runs;
+    // by the built-in capture when the setting is empty. A call while a
+    // capture runs returns at once.
+    static constexpr const char *kSnapshotProgramKey = "SnapshotProgram";
+    static void startSnapshot();
 
     // Ends the local server and forgets the viewer.
     static void release();

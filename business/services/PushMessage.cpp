@@ -30,7 +30,9 @@ void PushMessage::loadMap(const QVariantMap &map)
     const QString room = params.value(QStringLiteral("roomId")).toString();
     if (!room.isEmpty())
         params.insert(QStringLiteral("roomId"), KXUtils::getRoomJid(room, KXConfiger::instance()->getMucDomain()));
-    createTime = map.value(QStringLiteral("createTime")).toDateTime();
+    // Shown in the computer's zone like every other time; a text without a
+    // zone is already that.
+    createTime = map.value(QStringLiteral("createTime")).toDateTime().toLocalTime();
     icon = map.value(QStringLiteral("icon")).toString();
     noticeType = map.value(QStringLiteral("noticeType")).toInt();
     busiTypeNo = busiType.toInt();

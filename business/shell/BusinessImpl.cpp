@@ -1,6 +1,7 @@
 #include "business/shell/BusinessImpl.h"
 
 #include "business/api/ApiService.h"
+#include "business/api/OrganFullInfoBody.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -294,6 +295,22 @@ bool BusinessImpl::PreProcessNotifyMessage(KXMessage *message)
 {
     Q_UNUSED(message)
     return true;
+}
+
+void BusinessImpl::OnGetOrganize()
+{
+    ApiResponse<OrganFullInfoBody> reply;
+    ApiService::instance()->getOrganFullInfo(DataContext::getMyself().organID, &reply);
+    if (!reply.isSuccess())
+        return;
+    const OrganInfo organ = reply.getBody().organ;
+    KXOrganize organisation;
+    organisation.setName(organ.organName);
+    organisation.setID(QString::number(organ.id));
+    organisation.setExtendParam(QStringLiteral("organAbbreviation"), organ.organAbbr, kBusiness);
+    organisation.setExtendParam(QStringLiteral("organizePhone"), organ.telephone, kBusiness);
+    m_context->OnAddOrg(organisation);
+    DataContext::setMyOrganInfo(organ);
 }
 
 void BusinessImpl::GetMenus()

@@ -30,6 +30,9 @@ public:
     void OnPubMessage() override {}
 
     void GetMenus();
+    // Asks the back end for the own organisation (blocking) and files it in
+    // the context and the data context; a failed request changes nothing.
+    void OnGetOrganize();
 
     // The error text of a login refused because the account is logged in on
     // this machine already.

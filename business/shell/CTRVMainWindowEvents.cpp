@@ -100,7 +100,9 @@ void CTRVMainWindow::onNotifyUIEvent(uint type, KXEventMessage msg)
         break;
     case UIEventNewFriends:
     case UIEventFriendRequests:
-        if (!firstKind)
+        // Whoever has the contacts page is shown its new friends; the menus
+        // leave it out of some first-kind organisations, and they see nothing.
+        if (menuButton(QStringLiteral("mmFriends")))
             openContactsEntry(1);
         break;
     case UIEventTagManagement:

@@ -3,6 +3,7 @@
 #include "business/chat/ApplyJoinChatDlg.h"
 #include "business/chat/CChatViewBase.h"
 #include "business/chat/CChooseobjecterPage.h"
+#include "business/chat/CHistoryTranscriptView.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/CMsgChatView.h"
@@ -20,6 +21,7 @@
 #include "business/messages/DealMsgView.h"
 #include "business/messages/INoticeWindows.h"
 #include "business/messages/NoticeCardSupport.h"
+#include "business/messages/PayAccountDlg.h"
 #include "business/messages/ServicePhoneWnd.h"
 #include "business/messages/SystemMsgView.h"
 #include "business/messages/ZIBMsgView.h"
@@ -88,6 +90,9 @@ ConversationViews clientViews()
             bar->UpdateAnnouncement();
     };
     views.servicePhoneWindow = [] { return new ServicePhoneWnd; };
+    views.historyTranscript = [](ChatSession *session, QWidget *parent) -> IHistoryTranscript * {
+        return new CHistoryTranscriptView(session, parent);
+    };
     return views;
 }
 
@@ -153,6 +158,11 @@ void KXClientMainWindowParts::installWindows()
         chooser->setOrganId(organId);
         return chooser.exec();
     });
+    IContactsWindows::setPayAccountsShower([](QWidget *parent, int organId) {
+        PayAccountDlg accounts(parent);
+        accounts.initTable(organId);
+        return accounts.exec();
+    });
 
     COrganizationPage::Dialogs dialogs;
     dialogs.moveGroup = [](QWidget *parent, int currentGroupId) {
@@ -178,12 +188,12 @@ void KXClientMainWindowParts::installWindows()
         return prompt.exec() == QDialog::Accepted;
     });
     BusiGroupMsgItemWidget::setIconFetch(&downloadNoticeIcon);
+    ConversationViews::install(clientViews());
 }
 
 QWidget *KXClientMainWindowParts::createMessagePage()
 {
     installWindows();
-    ConversationViews::install(clientViews());
     KXSessionPageWindows::install();
     auto *page = new CMsgChatPage;
     QObject::connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, page->chatList(),

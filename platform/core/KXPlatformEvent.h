@@ -38,4 +38,10 @@ enum Type : uint {
     RoomError = 26,
 };
 
+// The option number of a RoomError event: what the room refused.
+enum RoomErrorReason : uint {
+    RoomNotMember = 3,     // the user's presence or messages: the room does not take the user
+    RoomRefusedChange = 4, // a change of the room (its members): the user is still in it
+};
+
 } // namespace KXPlatformEvent

@@ -143,7 +143,7 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
     entry.creating = true;
     entry.creation = std::make_shared<std::atomic_int>(0);
     if (entry.joined)
-        sendMembers(room);
+        finishCreation(room);
     else
         room->join(gloox::Presence::Available);
     return entry.creation;
@@ -185,8 +185,11 @@ void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
     Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
     if (!room && !known.session.getID().isEmpty()) {
-        createRoom(known.session);
-        room = getRoomPtr(message.getSessionId());
+        // A room the user is listed in is entered, not made again: naming
+        // its members is its owner's business.
+        room = makeRoom(message.getSessionId());
+        m_roomMap[room].session.copyWithoutMessages(known.session);
+        m_roomMap[room].session.setID(KXImAddresses::roomJid(message.getSessionId()));
     }
     IKXCodec *codec = m_account->codec();
     KXMessage copy;
@@ -374,13 +377,34 @@ void KXRoomManager::sendMembers(gloox::MUCRoom *room)
                                });
                            } else {
                                // The members could not be set: the room is no
-                               // use to anybody, and the creator must hear so.
+                               // use to anybody, and the creator must hear so,
+                               // though not as a room that refuses the user.
                                qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID();
-                               raiseRoomError(session.getID());
+                               raiseRoomError(session.getID(), KXPlatformEvent::RoomRefusedChange);
                            }
                            if (creation)
                                *creation = success ? 1 : -1;
                        });
+}
+
+void KXRoomManager::finishCreation(gloox::MUCRoom *room)
+{
+    Room &entry = m_roomMap[room];
+    if (entry.mayNameMembers) {
+        sendMembers(room);
+        return;
+    }
+    // A member entering a room it was listed in: there is nothing to make.
+    entry.creating = false;
+    KXSession session;
+    session.copyWithoutMessages(entry.session);
+    m_account->getClient()->deferToContext([context = m_account->context(), session] {
+        context->OnAddSession(session);
+        if (KXSession *stored = context->GetSession(session.getID()))
+            stored->setState(KXSessionIdle);
+    });
+    if (entry.creation)
+        *entry.creation = 1;
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -395,15 +419,19 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
         it->sendingHistory = present;
         if (!present)
             return;
+        it->mayNameMembers = participant.affiliation == gloox::AffiliationOwner
+                          || participant.affiliation == gloox::AffiliationAdmin;
         // The room sends its history right after this presence and answers
         // a request only after that.
         m_account->getClient()->xmppPing(gloox::JID(room->name() + "@" + room->service()), this);
         if (participant.flags & gloox::UserNewRoom) {
+            // The user made the room and owns it: its members follow its form.
+            it->creating = true;
             room->requestRoomConfig(); // the room stays locked until its form is submitted
             return;
         }
         if (it->creating)
-            sendMembers(room);
+            finishCreation(room);
         const auto queued = it->queued;
         it->queued.clear();
         for (const auto &message : queued)
@@ -474,14 +502,14 @@ void KXRoomManager::handleMUCError(gloox::MUCRoom *room, gloox::StanzaError erro
     // forbidden one for the user: the room will not take their messages.
     if (error != gloox::StanzaErrorForbidden && error != gloox::StanzaErrorRegistrationRequired)
         return;
-    raiseRoomError(text(room->name()));
+    raiseRoomError(text(room->name()), KXPlatformEvent::RoomNotMember);
 }
 
-void KXRoomManager::raiseRoomError(const QString &roomId)
+void KXRoomManager::raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason)
 {
     KXEventMessage event;
     event.setID(KXImAddresses::roomJid(roomId));
-    event.setOptionEnum(3);
+    event.setOptionEnum(reason);
     event.setInfoString(QStringLiteral("聊天出错了"));
     m_account->getClient()->deferToContext([context = m_account->context(), event] {
         context->Notify(KXPlatformEvent::RoomError, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/KXMessage.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
 
 #include <gloox/eventhandler.h>
@@ -106,6 +107,8 @@ private:
         KXSession session;
         bool joined = false;
         bool creating = false;
+        // Only the room's owner and admins may name its members.
+        bool mayNameMembers = false;
         KXRoomWait creation;
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
@@ -123,6 +126,9 @@ private:
     gloox::MUCRoom *getRoomPtr(const QString &roomId);
     gloox::MUCRoom *makeRoom(const QString &roomId);
     void sendMembers(gloox::MUCRoom *room);
+    // Ends a creation: the members are named when the user may, else the
+    // room is taken as it is.
+    void finishCreation(gloox::MUCRoom *room);
     void sendNow(gloox::MUCRoom *room, const QString &id, const QString &body);
     void receive(gloox::MUCRoom *room, const gloox::Message &msg);
     // The message as the context stores it; the sender is the occupant's
@@ -132,7 +138,7 @@ private:
                        Room *entry = nullptr) const;
     void deliver(const KXMessage &message);
     void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
-    void raiseRoomError(const QString &roomId);
+    void raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason);
     KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
                                   const QString &sessionId, std::function<void(bool)> done = {});
 

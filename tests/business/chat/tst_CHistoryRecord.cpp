@@ -2,11 +2,14 @@
 
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/CHistoryMessageList.h"
+#include "business/chat/CHistoryTranscriptView.h"
+#include "business/chat/ConversationViews.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "business/chat/TextMessage.h"
 #include "business/services/KXCodecImpl.h"
+#include "business/shell/KXClientMainWindowParts.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
@@ -19,6 +22,8 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "ui/CKXChatViewItem.h"
+#include "ui/CKXChatViewScene.h"
 
 #include <QCalendarWidget>
 #include <QJsonArray>
@@ -79,6 +84,7 @@ private slots:
     void unknownSessionAndEarlyClose();
     void dialogOverMainWindow();
     void laterDaySearchWins();
+    void clientShowsChatBubbles();
 
 private:
     void store(const QString &id, unsigned type, quint64 time, const QString &text = QString());
@@ -301,6 +307,35 @@ void tst_CHistoryRecord::laterDaySearchWins()
     QCoreApplication::processEvents();
     QCOMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"fast"}));
     QVERIFY(!window.session()->getMessage(QStringLiteral("slow")));
+}
+
+// The running client shows the day as the chat does: a bubble per message,
+// each once.
+void tst_CHistoryRecord::clientShowsChatBubbles()
+{
+    KXClientMainWindowParts::installWindows();
+    {
+        CHistoryRecord window(m_room);
+        auto *all = qobject_cast<CHistoryTranscriptView *>(window.transcript(CHistoryRecord::TabAll)->widget());
+        QVERIFY(all);
+        window.searchDateMsgs(kDay, 0);
+        const auto bubbles = [all] {
+            QStringList ids;
+            for (QGraphicsItem *item : all->chatScene()->getItems()) {
+                auto *bubble = dynamic_cast<CKXChatViewItem *>(item);
+                if (bubble && !bubble->getMsgID().isEmpty())
+                    ids << bubble->getMsgID();
+            }
+            ids.sort();
+            return ids;
+        };
+        QTRY_COMPARE(bubbles(), QStringList({"file", "late", "midnight", "picture", "server"}));
+        ChatMessage *late = ChatSession::getMessage(m_room, QStringLiteral("late"));
+        QVERIFY(late);
+        QVERIFY(!all->appendMessage(late));
+        QCOMPARE(bubbles().size(), 5);
+    }
+    ConversationViews::install(ConversationViews());
 }
 
 QTEST_MAIN(tst_CHistoryRecord)

@@ -108,6 +108,7 @@ private slots:
     void startingStack();
     void viewForEachConversation_data();
     void viewForEachConversation();
+    void businessGroupNoticesKeepUnread_data();
     void businessGroupNoticesKeepUnread();
     void closingSwitchesToEmptyPage();
     void deletedSessionDropsItsView();
@@ -211,16 +212,29 @@ void tst_CMsgChatPage::viewForEachConversation()
     QCOMPARE(row->getView() != nullptr, shown != QLatin1String("pageNone"));
 }
 
+void tst_CMsgChatPage::businessGroupNoticesKeepUnread_data()
+{
+    QTest::addColumn<uint>("before");
+    QTest::addColumn<uint>("after");
+
+    QTest::newRow("others read on opening") << 9u << 2u;
+    // The unread ones were counted when they came: opening counts none again.
+    QTest::newRow("counted already") << 1u << 1u;
+    QTest::newRow("nothing counted") << 0u << 0u;
+}
+
 void tst_CMsgChatPage::businessGroupNoticesKeepUnread()
 {
+    QFETCH(uint, before);
+    QFETCH(uint, after);
     addNotice(QStringLiteral("C1"), 200, false);
     addNotice(QStringLiteral("C2"), 200, true);
     addNotice(QStringLiteral("C3"), 200, false);
     addNotice(QStringLiteral("C4"), 200, QVariant()); // never marked
-    addSession(QStringLiteral("pushSession_200"), 200, 9);
+    addSession(QStringLiteral("pushSession_200"), 200, before);
     CMsgChatPage page;
     page.chatList()->OnItemClicked(page.chatList()->findSessionItem(QStringLiteral("pushSession_200")));
-    QCOMPARE(ChatSession::getSession(QStringLiteral("pushSession_200"))->getInc(), 2u);
+    QCOMPARE(ChatSession::getSession(QStringLiteral("pushSession_200"))->getInc(), after);
 }
 
 void tst_CMsgChatPage::closingSwitchesToEmptyPage()

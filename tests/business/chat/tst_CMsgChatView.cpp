@@ -2,12 +2,14 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
+#include "business/chat/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
@@ -90,6 +92,7 @@ private slots:
     void transfer();
     void renameStoresTheName();
     void joinPromptOnce();
+    void serviceRoomOfAnyIdIsTitled();
     void sensitiveWordPrompts();
     void refusedGroupChat();
 
@@ -165,6 +168,10 @@ void tst_CMsgChatView::titleMenu_data()
     QTest::newRow("organisation chat, an admin of the own company")
         << "organ_0_" << QStringList{"203", "201"} << QStringList{me} << other << false << false << false << false
         << QStringList{"置顶", "报价", "群聊", "成员"} << QStringList{"org12", "nick203", "org7", "nick201"};
+    // Nobody to name yet (the user is not known here): the conversation's name.
+    QTest::newRow("organisation chat, admin not known")
+        << "organ_0_" << QStringList{"209"} << QStringList{me} << other << false << false << false << false
+        << QStringList{"置顶", "群聊", "成员"} << QStringList{"主题房间"};
     QTest::newRow("organisation chat of the own organisation")
         << "organ_0_" << QStringList{"203"} << QStringList{me} << own << false << false << false << false
         << QStringList{"置顶", "群聊"} << QStringList{"对方"};
@@ -440,6 +447,14 @@ void tst_CMsgChatView::joinPromptOnce()
         }
         return count;
     };
+    // A change the room refused leaves the user in it: no prompt.
+    KXEventMessage refusedChange;
+    refusedChange.setID(id);
+    refusedChange.setOptionEnum(KXPlatformEvent::RoomRefusedChange);
+    EventMessageReceiver::instance()->notifyUIEvent(KXPlatformEvent::RoomError, refusedChange);
+    QCoreApplication::processEvents();
+    QCOMPARE(prompts(), 0);
+    QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("100")));
     for (const QString &room : {id, id, QStringLiteral("tev_1_other") + kDomain}) {
         KXEventMessage event;
         event.setID(room);
@@ -448,6 +463,21 @@ void tst_CMsgChatView::joinPromptOnce()
     QTRY_COMPARE(prompts(), 1);
     QTRY_VERIFY(!ChatSession::getSession(id)->members().contains(QStringLiteral("100")));
     QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// The customer-service room is whatever id the service names; its chat
+// still reads 客服.
+void tst_CMsgChatView::serviceRoomOfAnyIdIsTitled()
+{
+    QString serviceId;
+    getServiceSession([&serviceId](const QString &id) { serviceId = id.isEmpty() ? QStringLiteral("-") : id; });
+    QTRY_VERIFY(!serviceId.isEmpty());
+    ChatSession *service = ChatSession::getSession(serviceId);
+    QVERIFY(service);
+    QCOMPARE(service->busiType(), SessionPlain);
+    QVERIFY(isServiceSession(service->getID()));
+    CMsgChatView page(nullptr, service->getID());
+    QTRY_COMPARE(page.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), QStringLiteral("客服"));
 }
 
 // Every sensitive word a text holds sends its own prompt before the text,

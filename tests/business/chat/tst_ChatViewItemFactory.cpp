@@ -24,6 +24,8 @@ private slots:
     void timeLabel_data();
     void timeLabel();
     void timeLabelOfOneMinuteAsDaysPass();
+    void timeLabelInTheComputersZone_data();
+    void timeLabelInTheComputersZone();
 
 private:
     QTemporaryDir m_dir;
@@ -51,8 +53,8 @@ QDateTime utc(const QString &text)
 
 void tst_ChatViewItemFactory::initTestCase()
 {
-    // Labels are read in UTC+8 whatever zone the computer is in.
-    qputenv("TZ", "America/New_York");
+    // Labels are read in the computer's zone; the cases are written for UTC+8.
+    qputenv("TZ", "Asia/Shanghai");
     tzset();
     startItemContext(m_dir.path());
 }
@@ -187,6 +189,30 @@ void tst_ChatViewItemFactory::timeLabelOfOneMinuteAsDaysPass()
     QCOMPARE(chatTimeLabel(msecs + 60000, utc("2026-12-17 04:00")), QStringLiteral("09:01"));
     QCOMPARE(chatTimeLabel(msecs + 59000, utc("2026-12-18 04:00")), QStringLiteral("昨天 09:00"));
     QCOMPARE(chatTimeLabel(msecs, utc("2026-12-19 04:00")), QStringLiteral("前天 09:00"));
+}
+
+void tst_ChatViewItemFactory::timeLabelInTheComputersZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai") << "09:00";
+    QTest::newRow("UTC") << QByteArray("UTC") << "01:00";
+    QTest::newRow("UTC-5, the day before") << QByteArray("America/New_York") << "20:00";
+}
+
+// One rule for every time shown: the computer's local time, as the
+// conversation list and the notice cards show theirs.
+void tst_ChatViewItemFactory::timeLabelInTheComputersZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, label);
+    qputenv("TZ", zone);
+    tzset();
+    const QString shown = chatTimeLabel(quint64(utc("2026-12-17 01:00").toMSecsSinceEpoch()), utc("2026-12-17 04:00"));
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    QCOMPARE(shown, label);
 }
 
 QTEST_MAIN(tst_ChatViewItemFactory)

@@ -98,6 +98,18 @@ KXMessage roomMessage(const QString &id, unsigned type, const QString &sender = 
     return message;
 }
 
+// A notice of the room with a link, as the room's own notices carry them.
+void addLinkNotice(const QString &id, const QString &sender, const QString &text, const QString &business,
+                   const QString &link)
+{
+    KXMessage notice = roomMessage(id, 12, sender);
+    ChatMessage chat(notice);
+    chat.setText(text);
+    chat.setBusinessType(business);
+    chat.setLinkText(link);
+    context()->OnAddMessage(notice, false);
+}
+
 void addRoom(const QString &id)
 {
     KXSession session;
@@ -128,6 +140,7 @@ private slots:
     void picturesOfTheSession();
     void noticeLinks();
     void agreeOnlyByAdministrator();
+    void applyToJoinIsAnswered();
     void packOpensDialog();
     void goneMessageDoesNothing();
 
@@ -375,12 +388,8 @@ void tst_TranscriptItemActions::picturesOfTheSession()
 
 void tst_TranscriptItemActions::noticeLinks()
 {
-    KXMessage notice = roomMessage(QStringLiteral("n1"), 12);
-    ChatMessage chat(notice);
-    chat.setText(QStringLiteral("把本群置顶"));
-    chat.setBusinessType(QStringLiteral("stickRoom"));
-    chat.setLinkText(QStringLiteral("置顶"));
-    context()->OnAddMessage(notice, false);
+    addLinkNotice(QStringLiteral("n1"), QStringLiteral("201"), QStringLiteral("把本群置顶"), QStringLiteral("stickRoom"),
+                  QStringLiteral("置顶"));
     ActionView view;
     view.show();
     view.updateItems();
@@ -393,18 +402,27 @@ void tst_TranscriptItemActions::noticeLinks()
 
 void tst_TranscriptItemActions::agreeOnlyByAdministrator()
 {
-    KXMessage notice = roomMessage(QStringLiteral("n2"), 12, QStringLiteral("205"));
-    ChatMessage chat(notice);
-    chat.setText(QStringLiteral("王五申请加入"));
-    chat.setBusinessType(QStringLiteral("muc_agreejoin"));
-    chat.setLinkText(QStringLiteral("同意"));
-    context()->OnAddMessage(notice, false);
+    addLinkNotice(QStringLiteral("n2"), QStringLiteral("205"), QStringLiteral("王五申请加入"),
+                  QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
     ActionView view;
     view.OnItemNotify(22, view.item(QStringLiteral("n2")));
     QCOMPARE(view.infos.size(), 1);
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n2"))->linkText(), QStringLiteral("同意"));
     QVERIFY(!context()->GetSession(kRoom)->hasUser(QStringLiteral("205")));
     QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// The application reaches no server here: the user is told so, and the
+// link stays for another try.
+void tst_TranscriptItemActions::applyToJoinIsAnswered()
+{
+    addLinkNotice(QStringLiteral("n3"), QStringLiteral("100"), QStringLiteral("您当前未参与该会话，是否申请加入？"),
+                  QStringLiteral("muc_applyjoin"), QStringLiteral("申请加入"));
+    ActionView view;
+    view.OnItemNotify(21, view.item(QStringLiteral("n3")));
+    QCOMPARE(view.infos.size(), 1);
+    QVERIFY2(view.infos.first().startsWith(QStringLiteral("发送申请失败")), qPrintable(view.infos.first()));
+    QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
 }
 
 void tst_TranscriptItemActions::packOpensDialog()

@@ -19,6 +19,7 @@ private slots:
     void editionsOffUnlessSet();
     void productNameWhereTheFileHasNoTitle_data();
     void productNameWhereTheFileHasNoTitle();
+    void clientFactoriesByDefault();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +99,17 @@ void tst_RunConfig::productNameWhereTheFileHasNoTitle()
     config->setConfigFile(file);
     QCOMPARE(TRV::RunConfig::appTitle(), title);
     config->setProductName(QString());
+}
+
+// The host sets none of them: the client's own windows and hooks are made.
+void tst_RunConfig::clientFactoriesByDefault()
+{
+    const TRV::RunConfig *config = TRV::RunConfig::instance();
+    QVERIFY(config->mainWindowFactory());
+    QVERIFY(config->loginDialogFactory());
+    QVERIFY(config->aboutDialogFactory());
+    QVERIFY(config->busiProcessFactory());
+    QVERIFY(!config->appInitHandler());
 }
 
 QTEST_GUILESS_MAIN(tst_RunConfig)

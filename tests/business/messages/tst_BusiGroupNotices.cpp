@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <time.h>
+
 namespace {
 
 const QString kBusiness = QStringLiteral("business");
@@ -148,6 +150,9 @@ private:
 
 void tst_BusiGroupNotices::initTestCase()
 {
+    // Days turn in the computer's zone; the cases are written for UTC+8.
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
     KXTestEnv::useAppDir(m_dir.path());
     KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
     m_store = new KXMemoryPersistence;

@@ -18,10 +18,14 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -71,6 +75,7 @@ private slots:
     void fileVersionFormat_data();
     void fileVersionFormat();
     void captureThroughSeam();
+    void snapshotBuiltInOrByProgram();
     void viewerShowsLocalFiles();
     void previewDownloadBySize_data();
     void previewDownloadBySize();
@@ -165,6 +170,58 @@ void tst_KXTools::captureThroughSeam()
     KXTools::setCaptureFunction([] { return std::make_shared<QPixmap>(); });
     QVERIFY(KXTools::snapshot());
     KXTools::setCaptureFunction(nullptr);
+}
+
+// Without a program set, the built-in capture; with one, that program beside
+// the client, once at a time, the window serving events meanwhile. Either
+// way the clipboard is emptied first.
+void tst_KXTools::snapshotBuiltInOrByProgram()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    KXTools::setCaptureFunction([] {
+        auto shot = std::make_shared<QPixmap>(3, 2);
+        shot->fill(Qt::red);
+        return shot;
+    });
+    KXTools::startSnapshot();
+    QCOMPARE(clipboard->image().size(), QSize(3, 2));
+    KXTools::setCaptureFunction(nullptr);
+
+    const QString starts = m_dir.filePath(QStringLiteral("starts.txt"));
+    const QString done = m_dir.filePath(QStringLiteral("done"));
+    QFile script(m_dir.filePath(QStringLiteral("capture.sh")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho started >> starts.txt\nwhile [ ! -e done ]; do sleep 0.05; done\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const auto setProgram = [this](const QString &name) {
+        const QString path = m_dir.filePath(QStringLiteral("kx.ini"));
+        QSettings(path, QSettings::IniFormat).setValue(QLatin1String(KXTools::kSnapshotProgramKey), name);
+        KXConfiger::instance()->init(path);
+    };
+    // Outside the application directory: refused.
+    setProgram(QStringLiteral("../capture.sh"));
+    QTest::ignoreMessage(QtWarningMsg, "snapshot program not found: ../capture.sh");
+    KXTools::startSnapshot();
+    QVERIFY(!QFile::exists(starts));
+
+    setProgram(QStringLiteral("capture.sh"));
+    clipboard->setText(QStringLiteral("before"));
+    int nested = 0;
+    QTimer::singleShot(0, this, [&] {
+        KXTools::startSnapshot(); // a capture runs: back at once
+        ++nested;
+        QFile(done).open(QIODevice::WriteOnly);
+    });
+    KXTools::startSnapshot();
+    QCOMPARE(nested, 1);
+    QFile started(starts);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(started.readAll(), QByteArray("started\n"));
+    QVERIFY(clipboard->text().isEmpty());
+    setProgram(QString());
 }
 
 void tst_KXTools::viewerShowsLocalFiles()

@@ -7,16 +7,19 @@
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXOrganize.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/os/KXSingleInstance.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +55,7 @@ private slots:
     void preProcessMessage_data();
     void preProcessMessage();
     void readReceiptMarksMessageRead();
+    void ownOrganisationFetchedAndFiled();
 
 private:
     QTemporaryDir m_dir;
@@ -264,6 +268,35 @@ void tst_BusinessImpl::readReceiptMarksMessageRead()
     const KXEventMessage event = uiEvents.first().at(1).value<KXEventMessage>();
     QCOMPARE(event.getID(), room);
     QCOMPARE(event.getInfoString(), QStringLiteral("m-1"));
+}
+
+void tst_BusinessImpl::ownOrganisationFetchedAndFiled()
+{
+    const QString path = QStringLiteral("/trv2/oum202");
+    DataContext::updateMyself([](UserInfo &user) { user.organID = 41; });
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+
+    // Refused: nothing is filed.
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    hooks.OnGetOrganize();
+    QVERIFY(!KXPlatform::instance()->getContextService()->GetOrg(QStringLiteral("41")));
+
+    const QJsonObject organ{{QStringLiteral("id"), 41},
+                            {QStringLiteral("organName"), QStringLiteral("杭州恒通汽配有限公司")},
+                            {QStringLiteral("organAbbr"), QStringLiteral("恒通汽配")},
+                            {QStringLiteral("telephone"), QStringLiteral("0571-88886666")}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("organ"), organ}})));
+    hooks.OnGetOrganize();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, path).last().value(QStringLiteral("queryOrganId")).toInt(), 41);
+    KXOrganize *filed = KXPlatform::instance()->getContextService()->GetOrg(QStringLiteral("41"));
+    QVERIFY(filed);
+    QCOMPARE(filed->getName(), QStringLiteral("杭州恒通汽配有限公司"));
+    QCOMPARE(filed->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business")).toString(),
+             QStringLiteral("恒通汽配"));
+    QCOMPARE(filed->getExtendParam(QStringLiteral("organizePhone"), QStringLiteral("business")).toString(),
+             QStringLiteral("0571-88886666"));
+    QCOMPARE(DataContext::getMyOrganInfo().organAbbr, QStringLiteral("恒通汽配"));
 }
 
 QTEST_GUILESS_MAIN(tst_BusinessImpl)

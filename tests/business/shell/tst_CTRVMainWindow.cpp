@@ -52,8 +52,10 @@ class StandInContactsPage : public QWidget
     Q_OBJECT
 public:
     QList<bool> inits;
+    QList<int> entries;
 public slots:
     void InitFriendsPage(bool showOffline) { inits << showOffline; }
+    void OnItemClicked(int entry) { entries << entry; }
 };
 
 // Records what the window asks of the rest of the client and of the process.
@@ -140,6 +142,8 @@ private slots:
     void settingsLabelOpensTheMenu();
     void oneKeyPressRunsItsShortcutOnce();
     void firstKindOrganisationHidesItsItem();
+    void friendNoticesOpenTheContacts_data();
+    void friendNoticesOpenTheContacts();
     void chatLayerReachesTheWindow();
     void minePageRefreshesOwnAccount();
     void newsFlashesTheWindow_data();
@@ -481,6 +485,33 @@ void tst_CTRVMainWindow::firstKindOrganisationHidesItsItem()
     KXEventMessage event;
     EventMessageReceiver::instance()->notifyUIEvent(UIEventNewFriends, event);
     QVERIFY(!m_parts->contacts);
+}
+
+void tst_CTRVMainWindow::friendNoticesOpenTheContacts_data()
+{
+    QTest::addColumn<int>("organType");
+    QTest::addColumn<uint>("event");
+
+    QTest::newRow("friend request") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventFriendRequests);
+    QTest::newRow("new friend") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventNewFriends);
+    QTest::newRow("friend request, first kind") << int(TRV_ORGANIZE_SCOPE_FIRST) << uint(UIEventFriendRequests);
+}
+
+// A first-kind organisation whose menus offer the contacts page is shown
+// its new friends like any other.
+void tst_CTRVMainWindow::friendNoticesOpenTheContacts()
+{
+    QFETCH(int, organType);
+    QFETCH(uint, event);
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5006"), QStringLiteral("mmFriends"))});
+    DataContext::setOrganType(TRV_ORGANIZE_SCOPE(organType));
+    CTRVMainWindow *window = makeWindow();
+    QCOMPARE(window->pages()->currentIndex(), 0);
+    EventMessageReceiver::instance()->notifyUIEvent(event, KXEventMessage());
+    QCOMPARE(window->pages()->currentIndex(), 1);
+    QVERIFY(m_parts->contacts);
+    QCOMPARE(m_parts->contacts->entries, QList<int>{1});
 }
 
 void tst_CTRVMainWindow::chatLayerReachesTheWindow()

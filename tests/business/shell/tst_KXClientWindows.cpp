@@ -83,6 +83,7 @@ void tst_KXClientWindows::dialogs_data()
     QTest::newRow("notice: organisation details") << "noticeDetails" << "CDetailsPage";
     QTest::newRow("notice: business group") << "busiGroup" << "BusiGroupDlg";
     QTest::newRow("contacts: staff") << "staff" << "CChooseobjecterPage";
+    QTest::newRow("contacts: payment accounts") << "payAccounts" << "PayAccountDlg";
     QTest::newRow("organisation: move group") << "moveGroup" << "FriendTypePage";
     QTest::newRow("organisation: tags") << "tags" << "CTagPage";
     QTest::newRow("trade card: apply to join") << "applyJoin" << "ApplyJoinChatDlg";
@@ -111,6 +112,8 @@ void tst_KXClientWindows::dialogs()
         QCOMPARE(made->getSelectedRole(), 0);
     } else if (action == QLatin1String("staff")) {
         QCOMPARE(IContactsWindows::current()->chooseStaff(&parent, QStringLiteral("12")), int(QDialog::Rejected));
+    } else if (action == QLatin1String("payAccounts")) {
+        QCOMPARE(IContactsWindows::current()->showPayAccounts(&parent, 12), int(QDialog::Rejected));
     } else if (action == QLatin1String("moveGroup") || action == QLatin1String("tags")) {
         COrganizationPage page(7, &parent);
         QVERIFY(QMetaObject::invokeMethod(&page, action == QLatin1String("tags") ? "onModifyLabelClicked"

@@ -54,6 +54,7 @@ private slots:
     void roomMessageBeforeEnteringIsKept();
     void transferLeavesOnlyAfterTheAdd();
     void nonMemberIsRefused();
+    void listedMemberSendsWithoutChangingTheRoom();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
@@ -64,6 +65,11 @@ private slots:
 private:
     KXMessage *stored(const QString &peer, const QString &id) const;
     QString createRoom(const QStringList &members);
+    // bob's own members-only room with the members he names, once the
+    // server took them.
+    void makeBobsRoom(const QString &room, const QStringList &members);
+    // The room as alice's client lists it.
+    static void listRoom(const QString &room, const QStringList &members);
 
     QTemporaryDir m_appDir;
     std::unique_ptr<KXXmppTestServer> m_server = KXXmppTestServer::create();
@@ -223,6 +229,40 @@ QString tst_KXImAccount::createRoom(const QStringList &members)
         session.addUser(member);
     m_im->CreateSession(session);
     return session.getID();
+}
+
+void tst_KXImAccount::makeBobsRoom(const QString &room, const QStringList &members)
+{
+    m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(room));
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='%1-config'><query "
+                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                               "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
+                    .arg(room));
+    QString last = room + QStringLiteral("-config");
+    if (!members.isEmpty()) {
+        QString items;
+        for (const QString &member : members)
+            items += QStringLiteral("<item affiliation='member' jid='%1@kx.test'/>").arg(member);
+        m_bob->send(QStringLiteral("<iq type='set' to='%1' id='%1-members'><query "
+                                   "xmlns='http://jabber.org/protocol/muc#admin'>%2</query></iq>")
+                        .arg(room, items));
+        last = room + QStringLiteral("-members");
+    }
+    QTRY_VERIFY(m_bob->count([last](const QJsonObject &s) {
+        return s.value("id").toString() == last && s.value("type").toString() == "result";
+    }) == 1);
+}
+
+void tst_KXImAccount::listRoom(const QString &room, const QStringList &members)
+{
+    KXSession session;
+    session.setID(room);
+    session.setType(KXSessionRoom);
+    for (const QString &member : members)
+        session.addUser(member);
+    context()->OnAddSession(session);
 }
 
 void tst_KXImAccount::roomMessagesBothWays()
@@ -385,21 +425,10 @@ void tst_KXImAccount::nonMemberIsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     // bob's own members-only room, which alice's client believes she is in.
     const QString closed = QStringLiteral("closed@muc.kx.test");
-    m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(closed));
-    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='closed-config'><query "
-                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
-                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
-                               "<field var='muc#roomconfig_membersonly'><value>1</value></field></x></query></iq>")
-                    .arg(closed));
-    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
-        return s.value("id").toString() == "closed-config" && s.value("type").toString() == "result";
-    }) == 1);
-    KXSession session;
-    session.setID(closed);
-    session.setType(KXSessionRoom);
-    session.addUser(QStringLiteral("alice"));
-    session.addUser(QStringLiteral("bob"));
-    context()->OnAddSession(session);
+    makeBobsRoom(closed, {});
+    if (QTest::currentTestFailed())
+        return;
+    listRoom(closed, {QStringLiteral("alice"), QStringLiteral("bob")});
 
     m_events.clear();
     KXMessage outgoing;
@@ -415,6 +444,32 @@ void tst_KXImAccount::nonMemberIsRefused()
                                  && stored(closed, QStringLiteral("refused-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
     QCOMPARE(m_bob->count([](const QJsonObject &s) { return s.value("id").toString() == "refused-1"; }), 0);
+}
+
+// bob owns the room and lists alice and carol: alice's client enters and
+// sends without trying to name the members (only bob may), so nothing is
+// refused and nothing says she is not a member.
+void tst_KXImAccount::listedMemberSendsWithoutChangingTheRoom()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const QString listed = QStringLiteral("listed@muc.kx.test");
+    makeBobsRoom(listed, {QStringLiteral("alice"), QStringLiteral("carol")});
+    if (QTest::currentTestFailed())
+        return;
+    listRoom(listed, {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")});
+
+    m_events.clear();
+    KXMessage outgoing;
+    outgoing.setID(QStringLiteral("listed-1"));
+    outgoing.setBody(QStringLiteral("我在群里"));
+    m_im->SendIMMessage(listed, outgoing);
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("type").toString() == "groupchat" && s.value("body").toString().contains("listed-1");
+    }) == 1);
+    QTRY_COMPARE(stored(listed, QStringLiteral("listed-1"))->getSendStatus(), KXMessage::Sent);
+    // A refusal would have come back on the stream before the room's copy
+    // of the message that marked it sent.
+    QCOMPARE(m_events.count(KXPlatformEvent::RoomError), 0);
 }
 
 void tst_KXImAccount::refusedMembersEndTheCreation()
