@@ -34,17 +34,17 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QMutex>
 #include <QScrollBar>
 #include <QSet>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 
 struct CMsgChatList::DetailTasks
 {
-    QMutex mutex;
+    std::mutex mutex;
     QSet<QString> queued;
     bool cancelled = false;
 };
@@ -138,7 +138,7 @@ CMsgChatList::CMsgChatList(QWidget *parent, const MsgChatListSettings &settings)
 CMsgChatList::~CMsgChatList()
 {
     {
-        QMutexLocker locker(&m_detailTasks->mutex);
+        std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
         m_detailTasks->cancelled = true;
     }
     // The provider reads this list's rows.
@@ -268,7 +268,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
 {
     std::shared_ptr<DetailTasks> tasks = m_detailTasks;
     {
-        QMutexLocker locker(&tasks->mutex);
+        std::lock_guard<std::mutex> locker(tasks->mutex);
         if (tasks->cancelled || tasks->queued.contains(sessionId))
             return;
         tasks->queued.insert(sessionId);
@@ -276,7 +276,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
     QThreadPool::globalInstance()->start([tasks, sessionId] {
         bool cancelled;
         {
-            QMutexLocker locker(&tasks->mutex);
+            std::lock_guard<std::mutex> locker(tasks->mutex);
             cancelled = tasks->cancelled;
         }
         if (!cancelled) {
@@ -291,14 +291,14 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
                 }
             });
         }
-        QMutexLocker locker(&tasks->mutex);
+        std::lock_guard<std::mutex> locker(tasks->mutex);
         tasks->queued.remove(sessionId);
     });
 }
 
 int CMsgChatList::detailTasksQueued() const
 {
-    QMutexLocker locker(&m_detailTasks->mutex);
+    std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
     return m_detailTasks->queued.size();
 }
 

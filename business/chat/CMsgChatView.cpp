@@ -25,12 +25,12 @@
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace CMsgChatViewLocal {
 
@@ -208,10 +208,10 @@ QString CMsgChatView::requestStaff(ChatSession *session)
     // session up itself, and its result is dropped when the wait ends first.
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto text = std::make_shared<QString>();
-    auto mutex = std::make_shared<QMutex>();
+    auto mutex = std::make_shared<std::mutex>();
     QThreadPool::globalInstance()->start([id, done, text, mutex] {
         const NoticeMessage notice = requestServiceStaff(ChatSession::getSession(id));
-        QMutexLocker lock(mutex.get());
+        std::lock_guard<std::mutex> lock(*mutex);
         *text = notice.text();
         done->store(true);
     });
@@ -223,7 +223,7 @@ QString CMsgChatView::requestStaff(ChatSession *session)
     m_bRequestingStaff = false;
     if (!finished)
         return QString();
-    QMutexLocker lock(mutex.get());
+    std::lock_guard<std::mutex> lock(*mutex);
     return *text;
 }
 

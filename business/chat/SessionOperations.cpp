@@ -16,19 +16,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
 const QString kSessionOperationsBusiness = QStringLiteral("business");
 const QList<int> kPushKinds = {100, 200, 300, 500, 600};
 
-QMutex g_serviceMutex;
+std::mutex g_serviceMutex;
 std::atomic<ChatSession *> g_serviceSession{nullptr};
 
 // Asks for the customer-service room of the organisation (groupId empty) or
@@ -85,12 +85,12 @@ bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
     return true;
 }
 
-QMutex g_waitsMutex;
+std::mutex g_waitsMutex;
 SessionOperationWaits g_waits;
 
 SessionOperationWaits waits()
 {
-    QMutexLocker locker(&g_waitsMutex);
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
     return g_waits;
 }
 
@@ -116,7 +116,7 @@ QString ownId()
 
 void setSessionOperationWaits(const SessionOperationWaits &newWaits)
 {
-    QMutexLocker locker(&g_waitsMutex);
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
     g_waits = newWaits;
 }
 
@@ -269,7 +269,7 @@ ChatSession *getServiceSession()
 {
     if (ChatSession *known = g_serviceSession.load())
         return known;
-    QMutexLocker locker(&g_serviceMutex);
+    std::lock_guard<std::mutex> locker(g_serviceMutex);
     if (ChatSession *known = g_serviceSession.load())
         return known;
     QString room;

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QStringList>
