@@ -3,13 +3,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
-#include <QMutex>
+
+#include <mutex>
 
 namespace {
 
-QMutex &logMutex()
+std::mutex &logMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -40,13 +41,13 @@ QString levelText(QtMsgType type)
 
 void UpdaterLog::setFile(const QString &path)
 {
-    QMutexLocker locker(&logMutex());
+    std::lock_guard<std::mutex> locker(logMutex());
     logPath() = path;
 }
 
 QString UpdaterLog::file()
 {
-    QMutexLocker locker(&logMutex());
+    std::lock_guard<std::mutex> locker(logMutex());
     return logPath();
 }
 
@@ -62,7 +63,7 @@ QString UpdaterLog::formatLine(QtMsgType type, const char *sourceFile, int line,
 void UpdaterLog::logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QByteArray line = (formatLine(type, context.file, context.line, message) + QStringLiteral("\r\n")).toUtf8();
-    QMutexLocker locker(&logMutex());
+    std::lock_guard<std::mutex> locker(logMutex());
     if (logPath().isEmpty())
         return;
     QFile file(logPath());

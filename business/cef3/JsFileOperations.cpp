@@ -25,7 +25,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMimeData>
-#include <QMutex>
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
@@ -34,6 +33,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcPhpLog, "php log:")
 
@@ -45,7 +45,7 @@ const QString kErrorTitle = QStringLiteral("错误提示");
 const QString kFilePrefix = QStringLiteral("file:///");
 const QString kObjectPrefix = QStringLiteral("OSS_OBJ:");
 
-QMutex g_pickedMutex;
+std::mutex g_pickedMutex;
 QSet<QString> g_picked;
 
 void showBox(const QString &text)
@@ -125,14 +125,14 @@ void JsFileOperations::notePicked(const QString &path)
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
         return;
-    QMutexLocker lock(&g_pickedMutex);
+    std::lock_guard<std::mutex> lock(g_pickedMutex);
     g_picked.insert(canonical);
 }
 
 bool JsFileOperations::wasPicked(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    QMutexLocker lock(&g_pickedMutex);
+    std::lock_guard<std::mutex> lock(g_pickedMutex);
     return !canonical.isEmpty() && g_picked.contains(canonical);
 }
 

@@ -12,12 +12,12 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -123,9 +123,8 @@ JsOperations::~JsOperations()
     // A worker that never got a thread is simply taken back.
     if (QThreadPool *pool = QThreadPool::globalInstance(); pool && pool->tryTake(m_worker.get()))
         return;
-    QMutexLocker lock(&m_mutex);
-    while (!m_workerDone)
-        m_workerEnded.wait(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_workerEnded.wait(lock, [this] { return m_workerDone; });
 }
 
 bool JsOperations::contains(const QString &name) const
@@ -149,27 +148,27 @@ void JsOperations::dispatch(const QString &name, const QVariantMap &params, KXBr
     QVariantMap entry = params;
     entry.insert(kTypeKey, name);
     entry.insert(kBrowserKey, QVariant::fromValue(static_cast<void *>(browser)));
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.append({entry, browser, QPointer<KXBrowserFrame>(browser)});
 }
 
 void JsOperations::stop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_stopped = true;
     m_queue.clear();
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 bool JsOperations::isStopped() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_stopped;
 }
 
 void JsOperations::runQueue()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopped) {
         if (!m_queue.isEmpty()) {
             const Entry entry = m_queue.takeFirst();
@@ -178,20 +177,20 @@ void JsOperations::runQueue()
             const Operation operation = m_handlers.value(entry.params.value(kTypeKey).toString());
             if (operation.handler && !entry.guard.isNull())
                 operation.handler(*this, entry.params, entry.browser);
-            lock.relock();
+            lock.lock();
         }
         if (!m_stopped)
-            m_wake.wait(&m_mutex, static_cast<unsigned long>(m_queuePassMs));
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_queuePassMs), [this] { return m_stopped; });
     }
     m_workerDone = true;
-    m_workerEnded.wakeAll();
+    m_workerEnded.notify_all();
 }
 
 void JsOperations::watchFrame(KXBrowserFrame *browser)
 {
     if (!browser)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         if (it.value().isNull())
             it = m_frames.erase(it);
@@ -203,7 +202,7 @@ void JsOperations::watchFrame(KXBrowserFrame *browser)
 
 QPointer<KXBrowserFrame> JsOperations::guardOf(KXBrowserFrame *browser) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_frames.value(browser);
 }
 

@@ -4,15 +4,15 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class KXBrowserFrame;
 class QRunnable;
@@ -120,14 +120,14 @@ private:
     QList<Entry> m_queue;
     QStringList m_queuedNames;
     QStringList m_reservedKeys;
-    mutable QMutex m_mutex; // the queue, the stop flag and the live frames
-    QWaitCondition m_wake;
+    mutable std::mutex m_mutex; // the queue, the stop flag and the live frames
+    std::condition_variable m_wake;
     bool m_stopped = false;
     QHash<KXBrowserFrame *, QPointer<KXBrowserFrame>> m_frames;
     int m_queuePassMs;
     PageCheck m_pageCheck;
     bool m_workerDone = false;
-    QWaitCondition m_workerEnded;
+    std::condition_variable m_workerEnded;
     std::unique_ptr<QRunnable> m_worker;
 };
 

@@ -21,10 +21,11 @@
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
+
+#include <mutex>
 
 namespace {
 
@@ -33,12 +34,12 @@ Q_LOGGING_CATEGORY(lcRoomOperations, "kx.business.cef3")
 const QString kJsRoomOperationsErrorTitle = QStringLiteral("错误提示");
 const QString kBusiness = QStringLiteral("business");
 
-QMutex g_waitsMutex;
+std::mutex g_waitsMutex;
 JsRoomOperations::Waits g_waits;
 
 JsRoomOperations::Waits waits()
 {
-    QMutexLocker lock(&g_waitsMutex);
+    std::lock_guard<std::mutex> lock(g_waitsMutex);
     return g_waits;
 }
 
@@ -209,7 +210,7 @@ void loadDetailLater(const QString &address)
 
 void JsRoomOperations::setWaits(const Waits &newWaits)
 {
-    QMutexLocker lock(&g_waitsMutex);
+    std::lock_guard<std::mutex> lock(g_waitsMutex);
     g_waits = newWaits;
 }
 

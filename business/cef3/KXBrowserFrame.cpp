@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaMethod>
-#include <QMutexLocker>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcJsCommand, "js command")
@@ -107,7 +106,7 @@ void KXBrowserFrame::executeJavaScript(const QString &script, bool quiet)
 {
     // Held while the script is handed on, so that a script from a pool
     // thread cannot overtake the queue being released on the GUI thread.
-    QMutexLocker lock(&m_scriptMutex);
+    std::lock_guard<std::mutex> lock(m_scriptMutex);
     if (!m_pageReady) {
         if (m_pendingScripts.size() >= kMaxPendingScripts) {
             qCWarning(lcExecuteJs) << "script queue full; script dropped";
@@ -136,7 +135,7 @@ void KXBrowserFrame::consoleLog(const QString &text)
     QString line = KXSecretMask::maskText(text);
     if (line.size() > kConsoleEchoLimit)
         line = line.left(kConsoleEchoLimit) + QStringLiteral("......");
-    QMutexLocker lock(&m_consoleMutex);
+    std::lock_guard<std::mutex> lock(m_consoleMutex);
     m_consoleLines << KXScript::literal(line);
     // One script for the lines of a turn: a script per line would cost the
     // page a round trip for every command it sends.
@@ -146,7 +145,7 @@ void KXBrowserFrame::consoleLog(const QString &text)
 
 void KXBrowserFrame::flushConsole()
 {
-    QMutexLocker lock(&m_consoleMutex);
+    std::lock_guard<std::mutex> lock(m_consoleMutex);
     if (m_consoleLines.isEmpty())
         return;
     m_app.executeJavaScript(QLatin1Char('[') + m_consoleLines.join(QLatin1Char(','))
@@ -156,7 +155,7 @@ void KXBrowserFrame::flushConsole()
 
 bool KXBrowserFrame::isPageReady() const
 {
-    QMutexLocker lock(&m_scriptMutex);
+    std::lock_guard<std::mutex> lock(m_scriptMutex);
     return m_pageReady;
 }
 
@@ -169,13 +168,13 @@ bool KXBrowserFrame::isOwnPage() const
 
 void KXBrowserFrame::setPageReady(bool ready)
 {
-    QMutexLocker lock(&m_scriptMutex);
+    std::lock_guard<std::mutex> lock(m_scriptMutex);
     m_pageReady = ready;
 }
 
 void KXBrowserFrame::dropPendingScripts()
 {
-    QMutexLocker lock(&m_scriptMutex);
+    std::lock_guard<std::mutex> lock(m_scriptMutex);
     if (!m_pendingScripts.isEmpty())
         qCDebug(lcExecuteJs) << m_pendingScripts.size() << "queued scripts dropped: the page navigated";
     m_pendingScripts.clear();
@@ -285,7 +284,7 @@ void KXBrowserFrame::onJsCommand(const QString &text)
         m_fileOpener.stopMedia();
     } else if (name == QLatin1String("removeloading")) {
         {
-            QMutexLocker lock(&m_scriptMutex);
+            std::lock_guard<std::mutex> lock(m_scriptMutex);
             m_pageReady = true;
             const auto pending = m_pendingScripts;
             m_pendingScripts.clear();

@@ -8,10 +8,11 @@
 
 #include <QFrame>
 #include <QList>
-#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
+
+#include <mutex>
 
 class CLoadingWnd;
 
@@ -116,8 +117,8 @@ private:
     QString logName() const; // "<object name>: ", or empty
     void hideErrorView();
 
-    mutable QMutex m_scriptMutex;
-    QMutex m_consoleMutex;
+    mutable std::mutex m_scriptMutex;
+    std::mutex m_consoleMutex;
     QStringList m_consoleLines; // guarded by m_consoleMutex
     CLoadingWnd *m_errorView = nullptr; // made on the first failed load
 };

@@ -1,12 +1,12 @@
 #include "business/cef3/KXOssFileFetch.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStringList>
+
+#include <mutex>
 
 namespace {
 
-QMutex g_fetchLock;
+std::mutex g_fetchLock;
 QStringList g_fetching;
 
 } // namespace
@@ -20,7 +20,7 @@ QString KXOssFileFetch::localPath(const QString &address)
 
 bool KXOssFileFetch::begin(const QString &address)
 {
-    QMutexLocker lock(&g_fetchLock);
+    std::lock_guard<std::mutex> lock(g_fetchLock);
     if (g_fetching.contains(address))
         return false;
     g_fetching.append(address);
@@ -29,12 +29,12 @@ bool KXOssFileFetch::begin(const QString &address)
 
 void KXOssFileFetch::end(const QString &address)
 {
-    QMutexLocker lock(&g_fetchLock);
+    std::lock_guard<std::mutex> lock(g_fetchLock);
     g_fetching.removeAll(address);
 }
 
 bool KXOssFileFetch::isFetching(const QString &address)
 {
-    QMutexLocker lock(&g_fetchLock);
+    std::lock_guard<std::mutex> lock(g_fetchLock);
     return g_fetching.contains(address);
 }

@@ -34,17 +34,17 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QMutex>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 
 struct CMsgChatList::DetailTasks
 {
-    QMutex mutex;
+    std::mutex mutex;
     QSet<QString> queued;
     bool cancelled = false;
 };
@@ -165,7 +165,7 @@ CMsgChatList::CMsgChatList(QWidget *parent, const MsgChatListSettings &settings)
 CMsgChatList::~CMsgChatList()
 {
     {
-        QMutexLocker locker(&m_detailTasks->mutex);
+        std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
         m_detailTasks->cancelled = true;
     }
     // The provider reads this list's rows.
@@ -301,7 +301,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
 {
     std::shared_ptr<DetailTasks> tasks = m_detailTasks;
     {
-        QMutexLocker locker(&tasks->mutex);
+        std::lock_guard<std::mutex> locker(tasks->mutex);
         if (tasks->cancelled || tasks->queued.contains(sessionId))
             return;
         tasks->queued.insert(sessionId);
@@ -310,13 +310,13 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
     // gone; the load fetches on the pool and applies here, and the session
     // may have left the context in the meantime.
     const auto finish = [tasks, sessionId]() -> bool {
-        QMutexLocker locker(&tasks->mutex);
+        std::lock_guard<std::mutex> locker(tasks->mutex);
         tasks->queued.remove(sessionId);
         return !tasks->cancelled;
     };
     postToGuiThread([tasks, sessionId, finish] {
         {
-            QMutexLocker locker(&tasks->mutex);
+            std::lock_guard<std::mutex> locker(tasks->mutex);
             if (tasks->cancelled) {
                 tasks->queued.remove(sessionId);
                 return;
@@ -335,7 +335,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
 
 int CMsgChatList::detailTasksQueued() const
 {
-    QMutexLocker locker(&m_detailTasks->mutex);
+    std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
     return m_detailTasks->queued.size();
 }
 

@@ -24,12 +24,12 @@
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace CMsgChatViewLocal {
 
@@ -213,12 +213,12 @@ QString CMsgChatView::requestStaff(ChatSession *session)
     // on the GUI thread, and the result is dropped when the wait ends first.
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto text = std::make_shared<QString>();
-    auto mutex = std::make_shared<QMutex>();
+    auto mutex = std::make_shared<std::mutex>();
     const QString unionId = session->unionId();
     const QString own = CMsgChatViewLocal::ownId();
     QThreadPool::globalInstance()->start([id, unionId, own, done, text, mutex] {
         const NoticeMessage notice = requestServiceStaff(id, unionId, own);
-        QMutexLocker lock(mutex.get());
+        std::lock_guard<std::mutex> lock(*mutex);
         *text = notice.text();
         done->store(true);
     });
@@ -230,7 +230,7 @@ QString CMsgChatView::requestStaff(ChatSession *session)
     m_bRequestingStaff = false;
     if (!finished)
         return QString();
-    QMutexLocker lock(mutex.get());
+    std::lock_guard<std::mutex> lock(*mutex);
     return *text;
 }
 

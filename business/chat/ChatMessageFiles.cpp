@@ -15,8 +15,9 @@
 #include "platform/services/TaskItem.h"
 
 #include <QFileInfo>
-#include <QMutex>
 #include <QRandomGenerator>
+
+#include <mutex>
 
 namespace {
 
@@ -40,9 +41,9 @@ void applyTask(FileMessage *file, const std::shared_ptr<TaskItem> &task)
 // millisecond must not share a key.
 quint64 uniqueMillis()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static quint64 last = 0;
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     quint64 now = KXUtils::getCurrentTimestamp();
     if (now <= last)
         now = last + 1;

@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
 
@@ -96,12 +95,12 @@ bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
     return true;
 }
 
-QMutex g_waitsMutex;
+std::mutex g_waitsMutex;
 SessionOperationWaits g_waits;
 
 SessionOperationWaits waits()
 {
-    QMutexLocker locker(&g_waitsMutex);
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
     return g_waits;
 }
 
@@ -127,7 +126,7 @@ QString ownId()
 
 void setSessionOperationWaits(const SessionOperationWaits &newWaits)
 {
-    QMutexLocker locker(&g_waitsMutex);
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
     g_waits = newWaits;
 }
 

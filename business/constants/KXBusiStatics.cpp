@@ -28,4 +28,4 @@ void loadAvatarMasks()
 }
 
 QStringList DOWNLOADING_URLS;
-QMutex DOWNLOADING_MUTEX;
+std::mutex DOWNLOADING_MUTEX;

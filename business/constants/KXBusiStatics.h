@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 // Statics that many parts of the client library share. The texts hold their
 // value from load; the masks are null until the first main window fills them
@@ -35,4 +36,4 @@ void loadAvatarMasks();
 
 // URLs of remote files whose download for opening is under way, each once.
 extern QStringList DOWNLOADING_URLS;
-extern QMutex DOWNLOADING_MUTEX;
+extern std::mutex DOWNLOADING_MUTEX;

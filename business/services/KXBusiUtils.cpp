@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QMutex>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -27,6 +26,7 @@
 #include <QUrlQuery>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -46,9 +46,9 @@ QString ownParam(const char *key)
 // Seconds that never repeat in this process, for object keys made of a time.
 quint64 uniqueSeconds()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static quint64 last = 0;
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
     if (now <= last)
         now = last + 1;

@@ -57,7 +57,7 @@ void DefaultPersistenceService::DeleteLoginInfo(const QString &id)
 
 MessageDB *DefaultPersistenceService::init()
 {
-    QMutexLocker locker(&m_initLock);
+    std::lock_guard<std::mutex> locker(m_initLock);
     if (!m_messageStore) {
         KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
         const QString organisation = self ? self->getOrgId() : QString();

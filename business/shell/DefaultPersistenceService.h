@@ -4,9 +4,8 @@
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/services/KXSecretBox.h"
 
-#include <QMutex>
-
 #include <memory>
+#include <mutex>
 
 class IContextService;
 class LoginInfoDB;
@@ -56,5 +55,5 @@ private:
     std::unique_ptr<LoginInfoDB> m_loginStore;
     std::unique_ptr<MessageDB> m_messageStore;
     bool m_messageFileExisted = false;
-    QMutex m_initLock;
+    std::mutex m_initLock;
 };

@@ -232,7 +232,7 @@ void shutdownApplication()
 int start(int argc, char **argv)
 {
     if (!KXConfiger::instance()->debugMode())
-        AppHelper::setUnhandledExceptionFilter(shutdownApplication);
+        AppHelper::setUnhandledExceptionFilter();
     const QString title = RunConfig::appTitle();
     // One process per machine is a rule of systems before Windows 7 only;
     // here two clients may run side by side, each account once (the login

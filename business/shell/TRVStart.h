@@ -25,8 +25,9 @@ void initApplication(QApplication *app);
 void applyApplicationNames();
 void installFallbackFont();
 void initLogging();
-// Also the crash handler's action: stops the services that hold outside
-// resources (helper processes, the single-instance key, the copied font).
+// Stops the services that hold outside resources (helper processes, the
+// single-instance key, the copied font) on the normal exit path. Never run
+// from the crash handler: it takes locks and joins threads.
 void shutdownApplication();
 
 // The pages that may talk to the client: the local server's (once it runs),

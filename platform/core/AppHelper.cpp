@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 KXSingleInstance *AppHelper::m_pSharedMemory = nullptr;
-void (*AppHelper::m_pAction)() = nullptr;
 
 namespace {
 
@@ -28,15 +27,14 @@ QString localFontPath(const QString &fontFile)
 
 } // namespace
 
-void AppHelper::setUnhandledExceptionFilter(void (*action)())
+void AppHelper::setUnhandledExceptionFilter()
 {
-    m_pAction = action;
     // The client installs the filter before its application object exists,
     // when the application directory cannot be asked for yet; it is then the
     // executable's folder.
     const QString dumpDir = QCoreApplication::instance() ? KXAppPaths::path(QStringLiteral("dmp"))
                                                          : KXCrashHandler::executableDumpDir();
-    if (!KXCrashHandler::install(dumpDir, action))
+    if (!KXCrashHandler::install(dumpDir))
         qCWarning(lcKxPlatform) << "crash handler not installed";
 }
 

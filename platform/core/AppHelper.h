@@ -14,9 +14,10 @@ class AppHelper
 {
 public:
     // On a crash, unless a debugger is attached: writes a report into "dmp" of
-    // the application directory, calls action (may be null), releases the
-    // key and lets the process end. Calling again replaces the action.
-    static void setUnhandledExceptionFilter(void (*action)());
+    // the application directory, releases the key and lets the process end.
+    // Nothing of the application's own shutdown runs at a crash (see
+    // KXCrashHandler); that stays on the normal exit path.
+    static void setUnhandledExceptionFilter();
 
     // Whether any process holds the key.
     static bool isKeyRegisterInSharedMemory(const QString &key);
@@ -45,5 +46,4 @@ public:
 
 private:
     static KXSingleInstance *m_pSharedMemory;
-    static void (*m_pAction)();
 };

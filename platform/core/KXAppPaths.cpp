@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
+
+#include <mutex>
 
 namespace {
 
-QMutex g_mutex;
+std::mutex g_mutex;
 QString g_appDir;
 
 bool hasControlCharacter(const QString &text)
@@ -42,7 +43,7 @@ QString canonicalised(const QString &path)
 
 QString KXAppPaths::appDir()
 {
-    QMutexLocker locker(&g_mutex);
+    std::lock_guard<std::mutex> locker(g_mutex);
     if (g_appDir.isEmpty())
         return QCoreApplication::applicationDirPath();
     return g_appDir;
@@ -50,7 +51,7 @@ QString KXAppPaths::appDir()
 
 void KXAppPaths::setAppDir(const QString &dir)
 {
-    QMutexLocker locker(&g_mutex);
+    std::lock_guard<std::mutex> locker(g_mutex);
     g_appDir = QDir::fromNativeSeparators(dir);
     while (g_appDir.size() > 1 && g_appDir.endsWith(QLatin1Char('/')))
         g_appDir.chop(1);

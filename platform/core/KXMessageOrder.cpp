@@ -59,7 +59,7 @@ void sortKeyed(std::vector<Keyed> &keyed)
 
 KXMessageOrder::KXMessageOrder(const KXMessageOrder &other)
 {
-    QMutexLocker locker(&other.m_mutex);
+    std::lock_guard<std::mutex> locker(other.m_mutex);
     copyFrom(other);
 }
 
@@ -68,7 +68,7 @@ KXMessageOrder &KXMessageOrder::operator=(const KXMessageOrder &other)
     if (this == &other)
         return *this;
     KXMessageOrder copy(other);
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     copyFrom(copy);
     return *this;
 }
@@ -86,7 +86,7 @@ void KXMessageOrder::copyFrom(const KXMessageOrder &other)
 
 void KXMessageOrder::add(KXMessage *message)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     ValueObject::watchChanges(*message);
     if (!m_valid)
         return;
@@ -110,14 +110,14 @@ void KXMessageOrder::add(KXMessage *message)
 
 void KXMessageOrder::invalidate()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     reset();
     m_valid = false;
 }
 
 void KXMessageOrder::clear()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     reset();
 }
 
@@ -133,7 +133,7 @@ void KXMessageOrder::reset()
 
 QList<KXMessage *> KXMessageOrder::sorted(const QHash<QString, KXMessage *> &messages)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (!m_valid)
         rebuild(messages);
     else if (m_stamp != ValueObject::watchedChanges())

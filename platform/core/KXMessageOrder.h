@@ -2,9 +2,10 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QVector>
+
+#include <mutex>
 
 class KXMessage;
 
@@ -51,7 +52,7 @@ private:
 
     void copyFrom(const KXMessageOrder &other); // with both locks held
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<KXMessage *> m_list; // in order
     QVector<quint64> m_times;  // the times of m_list
     // Added since the last read, not after the end of m_list, with their times.

@@ -1,9 +1,7 @@
 #include "platform/core/KXUser.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -17,13 +15,13 @@ class SubUserPool
 public:
     KXUser *adopt(std::unique_ptr<KXUser> user)
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_users.push_back(std::move(user));
         return m_users.back().get();
     }
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<std::unique_ptr<KXUser>> m_users;
 };
 

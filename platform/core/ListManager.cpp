@@ -12,19 +12,19 @@ ListManager::~ListManager() = default;
 
 void ListManager::setName(const QString &name)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_name = name;
 }
 
 void ListManager::setContextService(IContextService *context)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_contextService = context;
 }
 
 QString ListManager::getName() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_name;
 }
 
@@ -37,7 +37,7 @@ void ListManager::addData(unsigned type, void *object)
 {
     if (type != m_type)
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (acceptData(object) && !m_data.contains(object))
         m_data.append(object);
 }
@@ -46,7 +46,7 @@ void ListManager::delData(unsigned type, void *object)
 {
     if (type != m_type)
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (acceptData(object))
         m_data.removeAll(object);
 }
@@ -60,7 +60,7 @@ void ListManager::setData(unsigned type, void *object)
     QString name;
     IContextService *context = nullptr;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         const bool accepted = acceptData(object);
         const bool present = m_data.contains(object);
         if (!present && accepted) {
@@ -82,7 +82,7 @@ void ListManager::setData(unsigned type, void *object)
 
 bool ListManager::filter(QHash<QString, QVariant> conditions)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_filtered.clear();
     for (void *object : qAsConst(m_data)) {
         if (matchFilter(object, conditions))
@@ -93,18 +93,18 @@ bool ListManager::filter(QHash<QString, QVariant> conditions)
 
 int ListManager::getDataIndex(void *object) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_data.indexOf(object);
 }
 
 QList<void *> ListManager::getDataList() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_data;
 }
 
 QList<void *> ListManager::getFilterList() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_filtered;
 }

@@ -2,9 +2,10 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QVariant>
+
+#include <mutex>
 
 class IContextService;
 
@@ -40,7 +41,7 @@ public:
     QList<void *> getFilterList() const;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<void *> m_data;
     QList<void *> m_filtered;
     QString m_name;

@@ -15,10 +15,11 @@
 #include "platform/services/KXConfiger.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
+
+#include <chrono>
 
 struct KXPlatformHolder
 {
@@ -141,7 +142,7 @@ void KXPlatform::loginThread()
             m_contextService->OnFinishedLogin(KXPlatformEvent::LoginSucceeded, QString());
             int settleMs = 0;
             {
-                QMutexLocker locker(&m_mutex);
+                std::lock_guard<std::mutex> locker(m_mutex);
                 settleMs = m_loginSettleMs;
             }
             QThread::msleep(settleMs);
@@ -175,7 +176,7 @@ void KXPlatform::loadConfigData()
 
 void KXPlatform::startImService()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     for (auto it = m_imStartThreads.begin(); it != m_imStartThreads.end();) {
         if ((*it)->isFinished()) {
             delete *it;
@@ -186,7 +187,7 @@ void KXPlatform::startImService()
     }
     // A newer login supersedes an IM start that still waits for the settings.
     const quint64 generation = ++m_imGeneration;
-    m_imStartWake.wakeAll();
+    m_imStartWake.notify_all();
     QThread *thread = QThread::create([this, generation] { initIMService(generation); });
     thread->setObjectName(QStringLiteral("kx-im-start"));
     m_imStartThreads.append(thread);
@@ -195,12 +196,9 @@ void KXPlatform::startImService()
 
 bool KXPlatform::waitForRetry(quint64 generation)
 {
-    QMutexLocker locker(&m_mutex);
-    QDeadlineTimer deadline(m_imConfigRetryMs);
-    while (generation == m_imGeneration) {
-        if (!m_imStartWake.wait(&m_mutex, deadline))
-            break;
-    }
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_imStartWake.wait_for(locker, std::chrono::milliseconds(m_imConfigRetryMs),
+                           [&] { return generation != m_imGeneration; });
     return generation == m_imGeneration;
 }
 
@@ -223,7 +221,7 @@ void KXPlatform::initIMService(quint64 generation)
     std::shared_ptr<IImAccountService> previous;
     ImAccountFactory factory;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (generation != m_imGeneration)
             return;
         previous = std::move(m_imService);
@@ -238,7 +236,7 @@ void KXPlatform::initIMService(quint64 generation)
     if (!service)
         return;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (generation != m_imGeneration)
             return;
         m_imService = service;
@@ -258,9 +256,9 @@ void KXPlatform::stopImStarts()
 {
     QList<QThread *> threads;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         ++m_imGeneration;
-        m_imStartWake.wakeAll();
+        m_imStartWake.notify_all();
         threads.swap(m_imStartThreads);
     }
     for (QThread *thread : threads) {
@@ -287,7 +285,7 @@ void KXPlatform::uninit()
     stopImStarts();
     std::shared_ptr<IImAccountService> previous;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         previous = std::move(m_imService);
     }
 }
@@ -304,7 +302,7 @@ IContextService *KXPlatform::getContextService() const
 
 std::shared_ptr<IImAccountService> KXPlatform::getImAccountService() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_imService;
 }
 
@@ -330,13 +328,13 @@ bool KXPlatform::isLogining() const
 
 void KXPlatform::setImAccountServiceFactory(ImAccountFactory factory)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_imFactory = std::move(factory);
 }
 
 void KXPlatform::setWaits(int loginSettleMs, int imConfigRetryMs)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_loginSettleMs = loginSettleMs;
     m_imConfigRetryMs = imConfigRetryMs;
 }

@@ -2,12 +2,12 @@
 
 #include <QAtomicInt>
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class IBusiProcess;
 class IContextService;
@@ -95,8 +95,8 @@ private:
     QAtomicInt m_loginRunning;
     bool m_logReceiverRegistered = false;
 
-    mutable QMutex m_mutex; // guards the IM service, factory, waits and IM start state
-    QWaitCondition m_imStartWake;
+    mutable std::mutex m_mutex; // guards the IM service, factory, waits and IM start state
+    std::condition_variable m_imStartWake;
     ImAccountFactory m_imFactory;
     int m_loginSettleMs = kLoginSettleMs;
     int m_imConfigRetryMs = kImConfigRetryMs;

@@ -34,7 +34,7 @@ namespace {
 constexpr int kPollMs = 100;
 constexpr int kReceiveStepMs = 100;
 
-QMutex g_timingMutex;
+std::mutex g_timingMutex;
 KXImAccount::Timing g_timing;
 
 QString timeOfDay()
@@ -51,13 +51,13 @@ QString threadId()
 
 void KXImAccount::setTiming(const Timing &timing)
 {
-    QMutexLocker locker(&g_timingMutex);
+    std::lock_guard<std::mutex> locker(g_timingMutex);
     g_timing = timing;
 }
 
 KXImAccount::Timing KXImAccount::timing()
 {
-    QMutexLocker locker(&g_timingMutex);
+    std::lock_guard<std::mutex> locker(g_timingMutex);
     return g_timing;
 }
 
@@ -79,7 +79,7 @@ KXImAccount::~KXImAccount()
     qDebug().noquote() << timeOfDay() << "KXImAccount::~KXImAccount";
     m_canReconnect = false;
     {
-        QMutexLocker locker(&m_vcardMutex);
+        std::lock_guard<std::mutex> locker(m_vcardMutex);
         delete m_vcardManager;
         m_vcardManager = nullptr;
     }
@@ -122,13 +122,13 @@ void KXImAccount::registClient()
 
 void KXImAccount::connect()
 {
-    QMutexLocker locker(&m_connectMutex);
+    std::lock_guard<std::mutex> locker(m_connectMutex);
     if (m_active || m_exit)
         return;
     m_active = true;
     qDebug().noquote() << QStringLiteral("%1启动连接线程").arg(QDateTime::currentDateTime().toString())
                        << threadId();
-    QMutexLocker threads(&m_threadMutex);
+    std::lock_guard<std::mutex> threads(m_threadMutex);
     if (m_connectThread.joinable())
         m_connectThread.join(); // an earlier one that has ended
     m_connectThread = std::thread([this] { connectThread(); });
@@ -395,7 +395,7 @@ bool KXImAccount::isDirectReply(const QString &sessionId)
 
 void KXImAccount::trackSend(const KXMessage &message, bool byAcknowledgement)
 {
-    QMutexLocker locker(&m_pendingMutex);
+    std::lock_guard<std::mutex> locker(m_pendingMutex);
     PendingSend pending;
     pending.message.loadMap(message.toMap());
     pending.deadline = QDateTime::currentMSecsSinceEpoch() + m_timing.sendAckTimeoutMs;
@@ -406,7 +406,7 @@ void KXImAccount::trackSend(const KXMessage &message, bool byAcknowledgement)
 QList<KXMessage> KXImAccount::takePending(const std::function<bool(const QString &, const PendingSend &)> &done)
 {
     QList<KXMessage> taken;
-    QMutexLocker locker(&m_pendingMutex);
+    std::lock_guard<std::mutex> locker(m_pendingMutex);
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!done(it.key(), *it)) {
             ++it;
@@ -430,7 +430,7 @@ void KXImAccount::storeOutcome(QList<KXMessage> messages, KXMessage::SendStatus 
 void KXImAccount::confirmAcknowledged()
 {
     {
-        QMutexLocker locker(&m_pendingMutex);
+        std::lock_guard<std::mutex> locker(m_pendingMutex);
         const bool waiting = std::any_of(m_pending.cbegin(), m_pending.cend(),
                                          [](const PendingSend &pending) { return pending.byAcknowledgement; });
         if (!waiting)
@@ -454,14 +454,14 @@ void KXImAccount::failSends(const std::vector<std::string> &ids)
 
 void KXImAccount::confirmSend(const QString &messageId)
 {
-    QMutexLocker locker(&m_pendingMutex);
+    std::lock_guard<std::mutex> locker(m_pendingMutex);
     m_pending.remove(messageId);
 }
 
 void KXImAccount::expireSends()
 {
     {
-        QMutexLocker locker(&m_pendingMutex);
+        std::lock_guard<std::mutex> locker(m_pendingMutex);
         if (m_pending.isEmpty())
             return;
     }
@@ -499,7 +499,7 @@ std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &sess
 // from the API), so these only act for a program that set one.
 void KXImAccount::fetchVcard(QString id)
 {
-    QMutexLocker locker(&m_vcardMutex);
+    std::lock_guard<std::mutex> locker(m_vcardMutex);
     if (!m_vcardManager || id.isEmpty())
         return;
     if (!id.contains(QLatin1Char('@')))
@@ -510,7 +510,7 @@ void KXImAccount::fetchVcard(QString id)
 
 void KXImAccount::storeVcard(KXUser user)
 {
-    QMutexLocker locker(&m_vcardMutex);
+    std::lock_guard<std::mutex> locker(m_vcardMutex);
     if (!m_vcardManager)
         return;
     auto *vcard = new gloox::VCard;
@@ -580,7 +580,7 @@ void KXImAccount::releaseClient()
             m_client->disconnect();
         }
         {
-            QMutexLocker threads(&m_threadMutex);
+            std::lock_guard<std::mutex> threads(m_threadMutex);
             if (m_connectThread.joinable())
                 m_connectThread.join();
             if (m_heartThread.joinable())

@@ -12,13 +12,13 @@
 #include <gloox/loghandler.h>
 
 #include <QHash>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,9 +139,9 @@ private:
     KXRosterManager *m_rosterManager = nullptr;
     KXMessageManager *m_messageManager = nullptr;
     KXRoomManager *m_roomManager = nullptr;
-    QMutex m_vcardMutex;
+    std::mutex m_vcardMutex;
     gloox::VCardManager *m_vcardManager = nullptr;
-    QMutex m_connectMutex;
+    std::mutex m_connectMutex;
     KXMessageSessionManager *m_sessionManager = nullptr;
 
     QString m_user;
@@ -150,7 +150,7 @@ private:
     Timing m_timing;
     std::thread m_connectThread;
     std::thread m_heartThread;
-    QMutex m_threadMutex; // the two thread objects
+    std::mutex m_threadMutex; // the two thread objects
 
     struct PendingSend
     {
@@ -158,7 +158,7 @@ private:
         qint64 deadline = 0;
         bool byAcknowledgement = false;
     };
-    QMutex m_pendingMutex;
+    std::mutex m_pendingMutex;
     QHash<QString, PendingSend> m_pending;
 
     // Removes and returns the pending sends that done() picks.

@@ -97,7 +97,7 @@ void KXMessageManager::sendChatMessage(KXMessage &message)
     // the sessions' lock while they hold it.
     KXXmppClient *client = m_account->getClient();
     std::lock_guard<std::recursive_mutex> guard(client->lock());
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     gloox::MessageSession *session = sessionFor(message.getSessionId());
     if (session->target().bareJID().bare().empty())
         qCCritical(lcKxIm).noquote() << "session empty bare : " << session << "\tmsg:" << message.getID();
@@ -147,7 +147,7 @@ void KXMessageManager::addSession(const QString &id, const QString &name)
 {
     {
         std::lock_guard<std::recursive_mutex> guard(m_account->getClient()->lock());
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_sessions.remove(id);
         gloox::MessageSession *session = sessionFor(id);
         if (session->target().bareJID().bare().empty())
@@ -162,7 +162,7 @@ void KXMessageManager::addSession(const QString &id, const QString &name)
 
 void KXMessageManager::unregisterHandler()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     for (gloox::MessageSession *session : qAsConst(m_sessions))
         session->removeMessageHandler();
 }
@@ -171,7 +171,7 @@ void KXMessageManager::handleMessageSession(gloox::MessageSession *session)
 {
     const gloox::JID target = session->target();
     const QString key = text(target.username().empty() ? target.bare() : target.username());
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (m_sessions.contains(key))
         return;
     session->registerMessageHandler(this);

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -74,7 +73,7 @@ private:
 
     void noteDirectChat(const QString &sessionId);
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QMap<QString, gloox::MessageSession *> m_sessions;
     mutable std::mutex m_directMutex; // guards m_directChats only; nothing is locked under it
     QSet<QString> m_directChats;

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <mutex>
+
 #include <gloox/dataform.h>
 #include <gloox/delayeddelivery.h>
 #include <gloox/event.h>
@@ -82,7 +84,7 @@ QString KXRoomManager::requestUniqueRoomName()
 {
     struct Answer
     {
-        QMutex mutex;
+        std::mutex mutex;
         QString name;
         std::atomic_bool done{false};
     };
@@ -90,7 +92,7 @@ QString KXRoomManager::requestUniqueRoomName()
     KXXmppClient *client = m_account->getClient();
     client->requestUniqueRoomName(gloox::JID(KXConfiger::instance()->getMucBaseDomain().toStdString()),
                                   [answer](bool success, const std::string &name) {
-                                      QMutexLocker locker(&answer->mutex);
+                                      std::lock_guard<std::mutex> locker(answer->mutex);
                                       if (success)
                                           answer->name = text(name);
                                       answer->done = true;
@@ -103,7 +105,7 @@ QString KXRoomManager::requestUniqueRoomName()
             QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
         QThread::msleep(guiThread ? 5 : kUniquePollMs);
     }
-    QMutexLocker locker(&answer->mutex);
+    std::lock_guard<std::mutex> locker(answer->mutex);
     return answer->name;
 }
 

@@ -259,7 +259,7 @@ const gloox::Tag *KXXmppClient::pubSubEvent(const gloox::Message &message)
 
 int KXXmppClient::addResult(Result result)
 {
-    QMutexLocker locker(&m_resultMutex);
+    std::lock_guard<std::mutex> locker(m_resultMutex);
     const int context = m_nextContext++;
     m_results.insert(context, std::move(result));
     return context;
@@ -269,7 +269,7 @@ void KXXmppClient::Answers::handleIqID(const gloox::IQ &iq, int context)
 {
     Result result;
     {
-        QMutexLocker locker(&m_client->m_resultMutex);
+        std::lock_guard<std::mutex> locker(m_client->m_resultMutex);
         result = m_client->m_results.take(context);
     }
     if (!result)

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -137,7 +136,7 @@ private:
     std::vector<std::function<void()>> m_deferred;
     std::vector<std::function<void()>> m_contextWork;
     std::function<void(std::function<void()>)> m_contextTarget;
-    QMutex m_resultMutex;
+    std::mutex m_resultMutex;
     QHash<int, Result> m_results;
     int m_nextContext = 1;
 };

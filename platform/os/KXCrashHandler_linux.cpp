@@ -28,7 +28,6 @@ constexpr int kMaxFrames = 64;
 constexpr std::size_t kAltStackSize = 64 * 1024;
 
 char g_dumpDir[4096];
-std::atomic<KXCrashHandler::Action> g_action{nullptr};
 std::atomic<bool> g_handling{false};
 alignas(16) char g_altStack[kAltStackSize];
 
@@ -151,8 +150,6 @@ void onCrash(int sig, siginfo_t *info, void *)
     // process at once; the crash signals are blocked on the handling thread.
     if (!g_handling.exchange(true) && !KXDebugger::isDebuggerPresent()) {
         writeReport(sig, info);
-        if (const KXCrashHandler::Action action = g_action.load())
-            action();
         KXSingleInstance::abandonAllForCrash();
     }
     reraise(sig);
@@ -166,13 +163,12 @@ QString KXCrashHandler::executableDumpDir()
         + QStringLiteral("/dmp");
 }
 
-bool KXCrashHandler::install(const QString &dumpDir, Action action)
+bool KXCrashHandler::install(const QString &dumpDir)
 {
     const QByteArray dir = QFile::encodeName(dumpDir);
     if (dir.isEmpty() || std::size_t(dir.size()) >= sizeof(g_dumpDir))
         return false;
     std::memcpy(g_dumpDir, dir.constData(), std::size_t(dir.size()) + 1);
-    g_action.store(action);
 
     // Load what the handler will need now, so it does not have to at the crash:
     // the time-zone data and the unwinder behind backtrace().

@@ -60,7 +60,7 @@ void KXConfiger::init(const QString &path)
 {
     const bool exists = QFileInfo::exists(path);
     {
-        QMutexLocker locker(&m_settingsMutex);
+        std::lock_guard<std::mutex> locker(m_settingsMutex);
         m_filePath = path;
         m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
         m_settings->setIniCodec(QTextCodec::codecForLocale());
@@ -71,11 +71,11 @@ void KXConfiger::init(const QString &path)
         folder.mkpath(QStringLiteral("."));
 
     if (exists) {
-        QMutexLocker locker(&m_settingsMutex);
+        std::lock_guard<std::mutex> locker(m_settingsMutex);
         m_autoUpdateUrl = settingText(*m_settings, QLatin1String(kAutoUpdateUrlKey));
         m_apiUrl = settingText(*m_settings, QLatin1String(kApiUrlKey));
         {
-            QMutexLocker urlLocker(&m_urlMutex);
+            std::lock_guard<std::mutex> urlLocker(m_urlMutex);
             m_toolsHost = settingText(*m_settings, QLatin1String(kToolsHostKey));
         }
         m_clientType = settingText(*m_settings, QLatin1String(kClientTypeKey));
@@ -91,13 +91,13 @@ void KXConfiger::init(const QString &path)
         file.close();
     setApiUrl(QString());
     setAutoUpdateUrl(QString());
-    QMutexLocker locker(&m_settingsMutex);
+    std::lock_guard<std::mutex> locker(m_settingsMutex);
     m_settings->sync();
 }
 
 QString KXConfiger::getValue(const QString &key) const
 {
-    QMutexLocker locker(&m_settingsMutex);
+    std::lock_guard<std::mutex> locker(m_settingsMutex);
     if (!m_settings)
         return QString();
     return settingText(*m_settings, key);
@@ -105,7 +105,7 @@ QString KXConfiger::getValue(const QString &key) const
 
 void KXConfiger::writeValue(const QString &key, const QString &value)
 {
-    QMutexLocker locker(&m_settingsMutex);
+    std::lock_guard<std::mutex> locker(m_settingsMutex);
     if (!m_settings)
         return;
     m_settings->setValue(key, value);
@@ -180,19 +180,19 @@ void KXConfiger::setToolsHost(QString host)
 {
     if (host.isEmpty())
         return;
-    QMutexLocker locker(&m_urlMutex);
+    std::lock_guard<std::mutex> locker(m_urlMutex);
     m_toolsHost = host;
 }
 
 QString KXConfiger::getToolsHost() const
 {
-    QMutexLocker locker(&m_urlMutex);
+    std::lock_guard<std::mutex> locker(m_urlMutex);
     return m_toolsHost;
 }
 
 QString KXConfiger::getBusinessBaseUrl()
 {
-    QMutexLocker locker(&m_urlMutex);
+    std::lock_guard<std::mutex> locker(m_urlMutex);
     if (m_businessBaseUrl.isEmpty())
         m_businessBaseUrl = businessBaseUrlOf(m_toolsHost);
     return m_businessBaseUrl;
@@ -210,7 +210,7 @@ QString KXConfiger::businessBaseUrlOf(const QString &toolsHost)
 
 void KXConfiger::setImServer(QString domain, QString host, unsigned int port)
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     m_baseDomain = domain;
     m_imHost = host;
     m_imPort = port;
@@ -219,13 +219,13 @@ void KXConfiger::setImServer(QString domain, QString host, unsigned int port)
 
 bool KXConfiger::isImConfigReady() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_imConfigReady;
 }
 
 QString KXConfiger::baseDomain() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_baseDomain;
 }
 
@@ -236,13 +236,13 @@ QString KXConfiger::getBaseDomain() const
 
 QString KXConfiger::getImHost() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_imHost;
 }
 
 unsigned int KXConfiger::getImPort() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_imPort;
 }
 

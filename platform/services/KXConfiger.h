@@ -2,10 +2,10 @@
 
 #include "platform/core/ValueObject.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QSettings;
 
@@ -107,7 +107,7 @@ private:
     int m_versionCode = 0;
     bool m_debugMode = false;
 
-    mutable QMutex m_imMutex;       // the IM settings and the ready flag
-    mutable QMutex m_settingsMutex; // the settings object, used from workers
-    mutable QMutex m_urlMutex;      // tools host and the business base cache
+    mutable std::mutex m_imMutex;       // the IM settings and the ready flag
+    mutable std::mutex m_settingsMutex; // the settings object, used from workers
+    mutable std::mutex m_urlMutex;      // tools host and the business base cache
 };

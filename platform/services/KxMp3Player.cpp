@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QThread>
 #include <QThreadPool>
 #include <QtDebug>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <new>
 
 #include <AL/al.h>
@@ -22,14 +22,14 @@ constexpr int kBufferCount = 4;
 constexpr unsigned long kPollMs = 20;
 
 // The audio output shared by every player.
-QMutex g_outputMutex;
+std::mutex g_outputMutex;
 ALCdevice *g_device = nullptr;
 ALCcontext *g_context = nullptr;
 unsigned g_playerCount = 0;
 
 bool hasOutput()
 {
-    QMutexLocker lock(&g_outputMutex);
+    std::lock_guard<std::mutex> lock(g_outputMutex);
     return g_context != nullptr;
 }
 
@@ -65,7 +65,9 @@ class KxMp3Player::Private
 {
 public:
     QThreadPool pool;
-    QRecursiveMutex playMutex;              // held by the running playback
+    // Held by the running playback. Recursive since stop() may be called on
+    // the playback's own thread, by a receiver connected directly.
+    std::recursive_timed_mutex playMutex;
     std::atomic<quint64> generation {0};    // a playback runs while its generation is current
     std::atomic<ALuint> source {0};
     std::atomic<int> volume {100};
@@ -80,7 +82,7 @@ KxMp3Player::KxMp3Player() : d(std::make_unique<Private>())
     // A newer play() may have to wait for the running one to end.
     d->pool.setMaxThreadCount(2);
 
-    QMutexLocker lock(&g_outputMutex);
+    std::lock_guard<std::mutex> lock(g_outputMutex);
     if (!g_context) {
         g_device = alcOpenDevice(nullptr);
         if (g_device) {
@@ -103,7 +105,7 @@ KxMp3Player::~KxMp3Player()
     stop();
     d->pool.waitForDone();
 
-    QMutexLocker lock(&g_outputMutex);
+    std::lock_guard<std::mutex> lock(g_outputMutex);
     if (--g_playerCount == 0 && g_context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(g_context);
@@ -148,7 +150,7 @@ void KxMp3Player::stop()
         alSourceStop(source);
     if (state() == Playing) {
         // The playback sees the newer generation within one poll and ends.
-        if (d->playMutex.tryLock(kStopWaitMs))
+        if (d->playMutex.try_lock_for(std::chrono::milliseconds(kStopWaitMs)))
             d->playMutex.unlock();
     }
     d->state = Stopped;
@@ -178,7 +180,7 @@ void KxMp3Player::innerPlay(const QString &path, quint64 generation)
 {
     // Waits for the playback this one replaces; it has seen the newer
     // generation and ends within one poll.
-    QMutexLocker lock(&d->playMutex);
+    std::lock_guard<std::recursive_timed_mutex> lock(d->playMutex);
     if (generation != d->generation)
         return; // stopped or replaced before it began
     loadMediaFile(QFile::encodeName(path), generation);

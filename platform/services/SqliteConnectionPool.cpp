@@ -204,7 +204,7 @@ SqliteConnectionPool::Connection *SqliteConnectionPool::connection(const QString
 {
     Connection *connection = nullptr;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         const auto found = m_connections.find(std::this_thread::get_id());
         if (found != m_connections.end())
             connection = found->second.get();
@@ -234,7 +234,7 @@ SqliteConnectionPool::Connection *SqliteConnectionPool::open(const QString &file
     }
     Connection *opened = connection.get();
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_connections[std::this_thread::get_id()] = std::move(connection);
     }
     threadPools().add(weak_from_this());
@@ -245,7 +245,7 @@ void SqliteConnectionPool::closeCurrentThread()
 {
     std::unique_ptr<Connection> connection;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         const auto found = m_connections.find(std::this_thread::get_id());
         if (found == m_connections.end())
             return;
@@ -259,7 +259,7 @@ void SqliteConnectionPool::closeAll()
 {
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         connections.swap(m_connections);
     }
     for (auto &entry : connections)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -86,6 +86,6 @@ private:
     static void close(std::unique_ptr<Connection> connection);
 
     QString m_name;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
 };

@@ -322,7 +322,7 @@ QStringList SqliteDB::tableColumns(const QString &table)
 const QString SqliteDB::getPrimaryKey(const QString &table)
 {
     {
-        QWriteLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         checkInit();
     }
     return m_statements.value(table + QLatin1String(kPrimaryKeySuffix));
@@ -331,7 +331,7 @@ const QString SqliteDB::getPrimaryKey(const QString &table)
 const QString SqliteDB::getReplaceSql(const QString &table)
 {
     {
-        QWriteLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         checkInit();
     }
     return m_statements.value(table + QLatin1String(kReplaceSqlSuffix));
@@ -339,7 +339,7 @@ const QString SqliteDB::getReplaceSql(const QString &table)
 
 bool SqliteDB::replaceMap(const QString &table, const QVariantMap &map)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     checkInit();
     const auto found = m_replace.constFind(table);
     if (found == m_replace.cend())
@@ -454,7 +454,7 @@ bool SqliteDB::executeNonQuery(const QString &sql, const QVariant &value)
 
 bool SqliteDB::executeNonQuery(const QString &sql, const QList<QVariant> &values)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     checkInit();
     return innerExecuteNonQuery(sql, values.toVector());
 }

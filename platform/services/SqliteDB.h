@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QReadWriteLock>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -16,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 class QSqlQuery;
@@ -128,7 +128,7 @@ private:
     QString m_name;
     QString m_filePath;
     std::shared_ptr<SqliteConnectionPool> m_connections;
-    QReadWriteLock m_lock;
+    std::mutex m_lock;
     QMap<QString, QString> m_statements;
     QHash<QString, ReplaceStatement> m_replace; // per table
     bool m_recreate = false;
@@ -174,7 +174,7 @@ bool SqliteDB::queryOne(const QString &sql, const QVariant &value, T &out)
 template<typename T>
 bool SqliteDB::queryOne(const QString &sql, const QList<QVariant> &values, T &out)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     checkInit();
     return innerQuery(sql, values, 1, [&sql, &out](const QVariantMap &row) {
         return convertRow(sql, row, out);
@@ -185,7 +185,7 @@ template<typename T>
 bool SqliteDB::queryList(const QString &sql, const QList<QVariant> &values, QList<T> &out)
 {
     {
-        QWriteLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         checkInit();
     }
     QList<T> rows;

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QMutex>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include <log4cxx/basicconfigurator.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-QMutex g_mutex;
+std::mutex g_mutex;
 // Original file of each file appender, so that a second suffix replaces the
 // first instead of piling up.
 QHash<QString, QString> g_originalFiles;
@@ -134,7 +134,7 @@ QString withSuffix(const QString &file, const QString &suffix)
 
 bool LoggerHelper::initialize(const QString &configPath)
 {
-    QMutexLocker locker(&g_mutex);
+    std::lock_guard<std::mutex> locker(g_mutex);
     g_originalFiles.clear();
     log4cxx::LogManager::resetConfiguration();
     bool configured = false;
@@ -155,7 +155,7 @@ bool LoggerHelper::initialize(const QString &configPath)
 
 void LoggerHelper::setLogFileSuffix(const QString &suffix)
 {
-    QMutexLocker locker(&g_mutex);
+    std::lock_guard<std::mutex> locker(g_mutex);
     const QString clean = safeSuffix(suffix);
     for (const log4cxx::AppenderPtr &appender : allAppenders()) {
         auto file = log4cxx::cast<log4cxx::FileAppender>(appender);
@@ -174,7 +174,7 @@ void LoggerHelper::setLogFileSuffix(const QString &suffix)
 
 QString LoggerHelper::currentLogFile()
 {
-    QMutexLocker locker(&g_mutex);
+    std::lock_guard<std::mutex> locker(g_mutex);
     const log4cxx::AppenderList appenders = log4cxx::Logger::getRootLogger()->getAllAppenders();
     for (const log4cxx::AppenderPtr &appender : appenders) {
         if (auto file = log4cxx::cast<log4cxx::FileAppender>(appender))

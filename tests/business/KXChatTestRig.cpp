@@ -16,7 +16,7 @@
 void KXRecordingIm::SendIMMessage(const QString &sessionId, KXMessage message)
 {
     KXStubImAccountService::SendIMMessage(sessionId, message);
-    QMutexLocker locker(&m_sentMutex);
+    std::lock_guard<std::mutex> locker(m_sentMutex);
     m_sent.append({sessionId, message});
 }
 
@@ -29,31 +29,31 @@ void KXRecordingIm::CreateSession(const KXSession &session)
 
 QList<QPair<QString, KXMessage>> KXRecordingIm::sent() const
 {
-    QMutexLocker locker(&m_sentMutex);
+    std::lock_guard<std::mutex> locker(m_sentMutex);
     return m_sent;
 }
 
 void KXRecordingIm::clearSent()
 {
-    QMutexLocker locker(&m_sentMutex);
+    std::lock_guard<std::mutex> locker(m_sentMutex);
     m_sent.clear();
 }
 
 void KXRecordingShell::notifyUIEvent(unsigned code, const KXEventMessage &message)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_events.append({code, message.getID()});
 }
 
 QList<QPair<unsigned, QString>> KXRecordingShell::events() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_events;
 }
 
 void KXRecordingShell::clear()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_events.clear();
 }
 

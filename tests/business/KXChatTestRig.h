@@ -7,11 +7,11 @@
 
 #include <QDate>
 #include <QList>
-#include <QMutex>
 #include <QPair>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class KXUser;
 
@@ -30,7 +30,7 @@ public:
     std::atomic<bool> active{false}; // what IsActive() answers
 
 private:
-    mutable QMutex m_sentMutex;
+    mutable std::mutex m_sentMutex;
     QList<QPair<QString, KXMessage>> m_sent;
 };
 
@@ -59,7 +59,7 @@ public:
     void clear();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<QPair<unsigned, QString>> m_events;
 };
 

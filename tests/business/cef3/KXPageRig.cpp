@@ -81,31 +81,31 @@ bool KXPageRig::echoed(const QString &text) const
 
 void KXPageShell::notifyUIEvent(unsigned code, const KXEventMessage &message)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_events.append({code, message.getID(), message.getInfoString()});
 }
 
 void KXPageShell::showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_histories << QStringLiteral("%1|%2|%3").arg(sessionId, day.toString(Qt::ISODate), title);
 }
 
 QList<KXPageShell::Event> KXPageShell::events() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_events;
 }
 
 QStringList KXPageShell::histories() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_histories;
 }
 
 void KXPageShell::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_events.clear();
     m_histories.clear();
 }

@@ -6,11 +6,11 @@
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QList>
-#include <QMutex>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
 
 // The client's operation table behind a page of the recording browser: the
 // test plays the page (commands as JSON texts) and reads the answers it gets.
@@ -72,7 +72,7 @@ public:
     void clear();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<Event> m_events;
     QStringList m_histories;
 };

@@ -5,13 +5,13 @@
 
 #include <QJSEngine>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -65,7 +65,7 @@ private:
     // A table whose operations record their calls.
     std::unique_ptr<JsOperations> recordingTable(const QStringList &names);
     int callCount();
-    QMutex m_lock;
+    std::mutex m_lock;
     QList<Call> m_calls;
     QThread *m_testThread = QThread::currentThread();
     KXRecordingBrowserRuntime m_runtime;
@@ -91,7 +91,7 @@ std::unique_ptr<JsOperations> tst_JsOperations::recordingTable(const QStringList
     QList<JsOperations::Operation> operations;
     for (const QString &name : names) {
         operations.append({name, [this, name](JsOperations &, const QVariantMap &params, KXBrowserFrame *browser) {
-                               QMutexLocker lock(&m_lock);
+                               std::lock_guard<std::mutex> lock(m_lock);
                                m_calls.append({name, params, browser, QThread::currentThread() == m_testThread});
                            }});
     }
@@ -183,7 +183,7 @@ void tst_JsOperations::dispatchMatchesExactNamesOnly()
 
     // Operations that are not queued run at once, on the caller's thread,
     // with the page's parameters as sent.
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     QCOMPARE(m_calls.size(), 1);
     QCOMPARE(m_calls.first().name, QStringLiteral("readClipboard"));
     QCOMPARE(m_calls.first().params, params);
@@ -207,7 +207,7 @@ void tst_JsOperations::queuedOperationsRunInOrderOnWorker()
         table->dispatch(names.at(i), {{QStringLiteral("n"), i}}, i % 2 ? &second : &first);
 
     QTRY_COMPARE(callCount(), names.size());
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     for (int i = 0; i < names.size(); ++i) {
         const Call &call = m_calls.at(i);
         QCOMPARE(call.name, names.at(i));
@@ -226,7 +226,7 @@ void tst_JsOperations::stopDropsWaitingEntries()
     // A worker pass long enough that nothing is taken before stop().
     QList<JsOperations::Operation> operations{
             {QStringLiteral("joinChatRoom"), [this](JsOperations &, const QVariantMap &, KXBrowserFrame *) {
-                 QMutexLocker lock(&m_lock);
+                 std::lock_guard<std::mutex> lock(m_lock);
                  m_calls.append(Call());
              }}};
     auto table = std::make_unique<JsOperations>(operations, 60000);
@@ -250,7 +250,7 @@ void tst_JsOperations::entriesOfDestroyedFrameAreDropped()
                  release.acquire();
              }},
             {QStringLiteral("sendChatMessage"), [this](JsOperations &, const QVariantMap &params, KXBrowserFrame *browser) {
-                 QMutexLocker lock(&m_lock);
+                 std::lock_guard<std::mutex> lock(m_lock);
                  m_calls.append({QString(), params, browser, false});
              }}};
     JsOperations table(operations, 1);
@@ -264,7 +264,7 @@ void tst_JsOperations::entriesOfDestroyedFrameAreDropped()
     release.release();
 
     QTRY_COMPARE(callCount(), 1);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     QCOMPARE(m_calls.first().params.value(QStringLiteral("n")).toInt(), 2);
     m_calls.clear();
 }
@@ -317,7 +317,7 @@ void tst_JsOperations::extensionParamsLeaveOutReservedKeysAndFrame()
 
 int tst_JsOperations::callCount()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_calls.size();
 }
 

@@ -46,7 +46,7 @@ KXSqliteHistoryStore::~KXSqliteHistoryStore()
 
 void KXSqliteHistoryStore::SaveSession(const KXSession &session)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO session (id, data) VALUES (?, ?)"));
     query.addBindValue(session.getID());
@@ -56,7 +56,7 @@ void KXSqliteHistoryStore::SaveSession(const KXSession &session)
 
 QMap<QString, KXSession> KXSqliteHistoryStore::LoadSession()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QMap<QString, KXSession> sessions;
     QSqlQuery query(QStringLiteral("SELECT data FROM session"), QSqlDatabase::database(m_connection));
     while (query.next()) {
@@ -69,7 +69,7 @@ QMap<QString, KXSession> KXSqliteHistoryStore::LoadSession()
 
 void KXSqliteHistoryStore::DeleteSession(const KXSession &session)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("DELETE FROM message WHERE session_id = ?"));
     query.addBindValue(session.getID());
@@ -97,7 +97,7 @@ bool KXSqliteHistoryStore::insertMessage(QSqlQuery &query, const KXMessage &mess
 
 void KXSqliteHistoryStore::SaveMessage(const KXMessage &message)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     ++m_saves;
     QSqlQuery query = insertStatement();
     insertMessage(query, message);
@@ -105,7 +105,7 @@ void KXSqliteHistoryStore::SaveMessage(const KXMessage &message)
 
 bool KXSqliteHistoryStore::saveMessages(const QList<KXMessage> &messages)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return false;
@@ -128,7 +128,7 @@ bool KXSqliteHistoryStore::saveMessages(const QList<KXMessage> &messages)
 
 QMap<QString, KXMessage> KXSqliteHistoryStore::LoadMessage(QString sessionId, int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QMap<QString, KXMessage> messages;
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("SELECT data FROM message WHERE session_id = ? ORDER BY msg_time DESC LIMIT ?"));
@@ -145,7 +145,7 @@ QMap<QString, KXMessage> KXSqliteHistoryStore::LoadMessage(QString sessionId, in
 
 bool KXSqliteHistoryStore::replaceSessionMessages(const QString &sessionId, const QList<KXMessage> &keep)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!db.transaction())
         return false;
@@ -177,7 +177,7 @@ bool KXSqliteHistoryStore::replaceSessionMessages(const QString &sessionId, cons
 
 QStringList KXSqliteHistoryStore::storedMessageIds(const QString &sessionId)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     QStringList ids;
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("SELECT id FROM message WHERE session_id = ? ORDER BY msg_time"));

@@ -3,8 +3,9 @@
 #include "business/chat/ISessionHistoryStore.h"
 #include "platform/core/IDataPersitenceService.h"
 
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 class QSqlQuery;
 
@@ -39,7 +40,7 @@ private:
     QSqlQuery insertStatement();
 
     QString m_connection;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     int m_saves = 0;
     int m_failAfter = -1;
 };

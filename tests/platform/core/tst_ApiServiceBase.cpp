@@ -6,9 +6,9 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonDocument>
-#include <QMutex>
 #include <QtTest>
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -35,7 +35,7 @@ struct LoggedMessage
     QString text;
 };
 
-QMutex g_logMutex;
+std::mutex g_logMutex;
 QList<LoggedMessage> g_apiLog;
 QtMessageHandler g_testHandler = nullptr;
 
@@ -46,13 +46,13 @@ void captureApiLog(QtMsgType type, const QMessageLogContext &context, const QStr
             g_testHandler(type, context, message);
         return;
     }
-    QMutexLocker locker(&g_logMutex);
+    std::lock_guard<std::mutex> locker(g_logMutex);
     g_apiLog.append({type, message});
 }
 
 QList<LoggedMessage> takeApiLog()
 {
-    QMutexLocker locker(&g_logMutex);
+    std::lock_guard<std::mutex> locker(g_logMutex);
     return std::exchange(g_apiLog, {});
 }
 

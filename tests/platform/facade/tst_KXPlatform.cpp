@@ -11,6 +11,8 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include <mutex>
+
 // The login sequence of the facade with stub hooks. The facade is one per
 // process, so the test functions run in order and build on each other: the
 // first one runs while the configuration is not ready yet.
@@ -38,7 +40,7 @@ private:
     KXStubBusiProcess *m_hooks = nullptr;
     KXMemoryPersistence *m_storage = nullptr;
     KXEventRecorder m_events;
-    mutable QMutex m_imMutex; // the factory runs on the IM start thread
+    mutable std::mutex m_imMutex; // the factory runs on the IM start thread
     QList<std::shared_ptr<KXStubImAccountService>> m_ims;
     int imCount() const;
 };
@@ -54,13 +56,13 @@ KXLoginInfo tst_KXPlatform::loginInfo(unsigned model) const
 
 std::shared_ptr<KXStubImAccountService> tst_KXPlatform::lastIm() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_ims.isEmpty() ? nullptr : m_ims.last();
 }
 
 int tst_KXPlatform::imCount() const
 {
-    QMutexLocker locker(&m_imMutex);
+    std::lock_guard<std::mutex> locker(m_imMutex);
     return m_ims.size();
 }
 
@@ -76,7 +78,7 @@ void tst_KXPlatform::initTestCase()
     platform->setWaits(0, 20);
     platform->setImAccountServiceFactory([this](IContextService *, IKXCodec *) {
         auto im = std::make_shared<KXStubImAccountService>();
-        QMutexLocker locker(&m_imMutex);
+        std::lock_guard<std::mutex> locker(m_imMutex);
         m_ims.append(im);
         return im;
     });

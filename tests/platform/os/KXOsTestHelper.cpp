@@ -2,11 +2,12 @@
 //   hold <key> <data>          takes the key, prints "taken" or "refused", keeps
 //                              it until stdin closes
 //   probe <key>                prints "1" or "0" and the key's text
-//   crash <marker> <segv|abort|fpe>
+//   crash <segv|abort|fpe|worker>
 //                              installs the crash filter before any
-//                              application object exists, as the client does
-//                              (its action writes the marker file), and
-//                              crashes as asked
+//                              application object exists, as the client does,
+//                              and crashes as asked; "worker" crashes on a
+//                              worker thread that holds the lock the helper's
+//                              own shutdown takes before it joins the worker
 #include "platform/core/AppHelper.h"
 
 #include <QCoreApplication>
@@ -16,24 +17,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
-char g_marker[4096];
-
-void writeMarker()
+// A real fault on a mapped but inaccessible page.
+void touchInaccessiblePage()
 {
-    const int fd = ::open(g_marker, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-        const char text[] = "action ran\n";
-        if (::write(fd, text, sizeof(text) - 1) < 0)
-            ::_exit(3);
-        ::close(fd);
-    }
+    void *page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int *>(page) = 1;
+}
+
+// Stands in for the application's services: state under a lock and a worker
+// thread that the orderly shutdown stops under that lock and joins.
+std::mutex g_serviceMutex;
+std::thread g_worker;
+
+void shutdownServices()
+{
+    std::lock_guard<std::mutex> lock(g_serviceMutex);
+    if (g_worker.joinable())
+        g_worker.join();
+}
+
+void crashOnWorker()
+{
+    g_worker = std::thread([] {
+        std::lock_guard<std::mutex> lock(g_serviceMutex);
+        touchInaccessiblePage();
+    });
+    g_worker.join();
+    shutdownServices();
 }
 
 int hold(const QString &key, const QString &data)
@@ -57,18 +74,17 @@ int probe(const QString &key)
     return 0;
 }
 
-int crash(const char *marker, const char *kind)
+int crash(const char *kind)
 {
-    std::strncpy(g_marker, marker, sizeof(g_marker) - 1);
-    AppHelper::setUnhandledExceptionFilter(writeMarker);
+    AppHelper::setUnhandledExceptionFilter();
     if (std::strcmp(kind, "segv") == 0) {
-        // A real fault on a mapped but inaccessible page.
-        void *page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        *static_cast<volatile int *>(page) = 1;
+        touchInaccessiblePage();
     } else if (std::strcmp(kind, "abort") == 0) {
         std::abort();
     } else if (std::strcmp(kind, "fpe") == 0) {
         std::raise(SIGFPE);
+    } else if (std::strcmp(kind, "worker") == 0) {
+        crashOnWorker();
     }
     return 2;
 }
@@ -77,8 +93,8 @@ int crash(const char *marker, const char *kind)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "crash") == 0)
-        return crash(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "crash") == 0)
+        return crash(argv[2]);
 
     QCoreApplication app(argc, argv);
     // Deliberately not the executable's name: a lock that judged its holder

@@ -7,6 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+namespace {
+
+constexpr int kCrashEndsWithinMs = 15000;
+
+} // namespace
+
 class tst_KXCrashHandler : public QObject
 {
     Q_OBJECT
@@ -42,30 +50,45 @@ void tst_KXCrashHandler::dumpFileName()
 void tst_KXCrashHandler::crashWritesOneReport_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("firstLine");
 
-    QTest::newRow("invalid memory access") << QStringLiteral("segv") << QStringLiteral("signal 11 (SIGSEGV)");
-    QTest::newRow("abort") << QStringLiteral("abort") << QStringLiteral("signal 6 (SIGABRT)");
-    QTest::newRow("arithmetic signal") << QStringLiteral("fpe") << QStringLiteral("signal 8 (SIGFPE)");
+    QTest::newRow("invalid memory access")
+        << QStringLiteral("segv") << int(SIGSEGV) << QStringLiteral("signal 11 (SIGSEGV)");
+    QTest::newRow("abort") << QStringLiteral("abort") << int(SIGABRT) << QStringLiteral("signal 6 (SIGABRT)");
+    QTest::newRow("arithmetic signal")
+        << QStringLiteral("fpe") << int(SIGFPE) << QStringLiteral("signal 8 (SIGFPE)");
+    // The handler runs on the crashing thread, which holds the lock of the
+    // services' shutdown: running that shutdown there would hang the process.
+    QTest::newRow("worker thread holding the shutdown's lock")
+        << QStringLiteral("worker") << int(SIGSEGV) << QStringLiteral("signal 11 (SIGSEGV)");
 }
 
 void tst_KXCrashHandler::crashWritesOneReport()
 {
     QFETCH(QString, kind);
+    QFETCH(int, signal);
     QFETCH(QString, firstLine);
     QTemporaryDir appDir;
     QVERIFY(appDir.isValid());
-    const QString marker = appDir.filePath(QStringLiteral("marker"));
     // Reports go beside the executable, so the child runs from a copy.
     const QString program = appDir.filePath(QStringLiteral("crasher"));
     QVERIFY(QFile::copy(QStringLiteral(KX_OS_TEST_HELPER), program));
 
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
     QProcess child;
-    child.start(program, {QStringLiteral("crash"), marker, kind});
-    QVERIFY(child.waitForFinished(30000));
+    child.start(program, {QStringLiteral("crash"), kind});
+    // A watchdog, not a measure: a handler that hangs fails here instead of
+    // holding up the suite.
+    if (!child.waitForFinished(kCrashEndsWithinMs)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the crashed process did not end");
+    }
     const QDateTime after = QDateTime::currentDateTime().addMSecs(1000);
+    // Ended by the signal itself, as it would have without the handler.
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.exitCode(), signal);
 
     const QStringList reports = QDir(appDir.filePath(QStringLiteral("dmp"))).entryList(QDir::Files);
     QCOMPARE(reports.size(), 1);
@@ -83,10 +106,6 @@ void tst_KXCrashHandler::crashWritesOneReport()
     QVERIFY(!text.contains('\0'));
     QCOMPARE(QString::fromUtf8(text.left(text.indexOf('\n'))), firstLine);
     QVERIFY(text.contains("\nbacktrace:\n"));
-
-    QFile action(marker);
-    QVERIFY(action.open(QIODevice::ReadOnly));
-    QCOMPARE(action.readAll(), QByteArray("action ran\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_KXCrashHandler)

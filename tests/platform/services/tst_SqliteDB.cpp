@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -119,11 +120,11 @@ private:
 };
 
 QStringList g_messages;
-QMutex g_messagesMutex;
+std::mutex g_messagesMutex;
 
 void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    QMutexLocker locker(&g_messagesMutex);
+    std::lock_guard<std::mutex> locker(g_messagesMutex);
     g_messages.append(message);
 }
 

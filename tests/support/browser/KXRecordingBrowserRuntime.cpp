@@ -1,6 +1,5 @@
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
-#include <QMutexLocker>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,13 +24,13 @@ void KXRecordingBrowserView::load(const QUrl &url)
 
 void KXRecordingBrowserView::runScript(const QString &script)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_scripts << script;
 }
 
 QStringList KXRecordingBrowserView::scripts() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_scripts;
 }
 

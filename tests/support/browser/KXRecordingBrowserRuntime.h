@@ -4,11 +4,12 @@
 #include "support/browser/KXBrowserView.h"
 
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <mutex>
 
 // A browser view without a browser, for headless widget tests: it records
 // what the client asks of it, and the test plays the page's part (messages,
@@ -51,7 +52,7 @@ private:
     bool m_created = false;
     QUrl m_url;
     QList<QUrl> m_loads;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_scripts;
     QRect m_geometry;
     int m_reloads = 0;
