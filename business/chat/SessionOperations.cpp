@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace {
