@@ -47,6 +47,10 @@ void KXClientProbe::reportMainWindow()
     m_monitor.stop();
     print(QStringLiteral("main-window"));
     print(QStringLiteral("stall %1").arg(m_monitor.longestGapMs()));
+    // When it ended and when the window came, to tell the window's own
+    // making from the rest.
+    print(QStringLiteral("stall-end %1").arg(m_monitor.longestGapEndMs()));
+    print(QStringLiteral("window-at %1").arg(m_monitor.elapsedMs()));
     print(QStringLiteral("ticks %1").arg(m_monitor.ticks()));
 }
 
@@ -60,6 +64,9 @@ void KXClientProbe::onEvent(uint type, const KXEventMessage &event)
         print(QStringLiteral("event %1").arg(type));
         break;
     case KXPlatformEvent::LoginSucceeded:
+        print(QStringLiteral("login-at %1").arg(m_monitor.elapsedMs()));
+        print(QStringLiteral("event %1").arg(type));
+        break;
     case KXPlatformEvent::LoginFailed:
     case KXPlatformEvent::ImReconnected:
     case KXPlatformEvent::ImDisconnected:

@@ -13,6 +13,7 @@ KXLagMonitor::KXLagMonitor(int intervalMs, QObject *parent)
 void KXLagMonitor::start()
 {
     m_longestGapMs = 0;
+    m_longestGapEndMs = 0;
     m_ticks = 0;
     m_clock.start();
     m_lastTickMs = 0;
@@ -24,13 +25,21 @@ void KXLagMonitor::stop()
     m_timer.stop();
     // The time since the last tick counts too: a stall may still be running.
     if (m_clock.isValid())
-        m_longestGapMs = qMax(m_longestGapMs, m_clock.elapsed() - m_lastTickMs);
+        note(m_clock.elapsed());
 }
 
 void KXLagMonitor::onTick()
 {
     const qint64 now = m_clock.elapsed();
-    m_longestGapMs = qMax(m_longestGapMs, now - m_lastTickMs);
+    note(now);
     m_lastTickMs = now;
     ++m_ticks;
+}
+
+void KXLagMonitor::note(qint64 now)
+{
+    if (now - m_lastTickMs > m_longestGapMs) {
+        m_longestGapMs = now - m_lastTickMs;
+        m_longestGapEndMs = now;
+    }
 }

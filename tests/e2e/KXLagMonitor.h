@@ -23,14 +23,19 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
 
     qint64 longestGapMs() const { return m_longestGapMs; }
+    // When the longest gap ended, in ms since start(); and the time now.
+    qint64 longestGapEndMs() const { return m_longestGapEndMs; }
+    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
     int ticks() const { return m_ticks; }
 
 private:
     void onTick();
+    void note(qint64 now); // a gap ending now
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastTickMs = 0;
     qint64 m_longestGapMs = 0;
+    qint64 m_longestGapEndMs = 0;
     int m_ticks = 0;
 };

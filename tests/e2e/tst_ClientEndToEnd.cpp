@@ -115,8 +115,11 @@ void tst_ClientEndToEnd::logsInAndReceives()
     // Reported, not judged: the longest the window thread went without
     // its event loop from start until the main window, every back-end call
     // taking kApiDelayMs.
-    qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms)")
-                             .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")));
+    qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms), "
+                                        "ending %3 ms after start; login at %4 ms, main window at %5 ms")
+                             .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")),
+                                  valueOf(QStringLiteral("stall-end")), valueOf(QStringLiteral("login-at")),
+                                  valueOf(QStringLiteral("window-at")));
     QVERIFY(m_sandbox.setApiDelay(0));
 
     // The IM account connects and enters the demo room; a message the
