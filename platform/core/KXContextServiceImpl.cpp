@@ -40,11 +40,31 @@ T detached(const T &value)
     return copy;
 }
 
-KXSession detachedSession(const KXSession &session)
+template <>
+KXSession detached(const KXSession &session)
 {
     KXSession copy;
     copy.copyWithoutMessages(session);
     return copy;
+}
+
+template <typename T>
+QList<T> detached(const QList<T> &values)
+{
+    QList<T> copies;
+    copies.reserve(values.size());
+    for (const T &value : values)
+        copies.append(detached(value));
+    return copies;
+}
+
+template <typename T>
+QMap<QString, T> detached(const QMap<QString, T> &values)
+{
+    QMap<QString, T> copies;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        copies.insert(it.key(), detached(it.value()));
+    return copies;
 }
 
 // Position of the sub-user marker: ids like 1234a5 name the sub-user a5 of
@@ -101,14 +121,6 @@ void KXContextServiceImpl::post(std::function<void()> work)
     }
     // Queued calls to one object run in the order they were queued.
     QMetaObject::invokeMethod(m_event, std::move(work), Qt::QueuedConnection);
-}
-
-bool KXContextServiceImpl::onOwner(std::function<void()> queued)
-{
-    if (isOwnerThread())
-        return true;
-    post(std::move(queued));
-    return false;
 }
 
 void KXContextServiceImpl::checkReader(const char *operation) const
@@ -187,8 +199,10 @@ void KXContextServiceImpl::NotifyLog(const QString &line)
 
 void KXContextServiceImpl::DefineList(QString name, ListManager *list)
 {
-    if (!onOwner([this, name, list] { DefineList(name, list); }))
+    if (!isOwnerThread()) {
+        post([this, name, list] { DefineList(name, list); });
         return;
+    }
     if (list)
         list->setContextService(this);
     m_context->defineList(name, list);
@@ -201,8 +215,10 @@ void KXContextServiceImpl::OnDataUpdate(QString listName, QString id, bool added
 
 void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 {
-    if (!onOwner([this, type, text] { OnFinishedLogin(type, text); }))
+    if (!isOwnerThread()) {
+        post([this, type, text] { OnFinishedLogin(type, text); });
         return;
+    }
     const Operation operation(this);
     const KXEventMessage payload = eventPayload(QString(), text.isEmpty() ? kUnknownError : text);
     if (type == KXPlatformEvent::LoginSucceeded) {
@@ -228,8 +244,10 @@ KXUser *KXContextServiceImpl::GetMySelf()
 
 void KXContextServiceImpl::OnSetLoginInfo(const KXLoginInfo &info)
 {
-    if (!onOwner([this, info = detached(info)] { OnSetLoginInfo(info); }))
+    if (!isOwnerThread()) {
+        post([this, info = detached(info)] { OnSetLoginInfo(info); });
         return;
+    }
     m_context->setLoginInfo(info);
 }
 
@@ -248,8 +266,10 @@ KXUser *KXContextServiceImpl::subUserOf(KXUser *user, const QString &part)
 
 KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
 {
-    if (!onOwner([this, user = detached(user)] { OnAddUser(user); }))
+    if (!isOwnerThread()) {
+        post([this, user = detached(user)] { OnAddUser(user); });
         return nullptr;
+    }
     const Operation operation(this);
     const QString id = user.getID();
     if (KXUser *known = GetUser(id)) {
@@ -272,8 +292,10 @@ KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
 
 void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
 {
-    if (!onOwner([this, user = detached(user)] { OnUpdateUser(user); }))
+    if (!isOwnerThread()) {
+        post([this, user = detached(user)] { OnUpdateUser(user); });
         return;
+    }
     m_context->updateUser(user);
     Notify(KXPlatformEvent::UserUpdated, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
 }
@@ -281,11 +303,7 @@ void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
 void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
 {
     if (!isOwnerThread()) {
-        QList<KXUser> copies;
-        copies.reserve(users.size());
-        for (const KXUser &user : users)
-            copies.append(detached(user));
-        post([this, copies] { OnBatchUser(copies); });
+        post([this, copies = detached(users)] { OnBatchUser(copies); });
         return;
     }
     m_context->batchUser(users);
@@ -294,8 +312,12 @@ void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
 
 void KXContextServiceImpl::OnDelUser(KXUser *user)
 {
-    if (!user || !onOwner([this, user] { OnDelUser(user); }))
+    if (!user)
         return;
+    if (!isOwnerThread()) {
+        post([this, user] { OnDelUser(user); });
+        return;
+    }
     user->setFriend(false);
     Notify(KXPlatformEvent::UserRemoved, eventPayload(user->getID(), QStringLiteral("移除好友,ID:%1").arg(user->getID())));
 }
@@ -321,8 +343,10 @@ const QList<KXUser *> &KXContextServiceImpl::getUsers() const
 
 void KXContextServiceImpl::OnAddOrg(const KXOrganize &org)
 {
-    if (!onOwner([this, org = detached(org)] { OnAddOrg(org); }))
+    if (!isOwnerThread()) {
+        post([this, org = detached(org)] { OnAddOrg(org); });
         return;
+    }
     m_context->addOrg(org);
 }
 
@@ -339,10 +363,7 @@ void KXContextServiceImpl::OnAddFreshOrg(KXOrganize &&org)
 void KXContextServiceImpl::OnBatchOrg(QMap<QString, KXOrganize> orgs)
 {
     if (!isOwnerThread()) {
-        QMap<QString, KXOrganize> copies;
-        for (auto it = orgs.cbegin(); it != orgs.cend(); ++it)
-            copies.insert(it.key(), detached(it.value()));
-        post([this, copies] { OnBatchOrg(copies); });
+        post([this, copies = detached(orgs)] { OnBatchOrg(copies); });
         return;
     }
     m_context->batchOrg(orgs);
@@ -350,8 +371,10 @@ void KXContextServiceImpl::OnBatchOrg(QMap<QString, KXOrganize> orgs)
 
 void KXContextServiceImpl::OnDeleteOrg(KXOrganize *org)
 {
-    if (!onOwner([this, org] { OnDeleteOrg(org); }))
+    if (!isOwnerThread()) {
+        post([this, org] { OnDeleteOrg(org); });
         return;
+    }
     m_context->deleteOrg(org);
 }
 
@@ -368,8 +391,10 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
         qCWarning(lcKxPlatform).noquote() << Q_FUNC_INFO << ": no session id";
         return nullptr;
     }
-    if (!onOwner([this, session = detachedSession(session)] { OnAddSession(session); }))
+    if (!isOwnerThread()) {
+        post([this, session = detached(session)] { OnAddSession(session); });
         return nullptr;
+    }
     const Operation operation(this);
     KXSession *stored = m_context->getSession(session.getID());
     if (!stored) {
@@ -390,10 +415,7 @@ KXSession *KXContextServiceImpl::OnAddSession(const KXSession &session)
 void KXContextServiceImpl::OnBatchSession(QMap<QString, KXSession> sessions)
 {
     if (!isOwnerThread()) {
-        QMap<QString, KXSession> copies;
-        for (auto it = sessions.cbegin(); it != sessions.cend(); ++it)
-            copies.insert(it.key(), detachedSession(it.value()));
-        post([this, copies] { OnBatchSession(copies); });
+        post([this, copies = detached(sessions)] { OnBatchSession(copies); });
         return;
     }
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << sessions.size();
@@ -403,8 +425,10 @@ void KXContextServiceImpl::OnBatchSession(QMap<QString, KXSession> sessions)
 
 void KXContextServiceImpl::OnUpdateSession(const KXSession &session, uint kind)
 {
-    if (!onOwner([this, session = detachedSession(session), kind] { OnUpdateSession(session, kind); }))
+    if (!isOwnerThread()) {
+        post([this, session = detached(session), kind] { OnUpdateSession(session, kind); });
         return;
+    }
     const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << session.getID();
     KXSession *stored = nullptr;
@@ -474,18 +498,17 @@ KXSession *KXContextServiceImpl::GetSession(const QString &id)
 
 KXUnion *KXContextServiceImpl::OnAddUnion(const KXUnion &u)
 {
-    if (!onOwner([this, u = detached(u)] { OnAddUnion(u); }))
+    if (!isOwnerThread()) {
+        post([this, u = detached(u)] { OnAddUnion(u); });
         return nullptr;
+    }
     return m_context->addUnion(u);
 }
 
 void KXContextServiceImpl::OnBatchUnion(QMap<QString, KXUnion> unions)
 {
     if (!isOwnerThread()) {
-        QMap<QString, KXUnion> copies;
-        for (auto it = unions.cbegin(); it != unions.cend(); ++it)
-            copies.insert(it.key(), detached(it.value()));
-        post([this, copies] { OnBatchUnion(copies); });
+        post([this, copies = detached(unions)] { OnBatchUnion(copies); });
         return;
     }
     m_context->batchUnion(unions);
@@ -493,15 +516,19 @@ void KXContextServiceImpl::OnBatchUnion(QMap<QString, KXUnion> unions)
 
 void KXContextServiceImpl::OnUpdateUnion(const KXUnion &u)
 {
-    if (!onOwner([this, u = detached(u)] { OnUpdateUnion(u); }))
+    if (!isOwnerThread()) {
+        post([this, u = detached(u)] { OnUpdateUnion(u); });
         return;
+    }
     Notify(KXPlatformEvent::UnionUpdated, eventPayload(u.getID(), QStringLiteral("更新联盟信息")));
 }
 
 void KXContextServiceImpl::OnDeleteUnion(KXUnion *u)
 {
-    if (!onOwner([this, u] { OnDeleteUnion(u); }))
+    if (!isOwnerThread()) {
+        post([this, u] { OnDeleteUnion(u); });
         return;
+    }
     m_context->deleteUnion(u);
 }
 
@@ -530,8 +557,10 @@ void KXContextServiceImpl::OnAddFreshMessage(KXMessage &&message, bool notify)
 
 void KXContextServiceImpl::addMessage(const KXMessage &message, KXMessage *fresh, bool notify)
 {
-    if (!onOwner([this, message = detached(message), notify] { addMessage(message, nullptr, notify); }))
+    if (!isOwnerThread()) {
+        post([this, message = detached(message), notify] { addMessage(message, nullptr, notify); });
         return;
+    }
     const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
     if (message.getSessionId().isEmpty()) {
@@ -610,11 +639,7 @@ void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
 void KXContextServiceImpl::OnBatchAddMessage(const QList<KXMessage> &messages)
 {
     if (!isOwnerThread()) {
-        QList<KXMessage> copies;
-        copies.reserve(messages.size());
-        for (const KXMessage &message : messages)
-            copies.append(detached(message));
-        post([this, copies] { OnBatchAddMessage(copies); });
+        post([this, copies = detached(messages)] { OnBatchAddMessage(copies); });
         return;
     }
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << messages.size();
@@ -661,8 +686,10 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
                                            << message.getSessionId();
         return;
     }
-    if (!onOwner([this, message = detached(message)] { OnUpdateMessage(message); }))
+    if (!isOwnerThread()) {
+        post([this, message = detached(message)] { OnUpdateMessage(message); });
         return;
+    }
     const Operation operation(this);
     qCDebug(lcKxPlatform).noquote() << "in " << Q_FUNC_INFO << ":" << message.getID();
     KXSession *session = m_context->getSession(message.getSessionId());
@@ -691,8 +718,10 @@ void KXContextServiceImpl::OnUpdateMessage(const KXMessage &message)
 
 void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
 {
-    if (!onOwner([this, message = detached(message)] { OnAddNotifyMessage(message); }))
+    if (!isOwnerThread()) {
+        post([this, message = detached(message)] { OnAddNotifyMessage(message); });
         return;
+    }
     const Operation operation(this);
     KXMessage copy;
     copy = message;
@@ -717,8 +746,10 @@ void KXContextServiceImpl::OnAddNotifyMessage(const KXMessage &message)
 
 void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
 {
-    if (!onOwner([this, message = detached(message)] { OnUpdateNotifyMessage(message); }))
+    if (!isOwnerThread()) {
+        post([this, message = detached(message)] { OnUpdateNotifyMessage(message); });
         return;
+    }
     const Operation operation(this);
     KXMessage *stored = m_context->getNotifyMessage(message.getID());
     if (!stored)
@@ -733,8 +764,10 @@ void KXContextServiceImpl::OnUpdateNotifyMessage(const KXMessage &message)
 
 void KXContextServiceImpl::OnBatchNotifyMessage()
 {
-    if (!onOwner([this] { OnBatchNotifyMessage(); }))
+    if (!isOwnerThread()) {
+        post([this] { OnBatchNotifyMessage(); });
         return;
+    }
     if (IDataPersitenceService *store = m_persistence)
         m_context->batchNotifyMessage(store->LoadMessage(kNoticeSessionId, 0));
 }
@@ -759,15 +792,19 @@ void KXContextServiceImpl::OnDelNotifyMessage(KXMessage *message)
 
 void KXContextServiceImpl::OnDelNotifyMessage(const QString &id)
 {
-    if (!onOwner([this, id] { OnDelNotifyMessage(id); }))
+    if (!isOwnerThread()) {
+        post([this, id] { OnDelNotifyMessage(id); });
         return;
+    }
     m_context->delNotifyMessage(id);
 }
 
 void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 {
-    if (!onOwner([this, fields] { OnPubSub(fields); }))
+    if (!isOwnerThread()) {
+        post([this, fields] { OnPubSub(fields); });
         return;
+    }
     KXMessage message;
     if (m_codec)
         m_codec->decodeEvent(&message, fields);
@@ -777,8 +814,10 @@ void KXContextServiceImpl::OnPubSub(QHash<QString, QVariant> fields)
 
 void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, const QString &resource)
 {
-    if (!onOwner([this, online, userId, resource] { OnRosterPresence(online, userId, resource); }))
+    if (!isOwnerThread()) {
+        post([this, online, userId, resource] { OnRosterPresence(online, userId, resource); });
         return;
+    }
     KXUser *user = GetUser(userId);
     if (!user)
         return;

@@ -123,9 +123,6 @@ private:
         KXContextServiceImpl *m_service;
     };
 
-    // False after queuing work to the owning thread when called elsewhere;
-    // true when the caller is on it and goes on itself.
-    bool onOwner(std::function<void()> queued);
     // A look-up off the owning thread: answered, and reported once per
     // operation.
     void checkReader(const char *operation) const;
