@@ -32,6 +32,13 @@ void KXClientProbe::print(const QString &line)
 
 bool KXClientProbe::eventFilter(QObject *watched, QEvent *event)
 {
+    // Which windows came when, to place the longest stall among them.
+    if (event->type() == QEvent::Show && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && m_windowsShown < kWindowsReported) {
+        ++m_windowsShown;
+        print(QStringLiteral("shown %1 %2").arg(QString::fromLatin1(watched->metaObject()->className()))
+                  .arg(m_monitor.elapsedMs()));
+    }
     if (!m_mainWindowSeen && event->type() == QEvent::Show
         && watched == static_cast<QObject *>(TRV::getMainWindow())) {
         m_mainWindowSeen = true;

@@ -34,4 +34,6 @@ private:
     KXLagMonitor m_monitor;
     QFile m_out;
     bool m_mainWindowSeen = false;
+    static constexpr int kWindowsReported = 12;
+    int m_windowsShown = 0;
 };

@@ -120,6 +120,10 @@ void tst_ClientEndToEnd::logsInAndReceives()
                              .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")),
                                   valueOf(QStringLiteral("stall-end")), valueOf(QStringLiteral("login-at")),
                                   valueOf(QStringLiteral("window-at")));
+    for (const QString &line : qAsConst(m_lines)) {
+        if (line.startsWith(QLatin1String("shown ")))
+            qInfo().noquote() << line;
+    }
     QVERIFY(m_sandbox.setApiDelay(0));
 
     // The IM account connects and enters the demo room; a message the
