@@ -150,18 +150,14 @@ KXContextServiceImpl::Operation::~Operation()
 
 void KXContextServiceImpl::releaseEvents()
 {
-    // A receiver may start another operation: its events join the end of the
-    // queue, so every receiver hears of the changes in the order they happened.
-    if (m_releasing)
-        return;
-    m_releasing = true;
-    while (!m_heldEvents.empty()) {
-        std::vector<std::pair<uint, KXEventMessage>> held;
-        held.swap(m_heldEvents);
-        for (const auto &event : held)
-            m_event->raise(event.first, event.second);
-    }
-    m_releasing = false;
+    // Taken whole first: a receiver may start another operation, whose events
+    // are released when it returns, before the rest of these, as a signal
+    // emitted from a slot would be. Nothing is held while receivers run, so
+    // one that opens a modal loop does not keep later events back.
+    std::vector<std::pair<uint, KXEventMessage>> held;
+    held.swap(m_heldEvents);
+    for (const auto &event : held)
+        m_event->raise(event.first, event.second);
 }
 
 bool KXContextServiceImpl::Regist(QObject *receiver, const char *slot)
@@ -185,7 +181,7 @@ void KXContextServiceImpl::raise(uint type, const KXEventMessage &payload)
 {
     qCDebug(lcKxEvent).noquote() << "type:" << type << " id:" << payload.getID()
                                  << " info:" << payload.getInfoString();
-    if (isOwnerThread() && (m_depth > 0 || m_releasing)) {
+    if (isOwnerThread() && m_depth > 0) {
         m_heldEvents.emplace_back(type, payload);
         return;
     }

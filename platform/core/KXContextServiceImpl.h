@@ -146,7 +146,6 @@ private:
     ImAccountSource m_imAccount;
     RoomDomainSource m_roomDomain;
     int m_depth = 0; // open operations on the owning thread
-    bool m_releasing = false; // held events are being emitted
     std::vector<std::pair<uint, KXEventMessage>> m_heldEvents;
     std::mutex m_subUserMutex;
     mutable std::mutex m_readerMutex;

@@ -126,6 +126,7 @@ private slots:
     void changesFromAnotherThreadWaitForTheWindowThread_data();
     void changesFromAnotherThreadWaitForTheWindowThread();
     void eventsOfAnOperationFollowIt();
+    void eventsReachAReceiversNestedLoop();
     void imBurstIsFiledInOrder();
 
 private:
@@ -379,8 +380,8 @@ void tst_KXContextOwnership::changesFromAnotherThreadWaitForTheWindowThread()
 
 void tst_KXContextOwnership::eventsOfAnOperationFollowIt()
 {
-    // A receiver of "session added" sees the session stored, and the events
-    // of its own changes queue behind those of the operation it hears of.
+    // A receiver of "session added" sees the session stored, and hears of
+    // its own change once that change has returned.
     const QString room = QStringLiteral("order") + kRoomSuffix;
     QList<uint> seen;
     bool storedWhenAnnounced = false;
@@ -397,8 +398,31 @@ void tst_KXContextOwnership::eventsOfAnOperationFollowIt()
     m_service->Regist(&receiver, SLOT(event(uint, KXEventMessage)));
     m_service->OnAddMessage(chatMessage(QStringLiteral("o-1"), room), true);
     QVERIFY(storedWhenAnnounced);
-    QCOMPARE(seen, (QList<uint>{KXPlatformEvent::SessionAdded, KXPlatformEvent::MessageAdded,
-                                KXPlatformEvent::SessionNameChanged}));
+    QCOMPARE(seen, (QList<uint>{KXPlatformEvent::SessionAdded, KXPlatformEvent::SessionNameChanged,
+                                KXPlatformEvent::MessageAdded}));
+}
+
+void tst_KXContextOwnership::eventsReachAReceiversNestedLoop()
+{
+    // A receiver that runs a modal loop (a message box, say) still hears of
+    // what is filed meanwhile.
+    const QString first = QStringLiteral("modal") + kRoomSuffix;
+    const QString second = QStringLiteral("meanwhile") + kRoomSuffix;
+    bool heardInside = false;
+    CallingReceiver receiver;
+    receiver.onEvent = [&](uint type, const KXEventMessage &message) {
+        if (type != KXPlatformEvent::SessionAdded || message.getID() != first)
+            return;
+        std::unique_ptr<QThread> im(QThread::create([this, second] {
+            m_service->OnAddMessage(chatMessage(QStringLiteral("m-1"), second), true);
+        }));
+        im->start();
+        im->wait();
+        heardInside = QTest::qWaitFor([this] { return m_events.count(KXPlatformEvent::MessageAdded) > 0; }, 5000);
+    };
+    m_service->Regist(&receiver, SLOT(event(uint, KXEventMessage)));
+    m_service->OnAddSession(roomSession(first));
+    QVERIFY(heardInside);
 }
 
 void tst_KXContextOwnership::imBurstIsFiledInOrder()
