@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QThreadPool>
-
 #include <functional>
 #include <memory>
 #include <utility>
@@ -19,13 +17,16 @@ void postToGuiThread(std::function<void()> work);
 
 bool isGuiThread(); // true as well when there is no application object
 
+// Runs work on the global pool.
+void runOnPool(std::function<void()> work);
+
 // Runs fetch on the global pool and hands its value to apply on the GUI
 // thread. fetch works on values only (network, store); apply looks the
 // context's objects up again by id, as they may be gone by then.
 template<typename Fetch, typename Apply>
 void fetchThenApply(Fetch fetch, Apply apply)
 {
-    QThreadPool::globalInstance()->start([fetch = std::move(fetch), apply = std::move(apply)]() mutable {
+    runOnPool([fetch = std::move(fetch), apply = std::move(apply)]() mutable {
         auto value = std::make_shared<decltype(fetch())>(fetch());
         callOnGuiThread([apply, value]() mutable { apply(*value); });
     });

@@ -113,3 +113,26 @@ void KXContextEvent::emitQueued()
             emit KXEvent(pending.type, pending.message);
     }
 }
+
+void KXContextEvent::post(std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_postedMutex);
+        m_posted.push_back(std::move(work));
+    }
+    QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
+}
+
+void KXContextEvent::runPosted()
+{
+    // Each call takes the oldest: the order of posting holds.
+    std::function<void()> work;
+    {
+        std::lock_guard<std::mutex> guard(m_postedMutex);
+        if (m_posted.empty())
+            return;
+        work = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    work();
+}

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -45,9 +47,17 @@ public:
     void raise(uint type, const KXEventMessage &message);
     void printLog(const QString &line);
 
+    // Runs work on this object's thread at its loop's next turn, after what
+    // was posted before. The work travels under a lock of our own, which the
+    // thread sanitizer sees (it does not see the one inside Qt's queue).
+    void post(std::function<void()> work);
+
 signals:
     void KXEvent(uint type, KXEventMessage message);
     void KXPrintLog(const QString &line);
+
+private slots:
+    void runPosted();
 
 private:
     struct Pending
@@ -66,4 +76,6 @@ private:
     std::mutex m_queueMutex;
     std::vector<Pending> m_queue;
     bool m_emitPosted = false; // an emitQueued() is on its way to this object's thread
+    std::mutex m_postedMutex;
+    std::deque<std::function<void()>> m_posted;
 };

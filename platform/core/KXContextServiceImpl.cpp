@@ -12,7 +12,6 @@
 #include "platform/core/ListManager.h"
 #include "support/kx_base/LoggerHelper.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -119,8 +118,7 @@ void KXContextServiceImpl::post(std::function<void()> work)
         work();
         return;
     }
-    // Queued calls to one object run in the order they were queued.
-    QMetaObject::invokeMethod(m_event, std::move(work), Qt::QueuedConnection);
+    m_event->post(std::move(work));
 }
 
 void KXContextServiceImpl::checkReader(const char *operation) const
