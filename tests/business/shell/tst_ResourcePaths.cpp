@@ -54,6 +54,33 @@ QList<PathUse> picturePathsInSources(const QString &root)
     return uses;
 }
 
+// Pictures named as bare relative paths ("Resources/…"): these are looked up
+// in whatever folder the program was started from. A picture is either built
+// in (":/…") or a file of the application folder (KXAppPaths::path).
+QList<PathUse> picturesBesideTheWorkingFolder(const QString &root)
+{
+    static const QRegularExpression bare(
+            QStringLiteral("\\b(?:QPixmap|QIcon|QImage|QMovie)\\s*\\(\\s*QStringLiteral\\(\\s*\"(Resources/[^\"]+)\""));
+    QList<PathUse> uses;
+    for (const char *folder : kClientFolders) {
+        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                auto matches = bare.globalMatch(lines.at(i));
+                while (matches.hasNext())
+                    uses.append({matches.next().captured(1),
+                                 QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
+            }
+        }
+    }
+    return uses;
+}
+
 } // namespace
 
 class tst_ResourcePaths : public QObject
@@ -64,6 +91,7 @@ private slots:
     void sourcesNamePictures();
     void pictureResolves_data();
     void pictureResolves();
+    void noPictureBesideTheWorkingFolder();
 };
 
 void tst_ResourcePaths::initTestCase()
@@ -91,6 +119,14 @@ void tst_ResourcePaths::pictureResolves()
     QVERIFY2(QFile::exists(path), qPrintable(path));
     QImageReader reader(path);
     QVERIFY2(reader.canRead(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+}
+
+void tst_ResourcePaths::noPictureBesideTheWorkingFolder()
+{
+    QStringList found;
+    for (const PathUse &use : picturesBesideTheWorkingFolder(QStringLiteral(KX_SOURCE_ROOT)))
+        found << use.where + QLatin1Char(' ') + use.path;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourcePaths)
