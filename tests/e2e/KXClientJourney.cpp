@@ -1,5 +1,6 @@
 #include "tests/e2e/KXClientJourney.h"
 
+#include "business/cef3/KXBrowserFrame.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/CMsgChatView.h"
@@ -325,17 +326,22 @@ Step contactDetailsStep(const KXClientJourney::Data &data)
                 QWidget *organ = page ? page->organPage() : nullptr;
                 if (!organ || !organ->isVisible())
                     return QStringLiteral("the company's details");
-                auto *tabs = organ->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-                if (!tabs)
-                    return QStringLiteral("the details' tabs");
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (tabs->tabText(i) == QLatin1String("交易记录") && tabs->currentIndex() != i) {
-                        tabs->setCurrentIndex(i);
-                        return QStringLiteral("the trade-records tab");
+                // The details of a company and of a person have tabs of their own.
+                for (QTabWidget *tabs : organ->findChildren<QTabWidget *>()) {
+                    if (!tabs->isVisible())
+                        continue;
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        if (tabs->tabText(i) != QStringLiteral("交易记录"))
+                            continue;
+                        if (tabs->currentIndex() != i) {
+                            tabs->setCurrentIndex(i);
+                            return QStringLiteral("the trade-records tab");
+                        }
+                        auto *records = tabs->currentWidget()->findChild<KXBrowserFrame *>();
+                        return records && records->isVisible() ? QString() : QStringLiteral("the trade records' page");
                     }
                 }
-                QWidget *records = organ->findChild<QWidget *>(QStringLiteral("frameHistoryOrder"));
-                return records && records->isVisible() ? QString() : QStringLiteral("the trade records' page");
+                return QStringLiteral("a trade-records tab");
             },
             nullptr};
 }
@@ -357,12 +363,12 @@ Step aboutStep()
             []() -> QWidget * {
                 if (QMenu *menu = shownMenu()) {
                     for (QAction *action : menu->actions()) {
-                        if (action->text() == QLatin1String("关于")) {
-                            // Clicked where the menu shows it, from the event
-                            // loop: the menu's own loop then ends.
-                            const QPoint at = menu->actionGeometry(action).center();
-                            QTimer::singleShot(0, menu, [menu, at] {
-                                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+                        if (action->text() == QStringLiteral("关于")) {
+                            // Chosen with the keyboard, from the event loop:
+                            // the menu's own loop then ends.
+                            QTimer::singleShot(0, menu, [menu, action] {
+                                menu->setActiveAction(action);
+                                QTest::keyClick(menu, Qt::Key_Return);
                             });
                         }
                     }
@@ -403,7 +409,7 @@ QList<Step> noticeSteps(const KXClientJourney::Data &data)
 Step noticeDetailsStep()
 {
     auto clicked = std::make_shared<bool>(false);
-    return {QStringLiteral("notice-details"), nullptr,
+    return {QStringLiteral("notice-details"), [] { openSession(QStringLiteral("pushSession_100")); },
             [clicked]() -> QWidget * {
                 if (!*clicked) {
                     CMsgChatPage *page = chatPage();
