@@ -1,4 +1,5 @@
 #include "sandbox/KXSandbox.h"
+#include "sandbox/KXSandboxData.h"
 #include "tests/fixtures/KXXmppPeer.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
@@ -87,7 +88,8 @@ void tst_ClientJourney::initTestCase()
 {
     QVERIFY2(KXXvfbDisplay::isInstalled(), "Xvfb is missing (scripts/setup installs it)");
     m_display = std::make_unique<KXXvfbDisplay>();
-    QVERIFY(m_display->startForBrowser());
+    // The smallest screen the client is made for: every window must fit.
+    QVERIFY(m_display->startForBrowser(QSize(1280, 720)));
     QVERIFY(m_dir.isValid());
     KXSandbox::Options options;
     options.appDir = m_dir.filePath(QStringLiteral("app"));
@@ -175,10 +177,15 @@ void tst_ClientJourney::walksEveryWindow()
                              }) > 0,
                              kImWaitMs);
     const QString id = QStringLiteral("journey-1");
+    QString nick;
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        if (person.buId == users.at(1).imUser)
+            nick = person.nick;
+    }
     const QJsonObject body{{QStringLiteral("sendMsgKey"), id},
                            {QStringLiteral("type"), QStringLiteral("text")},
                            {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), QStringLiteral("样品收到了吗？")}}},
-                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), users.at(1).name}}}};
+                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), nick}}}};
     colleague.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
                            .arg(room, id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("message %1 %2").arg(room, id)), kImWaitMs);
