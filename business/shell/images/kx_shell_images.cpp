@@ -314,6 +314,8 @@ int main(int argc, char **argv)
         {"mainmenu/sysMenu/hotNumber.png", 14, 14, handset(kMarkGrey)},
         {"mainmenu/phone.png", 16, 16, handset(kMarkGrey)},
         {"mainmenu/aboutlogo.png", 52, 52, logo()},
+        // The tools window's title-bar logo, darker on the light blue bar.
+        {"mainmenu/phplogo.png", 20, 20, logo(kBlue)},
         // The faint logo of an empty page.
         {"back_logo.png", 200, 200, logo(QColor(0xe5, 0xe9, 0xf2))},
         {"mainmenu/top.png", 104, 10, edge(Qt::Vertical, false)},
