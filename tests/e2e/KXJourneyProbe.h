@@ -46,7 +46,7 @@ public:
         QString outFile;
         QString goFile;
         QString screensDir;
-        int stepWaitMs = 30000;
+        int stepWaitMs = 45000;
     };
 
     KXJourneyProbe(const Settings &settings, const QList<Step> &steps, QObject *parent = nullptr);

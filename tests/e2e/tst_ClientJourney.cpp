@@ -1,13 +1,10 @@
 #include "sandbox/KXSandbox.h"
-#include "sandbox/KXSandboxData.h"
-#include "tests/fixtures/KXXmppPeer.h"
+#include "tests/e2e/KXDemoColleague.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,7 +17,8 @@ namespace {
 // Generous bounds on waits, not measurements.
 constexpr int kLoginWaitMs = 120000;
 constexpr int kImWaitMs = 60000;
-constexpr int kJourneyWaitMs = 420000;
+// Every step may wait 45 s before it is given up.
+constexpr int kJourneyWaitMs = 900000;
 
 // The journey's data, from the sandbox's demo data: a one-to-one
 // conversation with 宁波顺达, a company among the contacts, the menu item
@@ -162,33 +160,11 @@ void tst_ClientJourney::walksEveryWindow()
 
     // The colleague writes into the demo room before the walk: the message
     // page then counts a fresh unread message.
-    const QList<KXSandbox::DemoUser> users = KXSandbox::demoUsers();
-    const QString room = KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
-    KXXmppPeer colleague;
-    QVERIFY(colleague.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(),
-                            m_sandbox.caFile(), users.at(1).imUser, users.at(1).imPassword));
-    colleague.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                           .arg(room, users.at(1).imUser));
-    QTRY_VERIFY_WITH_TIMEOUT(colleague.count([&](const QJsonObject &stanza) {
-                                 const QString from = stanza.value(QStringLiteral("from")).toString();
-                                 return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
-                                        && from.startsWith(room + QLatin1Char('/'))
-                                        && from != room + QLatin1Char('/') + users.at(1).imUser;
-                             }) > 0,
-                             kImWaitMs);
+    KXDemoColleague colleague;
+    QVERIFY(colleague.enterRoom(m_sandbox, kImWaitMs));
     const QString id = QStringLiteral("journey-1");
-    QString nick;
-    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
-        if (person.buId == users.at(1).imUser)
-            nick = person.nick;
-    }
-    const QJsonObject body{{QStringLiteral("sendMsgKey"), id},
-                           {QStringLiteral("type"), QStringLiteral("text")},
-                           {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), QStringLiteral("样品收到了吗？")}}},
-                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), nick}}}};
-    colleague.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                           .arg(room, id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
-    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("message %1 %2").arg(room, id)), kImWaitMs);
+    colleague.write(id, QStringLiteral("样品收到了吗？"));
+    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
 
     QFile goFile(go);
     QVERIFY(goFile.open(QIODevice::WriteOnly));

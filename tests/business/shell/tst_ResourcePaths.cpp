@@ -22,14 +22,12 @@ struct PathUse
     QString where; // "file:line" of its first use
 };
 
-// Picture paths written whole; paths built from "%1" or put together at run time
-// name pictures chosen at run time and are left to the code that builds them.
-QList<PathUse> picturePathsInSources(const QString &root)
+// Every match of the expression (its group, or the whole match when it has
+// none) in the client's sources, with where it stands.
+QList<PathUse> matchesInSources(const QString &root, const QRegularExpression &expression)
 {
-    static const QRegularExpression path(
-            QStringLiteral(R"((?<=["'(\s>]):/?[^"'()\s<>%\\]+\.(?:png|PNG|gif|jpg|svg|ico)(?=["')\s<]))"));
+    const int group = expression.captureCount() > 0 ? 1 : 0;
     QList<PathUse> uses;
-    QSet<QString> seen;
     for (const char *folder : kClientFolders) {
         QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"), QStringLiteral("*.qss")},
@@ -40,16 +38,29 @@ QList<PathUse> picturePathsInSources(const QString &root)
                 continue;
             const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i < lines.size(); ++i) {
-                auto matches = path.globalMatch(lines.at(i));
-                while (matches.hasNext()) {
-                    const QString found = matches.next().captured();
-                    if (seen.contains(found))
-                        continue;
-                    seen.insert(found);
-                    uses.append({found, QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
-                }
+                auto matches = expression.globalMatch(lines.at(i));
+                while (matches.hasNext())
+                    uses.append({matches.next().captured(group),
+                                 QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
             }
         }
+    }
+    return uses;
+}
+
+// Picture paths written whole; paths built from "%1" or put together at run time
+// name pictures chosen at run time and are left to the code that builds them.
+QList<PathUse> picturePathsInSources(const QString &root)
+{
+    static const QRegularExpression path(
+            QStringLiteral(R"((?<=["'(\s>]):/?[^"'()\s<>%\\]+\.(?:png|PNG|gif|jpg|svg|ico)(?=["')\s<]))"));
+    QList<PathUse> uses;
+    QSet<QString> seen;
+    for (const PathUse &use : matchesInSources(root, path)) {
+        if (seen.contains(use.path))
+            continue;
+        seen.insert(use.path);
+        uses.append(use);
     }
     return uses;
 }
@@ -61,24 +72,7 @@ QList<PathUse> picturesBesideTheWorkingFolder(const QString &root)
 {
     static const QRegularExpression bare(
             QStringLiteral("\\b(?:QPixmap|QIcon|QImage|QMovie)\\s*\\(\\s*QStringLiteral\\(\\s*\"(Resources/[^\"]+)\""));
-    QList<PathUse> uses;
-    for (const char *folder : kClientFolders) {
-        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                           QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-            for (int i = 0; i < lines.size(); ++i) {
-                auto matches = bare.globalMatch(lines.at(i));
-                while (matches.hasNext())
-                    uses.append({matches.next().captured(1),
-                                 QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
-            }
-        }
-    }
-    return uses;
+    return matchesInSources(root, bare);
 }
 
 } // namespace
