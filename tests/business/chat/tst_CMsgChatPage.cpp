@@ -387,6 +387,10 @@ void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
     const QString path = QStringLiteral("/trv2/ofm027");
     const QJsonObject organ{{QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("288")}}}};
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), organ), 10));
+    KXChatTestRig::addUser(QStringLiteral("288"), 88, QStringLiteral("9"));
+    UserInfo own = DataContext::getMyself();
+    own.buID = QStringLiteral("100");
+    DataContext::setMyself(own);
     CMsgChatPage page;
     CKXListItem *row = page.chatList()->getStickOrganItem();
     if (!row)

@@ -461,7 +461,8 @@ void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"))));
     Transcript transcript;
-    QTRY_VERIFY(shownIds(transcript.view).contains(QStringLiteral("apply1")));
+    transcript.view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    QVERIFY(shownIds(transcript.view).contains(QStringLiteral("apply1")));
     CKXChatViewItem *item = transcript.view.getItem(shownIds(transcript.view).indexOf(QStringLiteral("apply1")));
 
     m_rig.im->holdMemberChanges();
