@@ -87,11 +87,14 @@ public:
         unsigned code;
         unsigned option;
         QString info;
+        QString id;
+        bool onWindowThread;
     };
     void notifyUIEvent(unsigned code, const KXEventMessage &message) override
     {
         KXRecordingShell::notifyUIEvent(code, message);
-        posted.append({code, message.getOptionEnum(), message.getInfoString()});
+        posted.append({code, message.getOptionEnum(), message.getInfoString(), message.getID(),
+                       QThread::currentThread() == QCoreApplication::instance()->thread()});
     }
     QList<Event> posted;
 };
@@ -408,6 +411,11 @@ void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
     QVERIFY(m_fake.release(path));
     QTRY_VERIFY(ChatSession::getSession(chat));
     QTRY_VERIFY(m_shell.events().contains(qMakePair(unsigned(IChatShell::ShowSession), chat)));
+    // The chat is opened, and shown, by the thread that owns the sessions.
+    for (const PageShell::Event &event : qAsConst(m_shell.posted)) {
+        if (event.code == IChatShell::ShowSession && event.id == chat)
+            QVERIFY(event.onWindowThread);
+    }
 }
 
 #include "tst_CMsgChatPage.moc"
