@@ -96,6 +96,31 @@ bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
     return true;
 }
 
+struct StaffAnswer
+{
+    NoticeMessage notice; // "own"; a text only when no staff member was given
+    QString staff;
+};
+
+// On the pool, with values only.
+StaffAnswer askServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+{
+    StaffAnswer answer;
+    NoticeMessage &notice = answer.notice;
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownBuid);
+    notice.setSessionId(sessionId);
+    notice.setSubtype(NoticeMessage::Own);
+    if (sessionId.isEmpty())
+        return answer;
+    QString prompt;
+    if (!fetchServiceStaff(unionId.toInt(), answer.staff, prompt))
+        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+    else if (answer.staff.isEmpty())
+        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+    return answer;
+}
+
 std::mutex g_waitsMutex;
 SessionOperationWaits g_waits;
 
@@ -269,7 +294,7 @@ NoticeMessage makeRoomNotice(const QString &roomId, bool join)
     return notice;
 }
 
-bool joinChatRoom(const QString &roomId, bool announce)
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined)
 {
     ChatSession *session = ChatSession::getSession(roomId);
     if (!session)
@@ -277,20 +302,24 @@ bool joinChatRoom(const QString &roomId, bool announce)
     const QString own = ownId();
     const bool member = session->members().contains(own);
     session->addUser(own);
+    auto afterJoin = [roomId, member, announce, joined](bool) {
+        if (member && announce) {
+            showSession(roomId);
+        } else if (announce) {
+            const NoticeMessage notice = makeRoomNotice(roomId, true);
+            runOnPool([roomId, notice] {
+                if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                    im->SendIMMessage(roomId, notice);
+                showSession(roomId);
+            });
+        }
+        if (joined)
+            joined();
+    };
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->AddMembers(roomId, own);
-    if (member && announce) {
-        showSession(roomId);
-        return true;
-    }
-    if (!announce)
-        return true;
-    const NoticeMessage notice = makeRoomNotice(roomId, true);
-    QThreadPool::globalInstance()->start([roomId, notice] {
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-            im->SendIMMessage(roomId, notice);
-        showSession(roomId);
-    });
+        im->AddMembers(roomId, own, afterJoin);
+    else
+        afterJoin(false);
     return true;
 }
 
@@ -394,37 +423,27 @@ bool isServiceSession(const QString &sessionId)
     return !sessionId.isEmpty() && sessionId == g_serviceSessionId;
 }
 
-NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
+                         std::function<void(const NoticeMessage &notice)> done)
 {
-    NoticeMessage notice;
-    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(ownBuid);
-    notice.setSessionId(sessionId);
-    notice.setSubtype(NoticeMessage::Own);
-    if (sessionId.isEmpty())
-        return notice;
-    QString staff;
-    QString prompt;
-    if (!fetchServiceStaff(unionId.toInt(), staff, prompt)) {
-        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
-        return notice;
-    }
-    if (staff.isEmpty()) {
-        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
-        return notice;
-    }
-    callOnGuiThread([sessionId, staff] {
-        ChatSession *session = ChatSession::getSession(sessionId);
-        if (!session)
-            return;
-        ChatSession changed;
-        changed.copyWithoutMessages(*session);
-        changed.addUser(staff);
-        sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-            im->ModifyMembers(sessionId);
-    });
-    return notice;
+    fetchThenApply([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
+                   [sessionId, done](const StaffAnswer &answer) {
+                       // The session may have left the context while the server was asked.
+                       ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
+                       std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+                       if (session) {
+                           ChatSession changed;
+                           changed.copyWithoutMessages(*session);
+                           changed.addUser(answer.staff);
+                           sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+                       }
+                       if (!session || !im) {
+                           done(answer.notice);
+                           return;
+                       }
+                       const NoticeMessage notice = answer.notice;
+                       im->ModifyMembers(sessionId, [notice, done](bool) { done(notice); });
+                   });
 }
 
 ChatSession *getPushSession(int kind, bool create)
