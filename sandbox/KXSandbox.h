@@ -94,6 +94,7 @@ private:
     bool startObjectStore();
     bool writeClientConfig();
     bool writeRememberedLogin();
+    bool routeContacts();
     bool routeConversations();
     static bool writeConversations(MessageDB &messages);
 
