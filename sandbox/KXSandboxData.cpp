@@ -444,18 +444,18 @@ QList<KXSandboxData::Person> KXSandboxData::people()
 {
     return {
         {10231, QStringLiteral("u10231"), QStringLiteral("老王"), QStringLiteral("王建国"), 5120,
-         QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配")},
+         QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配"), QStringLiteral("13800138000")},
         {20488, QStringLiteral("u20488"), QStringLiteral("小李"), QStringLiteral("李敏"), 6001,
-         QStringLiteral("宁波顺达汽车配件有限公司"), QStringLiteral("宁波顺达")},
+         QStringLiteral("宁波顺达汽车配件有限公司"), QStringLiteral("宁波顺达"), QStringLiteral("13957420488")},
         {31877, QStringLiteral("u31877"), QStringLiteral("陈刚"), QStringLiteral("陈刚"), 7300,
-         QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通")},
+         QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通"), QStringLiteral("13922031877")},
         {45210, QStringLiteral("u45210"), QStringLiteral("赵磊"), QStringLiteral("赵磊"), 8120,
-         QStringLiteral("成都德利行汽配有限公司"), QStringLiteral("成都德利行")},
+         QStringLiteral("成都德利行汽配有限公司"), QStringLiteral("成都德利行"), QStringLiteral("13908045210")},
         // Without a picture of his own: the client shows its default.
         {3302, QStringLiteral("u3302"), QStringLiteral("周强"), QStringLiteral("周强"), 4410,
-         QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰车配"), false},
+         QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰车配"), QStringLiteral("13957703302"), false},
         {kStaffUserId, QStringLiteral("u1001"), QStringLiteral("小美"), QStringLiteral("客服小美"), 1,
-         QStringLiteral("汽配通服务中心"), QStringLiteral("汽配通")},
+         QStringLiteral("汽配通服务中心"), QStringLiteral("汽配通"), QStringLiteral("4008001234")},
     };
 }
 
@@ -503,6 +503,9 @@ QByteArray KXSandboxData::roomDetailReply(const Conversation &conversation, cons
         member.insert(QStringLiteral("organId"), person.organId);
         member.insert(QStringLiteral("staffName"), person.staffName);
         member.insert(QStringLiteral("nickName"), person.nick);
+        // The client takes the own user's phone from here too, and keeps
+        // the user's files in a folder named after it.
+        member.insert(QStringLiteral("bindPhone"), person.phone);
         member.insert(QStringLiteral("isMain"), 1);
         member.insert(QStringLiteral("isDomains"), pair ? 1 : 0);
         member.insert(QStringLiteral("index"), list.size());

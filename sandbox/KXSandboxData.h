@@ -33,6 +33,7 @@ public:
         int organId = 0;
         QString organName;
         QString organAbbr;
+        QString phone;    // the bound phone number
         bool logo = true; // false: the service has no picture of this user
     };
 

@@ -419,6 +419,13 @@ void tst_KXSandbox::conversationNames()
         QVERIFY2(detail.isSuccess(), qPrintable(detail.getReturnMsg()));
         QCOMPARE(detail.getBody().info.title, conversation.name);
         QVERIFY(detail.getBody().list.size() >= 2);
+        // Each member with a phone: the client takes the own user's from
+        // here, and an empty one would lose the user's file folder.
+        for (const ChatMemberInfo &member : detail.getBody().list) {
+            QVERIFY2(!member.bindPhone.isEmpty(), qPrintable(member.buId));
+            if (member.buId == KXSandbox::demoUsers().first().imUser)
+                QCOMPARE(member.bindPhone, KXSandbox::demoUsers().first().account);
+        }
     }
     for (const KXSandboxData::Person &person : KXSandboxData::people()) {
         ApiResponse<SessionUserInfo> byId;
