@@ -52,7 +52,7 @@ struct DemoOrgan
     const char *name;
     const char *abbreviation;
     const char *initials;
-    const char *logo; // the logo path the replies name, if any
+    const char *logo; // the logo path the replies name; empty: the company has none
     int group;        // the contact group listing it on its first page; 0: none
 };
 
@@ -82,24 +82,25 @@ const QList<DemoOrgan> &demoOrgans()
     static const QList<DemoOrgan> organs{
         {5120, "杭州恒通汽配有限公司", "恒通汽配", "HTQP", "logo/5120.png", 0},
         {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png", kSuppliers},
-        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", "", kSuppliers},
-        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", "", kSuppliers},
-        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", "", kSuppliers},
-        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", "", kCustomers},
-        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", "", kCustomers},
-        {7304, "济南重卡配件中心", "济南重卡", "JNZK", "", kCustomers},
-        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", "", kCustomers},
-        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", "", kCustomers},
-        {7309, "合肥安达汽修厂", "安达汽修", "ADQX", "", kCustomers},
-        {7310, "南昌赣江车配行", "赣江车配", "GJCP", "", kCustomers},
-        {7311, "福州闽运汽车服务中心", "闽运汽服", "MYQF", "", kCustomers},
-        {7312, "石家庄冀中汽配城", "冀中汽配", "JZQP", "", kCustomers},
-        {7313, "太原晋通修理厂", "晋通修理", "JTXL", "", kCustomers},
-        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", "", kPeers},
-        {7314, "苏州吴中汽配有限公司", "吴中汽配", "WZQP", "", kPeers},
+        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", "logo/7301.png", kSuppliers},
+        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", "logo/7303.png", kSuppliers},
+        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", "logo/7305.png", kSuppliers},
+        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", "logo/7300.png", kCustomers},
+        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", "logo/7302.png", kCustomers},
+        {7304, "济南重卡配件中心", "济南重卡", "JNZK", "logo/7304.png", kCustomers},
+        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", "logo/7306.png", kCustomers},
+        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", "logo/7308.png", kCustomers},
+        {7309, "合肥安达汽修厂", "安达汽修", "ADQX", "logo/7309.png", kCustomers},
+        {7310, "南昌赣江车配行", "赣江车配", "GJCP", "logo/7310.png", kCustomers},
+        {7311, "福州闽运汽车服务中心", "闽运汽服", "MYQF", "logo/7311.png", kCustomers},
+        {7312, "石家庄冀中汽配城", "冀中汽配", "JZQP", "logo/7312.png", kCustomers},
+        {7313, "太原晋通修理厂", "晋通修理", "JTXL", "logo/7313.png", kCustomers},
+        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", "logo/7307.png", kPeers},
+        {7314, "苏州吴中汽配有限公司", "吴中汽配", "WZQP", "logo/7314.png", kPeers},
+        // Without a logo: the client shows its default.
         {7315, "无锡锡山配件商行", "锡山配件", "XSPJ", "", kPeers},
-        {8120, "成都德利行汽配有限公司", "成都德利行", "CDDLX", "", 0},
-        {4410, "温州瑞丰车配有限公司", "温州瑞丰车配", "WZRF", "", 0},
+        {8120, "成都德利行汽配有限公司", "成都德利行", "CDDLX", "logo/8120.png", 0},
+        {4410, "温州瑞丰车配有限公司", "温州瑞丰车配", "WZRF", "logo/4410.png", 0},
     };
     return organs;
 }
@@ -595,11 +596,12 @@ QList<KXSandboxPictures::Picture> KXSandboxData::pictures()
                              Glyph::Logo, person.staffName});
     }
     for (const DemoOrgan &organ : demoOrgans()) {
+        if (!*organ.logo)
+            continue;
         const QString initial = QString::fromUtf8(organ.abbreviation);
         pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), kLogoSize,
                          Glyph::Logo, initial});
-        if (*organ.logo)
-            pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize, Glyph::Logo, initial});
+        pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize, Glyph::Logo, initial});
     }
     for (const DemoUnion &alliance : kDemoUnions)
         pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance.id), colourOf(alliance.id + 3), kLogoSize,

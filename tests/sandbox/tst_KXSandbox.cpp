@@ -364,11 +364,24 @@ void tst_KXSandbox::logoKeysResolve()
 
 void tst_KXSandbox::userWithoutLogo()
 {
-    // The store has no picture of this user: the client falls back on its own.
+    // The store has no picture of this user nor of one company: the client
+    // falls back on its own.
     const auto people = KXSandboxData::people();
     const auto without = std::find_if(people.cbegin(), people.cend(),
                                       [](const KXSandboxData::Person &person) { return !person.logo; });
     QVERIFY(without != people.cend());
+    int organsWithout = 0;
+    for (const int organ : KXSandboxData::organIds()) {
+        QByteArray data;
+        organsWithout += KXTestEnv::controlRequest(
+                                 quint16(QUrl(m_sandbox.objectStoreUrl()).port()), "GET",
+                                 QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket,
+                                                              KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlOrganLogo, organ)),
+                                 QByteArray(), &data)
+                ? 0
+                : 1;
+    }
+    QCOMPARE(organsWithout, 1);
     const QString object = KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlUserLogo, without->userId);
     const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
     QByteArray data;
