@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <initializer_list>
 
 namespace {
 
@@ -15,14 +18,17 @@ constexpr qreal kGrid = 30;
 // The font package scripts/setup installs, which has the Chinese initials.
 const QString kLetterFont = QStringLiteral("WenQuanYi Micro Hei");
 
+QPolygonF points(std::initializer_list<QPointF> list)
+{
+    return QPolygonF(QVector<QPointF>(list));
+}
+
 void drawMessage(QPainter &painter)
 {
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(4, 5, 22, 16), 4, 4);
     QPainterPath tail;
-    tail.moveTo(9, 20);
-    tail.lineTo(8, 26);
-    tail.lineTo(15, 20);
+    tail.addPolygon(points({{9, 20}, {8, 26}, {15, 20}}));
     tail.closeSubpath();
     painter.drawPath(bubble.united(tail));
     painter.setBrush(painter.pen().color());
@@ -51,12 +57,7 @@ void drawContacts(QPainter &painter)
 
 void drawTools(QPainter &painter)
 {
-    QPainterPath handle;
-    handle.moveTo(11, 10);
-    handle.lineTo(11, 6);
-    handle.lineTo(19, 6);
-    handle.lineTo(19, 10);
-    painter.drawPath(handle);
+    painter.drawPolyline(points({{11, 10}, {11, 6}, {19, 6}, {19, 10}}));
     painter.drawRoundedRect(QRectF(4, 10, 22, 15), 2, 2);
     painter.drawLine(QPointF(4, 16), QPointF(26, 16));
     painter.setBrush(painter.pen().color());
@@ -65,17 +66,8 @@ void drawTools(QPainter &painter)
 
 void drawOrders(QPainter &painter)
 {
-    QPainterPath sheet;
-    sheet.moveTo(7, 4);
-    sheet.lineTo(19, 4);
-    sheet.lineTo(24, 9);
-    sheet.lineTo(24, 26);
-    sheet.lineTo(7, 26);
-    sheet.closeSubpath();
-    sheet.moveTo(19, 4);
-    sheet.lineTo(19, 9);
-    sheet.lineTo(24, 9);
-    painter.drawPath(sheet);
+    painter.drawPolygon(points({{7, 4}, {19, 4}, {24, 9}, {24, 26}, {7, 26}}));
+    painter.drawPolyline(points({{19, 4}, {19, 9}, {24, 9}}));
     for (const qreal y : {14.0, 18.0, 22.0})
         painter.drawLine(QPointF(11, y), QPointF(20, y));
 }

@@ -41,6 +41,23 @@
         parent.appendChild(list);
     }
 
+    // A table with a header row; a row is clicked through onRow (its index)
+    // when one is given.
+    function tableOf(names, rows, onRow) {
+        var table = el('table');
+        var head = el('tr');
+        names.forEach(function (name) { head.appendChild(el('th', '', name)); });
+        table.appendChild(head);
+        rows.forEach(function (values, index) {
+            var row = el('tr', onRow ? 'link' : '');
+            values.forEach(function (value) { row.appendChild(el('td', '', value)); });
+            if (onRow)
+                row.onclick = function () { onRow(index); };
+            table.appendChild(row);
+        });
+        return table;
+    }
+
     function header(page, title, subtitle) {
         var top = el('header');
         top.appendChild(el('h1', '', title));
@@ -189,19 +206,11 @@
     tools.historyOrders = function (page, query) {
         var main = el('main');
         page.appendChild(main);
-        var table = el('table');
-        var head = el('tr');
-        ['订单号', '下单时间', '商品', '金额', '状态'].forEach(function (name) { head.appendChild(el('th', '', name)); });
-        table.appendChild(head);
-        demoOrders.forEach(function (order) {
-            var row = el('tr', 'link');
-            [order.sn, order.time, order.goods, order.amount, order.state].forEach(function (value) {
-                row.appendChild(el('td', '', value));
-            });
-            row.onclick = function () { kx.send('openOrderDialog', {type: 'sale', orderuniqsn: order.sn}); };
-            table.appendChild(row);
-        });
-        main.appendChild(table);
+        main.appendChild(tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
+            return [order.sn, order.time, order.goods, order.amount, order.state];
+        }), function (index) {
+            kx.send('openOrderDialog', {type: 'sale', orderuniqsn: demoOrders[index].sn});
+        }));
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.orgID || '') + ' 的往来订单；点一行看详情。'));
     };
 
@@ -223,18 +232,9 @@
     tools.shop = function (page, query) {
         var main = el('main');
         page.appendChild(main);
-        var table = el('table');
-        var head = el('tr');
-        ['商品', '品牌', '适用车型', '价格', '库存'].forEach(function (name) { head.appendChild(el('th', '', name)); });
-        table.appendChild(head);
-        demoGoods.forEach(function (goods) {
-            var row = el('tr');
-            [goods.name, goods.brand, goods.fits, goods.price, goods.stock].forEach(function (value) {
-                row.appendChild(el('td', '', value));
-            });
-            table.appendChild(row);
-        });
-        main.appendChild(table);
+        main.appendChild(tableOf(['商品', '品牌', '适用车型', '价格', '库存'], demoGoods.map(function (goods) {
+            return [goods.name, goods.brand, goods.fits, goods.price, goods.stock];
+        })));
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.puborganid || '') + ' 在售的商品。'));
     };
 
