@@ -17,8 +17,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -150,18 +150,24 @@ void openChatSession(ChatSession *session, bool wait, bool show)
     }
     if (!show)
         return;
-    // The poll ends when the session appears, when its limit passes or when
-    // the application closes down.
-    QThreadPool::globalInstance()->start([id, w] {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < w.showPollLimitMs && !QCoreApplication::closingDown()) {
-            if (ChatSession::getSession(id)) {
-                showSession(id);
-                return;
+    // The poll runs on the window thread, which owns the sessions; it ends
+    // when the session appears, when its limit passes or with the application.
+    callOnGuiThread([id, w] {
+        auto *poll = new QTimer(QCoreApplication::instance());
+        poll->setObjectName(QLatin1String(kShowPollName));
+        poll->setInterval(w.pollIntervalMs);
+        QElapsedTimer started;
+        started.start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, id, started, limit = w.showPollLimitMs] {
+            const bool found = ChatSession::getSession(id) != nullptr;
+            if (found || started.elapsed() >= limit) {
+                poll->stop();
+                poll->deleteLater();
             }
-            QThread::msleep(ulong(w.pollIntervalMs));
-        }
+            if (found)
+                showSession(id);
+        });
+        poll->start();
     });
 }
 

@@ -29,7 +29,10 @@ void setSessionOperationWaits(const SessionOperationWaits &waits);
 
 // Hands the session to the IM account; with wait, blocks (events run on the
 // GUI thread) until the context has it, filing it directly after the wait.
+// show without wait: a timer of the application object, named
+// kShowPollName, polls for the session and shows it when it is filed.
 void openChatSession(ChatSession *session, bool wait, bool show);
+constexpr char kShowPollName[] = "kx-session-show-poll";
 // The one-to-one chat of two users (business user ids), made when missing;
 // null when either user cannot be resolved. groupId "0" or empty: between
 // organisations.

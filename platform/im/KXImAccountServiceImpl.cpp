@@ -181,6 +181,14 @@ bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &
 
 void KXImAccountServiceImpl::FetchVcard(QString id) { if (m_account) m_account->fetchVcard(id); }
 void KXImAccountServiceImpl::StoreVcard(KXUser user) { if (m_account) m_account->storeVcard(user); }
-void KXImAccountServiceImpl::AddFriend(const QString &id, const QString &text) { if (m_account) m_account->addFriend(id, text); }
+void KXImAccountServiceImpl::AddFriend(const QString &id, const QString &text, const QString &ownName)
+{
+    if (m_account)
+        m_account->addFriend(id, text, ownName);
+}
 void KXImAccountServiceImpl::RemoveFriend(const QString &id) { if (m_account) m_account->removeFriend(id); }
-void KXImAccountServiceImpl::ProcessFriendReq(const QString &id, bool accept) { if (m_account) m_account->processFriendReq(id, accept); }
+void KXImAccountServiceImpl::ProcessFriendReq(const QString &id, bool accept, const QString &ownName)
+{
+    if (m_account)
+        m_account->processFriendReq(id, accept, ownName);
+}

@@ -54,9 +54,9 @@ public:
 private:
     void FetchVcard(QString id);
     void StoreVcard(KXUser user);
-    void AddFriend(const QString &id, const QString &text);
+    void AddFriend(const QString &id, const QString &text, const QString &ownName);
     void RemoveFriend(const QString &id);
-    void ProcessFriendReq(const QString &id, bool accept);
+    void ProcessFriendReq(const QString &id, bool accept, const QString &ownName);
 
     // True on the context's thread; elsewhere queues the call there (unless
     // the service is gone by then) and answers false.

@@ -402,8 +402,8 @@ void tst_KXSandbox::historyDecodes()
     QFETCH(int, index);
     const KXSandboxData::Conversation conversation = KXSandboxData::conversations().at(index);
     ApiResponse<MsgRecordsBody> reply;
-    ApiService::instance()->getChatRoomMessages(conversation.room + QStringLiteral("@muc.") + KXSandbox::domain(), 20,
-                                                false, &reply);
+    ApiService::instance()->getChatRoomMessages(conversation.room + QStringLiteral("@muc.") + KXSandbox::domain(),
+                                                QString(), 20, false, &reply);
     QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
     QVERIFY(reply.getBody().msgList.size() >= 2);
     // Read the way the client reads a page of history.

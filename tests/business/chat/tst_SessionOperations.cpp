@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -177,7 +178,8 @@ void tst_SessionOperations::showWithoutWaitPollsAndEnds()
     ChatSession never;
     never.setID(QStringLiteral("tev_1_never@muc.kx.test"));
     openChatSession(&never, false, true);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000)); // the poll has an end
+    // The poll has an end.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QTimer *>(QLatin1String(kShowPollName)).isEmpty());
     QCOMPARE(m_rig.shell.events().size(), 1);
 }
 
