@@ -536,7 +536,7 @@ void tst_KXSandbox::contactProfiles()
 void tst_KXSandbox::serviceRoom()
 {
     // The customer-service room in the form the client knows it by, with
-    // the user and the staff as members.
+    // the user and the staff as members and a history to show.
     ApiResponse<QString> room;
     ApiService::instance()->getServiceChatRoomId(&room);
     QVERIFY2(room.isSuccess(), qPrintable(room.getReturnMsg()));
@@ -554,6 +554,10 @@ void tst_KXSandbox::serviceRoom()
     QCOMPARE(members.size(), 2);
     QVERIFY(members.contains(KXSandbox::demoUsers().first().imUser + QLatin1Char('@') + KXSandbox::domain()));
     QVERIFY(members.contains(staff.getBody().userJId));
+    ApiResponse<MsgRecordsBody> history;
+    ApiService::instance()->getChatRoomMessages(id, QString(), 20, false, &history);
+    QVERIFY2(history.isSuccess(), qPrintable(history.getReturnMsg()));
+    QVERIFY(!history.getBody().msgList.isEmpty());
 }
 
 void tst_KXSandbox::noticesWaitForTheFirstUser()
