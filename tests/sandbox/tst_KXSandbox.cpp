@@ -55,7 +55,7 @@ private slots:
     void pagesServedAfterInstall();
     void logoKeysResolve_data();
     void logoKeysResolve();
-    void userWithoutLogo();
+    void oneUserAndCompanyWithoutLogo();
     void historyDecodes_data();
     void historyDecodes();
     void conversationNames();
@@ -362,31 +362,30 @@ void tst_KXSandbox::logoKeysResolve()
     QVERIFY2(whiteShare(image) > 0.015, qPrintable(QString::number(whiteShare(image))));
 }
 
-void tst_KXSandbox::userWithoutLogo()
+void tst_KXSandbox::oneUserAndCompanyWithoutLogo()
 {
-    // The store has no picture of this user nor of one company: the client
-    // falls back on its own.
-    const auto people = KXSandboxData::people();
-    const auto without = std::find_if(people.cbegin(), people.cend(),
-                                      [](const KXSandboxData::Person &person) { return !person.logo; });
-    QVERIFY(without != people.cend());
-    int organsWithout = 0;
-    for (const int organ : KXSandboxData::organIds()) {
-        QByteArray data;
-        organsWithout += KXTestEnv::controlRequest(
-                                 quint16(QUrl(m_sandbox.objectStoreUrl()).port()), "GET",
-                                 QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket,
-                                                              KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlOrganLogo, organ)),
-                                 QByteArray(), &data)
-                ? 0
-                : 1;
-    }
-    QCOMPARE(organsWithout, 1);
-    const QString object = KXBusiUtils::getAvatarUrl(KXBusiUtils::UrlUserLogo, without->userId);
+    // The store has no picture of one user and of one company: the client
+    // falls back on its own pictures for them.
     const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
-    QByteArray data;
-    QVERIFY(!KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, object),
-                                       QByteArray(), &data));
+    const auto stored = [port](KXBusiUtils::TRV_URL_TYPE kind, int id) {
+        QByteArray data;
+        return KXTestEnv::controlRequest(
+                port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, KXBusiUtils::getAvatarUrl(kind, id)),
+                QByteArray(), &data);
+    };
+    QList<int> users;
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        QCOMPARE(stored(KXBusiUtils::UrlUserLogo, person.userId), person.logo);
+        if (!person.logo)
+            users << person.userId;
+    }
+    QCOMPARE(users.size(), 1);
+    QList<int> organs;
+    for (const int organ : KXSandboxData::organIds()) {
+        if (!stored(KXBusiUtils::UrlOrganLogo, organ))
+            organs << organ;
+    }
+    QCOMPARE(organs.size(), 1);
 }
 
 void tst_KXSandbox::historyDecodes_data()
