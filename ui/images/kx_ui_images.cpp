@@ -836,7 +836,6 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
         {"msgpage/loadedfalied.png", 110, Glyph::Question, kGrey},
         {"msgpage/back_tev.png", 80, Glyph::People, kLightBlue},
         {"carmodel_smalldefaultavaterBK.png", 40, Glyph::Box, kGrey},
-        {"friendpage/certificed.png", 16, Glyph::Tick, kGreen},
         {"mine/vipexplain.png", 16, Glyph::Question, kOrange},
         {"mainmenu/icon_me_on.png", 30, Glyph::Person, kBlue},
     };
@@ -845,6 +844,8 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
                          draw(picture.size, picture.size, badge(picture.kind, picture.fill, picture.size <= 16)));
     ok &= bundle.add(res + QStringLiteral("msgpage/purchasingagent.png"), draw(40, 18, pill(Glyph::Cart, kBlue)));
     ok &= bundle.add(res + QStringLiteral("friendpage/maintainer.png"), draw(40, 18, pill(Glyph::Person, kGreen)));
+    // The certified tag fills its label (a border image): at the label's size.
+    ok &= bundle.add(res + QStringLiteral("friendpage/certificed.png"), draw(70, 18, pill(Glyph::Tick, kGreen)));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_1.png"), draw(40, 18, pill(Glyph::Star, kOrange)));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_2.png"), draw(40, 18, pill(Glyph::Star, kRed)));
 
