@@ -212,6 +212,11 @@ QString KXJourneyProbe::shoot(QWidget *window, QRect *shot) const
 void KXJourneyProbe::finishStep(bool ok, const QString &detail)
 {
     const Step &step = m_steps.at(m_index);
+    // Where the longest stall so far happened: the step it grew in.
+    if (m_monitor.longestGapMs() > m_stallSoFar) {
+        m_stallSoFar = m_monitor.longestGapMs();
+        print(QStringLiteral("stall-in %1 %2").arg(step.name).arg(m_stallSoFar));
+    }
     const QStringList caught = takeCaught();
     for (const QString &line : caught)
         print(QStringLiteral("log %1 %2").arg(step.name, line));

@@ -24,7 +24,8 @@ class QWidget;
 // or "step <name> fail <reason>", with "log <name> <line>" before it for
 // each warning of a missing picture or resource caught meanwhile. The walk
 // begins once the go file exists and ends with "journey-stall <ms> <ticks>"
-// (the window thread's longest stall during the walk) and "journey-end".
+// (the window thread's longest stall during the walk) and "journey-end";
+// "stall-in <name> <ms>" names each step in which that stall grew.
 // Waits are generous bounds, not measurements.
 //
 // Threads: made on the GUI thread; everything runs there.
@@ -76,5 +77,6 @@ private:
     int m_index = -1;
     qint64 m_stepStart = 0;
     qint64 m_readySince = -1;
+    qint64 m_stallSoFar = 0;
     QString m_awaited;
 };

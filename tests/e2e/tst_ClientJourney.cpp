@@ -193,6 +193,9 @@ void tst_ClientJourney::walksEveryWindow()
             failures << QStringLiteral("client log: ") + line;
     }
     for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("stall-in ")))
+            qInfo().noquote() << QStringLiteral("the stall grew to %1 ms in the step %2")
+                                         .arg(line.section(QLatin1Char(' '), 2, 2), line.section(QLatin1Char(' '), 1, 1));
         if (line.startsWith(QLatin1String("journey-stall ")))
             qInfo().noquote() << QStringLiteral("longest window-thread stall across the journey: %1 ms (%2 ticks)")
                                          .arg(line.section(QLatin1Char(' '), 1, 1), line.section(QLatin1Char(' '), 2, 2));
