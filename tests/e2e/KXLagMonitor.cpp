@@ -15,6 +15,7 @@ void KXLagMonitor::start()
     m_longestGapMs = 0;
     m_longestGapEndMs = 0;
     m_ticks = 0;
+    m_gaps.clear();
     m_clock.start();
     m_lastTickMs = 0;
     m_timer.start();
@@ -38,8 +39,16 @@ void KXLagMonitor::onTick()
 
 void KXLagMonitor::note(qint64 now)
 {
+    if (now - m_lastTickMs >= kNotedGapMs)
+        m_gaps.append({m_lastTickMs, now});
     if (now - m_lastTickMs > m_longestGapMs) {
         m_longestGapMs = now - m_lastTickMs;
         m_longestGapEndMs = now;
     }
+}
+
+qint64 KXLagMonitor::Span::msApartFrom(const Span &other) const
+{
+    const qint64 overlap = qMin(endMs, other.endMs) - qMax(startMs, other.startMs);
+    return ms() - qMax<qint64>(0, overlap);
 }
