@@ -78,7 +78,8 @@ bool StartupLogin::loginWithToken(const QString &token, int waitSeconds)
     return succeeded;
 }
 
-bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory)
+bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory,
+                       std::unique_ptr<QDialog> *acceptedDialog)
 {
     EventMessageReceiver::instance();
     const KXRestartHandover::Content handover = StartupLogin::handover(arguments);
@@ -93,7 +94,10 @@ bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog
         login->setRestartLogin(handover.account, handover.password);
     dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    delete dialog;
+    if (accepted && acceptedDialog)
+        acceptedDialog->reset(dialog);
+    else
+        delete dialog;
     return accepted;
 }
 

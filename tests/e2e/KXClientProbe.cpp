@@ -81,7 +81,11 @@ void KXClientProbe::reportStalls()
     // Shorter gaps are not kept one by one; the longest is one of them then.
     print(QStringLiteral("stall-apart %1").arg(gaps.isEmpty() ? m_monitor.longestGapMs() : apart(gaps.first())));
     for (int i = 0; i < qMin(int(gaps.size()), kGapsReported); ++i)
-        print(QStringLiteral("gap %1 %2 %3").arg(gaps.at(i).startMs).arg(gaps.at(i).ms()).arg(apart(gaps.at(i))));
+        print(QStringLiteral("gap %1 %2 %3 %4")
+                  .arg(gaps.at(i).startMs)
+                  .arg(gaps.at(i).ms())
+                  .arg(apart(gaps.at(i)))
+                  .arg(gaps.at(i).cpuMs));
     print(QStringLiteral("ticks %1").arg(m_monitor.ticks()));
 }
 

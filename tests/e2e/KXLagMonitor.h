@@ -19,11 +19,14 @@ public:
     // Gaps at least this long are kept one by one, to be placed afterwards.
     static constexpr int kNotedGapMs = 50;
 
-    // A stretch of time, in ms since start().
+    // A stretch of time, in ms since start(); for a gap also how much of it
+    // the thread spent running (the rest it waited: for the processor on a
+    // busy machine, for the X server, for a lock).
     struct Span
     {
         qint64 startMs = 0;
         qint64 endMs = 0;
+        qint64 cpuMs = 0;
         qint64 ms() const { return endMs - startMs; }
         // How much of this span lies outside other.
         qint64 msApartFrom(const Span &other) const;
@@ -46,10 +49,12 @@ public:
 private:
     void onTick();
     void note(qint64 now); // a gap ending now
+    static qint64 threadCpuMs();
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastTickMs = 0;
+    qint64 m_lastTickCpuMs = 0;
     qint64 m_longestGapMs = 0;
     qint64 m_longestGapEndMs = 0;
     int m_ticks = 0;

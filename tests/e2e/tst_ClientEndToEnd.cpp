@@ -128,8 +128,9 @@ void tst_ClientEndToEnd::logsInAndReceives()
     for (const QString &line : qAsConst(m_lines)) {
         if (line.startsWith(QLatin1String("gap "))) {
             const QStringList gap = line.split(QLatin1Char(' '));
-            qInfo().noquote() << QStringLiteral("stall from %1 ms: %2 ms, %3 ms apart from the engine's start")
-                                     .arg(gap.value(1), gap.value(2), gap.value(3));
+            qInfo().noquote() << QStringLiteral("stall from %1 ms: %2 ms, %3 ms apart from the engine's start, "
+                                                "the window thread running for %4 ms of it")
+                                     .arg(gap.value(1), gap.value(2), gap.value(3), gap.value(4));
         } else if (line.startsWith(QLatin1String("shown "))) {
             qInfo().noquote() << line;
         }
