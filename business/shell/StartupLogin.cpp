@@ -94,10 +94,15 @@ bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog
         login->setRestartLogin(handover.account, handover.password);
     dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (accepted && acceptedDialog)
+    if (accepted && acceptedDialog) {
+        // Inert until it goes: no later event or timer of its own may act.
+        QObject::disconnect(EventMessageReceiver::instance(), nullptr, dialog, nullptr);
+        for (QTimer *timer : dialog->findChildren<QTimer *>())
+            timer->stop();
         acceptedDialog->reset(dialog);
-    else
+    } else {
         delete dialog;
+    }
     return accepted;
 }
 
