@@ -109,18 +109,29 @@ void tst_ClientEndToEnd::logsInAndReceives()
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("main-window")) || m_client.state() == QProcess::NotRunning,
                              kLoginWaitMs);
     QVERIFY2(seen(QStringLiteral("main-window")), qPrintable(m_lines.join(QLatin1Char('|'))));
-    QTRY_VERIFY(!valueOf(QStringLiteral("ticks")).isEmpty());
+    // The probe watches a few seconds past the window's showing.
+    QTRY_VERIFY_WITH_TIMEOUT(!valueOf(QStringLiteral("ticks")).isEmpty(), kLoginWaitMs);
     // Reported, not judged: the longest the window thread went without
-    // its event loop from start until the main window, every back-end call
-    // taking kApiDelayMs.
+    // its event loop from start until the main window had settled, every
+    // back-end call taking kApiDelayMs; the browser engine's one-time start
+    // apart, and the longest stalls with what was shown around them.
+    const QStringList engine = valueOf(QStringLiteral("engine-start")).split(QLatin1Char(' '));
     qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms), "
                                         "ending %3 ms after start; login at %4 ms, main window at %5 ms")
                              .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")),
                                   valueOf(QStringLiteral("stall-end")), valueOf(QStringLiteral("login-at")),
                                   valueOf(QStringLiteral("window-at")));
+    qInfo().noquote() << QStringLiteral("browser engine start: %1 ms from %2 ms; longest stall apart from it: %3 ms")
+                             .arg(engine.value(1), engine.value(0), valueOf(QStringLiteral("stall-apart")));
     for (const QString &line : qAsConst(m_lines)) {
-        if (line.startsWith(QLatin1String("shown ")))
+        if (line.startsWith(QLatin1String("gap "))) {
+            const QStringList gap = line.split(QLatin1Char(' '));
+            qInfo().noquote() << QStringLiteral("stall from %1 ms: %2 ms, %3 ms apart from the engine's start, "
+                                                "the window thread running for %4 ms of it")
+                                     .arg(gap.value(1), gap.value(2), gap.value(3), gap.value(4));
+        } else if (line.startsWith(QLatin1String("shown "))) {
             qInfo().noquote() << line;
+        }
     }
     QVERIFY(m_sandbox.setApiDelay(0));
 
