@@ -186,7 +186,7 @@ void applyApplicationNames()
 void initApplication(QApplication *app)
 {
     RunConfig *config = RunConfig::instance();
-    app->setWindowIcon(QIcon(QStringLiteral("Resources/app_logo.png")));
+    app->setWindowIcon(QIcon(KXAppPaths::path(QStringLiteral("Resources/app_logo.png"))));
     applyApplicationNames();
 
     // Installed for the life of the application.

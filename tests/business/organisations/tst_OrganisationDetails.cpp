@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QtTest>
 
 #include <functional>
@@ -272,6 +273,8 @@ void tst_OrganisationDetails::formsAfterSetup()
         tabs << page.tabWidget->tabText(i);
     QCOMPARE(tabs, QStringList({"员工", "企业黄页", "交易记录", "聊天记录", "往来文档", "企业店铺"}));
     QCOMPARE(page.labelLicenseImg->text(), QStringLiteral("无"));
+    // The certified tag is the label's border image: drawn at its size, not stretched.
+    QCOMPARE(QImage(QStringLiteral(":/Resources/friendpage/certificed.png")).size(), page.labelIdentification->size());
     QCOMPARE(page.labelCalendarVal->text(), QStringLiteral("2017-08-07"));
     QCOMPARE(page.comboBoxFiles->count(), 0);
 
