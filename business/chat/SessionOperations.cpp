@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <mutex>
@@ -152,7 +151,7 @@ void openChatSession(ChatSession *session, bool wait, bool show)
         return;
     // The poll ends when the session appears, when its limit passes or when
     // the application closes down.
-    QThreadPool::globalInstance()->start([id, w] {
+    runOnPool([id, w] {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < w.showPollLimitMs && !QCoreApplication::closingDown()) {
@@ -280,7 +279,7 @@ bool joinChatRoom(const QString &roomId, bool announce)
     if (!announce)
         return true;
     const NoticeMessage notice = makeRoomNotice(roomId, true);
-    QThreadPool::globalInstance()->start([roomId, notice] {
+    runOnPool([roomId, notice] {
         if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
             im->SendIMMessage(roomId, notice);
         showSession(roomId);
@@ -299,7 +298,7 @@ void quitChatRoom(const QString &roomId, bool announce)
     KXConfiger *config = KXConfiger::instance();
     const QString domain = config->getBaseDomain();
     const QString own = ownId() + QLatin1Char('@') + domain;
-    QThreadPool::globalInstance()->start([own, roomId, domain] {
+    runOnPool([own, roomId, domain] {
         ApiResponse<void *> reply;
         ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, &reply);
     });
