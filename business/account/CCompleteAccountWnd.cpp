@@ -163,7 +163,7 @@ void CCompleteAccountWnd::loadConfig()
     qInfo().noquote() << QStringLiteral("初始化IM服务，IM_IP:%1，IM_PORT:%2").arg(config.im.imIp, config.im.imPcPort);
     if (!KXOssInterface::GetInstance()->InitOss(config.oss.endpoint, config.oss.accessKeyId,
                                                 config.oss.accessKeySecret, config.oss.bucketName,
-                                                config.oss.imgServer, KXPlatform::instance()->getContextService()))
+                                                config.oss.imgServer))
         qCritical().noquote() << QStringLiteral("初始化阿里云失败！");
 }
 
@@ -267,6 +267,7 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
     self->setAvatarUrl(user.avatar);
     self->setID(user.buID);
     self->setPhone(user.bindPhone);
+    KXOssInterface::GetInstance()->setOwnPhone(user.bindPhone);
     self->setEmail(user.email);
     self->setGeo(QString::number(user.gender));
     self->setExtendParam(QStringLiteral("isBoss"), QString::number(user.isMain), group);

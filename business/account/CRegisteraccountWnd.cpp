@@ -200,8 +200,7 @@ void CRegisteraccountWnd::InitWindow()
     }
     const OssInfo &oss = config.getBody().oss;
     KXOssInterface *store = KXOssInterface::GetInstance();
-    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer,
-                   KXPlatform::instance()->getContextService());
+    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer);
     store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
     store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
     loadCompanyTypes();

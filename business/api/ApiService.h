@@ -153,8 +153,10 @@ public:
     void applyJoinChatRoom(QString jid, QString roomId, QString domain, int check,
                            ApiResponse<JoinChatBody> *response);
     void agreeJoinChatRoom(QString buid, QString roomId, ApiResponse<void *> *response);
-    // today: today's messages; otherwise the last size messages.
-    void getChatRoomMessages(const QString &roomId, int size, bool today, ApiResponse<MsgRecordsBody> *response);
+    // today: today's messages; otherwise the last size messages. ownerBuId:
+    // the own user's id, taken by the caller on the window thread.
+    void getChatRoomMessages(const QString &roomId, const QString &ownerBuId, int size, bool today,
+                             ApiResponse<MsgRecordsBody> *response);
     void getChatRoomMessages(const QString &roomId, QDate day, ApiResponse<MsgRecordsBody> *response);
     // A non-empty day selects that day; otherwise a page of size from timePeg.
     void getChatRoomMsgRecord(const QString &roomId, const QString &day, qint64 timePeg,

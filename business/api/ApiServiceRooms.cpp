@@ -1,22 +1,11 @@
 // Operations: chat rooms, room messages and message collections.
 #include "business/api/ApiService.h"
 
-#include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
-#include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
 
 namespace {
 
 const char kDayFormat[] = "yyyy-MM-dd";
-
-// The id of the platform's own user; empty before login.
-QString ownBuId()
-{
-    IContextService *context = KXPlatform::instance()->getContextService();
-    KXUser *myself = context ? context->GetMySelf() : nullptr;
-    return myself ? myself->getID() : QString();
-}
 
 } // namespace
 
@@ -73,10 +62,10 @@ void ApiService::agreeJoinChatRoom(QString buid, QString roomId, ApiResponse<voi
     postWithDefaults(QStringLiteral("trv2/rms013"), params, response);
 }
 
-void ApiService::getChatRoomMessages(const QString &roomId, int size, bool today,
+void ApiService::getChatRoomMessages(const QString &roomId, const QString &ownerBuId, int size, bool today,
                                      ApiResponse<MsgRecordsBody> *response)
 {
-    QVariantMap params{{QStringLiteral("roomId"), roomId}, {QStringLiteral("ownerBuId"), ownBuId()}};
+    QVariantMap params{{QStringLiteral("roomId"), roomId}, {QStringLiteral("ownerBuId"), ownerBuId}};
     if (today)
         params.insert(QStringLiteral("day"), QDate::currentDate().toString(QLatin1String(kDayFormat)));
     else

@@ -25,7 +25,10 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -85,14 +88,44 @@ bool hasRoomKind(JsOperations &table, const QString &address)
     return false;
 }
 
-KXUser *userByDbId(int dbId)
+// On the table's worker, which may wait for the GUI thread (never the other
+// way round): a copy of the user the context holds, taken there, else the
+// server's record, which is then filed into the context. Empty when neither
+// has the user or the GUI thread did not answer in time.
+std::optional<KXUser> userValue(std::function<KXUser *()> known, std::function<std::optional<KXUser>()> fetch)
 {
-    return RosterProvider::instance()->getUserByDbId(dbId, QString(), false);
+    auto taken = std::make_shared<std::promise<std::optional<KXUser>>>();
+    std::future<std::optional<KXUser>> copied = taken->get_future();
+    callOnGuiThread([known, taken] {
+        std::optional<KXUser> copy;
+        if (KXUser *user = known()) {
+            copy.emplace();
+            copy->copy(*user);
+        }
+        taken->set_value(copy);
+    });
+    if (copied.wait_for(std::chrono::milliseconds(waits().userCopyWaitMs)) != std::future_status::ready)
+        return std::nullopt;
+    if (std::optional<KXUser> user = copied.get())
+        return user;
+    std::optional<KXUser> fetched = fetch();
+    if (fetched)
+        RosterProvider::instance()->fileUser(*fetched, QString());
+    return fetched;
 }
 
-KXUser *userById(const QString &id)
+std::optional<KXUser> userByDbId(int dbId)
 {
-    return RosterProvider::instance()->getUser(id, QString(), false);
+    return userValue([dbId] { return RosterProvider::instance()->knownUserByDbId(dbId); },
+                     [dbId] { return RosterProvider::fetchUserByDbId(dbId); });
+}
+
+std::optional<KXUser> userById(const QString &id)
+{
+    const int marker = id.indexOf(QLatin1Char('a'));
+    const QString fetchedId = marker >= 0 ? id.left(marker) : id;
+    return userValue([id] { return RosterProvider::instance()->knownUser(id); },
+                     [fetchedId] { return RosterProvider::fetchUser(fetchedId); });
 }
 
 // The page's own keys that a room keeps; everything else the page sends
@@ -167,7 +200,7 @@ QString joinText(const QStringList &added)
 {
     QString text;
     for (const QString &id : added) {
-        if (KXUser *user = userById(id))
+        if (std::optional<KXUser> user = userById(id))
             text += QStringLiteral("%1-%2、").arg(user->getNick(), user->getOrgsName());
     }
     text.chop(1);
@@ -243,7 +276,7 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
 {
     const bool notice = params.value(QStringLiteral("notice")).toInt() >= 1;
     QStringList members;
-    KXUser *user = nullptr;
+    std::optional<KXUser> user;
     QString userMember;
 
     const UserRef ref = parseUserRef(params.value(QStringLiteral("uid")).toString());
@@ -304,7 +337,7 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
             fresh.addUser(id);
         }
         if (user)
-            fresh.setExtendInfo(user, userMember);
+            fresh.setExtendInfo(&*user, userMember);
         storeParams(&fresh, kept);
         // The context files its own copy; this one ends here.
         openChatSession(&fresh, true, false);
@@ -331,7 +364,7 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
     if (address.isEmpty() || !hasRoomKind(table, address))
         return;
     const UserRef ref = parseUserRef(params.value(QStringLiteral("targetUID")).toString());
-    KXUser *user = ref.dbId > 0 ? userByDbId(ref.dbId) : nullptr;
+    const std::optional<KXUser> user = ref.dbId > 0 ? userByDbId(ref.dbId) : std::nullopt;
     if (!user) {
         table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 创建会话缺少参数targetUID"));
         return;
@@ -347,9 +380,9 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
         // A room that left the context while its details loaded is not
         // filled again.
         if (ChatSession *session = ChatSession::getSession(address)) {
-            editOnGuiThread(address, [user, target, kept](ChatSession *stored) {
+            editOnGuiThread(address, [user = *user, target, kept](ChatSession *stored) {
                 stored->setIsHidden(false);
-                stored->setExtendInfo(user, target);
+                stored->setExtendInfo(&user, target);
                 storeParams(stored, kept);
             });
             addMembers(session, {target, ownBuid});
@@ -364,7 +397,7 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
         ChatSession fresh;
         fresh.setID(address);
         fresh.setIsHidden(false);
-        fresh.setExtendInfo(user, target);
+        fresh.setExtendInfo(&*user, target);
         storeParams(&fresh, kept);
         fresh.addUser(target);
         fresh.addUser(ownBuid);

@@ -25,6 +25,7 @@ public:
         int noticeDelayMs = 1000;  // before the join notice
         int detailDelayMs = 2000;  // before a new room's details are loaded
         int sentWaitSecs = 3;      // for a sent message to reach the context
+        int userCopyWaitMs = 5000; // for the GUI thread to copy a user it holds
     };
     static constexpr int kMaxRoomIds = 100;
     static void setWaits(const Waits &waits);

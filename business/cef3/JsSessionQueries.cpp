@@ -139,19 +139,26 @@ void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap
         jsSessionQueriesShowBox(QStringLiteral("获取聊天室成员失败，无聊天室roomId"));
         return;
     }
-    QVariantList entries;
-    for (const QString &id : session->members()) {
-        KXUser *user = RosterProvider::instance()->getUser(id, QString(), false);
-        if (!user)
-            continue;
-        entries << QVariantMap{{QStringLiteral("userId"), user->getExtID()},
-                               {QStringLiteral("buId"), id},
-                               {QStringLiteral("nick"), user->getNick()},
-                               {QStringLiteral("organId"), user->getOrgId()},
-                               {QStringLiteral("organAbbr"), user->getOrgsName()},
-                               {QStringLiteral("organName"), user->getOrgName()}};
-    }
-    table.answerJson(browser, params.value(QStringLiteral("callback")).toString(), entries);
+    // Members the context lacks are fetched on the pool; the answer follows
+    // on this thread.
+    const QStringList members = session->members();
+    const QString callback = params.value(QStringLiteral("callback")).toString();
+    JsOperations *answering = &table;
+    RosterProvider::instance()->resolveUsers(members, {}, [answering, browser, callback, members] {
+        QVariantList entries;
+        for (const QString &id : members) {
+            KXUser *user = RosterProvider::instance()->knownUser(id);
+            if (!user)
+                continue;
+            entries << QVariantMap{{QStringLiteral("userId"), user->getExtID()},
+                                   {QStringLiteral("buId"), id},
+                                   {QStringLiteral("nick"), user->getNick()},
+                                   {QStringLiteral("organId"), user->getOrgId()},
+                                   {QStringLiteral("organAbbr"), user->getOrgsName()},
+                                   {QStringLiteral("organName"), user->getOrgName()}};
+        }
+        answering->answerJson(browser, callback, entries);
+    });
 }
 
 void JsSessionQueries::getUserInfo(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)

@@ -11,6 +11,7 @@
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "platform/services/KXOssInterface.h"
 #include "support/browser/KXScript.h"
 
 namespace {
@@ -74,6 +75,8 @@ void KXMineBrowser::updateUserInfo(const QVariantMap &params)
     if (!phone.isEmpty()) {
         user->setPhone(phone);
         myself.bindPhone = phone;
+        if (user == m_context->GetMySelf())
+            KXOssInterface::GetInstance()->setOwnPhone(phone);
     }
     if (!nickName.isEmpty()) {
         user->setNick(nickName);

@@ -14,6 +14,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/widgets/QIconMenuButton.h"
@@ -34,7 +35,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QThreadPool>
 
 namespace {
 
@@ -249,12 +249,18 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
     QWidget *view = pItem->getView();
 
     if (pItem->getItemType() == CChatListBase::ItemStickOrgan) {
-        QThreadPool::globalInstance()->start([] {
-            ApiResponse<ServiceOrganInfo> response;
-            ApiService::instance()->getStickOrgan(&response);
-            if (response.isSuccess())
-                openUserChat(response.getBody().user.buID, DataContext::getMyself().buID, QString(), true);
-        });
+        // The organisation's user is asked on the pool; its chat is opened
+        // on the GUI thread, which owns the sessions.
+        fetchThenApply(
+                [] {
+                    ApiResponse<ServiceOrganInfo> response;
+                    ApiService::instance()->getStickOrgan(&response);
+                    return response.isSuccess() ? response.getBody().user.buID : QString();
+                },
+                [](const QString &organUser) {
+                    if (!organUser.isEmpty())
+                        openUserChat(organUser, DataContext::getMyself().buID, QString(), true);
+                });
         return;
     }
     if (pItem->getItemType() == CChatListBase::ItemService) {

@@ -24,12 +24,12 @@
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
 
+#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
+#include <QTimer>
 
-#include <atomic>
+#include <chrono>
 #include <memory>
-#include <mutex>
 
 namespace CMsgChatViewLocal {
 
@@ -205,33 +205,26 @@ void CMsgChatView::sendSensitiveNotices(const KXMessage &message)
     }
 }
 
-QString CMsgChatView::requestStaff(ChatSession *session)
+void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const QString &notice)> then)
 {
     m_bRequestingStaff = true;
-    const QString id = session->getID();
-    // The job works on values taken here; the staff member joins the session
-    // on the GUI thread, and the result is dropped when the wait ends first.
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    auto text = std::make_shared<QString>();
-    auto mutex = std::make_shared<std::mutex>();
-    const QString unionId = session->unionId();
-    const QString own = CMsgChatViewLocal::ownId();
-    QThreadPool::globalInstance()->start([id, unionId, own, done, text, mutex] {
-        const NoticeMessage notice = requestServiceStaff(id, unionId, own);
-        std::lock_guard<std::mutex> lock(*mutex);
-        *text = notice.text();
-        done->store(true);
-    });
-    const MsgChatViewWaits waits = CMsgChatView::waits();
+    // then runs once: with the job's notice text, or with none when the wait
+    // ends first (the job's result is then dropped, though the staff member
+    // it names still joins).
+    auto finished = std::make_shared<bool>(false);
     QPointer<CMsgChatView> self(this);
-    const bool finished = waitForCondition([done] { return done->load(); }, waits.staffRequestSecs, waits.stepMs);
-    if (!self)
-        return QString(); // the page is gone; the message is sent all the same
-    m_bRequestingStaff = false;
-    if (!finished)
-        return QString();
-    std::lock_guard<std::mutex> lock(*mutex);
-    return *text;
+    auto finish = [self, finished, then](const QString &notice) {
+        if (*finished)
+            return;
+        *finished = true;
+        if (self)
+            self->m_bRequestingStaff = false;
+        then(notice);
+    };
+    requestServiceStaff(session->getID(), session->unionId(), CMsgChatViewLocal::ownId(),
+                        [finish](const NoticeMessage &notice) { finish(notice.text()); });
+    QTimer::singleShot(std::chrono::seconds(CMsgChatView::waits().staffRequestSecs), QCoreApplication::instance(),
+                       [finish] { finish(QString()); });
 }
 
 void CMsgChatView::sendMessage(KXMessage message)
@@ -245,32 +238,40 @@ void CMsgChatView::sendMessage(KXMessage message)
     message.setSenderId(me);
     message.setSendStatus(KXMessage::Sending);
     IContextService *context = CMsgChatViewLocal::context();
-    // The staff request's wait runs the window, which may close this page:
-    // nothing after it touches the page.
     const QString id = sessionId();
-    QString staffNotice;
-    if (isFileMessage(&message)) {
-        startMessageUpload(&message);
-        ChatPendingUploads::instance()->add(message);
-        context->OnAddMessage(message, true);
-        if (needStaff)
-            staffNotice = requestStaff(session);
-    } else {
-        sendSensitiveNotices(message);
-        context->OnAddMessage(message, true);
-        if (needStaff)
-            staffNotice = requestStaff(session);
-        CMsgChatViewLocal::sendToIm(id, message);
-    }
-    if (!staffNotice.isEmpty()) {
+    // The staff notice, when there is one, goes after the message; a text
+    // message leaves once a staff member has joined the room (or the wait
+    // ended). Nothing after the request touches the page, which may close
+    // meanwhile.
+    const auto sendStaffNotice = [id, me](const QString &text) {
+        if (text.isEmpty())
+            return;
         NoticeMessage notice;
         notice.setID(id + QLatin1Char('_') + KXUtils::createObjGuid());
         notice.setSenderId(me);
         notice.setSessionId(id);
         notice.setSubtype(NoticeMessage::Own);
-        notice.setText(staffNotice);
+        notice.setText(text);
         CMsgChatViewLocal::sendToIm(id, notice);
+    };
+    if (isFileMessage(&message)) {
+        startMessageUpload(&message);
+        ChatPendingUploads::instance()->add(message);
+        context->OnAddMessage(message, true);
+        if (needStaff)
+            requestStaff(session, sendStaffNotice);
+        return;
     }
+    sendSensitiveNotices(message);
+    context->OnAddMessage(message, true);
+    if (!needStaff) {
+        CMsgChatViewLocal::sendToIm(id, message);
+        return;
+    }
+    requestStaff(session, [id, message, sendStaffNotice](const QString &text) {
+        CMsgChatViewLocal::sendToIm(id, message);
+        sendStaffNotice(text);
+    });
 }
 
 void CMsgChatView::onCloseSession(const QString &id)
@@ -303,8 +304,16 @@ void CMsgChatView::onAddIndoorStaff()
     changed.copyWithoutMessages(*session);
     changed.addUser(duty);
     CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    QPointer<CMsgChatView> self(this);
+    const QString id = sessionId();
+    // The member list is redrawn once the server answered; the window goes on meanwhile.
+    auto refreshMembers = [self, id](bool) {
+        const auto &refresh = SessionPageWindows::current().refreshMembers;
+        if (self && refresh)
+            refresh(self->form().widgetChatRoom, id);
+    };
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(sessionId());
-    if (const auto &refresh = SessionPageWindows::current().refreshMembers)
-        refresh(form().widgetChatRoom, sessionId());
+        im->ModifyMembers(id, refreshMembers);
+    else
+        refreshMembers(false);
 }

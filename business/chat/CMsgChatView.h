@@ -99,7 +99,8 @@ private:
     void sendSensitiveNotices(const KXMessage &message);
     // Runs the staff request on the pool and waits for it; the notice to
     // send, empty when none.
-    QString requestStaff(ChatSession *session);
+    // Never waits: then runs later on the GUI thread with the staff notice's text.
+    void requestStaff(ChatSession *session, std::function<void(const QString &notice)> then);
     // A user the context knows; one the context lacks is fetched in the
     // background once, and its arrival rebuilds the title.
     KXUser *knownUser(const QString &buid);
@@ -111,6 +112,9 @@ private:
     void transferByServer(int mode, const QString &target, int groupId);
     void transferRecord(const QString &target, const QString &buid, const QString &unionId,
                         const QStringList &messageIds, bool toOrganStaff);
+    // Touches no page: runs once the join has been answered.
+    static void sendTransferRecord(const QString &roomId, const QString &chatId, const QString &target,
+                                   const QStringList &messageIds, bool toOrganStaff);
     QIconMenuButton *makeTitleButton(const QString &name, const QString &tip, int width);
 
     bool m_bRequestingStaff = false;

@@ -15,6 +15,9 @@
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <atomic>
 #include <memory>
 
@@ -102,8 +105,16 @@ void CMsgChatView::transferRecord(const QString &target, const QString &buid, co
     if (!chat)
         return;
     const QString chatId = chat->getID();
-    joinChatRoom(chatId, !toOrganStaff);
+    // The record follows once the IM server has the own user in the chat;
+    // the page may be gone by then, so what follows works on values.
+    joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff] {
+        sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff);
+    });
+}
 
+void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chatId, const QString &target,
+                                      const QStringList &messageIds, bool toOrganStaff)
+{
     IContextService *context = CMsgChatViewTransferLocal::context();
     KXUser *self = context->GetMySelf();
     const QString me = self ? self->getID() : QString();
@@ -124,8 +135,8 @@ void CMsgChatView::transferRecord(const QString &target, const QString &buid, co
     if (!toOrganStaff)
         return;
     // The chat with the organisation's staff user only carried the record.
-    // Nothing of the page is touched after this pause: it runs the window.
-    waitForCondition([] { return false; }, 0, waits().transferPauseMs);
-    if (ChatSession *opened = ChatSession::getSession(chatId))
-        context->OnDeleteSession(opened);
+    QTimer::singleShot(waits().transferPauseMs, QCoreApplication::instance(), [chatId] {
+        if (ChatSession *opened = ChatSession::getSession(chatId))
+            CMsgChatViewTransferLocal::context()->OnDeleteSession(opened);
+    });
 }

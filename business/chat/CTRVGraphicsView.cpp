@@ -850,8 +850,9 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
         callOnGuiThread([sessionId, applicant] {
             if (KXSession *room = findSession(sessionId))
                 room->addUser(applicant);
+            // Nothing waits for the room's answer: the notice below has its own pause.
             if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                im->AddMembers(sessionId, applicant);
+                im->AddMembers(sessionId, applicant, {});
         });
         QThread::msleep(L::kNoticeDelayMs);
         if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())

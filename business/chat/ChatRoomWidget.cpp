@@ -312,16 +312,25 @@ void ChatRoomWidget::onButtonAddClicked()
         session->addUser(user->getID());
         newNames.append(displayName(*user));
     }
+    KXUser *own = ChatRoomWidgetLocal::context()->GetMySelf();
+    const QString inviter = own ? displayName(*own) : QString();
+    const QString sessionId = m_sessionId;
+    QPointer<ChatRoomWidget> self(this);
+    // The list and the invitation follow the server's answer, which the
+    // window does not wait for.
+    auto announce = [self, sessionId, inviter, newNames](bool) {
+        if (self && self->m_sessionId == sessionId)
+            self->refreshMembers(sessionId);
+        if (!newNames.isEmpty())
+            sendNotice(sessionId, QStringLiteral("muc_addmember"),
+                       inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
+                           + QStringLiteral(" 加入群聊"),
+                       QString());
+    };
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(m_sessionId);
-    refreshMembers(m_sessionId);
-    if (newNames.isEmpty())
-        return;
-    KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
-    const QString inviter = self ? displayName(*self) : QString();
-    sendNotice(QStringLiteral("muc_addmember"),
-               inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、")) + QStringLiteral(" 加入群聊"),
-               QString());
+        im->ModifyMembers(sessionId, announce);
+    else
+        announce(false);
 }
 
 void ChatRoomWidget::onDelMember(const QString &buId)
@@ -346,25 +355,26 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
     // A member the context does not know is named by its id.
     const QString removedName = removed ? displayName(*removed) : buId;
-    sendNotice(QStringLiteral("muc_removemember"),
+    sendNotice(m_sessionId, QStringLiteral("muc_removemember"),
                removedName + QStringLiteral(" 被群主 ") + (self ? displayName(*self) : QString())
                    + QStringLiteral(" 移出群聊"),
                buId);
 }
 
-void ChatRoomWidget::sendNotice(const QString &kind, const QString &text, const QString &linkNo)
+void ChatRoomWidget::sendNotice(const QString &sessionId, const QString &kind, const QString &text,
+                                const QString &linkNo)
 {
     NoticeMessage notice;
-    notice.setID(m_sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(ChatRoomWidgetLocal::ownId());
-    notice.setSessionId(m_sessionId);
+    notice.setSessionId(sessionId);
     notice.setSubtype(NoticeMessage::All);
     notice.setBusinessType(kind);
     notice.setText(text);
     if (!linkNo.isEmpty())
         notice.setLinkNo(linkNo);
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(m_sessionId, notice);
+        im->SendIMMessage(sessionId, notice);
 }
 
 void ChatRoomWidget::onButtonExitClicked()

@@ -72,7 +72,7 @@ private:
     void onRoomNotice(const QString &messageId);
     void addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
                       const QStringList &admins);
-    void sendNotice(const QString &kind, const QString &text, const QString &linkNo);
+    static void sendNotice(const QString &sessionId, const QString &kind, const QString &text, const QString &linkNo);
 
     QFrame *m_frame = nullptr;
     QLabel *labelTitle = nullptr;

@@ -21,11 +21,11 @@ Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
 namespace {
 
 // The history requests are quiet: a failed one leaves the history as it is.
-bool fetchNewest(const QString &roomId, int count, MsgRecordsBody &body)
+bool fetchNewest(const QString &roomId, const QString &ownerBuId, int count, MsgRecordsBody &body)
 {
     ApiResponse<MsgRecordsBody> reply;
     reply.setIgnoreErrors(true);
-    ApiService::instance()->getChatRoomMessages(roomId, count, false, &reply);
+    ApiService::instance()->getChatRoomMessages(roomId, ownerBuId, count, false, &reply);
     if (!reply.isSuccess())
         return false;
     body = reply.getBody();
@@ -182,10 +182,12 @@ void loadServerHistoryAsync(ChatSession *session, int count)
 
 void fetchServerHistory(const QString &sessionId, int count)
 {
+    // The own id is read here, on the window thread; the fetch has its copy.
+    const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
     fetchThenApply(
-            [sessionId, count] {
+            [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
                 HistoryFetch fetched;
-                fetched.ok = fetchNewest(sessionId, count, fetched.body);
+                fetched.ok = fetchNewest(sessionId, ownerBuId, count, fetched.body);
                 return fetched;
             },
             [sessionId](const HistoryFetch &fetched) {

@@ -17,7 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -95,6 +95,31 @@ bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
     return true;
 }
 
+struct StaffAnswer
+{
+    NoticeMessage notice; // "own"; a text only when no staff member was given
+    QString staff;
+};
+
+// On the pool, with values only.
+StaffAnswer askServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+{
+    StaffAnswer answer;
+    NoticeMessage &notice = answer.notice;
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownBuid);
+    notice.setSessionId(sessionId);
+    notice.setSubtype(NoticeMessage::Own);
+    if (sessionId.isEmpty())
+        return answer;
+    QString prompt;
+    if (!fetchServiceStaff(unionId.toInt(), answer.staff, prompt))
+        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+    else if (answer.staff.isEmpty())
+        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+    return answer;
+}
+
 std::mutex g_waitsMutex;
 SessionOperationWaits g_waits;
 
@@ -149,18 +174,24 @@ void openChatSession(ChatSession *session, bool wait, bool show)
     }
     if (!show)
         return;
-    // The poll ends when the session appears, when its limit passes or when
-    // the application closes down.
-    runOnPool([id, w] {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < w.showPollLimitMs && !QCoreApplication::closingDown()) {
-            if (ChatSession::getSession(id)) {
-                showSession(id);
-                return;
+    // The poll runs on the window thread, which owns the sessions; it ends
+    // when the session appears, when its limit passes or with the application.
+    callOnGuiThread([id, w] {
+        auto *poll = new QTimer(QCoreApplication::instance());
+        poll->setObjectName(QLatin1String(kShowPollName));
+        poll->setInterval(w.pollIntervalMs);
+        QElapsedTimer started;
+        started.start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, id, started, limit = w.showPollLimitMs] {
+            const bool found = ChatSession::getSession(id) != nullptr;
+            if (found || started.elapsed() >= limit) {
+                poll->stop();
+                poll->deleteLater();
             }
-            QThread::msleep(ulong(w.pollIntervalMs));
-        }
+            if (found)
+                showSession(id);
+        });
+        poll->start();
     });
 }
 
@@ -262,7 +293,7 @@ NoticeMessage makeRoomNotice(const QString &roomId, bool join)
     return notice;
 }
 
-bool joinChatRoom(const QString &roomId, bool announce)
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined)
 {
     ChatSession *session = ChatSession::getSession(roomId);
     if (!session)
@@ -270,20 +301,24 @@ bool joinChatRoom(const QString &roomId, bool announce)
     const QString own = ownId();
     const bool member = session->members().contains(own);
     session->addUser(own);
+    auto afterJoin = [roomId, member, announce, joined](bool) {
+        if (member && announce) {
+            showSession(roomId);
+        } else if (announce) {
+            const NoticeMessage notice = makeRoomNotice(roomId, true);
+            runOnPool([roomId, notice] {
+                if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                    im->SendIMMessage(roomId, notice);
+                showSession(roomId);
+            });
+        }
+        if (joined)
+            joined();
+    };
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->AddMembers(roomId, own);
-    if (member && announce) {
-        showSession(roomId);
-        return true;
-    }
-    if (!announce)
-        return true;
-    const NoticeMessage notice = makeRoomNotice(roomId, true);
-    runOnPool([roomId, notice] {
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-            im->SendIMMessage(roomId, notice);
-        showSession(roomId);
-    });
+        im->AddMembers(roomId, own, afterJoin);
+    else
+        afterJoin(false);
     return true;
 }
 
@@ -387,37 +422,27 @@ bool isServiceSession(const QString &sessionId)
     return !sessionId.isEmpty() && sessionId == g_serviceSessionId;
 }
 
-NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
+                         std::function<void(const NoticeMessage &notice)> done)
 {
-    NoticeMessage notice;
-    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(ownBuid);
-    notice.setSessionId(sessionId);
-    notice.setSubtype(NoticeMessage::Own);
-    if (sessionId.isEmpty())
-        return notice;
-    QString staff;
-    QString prompt;
-    if (!fetchServiceStaff(unionId.toInt(), staff, prompt)) {
-        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
-        return notice;
-    }
-    if (staff.isEmpty()) {
-        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
-        return notice;
-    }
-    callOnGuiThread([sessionId, staff] {
-        ChatSession *session = ChatSession::getSession(sessionId);
-        if (!session)
-            return;
-        ChatSession changed;
-        changed.copyWithoutMessages(*session);
-        changed.addUser(staff);
-        sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-            im->ModifyMembers(sessionId);
-    });
-    return notice;
+    fetchThenApply([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
+                   [sessionId, done](const StaffAnswer &answer) {
+                       // The session may have left the context while the server was asked.
+                       ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
+                       std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+                       if (session) {
+                           ChatSession changed;
+                           changed.copyWithoutMessages(*session);
+                           changed.addUser(answer.staff);
+                           sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+                       }
+                       if (!session || !im) {
+                           done(answer.notice);
+                           return;
+                       }
+                       const NoticeMessage notice = answer.notice;
+                       im->ModifyMembers(sessionId, [notice, done](bool) { done(notice); });
+                   });
 }
 
 ChatSession *getPushSession(int kind, bool create)

@@ -29,7 +29,10 @@ void setSessionOperationWaits(const SessionOperationWaits &waits);
 
 // Hands the session to the IM account; with wait, blocks (events run on the
 // GUI thread) until the context has it, filing it directly after the wait.
+// show without wait: a timer of the application object, named
+// kShowPollName, polls for the session and shows it when it is filed.
 void openChatSession(ChatSession *session, bool wait, bool show);
+constexpr char kShowPollName[] = "kx-session-show-poll";
 // The one-to-one chat of two users (business user ids), made when missing;
 // null when either user cannot be resolved. groupId "0" or empty: between
 // organisations.
@@ -39,7 +42,11 @@ ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, cons
 // details and users are at hand, else after they were fetched on the pool.
 // A session the context lacks is opened hidden first. GUI thread.
 void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done);
-bool joinChatRoom(const QString &roomId, bool announce);
+// Adds the own user to the room and, without waiting, to its IM member list;
+// once the IM server answered, shows the room (a member already, announced)
+// or sends the join notice (announced), then runs joined. False, and nothing
+// done, when the room is unknown. GUI thread.
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined = {});
 void quitChatRoom(const QString &roomId, bool announce);
 
 // The customer-service room, found or made once per process. Returns at
@@ -52,11 +59,13 @@ void resetServiceSession(); // forgets the room found; for tests
 // Whether the id is the customer-service room's once found; never waits.
 // GUI thread.
 bool isServiceSession(const QString &sessionId);
-// Asks for a staff member of the session's business group (unionId) and
-// adds it, queued to the GUI thread; the returned notice ("own", sent by
-// ownBuid) carries a text only when none could be given. Blocks for the
-// request: run it on the pool with values taken on the GUI thread.
-NoticeMessage requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid);
+// Asks on the pool for a staff member of the session's business group
+// (unionId) and adds the one given to the session and the room; done runs on
+// the GUI thread with the notice ("own", sent by ownBuid), which carries a
+// text only when none could be given, after the room answered the change.
+// Returns at once.
+void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
+                         std::function<void(const NoticeMessage &notice)> done);
 
 // Push-notice conversations of the kinds 100, 200, 300, 500 and 600.
 ChatSession *getPushSession(int kind, bool create);

@@ -11,6 +11,7 @@
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeViewForm.h"
 #include "business/messages/PhoneDlg.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -43,6 +44,24 @@ const char kActionStyle[] = "QPushButton{background-color:#ffffff;border:1px sol
 const char kCloseStyle[] = "QPushButton{border-image:url(:/Resources/msgpage/delete.png);}"
                            "QPushButton:hover,QPushButton:pressed{"
                            "border-image:url(:/Resources/msgpage/delete_on.png);}";
+
+// The server's answer to a join request, taken on the pool.
+struct JoinAnswer
+{
+    bool ok = false;
+    JoinChatBody body;
+};
+
+JoinAnswer askToJoin(const QString &jid, const QString &roomId, const QString &domain, int check)
+{
+    ApiResponse<JoinChatBody> reply;
+    ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, check, &reply);
+    JoinAnswer answer;
+    answer.ok = reply.isSuccess();
+    if (answer.ok)
+        answer.body = reply.getBody();
+    return answer;
+}
 
 DealMsgItemWidget::ApplyPrompt &applyPrompt()
 {
@@ -296,32 +315,38 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId)
     KXConfiger *config = KXConfiger::instance();
     const QString jid = self->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
-    ApiResponse<JoinChatBody> state;
-    ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, kCheckMembership, &state);
-    if (!state.isSuccess())
-        return;
-    m_bApplied = state.getBody().applay != 0;
-    if (state.getBody().exist != 0) {
-        if (!ChatSession::getSession(roomId)) {
-            ChatSession session;
-            session.setID(roomId);
-            session.setType(KXSessionRoom);
-            openChatSession(&session, true, false);
-        }
-        KXEventMessage event;
-        event.setID(roomId);
-        IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
-        return;
-    }
-    const ApplyPrompt &prompt = applyPrompt();
-    if (!prompt || !prompt(this, m_bApplied))
-        return;
-    ApiResponse<JoinChatBody> application;
-    ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, kSendApplication, &application);
-    CKXMessageBox::information(this, QStringLiteral("申请加入"),
-                               application.isSuccess() ? QStringLiteral("发送申请成功，等待同意！")
-                                                       : QStringLiteral("发送申请失败！"),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+    // The server is asked on the pool; its answer is taken up on the GUI
+    // thread, where the card may be gone by then.
+    QPointer<DealMsgItemWidget> card(this);
+    fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
+                   [card, jid, roomId, domain](const JoinAnswer &state) {
+                       if (!state.ok)
+                           return;
+                       if (card)
+                           card->m_bApplied = state.body.applay != 0;
+                       if (state.body.exist != 0) {
+                           if (!ChatSession::getSession(roomId)) {
+                               ChatSession session;
+                               session.setID(roomId);
+                               session.setType(KXSessionRoom);
+                               openChatSession(&session, true, false);
+                           }
+                           KXEventMessage event;
+                           event.setID(roomId);
+                           IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+                           return;
+                       }
+                       const ApplyPrompt &prompt = applyPrompt();
+                       if (!card || !prompt || !prompt(card, card->m_bApplied))
+                           return;
+                       fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
+                                      [card](const JoinAnswer &application) {
+                                          CKXMessageBox::information(card, QStringLiteral("申请加入"),
+                                                                     application.ok ? QStringLiteral("发送申请成功，等待同意！")
+                                                                                    : QStringLiteral("发送申请失败！"),
+                                                                     CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                                      });
+                   });
 }
 
 void DealMsgItemWidget::onPushButtonComplainClicked()

@@ -43,6 +43,17 @@ QString ownParam(const char *key)
     return self ? self->getExtendParam(QLatin1String(key), kBusiness).toString() : QString();
 }
 
+// "<app>/rec/files/<phone>", created; empty when the phone would leave the tree.
+QString userFolder(const QString &phone)
+{
+    const QString files = KXAppPaths::path(QStringLiteral("rec/files"));
+    QDir().mkpath(files);
+    const QString path = KXAppPaths::childPath(files, phone);
+    if (!path.isEmpty())
+        QDir().mkpath(path);
+    return path;
+}
+
 // Seconds that never repeat in this process, for object keys made of a time.
 quint64 uniqueSeconds()
 {
@@ -146,7 +157,13 @@ NoticeMessage ownNotice(const QString &text, NoticeMessage::DisplayType type, co
 
 QString KXBusiUtils::GetUserPath(const QString &name)
 {
-    const QString user = GetUserPath();
+    KXUser *self = myself();
+    return userPathOf(self ? self->getPhone() : QString(), name);
+}
+
+QString KXBusiUtils::userPathOf(const QString &phone, const QString &name)
+{
+    const QString user = userFolder(phone);
     if (user.isEmpty())
         return QString();
     const QString path = KXAppPaths::childPath(user, name);
@@ -159,13 +176,8 @@ QString KXBusiUtils::GetUserPath(const QString &name)
 QString KXBusiUtils::GetUserPath()
 {
     KXUser *self = myself();
-    const QString files = KXAppPaths::path(QStringLiteral("rec/files"));
-    QDir().mkpath(files);
-    const QString path = KXAppPaths::childPath(files, self ? self->getPhone() : QString());
-    if (path.isEmpty())
-        return QString();
-    QDir().mkpath(path);
-    return path + QLatin1Char('/');
+    const QString user = userFolder(self ? self->getPhone() : QString());
+    return user.isEmpty() ? QString() : user + QLatin1Char('/');
 }
 
 void KXBusiUtils::ClearDir(const QString &path)

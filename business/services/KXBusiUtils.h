@@ -44,6 +44,9 @@ public:
     // name would leave the user tree.
     static QString GetUserPath(const QString &name);
     static QString GetUserPath();
+    // GetUserPath(name) of the user with that phone, for a thread that holds
+    // the own user's phone as a value.
+    static QString userPathOf(const QString &phone, const QString &name);
     static void ClearDir(const QString &path);
     static QString ReadUserIniFile(const QString &section, const QString &key);
     static bool WriteUserIniFile(const QString &section, const QString &key, const QString &value);

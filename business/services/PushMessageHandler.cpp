@@ -148,23 +148,31 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
     if (customer.isEmpty())
         qCWarning(lcPushHandler).noquote() << "no client  buid :" << mapText(push);
     const QString own = IChatShell::current()->myself().buId;
-    ChatSession *session = ChatSession::getSession(room);
-    if (session) {
+    const QString content = push.content;
+    // The room is shown once the IM server took its members; the session is
+    // looked up again then, as it may have gone meanwhile.
+    auto show = [room, customer, content](bool) {
+        if (ChatSession *session = ChatSession::getSession(room)) {
+            if (KXUser *user = customer.isEmpty() ? nullptr : RosterProvider::instance()->getUser(customer, QString(), false))
+                session->setExtendInfo(user, customer);
+            if (!content.isEmpty())
+                KXBusiUtils::addNormalNotice(content, NoticeMessage::Own, session->getID());
+        }
+        KXEventMessage event;
+        event.setID(room);
+        IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+    };
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (ChatSession::getSession(room)) {
         setSessionMembers(room, {own, customer});
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-            im->ModifyMembers(room);
+        if (im) {
+            im->ModifyMembers(room, show);
+            return;
+        }
     } else {
-        session = openRoom(room, false, {own, customer});
+        openRoom(room, false, {own, customer});
     }
-    if (session) {
-        if (KXUser *user = customer.isEmpty() ? nullptr : RosterProvider::instance()->getUser(customer, QString(), false))
-            session->setExtendInfo(user, customer);
-        if (!push.content.isEmpty())
-            KXBusiUtils::addNormalNotice(push.content, NoticeMessage::Own, session->getID());
-    }
-    KXEventMessage show;
-    show.setID(room);
-    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, show);
+    show(false);
 }
 
 void PushMessageHandler::payOrder(const PushMessage &push, const QString &room)

@@ -33,40 +33,40 @@ const QString kBusiness = QStringLiteral("business");
 
 enum LoginModel : unsigned { PasswordLogin = 0, CodeLogin = 1, TokenLogin = 2 };
 
-void fillOwnUser(KXUser *self, const LoginRespBody &body, const QString &account)
+void fillOwnUser(KXUser &self, const LoginRespBody &body, const QString &account)
 {
     const UserInfo &user = body.user;
     const OrganInfo &organ = body.organ;
-    self->setExtendParam(QStringLiteral("ZIBMenuStyle"), body.zibRoot, kBusiness);
-    self->setExtendParam(QStringLiteral("accessToken"), body.accessToken, kBusiness);
-    self->setExtendParam(QStringLiteral("imToken"), body.imToken, kBusiness);
-    self->setStatus(true);
-    self->setAvatarUrl(user.avatar);
-    self->setID(user.buID);
-    self->setPhone(user.bindPhone);
-    self->setEmail(user.email);
-    self->setExtendParam(QStringLiteral("staffName"), user.staffName, kBusiness);
-    self->setGeo(QString::number(user.gender));
-    self->setIsBoss(user.isMain != 0);
-    self->setName(user.nickName);
-    self->setNick(user.nickName);
-    self->setStaffName(user.staffName);
-    self->setUserName(account);
-    self->setExtID(user.id);
-    self->setExtendParam(QStringLiteral("userWorkStatus"), user.workStatus, kBusiness);
-    self->setExtendParam(QStringLiteral("userOfficePhone"), user.telephone, kBusiness);
-    self->setExtendParam(QStringLiteral("userRemark"), user.remarks, kBusiness);
-    self->setExtendParam(QStringLiteral("userShowUpay"), body.organEmployee.isUpay, kBusiness);
-    self->setOrgId(QString::number(user.organID > 0 ? user.organID : organ.id));
-    self->setOrgName(organ.organName);
-    self->setOrgsName(organ.organAbbr);
-    self->setExtendParam(QStringLiteral("organizeAvatar"), organ.logoPath, kBusiness);
-    self->setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kBusiness);
-    self->setExtendParam(QStringLiteral("organPerfect"), organ.isPerfect, kBusiness);
-    self->setExtendParam(QStringLiteral("organType"), organ.organTypes, kBusiness);
-    self->setExtendParam(QStringLiteral("organCertificate"), organ.isCertified, kBusiness);
-    self->setExtendParam(QStringLiteral("friendLimit"), body.moduleVisible, kBusiness);
-    self->setExtendParam(QStringLiteral("isIndustryManager"), organ.indId, kBusiness);
+    self.setExtendParam(QStringLiteral("ZIBMenuStyle"), body.zibRoot, kBusiness);
+    self.setExtendParam(QStringLiteral("accessToken"), body.accessToken, kBusiness);
+    self.setExtendParam(QStringLiteral("imToken"), body.imToken, kBusiness);
+    self.setStatus(true);
+    self.setAvatarUrl(user.avatar);
+    self.setID(user.buID);
+    self.setPhone(user.bindPhone);
+    self.setEmail(user.email);
+    self.setExtendParam(QStringLiteral("staffName"), user.staffName, kBusiness);
+    self.setGeo(QString::number(user.gender));
+    self.setIsBoss(user.isMain != 0);
+    self.setName(user.nickName);
+    self.setNick(user.nickName);
+    self.setStaffName(user.staffName);
+    self.setUserName(account);
+    self.setExtID(user.id);
+    self.setExtendParam(QStringLiteral("userWorkStatus"), user.workStatus, kBusiness);
+    self.setExtendParam(QStringLiteral("userOfficePhone"), user.telephone, kBusiness);
+    self.setExtendParam(QStringLiteral("userRemark"), user.remarks, kBusiness);
+    self.setExtendParam(QStringLiteral("userShowUpay"), body.organEmployee.isUpay, kBusiness);
+    self.setOrgId(QString::number(user.organID > 0 ? user.organID : organ.id));
+    self.setOrgName(organ.organName);
+    self.setOrgsName(organ.organAbbr);
+    self.setExtendParam(QStringLiteral("organizeAvatar"), organ.logoPath, kBusiness);
+    self.setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kBusiness);
+    self.setExtendParam(QStringLiteral("organPerfect"), organ.isPerfect, kBusiness);
+    self.setExtendParam(QStringLiteral("organType"), organ.organTypes, kBusiness);
+    self.setExtendParam(QStringLiteral("organCertificate"), organ.isCertified, kBusiness);
+    self.setExtendParam(QStringLiteral("friendLimit"), body.moduleVisible, kBusiness);
+    self.setExtendParam(QStringLiteral("isIndustryManager"), organ.indId, kBusiness);
 }
 
 } // namespace
@@ -81,15 +81,9 @@ QString BusinessImpl::alreadyLoggedInText()
     return QStringLiteral("该用户已经登录");
 }
 
-bool BusinessImpl::AppLogin(QString &error)
+bool BusinessImpl::AppLogin(const KXLoginInfo &info, KXUser &self, QString &error)
 {
-    KXLoginInfo *info = m_context ? m_context->GetLoginInfo() : nullptr;
-    if (!info) {
-        error = QStringLiteral("获取登录配置失败!");
-        qCCritical(lcShell).noquote() << error;
-        return false;
-    }
-    const QString account = info->getID();
+    const QString account = info.getID();
     // Checked before the server login too: that login would end the session of
     // the client already logged in with the account.
     if (LoginGuard::isTypedAccountTaken(KXConfiger::instance()->getAppKey(), account)) {
@@ -97,16 +91,16 @@ bool BusinessImpl::AppLogin(QString &error)
         return false;
     }
     ApiResponse<LoginRespBody> reply;
-    switch (info->getLoginModel()) {
+    switch (info.getLoginModel()) {
     case CodeLogin:
-        ApiService::instance()->login(account, info->getExtendParam(QStringLiteral("VID"), kBusiness).toString(),
-                                      info->getPassword(), &reply);
+        ApiService::instance()->login(account, info.getExtendParam(QStringLiteral("VID"), kBusiness).toString(),
+                                      info.getPassword(), &reply);
         break;
     case TokenLogin:
         ApiService::instance()->login(&reply);
         break;
     default:
-        ApiService::instance()->login(account, info->getPassword(), &reply);
+        ApiService::instance()->login(account, info.getPassword(), &reply);
         break;
     }
     if (!reply.isSuccess()) {
@@ -114,12 +108,6 @@ bool BusinessImpl::AppLogin(QString &error)
         return false;
     }
     const LoginRespBody body = reply.getBody();
-    KXUser *self = m_context->GetMySelf();
-    if (!self) {
-        error = QStringLiteral("初始化用户信息失败!");
-        qCCritical(lcShell).noquote() << error;
-        return false;
-    }
 
     // The account as the server names it, before anything of this login is
     // kept: a second client of the same account must not take over the
@@ -138,9 +126,10 @@ bool BusinessImpl::AppLogin(QString &error)
         DataContext::setServiceWorkTime(body.csWorkTime);
         KXConfiger::instance()->setSingleGroup(QString::number(body.grpMember.grpId));
     }
-    // Filled before the configuration step starts the object-storage
-    // workers, which read the own user from their threads.
+    // The own phone is handed to the object store before the configuration
+    // step starts its workers, which name their folders by it.
     fillOwnUser(self, body, account);
+    KXOssInterface::GetInstance()->setOwnPhone(self.getPhone());
     if (!LoadConfigData(error)) {
         LoginGuard::release();
         return false;
@@ -148,14 +137,15 @@ bool BusinessImpl::AppLogin(QString &error)
 
     // Only now is the user's own folder known; before, the context may still
     // name nobody, or the account of an earlier attempt.
-    const QString avatarFolder = KXBusiUtils::GetUserPath(QStringLiteral("avatar"));
+    const QString avatarFolder = KXBusiUtils::userPathOf(self.getPhone(), QStringLiteral("avatar"));
     if (!avatarFolder.isEmpty() && !body.user.bindPhone.isEmpty())
         KXBusiUtils::ClearDir(avatarFolder);
     KXOrganize organ;
     organ.setID(QString::number(body.organ.id));
     organ.setName(body.organ.organName);
     organ.addUser(body.user.buID);
-    m_context->OnAddOrg(organ);
+    if (m_context)
+        m_context->OnAddOrg(organ);
 
     if (body.zibRoot == QLatin1String("O"))
         DataContext::setZibUser(true);
@@ -194,7 +184,7 @@ bool BusinessImpl::LoadConfigData(QString &error)
         << QStringLiteral("初始化IM服务，IM_IP:%1，IM_PORT:%2").arg(config.im.imIp, config.im.imPcPort);
     const OssInfo &oss = config.oss;
     if (!KXOssInterface::GetInstance()->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret,
-                                                oss.bucketName, oss.imgServer, m_context)) {
+                                                oss.bucketName, oss.imgServer)) {
         error = QStringLiteral("初始化阿里云失败！");
         qCCritical(lcShell).noquote() << error;
         return false;

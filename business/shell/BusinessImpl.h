@@ -16,7 +16,7 @@ public:
     // context (not owned) is the platform's context service.
     explicit BusinessImpl(IContextService *context);
 
-    bool AppLogin(QString &error) override;
+    bool AppLogin(const KXLoginInfo &info, KXUser &self, QString &error) override;
     bool LoadConfigData(QString &error) override;
     bool LoadBusiData(QString &error) override;
     void OnLogin() override;

@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QString>
 
+class KXLoginInfo;
+class KXUser;
+
 // The client's business hooks. The platform calls them from the threads of the
 // operations that need them (login tasks, the IM connection thread, the GUI
 // thread), so implementations must accept calls from several threads. The
@@ -15,9 +18,13 @@ class IBusiProcess
 public:
     virtual ~IBusiProcess() = default;
 
-    // true: logged in, GetMySelf() carries id, user name and "imToken" of
-    // group "business". false: error holds the text of event 2.
-    virtual bool AppLogin(QString &error) = 0;
+    // info: the login record of this login. self: a copy of the own user,
+    // taken on the window thread when the login started. The hook runs on
+    // the login task and must not look the context up; it fills self, which
+    // the platform hands to the context before event 1.
+    // true: logged in, self carries id, user name and "imToken" of group
+    // "business". false: error holds the text of event 2.
+    virtual bool AppLogin(const KXLoginInfo &info, KXUser &self, QString &error) = 0;
     // Must make KXConfiger report the IM server settings ready on success.
     virtual bool LoadConfigData(QString &error) = 0;
     virtual bool LoadBusiData(QString &error) = 0;

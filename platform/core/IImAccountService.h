@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The XMPP account service. KXPlatform hands it out as a shared pointer: hold
 // that pointer for as long as you use the service, since a later login
 // replaces it.
@@ -18,6 +20,8 @@ public:
     virtual void JoinRoom(const QString &roomId) = 0;
     // The member changes wait for the server's answer (about 6 s at most):
     // true when it came and agreed, false on refusal, time-out or an unknown room.
+    // These forms are for threads other than the window thread, which never
+    // waits on the network: it uses the forms with done below.
     virtual bool AddMembers(const QString &roomId, const QString &userId) = 0;
     virtual bool ModifyMembers(const QString &roomId) = 0;
     virtual bool RemoveMembers(const QString &roomId, const QString &userId) = 0;
@@ -26,6 +30,14 @@ public:
     // the new member is in. False when the room is unknown or the member
     // could not be added (the account then stays).
     virtual bool TransferRoom(const QString &roomId, const QString &userId) = 0;
+    // The same changes without a wait: they return at once, and done runs
+    // later on the window thread with what the blocking form would return
+    // (never inside the call). Called on the window thread, the session is
+    // marked and copied before the call returns.
+    virtual void AddMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
+    virtual void ModifyMembers(const QString &roomId, std::function<void(bool)> done) = 0;
+    virtual void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
+    virtual void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
     virtual bool IsActive() = 0;
     virtual void Initalize(const QString &userId, const QString &password) = 0;
     virtual ~IImAccountService() = default;

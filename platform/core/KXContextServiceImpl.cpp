@@ -245,6 +245,15 @@ void KXContextServiceImpl::OnSetLoginInfo(const KXLoginInfo &info)
     m_context->setLoginInfo(info);
 }
 
+void KXContextServiceImpl::OnSetMySelf(const KXUser &self)
+{
+    if (!isOwnerThread()) {
+        post([this, self = detached(self)] { OnSetMySelf(self); });
+        return;
+    }
+    m_context->setMySelf(self);
+}
+
 KXLoginInfo *KXContextServiceImpl::GetLoginInfo()
 {
     checkReader("GetLoginInfo");

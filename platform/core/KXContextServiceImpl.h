@@ -63,6 +63,9 @@ public:
     KXUser *GetMySelf() override;
     void OnSetLoginInfo(const KXLoginInfo &info) override;
     KXLoginInfo *GetLoginInfo() override;
+    // The own user as a login task filled it, copied into the context's own
+    // user (queued from another thread); raises nothing.
+    void OnSetMySelf(const KXUser &self);
     KXUser *OnAddUser(const KXUser &user) override;
     void OnUpdateUser(const KXUser &user) override;
     void OnBatchUser(QList<KXUser> users) override;

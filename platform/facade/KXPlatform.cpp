@@ -126,19 +126,28 @@ void KXPlatform::DoLogin(KXLoginInfo info)
         return;
     info.setLoginTime(QDateTime::currentSecsSinceEpoch());
     m_contextService->OnSetLoginInfo(info);
-    QThreadPool::globalInstance()->start([this] { loginThread(); });
+    // The login task works on copies taken here: the context's own objects
+    // stay on this thread.
+    KXLoginInfo record;
+    record = info;
+    KXUser self;
+    if (m_contextService->isOwnerThread())
+        self = *m_contextService->GetMySelf();
+    self.setID(info.getID());
+    QThreadPool::globalInstance()->start([this, record, self] { loginThread(record, self); });
 }
 
-void KXPlatform::loginThread()
+void KXPlatform::loginThread(const KXLoginInfo &info, KXUser self)
 {
-    KXLoginInfo *info = m_contextService->GetLoginInfo();
-    if (info && m_hooks) {
+    if (m_hooks) {
         QString error;
-        if (!m_hooks->AppLogin(error)) {
+        if (!m_hooks->AppLogin(info, self, error)) {
             m_contextService->OnFinishedLogin(KXPlatformEvent::LoginFailed, error);
         } else {
             if (m_persistence)
-                m_persistence->SaveLoginInfo(*info);
+                m_persistence->SaveLoginInfo(info);
+            // Queued ahead of event 1, so its receivers find the own user filled.
+            m_contextService->OnSetMySelf(self);
             m_contextService->OnFinishedLogin(KXPlatformEvent::LoginSucceeded, QString());
             int settleMs = 0;
             {
@@ -147,7 +156,12 @@ void KXPlatform::loginThread()
             }
             QThread::msleep(settleMs);
             loadConfigData();
-            startImService();
+            ImLogin im;
+            im.userId = self.getID();
+            im.loginModel = info.getLoginModel();
+            im.recordPassword = info.getPassword();
+            im.imToken = self.getExtendParam(QStringLiteral("imToken"), QStringLiteral("business")).toString();
+            startImService(im);
             QString text;
             const bool loaded = m_hooks->LoadBusiData(text);
             KXEventMessage payload;
@@ -174,7 +188,7 @@ void KXPlatform::loadConfigData()
     m_contextService->Notify(loaded ? KXPlatformEvent::ConfigLoaded : KXPlatformEvent::ConfigFailed, payload);
 }
 
-void KXPlatform::startImService()
+void KXPlatform::startImService(const ImLogin &login)
 {
     std::lock_guard<std::mutex> locker(m_mutex);
     for (auto it = m_imStartThreads.begin(); it != m_imStartThreads.end();) {
@@ -188,7 +202,7 @@ void KXPlatform::startImService()
     // A newer login supersedes an IM start that still waits for the settings.
     const quint64 generation = ++m_imGeneration;
     m_imStartWake.notify_all();
-    QThread *thread = QThread::create([this, generation] { initIMService(generation); });
+    QThread *thread = QThread::create([this, generation, login] { initIMService(generation, login); });
     thread->setObjectName(QStringLiteral("kx-im-start"));
     m_imStartThreads.append(thread);
     thread->start();
@@ -202,21 +216,15 @@ bool KXPlatform::waitForRetry(quint64 generation)
     return generation == m_imGeneration;
 }
 
-void KXPlatform::initIMService(quint64 generation)
+void KXPlatform::initIMService(quint64 generation, const ImLogin &login)
 {
     while (!KXConfiger::instance()->isImConfigReady()) {
         if (!waitForRetry(generation))
             return;
         loadConfigData();
     }
-    KXLoginInfo *info = m_contextService->GetLoginInfo();
-    KXUser *self = m_contextService->GetMySelf();
-    if (!info || !self)
-        return;
-    const QString password = buildImPassword(
-        info->getLoginModel(), KXConfiger::instance()->getBaseDomain(),
-        self->getExtendParam(QStringLiteral("imToken"), QStringLiteral("business")).toString(),
-        info->getPassword());
+    const QString password = buildImPassword(login.loginModel, KXConfiger::instance()->getBaseDomain(),
+                                             login.imToken, login.recordPassword);
 
     std::shared_ptr<IImAccountService> previous;
     ImAccountFactory factory;
@@ -241,7 +249,7 @@ void KXPlatform::initIMService(quint64 generation)
             return;
         m_imService = service;
     }
-    service->Initalize(self->getID(), password);
+    service->Initalize(login.userId, password);
 }
 
 QString KXPlatform::buildImPassword(unsigned loginModel, const QString &baseDomain,

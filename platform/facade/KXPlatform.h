@@ -16,6 +16,7 @@ class IImAccountService;
 class IKXCodec;
 class KXContextServiceImpl;
 class KXLoginInfo;
+class KXUser;
 class QObject;
 class QThread;
 
@@ -79,10 +80,19 @@ private:
     KXPlatform &operator=(const KXPlatform &) = delete;
     friend struct KXPlatformHolder;
 
-    void loginThread();
+    // What the IM start needs of a login, copied from it on the login task.
+    struct ImLogin
+    {
+        QString userId;
+        unsigned loginModel = 0;
+        QString recordPassword;
+        QString imToken;
+    };
+
+    void loginThread(const KXLoginInfo &info, KXUser self);
     void loadConfigData();
-    void startImService();
-    void initIMService(quint64 generation);
+    void startImService(const ImLogin &login);
+    void initIMService(quint64 generation, const ImLogin &login);
     bool waitForRetry(quint64 generation);
     void stopImStarts();
 

@@ -527,19 +527,13 @@ void KXImAccount::storeVcard(KXUser user)
     m_vcardManager->storeVCard(vcard, m_rosterManager); // takes the vCard
 }
 
-QString KXImAccount::ownDisplayName() const
-{
-    KXUser *self = m_context->GetMySelf();
-    return self ? self->getName() : QString();
-}
-
 // Friend requests and answers go through the client's roster manager, which
 // stays while the roster itself is never fetched.
-void KXImAccount::addFriend(const QString &id, const QString &text)
+void KXImAccount::addFriend(const QString &id, const QString &text, const QString &ownName)
 {
     if (id.isEmpty() || !m_client)
         return;
-    const std::string name = ownDisplayName().toStdString();
+    const std::string name = ownName.toStdString();
     std::lock_guard<std::recursive_mutex> guard(m_client->lock());
     if (KXXmppRoster *roster = m_client->rosterManager())
         roster->SendAddRosterRequest(gloox::JID((id + KXConfiger::instance()->getDomain()).toStdString()), name, text.toStdString());
@@ -554,11 +548,11 @@ void KXImAccount::removeFriend(const QString &id)
         roster->remove(gloox::JID((id + KXConfiger::instance()->getDomain()).toStdString()));
 }
 
-void KXImAccount::processFriendReq(const QString &id, bool accept)
+void KXImAccount::processFriendReq(const QString &id, bool accept, const QString &ownName)
 {
     if (id.isEmpty() || !m_client)
         return;
-    const std::string name = ownDisplayName().toStdString();
+    const std::string name = ownName.toStdString();
     std::lock_guard<std::recursive_mutex> guard(m_client->lock());
     if (KXXmppRoster *roster = m_client->rosterManager()) {
         const gloox::JID jid((id + KXConfiger::instance()->getDomain()).toStdString());

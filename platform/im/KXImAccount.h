@@ -104,12 +104,14 @@ public:
     std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
     void quitRoom(const QString &roomId);
     void storeVcard(KXUser user);
-    void addFriend(const QString &id, const QString &text);
+    // ownName: the own user's display name, read by the caller on the
+    // window thread (the account runs on the IM thread and may not look the
+    // context up).
+    void addFriend(const QString &id, const QString &text, const QString &ownName);
     void removeFriend(const QString &id);
-    void processFriendReq(const QString &id, bool accept);
+    void processFriendReq(const QString &id, bool accept, const QString &ownName);
 
 private:
-    QString ownDisplayName() const;
     void createClient(QString &user, QString &password);
     void registClient();
     void registManager() {}

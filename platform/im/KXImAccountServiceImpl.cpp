@@ -5,12 +5,41 @@
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
 #include <chrono>
 #include <future>
 
 namespace {
 
 std::atomic_int g_memberWaitSecs{KXImAccountServiceImpl::kMemberWaitSecs};
+
+// On the window thread: done runs from its loop, never inside the caller.
+void finishLater(std::function<void(bool)> done, bool outcome)
+{
+    if (done)
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), outcome] { done(outcome); });
+}
+
+// On the window thread: polls the outcome the IM thread writes, from the
+// loop rather than a nested one, and reports it (or the time-out) once.
+void watchOutcome(std::shared_ptr<std::atomic_int> outcome, std::function<void(bool)> done)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    const QDeadlineTimer deadline(qint64(g_memberWaitSecs) * 1000);
+    timer->setInterval(KXImAccountServiceImpl::kMemberPollMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, outcome, deadline, done] {
+        if (*outcome == 0 && !deadline.hasExpired() && !QCoreApplication::closingDown())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (done)
+            done(*outcome > 0);
+    });
+    timer->start();
+}
 
 } // namespace
 
@@ -119,8 +148,17 @@ void KXImAccountServiceImpl::QuitRoom(const QString &roomId)
         m_account->quitRoom(roomId);
 }
 
-bool KXImAccountServiceImpl::waitForMembers(
-    const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change)
+KXSession KXImAccountServiceImpl::markedCopy(const QString &roomId)
+{
+    KXSession copy;
+    if (KXSession *session = m_context->GetSession(KXImAddresses::roomJid(roomId))) {
+        session->setState(KXSessionPending);
+        copy.copyWithoutMessages(*session);
+    }
+    return copy;
+}
+
+bool KXImAccountServiceImpl::waitForMembers(const QString &roomId, const MemberChange &change)
 {
     if (!m_account)
         return false;
@@ -128,13 +166,8 @@ bool KXImAccountServiceImpl::waitForMembers(
     // elsewhere waits a bounded time for that copy.
     auto taken = std::make_shared<std::promise<KXSession>>();
     std::future<KXSession> copied = taken->get_future();
-    m_context->post([context = m_context, roomId, taken] {
-        KXSession copy;
-        if (KXSession *session = context->GetSession(KXImAddresses::roomJid(roomId))) {
-            session->setState(KXSessionPending);
-            copy.copyWithoutMessages(*session);
-        }
-        taken->set_value(copy);
+    m_context->post([this, alive = std::weak_ptr<int>(m_alive), roomId, taken] {
+        taken->set_value(alive.expired() ? KXSession() : markedCopy(roomId));
     });
     if (copied.wait_for(std::chrono::milliseconds(kSnapshotWaitMs)) != std::future_status::ready) {
         qCWarning(lcKxIm).noquote() << "room" << roomId << "not changed: its session could not be read in time";
@@ -148,6 +181,19 @@ bool KXImAccountServiceImpl::waitForMembers(
         return false;
     waitForCondition([outcome] { return *outcome != 0; }, g_memberWaitSecs, kMemberPollMs);
     return *outcome > 0;
+}
+
+void KXImAccountServiceImpl::changeMembers(const QString &roomId, MemberChange change, std::function<void(bool)> done)
+{
+    if (!onContextThread([this, roomId, change, done] { changeMembers(roomId, change, done); }))
+        return;
+    const KXSession copy = m_account ? markedCopy(roomId) : KXSession();
+    const std::shared_ptr<std::atomic_int> outcome = copy.getID().isEmpty() ? nullptr : change(copy);
+    if (!outcome) {
+        finishLater(std::move(done), false);
+        return;
+    }
+    watchOutcome(outcome, std::move(done));
 }
 
 bool KXImAccountServiceImpl::AddMembers(const QString &roomId, const QString &userId)
@@ -165,6 +211,23 @@ bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
     return waitForMembers(roomId, [this](const KXSession &s) { return m_account->modifyMembers(s); });
 }
 
+void KXImAccountServiceImpl::AddMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done)
+{
+    changeMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, false); },
+                  std::move(done));
+}
+
+void KXImAccountServiceImpl::RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done)
+{
+    changeMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, true); },
+                  std::move(done));
+}
+
+void KXImAccountServiceImpl::ModifyMembers(const QString &roomId, std::function<void(bool)> done)
+{
+    changeMembers(roomId, [this](const KXSession &s) { return m_account->modifyMembers(s); }, std::move(done));
+}
+
 bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId)
 {
     if (!m_account)
@@ -179,8 +242,28 @@ bool KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &
     return true;
 }
 
+void KXImAccountServiceImpl::TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done)
+{
+    AddMembers(roomId, userId, [this, alive = std::weak_ptr<int>(m_alive), roomId, done](bool added) {
+        if (!added)
+            qCWarning(lcKxIm).noquote() << "transfer of room" << roomId << "failed: the new member was not added";
+        else if (!alive.expired())
+            QuitRoom(roomId);
+        if (done)
+            done(added);
+    });
+}
+
 void KXImAccountServiceImpl::FetchVcard(QString id) { if (m_account) m_account->fetchVcard(id); }
 void KXImAccountServiceImpl::StoreVcard(KXUser user) { if (m_account) m_account->storeVcard(user); }
-void KXImAccountServiceImpl::AddFriend(const QString &id, const QString &text) { if (m_account) m_account->addFriend(id, text); }
+void KXImAccountServiceImpl::AddFriend(const QString &id, const QString &text, const QString &ownName)
+{
+    if (m_account)
+        m_account->addFriend(id, text, ownName);
+}
 void KXImAccountServiceImpl::RemoveFriend(const QString &id) { if (m_account) m_account->removeFriend(id); }
-void KXImAccountServiceImpl::ProcessFriendReq(const QString &id, bool accept) { if (m_account) m_account->processFriendReq(id, accept); }
+void KXImAccountServiceImpl::ProcessFriendReq(const QString &id, bool accept, const QString &ownName)
+{
+    if (m_account)
+        m_account->processFriendReq(id, accept, ownName);
+}

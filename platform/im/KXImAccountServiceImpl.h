@@ -14,9 +14,11 @@ class KXImAccount;
 // The platform's IM account service: owns one KXImAccount per IM start and
 // forwards to it. What reads the context (sending, joining, member changes)
 // does so on the context's thread: sending and joining move there when
-// called elsewhere, and a member change called elsewhere waits a bounded time
-// for its copy of the session. The member changes wait for the server
-// (processing events when called on the GUI thread).
+// called elsewhere, and a blocking member change called elsewhere waits a
+// bounded time for its copy of the session. The blocking member changes wait
+// for the server (processing events when called on the GUI thread, which
+// should use the forms with done instead: those watch the outcome with a
+// timer of the window thread).
 class KXImAccountServiceImpl : public IImAccountService,
                                public std::enable_shared_from_this<KXImAccountServiceImpl>
 {
@@ -43,6 +45,10 @@ public:
     bool RemoveMembers(const QString &roomId, const QString &userId) override;
     void QuitRoom(const QString &roomId) override;
     bool TransferRoom(const QString &roomId, const QString &userId) override;
+    void AddMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
+    void ModifyMembers(const QString &roomId, std::function<void(bool)> done) override;
+    void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
+    void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
     bool IsActive() override;
     void Initalize(const QString &user, const QString &password) override;
 
@@ -54,14 +60,19 @@ public:
 private:
     void FetchVcard(QString id);
     void StoreVcard(KXUser user);
-    void AddFriend(const QString &id, const QString &text);
+    void AddFriend(const QString &id, const QString &text, const QString &ownName);
     void RemoveFriend(const QString &id);
-    void ProcessFriendReq(const QString &id, bool accept);
+    void ProcessFriendReq(const QString &id, bool accept, const QString &ownName);
 
     // True on the context's thread; elsewhere queues the call there (unless
     // the service is gone by then) and answers false.
     bool onContextThread(std::function<void()> queued);
-    bool waitForMembers(const QString &roomId, const std::function<std::shared_ptr<std::atomic_int>(const KXSession &)> &change);
+    using MemberChange = std::function<std::shared_ptr<std::atomic_int>(const KXSession &)>;
+    bool waitForMembers(const QString &roomId, const MemberChange &change);
+    void changeMembers(const QString &roomId, MemberChange change, std::function<void(bool)> done);
+    // The context's session marked pending and copied; on the context's
+    // thread. No id when the context has no such session.
+    KXSession markedCopy(const QString &roomId);
 
     IContextService *m_context;
     IKXCodec *m_codec;

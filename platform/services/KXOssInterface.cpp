@@ -1,9 +1,7 @@
 #include "platform/services/KXOssInterface.h"
 
-#include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLogCategories.h"
-#include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "support/objectstore/KXOssClient.h"
 
@@ -31,12 +29,6 @@ QString loggable(const QString &url)
 {
     const int query = url.indexOf(QLatin1Char('?'));
     return query < 0 ? url : url.left(query);
-}
-
-QString myPhone(IContextService *context)
-{
-    KXUser *me = context ? context->GetMySelf() : nullptr;
-    return me ? me->getPhone() : QString();
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -81,10 +73,9 @@ KXOssInterface::~KXOssInterface()
 
 bool KXOssInterface::InitOss(const QString &endpoint, const QString &accessKeyId,
                              const QString &accessKeySecret, const QString &bucketName,
-                             const QString &host, IContextService *context)
+                             const QString &host)
 {
     std::lock_guard<std::mutex> life(m_lifeLock);
-    m_contextService = context;
     m_checkpointDir = KXAppPaths::path(QStringLiteral("checkpoint"));
     QDir().mkpath(m_checkpointDir);
     KXOssClient::Settings settings;
@@ -104,6 +95,18 @@ bool KXOssInterface::InitOss(const QString &endpoint, const QString &accessKeyId
     m_initialised = true;
     m_wake.notify_all();
     return true;
+}
+
+void KXOssInterface::setOwnPhone(const QString &phone)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_ownPhone = phone;
+}
+
+QString KXOssInterface::ownPhone() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_ownPhone;
 }
 
 void KXOssInterface::UninitOss()
@@ -296,7 +299,7 @@ QString KXOssInterface::getLocalPath(QString address)
             t = t.mid(slash + 1);
         break;
     }
-    QString relative = myPhone(m_contextService) + QLatin1Char('/') + t;
+    QString relative = ownPhone() + QLatin1Char('/') + t;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (relative.contains(QLatin1String("//")))
         relative.replace(QLatin1String("//"), QLatin1String("/"));

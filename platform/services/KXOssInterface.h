@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-class IContextService;
 class KXOssClient;
 class KXFileInfo;
 class QObject;
@@ -63,12 +62,15 @@ public:
 
     static KXOssInterface *GetInstance();
 
-    // A repeated call replaces client, bucket, host and context; the workers
-    // stay. The context (not owned, may be null) gives the own user, whose
-    // phone number names the folder of downloaded files.
+    // A repeated call replaces client, bucket and host; the workers stay.
     bool InitOss(const QString &endpoint, const QString &accessKeyId,
-                 const QString &accessKeySecret, const QString &bucketName, const QString &host,
-                 IContextService *context);
+                 const QString &accessKeySecret, const QString &bucketName, const QString &host);
+    // The own user's phone number, which names the folder of downloaded
+    // files. Given by whoever changes it (the login, before it starts the
+    // workers; the window thread when the user changes it), since the
+    // workers may not look the context up.
+    void setOwnPhone(const QString &phone);
+    QString ownPhone() const;
     void UninitOss();
     bool isInitialized() const;
 
@@ -128,7 +130,7 @@ private:
     void reserveLocked(int count); // reserveTasks under m_lock
 
     std::mutex m_lifeLock; // serialises InitOss and UninitOss
-    std::mutex m_lock;     // the task list, task choice, client, bucket and host
+    mutable std::mutex m_lock; // the task list, task choice, client, bucket, host and own phone
     std::condition_variable m_wake;
     std::atomic_bool m_running{false};
     std::atomic_bool m_initialised{false};
@@ -143,7 +145,7 @@ private:
     KXOssDownloadDB m_downloadDb;
     QString m_bucketName;
     QString m_imageHost;
-    std::atomic<IContextService *> m_contextService{nullptr}; // read by getLocalPath on any thread
+    QString m_ownPhone; // under m_lock
     std::shared_ptr<KXOssClient> m_client;
     QList<std::weak_ptr<KXOssClient>> m_oneOffClients;
     QString m_checkpointDir;

@@ -1,6 +1,6 @@
 // The routes of the tools pages: the tools window with its tabs, the start
 // page of the message page, the choose-people dialog, a company's trade
-// records and documents, and an order's details.
+// records, documents and shop, and an order's details.
 (function () {
     'use strict';
     var tools = window.tools = {};
@@ -19,6 +19,12 @@
         {sn: 'ORD20261203015', time: '2026-12-03 15:02', goods: '机油滤清器 × 20', amount: '￥560.00', state: '已完成'},
         {sn: 'ORD20261118002', time: '2026-11-18 09:47', goods: '火花塞 × 8', amount: '￥256.00', state: '已完成'}
     ];
+    var demoGoods = [
+        {name: '前刹车片', brand: '博世', fits: '大众 朗逸 2018-2022', price: '￥184.00', stock: '36'},
+        {name: '机油滤清器', brand: '曼牌', fits: '丰田 卡罗拉 2014-2021', price: '￥28.00', stock: '210'},
+        {name: '铱金火花塞', brand: 'NGK', fits: '本田 思域 2016-2021', price: '￥32.00', stock: '148'},
+        {name: '空调滤芯', brand: '马勒', fits: '日产 轩逸 2012-2022', price: '￥45.00', stock: '92'}
+    ];
     var demoPeople = [
         {buId: 'u20488', name: '李敏', organ: '宁波顺达'},
         {buId: 'u31877', name: '陈刚', organ: '广州骏通汽配'},
@@ -33,6 +39,23 @@
             list.appendChild(el('dd', '', typeof value === 'object' ? JSON.stringify(value) : String(value)));
         });
         parent.appendChild(list);
+    }
+
+    // A table with a header row; a row is clicked through onRow (its index)
+    // when one is given.
+    function tableOf(names, rows, onRow) {
+        var table = el('table');
+        var head = el('tr');
+        names.forEach(function (name) { head.appendChild(el('th', '', name)); });
+        table.appendChild(head);
+        rows.forEach(function (values, index) {
+            var row = el('tr', onRow ? 'link' : '');
+            values.forEach(function (value) { row.appendChild(el('td', '', value)); });
+            if (onRow)
+                row.onclick = function () { onRow(index); };
+            table.appendChild(row);
+        });
+        return table;
     }
 
     function header(page, title, subtitle) {
@@ -183,19 +206,11 @@
     tools.historyOrders = function (page, query) {
         var main = el('main');
         page.appendChild(main);
-        var table = el('table');
-        var head = el('tr');
-        ['订单号', '下单时间', '商品', '金额', '状态'].forEach(function (name) { head.appendChild(el('th', '', name)); });
-        table.appendChild(head);
-        demoOrders.forEach(function (order) {
-            var row = el('tr', 'link');
-            [order.sn, order.time, order.goods, order.amount, order.state].forEach(function (value) {
-                row.appendChild(el('td', '', value));
-            });
-            row.onclick = function () { kx.send('openOrderDialog', {type: 'sale', orderuniqsn: order.sn}); };
-            table.appendChild(row);
-        });
-        main.appendChild(table);
+        main.appendChild(tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
+            return [order.sn, order.time, order.goods, order.amount, order.state];
+        }), function (index) {
+            kx.send('openOrderDialog', {type: 'sale', orderuniqsn: demoOrders[index].sn});
+        }));
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.orgID || '') + ' 的往来订单；点一行看详情。'));
     };
 
@@ -211,6 +226,16 @@
         });
         main.appendChild(table);
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.linkOrganID || '') + ' 的往来单据。'));
+    };
+
+    // A company's shop (the 店铺 tab of its details): its goods on sale.
+    tools.shop = function (page, query) {
+        var main = el('main');
+        page.appendChild(main);
+        main.appendChild(tableOf(['商品', '品牌', '适用车型', '价格', '库存'], demoGoods.map(function (goods) {
+            return [goods.name, goods.brand, goods.fits, goods.price, goods.stock];
+        })));
+        main.appendChild(el('p', 'muted', '企业编号 ' + (query.puborganid || '') + ' 在售的商品。'));
     };
 
     tools.orderDetail = function (page, query) {

@@ -147,8 +147,8 @@ void tst_ChatEndToEnd::initTestCase()
     // The back end's part of the login: the IM token and server.
     auto *business = new KXStubBusiProcess;
     const QString token = users.at(0).imPassword;
-    business->appLogin = [token](QString &) {
-        context()->GetMySelf()->setExtendParam(QStringLiteral("imToken"), token, QStringLiteral("business"));
+    business->appLogin = [token](const KXLoginInfo &, KXUser &self, QString &) {
+        self.setExtendParam(QStringLiteral("imToken"), token, QStringLiteral("business"));
         return true;
     };
     const quint16 port = m_sandbox.xmppPort();
@@ -173,8 +173,7 @@ void tst_ChatEndToEnd::initTestCase()
     m_shell.own = {10231, 5120, users.at(0).imUser};
     IChatShell::install(&m_shell);
     QVERIFY(KXOssInterface::GetInstance()->InitOss(m_sandbox.objectStoreUrl(), QLatin1String(KXSandboxData::kKeyId),
-                                                   QLatin1String(KXSandboxData::kKeySecret), bucket(), QString(),
-                                                   context()));
+                                                   QLatin1String(KXSandboxData::kKeySecret), bucket(), QString()));
 
     // Both enter the demo room; the room announces the client to the
     // colleague once it is in.

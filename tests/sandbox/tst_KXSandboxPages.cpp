@@ -116,6 +116,10 @@ void tst_KXSandboxPages::pageKinds_data()
                                    << "\"orderuniqsn\":\"ORD20261216008\"";
     QTest::newRow("documents") << "wyx.html#/tools/dialog/document?channel=PC&linkOrganID=6001&isDialog=1"
                                << QString() << QString() << QString();
+    QTest::newRow("shop") << "wyx.html#/business/salerStore?channel=PC&puborganid=6001&grpId=41&isDialog=1"
+                          << "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {goods: "
+                             "document.querySelector('main td').textContent}}));"
+                          << "shown" << "前刹车片";
     QTest::newRow("order details") << "wyx.html#/account/view/orderdetail?channel=PC&orderuniqsn=ORD20261216008"
                                    << QString() << QString() << QString();
     QTest::newRow("news") << "news.html#/news/view/index?channel=PC" << QString() << "updateNewsTime" << "updateTime";

@@ -344,7 +344,7 @@ void tst_frmlogin::loginFailure()
     QFETCH(QString, messageBox);
     QFETCH(QString, registration);
 
-    m_hooks->appLogin = [info](QString &error) {
+    m_hooks->appLogin = [info](const KXLoginInfo &, KXUser &, QString &error) {
         error = info;
         return false;
     };

@@ -135,11 +135,11 @@ void tst_JsFileOperations::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_rig.start(m_dir.path()));
     KXPlatform::instance()->getContextService()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    KXOssInterface::GetInstance()->setOwnPhone(QStringLiteral("13800000000"));
     m_shell.own = m_rig.shell.own;
     IChatShell::install(&m_shell);
     QVERIFY2(m_store.start(m_storeDir.path()), qPrintable(m_store.errorString()));
-    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), QString(), QString(), kBucket, QString(),
-                                                   KXPlatform::instance()->getContextService()));
+    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), QString(), QString(), kBucket, QString()));
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "openUrl");
 }
 

@@ -85,6 +85,7 @@ private slots:
     void sessionEntries();
     void sessionPeersFetchedLater();
     void roomMembers();
+    void roomMembersFetchedLater();
     void userInfoGoesQuietlyWithoutIntroductions();
     void historyAndRetiredOperation();
 
@@ -452,6 +453,8 @@ void tst_JsRoomOperations::sessionPeersFetchedLater()
 void tst_JsRoomOperations::roomMembers()
 {
     m_page->send(QStringLiteral("getChatRoomMembers"), {{"roomId", "tev_1_known"}, {"callback", "members"}});
+    // The unknown member is asked of the server first.
+    QTRY_VERIFY(m_page->lastAnswer(QStringLiteral("members")) != QLatin1String("<none>"));
     const QVariantList members = json(m_page->lastAnswer(QStringLiteral("members"))).toList();
     // A member the client cannot resolve is left out.
     QCOMPARE(members.size(), 1);
@@ -463,6 +466,29 @@ void tst_JsRoomOperations::roomMembers()
     m_page->send(QStringLiteral("getChatRoomMembers"), {{"roomId", "tev_1_none"}, {"callback", "members"}});
     QCOMPARE(m_boxes->texts, (QStringList{"获取聊天室成员缺少参数roomId", "获取聊天室成员失败，无聊天室roomId"}));
     QCOMPARE(m_page->answers(QStringLiteral("members")).size(), 1);
+}
+
+// A member the context lacks is fetched without holding the window.
+void tst_JsRoomOperations::roomMembersFetchedLater()
+{
+    addSession(QStringLiteral("tev_1_latemember") + kMuc, {QStringLiteral("289")});
+    const QJsonObject user{{QStringLiteral("buId"), QStringLiteral("289")}, {QStringLiteral("userId"), 89},
+                           {QStringLiteral("organId"), 9},                   {QStringLiteral("nickName"), QStringLiteral("迟到")},
+                           {QStringLiteral("organAbbr"), QStringLiteral("迟")}, {QStringLiteral("mode"), 0}};
+    const QString path = QStringLiteral("/trv2/oum114");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 10));
+    m_page->send(QStringLiteral("getChatRoomMembers"), {{"roomId", "tev_1_latemember"}, {"callback", "late"}});
+    QTRY_VERIFY(!m_fake.requests(path).isEmpty());
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QCOMPARE(m_page->lastAnswer(QStringLiteral("late")), QStringLiteral("<none>"));
+
+    QVERIFY(m_fake.release(path));
+    QTRY_VERIFY(m_page->lastAnswer(QStringLiteral("late")) != QLatin1String("<none>"));
+    const QVariantList members = json(m_page->lastAnswer(QStringLiteral("late"))).toList();
+    QCOMPARE(members.size(), 1);
+    QCOMPARE(members.first().toMap().value("nick").toString(), QStringLiteral("迟到"));
 }
 
 void tst_JsRoomOperations::userInfoGoesQuietlyWithoutIntroductions()

@@ -4,6 +4,8 @@
 #include "business/cef3/KXNewsBrowser.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/ChatSession.h"
+#include "business/chat/ChatSessionIds.h"
+#include "business/chat/IChatShell.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/ApiServiceBase.h"
@@ -20,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -84,11 +87,14 @@ public:
         unsigned code;
         unsigned option;
         QString info;
+        QString id;
+        bool onWindowThread;
     };
     void notifyUIEvent(unsigned code, const KXEventMessage &message) override
     {
         KXRecordingShell::notifyUIEvent(code, message);
-        posted.append({code, message.getOptionEnum(), message.getInfoString()});
+        posted.append({code, message.getOptionEnum(), message.getInfoString(), message.getID(),
+                       QThread::currentThread() == QCoreApplication::instance()->thread()});
     }
     QList<Event> posted;
 };
@@ -116,6 +122,7 @@ private slots:
     void shortcutOpensWebTab();
     void newsButton();
     void unreadTotal();
+    void pinnedOrganisationOpensItsChat();
 
 private:
     KXChatTestRig m_rig;
@@ -376,4 +383,39 @@ void tst_CMsgChatPage::unreadTotal()
 }
 
 QTEST_MAIN(tst_CMsgChatPage)
+// The pinned organisation's user is asked without holding the window; its
+// chat opens, and is shown, once the server answered.
+void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
+{
+    const QString path = QStringLiteral("/trv2/ofm027");
+    const QJsonObject organ{{QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("288")}}}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), organ), 10));
+    KXChatTestRig::addUser(QStringLiteral("288"), 88, QStringLiteral("9"));
+    UserInfo own = DataContext::getMyself();
+    own.buID = QStringLiteral("100");
+    DataContext::setMyself(own);
+    CMsgChatPage page;
+    CKXListItem *row = page.chatList()->getStickOrganItem();
+    if (!row)
+        row = page.chatList()->addStickOrganItem();
+    QVERIFY(row);
+    page.chatList()->OnItemClicked(row);
+
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &page, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    const QString chat = buildOrganSessionId(QStringLiteral("288"), QStringLiteral("100"));
+    QVERIFY(!ChatSession::getSession(chat));
+
+    QVERIFY(m_fake.release(path));
+    QTRY_VERIFY(ChatSession::getSession(chat));
+    QTRY_VERIFY(m_shell.events().contains(qMakePair(unsigned(IChatShell::ShowSession), chat)));
+    // The chat is opened, and shown, by the thread that owns the sessions.
+    for (const PageShell::Event &event : qAsConst(m_shell.posted)) {
+        if (event.code == IChatShell::ShowSession && event.id == chat)
+            QVERIFY(event.onWindowThread);
+    }
+}
+
 #include "tst_CMsgChatPage.moc"

@@ -88,6 +88,8 @@ private slots:
     void titleMenuRebuildAndStickState();
     void staffRequest_data();
     void staffRequest();
+    void staffRequestDoesNotHoldTheWindow();
+    void indoorStaffJoinsWithoutWaiting();
     void transfer_data();
     void transfer();
     void renameStoresTheName();
@@ -318,10 +320,16 @@ void tst_CMsgChatView::staffRequest()
     page.OnSendQuickReply(QStringLiteral("你好"));
     QTRY_VERIFY(secondSent);
 
-    QStringList texts;
-    for (const auto &entry : m_rig.im->sent())
-        texts << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
-    QVERIFY(texts.contains(QStringLiteral("你好")));
+    const auto sentTexts = [this] {
+        QStringList found;
+        for (const auto &entry : m_rig.im->sent())
+            found << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
+        return found;
+    };
+    QTRY_VERIFY(sentTexts().contains(QStringLiteral("你好")));
+    if (!notice.isEmpty())
+        QTRY_VERIFY(sentTexts().contains(notice));
+    const QStringList texts = sentTexts();
     QVERIFY(texts.contains(QStringLiteral("还在吗")));
     // Not held back: the second message leaves while the first still waits.
     if (requests > 0)
@@ -330,6 +338,69 @@ void tst_CMsgChatView::staffRequest()
     QCOMPARE(m_fake.requests(path).size(), requests);
     if (QTest::currentDataTag() == QByteArray("staff assigned"))
         QTRY_VERIFY(ChatSession::getSession(id)->members().contains(staffId));
+}
+
+// The staff request and the room's answer are both awaited without holding
+// the window: the message leaves once the staff member is in the room.
+void tst_CMsgChatView::staffRequestDoesNotHoldTheWindow()
+{
+    const QString path = QStringLiteral("/trv2/cs003");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("userJId"), QStringLiteral("202")}}), 10));
+    MsgChatViewWaits waits = CMsgChatView::waits();
+    const MsgChatViewWaits saved = waits;
+    waits.staffRequestSecs = 20;
+    CMsgChatView::setWaits(waits);
+    const QString id = QStringLiteral("tev_0_held") + kDomain;
+    addRoom({id, {}, {QStringLiteral("100")}, QStringLiteral("7"), QStringLiteral("0")});
+    CMsgChatView page(nullptr, id);
+    const auto sent = [this] { return m_rig.im->sent().size(); };
+
+    page.OnSendQuickReply(QStringLiteral("你好"));
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &page, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(sent(), 0);
+
+    // The server names the staff member; the room holds its answer now.
+    m_rig.im->holdMemberChanges();
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("202")));
+    QCOMPARE(sent(), 0);
+
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(sent(), 1);
+    CMsgChatView::setWaits(saved);
+}
+
+// The organisation's duty member joins; the member list is redrawn once the
+// room answered, without holding the window.
+void tst_CMsgChatView::indoorStaffJoinsWithoutWaiting()
+{
+    const QString id = QStringLiteral("tev_1_duty") + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    session->setDutyMap({{QStringLiteral("12"), QStringLiteral("203")}});
+    int refreshed = 0;
+    SessionPageWindows windows;
+    windows.refreshMembers = [&refreshed](QWidget *, const QString &) { ++refreshed; };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+    refreshed = 0;
+
+    m_rig.im->holdMemberChanges();
+    page.onAddIndoorStaff();
+    QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
+    QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + id));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &page, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(refreshed, 0);
+
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(refreshed, 1);
 }
 
 void tst_CMsgChatView::transfer_data()
@@ -395,21 +466,25 @@ void tst_CMsgChatView::transfer()
         }
     }
     QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
-    QList<KXMessage> records;
-    for (const auto &entry : m_rig.im->sent()) {
-        if (entry.second.getType() == 15)
-            records << entry.second;
-    }
-    QCOMPARE(records.size(), recordSent ? 1 : 0);
+    // The record follows once the IM server has the own user in the chat.
+    const auto records = [this] {
+        QList<KXMessage> found;
+        for (const auto &entry : m_rig.im->sent()) {
+            if (entry.second.getType() == 15)
+                found << entry.second;
+        }
+        return found;
+    };
+    QTRY_COMPARE(records().size(), recordSent ? 1 : 0);
     if (!recordSent)
         return;
-    const ChatMessage record(records.first());
+    const ChatMessage record(records().first());
     QCOMPARE(record.roomId(), id);
     QCOMPARE(record.linkTitle(), QStringLiteral("阿明-对方聊天记录"));
     QCOMPARE(record.getParam(QStringLiteral("text")).toString(), QString());
     QVERIFY(record.linkDesc().isEmpty());
     // The chat opened with an organisation's staff user only carried the record.
-    QCOMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
+    QTRY_COMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
 }
 
 void tst_CMsgChatView::renameStoresTheName()

@@ -2,10 +2,17 @@
 
 #include "business/chat/ChatSession.h"
 #include "business/chat/FileMessage.h"
+#include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/MyChatViewModelAccess.h"
+#include "business/chat/NoticeMessage.h"
 #include "business/constants/KXBusiStatics.h"
 #include "platform/core/KXSession.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -127,14 +134,21 @@ private slots:
     void contextMenu();
     void wheelAtTheTop();
     void selectionMode();
+    void agreedApplicantJoinsWithoutWaiting();
 
 private:
     QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
 };
 
 void tst_CTRVGraphicsView::initTestCase()
 {
-    startItemContext(m_dir.path());
+    useFallbackFont();
+    QVERIFY(m_rig.start(m_dir.path()));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
 }
 
 void tst_CTRVGraphicsView::eachMessageOnce()
@@ -422,4 +436,49 @@ void tst_CTRVGraphicsView::selectionMode()
 }
 
 QTEST_MAIN(tst_CTRVGraphicsView)
+// An administrator lets an applicant in: the member joins once the server
+// agreed, and the IM room's answer is not waited for.
+void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
+{
+    if (KXSession *old = context()->GetSession(kSession))
+        context()->OnDeleteSession(old);
+    KXSession room;
+    room.setID(kSession);
+    room.setType(KXSessionRoom);
+    room.addUser(QStringLiteral("100"));
+    room.addAdmin(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    NoticeMessage asked;
+    asked.setID(QStringLiteral("apply1"));
+    asked.setSessionId(kSession);
+    asked.setSenderId(QStringLiteral("201"));
+    asked.setTime(kBaseMs);
+    asked.setSendStatus(KXMessage::Sent);
+    asked.setBusinessType(QStringLiteral("muc_agreejoin"));
+    asked.setText(QStringLiteral("nick201 申请加入"));
+    asked.setLinkText(QStringLiteral("同意"));
+    context()->OnAddMessage(asked, false);
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"))));
+    Transcript transcript;
+    transcript.view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    QVERIFY(shownIds(transcript.view).contains(QStringLiteral("apply1")));
+    CKXChatViewItem *item = transcript.view.getItem(shownIds(transcript.view).indexOf(QStringLiteral("apply1")));
+
+    m_rig.im->holdMemberChanges();
+    transcript.view.OnItemNotifyIn(ChatItem::AgreeJoinEvent, item);
+    QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("AddMembers:") + kSession));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(context()->GetSession(kSession)->members().contains(QStringLiteral("201")));
+    bool turned = false;
+    QTimer::singleShot(0, &transcript.view, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 0);
+    // The notice follows its own pause.
+    QTRY_VERIFY(!m_rig.im->sent().isEmpty());
+    QCOMPARE(NoticeMessage(m_rig.im->sent().last().second).businessType(), QStringLiteral("muc_addmember"));
+}
+
 #include "tst_CTRVGraphicsView.moc"

@@ -323,11 +323,22 @@ void tst_ChatRoomWidget::invite()
     ChatRoomWidget panel;
     panel.setSessionId(kRoom);
     answerSelection({"201", "204", "202", "299"});
+    // The IM server holds its answer: the window runs on meanwhile, and the
+    // list and the invitation follow the answer.
+    m_rig.im->holdMemberChanges();
     panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->click();
 
     ChatSession *room = ChatSession::getSession(kRoom);
     QCOMPARE(room->members(), (QList<QString>{"100", "202", "201", "204"}));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + kRoom));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(sentNotices(*m_rig.im).isEmpty());
+
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(sentNotices(*m_rig.im).size(), 1);
     QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(4)"));
     const QList<NoticeMessage> notices = sentNotices(*m_rig.im);
     QCOMPARE(notices.size(), 1);

@@ -101,7 +101,7 @@ void tst_ChatSendPipeline::cleanupTestCase()
 
 bool tst_ChatSendPipeline::initStore(const QString &secret)
 {
-    return KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), kKeyId, secret, kBucket, QString(), context());
+    return KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), kKeyId, secret, kBucket, QString());
 }
 
 QString tst_ChatSendPipeline::writeFile(const QString &name, const QByteArray &data)

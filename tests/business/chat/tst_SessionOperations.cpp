@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +75,17 @@ QJsonObject memberJson(const QString &buId, int userId, int organId)
             {QStringLiteral("organId"), organId},     {QStringLiteral("nickName"), QStringLiteral("nick") + buId},
             {QStringLiteral("organAbbr"), QStringLiteral("org%1").arg(organId)},
             {QStringLiteral("isDomains"), 0},         {QStringLiteral("mode"), 0}};
+}
+
+// The staff request's notice, once done has run.
+NoticeMessage askServiceStaff(const QString &sessionId, const QString &unionId)
+{
+    std::optional<NoticeMessage> answer;
+    requestServiceStaff(sessionId, unionId, QStringLiteral("100"),
+                        [&answer](const NoticeMessage &notice) { answer = notice; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        return NoticeMessage();
+    return *answer;
 }
 
 } // namespace
@@ -177,7 +189,8 @@ void tst_SessionOperations::showWithoutWaitPollsAndEnds()
     ChatSession never;
     never.setID(QStringLiteral("tev_1_never@muc.kx.test"));
     openChatSession(&never, false, true);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000)); // the poll has an end
+    // The poll has an end.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QTimer *>(QLatin1String(kShowPollName)).isEmpty());
     QCOMPARE(m_rig.shell.events().size(), 1);
 }
 
@@ -260,7 +273,17 @@ void tst_SessionOperations::joinAndQuit()
     ChatSession room;
     room.setID(QStringLiteral("tev_1_join@muc.kx.test"));
     context()->OnAddSession(room);
+    // The IM server holds its answer: the call returns, the window runs on,
+    // and the notice follows the answer.
+    m_rig.im->holdMemberChanges();
     QVERIFY(joinChatRoom(room.getID(), true));
+    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    m_rig.im->releaseMemberChanges();
     QTRY_COMPARE(m_rig.im->sent().size(), 1);
     const KXMessage joined = m_rig.im->sent().first().second;
     QCOMPARE(joined.getType(), 12u);
@@ -270,7 +293,7 @@ void tst_SessionOperations::joinAndQuit()
 
     // Already a member: only shown again.
     QVERIFY(joinChatRoom(room.getID(), true));
-    QCOMPARE(m_rig.shell.events().size(), 2);
+    QTRY_COMPARE(m_rig.shell.events().size(), 2);
     QCOMPARE(m_rig.im->sent().size(), 1);
 
     quitChatRoom(room.getID(), true);
@@ -295,7 +318,7 @@ void tst_SessionOperations::serviceStaffOnFailedRequest()
     ChatSession service;
     service.setID(QStringLiteral("tev_4_15_cs@muc.kx.test"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json, kFailed));
-    const NoticeMessage notice = requestServiceStaff(service.getID(), service.unionId(), QStringLiteral("100"));
+    const NoticeMessage notice = askServiceStaff(service.getID(), service.unionId());
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs003")).size(), 1);
     QCOMPARE(notice.text(), QStringLiteral("后台服务凌乱中，请稍候再试..."));
     QCOMPARE(notice.subtype(), int(NoticeMessage::Own));
@@ -328,7 +351,7 @@ void tst_SessionOperations::serviceStaffFromServer()
     ChatSession *service = static_cast<ChatSession *>(context()->OnAddSession(fresh));
     const int calls = m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + service->getID());
 
-    const NoticeMessage notice = requestServiceStaff(service->getID(), service->unionId(), QStringLiteral("100"));
+    const NoticeMessage notice = askServiceStaff(service->getID(), service->unionId());
 
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, path);
     QCOMPARE(sent.size(), 1);

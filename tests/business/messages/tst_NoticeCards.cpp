@@ -103,12 +103,15 @@ private slots:
     void tradeCardButtons();
     void tradeCardJoin_data();
     void tradeCardJoin();
+    void tradeCardJoinDoesNotWaitForTheServer();
     void tradeCardJoinWithoutOwnAccount();
     void tradeCardGoneWhilePhoneShown();
     void iconDownloads_data();
     void iconDownloads();
 
 private:
+    bool shownRoom(const QString &room) const;
+
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
     KXJsonApiFake m_fake;
@@ -116,6 +119,15 @@ private:
     bool m_promptAnswer = false;
     QString m_applyReply; // the application's reply, routed once the prompt is answered
 };
+
+bool tst_NoticeCards::shownRoom(const QString &room) const
+{
+    for (const auto &event : m_rig.shell.events()) {
+        if (event.first == IChatShell::ShowSession && event.second == room)
+            return true;
+    }
+    return false;
+}
 
 void tst_NoticeCards::initTestCase()
 {
@@ -441,19 +453,44 @@ void tst_NoticeCards::tradeCardJoin()
     KXBoxAnswerer boxes;
     card.pushButtonJoin()->click();
 
-    QList<int> sentChecks;
-    for (const QVariantMap &sent : KXApiTestTools::sentParams(m_fake, kJoinPath)) {
-        sentChecks << sent.value("check").toInt();
-        QCOMPARE(sent.value("roomId").toString(), room);
-        QCOMPARE(sent.value("jid").toString(), QStringLiteral("100") + KXConfiger::instance()->getDomain());
-    }
-    QCOMPARE(sentChecks, checks);
-    QCOMPARE(m_prompts, prompts);
-    QCOMPARE(boxes.texts, box.isEmpty() ? QStringList() : QStringList{box});
-    bool shownRoom = false;
-    for (const auto &event : m_rig.shell.events())
-        shownRoom = shownRoom || (event.first == IChatShell::ShowSession && event.second == room);
-    QCOMPARE(shownRoom, opened);
+    // The server is asked on the pool and its answers are taken up later.
+    const auto sentChecks = [this, room] {
+        QList<int> found;
+        for (const QVariantMap &sent : KXApiTestTools::sentParams(m_fake, kJoinPath)) {
+            found << sent.value("check").toInt();
+            if (sent.value("roomId").toString() != room
+                || sent.value("jid").toString() != QStringLiteral("100") + KXConfiger::instance()->getDomain())
+                found << -1;
+        }
+        return found;
+    };
+    QTRY_COMPARE(sentChecks(), checks);
+    QTRY_COMPARE(m_prompts, prompts);
+    QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList() : QStringList{box});
+    QTRY_COMPARE(shownRoom(room), opened);
+    QCOMPARE(sentChecks(), checks);
+}
+
+// The membership check keeps the window running while the server is silent.
+void tst_NoticeCards::tradeCardJoinDoesNotWaitForTheServer()
+{
+    const QString room = QStringLiteral("room-held@muc.example");
+    QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply("200", QJsonObject{{"exist", 1}, {"applay", 0}}), 5));
+    PushMessage n = notice(QStringLiteral("INQ_S_001"), 100, kShort);
+    n.params.insert(QStringLiteral("roomId"), room);
+    DealMsgItemWidget card;
+    card.setPushMessage(n);
+    card.pushButtonJoin()->click();
+
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &card, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!shownRoom(room));
+
+    QVERIFY(m_fake.release(kJoinPath));
+    QTRY_VERIFY(shownRoom(room));
 }
 
 void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()

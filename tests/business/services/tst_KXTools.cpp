@@ -97,6 +97,7 @@ void tst_KXTools::initTestCase()
     login.setID(QStringLiteral("100"));
     KXPlatform::instance()->getContextService()->OnSetLoginInfo(login);
     KXPlatform::instance()->getContextService()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    KXOssInterface::GetInstance()->setOwnPhone(QStringLiteral("13800000000"));
     KXTools::setImageViewerFactory([] { return g_viewer = new RecordingViewer; });
 }
 
@@ -303,7 +304,7 @@ void tst_KXTools::imageSizeAskedWithoutWaiting()
     QVERIFY(store.putObject(QStringLiteral("bucket"), QStringLiteral("message/unsized.png"), png));
     KXOssInterface *oss = KXOssInterface::GetInstance();
     QVERIFY(oss->InitOss(store.endpoint(), QStringLiteral("id"), QStringLiteral("secret"), QStringLiteral("bucket"),
-                         QStringLiteral("img.example.com"), KXPlatform::instance()->getContextService()));
+                         QStringLiteral("img.example.com")));
     const auto stopStore = qScopeGuard([oss] { oss->UninitOss(); });
 
     IContextService *context = KXPlatform::instance()->getContextService();

@@ -152,8 +152,7 @@ void tst_PHPUpdater::initTestCase()
     KXConfiger::instance()->setApiUrl(m_api.url(QStringLiteral("/trv2")));
     ApiServiceBase::RetryInterval = 0;
     QVERIFY2(m_fake.start(m_store.path()), qPrintable(m_fake.errorString()));
-    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_fake.endpoint(), QString(), QString(), kBucket, QString(),
-                                                             KXPlatform::instance()->getContextService()));
+    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_fake.endpoint(), QString(), QString(), kBucket, QString()));
     PHPUpdater::Waits waits;
     waits.retryStepMs = 1;
     waits.retrySteps = 2;

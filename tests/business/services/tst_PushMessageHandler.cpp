@@ -136,9 +136,22 @@ void tst_PushMessageHandler::serviceRoomKnown()
     known.setID(room);
     known.addUser(QStringLiteral("999"));
     context()->OnAddSession(known);
+    // The IM server holds its answer: the window runs on, and the room is
+    // shown once the members are in.
+    m_rig.im->holdMemberChanges();
     PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_002"), {{"roomId", room}, {"buId", "300"}}));
     QCOMPARE(ChatSession::getSession(room)->members(), (QList<QString>{QStringLiteral("100"), QStringLiteral("300")}));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(m_rig.shell.events().isEmpty());
+
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
+    QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
+    QCOMPARE(notices(room).size(), 1);
 }
 
 void tst_PushMessageHandler::missingRoomChangesNothing_data()

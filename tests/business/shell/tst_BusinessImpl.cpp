@@ -22,20 +22,23 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 const QString kAppKey = QStringLiteral("kx.test/TRV");
 const QString kCannedToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.c2Vzc2lvbi0xMDIzMQ.3f9a");
 
-void setLogin(const QString &account, unsigned model)
+KXLoginInfo loginOf(const QString &account, unsigned model)
 {
     KXLoginInfo info;
     info.setID(account);
     info.setPassword(QStringLiteral("secret-123"));
     info.setLoginModel(model);
-    KXPlatform::instance()->getContextService()->OnSetLoginInfo(info);
+    return info;
 }
 
 } // namespace
@@ -47,7 +50,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
-    void loginFillsContextAndTakesAccount();
+    void loginFillsOwnUserAndTakesAccount();
+    void loginOnATaskLooksNothingUp();
     void secondLoginOfSameAccountRefused_data();
     void secondLoginOfSameAccountRefused();
     void typedAccountTakenRefusedBeforeServer_data();
@@ -82,7 +86,7 @@ void tst_BusinessImpl::cleanup()
     LoginGuard::release();
 }
 
-void tst_BusinessImpl::loginFillsContextAndTakesAccount()
+void tst_BusinessImpl::loginFillsOwnUserAndTakesAccount()
 {
     // Pictures of an earlier run: the user's own avatars go, another user's stay.
     const QString own = m_dir.filePath(QStringLiteral("rec/files/13800138000/avatar/old.png"));
@@ -101,9 +105,9 @@ void tst_BusinessImpl::loginFillsContextAndTakesAccount()
             Qt::DirectConnection);
 
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
-    setLogin(QStringLiteral("13800138000"), 0);
+    KXUser self;
     QString error;
-    QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+    QVERIFY2(hooks.AppLogin(loginOf(QStringLiteral("13800138000"), 0), self, error), qPrintable(error));
     disconnect(ApiService::instance(), &ApiService::setReturnMessage, this, nullptr);
     const QString kept = apiLog.take().join(QLatin1Char('\n')) + reported.join(QLatin1Char('\n'));
     QVERIFY(kept.contains(QStringLiteral("oss-cn-hangzhou.example.com"))); // the reply was seen
@@ -113,16 +117,42 @@ void tst_BusinessImpl::loginFillsContextAndTakesAccount()
 
     QCOMPARE(DataContext::getMyself().id, 10231);
     QCOMPARE(DataContext::getAccessToken(), kCannedToken);
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
-    QCOMPARE(self->getID(), QStringLiteral("u10231"));
-    QCOMPARE(self->getOrgId(), QStringLiteral("5120"));
-    QCOMPARE(self->getExtendParam(QStringLiteral("imToken"), QStringLiteral("business")).toString(),
+    QCOMPARE(self.getID(), QStringLiteral("u10231"));
+    QCOMPARE(self.getOrgId(), QStringLiteral("5120"));
+    QCOMPARE(self.getExtendParam(QStringLiteral("imToken"), QStringLiteral("business")).toString(),
              QStringLiteral("im-7c1e4b2d"));
     QVERIFY(KXConfiger::instance()->isImConfigReady());
     QVERIFY(KXSingleInstance::isKeyTaken(LoginGuard::key(kAppKey, DataContext::getMyself())));
     QVERIFY(LoginGuard::isTypedAccountTaken(kAppKey, QStringLiteral("13800138000")));
     LoginGuard::release();
     QVERIFY(!LoginGuard::isTypedAccountTaken(kAppKey, QStringLiteral("13800138000")));
+}
+
+void tst_BusinessImpl::loginOnATaskLooksNothingUp()
+{
+    // The login runs on a task of the pool: it works on the copies it is
+    // given and hands the object store the own phone before it starts its
+    // workers, without a look-up of the window thread's context.
+    KXOssInterface::GetInstance()->UninitOss();
+    KXOssInterface::GetInstance()->setOwnPhone(QString());
+    KXLogCapture platformLog("kxplatform");
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+    KXUser self;
+    QString error;
+    bool loggedIn = false;
+    std::unique_ptr<QThread> task(QThread::create([&] {
+        loggedIn = hooks.AppLogin(loginOf(QStringLiteral("13800138000"), 0), self, error);
+    }));
+    task->start();
+    QVERIFY(task->wait(30000));
+    QVERIFY2(loggedIn, qPrintable(error));
+    QCOMPARE(self.getPhone(), QStringLiteral("13800138000"));
+    QCOMPARE(KXOssInterface::GetInstance()->ownPhone(), self.getPhone());
+    QVERIFY(KXOssInterface::GetInstance()->workerCount() > 0);
+    QCoreApplication::processEvents();
+    const QStringList logged = platformLog.take();
+    QVERIFY2(logged.filter(QStringLiteral("called off the window thread")).isEmpty(),
+             qPrintable(logged.join(QLatin1Char('\n'))));
 }
 
 void tst_BusinessImpl::secondLoginOfSameAccountRefused_data()
@@ -149,14 +179,15 @@ void tst_BusinessImpl::secondLoginOfSameAccountRefused()
     DataContext::setAccessToken(QStringLiteral("token-before"));
 
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
-    setLogin(account, model);
+    const KXLoginInfo info = loginOf(account, model);
+    KXUser self;
     QString error;
-    QVERIFY(!hooks.AppLogin(error));
+    QVERIFY(!hooks.AppLogin(info, self, error));
     QCOMPARE(error, QStringLiteral("该用户已经登录"));
     QCOMPARE(DataContext::getAccessToken(), QStringLiteral("token-before"));
 
     otherClient.release();
-    QVERIFY2(hooks.AppLogin(error), qPrintable(error));
+    QVERIFY2(hooks.AppLogin(info, self, error), qPrintable(error));
 }
 
 void tst_BusinessImpl::typedAccountTakenRefusedBeforeServer_data()
@@ -181,9 +212,9 @@ void tst_BusinessImpl::typedAccountTakenRefusedBeforeServer()
     QVERIFY(m_fake.reset());
 
     BusinessImpl hooks(KXPlatform::instance()->getContextService());
-    setLogin(typed, model);
+    KXUser self;
     QString error;
-    QVERIFY(!hooks.AppLogin(error));
+    QVERIFY(!hooks.AppLogin(loginOf(typed, model), self, error));
     QCOMPARE(error, QStringLiteral("该用户已经登录"));
     QVERIFY(m_fake.requests().isEmpty()); // the server login never went out
 }

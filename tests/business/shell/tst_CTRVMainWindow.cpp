@@ -186,13 +186,13 @@ void tst_CTRVMainWindow::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_rig.start(m_dir.path()));
     KXPlatform::instance()->getContextService()->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    KXOssInterface::GetInstance()->setOwnPhone(QStringLiteral("13800000000"));
     KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
     QVERIFY2(m_api.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_api.errorString()));
     KXConfiger::instance()->setApiUrl(m_api.url(QStringLiteral("/trv2")));
     ApiServiceBase::RetryInterval = 0;
     QVERIFY2(m_store.start(m_storeDir.path()), qPrintable(m_store.errorString()));
-    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), QString(), QString(), kBucket, QString(),
-                                                   KXPlatform::instance()->getContextService()));
+    QVERIFY(KXOssInterface::GetInstance()->InitOss(m_store.endpoint(), QString(), QString(), kBucket, QString()));
     m_store.putObject(kBucket, QStringLiteral("menu/orders_un.png"), QByteArray());
     QImage picture(30, 30, QImage::Format_ARGB32);
     picture.fill(Qt::blue);

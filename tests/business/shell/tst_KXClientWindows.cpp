@@ -127,7 +127,10 @@ void tst_KXClientWindows::dialogs()
         DealMsgItemWidget card(&parent);
         card.setPushMessage(notice);
         card.pushButtonJoin()->click();
-        // Closed without applying: only the membership check went out.
+        // The check runs in the background and the prompt follows its answer,
+        // while the card still stands; closed without applying, only the
+        // check went out.
+        QTRY_COMPARE(m_boxes->dialogs, QStringList{dialog});
         QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms012")).size(), 1);
     }
     KXContactsTestRig::settle();

@@ -302,10 +302,14 @@ void tst_KXContextOwnership::changesFromAnotherThreadWaitForTheWindowThread_data
                                      << ContextCheck([room](KXContextServiceImpl &c) {
                                             return c.GetSession(room)->getName() == QStringLiteral("新名");
                                         });
-    QTest::newRow("OnDeleteSession") << ContextStep(addSession)
-                                     << ContextStep([room](KXContextServiceImpl &c) {
-                                            c.OnDeleteSession(c.GetSession(room));
+    // The session is looked up on the window thread; the other thread holds
+    // the pointer only to name it.
+    auto held = std::make_shared<KXSession *>(nullptr);
+    QTest::newRow("OnDeleteSession") << ContextStep([addSession, held, room](KXContextServiceImpl &c) {
+                                            addSession(c);
+                                            *held = c.GetSession(room);
                                         })
+                                     << ContextStep([held](KXContextServiceImpl &c) { c.OnDeleteSession(*held); })
                                      << ContextCheck([hasSession](KXContextServiceImpl &c) { return !hasSession(c); });
     QTest::newRow("OnAddUser") << nothing << ContextStep(addUser) << ContextCheck(hasUser);
     QTest::newRow("OnBatchUser") << nothing

@@ -445,14 +445,19 @@ void tst_KXContextServiceImpl::concurrentMessagesAndLookups()
             context->OnAddMessage(chatMessage(QStringLiteral("t%1-%2").arg(thread).arg(i), session,
                                               QStringLiteral("200"), 1000 + i),
                                   true);
-            context->GetUser(QStringLiteral("1234a%1").arg(i % 3));
-            context->GetSession(session + kRoomSuffix);
         }
     };
     QThread *a = QThread::create(writer, 1);
     QThread *b = QThread::create(writer, 2);
     a->start();
     b->start();
+    // Look-ups belong to the window thread: it files what the writers queue
+    // and looks up users (sub-users made on demand) and sessions meanwhile.
+    for (int round = 0; !a->isFinished() || !b->isFinished(); ++round) {
+        QCoreApplication::processEvents();
+        service()->GetUser(QStringLiteral("1234a%1").arg(round % 3));
+        service()->GetSession(QStringLiteral("c%1").arg(round % kSessions) + kRoomSuffix);
+    }
     QVERIFY(a->wait(60000));
     QVERIFY(b->wait(60000));
     delete a;

@@ -148,10 +148,10 @@ void tst_KXPlatform::secondLoginWhileRunningIsIgnored()
 {
     QSemaphore entered;
     QSemaphore release;
-    m_hooks->appLogin = [&](QString &error) {
+    m_hooks->appLogin = [&](const KXLoginInfo &info, KXUser &self, QString &error) {
         entered.release();
         release.acquire();
-        return KXStubBusiProcess::defaultAppLogin(error);
+        return KXStubBusiProcess::defaultAppLogin(info, self, error);
     };
     KXPlatform::instance()->DoLogin(loginInfo());
     QVERIFY(entered.tryAcquire(1, 10000));
@@ -171,7 +171,7 @@ void tst_KXPlatform::secondLoginWhileRunningIsIgnored()
 void tst_KXPlatform::failedLoginRaises2Only()
 {
     const int logins = m_storage->saveCount(QStringLiteral("login"));
-    m_hooks->appLogin = [](QString &) { return false; };
+    m_hooks->appLogin = [](const KXLoginInfo &, KXUser &, QString &) { return false; };
     KXPlatform::instance()->DoLogin(loginInfo());
     QTRY_COMPARE(m_events.types(), QList<uint>{KXPlatformEvent::LoginFailed});
     QTRY_VERIFY(!KXPlatform::instance()->isLogining());
@@ -180,7 +180,7 @@ void tst_KXPlatform::failedLoginRaises2Only()
     QCOMPARE(m_hooks->count(QStringLiteral("LoadConfigData")), 0);
     QCOMPARE(m_hooks->count(QStringLiteral("LoadBusiData")), 0);
 
-    m_hooks->appLogin = [](QString &error) {
+    m_hooks->appLogin = [](const KXLoginInfo &, KXUser &, QString &error) {
         error = QStringLiteral("密码错误");
         return false;
     };

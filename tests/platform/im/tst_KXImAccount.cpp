@@ -50,6 +50,8 @@ private slots:
     void replyToDirectChatReachesThePeer();
     void roomMessagesBothWays();
     void memberAddSucceedsAndTimesOut();
+    void memberChangeWithDoneNeverWaits_data();
+    void memberChangeWithDoneNeverWaits();
     void membersListedOnRequestAndNotice();
     void roomMessageBeforeEnteringIsKept();
     void transferLeavesOnlyAfterTheAdd();
@@ -332,6 +334,52 @@ void tst_KXImAccount::memberAddSucceedsAndTimesOut()
     waited.start();
     QVERIFY(!m_im->AddMembers(m_room, QStringLiteral("bob")));
     QVERIFY(waited.elapsed() >= 1500);
+    m_server->resume();
+}
+
+void tst_KXImAccount::memberChangeWithDoneNeverWaits_data()
+{
+    QTest::addColumn<bool>("knownRoom");
+    QTest::addColumn<bool>("serverAnswers");
+    QTest::addColumn<bool>("outcome");
+
+    QTest::newRow("server agrees") << true << true << true;
+    QTest::newRow("server silent") << true << false << false;
+    QTest::newRow("unknown room") << false << true << false;
+}
+
+void tst_KXImAccount::memberChangeWithDoneNeverWaits()
+{
+    QFETCH(bool, knownRoom);
+    QFETCH(bool, serverAnswers);
+    QFETCH(bool, outcome);
+    QVERIFY(!m_room.isEmpty());
+    if (!m_server->canPause())
+        QSKIP("the server cannot be paused and resumed reliably");
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const QString room = knownRoom ? m_room : QStringLiteral("unknown-room@muc.kx.test");
+
+    // The server holds its answer while the test looks at the window thread.
+    m_server->pause();
+    int answers = 0;
+    bool answered = !outcome;
+    m_im->AddMembers(room, QStringLiteral("carol"), [&answers, &answered](bool agreed) {
+        ++answers;
+        answered = agreed;
+    });
+    QCOMPARE(answers, 0);
+    if (knownRoom)
+        QCOMPARE(context()->GetSession(m_room)->getState(), KXSessionPending);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    if (knownRoom)
+        QCOMPARE(answers, 0);
+
+    if (serverAnswers)
+        m_server->resume();
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 10000);
+    QCOMPARE(answered, outcome);
     m_server->resume();
 }
 

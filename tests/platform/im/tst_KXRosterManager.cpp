@@ -317,7 +317,7 @@ void tst_KXRosterManager::friendRequestCarriesNameAndText()
     QVERIFY(m_peter->start(m_server, QStringLiteral("peter"), kPassword));
     m_peter->send(kRosterRequest);
 
-    m_alice->addFriend(QStringLiteral("peter"), QStringLiteral("想加您为好友"));
+    m_alice->addFriend(QStringLiteral("peter"), QStringLiteral("想加您为好友"), context()->GetMySelf()->getName());
     QTRY_VERIFY(hasStanza(*m_peter, QStringLiteral("presence"), QStringLiteral("subscribe"),
                           {QStringLiteral("Alice 王"), QStringLiteral("想加您为好友")}));
     // The server's roster push makes peter a friend on alice's side.
@@ -329,7 +329,7 @@ void tst_KXRosterManager::acceptedRequestIsReturned()
     QVERIFY(m_bob);
     m_bob->send(QStringLiteral("<presence to='alice@kx.test' type='subscribe'>"
                                "<nick xmlns='http://jabber.org/protocol/nick'>Bob</nick><status>hi</status></presence>"));
-    m_alice->processFriendReq(QStringLiteral("bob"), true);
+    m_alice->processFriendReq(QStringLiteral("bob"), true, context()->GetMySelf()->getName());
     QTRY_VERIFY(hasStanza(*m_bob, QStringLiteral("presence"), QStringLiteral("subscribed"), {}));
     // Accepting asks back, with alice's name, so the friendship is mutual.
     QTRY_VERIFY(hasStanza(*m_bob, QStringLiteral("presence"), QStringLiteral("subscribe"), {QStringLiteral("Alice 王")}));

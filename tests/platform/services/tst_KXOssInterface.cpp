@@ -8,7 +8,10 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -75,6 +78,7 @@ private slots:
     void splitScaledKey();
     void getLocalPath_data();
     void getLocalPath();
+    void ownPhoneNamesTheFolderOnAnyThread();
     void duplicateTasksDropped();
     void batchQueuesAsSingleTasks();
     void repeatedInitKeepsThreeWorkers();
@@ -128,7 +132,7 @@ void tst_KXOssInterface::cleanupTestCase()
 void tst_KXOssInterface::initOss()
 {
     QVERIFY(oss()->InitOss(m_fake.endpoint(), kKeyId, kSecret, kBucket,
-                           QStringLiteral("img.example.com"), KXPlatform::instance()->getContextService()));
+                           QStringLiteral("img.example.com")));
 }
 
 void tst_KXOssInterface::chooseTask_data()
@@ -219,6 +223,22 @@ void tst_KXOssInterface::getLocalPath()
     QCOMPARE(oss()->getLocalPath(address), expected);
     if (!expected.isEmpty())
         QVERIFY(QFileInfo(expected).absoluteDir().exists());
+}
+
+void tst_KXOssInterface::ownPhoneNamesTheFolderOnAnyThread()
+{
+    // The phone is a value the object store holds: a worker's thread gets
+    // the same folder as the window thread, without the context.
+    oss()->setOwnPhone(QStringLiteral("13800000000"));
+    const QString expected = KXAppPaths::path(QStringLiteral("rec/files/13800000000/message/a.png"));
+    QString elsewhere;
+    std::unique_ptr<QThread> worker(QThread::create([&elsewhere] {
+        elsewhere = KXOssInterface::GetInstance()->getLocalPath(QStringLiteral("message/a.png"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    oss()->setOwnPhone(QString());
+    QCOMPARE(elsewhere, expected);
 }
 
 void tst_KXOssInterface::duplicateTasksDropped()
