@@ -2,6 +2,7 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -230,7 +230,7 @@ void JsFileOperations::uploadFile(JsOperations &table, const QVariantMap &params
         return;
     }
     JsOperations *answering = &table;
-    QThreadPool::globalInstance()->start([answering, browser, callback, localPath, url] {
+    runOnPool([answering, browser, callback, localPath, url] {
         KXFileInfo info;
         info.setFile(localPath);
         info.m_url = url;
@@ -263,7 +263,7 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             return;
     }
     JsOperations *reporting = &table;
-    QThreadPool::globalInstance()->start([reporting, browser, files, chosenFile, folder] {
+    runOnPool([reporting, browser, files, chosenFile, folder] {
         int saved = 0;
         int failed = 0;
         for (const QVariant &entry : files) {

@@ -31,7 +31,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -71,7 +70,7 @@ bool CMsgChatView::callOffWindowThread(const std::function<void()> &call)
     // The window keeps running while it waits, and may close this page.
     QPointer<CMsgChatView> self(this);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    QThreadPool::globalInstance()->start([call, done] {
+    runOnPool([call, done] {
         call();
         done->store(true);
     });
@@ -315,7 +314,7 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
     if (m_pBtnGroupChat)
         m_pBtnGroupChat->setEnabled(false);
     QPointer<CMsgChatView> page(this);
-    QThreadPool::globalInstance()->start([room, unionId, domain, page] {
+    runOnPool([room, unionId, domain, page] {
         const int group = unionId.toInt();
         room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
         ApiResponse<GroupChat> reply;

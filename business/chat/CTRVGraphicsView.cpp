@@ -46,7 +46,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -843,7 +842,7 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
                    + L::userLabel(applicantUser) + QStringLiteral(" 加入聊天"));
     // The member joins, locally and on the IM server, only once the server
     // has agreed; the notice follows a second later.
-    QThreadPool::globalInstance()->start([sessionId, notice, applicant]() {
+    runOnPool([sessionId, notice, applicant]() {
         ApiResponse<void *> reply;
         ApiService::instance()->agreeJoinChatRoom(applicant, sessionId, &reply);
         if (!reply.isSuccess())

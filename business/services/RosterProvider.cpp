@@ -13,7 +13,6 @@
 #include "platform/services/KXOssInterface.h"
 
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 #include <memory>
 #include <mutex>
@@ -120,7 +119,7 @@ KXUser *RosterProvider::getUserAsync(int dbId, const QString &sessionId, bool re
             downloadAvatar(sessionId, user);
         return user;
     }
-    QThreadPool::globalInstance()->start([this, dbId, sessionId] { getUserFromApiByDBId(dbId, sessionId); });
+    runOnPool([this, dbId, sessionId] { getUserFromApiByDBId(dbId, sessionId); });
     return nullptr;
 }
 
@@ -135,7 +134,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
         downloadAvatar(sessionId, user);
         return user;
     }
-    QThreadPool::globalInstance()->start([this, buid, sessionId] { getUserFromApi(buid, sessionId); });
+    runOnPool([this, buid, sessionId] { getUserFromApi(buid, sessionId); });
     return nullptr;
 }
 

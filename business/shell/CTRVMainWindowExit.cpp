@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
@@ -19,7 +20,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
-#include <QThreadPool>
 
 namespace {
 
@@ -97,7 +97,7 @@ void CTRVMainWindow::closeEvent(QCloseEvent *event)
 
 void CTRVMainWindow::startLogoutCall(int workStatus)
 {
-    QThreadPool::globalInstance()->start([workStatus] {
+    runOnPool([workStatus] {
         ApiResponse<void *> response;
         ApiService::instance()->loginout(workStatus, &response);
     });
@@ -195,7 +195,7 @@ void CTRVMainWindow::restart()
 void CTRVMainWindow::RecordUserOperator(int operatorType, QString modelId)
 {
     const QString phone = DataContext::getMyself().bindPhone;
-    QThreadPool::globalInstance()->start([operatorType, phone, modelId] {
+    runOnPool([operatorType, phone, modelId] {
         ApiResponse<void *> response;
         ApiService::instance()->userOperatorRecord(operatorType, phone, modelId, &response);
     });
