@@ -169,6 +169,38 @@ const QList<MenuItem> &menuItems()
     return items;
 }
 
+// The message page's shortcut menu: four 65-pixel buttons fill its band.
+// "1008" is the news button, which opens the client's own news page; the
+// others open tabs of the tools window, 商城 by its tools link (mode 2).
+const QList<MenuItem> &shortcutItems()
+{
+    using Glyph = KXSandboxPictures::Glyph;
+    static const QList<MenuItem> items{
+        {"1008", "资讯", 0, "news", "", "menu/shortcut/news.png", Glyph::News},
+        {"1001", "询价", 0, "t_inquiry", "", "menu/shortcut/inquiry.png", Glyph::Inquiry},
+        {"1002", "报价单", 0, "t_quotoactive", "", "menu/shortcut/quote.png", Glyph::Quote},
+        {"1003", "商城", 2, "mall", "t_mall", "menu/shortcut/mall.png", Glyph::Mall},
+    };
+    return items;
+}
+
+QJsonArray menuArray(const QList<MenuItem> &items, int firstId)
+{
+    QJsonArray array;
+    int id = firstId;
+    for (const MenuItem &item : items) {
+        array.append(QJsonObject{{QStringLiteral("id"), id++},
+                                 {QStringLiteral("code"), QLatin1String(item.code)},
+                                 {QStringLiteral("name"), QString::fromUtf8(item.name)},
+                                 {QStringLiteral("mode"), item.mode},
+                                 {QStringLiteral("pcLink"), QLatin1String(item.pcLink)},
+                                 {QStringLiteral("toolsPcLink"), QLatin1String(item.toolsPcLink)},
+                                 {QStringLiteral("pcIcon"), QLatin1String(item.icon)},
+                                 {QStringLiteral("type"), 1}});
+    }
+    return array;
+}
+
 // The object the client fetches for an icon's normal form: "_un" before the
 // extension.
 QString normalIconKey(const QString &key)
@@ -223,21 +255,9 @@ QByteArray KXSandboxData::configReply(const QString &domain, quint16 xmppPort, c
 
 QByteArray KXSandboxData::menusReply()
 {
-    QJsonArray left;
-    int id = 11;
-    for (const MenuItem &item : menuItems()) {
-        left.append(QJsonObject{{QStringLiteral("id"), id++},
-                                {QStringLiteral("code"), QLatin1String(item.code)},
-                                {QStringLiteral("name"), QString::fromUtf8(item.name)},
-                                {QStringLiteral("mode"), item.mode},
-                                {QStringLiteral("pcLink"), QLatin1String(item.pcLink)},
-                                {QStringLiteral("toolsPcLink"), QLatin1String(item.toolsPcLink)},
-                                {QStringLiteral("pcIcon"), QLatin1String(item.icon)},
-                                {QStringLiteral("type"), 1}});
-    }
-    const QJsonObject result{{QStringLiteral("pcLeft"), left},
+    const QJsonObject result{{QStringLiteral("pcLeft"), menuArray(menuItems(), 11)},
                              {QStringLiteral("appBottom"), QJsonArray()},
-                             {QStringLiteral("tops"), QJsonArray()}};
+                             {QStringLiteral("tops"), menuArray(shortcutItems(), 31)}};
     return envelope(result);
 }
 
@@ -586,6 +606,10 @@ QList<KXSandboxPictures::Picture> KXSandboxData::pictures()
         pictures.append({normalIconKey(key), rest, kIconSize, item.glyph, QString()});
         pictures.append({key, Qt::white, kIconSize, item.glyph, QString()});
     }
+    // The shortcut menu's: one form, in the blue of its captions on the
+    // band's light ground.
+    for (const MenuItem &item : shortcutItems())
+        pictures.append({QLatin1String(item.icon), QColor(0x20, 0xa0, 0xff), kIconSize, item.glyph, QString()});
     // The logos under the keys the client asks for ("logo/user/<id>_logo"
     // and the like, scaled by the store, which hands the picture out as
     // stored), and under the logo paths that replies name.

@@ -82,6 +82,39 @@ void drawPayments(QPainter &painter)
     painter.drawLine(QPointF(11, 18.5), QPointF(19, 18.5));
 }
 
+void drawNews(QPainter &painter)
+{
+    painter.drawRoundedRect(QRectF(4, 6, 22, 19), 2, 2);
+    for (const qreal y : {10.5, 14.0})
+        painter.drawLine(QPointF(17, y), QPointF(22, y));
+    for (const qreal y : {18.0, 21.5})
+        painter.drawLine(QPointF(8, y), QPointF(22, y));
+    painter.setBrush(painter.pen().color());
+    painter.drawRect(QRectF(8, 9.5, 5.5, 5));
+}
+
+void drawInquiry(QPainter &painter)
+{
+    painter.drawEllipse(QPointF(13, 13), 8, 8);
+    painter.drawLine(QPointF(19, 19), QPointF(26, 26));
+}
+
+void drawQuote(QPainter &painter)
+{
+    painter.drawPolygon(points({{4, 15}, {15, 4}, {26, 4}, {26, 15}, {15, 26}}));
+    painter.drawEllipse(QPointF(20.5, 9.5), 2, 2);
+}
+
+void drawMall(QPainter &painter)
+{
+    painter.drawRoundedRect(QRectF(5, 11, 20, 15), 2, 2);
+    QPainterPath handle;
+    const QRectF arc(10.5, 5, 9, 12);
+    handle.arcMoveTo(arc, 180);
+    handle.arcTo(arc, 180, -180);
+    painter.drawPath(handle);
+}
+
 void drawLogo(QPainter &painter, const KXSandboxPictures::Picture &picture)
 {
     painter.setPen(Qt::NoPen);
@@ -136,6 +169,18 @@ QByteArray KXSandboxPictures::png(const Picture &picture)
             break;
         case Glyph::Payments:
             drawPayments(painter);
+            break;
+        case Glyph::News:
+            drawNews(painter);
+            break;
+        case Glyph::Inquiry:
+            drawInquiry(painter);
+            break;
+        case Glyph::Quote:
+            drawQuote(painter);
+            break;
+        case Glyph::Mall:
+            drawMall(painter);
             break;
         }
     }

@@ -23,6 +23,10 @@ public:
         Mine,     // one person
         Orders,   // a sheet with lines
         Payments, // a coin with the yuan sign
+        News,     // a newspaper
+        Inquiry,  // a magnifying glass
+        Quote,    // a price tag
+        Mall,     // a shopping bag
     };
 
     struct Picture

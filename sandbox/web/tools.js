@@ -10,7 +10,8 @@
         t_tools_index: '工具首页', t_sales: '销售订单', t_purchase: '采购订单', t_account: '账户明细',
         dak_index: '收付款', logistics_details: '物流详情', t_enterprisesetup: '企业设置',
         zib_saledetail: '销售单详情', zib_loadingpage: '采购单', zib_taskdetails: '任务详情',
-        zib_quotedetail: '报价详情', gor_detail: '商品详情'
+        zib_quotedetail: '报价详情', gor_detail: '商品详情', t_inquiry: '询价单', t_quotoactive: '报价单',
+        t_mall: '配件商城'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
 
@@ -24,6 +25,15 @@
         {name: '机油滤清器', brand: '曼牌', fits: '丰田 卡罗拉 2014-2021', price: '￥28.00', stock: '210'},
         {name: '铱金火花塞', brand: 'NGK', fits: '本田 思域 2016-2021', price: '￥32.00', stock: '148'},
         {name: '空调滤芯', brand: '马勒', fits: '日产 轩逸 2012-2022', price: '￥45.00', stock: '92'}
+    ];
+    var demoInquiries = [
+        {sn: 'INQ20261217001', organ: '宁波顺达', goods: '前刹车片', amount: '2', state: '待报价'},
+        {sn: 'INQ20261216009', organ: '广州骏通汽配', goods: '机油滤清器', amount: '20', state: '待报价'},
+        {sn: 'INQ20261215004', organ: '成都德利行', goods: '铱金火花塞', amount: '8', state: '已报价'}
+    ];
+    var demoQuotes = [
+        {sn: 'QUO20261216012', organ: '广州骏通汽配', goods: '机油滤清器 × 20', amount: '￥560.00', state: '待确认'},
+        {sn: 'QUO20261210004', organ: '成都德利行', goods: '铱金火花塞 × 8', amount: '￥256.00', state: '已转订单'}
     ];
     var demoPeople = [
         {buId: 'u20488', name: '李敏', organ: '宁波顺达'},
@@ -56,6 +66,12 @@
             table.appendChild(row);
         });
         return table;
+    }
+
+    function goodsTable() {
+        return tableOf(['商品', '品牌', '适用车型', '价格', '库存'], demoGoods.map(function (goods) {
+            return [goods.name, goods.brand, goods.fits, goods.price, goods.stock];
+        }));
     }
 
     function header(page, title, subtitle) {
@@ -116,11 +132,31 @@
             panel.appendChild(back);
         }
 
+        // The message page's shortcut tabs: the user's inquiries and
+        // quotations, whose rows open the document, and the goods on sale.
+        function documentList(kind, numberKey, names, rows) {
+            return function (panel) {
+                panel.appendChild(tableOf(names, rows.map(function (row) {
+                    return [row.sn, row.organ, row.goods, row.amount, row.state];
+                }), function (index) {
+                    var param = {};
+                    param[numberKey] = rows[index].sn;
+                    window.jsBundle.openBusiness(JSON.stringify({type: kind, channel: 'tev', param: param}));
+                }));
+            };
+        }
+        var pages = {
+            t_tools_index: home,
+            t_inquiry: documentList('inq', 'inqUniqSN', ['询价单号', '询价方', '配件', '数量', '状态'], demoInquiries),
+            t_quotoactive: documentList('quo', 'quoUniqSN', ['报价单号', '客户', '配件', '金额', '状态'], demoQuotes),
+            t_mall: function (panel) { panel.appendChild(goodsTable()); }
+        };
+
         window.jsBundle.openTab = function (text) {
             var request = kx.parse(text);
             var key = request.type || 't_tools_index';
-            if (key === 't_tools_index') {
-                open(key, tabNames[key], home);
+            if (pages[key]) {
+                open(key, tabNames[key], pages[key]);
                 return;
             }
             open(key, tabNames[key] || key, function (panel) {
@@ -232,9 +268,7 @@
     tools.shop = function (page, query) {
         var main = el('main');
         page.appendChild(main);
-        main.appendChild(tableOf(['商品', '品牌', '适用车型', '价格', '库存'], demoGoods.map(function (goods) {
-            return [goods.name, goods.brand, goods.fits, goods.price, goods.stock];
-        })));
+        main.appendChild(goodsTable());
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.puborganid || '') + ' 在售的商品。'));
     };
 

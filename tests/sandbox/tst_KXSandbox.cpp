@@ -49,6 +49,7 @@ private slots:
     void loginReplies();
     void configurationPointsHere();
     void menusWithIcons();
+    void shortcutMenuWithIcons();
     void noUpdate();
     void pagePackageOfferedAndInstalled();
     void pagesServedAfterInstall_data();
@@ -73,6 +74,9 @@ private:
     // are white.
     static qreal opaqueShare(const QImage &image);
     static qreal whiteShare(const QImage &image);
+    // The object under the key, as the client fetches it; empty when the
+    // store has none.
+    QByteArray storedObject(const QString &key) const;
 
     QTemporaryDir m_appDir;
     KXSandbox m_sandbox;
@@ -109,6 +113,16 @@ qreal tst_KXSandbox::whiteShare(const QImage &image)
         }
     }
     return qreal(white) / (image.width() * image.height());
+}
+
+QByteArray tst_KXSandbox::storedObject(const QString &key) const
+{
+    QByteArray data;
+    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    if (!KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, key), QByteArray(),
+                                   &data))
+        return QByteArray();
+    return data;
 }
 
 void tst_KXSandbox::initTestCase()
@@ -224,7 +238,6 @@ void tst_KXSandbox::menusWithIcons()
     QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
     QStringList links;
     QSet<QByteArray> drawings;
-    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
     for (const AppMenu &item : reply.getBody().pcLeft) {
         links << item.pcLink;
         // Both forms the client fetches: the hover icon as named, the normal
@@ -232,10 +245,7 @@ void tst_KXSandbox::menusWithIcons()
         QString normal = item.pcIcon;
         normal.insert(normal.lastIndexOf(QLatin1Char('.')), QStringLiteral("_un"));
         for (const QString &key : {item.pcIcon, normal}) {
-            QByteArray data;
-            QVERIFY2(KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, key),
-                                               QByteArray(), &data),
-                     qPrintable(key));
+            const QByteArray data = storedObject(key);
             const QImage image = QImage::fromData(data, "PNG");
             QVERIFY2(!image.isNull(), qPrintable(key));
             // A line drawing on a clear ground, not a filled shape.
@@ -251,6 +261,39 @@ void tst_KXSandbox::menusWithIcons()
         QVERIFY2(links.contains(QLatin1String(page)), page);
     QVERIFY(links.contains(QLatin1String("orders")));
     QCOMPARE(links.size(), 6);
+}
+
+void tst_KXSandbox::shortcutMenuWithIcons()
+{
+    ApiResponse<AppMenuRoot> reply;
+    ApiService::instance()->getAppMenus(&reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    const QList<AppMenu> tops = reply.getBody().tops;
+    // Four 65-pixel buttons fill the message page's 261-pixel band.
+    QCOMPARE(tops.size(), 4);
+    QSet<QString> codes;
+    QSet<QByteArray> drawings;
+    for (const AppMenu &item : tops) {
+        codes.insert(item.code);
+        QVERIFY2(!item.name.isEmpty(), qPrintable(item.code));
+        // The one icon the client fetches, under the key as named: a line
+        // drawing in the captions' blue.
+        QVERIFY2(item.pcIcon.startsWith(QLatin1String("menu/shortcut/")), qPrintable(item.pcIcon));
+        const QByteArray data = storedObject(item.pcIcon);
+        const QImage image = QImage::fromData(data, "PNG");
+        QVERIFY2(!image.isNull(), qPrintable(item.pcIcon));
+        QVERIFY2(opaqueShare(image) > 0.05 && opaqueShare(image) < 0.4, qPrintable(item.pcIcon));
+        QCOMPARE(whiteShare(image), 0.0);
+        drawings.insert(data);
+        // What a click opens: a tab of the tools window, the news button
+        // aside, which opens the client's own news page.
+        const QString link = item.mode == 2 ? item.toolsPcLink : item.pcLink;
+        QVERIFY2(item.code == QLatin1String("1008") || link.startsWith(QLatin1String("t_")), qPrintable(link));
+        QCOMPARE(item.grpId, 0);
+    }
+    QCOMPARE(codes.size(), tops.size());
+    QCOMPARE(drawings.size(), tops.size());
+    QVERIFY(codes.contains(QStringLiteral("1008")));
 }
 
 void tst_KXSandbox::noUpdate()
