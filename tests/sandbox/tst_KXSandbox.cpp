@@ -670,7 +670,13 @@ void tst_KXSandbox::programStopsOnSignal()
     QFETCH(int, signal);
     QTemporaryDir appDir;
     QProcess program;
-    program.setProcessEnvironment(KXTestEnv::childEnvironment());
+    // Our own program, built like this test: it keeps the leak checker's list
+    // of Qt's known leaks (the offscreen platform it draws logos on).
+    QProcessEnvironment environment = KXTestEnv::childEnvironment();
+    const QByteArray leakOptions = qgetenv("LSAN_OPTIONS");
+    if (!leakOptions.isEmpty())
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QString::fromLocal8Bit(leakOptions));
+    program.setProcessEnvironment(environment);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kxsandbox"),
                   {QStringLiteral("--app-dir"), appDir.path()});
     QVERIFY(program.waitForStarted());
