@@ -470,7 +470,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
         return;
     im->SendIMMessage(address, message);
     waitForCondition([address, id] { return context()->GetKXMessage(address, id) != nullptr; },
-                     waits().sentWaitSecs, 100);
+                     waits().sentWaitSecs, 100, "a sent message");
 }
 
 void JsRoomOperations::createChatRoomId(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)

@@ -76,7 +76,8 @@ bool CMsgChatView::callOffWindowThread(const std::function<void()> &call)
         done->store(true);
     });
     const bool finished = waitForCondition([done] { return done->load(); },
-                                           CMsgChatViewActionsLocal::kServerCallWaitSecs, waits().stepMs);
+                                           CMsgChatViewActionsLocal::kServerCallWaitSecs, waits().stepMs,
+                                           "a server call");
     if (!self)
         return false;
     m_bCalling = false;

@@ -166,7 +166,7 @@ void openChatSession(ChatSession *session, bool wait, bool show)
     const SessionOperationWaits w = waits();
     if (wait) {
         const bool filed = waitForCondition([id] { return ChatSession::getSession(id) != nullptr; },
-                                            w.openWaitSecs, w.pollIntervalMs);
+                                            w.openWaitSecs, w.pollIntervalMs, "an opened session");
         if (!filed)
             sessionOperationsContext()->OnAddSession(*session);
         if (show)

@@ -1,6 +1,7 @@
 #include "platform/core/KXUtils.h"
 
 #include "platform/core/KXFileInfo.h"
+#include "support/kx_base/KXWindowThreadWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -94,10 +95,11 @@ quint64 KXUtils::getTimestamp(QDateTime time)
     return quint64(secs) * 1000u + quint64(qMax(0, time.time().msec()));
 }
 
-bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs)
+bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs, const char *what)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    const bool onGuiThread = isWindowThread();
+    if (onGuiThread)
+        warnWindowThreadWait(QStringLiteral("wait for %1").arg(QLatin1String(what)));
     const QDeadlineTimer deadline(qint64(timeoutSecs) * 1000);
     for (;;) {
         if (onGuiThread) {
