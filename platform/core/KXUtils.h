@@ -38,6 +38,5 @@ public:
 // Polls condition every intervalMs until it holds (true) or timeoutSecs have
 // passed or the application is shutting down (false). The first check comes
 // after the first interval. On the GUI thread, events are processed while
-// waiting; other threads sleep. what names the wait for the warning a wait on
-// the window thread logs (it should not wait on the network there).
-bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs, const char *what);
+// waiting; other threads sleep.
+bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs);

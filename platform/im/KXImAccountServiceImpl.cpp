@@ -179,7 +179,7 @@ bool KXImAccountServiceImpl::waitForMembers(const QString &roomId, const MemberC
     const std::shared_ptr<std::atomic_int> outcome = change(copy);
     if (!outcome)
         return false;
-    waitForCondition([outcome] { return *outcome != 0; }, g_memberWaitSecs, kMemberPollMs, "a room member change");
+    waitForCondition([outcome] { return *outcome != 0; }, g_memberWaitSecs, kMemberPollMs);
     return *outcome > 0;
 }
 

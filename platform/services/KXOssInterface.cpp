@@ -583,12 +583,12 @@ bool KXOssInterface::DownloadFile(KXFileInfo &file, const OssConfigInfo &store)
         const auto finished = [queued]() {
             return queued->state == TaskItem::Done || queued->state == TaskItem::Failed;
         };
-        waitForCondition(finished, m_timings.duplicateWaitSecs, kWaitIntervalMs, "a duplicate download");
+        waitForCondition(finished, m_timings.duplicateWaitSecs, kWaitIntervalMs);
         // A transfer still running after the wait is waited for to its end
         // rather than joined by a second writer of the same file.
         while (queued->state == TaskItem::Running && m_running
                && !QCoreApplication::closingDown())
-            waitForCondition(finished, 1, kWaitIntervalMs, "a duplicate download");
+            waitForCondition(finished, 1, kWaitIntervalMs);
     }
     auto task = std::make_shared<TaskItem>();
     task->fileInfo = file;

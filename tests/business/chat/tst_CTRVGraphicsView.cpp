@@ -15,6 +15,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -82,6 +83,17 @@ QStringList idRange(int from, int to) // to excluded
     return ids;
 }
 
+// Records what the transcript tells the user instead of showing it.
+class RecordingView : public CTRVGraphicsView
+{
+public:
+    using CTRVGraphicsView::CTRVGraphicsView;
+    QStringList information;
+
+protected:
+    void showInformation(const QString &, const QString &text) override { information << text; }
+};
+
 struct Transcript
 {
     Transcript()
@@ -92,7 +104,7 @@ struct Transcript
         if (!QTest::qWaitForWindowExposed(&view))
             qWarning("transcript not exposed");
     }
-    CTRVGraphicsView view{nullptr};
+    RecordingView view{nullptr};
 };
 
 // Right-clicks through the view's menu slot and reports the entries of the
@@ -135,6 +147,8 @@ private slots:
     void wheelAtTheTop();
     void selectionMode();
     void agreedApplicantJoinsWithoutWaiting();
+    void joinNoticeDoesNotHoldTheWindow_data();
+    void joinNoticeDoesNotHoldTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -479,6 +493,83 @@ void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
     // The notice follows its own pause.
     QTRY_VERIFY(!m_rig.im->sent().isEmpty());
     QCOMPARE(NoticeMessage(m_rig.im->sent().last().second).businessType(), QStringLiteral("muc_addmember"));
+}
+
+void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<QString>("kind");     // the notice's business type
+    QTest::addColumn<QString>("heldPath"); // the request whose answer is held
+    QTest::addColumn<QString>("answer");
+
+    const QJsonObject applicant{{QStringLiteral("buId"), QStringLiteral("209")},
+                                {QStringLiteral("userId"), 49},
+                                {QStringLiteral("organId"), 88},
+                                {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
+                                {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
+                                {QStringLiteral("staffName"), QStringLiteral("李敏")},
+                                {QStringLiteral("nickName"), QStringLiteral("小李")}};
+    QTest::newRow("apply to join") << int(ChatItem::ApplyJoinEvent) << "muc_applyjoin" << "/trv2/rms012"
+                                   << KXApiTestTools::reply(QStringLiteral("200"));
+    QTest::newRow("agree, applicant unknown") << int(ChatItem::AgreeJoinEvent) << "muc_agreejoin" << "/trv2/oum114"
+                                              << KXApiTestTools::reply(QStringLiteral("200"), applicant);
+}
+
+// A notice's join link asks the server (or, for an applicant the context
+// lacks, the user look-up) without holding the window; what follows the
+// answer comes when it arrives.
+void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow()
+{
+    QFETCH(int, event);
+    QFETCH(QString, kind);
+    QFETCH(QString, heldPath);
+    QFETCH(QString, answer);
+    if (KXSession *old = context()->GetSession(kSession))
+        context()->OnDeleteSession(old);
+    KXSession room;
+    room.setID(kSession);
+    room.setType(KXSessionRoom);
+    room.addUser(QStringLiteral("100"));
+    room.addAdmin(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    NoticeMessage notice;
+    notice.setID(QStringLiteral("join1"));
+    notice.setSessionId(kSession);
+    notice.setSenderId(QStringLiteral("209"));
+    notice.setTime(kBaseMs);
+    notice.setSendStatus(KXMessage::Sent);
+    notice.setBusinessType(kind);
+    notice.setText(QStringLiteral("加入聊天"));
+    notice.setLinkText(QStringLiteral("加入"));
+    context()->OnAddMessage(notice, false);
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"))));
+    QVERIFY(m_fake.setRoute(heldPath, KXJsonApiFake::Hold, answer, 20));
+    Transcript transcript;
+    transcript.view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    CKXChatViewItem *item = transcript.view.getItem(shownIds(transcript.view).indexOf(QStringLiteral("join1")));
+    QVERIFY(item);
+    m_rig.im->clearSent();
+
+    transcript.view.OnItemNotifyIn(event, item);
+    QTRY_VERIFY(!m_fake.requests(heldPath).isEmpty());
+    bool turned = false;
+    QTimer::singleShot(0, &transcript.view, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(transcript.view.information.isEmpty());
+    QVERIFY(!context()->GetUser(QStringLiteral("209")));
+    QVERIFY(m_rig.im->sent().isEmpty());
+
+    QVERIFY(m_fake.release(heldPath));
+    if (event == ChatItem::ApplyJoinEvent) {
+        QTRY_COMPARE(transcript.view.information, QStringList{QStringLiteral("发送申请成功，等待同意！")});
+        QCOMPARE(ChatSession::getMessage(kSession, QStringLiteral("join1"))->linkText(), QString());
+    } else {
+        QTRY_VERIFY(!m_rig.im->sent().isEmpty());
+        const QString text = NoticeMessage(m_rig.im->sent().last().second).text();
+        QVERIFY2(text.endsWith(QStringLiteral(" 同意 小李-顺达 加入聊天")), qPrintable(text));
+        QVERIFY(context()->GetUser(QStringLiteral("209")));
+    }
 }
 
 #include "tst_CTRVGraphicsView.moc"

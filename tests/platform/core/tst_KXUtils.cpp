@@ -133,7 +133,7 @@ void tst_KXUtils::timestamp()
 void tst_KXUtils::waitTimesOut()
 {
     int calls = 0;
-    QVERIFY(!waitForCondition([&calls] { ++calls; return false; }, 1, 50, "test"));
+    QVERIFY(!waitForCondition([&calls] { ++calls; return false; }, 1, 50));
     QVERIFY(calls > 1);
 }
 
@@ -141,14 +141,14 @@ void tst_KXUtils::waitSeesEventsOnGuiThread()
 {
     bool ready = false;
     QTimer::singleShot(50, this, [&ready] { ready = true; });
-    QVERIFY(waitForCondition([&ready] { return ready; }, 10, 20, "test"));
+    QVERIFY(waitForCondition([&ready] { return ready; }, 10, 20));
 }
 
 void tst_KXUtils::waitOnWorkerThread()
 {
     std::atomic<bool> ready{false};
     std::atomic<int> result{-1};
-    std::thread worker([&] { result = waitForCondition([&ready] { return ready.load(); }, 10, 20, "test") ? 1 : 0; });
+    std::thread worker([&] { result = waitForCondition([&ready] { return ready.load(); }, 10, 20) ? 1 : 0; });
     ready = true;
     worker.join();
     QCOMPARE(result.load(), 1);
