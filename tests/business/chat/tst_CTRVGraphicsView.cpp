@@ -502,13 +502,7 @@ void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow_data()
     QTest::addColumn<QString>("heldPath"); // the request whose answer is held
     QTest::addColumn<QString>("answer");
 
-    const QJsonObject applicant{{QStringLiteral("buId"), QStringLiteral("209")},
-                                {QStringLiteral("userId"), 49},
-                                {QStringLiteral("organId"), 88},
-                                {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
-                                {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
-                                {QStringLiteral("staffName"), QStringLiteral("李敏")},
-                                {QStringLiteral("nickName"), QStringLiteral("小李")}};
+    const QJsonObject applicant = KXApiTestTools::userRecord(QStringLiteral("209"), 49);
     QTest::newRow("apply to join") << int(ChatItem::ApplyJoinEvent) << "muc_applyjoin" << "/trv2/rms012"
                                    << KXApiTestTools::reply(QStringLiteral("200"));
     QTest::newRow("agree, applicant unknown") << int(ChatItem::AgreeJoinEvent) << "muc_agreejoin" << "/trv2/oum114"

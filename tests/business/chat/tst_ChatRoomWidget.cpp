@@ -429,15 +429,7 @@ void tst_ChatRoomWidget::remove()
 void tst_ChatRoomWidget::unknownMembersDoNotHoldTheWindow()
 {
     const QString path = QStringLiteral("/trv2/oum114");
-    const QJsonObject user{{QStringLiteral("buId"), QStringLiteral("208")},
-                           {QStringLiteral("userId"), 208},
-                           {QStringLiteral("organId"), 9},
-                           {QStringLiteral("organName"), QStringLiteral("Delta")},
-                           {QStringLiteral("organAbbr"), QStringLiteral("Delta")},
-                           {QStringLiteral("staffName"), QStringLiteral("丁")},
-                           {QStringLiteral("nickName"), QStringLiteral("小丁")},
-                           {QStringLiteral("isMain"), 1},
-                           {QStringLiteral("mode"), 0}};
+    const QJsonObject user = KXApiTestTools::userRecord(QStringLiteral("208"), 208, 9);
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 20));
     makeRoom(kRoom, {"100", "201", "208"}, {"100"});
     ChatRoomWidget panel;
@@ -451,7 +443,7 @@ void tst_ChatRoomWidget::unknownMembersDoNotHoldTheWindow()
     QCOMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201"}));
 
     QVERIFY(m_fake.release(path));
-    QTRY_COMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201", "Delta:208"}));
+    QTRY_COMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201", "宁波顺达汽车配件:208"}));
 }
 
 void tst_ChatRoomWidget::leave()

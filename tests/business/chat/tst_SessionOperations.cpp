@@ -186,13 +186,7 @@ void tst_SessionOperations::openUserChatUnknownUser()
 void tst_SessionOperations::openUserChatFetchesWithoutWaiting()
 {
     const QString path = QStringLiteral("/trv2/oum114");
-    const QJsonObject user{{QStringLiteral("buId"), QStringLiteral("288")},
-                           {QStringLiteral("userId"), 48},
-                           {QStringLiteral("organId"), 8},
-                           {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
-                           {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
-                           {QStringLiteral("staffName"), QStringLiteral("李敏")},
-                           {QStringLiteral("nickName"), QStringLiteral("小李")}};
+    const QJsonObject user = KXApiTestTools::userRecord(QStringLiteral("288"), 48, 8);
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 20));
     ChatSession *session = nullptr;
     ::openUserChat(QStringLiteral("288"), QStringLiteral("100"), QString(), true,
