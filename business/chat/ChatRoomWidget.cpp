@@ -40,7 +40,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <atomic>
 
 namespace ChatRoomWidgetLocal {
@@ -209,18 +208,10 @@ void ChatRoomWidget::refreshMembers(const QString &sessionId)
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;
-    showMembers(sessionId);
     // Members the context lacks are fetched without waiting; the panel is
     // shown again once they are in.
-    const QStringList wanted = session->admins() + session->members();
-    RosterProvider *roster = RosterProvider::instance();
-    if (std::all_of(wanted.cbegin(), wanted.cend(), [roster](const QString &id) { return roster->knownUser(id); }))
-        return;
-    QPointer<ChatRoomWidget> self(this);
-    roster->resolveUsers(wanted, {}, [self, sessionId] {
-        if (self)
-            self->showMembers(sessionId);
-    });
+    RosterProvider::instance()->showWithUsers(session->admins() + session->members(), this,
+                                              [this, sessionId] { showMembers(sessionId); });
 }
 
 void ChatRoomWidget::showMembers(const QString &sessionId)
