@@ -59,6 +59,31 @@ void fillSession(const QList<KXMessage> &messages)
         context()->OnAddMessage(message, false);
 }
 
+// The test session as a room the own user administers, holding one notice
+// of kind with a link, from sender.
+void fillJoinRoom(const QString &noticeId, const QString &sender, const QString &kind, const QString &text,
+                  const QString &link)
+{
+    if (KXSession *old = context()->GetSession(kSession))
+        context()->OnDeleteSession(old);
+    KXSession room;
+    room.setID(kSession);
+    room.setType(KXSessionRoom);
+    room.addUser(QStringLiteral("100"));
+    room.addAdmin(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    NoticeMessage notice;
+    notice.setID(noticeId);
+    notice.setSessionId(kSession);
+    notice.setSenderId(sender);
+    notice.setTime(kBaseMs);
+    notice.setSendStatus(KXMessage::Sent);
+    notice.setBusinessType(kind);
+    notice.setText(text);
+    notice.setLinkText(link);
+    context()->OnAddMessage(notice, false);
+}
+
 QList<KXMessage> texts(int count)
 {
     QList<KXMessage> messages;
@@ -454,24 +479,8 @@ QTEST_MAIN(tst_CTRVGraphicsView)
 // agreed, and the IM room's answer is not waited for.
 void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
 {
-    if (KXSession *old = context()->GetSession(kSession))
-        context()->OnDeleteSession(old);
-    KXSession room;
-    room.setID(kSession);
-    room.setType(KXSessionRoom);
-    room.addUser(QStringLiteral("100"));
-    room.addAdmin(QStringLiteral("100"));
-    context()->OnAddSession(room);
-    NoticeMessage asked;
-    asked.setID(QStringLiteral("apply1"));
-    asked.setSessionId(kSession);
-    asked.setSenderId(QStringLiteral("201"));
-    asked.setTime(kBaseMs);
-    asked.setSendStatus(KXMessage::Sent);
-    asked.setBusinessType(QStringLiteral("muc_agreejoin"));
-    asked.setText(QStringLiteral("nick201 申请加入"));
-    asked.setLinkText(QStringLiteral("同意"));
-    context()->OnAddMessage(asked, false);
+    fillJoinRoom(QStringLiteral("apply1"), QStringLiteral("201"), QStringLiteral("muc_agreejoin"),
+                 QStringLiteral("nick201 申请加入"), QStringLiteral("同意"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"))));
     Transcript transcript;
@@ -518,24 +527,7 @@ void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow()
     QFETCH(QString, kind);
     QFETCH(QString, heldPath);
     QFETCH(QString, answer);
-    if (KXSession *old = context()->GetSession(kSession))
-        context()->OnDeleteSession(old);
-    KXSession room;
-    room.setID(kSession);
-    room.setType(KXSessionRoom);
-    room.addUser(QStringLiteral("100"));
-    room.addAdmin(QStringLiteral("100"));
-    context()->OnAddSession(room);
-    NoticeMessage notice;
-    notice.setID(QStringLiteral("join1"));
-    notice.setSessionId(kSession);
-    notice.setSenderId(QStringLiteral("209"));
-    notice.setTime(kBaseMs);
-    notice.setSendStatus(KXMessage::Sent);
-    notice.setBusinessType(kind);
-    notice.setText(QStringLiteral("加入聊天"));
-    notice.setLinkText(QStringLiteral("加入"));
-    context()->OnAddMessage(notice, false);
+    fillJoinRoom(QStringLiteral("join1"), QStringLiteral("209"), kind, QStringLiteral("加入聊天"), QStringLiteral("加入"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"))));
     QVERIFY(m_fake.setRoute(heldPath, KXJsonApiFake::Hold, answer, 20));
