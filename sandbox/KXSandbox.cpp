@@ -259,9 +259,8 @@ bool KXSandbox::startObjectStore()
         m_error = QStringLiteral("object store: ") + d->objects.errorString();
         return false;
     }
-    for (const KXSandboxData::Picture &picture : KXSandboxData::pictures()) {
-        if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key,
-                                  KXSandboxData::png(picture.colour, picture.size))) {
+    for (const KXSandboxPictures::Picture &picture : KXSandboxData::pictures()) {
+        if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key, KXSandboxPictures::png(picture))) {
             m_error = QStringLiteral("object store: cannot write ") + picture.key;
             return false;
         }
@@ -289,10 +288,7 @@ bool KXSandbox::startApi(int delayMs)
                         && d->api.setRoute(QStringLiteral("/trv2/sys108"), KXJsonApiFake::Json, menus)
                         && d->api.setRoute(QStringLiteral("/trv2/ogs008"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::contactGroupsReply()))
-                        && d->api.setRoute(QStringLiteral("/trv2/ogs009"), KXJsonApiFake::Json,
-                                           QString::fromUtf8(KXSandboxData::groupMembersReply()))
-                        && d->api.setRoute(QStringLiteral("/trv2/cim006"), KXJsonApiFake::Json,
-                                           QString::fromUtf8(KXSandboxData::offlineCustomersReply()))
+                        && routeContacts()
                         && d->api.setRoute(QStringLiteral("/trv2/ofm027"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::pinnedOrganReply()))
                         && d->api.setRoute(QStringLiteral("/trv2/oats001"), KXJsonApiFake::Json,
@@ -304,19 +300,46 @@ bool KXSandbox::startApi(int delayMs)
                         && d->api.setRouteWhen(QLatin1String(KXJsonApiFake::UpdatePath),
                                                QStringLiteral("\"ostype\":\"PHP\""), KXJsonApiFake::Json,
                                                QString::fromUtf8(KXSandboxPages::offerReply(d->pages)))
+                        && d->api.setRoute(QStringLiteral("/trv2/cs001"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::serviceRoomReply()))
+                        && d->api.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json,
+                                           QString::fromUtf8(KXSandboxData::serviceStaffReply(domain())))
                         && routeConversations() && (delayMs <= 0 || d->api.setDelay(delayMs));
     if (!routed)
         m_error = QStringLiteral("JSON-API: the demo replies could not be set");
     return routed;
 }
 
+// Each contact group's members and offline customers, each company's
+// profile; a group or company not in the demo data gets the generic record.
+bool KXSandbox::routeContacts()
+{
+    const QString list = QStringLiteral("\"%1\":%2");
+    for (const int group : KXSandboxData::contactGroupIds()) {
+        if (!d->api.setRouteWhen(QStringLiteral("/trv2/ogs009"), list.arg(QStringLiteral("groupID")).arg(group),
+                                 KXJsonApiFake::Json, QString::fromUtf8(KXSandboxData::groupMembersReply(group)))
+            || !d->api.setRouteWhen(QStringLiteral("/trv2/cim006"), list.arg(QStringLiteral("groupId")).arg(group),
+                                    KXJsonApiFake::Json, QString::fromUtf8(KXSandboxData::offlineCustomersReply(group))))
+            return false;
+    }
+    for (const int organ : KXSandboxData::organIds()) {
+        if (!d->api.setRouteWhen(QStringLiteral("/trv2/oum202"), list.arg(QStringLiteral("queryOrganId")).arg(organ),
+                                 KXJsonApiFake::Json, QString::fromUtf8(KXSandboxData::organProfileReply(organ))))
+            return false;
+    }
+    return true;
+}
+
 // The look-ups that answer for one record: a room's details and history by
-// its id, a person by the database id or the IM user.
+// its id (the service room's too), a person by the database id or the IM
+// user.
 bool KXSandbox::routeConversations()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString room = QStringLiteral("\"roomId\":\"%1");
-    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
+    const QList<KXSandboxData::Conversation> conversations =
+            KXSandboxData::conversations() << KXSandboxData::serviceConversation();
+    for (const KXSandboxData::Conversation &conversation : conversations) {
         const QString detail = QString::fromUtf8(KXSandboxData::roomDetailReply(conversation, domain()));
         const QString history = QString::fromUtf8(KXSandboxData::historyReply(conversation, domain(), now));
         // The session's id with its room domain, or the bare room id.

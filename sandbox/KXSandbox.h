@@ -15,8 +15,9 @@ class KXObjectStoreFake;
 // A local demo service for the client, on loopback ports only: an XMPP server
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data (each conversation's details and history, each
-// person's record), the object store with menu icons, logos and the web-page
-// package, and the update service offering that package and no client
+// person's record, the contact groups, each company's profile, the
+// customer-service room), the object store with menu icons, logos and the
+// web-page package, and the update service offering that package and no client
 // update; push notices of every kind wait at the XMPP server for the first
 // user. start() also writes the client's configuration file, a remembered
 // login with automatic login and the first user's stored conversations
@@ -94,6 +95,7 @@ private:
     bool startObjectStore();
     bool writeClientConfig();
     bool writeRememberedLogin();
+    bool routeContacts();
     bool routeConversations();
     static bool writeConversations(MessageDB &messages);
 

@@ -1,11 +1,8 @@
 #include "sandbox/KXSandboxData.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -19,7 +16,7 @@ struct MenuItem
     const char *pcLink;
     const char *toolsPcLink;
     const char *icon;
-    QColor colour;
+    KXSandboxPictures::Glyph glyph;
 };
 
 struct DemoNotice
@@ -55,35 +52,79 @@ struct DemoOrgan
     const char *name;
     const char *abbreviation;
     const char *initials;
-    const char *logo; // the logo path the replies name, if any
-    bool member;      // on the first page of a contact group
+    const char *logo; // the logo path the replies name; empty: the company has none
+    int group;        // the contact group listing it on its first page; 0: none
 };
 
-// The own company first; the members of the contact groups' first page,
+// The contact groups of the demo user's company. Every member is listed
+// except the customers', which run to more than one page.
+struct DemoGroup
+{
+    int id;
+    const char *name;
+    const char *code;
+    int members;
+    int offline;
+};
+constexpr int kSuppliers = 41;
+constexpr int kCustomers = 42;
+constexpr int kPeers = 43;
+const DemoGroup kDemoGroups[]{
+    {kSuppliers, "供应商", "GYS", 4, 0},
+    {kCustomers, "客户", "KH", 23, 12},
+    {kPeers, "同行", "TH", 3, 0},
+};
+
+// The own company first; the members of the contact groups' first pages,
 // then the companies of the conversations.
 const QList<DemoOrgan> &demoOrgans()
 {
     static const QList<DemoOrgan> organs{
-        {5120, "杭州恒通汽配有限公司", "恒通汽配", "HTQP", "logo/5120.png", false},
-        {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png", true},
-        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", "", true},
-        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", "", true},
-        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", "", true},
-        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", "", true},
-        {7304, "济南重卡配件中心", "济南重卡", "JNZK", "", true},
-        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", "", true},
-        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", "", true},
-        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", "", true},
-        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", "", true},
-        {8120, "成都德利行汽配有限公司", "成都德利行", "CDDLX", "", false},
-        {4410, "温州瑞丰车配有限公司", "温州瑞丰车配", "WZRF", "", false},
+        {5120, "杭州恒通汽配有限公司", "恒通汽配", "HTQP", "logo/5120.png", 0},
+        {6001, "宁波顺达汽车配件有限公司", "宁波顺达", "NBSD", "logo/6001.png", kSuppliers},
+        {7301, "杭州恒力轴承有限公司", "恒力轴承", "HLZC", "logo/7301.png", kSuppliers},
+        {7303, "成都蓉发刹车片厂", "蓉发刹车", "RFSC", "logo/7303.png", kSuppliers},
+        {7305, "温州瑞安滤清器有限公司", "瑞安滤清", "RALQ", "logo/7305.png", kSuppliers},
+        {7300, "广州骏通汽配贸易有限公司", "广州骏通", "GZJT", "logo/7300.png", kCustomers},
+        {7302, "武汉汽配城鑫源配件商行", "鑫源配件", "XYPJ", "logo/7302.png", kCustomers},
+        {7304, "济南重卡配件中心", "济南重卡", "JNZK", "logo/7304.png", kCustomers},
+        {7306, "长沙湘运汽车电器", "湘运电器", "XYDQ", "logo/7306.png", kCustomers},
+        {7308, "沈阳北方车灯有限公司", "北方车灯", "BFCD", "logo/7308.png", kCustomers},
+        {7309, "合肥安达汽修厂", "安达汽修", "ADQX", "logo/7309.png", kCustomers},
+        {7310, "南昌赣江车配行", "赣江车配", "GJCP", "logo/7310.png", kCustomers},
+        {7311, "福州闽运汽车服务中心", "闽运汽服", "MYQF", "logo/7311.png", kCustomers},
+        {7312, "石家庄冀中汽配城", "冀中汽配", "JZQP", "logo/7312.png", kCustomers},
+        {7313, "太原晋通修理厂", "晋通修理", "JTXL", "logo/7313.png", kCustomers},
+        {7307, "郑州宏达橡胶制品", "宏达橡胶", "HDXJ", "logo/7307.png", kPeers},
+        {7314, "苏州吴中汽配有限公司", "吴中汽配", "WZQP", "logo/7314.png", kPeers},
+        // Without a logo: the client shows its default.
+        {7315, "无锡锡山配件商行", "锡山配件", "XSPJ", "", kPeers},
+        {8120, "成都德利行汽配有限公司", "成都德利行", "CDDLX", "logo/8120.png", 0},
+        {4410, "温州瑞丰车配有限公司", "温州瑞丰车配", "WZRF", "logo/4410.png", 0},
     };
     return organs;
 }
 
-// The unions (business groups) the notices and rooms name: 华东配件群 and
-// 德利行商圈.
-const int kDemoUnions[]{31, 12};
+// The service's staff member who answers in the customer-service room.
+constexpr int kStaffUserId = 1001;
+const QString kServicePrefix = QStringLiteral("tev_0_");
+
+const DemoGroup *groupOf(int id)
+{
+    for (const DemoGroup &group : kDemoGroups) {
+        if (group.id == id)
+            return &group;
+    }
+    return nullptr;
+}
+
+// The unions (business groups) the notices and rooms name.
+struct DemoUnion
+{
+    int id;
+    const char *name;
+};
+const DemoUnion kDemoUnions[]{{31, "华东配件群"}, {12, "德利行商圈"}};
 
 QColor colourOf(int id)
 {
@@ -115,16 +156,49 @@ KXSandboxData::Person personOf(const QString &buId)
 // "5002") are avoided, so every item shows for the demo user.
 const QList<MenuItem> &menuItems()
 {
+    using Glyph = KXSandboxPictures::Glyph;
     static const QList<MenuItem> items{
-        {"5001", "消息", 0, "mmMsg", "", "menu/message.png", QColor(0x20, 0xa0, 0xff)},
-        {"5006", "通讯录", 0, "mmFriends", "", "menu/contacts.png", QColor(0x13, 0xce, 0x66)},
-        {"5007", "工具", 1, "tools", "t_tools_index", "menu/tools.png", QColor(0xf7, 0xba, 0x2a)},
-        {"5008", "我的", 0, "mmMine", "", "menu/mine.png", QColor(0xff, 0x49, 0x49)},
+        {"5001", "消息", 0, "mmMsg", "", "menu/message.png", Glyph::Message},
+        {"5006", "通讯录", 0, "mmFriends", "", "menu/contacts.png", Glyph::Contacts},
+        {"5007", "工具", 1, "tools", "t_tools_index", "menu/tools.png", Glyph::Tools},
+        {"5008", "我的", 0, "mmMine", "", "menu/mine.png", Glyph::Mine},
         // Web keys: tabs of the tools window.
-        {"5009", "订单", 1, "orders", "t_sales", "menu/orders.png", QColor(0x8e, 0x71, 0xc7)},
-        {"5010", "收付款", 1, "payments", "dak_index", "menu/payments.png", QColor(0x47, 0x56, 0x69)},
+        {"5009", "订单", 1, "orders", "t_sales", "menu/orders.png", Glyph::Orders},
+        {"5010", "收付款", 1, "payments", "dak_index", "menu/payments.png", Glyph::Payments},
     };
     return items;
+}
+
+// The message page's shortcut menu: four 65-pixel buttons fill its band.
+// "1008" is the news button, which opens the client's own news page; the
+// others open tabs of the tools window, 商城 by its tools link (mode 2).
+const QList<MenuItem> &shortcutItems()
+{
+    using Glyph = KXSandboxPictures::Glyph;
+    static const QList<MenuItem> items{
+        {"1008", "资讯", 0, "news", "", "menu/shortcut/news.png", Glyph::News},
+        {"1001", "询价", 0, "t_inquiry", "", "menu/shortcut/inquiry.png", Glyph::Inquiry},
+        {"1002", "报价单", 0, "t_quotoactive", "", "menu/shortcut/quote.png", Glyph::Quote},
+        {"1003", "商城", 2, "mall", "t_mall", "menu/shortcut/mall.png", Glyph::Mall},
+    };
+    return items;
+}
+
+QJsonArray menuArray(const QList<MenuItem> &items, int firstId)
+{
+    QJsonArray array;
+    int id = firstId;
+    for (const MenuItem &item : items) {
+        array.append(QJsonObject{{QStringLiteral("id"), id++},
+                                 {QStringLiteral("code"), QLatin1String(item.code)},
+                                 {QStringLiteral("name"), QString::fromUtf8(item.name)},
+                                 {QStringLiteral("mode"), item.mode},
+                                 {QStringLiteral("pcLink"), QLatin1String(item.pcLink)},
+                                 {QStringLiteral("toolsPcLink"), QLatin1String(item.toolsPcLink)},
+                                 {QStringLiteral("pcIcon"), QLatin1String(item.icon)},
+                                 {QStringLiteral("type"), 1}});
+    }
+    return array;
 }
 
 // The object the client fetches for an icon's normal form: "_un" before the
@@ -135,12 +209,24 @@ QString normalIconKey(const QString &key)
     return key.left(dot) + QStringLiteral("_un") + key.mid(dot);
 }
 
+QJsonObject replyOf(const QJsonValue &result)
+{
+    return QJsonObject{{QStringLiteral("retCode"), QStringLiteral("200")},
+                       {QStringLiteral("retMsg"), QStringLiteral("成功")},
+                       {QStringLiteral("errMsg"), QString()},
+                       {QStringLiteral("result"), result}};
+}
+
 QByteArray envelope(const QJsonValue &result)
 {
-    const QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
-                            {QStringLiteral("retMsg"), QStringLiteral("成功")},
-                            {QStringLiteral("errMsg"), QString()},
-                            {QStringLiteral("result"), result}};
+    return QJsonDocument(replyOf(result)).toJson(QJsonDocument::Compact);
+}
+
+// A page of a list: the reply with the number of records in all.
+QByteArray withTotal(const QJsonValue &result, int total)
+{
+    QJsonObject reply = replyOf(result);
+    reply.insert(QStringLiteral("total"), total);
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
@@ -169,21 +255,9 @@ QByteArray KXSandboxData::configReply(const QString &domain, quint16 xmppPort, c
 
 QByteArray KXSandboxData::menusReply()
 {
-    QJsonArray left;
-    int id = 11;
-    for (const MenuItem &item : menuItems()) {
-        left.append(QJsonObject{{QStringLiteral("id"), id++},
-                                {QStringLiteral("code"), QLatin1String(item.code)},
-                                {QStringLiteral("name"), QString::fromUtf8(item.name)},
-                                {QStringLiteral("mode"), item.mode},
-                                {QStringLiteral("pcLink"), QLatin1String(item.pcLink)},
-                                {QStringLiteral("toolsPcLink"), QLatin1String(item.toolsPcLink)},
-                                {QStringLiteral("pcIcon"), QLatin1String(item.icon)},
-                                {QStringLiteral("type"), 1}});
-    }
-    const QJsonObject result{{QStringLiteral("pcLeft"), left},
+    const QJsonObject result{{QStringLiteral("pcLeft"), menuArray(menuItems(), 11)},
                              {QStringLiteral("appBottom"), QJsonArray()},
-                             {QStringLiteral("tops"), QJsonArray()}};
+                             {QStringLiteral("tops"), menuArray(shortcutItems(), 31)}};
     return envelope(result);
 }
 
@@ -228,24 +302,19 @@ QByteArray KXSandboxData::announcementsReply(const QDateTime &now)
     return envelope(QJsonObject{{QStringLiteral("announcements"), QJsonArray{announcement}}});
 }
 
+QList<int> KXSandboxData::contactGroupIds()
+{
+    QList<int> ids;
+    for (const DemoGroup &group : kDemoGroups)
+        ids.append(group.id);
+    return ids;
+}
+
 QByteArray KXSandboxData::contactGroupsReply()
 {
-    struct Group
-    {
-        int id;
-        const char *name;
-        const char *code;
-        int members;
-        int offline;
-    };
-    static const Group groups[]{
-        {41, "供应商", "GYS", 14, 0},
-        {42, "客户", "KH", 23, 12},
-        {43, "同行", "TH", 3, 0},
-    };
     QJsonArray list;
     int sort = 0;
-    for (const Group &group : groups) {
+    for (const DemoGroup &group : kDemoGroups) {
         list.append(QJsonObject{{QStringLiteral("id"), group.id},
                                 {QStringLiteral("organID"), 5120},
                                 {QStringLiteral("groupName"), QString::fromUtf8(group.name)},
@@ -259,11 +328,11 @@ QByteArray KXSandboxData::contactGroupsReply()
     return envelope(QJsonObject{{QStringLiteral("organGroups"), list}});
 }
 
-QByteArray KXSandboxData::groupMembersReply()
+QByteArray KXSandboxData::groupMembersReply(int groupId)
 {
     QJsonArray organs;
     for (const DemoOrgan &member : demoOrgans()) {
-        if (!member.member)
+        if (member.group != groupId)
             continue;
         organs.append(QJsonObject{{QStringLiteral("id"), member.id},
                                   {QStringLiteral("name"), QString::fromUtf8(member.name)},
@@ -273,14 +342,12 @@ QByteArray KXSandboxData::groupMembersReply()
                                   {QStringLiteral("type"), 1},
                                   {QStringLiteral("isCertified"), 1}});
     }
-    QJsonObject reply = QJsonDocument::fromJson(envelope(QJsonObject{{QStringLiteral("organs"), organs},
-                                                                     {QStringLiteral("labels"), QJsonArray()}}))
-                                .object();
-    reply.insert(QStringLiteral("total"), 23); // three pages of ten
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    const DemoGroup *group = groupOf(groupId);
+    return withTotal(QJsonObject{{QStringLiteral("organs"), organs}, {QStringLiteral("labels"), QJsonArray()}},
+                     group ? group->members : 0);
 }
 
-QByteArray KXSandboxData::offlineCustomersReply()
+QByteArray KXSandboxData::offlineCustomersReply(int groupId)
 {
     static const char *const customers[][3]{
         {"金华永康汽修厂", "周师傅", "13905790001"},   {"嘉兴平湖车辆维修中心", "沈经理", "13905730002"},
@@ -289,18 +356,62 @@ QByteArray KXSandboxData::offlineCustomersReply()
         {"衢州柯城车行", "郑老板", "13905700007"},       {"舟山定海汽修", "王师傅", "13905800008"},
         {"义乌福田汽车美容", "冯经理", "13905790009"},   {"余姚阳明汽车维修", "陈师傅", "13905740010"},
     };
+    const DemoGroup *group = groupOf(groupId);
+    const int total = group ? group->offline : 0;
     QJsonArray cims;
     int id = 9101;
     for (const auto &customer : customers) {
+        if (cims.size() >= total)
+            break;
         cims.append(QJsonObject{{QStringLiteral("id"), id++},
                                 {QStringLiteral("organName"), QString::fromUtf8(customer[0])},
                                 {QStringLiteral("linkMan"), QString::fromUtf8(customer[1])},
                                 {QStringLiteral("phone"), QLatin1String(customer[2])},
-                                {QStringLiteral("groupId"), 42}});
+                                {QStringLiteral("groupId"), groupId}});
     }
-    QJsonObject reply = QJsonDocument::fromJson(envelope(QJsonObject{{QStringLiteral("cims"), cims}})).object();
-    reply.insert(QStringLiteral("total"), 12); // two pages of ten
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    return withTotal(QJsonObject{{QStringLiteral("cims"), cims}}, total);
+}
+
+QList<int> KXSandboxData::organIds()
+{
+    QList<int> ids;
+    for (const DemoOrgan &organ : demoOrgans())
+        ids.append(organ.id);
+    return ids;
+}
+
+QByteArray KXSandboxData::organProfileReply(int organId)
+{
+    const auto found = std::find_if(demoOrgans().cbegin(), demoOrgans().cend(),
+                                    [organId](const DemoOrgan &organ) { return organ.id == organId; });
+    if (found == demoOrgans().cend())
+        return QByteArray();
+    const DemoOrgan &demo = *found;
+    const QJsonObject organ{{QStringLiteral("id"), demo.id},
+                            {QStringLiteral("organName"), QString::fromUtf8(demo.name)},
+                            {QStringLiteral("organAbbr"), QString::fromUtf8(demo.abbreviation)},
+                            {QStringLiteral("pinYin"), QLatin1String(demo.initials)},
+                            {QStringLiteral("logoPath"), QLatin1String(demo.logo)},
+                            {QStringLiteral("mode"), 0},
+                            {QStringLiteral("isCertified"), 2},
+                            {QStringLiteral("business"), QStringLiteral("汽车配件批发、零售")},
+                            {QStringLiteral("mainCamp"), 1},
+                            {QStringLiteral("linkman"), QStringLiteral("王经理")},
+                            {QStringLiteral("telephone"), QStringLiteral("0571-8888%1").arg(demo.id % 10000, 4, 10,
+                                                                                          QLatin1Char('0'))},
+                            {QStringLiteral("organPhotoList"), QJsonArray()},
+                            {QStringLiteral("organCategoryList"), QJsonArray()},
+                            {QStringLiteral("organVehicleList"), QJsonArray()}};
+    const QJsonObject membership{{QStringLiteral("groupID"), demo.group},
+                                 {QStringLiteral("organID"), 5120},
+                                 {QStringLiteral("groupOrganID"), demo.id}};
+    // A company in one of the user's contact groups is a friend: the page
+    // offers to move or remove it, not to add it.
+    return envelope(QJsonObject{{QStringLiteral("organ"), organ},
+                                {QStringLiteral("ascore"), 5},
+                                {QStringLiteral("isOrganFriends"), demo.group != 0 ? 1 : 0},
+                                {QStringLiteral("friendsLabel"), QJsonArray()},
+                                {QStringLiteral("organGroupInfo"), membership}});
 }
 
 QList<KXSandboxData::Conversation> KXSandboxData::conversations()
@@ -326,6 +437,25 @@ QList<KXSandboxData::Conversation> KXSandboxData::conversations()
     };
 }
 
+KXSandboxData::Conversation KXSandboxData::serviceConversation()
+{
+    return {kServicePrefix + QStringLiteral("cs5120"), QStringLiteral("客服"), QStringLiteral("u1001"),
+            QStringLiteral("在订单详情里点“申请发票”即可，开好后会通知您。"), 4000, 0};
+}
+
+QByteArray KXSandboxData::serviceRoomReply()
+{
+    return envelope(QJsonObject{{QStringLiteral("roomId"), serviceConversation().room}});
+}
+
+QByteArray KXSandboxData::serviceStaffReply(const QString &domain)
+{
+    const Person staff = personOf(QStringLiteral("u1001"));
+    return envelope(QJsonObject{{QStringLiteral("userId"), staff.userId},
+                                {QStringLiteral("userJId"), staff.buId + QLatin1Char('@') + domain},
+                                {QStringLiteral("prompt"), QString()}});
+}
+
 QString KXSandboxData::productName()
 {
     return QStringLiteral("汽配通");
@@ -335,15 +465,18 @@ QList<KXSandboxData::Person> KXSandboxData::people()
 {
     return {
         {10231, QStringLiteral("u10231"), QStringLiteral("老王"), QStringLiteral("王建国"), 5120,
-         QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配")},
+         QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配"), QStringLiteral("13800138000")},
         {20488, QStringLiteral("u20488"), QStringLiteral("小李"), QStringLiteral("李敏"), 6001,
-         QStringLiteral("宁波顺达汽车配件有限公司"), QStringLiteral("宁波顺达")},
+         QStringLiteral("宁波顺达汽车配件有限公司"), QStringLiteral("宁波顺达"), QStringLiteral("13957420488")},
         {31877, QStringLiteral("u31877"), QStringLiteral("陈刚"), QStringLiteral("陈刚"), 7300,
-         QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通")},
+         QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通"), QStringLiteral("13922031877")},
         {45210, QStringLiteral("u45210"), QStringLiteral("赵磊"), QStringLiteral("赵磊"), 8120,
-         QStringLiteral("成都德利行汽配有限公司"), QStringLiteral("成都德利行")},
+         QStringLiteral("成都德利行汽配有限公司"), QStringLiteral("成都德利行"), QStringLiteral("13908045210")},
+        // Without a picture of his own: the client shows its default.
         {3302, QStringLiteral("u3302"), QStringLiteral("周强"), QStringLiteral("周强"), 4410,
-         QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰车配")},
+         QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰车配"), QStringLiteral("13957703302"), false},
+        {kStaffUserId, QStringLiteral("u1001"), QStringLiteral("小美"), QStringLiteral("客服小美"), 1,
+         QStringLiteral("汽配通服务中心"), QStringLiteral("汽配通"), QStringLiteral("4008001234")},
     };
 }
 
@@ -366,6 +499,8 @@ QList<int> KXSandboxData::members(const Conversation &conversation)
     const QStringList parts = conversation.room.split(QLatin1Char('_'));
     if (conversation.room.startsWith(QLatin1String("organ_0_")) && parts.size() == 6)
         return {parts.at(4).toInt(), parts.at(5).toInt()};
+    if (conversation.room.startsWith(kServicePrefix))
+        return {10231, kStaffUserId};
     QList<int> ids{10231, 20488};
     const int sender = personOf(conversation.sender).userId;
     if (sender > 0 && !ids.contains(sender))
@@ -389,6 +524,9 @@ QByteArray KXSandboxData::roomDetailReply(const Conversation &conversation, cons
         member.insert(QStringLiteral("organId"), person.organId);
         member.insert(QStringLiteral("staffName"), person.staffName);
         member.insert(QStringLiteral("nickName"), person.nick);
+        // The client takes the own user's phone from here too, and keeps
+        // the user's files in a folder named after it.
+        member.insert(QStringLiteral("bindPhone"), person.phone);
         member.insert(QStringLiteral("isMain"), 1);
         member.insert(QStringLiteral("isDomains"), pair ? 1 : 0);
         member.insert(QStringLiteral("index"), list.size());
@@ -419,6 +557,7 @@ QByteArray KXSandboxData::historyReply(const Conversation &conversation, const Q
                 other = personOf(QStringLiteral("u%1").arg(id));
         }
     }
+    const bool service = conversation.room.startsWith(kServicePrefix);
     const struct
     {
         Person from;
@@ -426,8 +565,9 @@ QByteArray KXSandboxData::historyReply(const Conversation &conversation, const Q
         int minutesBefore;
         QString key;
     } lines[]{
-        {other, QStringLiteral("您好，请问前刹车片有现货吗？"), 30, QStringLiteral("%1_hist1_%2").arg(other.buId, conversation.room)},
-        {me, QStringLiteral("有的，原厂和品牌件都有，稍后给您报价。"), 25,
+        {other, service ? QStringLiteral("您好，汽配通客服为您服务。") : QStringLiteral("您好，请问前刹车片有现货吗？"), 30,
+         QStringLiteral("%1_hist1_%2").arg(other.buId, conversation.room)},
+        {me, service ? QStringLiteral("请问订单的发票在哪里申请？") : QStringLiteral("有的，原厂和品牌件都有，稍后给您报价。"), 25,
          QStringLiteral("%1_hist2_%2").arg(me.buId, conversation.room)},
         {personOf(conversation.sender), conversation.text, 0,
          QStringLiteral("%1_demo_%2").arg(conversation.sender, conversation.room)},
@@ -453,29 +593,45 @@ QByteArray KXSandboxData::historyReply(const Conversation &conversation, const Q
     return envelope(QJsonObject{{QStringLiteral("roomId"), conversation.room}, {QStringLiteral("msgList"), list}});
 }
 
-QList<KXSandboxData::Picture> KXSandboxData::pictures()
+QList<KXSandboxPictures::Picture> KXSandboxData::pictures()
 {
+    using Glyph = KXSandboxPictures::Glyph;
+    // Drawn for the menu bar's dark ground: grey at rest, white when the
+    // button is hovered or checked.
     constexpr int kIconSize = 30;
-    QList<Picture> pictures;
+    const QColor rest(0xb0, 0xbc, 0xcc);
+    QList<KXSandboxPictures::Picture> pictures;
     for (const MenuItem &item : menuItems()) {
         const QString key = QLatin1String(item.icon);
-        pictures.append({normalIconKey(key), item.colour.darker(150), kIconSize});
-        pictures.append({key, item.colour, kIconSize});
+        pictures.append({normalIconKey(key), rest, kIconSize, item.glyph, QString()});
+        pictures.append({key, Qt::white, kIconSize, item.glyph, QString()});
     }
+    // The shortcut menu's: one form, in the blue of its captions on the
+    // band's light ground.
+    for (const MenuItem &item : shortcutItems())
+        pictures.append({QLatin1String(item.icon), QColor(0x20, 0xa0, 0xff), kIconSize, item.glyph, QString()});
     // The logos under the keys the client asks for ("logo/user/<id>_logo"
     // and the like, scaled by the store, which hands the picture out as
     // stored), and under the logo paths that replies name.
     constexpr int kLogoSize = 100;
-    for (const Person &person : people())
-        pictures.append({QStringLiteral("logo/user/%1_logo").arg(person.userId), colourOf(person.userId), kLogoSize});
-    for (const DemoOrgan &organ : demoOrgans()) {
-        pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), kLogoSize});
-        if (*organ.logo)
-            pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize});
+    for (const Person &person : people()) {
+        if (person.logo)
+            pictures.append({QStringLiteral("logo/user/%1_logo").arg(person.userId), colourOf(person.userId), kLogoSize,
+                             Glyph::Logo, person.staffName});
     }
-    for (const int alliance : kDemoUnions)
-        pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance), colourOf(alliance + 3), kLogoSize});
-    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff), kIconSize});
+    for (const DemoOrgan &organ : demoOrgans()) {
+        if (!*organ.logo)
+            continue;
+        const QString initial = QString::fromUtf8(organ.abbreviation);
+        pictures.append({QStringLiteral("logo/organ/%1_logo").arg(organ.id), colourOf(organ.id), kLogoSize,
+                         Glyph::Logo, initial});
+        pictures.append({QLatin1String(organ.logo), colourOf(organ.id), kLogoSize, Glyph::Logo, initial});
+    }
+    for (const DemoUnion &alliance : kDemoUnions)
+        pictures.append({QStringLiteral("logo/union/%1_logo").arg(alliance.id), colourOf(alliance.id + 3), kLogoSize,
+                         Glyph::Logo, QString::fromUtf8(alliance.name)});
+    pictures.append({QStringLiteral("room/3.png"), QColor(0x58, 0xb7, 0xff), kIconSize, Glyph::Logo,
+                     QStringLiteral("群")});
     return pictures;
 }
 
@@ -503,22 +659,4 @@ QList<QByteArray> KXSandboxData::notices(const QDateTime &now)
         published.append(QJsonDocument(map).toJson(QJsonDocument::Compact));
     }
     return published;
-}
-
-QByteArray KXSandboxData::png(const QColor &colour, int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    }
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "sandbox/KXSandboxPictures.h"
+
 #include <QByteArray>
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -11,13 +12,6 @@
 class KXSandboxData
 {
 public:
-    struct Picture
-    {
-        QString key; // object key in the bucket
-        QColor colour;
-        int size = 30; // pixels, square
-    };
-
     // A stored conversation of the first demo user with its newest message.
     struct Conversation
     {
@@ -39,6 +33,8 @@ public:
         int organId = 0;
         QString organName;
         QString organAbbr;
+        QString phone;    // the bound phone number
+        bool logo = true; // false: the service has no picture of this user
     };
 
     static constexpr const char *kBucket = "kx-sandbox";
@@ -64,7 +60,8 @@ public:
     // One-to-one conversations with other organisations and rooms, newest
     // first: what the conversation list shows after the first login.
     static QList<Conversation> conversations();
-    // The people of the conversations, the demo users first.
+    // The people of the conversations, the demo users first, the service's
+    // staff member last.
     static QList<Person> people();
     // A person's record as the user look-up answers it.
     static QByteArray userReply(const Person &person);
@@ -73,28 +70,40 @@ public:
     // newest being the conversation's stored message. domain: the XMPP domain.
     static QByteArray roomDetailReply(const Conversation &conversation, const QString &domain);
     static QByteArray historyReply(const Conversation &conversation, const QString &domain, const QDateTime &now);
-    // The user ids of a conversation: the two of a one-to-one room, or the
-    // sender and the demo users for a room.
+    // The user ids of a conversation: the two of a one-to-one room, the
+    // user and the staff member of the service room, or the sender and the
+    // demo users for a room.
     static QList<int> members(const Conversation &conversation);
 
-    // The contacts page: the user's contact groups (friends, suppliers and
-    // customers, the customers with offline customers too), the first page
-    // of a group's member organisations (more than one page in all) and the
-    // first page of the customer group's offline customers.
+    // The contacts page: the user's contact groups (suppliers, customers
+    // with offline customers too, peers), the first page of a group's member
+    // organisations (the customers' run to more than one page) and the first
+    // page of a group's offline customers; each list's total is the count
+    // its group names.
+    static QList<int> contactGroupIds();
     static QByteArray contactGroupsReply();
-    static QByteArray groupMembersReply();
-    static QByteArray offlineCustomersReply();
+    static QByteArray groupMembersReply(int groupId);
+    static QByteArray offlineCustomersReply(int groupId);
+    // The companies of the demo data and the profile the organisation page
+    // shows of each; a company of a contact group is a friend. Empty for an
+    // id not among them.
+    static QList<int> organIds();
+    static QByteArray organProfileReply(int organId);
+
+    // The customer-service room of the user's company, in the service's
+    // form ("tev_0_" and the room's name), with the staff's greeting as its
+    // newest message, and the staff member who answers there.
+    static Conversation serviceConversation();
+    static QByteArray serviceRoomReply();
+    static QByteArray serviceStaffReply(const QString &domain);
 
     // Menu icons (normal and hover form of each), and the logos of users,
     // companies and unions under the keys the client asks for.
-    static QList<Picture> pictures();
+    static QList<KXSandboxPictures::Picture> pictures();
 
     // Push notices of every kind the message centre shows (trade reminders,
     // business groups, system notices, payments and the fifth service
     // family), each a compact JSON object as the service publishes it, dated
     // relative to now (local time) so that today's and yesterday's rows fill.
     static QList<QByteArray> notices(const QDateTime &now);
-    // A disc of the colour; drawn without fonts, which a program without a
-    // window system does not have.
-    static QByteArray png(const QColor &colour, int size = 30);
 };

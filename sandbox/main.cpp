@@ -9,7 +9,7 @@
 #include "sandbox/KXSandbox.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -44,7 +44,10 @@ bool watchSignals()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // No window of its own: the offscreen platform gives it the fonts that
+    // letter the logos, with or without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // The storage classes it borrows report every statement at debug level.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCommandLineParser parser;

@@ -1,8 +1,11 @@
 #include "business/api/ApiResponseReporter.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/GuiThreadCall.h"
 
 void ApiResponseReporter::report(const ApiResponseHeader &header)
 {
-    emit ApiService::instance()->setReturnMessage(header);
+    // The copy travels through our own hand-over, which the thread sanitizer
+    // sees, not as the argument of a queued signal inside Qt's queue.
+    callOnGuiThread([header] { emit ApiService::instance()->setReturnMessage(header); });
 }

@@ -9,7 +9,7 @@
 class ApiResponseReporter
 {
 public:
-    // Emits on the calling thread; receivers connected with the automatic
-    // type get it queued on their own thread.
+    // Emits on the GUI thread: at once when called there, else queued to it
+    // (the receivers are windows).
     static void report(const ApiResponseHeader &header);
 };

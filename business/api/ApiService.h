@@ -24,7 +24,7 @@
 // Threads: operations block their calling thread for the whole exchange,
 // retries included; run them on pool threads (BackgroundWorker) or, for quick
 // ones, on the GUI thread. Any number may run at once. setReturnMessage is
-// emitted on the thread that ran the call.
+// emitted on the GUI thread, queued to it from the thread that ran the call.
 //
 // The access token goes only to the configured service origins: an operation
 // path that resolves outside the API's origin, or an absolute URL of any other

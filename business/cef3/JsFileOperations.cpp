@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -238,7 +237,7 @@ void JsFileOperations::uploadFile(JsOperations &table, const QVariantMap &params
         return;
     }
     JsOperations *answering = &table;
-    QThreadPool::globalInstance()->start([answering, browser, callback, localPath, url] {
+    runOnPool([answering, browser, callback, localPath, url] {
         KXFileInfo info;
         info.setFile(localPath);
         info.m_url = url;
@@ -271,7 +270,7 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             return;
     }
     JsOperations *reporting = &table;
-    QThreadPool::globalInstance()->start([reporting, browser, files, chosenFile, folder] {
+    runOnPool([reporting, browser, files, chosenFile, folder] {
         int saved = 0;
         int failed = 0;
         for (const QVariant &entry : files) {

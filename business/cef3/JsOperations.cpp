@@ -114,6 +114,12 @@ JsOperations::JsOperations(const QList<Operation> &operations, int queuePassMs, 
         m_handlers.insert(operation.name, operation);
     m_worker.reset(QRunnable::create([this] { runQueue(); }));
     m_worker->setAutoDelete(false);
+    {
+        // The worker takes this lock first: what was made above reaches it
+        // through the lock, which the thread sanitizer sees, and not only
+        // through the hand-over inside Qt's pool, which it does not see.
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
     QThreadPool::globalInstance()->start(m_worker.get());
 }
 

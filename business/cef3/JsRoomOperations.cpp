@@ -23,7 +23,6 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
-#include <QThreadPool>
 
 #include <chrono>
 #include <future>
@@ -255,7 +254,7 @@ void loadDetailLater(const QString &address)
 {
     const int delayMs = waits().detailDelayMs;
     // Waited on the pool; the load itself runs from the GUI thread.
-    QThreadPool::globalInstance()->start([address, delayMs] {
+    runOnPool([address, delayMs] {
         QThread::msleep(ulong(delayMs));
         callOnGuiThread([address] {
             // The room may have left the context while its details loaded.

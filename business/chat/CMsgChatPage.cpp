@@ -126,7 +126,7 @@ void CMsgChatPage::setupForm()
 
 void CMsgChatPage::InitWindow()
 {
-    m_labelEmpty->setPixmap(QPixmap(QStringLiteral("Resources/back_logo.png")));
+    m_labelEmpty->setPixmap(QPixmap(QStringLiteral(":/Resources/back_logo.png")));
     connect(m_chatList, &CChatListBase::sg_chatItemStick, this, &CMsgChatPage::OnChatItemStick);
     connect(m_chatList, &CChatListBase::sg_chatItemClicked, this, &CMsgChatPage::OnChatItemClicked);
     connect(m_chatList, &CChatListBase::sg_closeSession, this, &CMsgChatPage::OnCloseSession);

@@ -31,7 +31,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -313,7 +312,7 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
     if (m_pBtnGroupChat)
         m_pBtnGroupChat->setEnabled(false);
     QPointer<CMsgChatView> page(this);
-    QThreadPool::globalInstance()->start([room, unionId, domain, page] {
+    runOnPool([room, unionId, domain, page] {
         const int group = unionId.toInt();
         room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
         ApiResponse<GroupChat> reply;

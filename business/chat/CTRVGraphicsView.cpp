@@ -47,7 +47,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -871,7 +870,7 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     // The member joins, locally and on the IM server, only once the server
     // has agreed; the notice follows a second later. An applicant the
     // context lacks is fetched here too, off the window thread.
-    QThreadPool::globalInstance()->start([sessionId, notice, applicant, ownLabel, knownApplicant]() mutable {
+    runOnPool([sessionId, notice, applicant, ownLabel, knownApplicant]() mutable {
         std::optional<KXUser> applicantUser = knownApplicant;
         if (!applicantUser) {
             const int marker = applicant.indexOf(QLatin1Char('a'));

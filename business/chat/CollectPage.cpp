@@ -144,7 +144,7 @@ void CollectPage::buildForm()
 
 void CollectPage::initWindow()
 {
-    m_emptyPicture->setPixmap(QPixmap(QStringLiteral("Resources/back_logo.png")));
+    m_emptyPicture->setPixmap(QPixmap(QStringLiteral(":/Resources/back_logo.png")));
     m_pager->hide();
     m_tree->hide();
     connect(m_pager, &CPageWidget::sgJumpToPage, this, [this](int page) { getCollectMember(false, page); });

@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -358,7 +357,7 @@ void quitChatRoom(const QString &roomId, bool announce)
     KXConfiger *config = KXConfiger::instance();
     const QString domain = config->getBaseDomain();
     const QString own = ownId() + QLatin1Char('@') + domain;
-    QThreadPool::globalInstance()->start([own, roomId, domain] {
+    runOnPool([own, roomId, domain] {
         ApiResponse<void *> reply;
         ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, &reply);
     });

@@ -68,7 +68,7 @@ CFriendGroupPage::~CFriendGroupPage() = default;
 
 void CFriendGroupPage::buildOwnWidgets()
 {
-    ui->labelEmpty->setPixmap(QPixmap(QStringLiteral("Resources/back_logo.png")));
+    ui->labelEmpty->setPixmap(QPixmap(QStringLiteral(":/Resources/back_logo.png")));
     ui->labelPriceNoData->hide();
     ui->labelCustomNoData->hide();
     ui->offlineNoData->hide();

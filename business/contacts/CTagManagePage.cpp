@@ -206,8 +206,8 @@ void CTagManagePage::setupForm()
 
 void CTagManagePage::initPage()
 {
-    // A path beside the program, as the client's other empty-state pictures.
-    ui.labelEmpty->setPixmap(QPixmap(QStringLiteral("Resources/back_logo.png")));
+    // The faint logo every empty page shows.
+    ui.labelEmpty->setPixmap(QPixmap(QStringLiteral(":/Resources/back_logo.png")));
     ui.frameNoData->hide();
     m_pageWidget = new CPageWidget(ui.memberFrame);
     m_pageWidget->hide();

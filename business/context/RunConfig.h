@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class IBusiProcess;
@@ -15,7 +16,8 @@ namespace TRV {
 // main windows and hooks, the configuration file and the edition flags.
 //
 // Threads: the host fills it on the GUI thread before start-up; afterwards it
-// is only read (pool threads read isSingleGroup() for every request).
+// is only read, but for the edition flags: pool threads read isSingleGroup()
+// for every request, so the flags are atomic and may change while they run.
 class RunConfig
 {
 public:
@@ -62,10 +64,10 @@ public:
     const QString &webPackagePath() const { return m_webPackagePath; }
     void setWebPackagePath(const QString &path) { m_webPackagePath = path; }
 
-    bool isSingleGroup() const { return m_singleGroup; }
-    void setSingleGroup(bool singleGroup) { m_singleGroup = singleGroup; }
-    bool isBuyer() const { return m_buyer; }
-    void setBuyer(bool buyer) { m_buyer = buyer; }
+    bool isSingleGroup() const { return m_singleGroup.value; }
+    void setSingleGroup(bool singleGroup) { m_singleGroup.value = singleGroup; }
+    bool isBuyer() const { return m_buyer.value; }
+    void setBuyer(bool buyer) { m_buyer.value = buyer; }
 
     // The configuration's "AppCode", or "TRV" when it has none.
     static QString appCode();
@@ -96,8 +98,22 @@ private:
     QString m_configFile;
     QString m_rcModule;
     QString m_webPackagePath;
-    bool m_singleGroup = false;
-    bool m_buyer = false;
+    // An atomic flag that copies with its owner.
+    struct Flag
+    {
+        std::atomic<bool> value{false};
+
+        Flag() = default;
+        Flag(const Flag &other) : value(other.value.load()) {}
+        Flag &operator=(const Flag &other)
+        {
+            value = other.value.load();
+            return *this;
+        }
+    };
+
+    Flag m_singleGroup;
+    Flag m_buyer;
 };
 
 } // namespace TRV

@@ -1,6 +1,7 @@
 #include "business/imaging/QtImageViewer.h"
 
 #include "business/imaging/QtResizeByMouseExtender.h"
+#include "business/services/GuiThreadCall.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/FileOpener.h"
 
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -306,19 +306,18 @@ void QtImageViewer::updateViewImage()
     const int index = m_currentIndex;
     QPointer<QtImageViewer> self(this);
     // Large photographs take a while to decode: off the window's thread.
-    QThreadPool::globalInstance()->start([self, path, index] {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QImage image = reader.read();
-        if (image.isNull())
-            return;
-        // The viewer may be going away on its own thread meanwhile: it is
-        // looked at there only, never here.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, index] {
-            if (self)
-                self->imageLoaded(image, index);
-        }, Qt::QueuedConnection);
-    });
+    fetchThenApply(
+            [path] {
+                QImageReader reader(path);
+                reader.setDecideFormatFromContent(true);
+                return reader.read();
+            },
+            // The viewer may be going away on its own thread meanwhile: it is
+            // looked at there only, never on the pool.
+            [self, index](const QImage &image) {
+                if (self && !image.isNull())
+                    self->imageLoaded(image, index);
+            });
 }
 
 void QtImageViewer::imageLoaded(const QImage &image, int index)

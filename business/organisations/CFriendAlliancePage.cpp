@@ -53,7 +53,7 @@ CFriendAlliancePage::CFriendAlliancePage(int kind, QWidget *parent) : QWidget(pa
     buildForm();
     // Connected by hand: a by-name pass would also try the reply slots.
     connect(m_add, &QPushButton::clicked, this, &CFriendAlliancePage::on_pushButtonAdd_clicked);
-    m_empty->setPixmap(QPixmap(QStringLiteral("Resources/back_logo.png")));
+    m_empty->setPixmap(QPixmap(QStringLiteral(":/Resources/back_logo.png")));
     if (DataContext::getMyself().isMain == 0)
         m_add->hide();
 }

@@ -112,7 +112,10 @@ QString COrganizationPage::documentAddress() const
 
 QString COrganizationPage::shopAddress() const
 {
-    return KXPageAddress::base() + QStringLiteral("/business/salerStore") + KXPageAddress::userQuery()
+    // The local server serves nothing outside its page package, so while it
+    // runs the shop is a route of the package's page, as its sibling tabs are.
+    return KXPageAddress::base() + KXPageAddress::localPrefix(QStringLiteral("wyx.html#"))
+        + QStringLiteral("/business/salerStore") + KXPageAddress::userQuery()
         + QStringLiteral("&puborganid=%1&grpId=%2&isDialog=1")
                   .arg(COrganizationPageTabsLocal::encoded(m_organId))
                   .arg(m_groupId);

@@ -32,15 +32,15 @@ namespace {
 
 const QString kBusiness = QStringLiteral("business");
 
-KXUser *myself()
+// A copy: these helpers also serve requests made on the pool.
+KXUser myself()
 {
-    return KXPlatform::instance()->getContextService()->GetMySelf();
+    return KXPlatform::instance()->getContextService()->MySelfCopy();
 }
 
-QString ownParam(const char *key)
+QString ownParam(const KXUser &self, const char *key)
 {
-    KXUser *self = myself();
-    return self ? self->getExtendParam(QLatin1String(key), kBusiness).toString() : QString();
+    return self.getExtendParam(QLatin1String(key), kBusiness).toString();
 }
 
 // "<app>/rec/files/<phone>", created; empty when the phone would leave the tree.
@@ -82,19 +82,19 @@ QString encoded(const QString &value)
 
 QString userParams(bool withToken)
 {
-    KXUser *self = myself();
+    const KXUser self = myself();
     QString query = QStringLiteral("?channel=PC&appCode=APP");
     const auto add = [&query](const char *name, const QString &value) {
         query += QLatin1Char('&') + QLatin1String(name) + QLatin1Char('=') + encoded(value);
     };
-    add("userId", ownParam("userId"));
-    add("userName", self ? self->getName() : QString());
-    add("userbuid", self ? self->getID() : QString());
-    add("organId", self ? self->getOrgId() : QString());
-    add("organName", self ? self->getOrgName() : QString());
+    add("userId", ownParam(self, "userId"));
+    add("userName", self.getName());
+    add("userbuid", self.getID());
+    add("organId", self.getOrgId());
+    add("organName", self.getOrgName());
     if (withToken)
-        add("accessToken", ownParam("accessToken"));
-    add("isBoss", self && self->getIsBoss() ? QStringLiteral("1") : QStringLiteral("0"));
+        add("accessToken", ownParam(self, "accessToken"));
+    add("isBoss", self.getIsBoss() ? QStringLiteral("1") : QStringLiteral("0"));
     const QString single = KXConfiger::instance()->getSingleGroup();
     if (!single.isEmpty())
         add("singleGroup", single);
@@ -109,9 +109,10 @@ QString phpSuffix(int userType, const QString &params)
     QString suffix = params;
     if (userType >= 0 && userType <= 2)
         suffix += QStringLiteral("&unpUserType=%1").arg(userType);
-    suffix += QStringLiteral("&showUnp=") + encoded(ownParam("userRightPath"));
-    suffix += QStringLiteral("&isUpay=") + encoded(ownParam("userShowUpay"));
-    suffix += QStringLiteral("&isInd=") + encoded(ownParam("isIndustryManager"));
+    const KXUser self = myself();
+    suffix += QStringLiteral("&showUnp=") + encoded(ownParam(self, "userRightPath"));
+    suffix += QStringLiteral("&isUpay=") + encoded(ownParam(self, "userShowUpay"));
+    suffix += QStringLiteral("&isInd=") + encoded(ownParam(self, "isIndustryManager"));
     if (KXConfiger::instance()->debugMode())
         suffix += QStringLiteral("&debug=1");
     return suffix;
@@ -136,8 +137,7 @@ QDateTime fromTenDigits(quint64 msecs)
 NoticeMessage makeNotice(const QString &sessionId, const QString &senderId)
 {
     NoticeMessage notice;
-    KXUser *self = myself();
-    notice.setID((self ? self->getID() : QString()) + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setID(myself().getID() + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSessionId(sessionId);
     notice.setSenderId(senderId);
     notice.setTime(KXUtils::getCurrentTimestamp());
@@ -146,8 +146,7 @@ NoticeMessage makeNotice(const QString &sessionId, const QString &senderId)
 
 NoticeMessage ownNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId)
 {
-    KXUser *self = myself();
-    NoticeMessage notice = makeNotice(sessionId, self ? self->getID() : QString());
+    NoticeMessage notice = makeNotice(sessionId, myself().getID());
     notice.setSubtype(type);
     notice.setText(text);
     return notice;
@@ -157,8 +156,7 @@ NoticeMessage ownNotice(const QString &text, NoticeMessage::DisplayType type, co
 
 QString KXBusiUtils::GetUserPath(const QString &name)
 {
-    KXUser *self = myself();
-    return userPathOf(self ? self->getPhone() : QString(), name);
+    return userPathOf(myself().getPhone(), name);
 }
 
 QString KXBusiUtils::userPathOf(const QString &phone, const QString &name)
@@ -175,8 +173,7 @@ QString KXBusiUtils::userPathOf(const QString &phone, const QString &name)
 
 QString KXBusiUtils::GetUserPath()
 {
-    KXUser *self = myself();
-    const QString user = userFolder(self ? self->getPhone() : QString());
+    const QString user = userFolder(myself().getPhone());
     return user.isEmpty() ? QString() : user + QLatin1Char('/');
 }
 
@@ -348,8 +345,7 @@ QString KXBusiUtils::getLastMessageDesc(const QString &sessionId)
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return QString();
-    KXUser *self = myself();
-    return getMessageDesc(static_cast<ChatMessage *>(session->getLastMessage()), self ? self->getID() : QString());
+    return getMessageDesc(static_cast<ChatMessage *>(session->getLastMessage()), myself().getID());
 }
 
 QString KXBusiUtils::getTimeDesc(const QDateTime &time)

@@ -34,7 +34,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
@@ -332,7 +331,7 @@ void KXTools::requestImageSize(FileMessage *message)
     // up again there: the conversation or the viewer may have let it go.
     const QString sessionId = message->getSessionId();
     const QString url = message->url();
-    QThreadPool::globalInstance()->start([message, id, sessionId, url] {
+    runOnPool([message, id, sessionId, url] {
         const ImageInfo info = KXOssInterface::GetInstance()->getImageInfo(url);
         callOnGuiThread([message, id, sessionId, info] {
             g_sizeRequests.remove(id);
@@ -533,7 +532,7 @@ void KXTools::onDownloadProgress(const KXFileInfo &file, unsigned percent)
     // temporary one is freed when other images are shown); at most one
     // redraw is in flight, with a pause after it.
     const PreviewSource source = previewSourceOf(message);
-    QThreadPool::globalInstance()->start([message, id, source] {
+    runOnPool([message, id, source] {
         const QImage image = drawPreview(source);
         QMetaObject::invokeMethod(g_viewerContext, [message, id, image] {
             if (g_viewer && currentMessage() == message && message->getID() == id)

@@ -1,6 +1,7 @@
 #include "business/services/PHPUpdater.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/GuiThreadCall.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXConfiger.h"
@@ -14,7 +15,6 @@
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -70,7 +70,7 @@ void PHPUpdater::StartUpdater(const QString &)
     if (m_running.exchange(true))
         return;
     m_stop = false;
-    QThreadPool::globalInstance()->start([this] {
+    runOnPool([this] {
         checkUpdate();
         m_running = false;
     });

@@ -14,7 +14,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -122,7 +121,7 @@ KXUser *RosterProvider::getUserAsync(int dbId, const QString &sessionId, bool re
             downloadAvatar(sessionId, user);
         return user;
     }
-    QThreadPool::globalInstance()->start([this, dbId, sessionId] { getUserFromApiByDBId(dbId, sessionId); });
+    runOnPool([this, dbId, sessionId] { getUserFromApiByDBId(dbId, sessionId); });
     return nullptr;
 }
 
@@ -137,7 +136,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
         downloadAvatar(sessionId, user);
         return user;
     }
-    QThreadPool::globalInstance()->start([this, buid, sessionId] { getUserFromApi(buid, sessionId); });
+    runOnPool([this, buid, sessionId] { getUserFromApi(buid, sessionId); });
     return nullptr;
 }
 

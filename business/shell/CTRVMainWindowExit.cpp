@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
@@ -19,7 +20,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
-#include <QThreadPool>
 
 namespace {
 
@@ -95,7 +95,7 @@ void CTRVMainWindow::closeEvent(QCloseEvent *event)
         // would end the token they are sent with; closing does not wait.
         QuickReplyFrequencyBody counts;
         counts.replyList = DataContext::getQuickReplyFrequency().values();
-        QThreadPool::globalInstance()->start([counts, workStatus] {
+        runOnPool([counts, workStatus] {
             ApiResponse<void *> response;
             ApiService::instance()->updateQuickReplyList(counts, &response);
             sendLogout(workStatus);
@@ -109,7 +109,7 @@ void CTRVMainWindow::closeEvent(QCloseEvent *event)
 
 void CTRVMainWindow::startLogoutCall(int workStatus)
 {
-    QThreadPool::globalInstance()->start([workStatus] { sendLogout(workStatus); });
+    runOnPool([workStatus] { sendLogout(workStatus); });
 }
 
 void CTRVMainWindow::pauseForEvents()
@@ -204,7 +204,7 @@ void CTRVMainWindow::restart()
 void CTRVMainWindow::RecordUserOperator(int operatorType, QString modelId)
 {
     const QString phone = DataContext::getMyself().bindPhone;
-    QThreadPool::globalInstance()->start([operatorType, phone, modelId] {
+    runOnPool([operatorType, phone, modelId] {
         ApiResponse<void *> response;
         ApiService::instance()->userOperatorRecord(operatorType, phone, modelId, &response);
     });

@@ -11,6 +11,7 @@
 #include "platform/core/KXAppPaths.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -93,7 +94,9 @@ void CTRVWebMainWindow::InitWindow()
     m_titleBar->setStyleSheet(QStringLiteral("CTRVMainMenu{background-color:#4FB4FF;border:0px;}"));
     m_titleBar->setCloseVisible(false);
     m_titleBar->setTitle(QGuiApplication::applicationDisplayName(), QString());
-    m_titleBar->setIcon(KXAppPaths::path(QStringLiteral("Resources/phplogo.png")));
+    // The installation's own logo when it brings one, else the built-in one.
+    const QString logo = KXAppPaths::path(QStringLiteral("Resources/phplogo.png"));
+    m_titleBar->setIcon(QFileInfo::exists(logo) ? logo : QStringLiteral(":/Resources/mainmenu/phplogo.png"));
 
     auto *hide = new QIconPushButton(m_titleBar);
     hide->setObjectName(QStringLiteral("pushButtonWebToolsHide"));

@@ -59,9 +59,10 @@ MessageDB *DefaultPersistenceService::init()
 {
     std::lock_guard<std::mutex> locker(m_initLock);
     if (!m_messageStore) {
-        KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
-        const QString organisation = self ? self->getOrgId() : QString();
-        const QString user = self ? self->getID() : QString();
+        // The first caller may be the store's own thread.
+        const KXUser self = m_context ? m_context->MySelfCopy() : KXUser();
+        const QString organisation = self.getOrgId();
+        const QString user = self.getID();
         m_messageStore = std::make_unique<MessageDB>(organisation, user);
         m_messageFileExisted = !m_messageStore->isNewFileCreated();
     }

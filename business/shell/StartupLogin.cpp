@@ -78,7 +78,8 @@ bool StartupLogin::loginWithToken(const QString &token, int waitSeconds)
     return succeeded;
 }
 
-bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory)
+bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory,
+                       std::unique_ptr<QDialog> *acceptedDialog)
 {
     EventMessageReceiver::instance();
     const KXRestartHandover::Content handover = StartupLogin::handover(arguments);
@@ -93,7 +94,15 @@ bool StartupLogin::run(const QStringList &arguments, const std::function<QDialog
         login->setRestartLogin(handover.account, handover.password);
     dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    delete dialog;
+    if (accepted && acceptedDialog) {
+        // Inert until it goes: no later event or timer of its own may act.
+        QObject::disconnect(EventMessageReceiver::instance(), nullptr, dialog, nullptr);
+        for (QTimer *timer : dialog->findChildren<QTimer *>())
+            timer->stop();
+        acceptedDialog->reset(dialog);
+    } else {
+        delete dialog;
+    }
     return accepted;
 }
 

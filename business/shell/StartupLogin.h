@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -45,8 +46,11 @@ public:
     static QString loggedArguments(const QStringList &arguments);
 
     // The whole step; dialogFactory makes the login dialog (owned here while
-    // it runs). True when logged in.
-    static bool run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory);
+    // it runs). True when logged in. With acceptedDialog given, a dialog that
+    // logged in is handed over there (hidden) instead of deleted, so that its
+    // teardown can wait until the next window is up.
+    static bool run(const QStringList &arguments, const std::function<QDialog *()> &dialogFactory,
+                    std::unique_ptr<QDialog> *acceptedDialog = nullptr);
 
     // The arguments of the next instance after a logout: the own ones (the
     // program first; what earlier restarts added left out, so nothing piles

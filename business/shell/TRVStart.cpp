@@ -12,6 +12,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/DefaultPersistenceService.h"
 #include "business/shell/EventMessageReceiver.h"
+#include "business/shell/KXDeferredSteps.h"
 #include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoginGuard.h"
@@ -27,6 +28,7 @@
 #include "support/kx_base/LoggerHelper.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,9 +96,9 @@ std::function<IBusiProcess *()> busiProcessFactory()
 }
 
 // Runs the main window until its event loop ends; its result is the exit code.
-int runMainWindow(const QString &title)
+// The login dialog, hidden, is torn down once the main window is up.
+int runMainWindow(const QString &title, std::unique_ptr<QDialog> loginDialog)
 {
-    KXTools::registerGlobalShotcut();
     KXTools::startLocalServer();
     startBrowser(); // the local server's origin is known now
     static KXClientMainWindowParts parts;
@@ -111,6 +113,10 @@ int runMainWindow(const QString &title)
         base->InitWindow();
     TRV::setMainWindow(window.get());
     window->setWindowTitle(title);
+    // Work the window does not show waits until it has been painted.
+    KXDeferredSteps later(window.get());
+    later.add([] { KXTools::registerGlobalShotcut(); });
+    later.add([dialog = std::shared_ptr<QDialog>(std::move(loginDialog))]() mutable { dialog.reset(); });
     window->show();
     const int code = QCoreApplication::exec();
     TRV::setMainWindow(nullptr);
@@ -180,7 +186,7 @@ void applyApplicationNames()
 void initApplication(QApplication *app)
 {
     RunConfig *config = RunConfig::instance();
-    app->setWindowIcon(QIcon(QStringLiteral("Resources/app_logo.png")));
+    app->setWindowIcon(QIcon(KXAppPaths::path(QStringLiteral("Resources/app_logo.png"))));
     applyApplicationNames();
 
     // Installed for the life of the application.
@@ -266,8 +272,9 @@ int start(int argc, char **argv)
     CFriendsImpl::instance();
 
     int code = 0;
-    if (StartupLogin::run(QCoreApplication::arguments(), RunConfig::instance()->loginDialogFactory()))
-        code = runMainWindow(title);
+    std::unique_ptr<QDialog> loginDialog;
+    if (StartupLogin::run(QCoreApplication::arguments(), RunConfig::instance()->loginDialogFactory(), &loginDialog))
+        code = runMainWindow(title, std::move(loginDialog));
 
     ISessionHistoryStore::install(nullptr);
     KXPageEventFeed::install(nullptr);

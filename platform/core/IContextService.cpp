@@ -6,6 +6,13 @@ void IContextService::post(std::function<void()> work) { work(); }
 void IContextService::DefineList(QString, ListManager *) {}
 void IContextService::OnDataUpdate(QString, QString, bool) {}
 KXUser *IContextService::GetMySelf() { return nullptr; }
+KXUser IContextService::MySelfCopy()
+{
+    KXUser copy;
+    if (const KXUser *self = GetMySelf())
+        copy = *self;
+    return copy;
+}
 void IContextService::OnSetLoginInfo(const KXLoginInfo &) {}
 KXLoginInfo *IContextService::GetLoginInfo() { return nullptr; }
 KXUser *IContextService::OnAddUser(const KXUser &) { return nullptr; }

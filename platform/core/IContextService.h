@@ -64,6 +64,10 @@ public:
     virtual void OnDataUpdate(QString listName, QString id, bool added);
     virtual void OnFinishedLogin(uint type, QString text) = 0;
     virtual KXUser *GetMySelf();
+    // A copy of the own user, for any thread: on the owning thread as it is
+    // now, elsewhere as it stood at the owning thread's last turn of its loop
+    // (or last change of it). Other threads read the own user only so.
+    virtual KXUser MySelfCopy();
     virtual void OnSetLoginInfo(const KXLoginInfo &info);
     virtual KXLoginInfo *GetLoginInfo();
     virtual KXUser *OnAddUser(const KXUser &user);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <vector>
 
@@ -125,14 +126,45 @@ void KXContextEvent::post(std::function<void()> work)
 
 void KXContextEvent::runPosted()
 {
-    // Each call takes the oldest: the order of posting holds.
+    // Each call takes the oldest: the order of posting holds. After a yield
+    // the queued calls find nothing to do until the loop has turned.
+    if (m_yielded)
+        return;
+    if (!m_slice.isValid()) {
+        m_slice.start();
+        // Fires once the loop has turned: the next slice starts afresh.
+        QTimer::singleShot(0, this, [this] { drainPosted(); });
+    }
+    if (runOldestPosted() && m_slice.elapsed() >= kSliceMs)
+        m_yielded = true;
+}
+
+bool KXContextEvent::runOldestPosted()
+{
     std::function<void()> work;
     {
         std::lock_guard<std::mutex> guard(m_postedMutex);
         if (m_posted.empty())
-            return;
+            return false;
         work = std::move(m_posted.front());
         m_posted.pop_front();
     }
     work();
+    return true;
+}
+
+void KXContextEvent::drainPosted()
+{
+    m_slice.invalidate();
+    if (!m_yielded)
+        return;
+    m_yielded = false;
+    m_slice.start();
+    QTimer::singleShot(0, this, [this] { drainPosted(); });
+    while (runOldestPosted()) {
+        if (m_slice.elapsed() >= kSliceMs) {
+            m_yielded = true;
+            return;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/KXEventMessage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -49,8 +50,12 @@ public:
 
     // Runs work on this object's thread at its loop's next turn, after what
     // was posted before. The work travels under a lock of our own, which the
-    // thread sanitizer sees (it does not see the one inside Qt's queue).
+    // thread sanitizer sees (it does not see the one inside Qt's queue). A
+    // long run of posted work (a burst of offline notices at connect) yields
+    // to the loop after kSliceMs and goes on at its next turn, so painting
+    // and input are not held behind all of it.
     void post(std::function<void()> work);
+    static constexpr int kSliceMs = 20;
 
 signals:
     void KXEvent(uint type, KXEventMessage message);
@@ -72,10 +77,16 @@ private:
     void postQueued(); // with m_queueMutex held
     void releaseHeld(); // the end of a burst that held this object's wake-up
     void emitQueued();
+    bool runOldestPosted(); // false when nothing was waiting
+    void drainPosted();     // at a turn of the loop after a yield
 
     std::mutex m_queueMutex;
     std::vector<Pending> m_queue;
     bool m_emitPosted = false; // an emitQueued() is on its way to this object's thread
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
+    // This object's thread only: the posted work run in this turn of the
+    // loop is timed; past the slice the rest waits for the next turn.
+    QElapsedTimer m_slice;
+    bool m_yielded = false;
 };

@@ -13,6 +13,7 @@
 #include "support/kx_base/LoggerHelper.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -233,7 +234,38 @@ void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 KXUser *KXContextServiceImpl::GetMySelf()
 {
     checkReader("GetMySelf");
+    if (isOwnerThread())
+        scheduleSelfRefresh();
     return m_context->getMySelf();
+}
+
+KXUser KXContextServiceImpl::MySelfCopy()
+{
+    if (isOwnerThread()) {
+        const KXUser *self = m_context->getMySelf();
+        return self ? detached(*self) : KXUser();
+    }
+    std::lock_guard<std::mutex> guard(m_selfCopyMutex);
+    return detached(m_selfCopy);
+}
+
+void KXContextServiceImpl::refreshSelfCopy()
+{
+    const KXUser *self = m_context->getMySelf();
+    KXUser copy = self ? detached(*self) : KXUser();
+    std::lock_guard<std::mutex> guard(m_selfCopyMutex);
+    m_selfCopy = std::move(copy);
+}
+
+void KXContextServiceImpl::scheduleSelfRefresh()
+{
+    if (m_selfRefreshQueued)
+        return;
+    m_selfRefreshQueued = true;
+    QTimer::singleShot(0, m_event, [this] {
+        m_selfRefreshQueued = false;
+        refreshSelfCopy();
+    });
 }
 
 void KXContextServiceImpl::OnSetLoginInfo(const KXLoginInfo &info)
@@ -252,6 +284,7 @@ void KXContextServiceImpl::OnSetMySelf(const KXUser &self)
         return;
     }
     m_context->setMySelf(self);
+    refreshSelfCopy();
 }
 
 KXLoginInfo *KXContextServiceImpl::GetLoginInfo()
@@ -300,6 +333,7 @@ void KXContextServiceImpl::OnUpdateUser(const KXUser &user)
         return;
     }
     m_context->updateUser(user);
+    scheduleSelfRefresh();
     Notify(KXPlatformEvent::UserUpdated, eventPayload(user.getID(), QStringLiteral("更新用户,ID:%1").arg(user.getID())));
 }
 
@@ -310,6 +344,7 @@ void KXContextServiceImpl::OnBatchUser(QList<KXUser> users)
         return;
     }
     m_context->batchUser(users);
+    scheduleSelfRefresh();
     Notify(KXPlatformEvent::UsersBatchLoaded, eventPayload(QString(), QStringLiteral("从IM获取所有的用户列表")));
 }
 

@@ -61,6 +61,7 @@ public:
     void OnDataUpdate(QString listName, QString id, bool added) override;
     void OnFinishedLogin(uint type, QString text) override;
     KXUser *GetMySelf() override;
+    KXUser MySelfCopy() override;
     void OnSetLoginInfo(const KXLoginInfo &info) override;
     KXLoginInfo *GetLoginInfo() override;
     // The own user as a login task filled it, copied into the context's own
@@ -151,6 +152,14 @@ private:
     int m_depth = 0; // open operations on the owning thread
     std::vector<std::pair<uint, KXEventMessage>> m_heldEvents;
     std::mutex m_subUserMutex;
+    // The own user as other threads see it: refreshed on the owning thread
+    // when it changes here and, as whoever got GetMySelf() may have changed
+    // it in place, once at the next turn of the loop after such a call.
+    void refreshSelfCopy();
+    void scheduleSelfRefresh();
+    mutable std::mutex m_selfCopyMutex;
+    KXUser m_selfCopy;
+    bool m_selfRefreshQueued = false; // owning thread only
     mutable std::mutex m_readerMutex;
     mutable std::vector<const char *> m_reportedReaders; // look-ups reported off the owning thread
 };

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -65,9 +67,14 @@ class KxMp3Player::Private
 {
 public:
     QThreadPool pool;
-    // Held by the running playback. Recursive since stop() may be called on
-    // the playback's own thread, by a receiver connected directly.
-    std::recursive_timed_mutex playMutex;
+    // One playback runs at a time: the running one is marked here, and a
+    // newer one or stop() waits on the condition for it to end. A plain
+    // mutex with a condition rather than a timed mutex: the thread sanitizer
+    // does not see a timed mutex's lock taken with a timeout.
+    std::mutex runMutex;
+    std::condition_variable runEnded;
+    bool running = false;
+    std::thread::id runner; // the running playback's thread
     std::atomic<quint64> generation {0};    // a playback runs while its generation is current
     std::atomic<ALuint> source {0};
     std::atomic<int> volume {100};
@@ -150,8 +157,11 @@ void KxMp3Player::stop()
         alSourceStop(source);
     if (state() == Playing) {
         // The playback sees the newer generation within one poll and ends.
-        if (d->playMutex.try_lock_for(std::chrono::milliseconds(kStopWaitMs)))
-            d->playMutex.unlock();
+        // Called on the playback's own thread (by a receiver connected
+        // directly), there is nothing to wait for.
+        std::unique_lock<std::mutex> lock(d->runMutex);
+        if (d->runner != std::this_thread::get_id())
+            d->runEnded.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [this] { return !d->running; });
     }
     d->state = Stopped;
     emit stateChanged(Stopped);
@@ -180,11 +190,22 @@ void KxMp3Player::innerPlay(const QString &path, quint64 generation)
 {
     // Waits for the playback this one replaces; it has seen the newer
     // generation and ends within one poll.
-    std::lock_guard<std::recursive_timed_mutex> lock(d->playMutex);
-    if (generation != d->generation)
-        return; // stopped or replaced before it began
+    {
+        std::unique_lock<std::mutex> lock(d->runMutex);
+        d->runEnded.wait(lock, [this] { return !d->running; });
+        if (generation != d->generation)
+            return; // stopped or replaced before it began
+        d->running = true;
+        d->runner = std::this_thread::get_id();
+    }
     loadMediaFile(QFile::encodeName(path), generation);
     changeState(Stopped);
+    {
+        std::lock_guard<std::mutex> lock(d->runMutex);
+        d->running = false;
+        d->runner = std::thread::id();
+    }
+    d->runEnded.notify_all();
 }
 
 bool KxMp3Player::loadMediaFile(const QByteArray &path, quint64 generation)

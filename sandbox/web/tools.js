@@ -1,6 +1,6 @@
 // The routes of the tools pages: the tools window with its tabs, the start
 // page of the message page, the choose-people dialog, a company's trade
-// records and documents, and an order's details.
+// records, documents and shop, and an order's details.
 (function () {
     'use strict';
     var tools = window.tools = {};
@@ -10,7 +10,8 @@
         t_tools_index: '工具首页', t_sales: '销售订单', t_purchase: '采购订单', t_account: '账户明细',
         dak_index: '收付款', logistics_details: '物流详情', t_enterprisesetup: '企业设置',
         zib_saledetail: '销售单详情', zib_loadingpage: '采购单', zib_taskdetails: '任务详情',
-        zib_quotedetail: '报价详情', gor_detail: '商品详情'
+        zib_quotedetail: '报价详情', gor_detail: '商品详情', t_inquiry: '询价单', t_quotoactive: '报价单',
+        t_mall: '配件商城'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
 
@@ -18,6 +19,21 @@
         {sn: 'ORD20261216008', time: '2026-12-16 10:21', goods: '前刹车片 × 2', amount: '￥368.00', state: '已付款'},
         {sn: 'ORD20261203015', time: '2026-12-03 15:02', goods: '机油滤清器 × 20', amount: '￥560.00', state: '已完成'},
         {sn: 'ORD20261118002', time: '2026-11-18 09:47', goods: '火花塞 × 8', amount: '￥256.00', state: '已完成'}
+    ];
+    var demoGoods = [
+        {name: '前刹车片', brand: '博世', fits: '大众 朗逸 2018-2022', price: '￥184.00', stock: '36'},
+        {name: '机油滤清器', brand: '曼牌', fits: '丰田 卡罗拉 2014-2021', price: '￥28.00', stock: '210'},
+        {name: '铱金火花塞', brand: 'NGK', fits: '本田 思域 2016-2021', price: '￥32.00', stock: '148'},
+        {name: '空调滤芯', brand: '马勒', fits: '日产 轩逸 2012-2022', price: '￥45.00', stock: '92'}
+    ];
+    var demoInquiries = [
+        {sn: 'INQ20261217001', organ: '宁波顺达', goods: '前刹车片', amount: '2', state: '待报价'},
+        {sn: 'INQ20261216009', organ: '广州骏通汽配', goods: '机油滤清器', amount: '20', state: '待报价'},
+        {sn: 'INQ20261215004', organ: '成都德利行', goods: '铱金火花塞', amount: '8', state: '已报价'}
+    ];
+    var demoQuotes = [
+        {sn: 'QUO20261216012', organ: '广州骏通汽配', goods: '机油滤清器 × 20', amount: '￥560.00', state: '待确认'},
+        {sn: 'QUO20261210004', organ: '成都德利行', goods: '铱金火花塞 × 8', amount: '￥256.00', state: '已转订单'}
     ];
     var demoPeople = [
         {buId: 'u20488', name: '李敏', organ: '宁波顺达'},
@@ -33,6 +49,29 @@
             list.appendChild(el('dd', '', typeof value === 'object' ? JSON.stringify(value) : String(value)));
         });
         parent.appendChild(list);
+    }
+
+    // A table with a header row; a row is clicked through onRow (its index)
+    // when one is given.
+    function tableOf(names, rows, onRow) {
+        var table = el('table');
+        var head = el('tr');
+        names.forEach(function (name) { head.appendChild(el('th', '', name)); });
+        table.appendChild(head);
+        rows.forEach(function (values, index) {
+            var row = el('tr', onRow ? 'link' : '');
+            values.forEach(function (value) { row.appendChild(el('td', '', value)); });
+            if (onRow)
+                row.onclick = function () { onRow(index); };
+            table.appendChild(row);
+        });
+        return table;
+    }
+
+    function goodsTable() {
+        return tableOf(['商品', '品牌', '适用车型', '价格', '库存'], demoGoods.map(function (goods) {
+            return [goods.name, goods.brand, goods.fits, goods.price, goods.stock];
+        }));
     }
 
     function header(page, title, subtitle) {
@@ -93,11 +132,31 @@
             panel.appendChild(back);
         }
 
+        // The message page's shortcut tabs: the user's inquiries and
+        // quotations, whose rows open the document, and the goods on sale.
+        function documentList(kind, numberKey, names, rows) {
+            return function (panel) {
+                panel.appendChild(tableOf(names, rows.map(function (row) {
+                    return [row.sn, row.organ, row.goods, row.amount, row.state];
+                }), function (index) {
+                    var param = {};
+                    param[numberKey] = rows[index].sn;
+                    window.jsBundle.openBusiness(JSON.stringify({type: kind, channel: 'tev', param: param}));
+                }));
+            };
+        }
+        var pages = {
+            t_tools_index: home,
+            t_inquiry: documentList('inq', 'inqUniqSN', ['询价单号', '询价方', '配件', '数量', '状态'], demoInquiries),
+            t_quotoactive: documentList('quo', 'quoUniqSN', ['报价单号', '客户', '配件', '金额', '状态'], demoQuotes),
+            t_mall: function (panel) { panel.appendChild(goodsTable()); }
+        };
+
         window.jsBundle.openTab = function (text) {
             var request = kx.parse(text);
             var key = request.type || 't_tools_index';
-            if (key === 't_tools_index') {
-                open(key, tabNames[key], home);
+            if (pages[key]) {
+                open(key, tabNames[key], pages[key]);
                 return;
             }
             open(key, tabNames[key] || key, function (panel) {
@@ -183,19 +242,11 @@
     tools.historyOrders = function (page, query) {
         var main = el('main');
         page.appendChild(main);
-        var table = el('table');
-        var head = el('tr');
-        ['订单号', '下单时间', '商品', '金额', '状态'].forEach(function (name) { head.appendChild(el('th', '', name)); });
-        table.appendChild(head);
-        demoOrders.forEach(function (order) {
-            var row = el('tr', 'link');
-            [order.sn, order.time, order.goods, order.amount, order.state].forEach(function (value) {
-                row.appendChild(el('td', '', value));
-            });
-            row.onclick = function () { kx.send('openOrderDialog', {type: 'sale', orderuniqsn: order.sn}); };
-            table.appendChild(row);
-        });
-        main.appendChild(table);
+        main.appendChild(tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
+            return [order.sn, order.time, order.goods, order.amount, order.state];
+        }), function (index) {
+            kx.send('openOrderDialog', {type: 'sale', orderuniqsn: demoOrders[index].sn});
+        }));
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.orgID || '') + ' 的往来订单；点一行看详情。'));
     };
 
@@ -211,6 +262,14 @@
         });
         main.appendChild(table);
         main.appendChild(el('p', 'muted', '企业编号 ' + (query.linkOrganID || '') + ' 的往来单据。'));
+    };
+
+    // A company's shop (the 店铺 tab of its details): its goods on sale.
+    tools.shop = function (page, query) {
+        var main = el('main');
+        page.appendChild(main);
+        main.appendChild(goodsTable());
+        main.appendChild(el('p', 'muted', '企业编号 ' + (query.puborganid || '') + ' 在售的商品。'));
     };
 
     tools.orderDetail = function (page, query) {

@@ -3,6 +3,7 @@
 #include "support/browser/KXWebEngineView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -26,8 +27,11 @@ KXWebEngineRuntime::~KXWebEngineRuntime()
 QWebEngineProfile *KXWebEngineRuntime::profile()
 {
     if (!m_profile) {
+        QElapsedTimer clock;
+        clock.start();
         m_profile = QWebEngineProfile::defaultProfile();
         connect(m_profile, &QWebEngineProfile::downloadRequested, this, &KXWebEngineRuntime::onDownloadRequested);
+        emit sgEngineStarted(clock.elapsed());
     }
     return m_profile;
 }

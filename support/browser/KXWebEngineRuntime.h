@@ -33,6 +33,10 @@ public:
     // Where a download of suggestedName is offered to go.
     static QString downloadPath(const QString &suggestedName);
 
+signals:
+    // Once, as the engine's start returns: how long it held the GUI thread.
+    void sgEngineStarted(qint64 tookMs);
+
 private:
     void onDownloadRequested(QWebEngineDownloadItem *item);
 

@@ -1,9 +1,11 @@
 #include "support/browser/KXWebEngineView.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -18,6 +20,9 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
+
+#include <deque>
 
 Q_LOGGING_CATEGORY(lcBrowser, "kx.support.browser")
 
@@ -233,16 +238,79 @@ int KXWebEngineView::channelWorld()
     return QWebEngineScript::ApplicationWorld;
 }
 
+namespace {
+
+// How long a build waits for the first paint of its window at most (a
+// window shown minimised is not painted), and how often it looks.
+constexpr int kPaintWaitMs = 1000;
+constexpr int kPaintWaitStepMs = 10;
+
+struct PendingBuild
+{
+    QPointer<KXWebEngineView> view;
+    QPointer<QWidget> host;
+    QElapsedTimer queued;
+};
+
+// GUI thread only.
+std::deque<PendingBuild> s_pendingBuilds;
+QPointer<QTimer> s_buildTimer;
+
+// The host's window is shown but not painted yet.
+bool awaitsFirstPaint(const QWidget *host)
+{
+    const QWidget *window = host->window();
+    return window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed();
+}
+
+} // namespace
+
 void KXWebEngineView::create(QWidget *parent)
 {
     if (m_creating || m_view)
         return;
     m_creating = true;
-    QPointer<QWidget> host(parent);
-    QTimer::singleShot(0, this, [this, host] {
-        if (host)
-            build(host);
-    });
+    // Views are built one to a turn of the event loop, after the first paint
+    // of the window they are in: building a page and starting its first load
+    // holds the GUI thread for 10 to 50 ms, a window that makes several
+    // frames at once would hold it for all of them together, and a window
+    // just shown would wait for them before it is painted. A timer, not a
+    // posted call: posted calls made together are all delivered in one turn.
+    PendingBuild build{this, parent, {}};
+    build.queued.start();
+    s_pendingBuilds.push_back(build);
+    if (!s_buildTimer) {
+        s_buildTimer = new QTimer(QCoreApplication::instance());
+        QObject::connect(s_buildTimer, &QTimer::timeout, &KXWebEngineView::buildNext);
+    }
+    if (!s_buildTimer->isActive()) {
+        s_buildTimer->setInterval(0);
+        s_buildTimer->start();
+    }
+}
+
+void KXWebEngineView::buildNext()
+{
+    while (!s_pendingBuilds.empty()) {
+        const PendingBuild &next = s_pendingBuilds.front();
+        // A view or host gone meanwhile takes no turn.
+        if (!next.view || !next.host) {
+            s_pendingBuilds.pop_front();
+            continue;
+        }
+        if (awaitsFirstPaint(next.host) && !next.queued.hasExpired(kPaintWaitMs)) {
+            s_buildTimer->setInterval(kPaintWaitStepMs);
+            return;
+        }
+        const PendingBuild ready = next;
+        s_pendingBuilds.pop_front();
+        ready.view->build(ready.host);
+        break;
+    }
+    if (s_pendingBuilds.empty())
+        s_buildTimer->stop();
+    else
+        s_buildTimer->setInterval(0);
 }
 
 void KXWebEngineView::build(QWidget *parent)

@@ -55,6 +55,7 @@ public:
 
 private:
     void build(QWidget *parent);
+    static void buildNext(); // the view first in line, if any
 
     std::function<QWebEngineProfile *()> m_profile;
     KXOriginPolicy m_policy;

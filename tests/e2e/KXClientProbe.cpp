@@ -5,11 +5,14 @@
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/browser/KXWebEngineRuntime.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 KXClientProbe::KXClientProbe(QCoreApplication *app)
     : QObject(app)
@@ -20,6 +23,19 @@ KXClientProbe::KXClientProbe(QCoreApplication *app)
     m_monitor.start();
     app->installEventFilter(this);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this, &KXClientProbe::onEvent);
+    // Start-up installs the browser runtime after this, before a loop runs.
+    QTimer::singleShot(0, this, &KXClientProbe::watchBrowserEngine);
+}
+
+void KXClientProbe::watchBrowserEngine()
+{
+    auto *runtime = dynamic_cast<KXWebEngineRuntime *>(KXBrowserRuntime::current());
+    if (!runtime)
+        return;
+    connect(runtime, &KXWebEngineRuntime::sgEngineStarted, this, [this](qint64 tookMs) {
+        const qint64 now = m_monitor.elapsedMs();
+        m_engineStart = {now - tookMs, now};
+    });
 }
 
 void KXClientProbe::print(const QString &line)
@@ -42,22 +58,34 @@ bool KXClientProbe::eventFilter(QObject *watched, QEvent *event)
     if (!m_mainWindowSeen && event->type() == QEvent::Show
         && watched == static_cast<QObject *>(TRV::getMainWindow())) {
         m_mainWindowSeen = true;
-        // After the show has been handled: what the window does on showing
-        // belongs to reaching it.
-        QTimer::singleShot(0, this, &KXClientProbe::reportMainWindow);
+        print(QStringLiteral("main-window"));
+        print(QStringLiteral("window-at %1").arg(m_monitor.elapsedMs()));
+        // What the window does on showing and on the turns after belongs to
+        // reaching it.
+        QTimer::singleShot(kSettleMs, this, &KXClientProbe::reportStalls);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void KXClientProbe::reportMainWindow()
+void KXClientProbe::reportStalls()
 {
     m_monitor.stop();
-    print(QStringLiteral("main-window"));
+    print(QStringLiteral("engine-start %1 %2").arg(m_engineStart.startMs).arg(m_engineStart.ms()));
     print(QStringLiteral("stall %1").arg(m_monitor.longestGapMs()));
-    // When it ended and when the window came, to tell the window's own
-    // making from the rest.
+    // When it ended, to tell the window's own making from the rest.
     print(QStringLiteral("stall-end %1").arg(m_monitor.longestGapEndMs()));
-    print(QStringLiteral("window-at %1").arg(m_monitor.elapsedMs()));
+    QVector<KXLagMonitor::Span> gaps = m_monitor.notedGaps();
+    const auto apart = [this](const KXLagMonitor::Span &gap) { return gap.msApartFrom(m_engineStart); };
+    std::sort(gaps.begin(), gaps.end(),
+              [&](const KXLagMonitor::Span &a, const KXLagMonitor::Span &b) { return apart(a) > apart(b); });
+    // Shorter gaps are not kept one by one; the longest is one of them then.
+    print(QStringLiteral("stall-apart %1").arg(gaps.isEmpty() ? m_monitor.longestGapMs() : apart(gaps.first())));
+    for (int i = 0; i < qMin(int(gaps.size()), kGapsReported); ++i)
+        print(QStringLiteral("gap %1 %2 %3 %4")
+                  .arg(gaps.at(i).startMs)
+                  .arg(gaps.at(i).ms())
+                  .arg(apart(gaps.at(i)))
+                  .arg(gaps.at(i).cpuMs));
     print(QStringLiteral("ticks %1").arg(m_monitor.ticks()));
 }
 

@@ -9,12 +9,18 @@
 class QCoreApplication;
 
 // What the end-to-end test reads of a running client, one line each in the
-// file KX_PROBE_OUT names (stdout carries the client's log): "event <type>" for the login and IM connection events, "message
-// <session> <message id>" for every message the context adds, and, once the
-// main window is shown, "main-window" followed by "stall <ms>" and "ticks <n>":
-// the longest stall of the window thread from application start until then.
-// Once the IM account is connected it enters the room KX_PROBE_ROOM names,
-// standing in for the conversation list, which enters a user's rooms.
+// file KX_PROBE_OUT names (stdout carries the client's log): "event <type>"
+// for the login and IM connection events, "message <session> <message id>"
+// for every message the context adds, "shown <class> <ms>" for the first
+// windows shown, and "main-window" once the main window is shown. The window
+// thread is watched from application start until the main window has been up
+// for kSettleMs (what it defers to later turns counts too); then come
+// "engine-start <start ms> <ms>" (the browser engine's one-time start),
+// "stall <ms>", "stall-apart <ms>" (the longest stall apart from the engine's
+// start), "gap <start ms> <ms> <ms apart> <ms running>" for the longest
+// stalls, and last "ticks <n>". Once the IM account is connected it enters
+// the room KX_PROBE_ROOM names, standing in for the conversation list, which
+// enters a user's rooms.
 //
 // Threads: made on the GUI thread once the application exists.
 class KXClientProbe : public QObject
@@ -28,10 +34,14 @@ protected:
 
 private:
     void onEvent(uint type, const KXEventMessage &event);
-    void reportMainWindow();
+    void watchBrowserEngine();
+    void reportStalls();
     void print(const QString &line);
 
+    static constexpr int kSettleMs = 3000;
+    static constexpr int kGapsReported = 6;
     KXLagMonitor m_monitor;
+    KXLagMonitor::Span m_engineStart;
     QFile m_out;
     bool m_mainWindowSeen = false;
     static constexpr int kWindowsReported = 12;

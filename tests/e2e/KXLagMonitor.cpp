@@ -1,5 +1,7 @@
 #include "tests/e2e/KXLagMonitor.h"
 
+#include <time.h>
+
 KXLagMonitor::KXLagMonitor(int intervalMs, QObject *parent)
     : QObject(parent)
 {
@@ -15,8 +17,10 @@ void KXLagMonitor::start()
     m_longestGapMs = 0;
     m_longestGapEndMs = 0;
     m_ticks = 0;
+    m_gaps.clear();
     m_clock.start();
     m_lastTickMs = 0;
+    m_lastTickCpuMs = threadCpuMs();
     m_timer.start();
 }
 
@@ -33,13 +37,29 @@ void KXLagMonitor::onTick()
     const qint64 now = m_clock.elapsed();
     note(now);
     m_lastTickMs = now;
+    m_lastTickCpuMs = threadCpuMs();
     ++m_ticks;
 }
 
 void KXLagMonitor::note(qint64 now)
 {
+    if (now - m_lastTickMs >= kNotedGapMs)
+        m_gaps.append({m_lastTickMs, now, threadCpuMs() - m_lastTickCpuMs});
     if (now - m_lastTickMs > m_longestGapMs) {
         m_longestGapMs = now - m_lastTickMs;
         m_longestGapEndMs = now;
     }
+}
+
+qint64 KXLagMonitor::Span::msApartFrom(const Span &other) const
+{
+    const qint64 overlap = qMin(endMs, other.endMs) - qMax(startMs, other.startMs);
+    return ms() - qMax<qint64>(0, overlap);
+}
+
+qint64 KXLagMonitor::threadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }

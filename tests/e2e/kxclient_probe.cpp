@@ -1,6 +1,7 @@
 // The client as the host program runs it, for the end-to-end test: the same
 // run configuration and TRV::start, plus a probe that reports the client's
-// state and the window thread's longest stall (see KXClientProbe).
+// state and the window thread's longest stall (see KXClientProbe), and, when
+// asked, walks through the client's windows (see KXClientJourney).
 // KX_PROBE_APP_DIR, when set, is the application folder (the sandbox's).
 
 #include "business/account/frmlogin.h"
@@ -12,6 +13,7 @@
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/e2e/KXClientJourney.h"
 #include "tests/e2e/KXClientProbe.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ int main(int argc, char **argv)
     config->setVersionCode(100);
     config->setFileVersion(QStringLiteral("1.0.0.0"));
     config->setConfigFile(QStringLiteral("kx.ini"));
+    // The folder of the web-page package, as the host program names it.
+    config->setWebPackagePath(QStringLiteral("kx"));
     // The configuration names the program's own folder; the sandbox's is
     // another, so the file is read again from there.
     if (const char *appDir = std::getenv("KX_PROBE_APP_DIR")) {
@@ -35,6 +39,9 @@ int main(int argc, char **argv)
     config->setLoginDialogFactory([] { return new frmlogin; });
     config->setMainWindowFactory([] { return new CTRVMainWindow; });
     config->setAboutDialogFactory([] { return new CTRVAboutWnd; });
-    config->setAppInitHandler([](QCoreApplication *app) { new KXClientProbe(app); });
+    config->setAppInitHandler([](QCoreApplication *app) {
+        new KXClientProbe(app);
+        KXClientJourney::startIfAsked(app);
+    });
     return TRV::start(argc, argv);
 }

@@ -1,10 +1,8 @@
 #include "sandbox/KXSandbox.h"
-#include "tests/fixtures/KXXmppPeer.h"
+#include "tests/e2e/KXDemoColleague.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -111,49 +109,42 @@ void tst_ClientEndToEnd::logsInAndReceives()
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("main-window")) || m_client.state() == QProcess::NotRunning,
                              kLoginWaitMs);
     QVERIFY2(seen(QStringLiteral("main-window")), qPrintable(m_lines.join(QLatin1Char('|'))));
-    QTRY_VERIFY(!valueOf(QStringLiteral("ticks")).isEmpty());
+    // The probe watches a few seconds past the window's showing.
+    QTRY_VERIFY_WITH_TIMEOUT(!valueOf(QStringLiteral("ticks")).isEmpty(), kLoginWaitMs);
     // Reported, not judged: the longest the window thread went without
-    // its event loop from start until the main window, every back-end call
-    // taking kApiDelayMs.
+    // its event loop from start until the main window had settled, every
+    // back-end call taking kApiDelayMs; the browser engine's one-time start
+    // apart, and the longest stalls with what was shown around them.
+    const QStringList engine = valueOf(QStringLiteral("engine-start")).split(QLatin1Char(' '));
     qInfo().noquote() << QStringLiteral("longest window-thread stall while logging in: %1 ms (%2 ticks of 10 ms), "
                                         "ending %3 ms after start; login at %4 ms, main window at %5 ms")
                              .arg(valueOf(QStringLiteral("stall")), valueOf(QStringLiteral("ticks")),
                                   valueOf(QStringLiteral("stall-end")), valueOf(QStringLiteral("login-at")),
                                   valueOf(QStringLiteral("window-at")));
+    qInfo().noquote() << QStringLiteral("browser engine start: %1 ms from %2 ms; longest stall apart from it: %3 ms")
+                             .arg(engine.value(1), engine.value(0), valueOf(QStringLiteral("stall-apart")));
     for (const QString &line : qAsConst(m_lines)) {
-        if (line.startsWith(QLatin1String("shown ")))
+        if (line.startsWith(QLatin1String("gap "))) {
+            const QStringList gap = line.split(QLatin1Char(' '));
+            qInfo().noquote() << QStringLiteral("stall from %1 ms: %2 ms, %3 ms apart from the engine's start, "
+                                                "the window thread running for %4 ms of it")
+                                     .arg(gap.value(1), gap.value(2), gap.value(3), gap.value(4));
+        } else if (line.startsWith(QLatin1String("shown "))) {
             qInfo().noquote() << line;
+        }
     }
     QVERIFY(m_sandbox.setApiDelay(0));
 
     // The IM account connects and enters the demo room; a message the
     // second demo user writes there reaches the client's context.
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 7")), kImWaitMs);
-    const QList<KXSandbox::DemoUser> users = KXSandbox::demoUsers();
-    const QString room = KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
-    KXXmppPeer colleague;
-    QVERIFY(colleague.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(),
-                            m_sandbox.caFile(), users.at(1).imUser, users.at(1).imPassword));
-    colleague.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                       .arg(room, users.at(1).imUser));
-    // The room announces every occupant to a newcomer: the client is in.
-    QTRY_VERIFY_WITH_TIMEOUT(colleague.count([&](const QJsonObject &stanza) {
-                                 const QString from = stanza.value(QStringLiteral("from")).toString();
-                                 return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
-                                        && from.startsWith(room + QLatin1Char('/'))
-                                        && from != room + QLatin1Char('/') + users.at(1).imUser;
-                             }) > 0,
-                             kImWaitMs);
+    KXDemoColleague colleague;
+    QVERIFY(colleague.enterRoom(m_sandbox, kImWaitMs));
 
     // A text message as the client itself writes one.
     const QString id = QStringLiteral("e2e-1");
-    const QJsonObject body{{QStringLiteral("sendMsgKey"), id},
-                           {QStringLiteral("type"), QStringLiteral("text")},
-                           {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), QStringLiteral("到货了吗？")}}},
-                           {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), users.at(1).name}}}};
-    colleague.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                       .arg(room, id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
-    const QString expected = QStringLiteral("message %1 %2").arg(room, id);
+    colleague.write(id, QStringLiteral("到货了吗？"));
+    const QString expected = QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id);
     QTRY_VERIFY2_WITH_TIMEOUT(seen(expected), qPrintable(m_lines.join(QLatin1Char('|'))), kImWaitMs);
 }
 

@@ -4,6 +4,8 @@
 #include "business/api/ApiService.h"
 #include "business/api/ChatRoomDetail.h"
 #include "business/api/MsgRecordsBody.h"
+#include "business/api/OrganFullInfoBody.h"
+#include "business/api/ServiceRespBody.h"
 #include "business/api/ServiceOrganInfo.h"
 #include "business/api/SessionUserInfo.h"
 #include "business/api/CimOrganBody.h"
@@ -47,16 +49,20 @@ private slots:
     void loginReplies();
     void configurationPointsHere();
     void menusWithIcons();
+    void shortcutMenuWithIcons();
     void noUpdate();
     void pagePackageOfferedAndInstalled();
     void pagesServedAfterInstall_data();
     void pagesServedAfterInstall();
     void logoKeysResolve_data();
     void logoKeysResolve();
+    void oneUserAndCompanyWithoutLogo();
     void historyDecodes_data();
     void historyDecodes();
     void conversationNames();
     void contactsPage();
+    void contactProfiles();
+    void serviceRoom();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
     void programStopsOnSignal_data();
@@ -64,6 +70,13 @@ private slots:
 
 private:
     static bool listens(quint16 port);
+    // The share of the picture's pixels that are opaque, and of those that
+    // are white.
+    static qreal opaqueShare(const QImage &image);
+    static qreal whiteShare(const QImage &image);
+    // The object under the key, as the client fetches it; empty when the
+    // store has none.
+    QByteArray storedObject(const QString &key) const;
 
     QTemporaryDir m_appDir;
     KXSandbox m_sandbox;
@@ -78,6 +91,38 @@ bool tst_KXSandbox::listens(quint16 port)
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), port);
     return probe.waitForConnected(2000);
+}
+
+qreal tst_KXSandbox::opaqueShare(const QImage &image)
+{
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    return qreal(opaque) / (image.width() * image.height());
+}
+
+qreal tst_KXSandbox::whiteShare(const QImage &image)
+{
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            white += qAlpha(pixel) > 200 && qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230 ? 1 : 0;
+        }
+    }
+    return qreal(white) / (image.width() * image.height());
+}
+
+QByteArray tst_KXSandbox::storedObject(const QString &key) const
+{
+    QByteArray data;
+    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    if (!KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, key), QByteArray(),
+                                   &data))
+        return QByteArray();
+    return data;
 }
 
 void tst_KXSandbox::initTestCase()
@@ -192,7 +237,7 @@ void tst_KXSandbox::menusWithIcons()
     ApiService::instance()->getAppMenus(&reply);
     QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
     QStringList links;
-    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    QSet<QByteArray> drawings;
     for (const AppMenu &item : reply.getBody().pcLeft) {
         links << item.pcLink;
         // Both forms the client fetches: the hover icon as named, the normal
@@ -200,18 +245,55 @@ void tst_KXSandbox::menusWithIcons()
         QString normal = item.pcIcon;
         normal.insert(normal.lastIndexOf(QLatin1Char('.')), QStringLiteral("_un"));
         for (const QString &key : {item.pcIcon, normal}) {
-            QByteArray data;
-            QVERIFY2(KXTestEnv::controlRequest(port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, key),
-                                               QByteArray(), &data),
-                     qPrintable(key));
-            QVERIFY2(!QImage::fromData(data, "PNG").isNull(), qPrintable(key));
+            const QByteArray data = storedObject(key);
+            const QImage image = QImage::fromData(data, "PNG");
+            QVERIFY2(!image.isNull(), qPrintable(key));
+            // A line drawing on a clear ground, not a filled shape.
+            QVERIFY2(opaqueShare(image) < 0.4, qPrintable(key));
+            if (key == item.pcIcon)
+                drawings.insert(data);
         }
     }
+    // Each item a drawing of its own.
+    QCOMPARE(drawings.size(), reply.getBody().pcLeft.size());
     // The main window's three pages and web tools.
     for (const char *page : {"mmMsg", "mmFriends", "mmMine"})
         QVERIFY2(links.contains(QLatin1String(page)), page);
     QVERIFY(links.contains(QLatin1String("orders")));
     QCOMPARE(links.size(), 6);
+}
+
+void tst_KXSandbox::shortcutMenuWithIcons()
+{
+    ApiResponse<AppMenuRoot> reply;
+    ApiService::instance()->getAppMenus(&reply);
+    QVERIFY2(reply.isSuccess(), qPrintable(reply.getReturnMsg()));
+    const QList<AppMenu> tops = reply.getBody().tops;
+    // Four 65-pixel buttons fill the message page's 261-pixel band.
+    QCOMPARE(tops.size(), 4);
+    QSet<QString> codes;
+    QSet<QByteArray> drawings;
+    for (const AppMenu &item : tops) {
+        codes.insert(item.code);
+        QVERIFY2(!item.name.isEmpty(), qPrintable(item.code));
+        // The one icon the client fetches, under the key as named: a line
+        // drawing in the captions' blue.
+        QVERIFY2(item.pcIcon.startsWith(QLatin1String("menu/shortcut/")), qPrintable(item.pcIcon));
+        const QByteArray data = storedObject(item.pcIcon);
+        const QImage image = QImage::fromData(data, "PNG");
+        QVERIFY2(!image.isNull(), qPrintable(item.pcIcon));
+        QVERIFY2(opaqueShare(image) > 0.05 && opaqueShare(image) < 0.4, qPrintable(item.pcIcon));
+        QCOMPARE(whiteShare(image), 0.0);
+        drawings.insert(data);
+        // What a click opens: a tab of the tools window, the news button
+        // aside, which opens the client's own news page.
+        const QString link = item.mode == 2 ? item.toolsPcLink : item.pcLink;
+        QVERIFY2(item.code == QLatin1String("1008") || link.startsWith(QLatin1String("t_")), qPrintable(link));
+        QCOMPARE(item.grpId, 0);
+    }
+    QCOMPARE(codes.size(), tops.size());
+    QCOMPARE(drawings.size(), tops.size());
+    QVERIFY(codes.contains(QStringLiteral("1008")));
 }
 
 void tst_KXSandbox::noUpdate()
@@ -318,6 +400,35 @@ void tst_KXSandbox::logoKeysResolve()
     const QImage image = QImage::fromData(data, "PNG");
     QVERIFY2(!image.isNull(), qPrintable(key));
     QCOMPARE(image.size(), QSize(100, 100));
+    // A coloured disc with a white initial on it.
+    QVERIFY(opaqueShare(image) > 0.7);
+    QVERIFY2(whiteShare(image) > 0.015, qPrintable(QString::number(whiteShare(image))));
+}
+
+void tst_KXSandbox::oneUserAndCompanyWithoutLogo()
+{
+    // The store has no picture of one user and of one company: the client
+    // falls back on its own pictures for them.
+    const quint16 port = quint16(QUrl(m_sandbox.objectStoreUrl()).port());
+    const auto stored = [port](KXBusiUtils::TRV_URL_TYPE kind, int id) {
+        QByteArray data;
+        return KXTestEnv::controlRequest(
+                port, "GET", QStringLiteral("/%1/%2").arg(KXSandboxData::kBucket, KXBusiUtils::getAvatarUrl(kind, id)),
+                QByteArray(), &data);
+    };
+    QList<int> users;
+    for (const KXSandboxData::Person &person : KXSandboxData::people()) {
+        QCOMPARE(stored(KXBusiUtils::UrlUserLogo, person.userId), person.logo);
+        if (!person.logo)
+            users << person.userId;
+    }
+    QCOMPARE(users.size(), 1);
+    QList<int> organs;
+    for (const int organ : KXSandboxData::organIds()) {
+        if (!stored(KXBusiUtils::UrlOrganLogo, organ))
+            organs << organ;
+    }
+    QCOMPARE(organs.size(), 1);
 }
 
 void tst_KXSandbox::historyDecodes_data()
@@ -363,6 +474,13 @@ void tst_KXSandbox::conversationNames()
         QVERIFY2(detail.isSuccess(), qPrintable(detail.getReturnMsg()));
         QCOMPARE(detail.getBody().info.title, conversation.name);
         QVERIFY(detail.getBody().list.size() >= 2);
+        // Each member with a phone: the client takes the own user's from
+        // here, and an empty one would lose the user's file folder.
+        for (const ChatMemberInfo &member : detail.getBody().list) {
+            QVERIFY2(!member.bindPhone.isEmpty(), qPrintable(member.buId));
+            if (member.buId == KXSandbox::demoUsers().first().imUser)
+                QCOMPARE(member.bindPhone, KXSandbox::demoUsers().first().account);
+        }
     }
     for (const KXSandboxData::Person &person : KXSandboxData::people()) {
         ApiResponse<SessionUserInfo> byId;
@@ -415,6 +533,73 @@ void tst_KXSandbox::contactsPage()
     QVERIFY2(offline.isSuccess(), qPrintable(offline.getReturnMsg()));
     QCOMPARE(offline.getBody().cims.size(), pageSize);
     QVERIFY(offline.getRecordsCount() > pageSize);
+
+    // Each group's lists hold what its counts say, so the page's count
+    // stays when the group is opened.
+    for (const OrganGroups &group : groups.getBody().organGroups) {
+        ApiResponse<GroupMemberBody> listed;
+        ApiService::instance()->getDefaultGroupsMember(1, pageSize, group.id, QString(), 0, 0, 0, {}, 1, 0, 0, &listed);
+        QVERIFY2(listed.isSuccess(), qPrintable(group.groupName));
+        QCOMPARE(listed.getRecordsCount(), group.memberCount);
+        QCOMPARE(listed.getBody().organs.size(), qMin(pageSize, group.memberCount));
+        ApiResponse<CimOrganBody> unlisted;
+        ApiService::instance()->getCimOrganList(1, pageSize, QString(), 0, group.id, 0, 0, 0, &unlisted);
+        QVERIFY2(unlisted.isSuccess(), qPrintable(group.groupName));
+        QCOMPARE(unlisted.getRecordsCount(), group.offlineCount);
+        QCOMPARE(unlisted.getBody().cims.size(), qMin(pageSize, group.offlineCount));
+    }
+}
+
+void tst_KXSandbox::contactProfiles()
+{
+    // A company listed in a contact group is a friend on its page; one met
+    // only in a conversation is not.
+    ApiResponse<OrganGroupsBody> groups;
+    ApiService::instance()->getDefaultOrganGroups(&groups);
+    QVERIFY(groups.isSuccess());
+    QSet<int> listed;
+    for (const OrganGroups &group : groups.getBody().organGroups) {
+        ApiResponse<GroupMemberBody> members;
+        ApiService::instance()->getDefaultGroupsMember(1, 10, group.id, QString(), 0, 0, 0, {}, 1, 0, 0, &members);
+        for (const FriendInfo &member : members.getBody().organs)
+            listed.insert(member.id);
+    }
+    QVERIFY(!listed.isEmpty());
+    for (const int organ : KXSandboxData::organIds()) {
+        ApiResponse<OrganFullInfoBody> profile;
+        ApiService::instance()->getOrganFullInfo(organ, &profile);
+        QVERIFY2(profile.isSuccess(), qPrintable(profile.getReturnMsg()));
+        QCOMPARE(profile.getBody().organ.id, organ);
+        QVERIFY(!profile.getBody().organ.organName.isEmpty());
+        QCOMPARE(profile.getBody().isOrganFriends == 1, listed.contains(organ));
+    }
+}
+
+void tst_KXSandbox::serviceRoom()
+{
+    // The customer-service room in the form the client knows it by, with
+    // the user and the staff as members and a history to show.
+    ApiResponse<QString> room;
+    ApiService::instance()->getServiceChatRoomId(&room);
+    QVERIFY2(room.isSuccess(), qPrintable(room.getReturnMsg()));
+    const QString id = room.getBody() + QStringLiteral("@muc.") + KXSandbox::domain();
+    QCOMPARE(ChatSession::busiTypeOf(id), SessionService);
+    ApiResponse<ServiceRespBody> staff;
+    ApiService::instance()->getServiceStaff(0, &staff);
+    QVERIFY2(staff.isSuccess(), qPrintable(staff.getReturnMsg()));
+    ApiResponse<ChatRoomDetail> detail;
+    ApiService::instance()->getChatRoomDetail(id, 1, &detail);
+    QVERIFY2(detail.isSuccess(), qPrintable(detail.getReturnMsg()));
+    QStringList members;
+    for (const ChatMemberInfo &member : detail.getBody().list)
+        members << member.buId + QLatin1Char('@') + KXSandbox::domain();
+    QCOMPARE(members.size(), 2);
+    QVERIFY(members.contains(KXSandbox::demoUsers().first().imUser + QLatin1Char('@') + KXSandbox::domain()));
+    QVERIFY(members.contains(staff.getBody().userJId));
+    ApiResponse<MsgRecordsBody> history;
+    ApiService::instance()->getChatRoomMessages(id, QString(), 20, false, &history);
+    QVERIFY2(history.isSuccess(), qPrintable(history.getReturnMsg()));
+    QVERIFY(!history.getBody().msgList.isEmpty());
 }
 
 void tst_KXSandbox::noticesWaitForTheFirstUser()
@@ -511,5 +696,6 @@ void tst_KXSandbox::programStopsOnSignal()
     QVERIFY(!listens(api));
 }
 
-QTEST_GUILESS_MAIN(tst_KXSandbox)
+// A GUI application, as kxsandbox runs, so the logos get their letters.
+QTEST_MAIN(tst_KXSandbox)
 #include "tst_KXSandbox.moc"

@@ -1,7 +1,10 @@
 #include "sandbox/KXSandboxPages.h"
 
+#include "business/api/AppMenuRoot.h"
 #include "business/cef3/CefStartup.h"
+#include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "sandbox/KXSandboxData.h"
 #include "support/browser/KXOriginPolicy.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,9 +120,38 @@ void tst_KXSandboxPages::pageKinds_data()
                                    << "\"orderuniqsn\":\"ORD20261216008\"";
     QTest::newRow("documents") << "wyx.html#/tools/dialog/document?channel=PC&linkOrganID=6001&isDialog=1"
                                << QString() << QString() << QString();
+    QTest::newRow("shop") << "wyx.html#/business/salerStore?channel=PC&puborganid=6001&grpId=41&isDialog=1"
+                          << "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {goods: "
+                             "document.querySelector('main td').textContent}}));"
+                          << "shown" << "前刹车片";
     QTest::newRow("order details") << "wyx.html#/account/view/orderdetail?channel=PC&orderuniqsn=ORD20261216008"
                                    << QString() << QString() << QString();
     QTest::newRow("news") << "news.html#/news/view/index?channel=PC" << QString() << "updateNewsTime" << "updateTime";
+    // Each button of the message page's shortcut menu, as the client opens
+    // it: the open-tab script of its link in the tools window, which shows a
+    // tab of its own with a table, not the raw key. The news button opens
+    // the news page (the row above).
+    AppMenuRoot menus;
+    menus.loadMap(QJsonDocument::fromJson(KXSandboxData::menusReply())
+                          .object()
+                          .value(QStringLiteral("result"))
+                          .toObject()
+                          .toVariantMap());
+    QVERIFY(!menus.tops.isEmpty());
+    for (const AppMenu &item : menus.tops) {
+        if (item.code == QLatin1String("1008"))
+            continue;
+        const QString link = item.mode == 2 ? item.toolsPcLink : item.pcLink;
+        QTest::addRow("shortcut %s", qPrintable(item.name))
+                << "wyx.html?channel=PC"
+                << makeOpenTabScript(link) + QLatin1Char(';')
+                           + QStringLiteral("var tab = document.querySelector('nav span.current');"
+                                            "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+                                            "named: tab.dataset.key === '%1' && tab.textContent !== '%1',"
+                                            "table: !!document.querySelector('main > div:not([hidden]) table td')}}));")
+                                     .arg(link)
+                << "shown" << "{\"named\":true,\"table\":true}";
+    }
 }
 
 void tst_KXSandboxPages::pageKinds()

@@ -836,7 +836,6 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
         {"msgpage/loadedfalied.png", 110, Glyph::Question, kGrey},
         {"msgpage/back_tev.png", 80, Glyph::People, kLightBlue},
         {"carmodel_smalldefaultavaterBK.png", 40, Glyph::Box, kGrey},
-        {"friendpage/certificed.png", 16, Glyph::Tick, kGreen},
         {"mine/vipexplain.png", 16, Glyph::Question, kOrange},
         {"mainmenu/icon_me_on.png", 30, Glyph::Person, kBlue},
     };
@@ -845,6 +844,8 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
                          draw(picture.size, picture.size, badge(picture.kind, picture.fill, picture.size <= 16)));
     ok &= bundle.add(res + QStringLiteral("msgpage/purchasingagent.png"), draw(40, 18, pill(Glyph::Cart, kBlue)));
     ok &= bundle.add(res + QStringLiteral("friendpage/maintainer.png"), draw(40, 18, pill(Glyph::Person, kGreen)));
+    // The certified tag fills its label (a border image): at the label's size.
+    ok &= bundle.add(res + QStringLiteral("friendpage/certificed.png"), draw(70, 18, pill(Glyph::Tick, kGreen)));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_1.png"), draw(40, 18, pill(Glyph::Star, kOrange)));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_2.png"), draw(40, 18, pill(Glyph::Star, kRed)));
 
@@ -958,22 +959,32 @@ bool addClientPictures(Bundle &bundle)
     ok &= bundle.add(res + QStringLiteral("friendpage/del_nor.png"), draw(20, 20, cross(kDarkGrey, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/del_hover.png"), draw(20, 20, cross(kRed, QColor())));
     ok &= bundle.add(res + QStringLiteral("friendpage/bossunits.png"), draw(32, 16, roundedBox(kOrange, Qt::white)));
-    // The contacts menu's entries and the member rows' chat button.
+    // The contacts menu's entries, each with the sign of what it lists, and
+    // the member rows' chat button.
     const struct
     {
         const char *name;
+        Glyph kind;
         QColor fill;
-    } menuPictures[] = {{"group_newfriend.png", kOrange},      {"group_tagmanager.png", kBlue},
-                        {"group_manageralliance.png", kGreen}, {"group_joinalliance.png", kLightBlue},
-                        {"collect.png", kRed},                 {"group_gongyingshang.png", kGreen},
-                        {"group_kehu.png", kBlue},             {"group_tonghang.png", kOrange},
-                        {"group_huoban.png", kLightBlue},      {"group_jinrong.png", kRed},
-                        {"group_qita.png", kGrey},             {"newfriends.png", kDarkGrey}};
+    } menuPictures[] = {{"group_newfriend.png", Glyph::Plus, kOrange},
+                        {"group_tagmanager.png", Glyph::Flag, kBlue},
+                        {"group_manageralliance.png", Glyph::People, kGreen},
+                        {"group_joinalliance.png", Glyph::People, kLightBlue},
+                        {"collect.png", Glyph::Star, kRed},
+                        {"group_gongyingshang.png", Glyph::Box, kGreen},
+                        {"group_kehu.png", Glyph::Cart, kBlue},
+                        {"group_tonghang.png", Glyph::Building, kOrange},
+                        {"group_huoban.png", Glyph::Swap, kLightBlue},
+                        {"group_jinrong.png", Glyph::Coin, kRed},
+                        {"group_qita.png", Glyph::Person, kGrey},
+                        {"newfriends.png", Glyph::Plus, kDarkGrey}};
     for (const auto &picture : menuPictures)
         ok &= bundle.add(res + QStringLiteral("friendpage/") + QLatin1String(picture.name),
-                         draw(26, 26, roundedBox(picture.fill, Qt::white)));
-    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg1.png"), draw(20, 20, disc(kBlue)));
-    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg2.png"), draw(20, 20, disc(kLightBlue)));
+                         draw(26, 26, badge(picture.kind, picture.fill)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg1.png"),
+                     draw(20, 20, badge(Glyph::Reply, kBlue, true)));
+    ok &= bundle.add(res + QStringLiteral("friendpage/operator/sendmsg2.png"),
+                     draw(20, 20, badge(Glyph::Reply, kLightBlue, true)));
     ok &= bundle.add(res + QStringLiteral("msgpage/listnoitem.png"), draw(80, 80, document(kGrey)));
     ok &= bundle.add(res + QStringLiteral("msgpage/dataempty.png"), draw(110, 110, document(kLightBlue)));
 

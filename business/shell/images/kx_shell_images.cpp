@@ -1,6 +1,7 @@
 // Build-time tool: draws the client's message-box pictures (the close button,
 // the check-box indicators and the message-type icons) and the window
-// pictures (title-bar buttons, the about logo, the pop-up menu's edges) as
+// pictures (title-bar buttons, the about logo and the empty pages' faint
+// one, the pop-up menu's edges) as
 // plain shapes into a folder, with the resource collection file that lists them under
 // ":/Resources", which rcc then compiles into kx_business.
 //
@@ -175,12 +176,12 @@ Paint handset(const QColor &color)
     };
 }
 
-// The about logo: a blue rounded square with a white chat bubble.
-Paint logo()
+// The about logo: a rounded square (blue unless told) with a white chat bubble.
+Paint logo(const QColor &colour = kLightBlue)
 {
-    return [](QPainter &p, const QRectF &r) {
+    return [colour](QPainter &p, const QRectF &r) {
         p.setPen(Qt::NoPen);
-        p.setBrush(kLightBlue);
+        p.setBrush(colour);
         p.drawRoundedRect(r, r.width() * 0.2, r.height() * 0.2);
         p.setBrush(Qt::white);
         const QRectF bubble = r.adjusted(r.width() * 0.22, r.height() * 0.25, -r.width() * 0.22, -r.height() * 0.35);
@@ -313,6 +314,10 @@ int main(int argc, char **argv)
         {"mainmenu/sysMenu/hotNumber.png", 14, 14, handset(kMarkGrey)},
         {"mainmenu/phone.png", 16, 16, handset(kMarkGrey)},
         {"mainmenu/aboutlogo.png", 52, 52, logo()},
+        // The tools window's title-bar logo, darker on the light blue bar.
+        {"mainmenu/phplogo.png", 20, 20, logo(kBlue)},
+        // The faint logo of an empty page.
+        {"back_logo.png", 200, 200, logo(QColor(0xe5, 0xe9, 0xf2))},
         {"mainmenu/top.png", 104, 10, edge(Qt::Vertical, false)},
         {"mainmenu/bottom.png", 104, 10, edge(Qt::Vertical, true)},
         {"mainmenu/right.png", 10, 64, edge(Qt::Horizontal, true)},

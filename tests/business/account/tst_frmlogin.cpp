@@ -1,5 +1,6 @@
 #include "business/account/frmlogin.h"
 
+#include "business/context/RunConfig.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/StartupLogin.h"
@@ -109,6 +110,9 @@ void tst_frmlogin::initTestCase()
 {
     KXTestEnv::useAppDir(m_dir.path());
     KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
+    // Made on this thread first, as the host does at start-up: making it sets
+    // the configuration's debug mode, which this thread reads.
+    TRV::RunConfig::instance();
     QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
     KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
     m_hooks = new KXStubBusiProcess;

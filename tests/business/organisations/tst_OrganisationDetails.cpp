@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QtTest>
 
 #include <functional>
@@ -272,6 +273,8 @@ void tst_OrganisationDetails::formsAfterSetup()
         tabs << page.tabWidget->tabText(i);
     QCOMPARE(tabs, QStringList({"员工", "企业黄页", "交易记录", "聊天记录", "往来文档", "企业店铺"}));
     QCOMPARE(page.labelLicenseImg->text(), QStringLiteral("无"));
+    // The certified tag is the label's border image: drawn at its size, not stretched.
+    QCOMPARE(QImage(QStringLiteral(":/Resources/friendpage/certificed.png")).size(), page.labelIdentification->size());
     QCOMPARE(page.labelCalendarVal->text(), QStringLiteral("2017-08-07"));
     QCOMPARE(page.comboBoxFiles->count(), 0);
 
@@ -631,18 +634,30 @@ void tst_OrganisationDetails::webAddresses_data()
 {
     QTest::addColumn<QString>("toolsHost");
     QTest::addColumn<bool>("token");
+    QTest::addColumn<bool>("localServer");
 
     // The pages' base address stays the first one configured
     // (https://tools.example.test); the second row's service lives elsewhere.
-    QTest::newRow("service host") << QStringLiteral("https://tools.example.test/index") << true;
-    QTest::newRow("host not the service's") << QStringLiteral("https://elsewhere.example.test/index") << false;
+    // While the local server runs, every tab is a route of the local page.
+    QTest::newRow("service host") << QStringLiteral("https://tools.example.test/index") << true << false;
+    QTest::newRow("host not the service's") << QStringLiteral("https://elsewhere.example.test/index") << false
+                                            << false;
+    QTest::newRow("local pages") << QStringLiteral("https://tools.example.test/index") << true << true;
 }
 
 void tst_OrganisationDetails::webAddresses()
 {
     QFETCH(QString, toolsHost);
     QFETCH(bool, token);
+    QFETCH(bool, localServer);
 
+    const auto stopServer = qScopeGuard([] { KXTools::release(); });
+    if (localServer) {
+        QVERIFY(QFile::link(QStringLiteral(TEV_SERVER_PATH), m_dir.filePath(QStringLiteral("tev-server")))
+                || QFileInfo::exists(m_dir.filePath(QStringLiteral("tev-server"))));
+        KXTools::startLocalServer();
+        QVERIFY(KXTools::isLocalServerRunning());
+    }
     KXConfiger::instance()->setToolsHost(toolsHost);
     TRV::RunConfig::instance()->setWebPackagePath(QStringLiteral("kx"));
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
@@ -653,7 +668,8 @@ void tst_OrganisationDetails::webAddresses()
     page.loadOrganInfo(31, 501);
     settle();
 
-    const QString base = KXConfiger::instance()->getBusinessBaseUrl();
+    const QString base = KXConfiger::instance()->getBusinessBaseUrl()
+        + (localServer ? QStringLiteral("/static/kx/dist/wyx.html#") : QString());
     const QString tokenParam = QStringLiteral("&accessToken=t%26k%3D1%23");
     const QString history = base + QStringLiteral("/tools/dialog/historyorder?channel=PC&appCode=APP&userId=u%201"
                                                   "&userbuid=100&organId=100")
@@ -661,7 +677,8 @@ void tst_OrganisationDetails::webAddresses()
     QCOMPARE(page.historyOrderAddress(), history);
     QVERIFY(page.documentAddress().startsWith(base + QStringLiteral("/tools/dialog/document?channel=PC")));
     QVERIFY(page.documentAddress().endsWith(QStringLiteral("&linkOrganID=501&isDialog=1")));
-    QVERIFY(page.shopAddress().startsWith(base + QStringLiteral("/business/salerStore?channel=PC")));
+    QVERIFY2(page.shopAddress().startsWith(base + QStringLiteral("/business/salerStore?channel=PC")),
+             qPrintable(page.shopAddress()));
     QVERIFY(page.shopAddress().endsWith(QStringLiteral("&puborganid=501&grpId=31&isDialog=1")));
     for (const QString &address : {page.documentAddress(), page.shopAddress()})
         QCOMPARE(address.contains(tokenParam), token);

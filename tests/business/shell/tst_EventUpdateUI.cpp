@@ -1,9 +1,10 @@
 #include "business/shell/EventUpdateUI.h"
 
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,11 +42,16 @@ private slots:
 
 void tst_EventUpdateUI::oneInstanceFromAnyThread()
 {
-    QList<QFuture<EventUpdateUI *>> calls;
-    for (int i = 0; i < 8; ++i)
-        calls << QtConcurrent::run([] { return EventUpdateUI::instance(); });
-    for (QFuture<EventUpdateUI *> &call : calls)
-        QCOMPARE(call.result(), EventUpdateUI::instance());
+    // Threads of our own, whose results the join hands over: the thread
+    // sanitizer sees that, not the lock inside QFuture.
+    EventUpdateUI *seen[8] = {};
+    std::vector<std::thread> calls;
+    for (EventUpdateUI *&one : seen)
+        calls.emplace_back([&one] { one = EventUpdateUI::instance(); });
+    for (std::thread &call : calls)
+        call.join();
+    for (EventUpdateUI *one : seen)
+        QCOMPARE(one, EventUpdateUI::instance());
 }
 
 void tst_EventUpdateUI::deliversInOrderBeforeReturning()

@@ -127,11 +127,11 @@ void tst_KXClientWindows::dialogs()
         DealMsgItemWidget card(&parent);
         card.setPushMessage(notice);
         card.pushButtonJoin()->click();
-        // Closed without applying: only the membership check went out (from
-        // the pool, which the window does not wait for).
-        QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms012")).size(), 1);
-        // The answer asks the card's user, so the card stays until it came.
-        KXContactsTestRig::settle();
+        // The check runs in the background and the prompt follows its answer,
+        // while the card still stands; closed without applying, only the
+        // check went out.
+        QTRY_COMPARE(m_boxes->dialogs, QStringList{dialog});
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms012")).size(), 1);
     }
     KXContactsTestRig::settle();
     QCOMPARE(m_boxes->dialogs, QStringList{dialog});

@@ -22,14 +22,12 @@ struct PathUse
     QString where; // "file:line" of its first use
 };
 
-// Picture paths written whole; paths built from "%1" or put together at run time
-// name pictures chosen at run time and are left to the code that builds them.
-QList<PathUse> picturePathsInSources(const QString &root)
+// Every match of the expression (its group, or the whole match when it has
+// none) in the client's sources, with where it stands.
+QList<PathUse> matchesInSources(const QString &root, const QRegularExpression &expression)
 {
-    static const QRegularExpression path(
-            QStringLiteral(R"((?<=["'(\s>]):/?[^"'()\s<>%\\]+\.(?:png|PNG|gif|jpg|svg|ico)(?=["')\s<]))"));
+    const int group = expression.captureCount() > 0 ? 1 : 0;
     QList<PathUse> uses;
-    QSet<QString> seen;
     for (const char *folder : kClientFolders) {
         QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"), QStringLiteral("*.qss")},
@@ -40,18 +38,41 @@ QList<PathUse> picturePathsInSources(const QString &root)
                 continue;
             const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i < lines.size(); ++i) {
-                auto matches = path.globalMatch(lines.at(i));
-                while (matches.hasNext()) {
-                    const QString found = matches.next().captured();
-                    if (seen.contains(found))
-                        continue;
-                    seen.insert(found);
-                    uses.append({found, QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
-                }
+                auto matches = expression.globalMatch(lines.at(i));
+                while (matches.hasNext())
+                    uses.append({matches.next().captured(group),
+                                 QStringLiteral("%1:%2").arg(file.fileName().mid(root.size() + 1)).arg(i + 1)});
             }
         }
     }
     return uses;
+}
+
+// Picture paths written whole; paths built from "%1" or put together at run time
+// name pictures chosen at run time and are left to the code that builds them.
+QList<PathUse> picturePathsInSources(const QString &root)
+{
+    static const QRegularExpression path(
+            QStringLiteral(R"((?<=["'(\s>]):/?[^"'()\s<>%\\]+\.(?:png|PNG|gif|jpg|svg|ico)(?=["')\s<]))"));
+    QList<PathUse> uses;
+    QSet<QString> seen;
+    for (const PathUse &use : matchesInSources(root, path)) {
+        if (seen.contains(use.path))
+            continue;
+        seen.insert(use.path);
+        uses.append(use);
+    }
+    return uses;
+}
+
+// Pictures named as bare relative paths ("Resources/…"): these are looked up
+// in whatever folder the program was started from. A picture is either built
+// in (":/…") or a file of the application folder (KXAppPaths::path).
+QList<PathUse> picturesBesideTheWorkingFolder(const QString &root)
+{
+    static const QRegularExpression bare(
+            QStringLiteral("\\b(?:QPixmap|QIcon|QImage|QMovie)\\s*\\(\\s*QStringLiteral\\(\\s*\"(Resources/[^\"]+)\""));
+    return matchesInSources(root, bare);
 }
 
 } // namespace
@@ -64,6 +85,7 @@ private slots:
     void sourcesNamePictures();
     void pictureResolves_data();
     void pictureResolves();
+    void noPictureBesideTheWorkingFolder();
 };
 
 void tst_ResourcePaths::initTestCase()
@@ -91,6 +113,14 @@ void tst_ResourcePaths::pictureResolves()
     QVERIFY2(QFile::exists(path), qPrintable(path));
     QImageReader reader(path);
     QVERIFY2(reader.canRead(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+}
+
+void tst_ResourcePaths::noPictureBesideTheWorkingFolder()
+{
+    QStringList found;
+    for (const PathUse &use : picturesBesideTheWorkingFolder(QStringLiteral(KX_SOURCE_ROOT)))
+        found << use.where + QLatin1Char(' ') + use.path;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(tst_ResourcePaths)

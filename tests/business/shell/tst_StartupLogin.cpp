@@ -4,7 +4,9 @@
 
 #include "platform/core/KXPlatformEvent.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -39,6 +41,8 @@ private slots:
     void waitDeliversEvents();
     void tokenWaitTakesFirstLoginEvent_data();
     void tokenWaitTakesFirstLoginEvent();
+    void acceptedDialogHandedOverInert_data();
+    void acceptedDialogHandedOverInert();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -136,5 +140,49 @@ void tst_StartupLogin::tokenWaitTakesFirstLoginEvent()
     QCOMPARE(StartupLogin::loginWithToken(QStringLiteral("t-1"), loggedIn ? 30 : 1), loggedIn);
 }
 
-QTEST_GUILESS_MAIN(tst_StartupLogin)
+void tst_StartupLogin::acceptedDialogHandedOverInert_data()
+{
+    QTest::addColumn<bool>("askForIt");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("logged in, handed over") << true << true;
+    QTest::newRow("logged in, not asked for") << false << true;
+    QTest::newRow("closed") << true << false;
+}
+
+void tst_StartupLogin::acceptedDialogHandedOverInert()
+{
+    QFETCH(bool, askForIt);
+    QFETCH(bool, accepted);
+    QPointer<QDialog> made;
+    QPointer<QTimer> timer;
+    int heard = 0;
+    const auto factory = [&]() -> QDialog * {
+        auto *dialog = new QDialog;
+        timer = new QTimer(dialog);
+        timer->start(600000);
+        connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, dialog, [&heard] { ++heard; });
+        if (accepted)
+            QTimer::singleShot(0, dialog, &QDialog::accept);
+        else
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        made = dialog;
+        return dialog;
+    };
+    std::unique_ptr<QDialog> kept;
+    QCOMPARE(StartupLogin::run(QStringList(), factory, askForIt ? &kept : nullptr), accepted);
+
+    // Handed over only when asked for and logged in; deleted otherwise.
+    const bool keeps = askForIt && accepted;
+    QCOMPARE(bool(kept), keeps);
+    QCOMPARE(!made.isNull(), keeps);
+    if (!keeps)
+        return;
+    QVERIFY(!kept->isVisible());
+    QVERIFY(!timer->isActive());
+    emit EventMessageReceiver::instance()->eventReceived(KXPlatformEvent::LoginFailed, KXEventMessage());
+    QCOMPARE(heard, 0);
+}
+
+QTEST_MAIN(tst_StartupLogin)
 #include "tst_StartupLogin.moc"

@@ -12,6 +12,7 @@ class tst_KXContextEvent : public QObject
     Q_OBJECT
 private slots:
     void burstWakesOnceItEndsWithEverythingInOrder();
+    void longPostedRunYieldsToTheLoopInOrder();
 };
 
 void tst_KXContextEvent::burstWakesOnceItEndsWithEverythingInOrder()
@@ -60,6 +61,35 @@ void tst_KXContextEvent::burstWakesOnceItEndsWithEverythingInOrder()
     for (int i = 0; i < kEvents; ++i)
         QCOMPARE(events.at(i).second.getID(), QString::number(i));
     QCOMPARE(recorder.logLines(), QStringList{QStringLiteral("half")});
+}
+
+void tst_KXContextEvent::longPostedRunYieldsToTheLoopInOrder()
+{
+    // Work posted from another thread that takes longer than a slice in all:
+    // a timer started by the first item fires before the last has run, and
+    // every item runs once, in the order posted.
+    KXContextEvent carrier;
+    constexpr int kItems = 10;
+    QList<int> ran;
+    int ranWhenLoopTurned = -1;
+    std::unique_ptr<QThread> poster(QThread::create([&] {
+        for (int i = 0; i < kItems; ++i) {
+            carrier.post([&, i] {
+                if (i == 0)
+                    QTimer::singleShot(0, &carrier, [&] { ranWhenLoopTurned = ran.size(); });
+                ran << i;
+                QThread::msleep(KXContextEvent::kSliceMs / 2 + 1);
+            });
+        }
+    }));
+    poster->start();
+    QVERIFY(poster->wait());
+    QTRY_COMPARE(ran.size(), kItems);
+    QList<int> inOrder;
+    for (int i = 0; i < kItems; ++i)
+        inOrder << i;
+    QCOMPARE(ran, inOrder);
+    QVERIFY2(ranWhenLoopTurned > 0 && ranWhenLoopTurned < kItems, qPrintable(QString::number(ranWhenLoopTurned)));
 }
 
 QTEST_GUILESS_MAIN(tst_KXContextEvent)

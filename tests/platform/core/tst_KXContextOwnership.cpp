@@ -128,6 +128,7 @@ private slots:
     void eventsOfAnOperationFollowIt();
     void eventsReachAReceiversNestedLoop();
     void imBurstIsFiledInOrder();
+    void ownUserCopyFollowsTheWindowThread();
 
 private:
     std::unique_ptr<KXContextServiceImpl> m_service;
@@ -453,3 +454,30 @@ void tst_KXContextOwnership::imBurstIsFiledInOrder()
 
 QTEST_GUILESS_MAIN(tst_KXContextOwnership)
 #include "tst_KXContextOwnership.moc"
+
+void tst_KXContextOwnership::ownUserCopyFollowsTheWindowThread()
+{
+    // Another thread reads the own user as the window thread last left it:
+    // a change made in place through GetMySelf() reaches it at the next turn
+    // of the loop, a login's own user at once.
+    const auto readElsewhere = [this] {
+        KXUser copy;
+        std::unique_ptr<QThread> other(QThread::create([this, &copy] { copy = m_service->MySelfCopy(); }));
+        other->start();
+        other->wait();
+        return copy;
+    };
+    QTRY_COMPARE(readElsewhere().getID(), QStringLiteral("100"));
+
+    m_service->GetMySelf()->setPhone(QStringLiteral("13800000000"));
+    QCOMPARE(m_service->MySelfCopy().getPhone(), QStringLiteral("13800000000"));
+    QTRY_COMPARE(readElsewhere().getPhone(), QStringLiteral("13800000000"));
+
+    KXUser filled;
+    filled.setID(QStringLiteral("200"));
+    filled.setPhone(QStringLiteral("13900000000"));
+    m_service->OnSetMySelf(filled);
+    const KXUser seen = readElsewhere();
+    QCOMPARE(seen.getID(), QStringLiteral("200"));
+    QCOMPARE(seen.getPhone(), QStringLiteral("13900000000"));
+}

@@ -4,6 +4,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssDownloadDB.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
+#include "tests/fixtures/KXSignalRecord.h"
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QFile>
@@ -260,13 +261,7 @@ void tst_KXOssInterface::duplicateTasksDropped()
     QVERIFY(!oss()->getTaskItem("k-none"));
 
     // The queued ones run (and fail: no such objects) once the workers start.
-    // Workers report from their own threads, at times at the same moment, and
-    // QSignalSpy appends on the emitting thread without a lock: the reports
-    // are counted once they have reached this thread.
-    KXOssEvent here;
-    connect(oss()->eventObject(), &KXOssEvent::DownloadFinished, &here, &KXOssEvent::DownloadFinished,
-            Qt::QueuedConnection);
-    QSignalSpy finished(&here, &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     // Three failed downloads: slow under the sanitizers on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
@@ -314,7 +309,7 @@ void tst_KXOssInterface::queuedDownloadThenRequeued()
     const QByteArray data = pattern(3 * 1024 * 1024 + 17);
     QVERIFY(m_fake.putObject(kBucket, "q/big.bin", data));
     const QString local = oss()->getLocalPath("q/big.bin");
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     oss()->AddTask(fileInfo("q/big.bin", local, "k-q"), TaskDownload, TaskPriorNormal);
     QTRY_COMPARE(finished.count(), 1);
@@ -362,7 +357,7 @@ void tst_KXOssInterface::finishCodes()
     const QString local = KXAppPaths::path(QStringLiteral("rec/files/codes/") + QTest::currentDataTag());
     QVERIFY(writeFile(local, "old"));
 
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     KXFileInfo info = fileInfo(url, local, QStringLiteral("k-codes"));
     info.m_override = true;
@@ -376,8 +371,8 @@ void tst_KXOssInterface::finishCodes()
 void tst_KXOssInterface::progressIsThrottled()
 {
     QVERIFY(m_fake.putObject(kBucket, "p/big.bin", pattern(4 * 1024 * 1024)));
-    QSignalSpy progress(oss()->eventObject(), &KXOssEvent::DownloadProcess);
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord progress(oss()->eventObject(), &KXOssEvent::DownloadProcess);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     oss()->AddTask(fileInfo("p/big.bin", oss()->getLocalPath("p/big.bin"), "k-p"), TaskDownload,
                    TaskPriorNormal);
@@ -386,7 +381,7 @@ void tst_KXOssInterface::progressIsThrottled()
     QVERIFY(progress.count() <= 101);
     QCOMPARE(progress.last().at(1).toUInt(), 100u);
     QSet<uint> seen;
-    for (const QList<QVariant> &report : qAsConst(progress)) {
+    for (const QVariantList &report : progress.all()) {
         const uint value = report.at(1).toUInt();
         QVERIFY(value <= 100);
         QVERIFY2(!seen.contains(value), "a per cent value was sent twice");
@@ -398,7 +393,7 @@ void tst_KXOssInterface::uninitAbortsStalledTransfer()
 {
     QVERIFY(m_fake.putObject(kBucket, "s/stall.bin", pattern(200000)));
     QVERIFY(m_fake.setFault(kBucket, "s/stall.bin", KXObjectStoreFake::Stall, 5, 100));
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     oss()->AddTask(fileInfo("s/stall.bin", oss()->getLocalPath("s/stall.bin"), "k-s"),
                    TaskDownload, TaskPriorNormal);
@@ -423,7 +418,7 @@ void tst_KXOssInterface::downloadFileWaitsForRunningTask()
     QVERIFY(m_fake.putObject(kBucket, "w/file.bin", data));
     QVERIFY(m_fake.setFault(kBucket, "w/file.bin", KXObjectStoreFake::Stall, 1, 10));
     const QString local = oss()->getLocalPath("w/file.bin");
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     initOss();
     oss()->AddTask(fileInfo("w/file.bin", local, "k-w"), TaskDownload, TaskPriorNormal);
     QTRY_VERIFY(!m_fake.requests("GET").isEmpty());
@@ -445,7 +440,7 @@ void tst_KXOssInterface::recordedCopyIsReused()
     QCOMPARE(db.queryLocalPath("r/r.bin"), recorded);
     QVERIFY(db.queryLocalPath("R/r.bin").isNull());
 
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::DownloadFinished);
     KXFileInfo info = fileInfo("r/r.bin", QString());
     QVERIFY(oss()->DownloadFile(info, OssConfigInfo())); // no client needed
     QCOMPARE(finished.count(), 1);
@@ -468,8 +463,8 @@ void tst_KXOssInterface::uploads()
     const QString local = KXAppPaths::path("rec/files/up/u.bin");
     const QByteArray data = pattern(300000);
     QVERIFY(writeFile(local, data));
-    QSignalSpy finished(oss()->eventObject(), &KXOssEvent::UploadFinished);
-    QSignalSpy progress(oss()->eventObject(), &KXOssEvent::UploadProcess);
+    KXSignalRecord finished(oss()->eventObject(), &KXOssEvent::UploadFinished);
+    KXSignalRecord progress(oss()->eventObject(), &KXOssEvent::UploadProcess);
     initOss();
 
     oss()->AddTask(fileInfo("up/queued.bin", local, "k-u"), TaskUpload, TaskPriorNormal);

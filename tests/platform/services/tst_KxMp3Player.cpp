@@ -1,5 +1,7 @@
 #include "platform/services/KxMp3Player.h"
 
+#include "tests/fixtures/KXSignalRecord.h"
+
 #include <QtTest>
 
 namespace {
@@ -25,15 +27,18 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
-QList<int> statuses(const QSignalSpy &spy)
+QList<int> statuses(const KXSignalRecord &record)
 {
     QList<int> out;
-    for (const auto &arguments : spy)
+    for (const QVariantList &arguments : record.all())
         out.append(arguments.at(0).value<MediaStatus>());
     return out;
 }
 
 } // namespace
+
+// The player reports on its worker thread: the reports are recorded with
+// KXSignalRecord, which the thread sanitizer sees ordered.
 
 class tst_KxMp3Player : public QObject
 {
@@ -65,8 +70,8 @@ void tst_KxMp3Player::initTestCase()
 void tst_KxMp3Player::playsToTheEnd()
 {
     KxMp3Player player;
-    QSignalSpy status(&player, &KxMp3Player::mediaStatusChanged);
-    QSignalSpy state(&player, &KxMp3Player::stateChanged);
+    KXSignalRecord status(&player, &KxMp3Player::mediaStatusChanged);
+    KXSignalRecord state(&player, &KxMp3Player::stateChanged);
     player.play(m_short);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 10000);
     QCOMPARE(state.at(0).at(0).value<PlayState>(), Playing);
@@ -80,7 +85,7 @@ void tst_KxMp3Player::playsToTheEnd()
 void tst_KxMp3Player::stopEndsAPlayback()
 {
     KxMp3Player player;
-    QSignalSpy status(&player, &KxMp3Player::mediaStatusChanged);
+    KXSignalRecord status(&player, &KxMp3Player::mediaStatusChanged);
     player.setVolume(50);
     player.play(m_long);
     QTRY_COMPARE(player.state(), Playing);
@@ -92,7 +97,7 @@ void tst_KxMp3Player::stopEndsAPlayback()
 void tst_KxMp3Player::newFileReplacesThePlayingOne()
 {
     KxMp3Player player;
-    QSignalSpy status(&player, &KxMp3Player::mediaStatusChanged);
+    KXSignalRecord status(&player, &KxMp3Player::mediaStatusChanged);
     player.play(m_long);
     QTRY_COMPARE(player.state(), Playing);
     player.play(m_short);
@@ -104,7 +109,7 @@ void tst_KxMp3Player::newFileReplacesThePlayingOne()
 void tst_KxMp3Player::doubledSeparatorsPlayTheSameFile()
 {
     KxMp3Player player;
-    QSignalSpy status(&player, &KxMp3Player::mediaStatusChanged);
+    KXSignalRecord status(&player, &KxMp3Player::mediaStatusChanged);
     QString odd = m_short;
     odd.replace(QLatin1Char('/'), QStringLiteral("\\\\"));
     odd.replace(odd.lastIndexOf(QStringLiteral("\\\\")), 2, QStringLiteral("//"));
@@ -117,8 +122,8 @@ void tst_KxMp3Player::brokenFileIsInvalid()
 {
     const QString broken = writeFile(m_dir, QStringLiteral("broken.mp3"), QByteArray(4096, 'x'));
     KxMp3Player player;
-    QSignalSpy status(&player, &KxMp3Player::mediaStatusChanged);
-    QSignalSpy state(&player, &KxMp3Player::stateChanged);
+    KXSignalRecord status(&player, &KxMp3Player::mediaStatusChanged);
+    KXSignalRecord state(&player, &KxMp3Player::stateChanged);
     player.play(broken);
     QTRY_COMPARE(state.count(), 1);
     QCOMPARE(state.at(0).at(0).value<PlayState>(), Stopped);
@@ -128,7 +133,7 @@ void tst_KxMp3Player::brokenFileIsInvalid()
 void tst_KxMp3Player::missingFileIsIgnored()
 {
     KxMp3Player player;
-    QSignalSpy state(&player, &KxMp3Player::stateChanged);
+    KXSignalRecord state(&player, &KxMp3Player::stateChanged);
     player.play(m_dir.filePath(QStringLiteral("absent.mp3")));
     // The check happens before any worker starts: nothing runs, nothing is reported.
     QVERIFY(player.mediaFile().isEmpty());
@@ -138,7 +143,7 @@ void tst_KxMp3Player::missingFileIsIgnored()
 void tst_KxMp3Player::stopWithNothingPlaying()
 {
     KxMp3Player player;
-    QSignalSpy state(&player, &KxMp3Player::stateChanged);
+    KXSignalRecord state(&player, &KxMp3Player::stateChanged);
     player.stop();
     QCOMPARE(state.count(), 1);
     QCOMPARE(state.at(0).at(0).value<PlayState>(), Stopped);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -93,30 +94,55 @@ int connectionsOf(const QString &storeName)
     return count;
 }
 
-// Runs functions on one thread that stays alive between calls.
-class WorkerThread
+// Runs functions on one thread that stays alive between calls. The work and
+// its end are handed over under a lock of our own, which the thread
+// sanitizer sees (it does not see the one inside Qt's blocking queued call).
+// A QThread, because the store closes a thread's connections as its QThread
+// ends.
+class WorkerThread : public QThread
 {
 public:
-    WorkerThread()
-    {
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~WorkerThread() { stop(); }
+    WorkerThread() { start(); }
+    ~WorkerThread() override { stop(); }
 
     void run(const std::function<void()> &function)
     {
-        QMetaObject::invokeMethod(&m_context, function, Qt::BlockingQueuedConnection);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_work = function;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_work; });
     }
     void stop()
     {
-        m_thread.quit();
-        m_thread.wait();
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_work || m_stopping; });
+            if (!m_work)
+                return;
+            lock.unlock();
+            m_work();
+            lock.lock();
+            m_work = nullptr;
+            m_changed.notify_all();
+        }
     }
 
 private:
-    QThread m_thread;
-    QObject m_context;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<void()> m_work; // set while a call runs
+    bool m_stopping = false;
 };
 
 QStringList g_messages;

@@ -23,7 +23,7 @@ std::size_t residentBytes()
     return fields.value(1).toULongLong() * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kPlainAllocator = false;
 #else
 constexpr bool kPlainAllocator = true;

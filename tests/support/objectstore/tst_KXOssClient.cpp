@@ -5,10 +5,12 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QtConcurrent>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -322,12 +324,24 @@ void tst_KXOssClient::disableAbortsStalledTransfer()
     KXOssClient client(m_fake->endpoint(), kKeyId, kSecret);
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
-    QFuture<KXOssResult> future = QtConcurrent::run(
-            [&]() { return client.getObject(kBucket, QStringLiteral("s.bin"), QString(), &sink); });
+    // A thread of our own, not QtConcurrent: the result is handed over through
+    // an atomic flag and the join, which the thread sanitizer sees (it does
+    // not see the lock inside QFuture).
+    KXOssResult result;
+    std::atomic<bool> finished{false};
+    std::thread transfer([&] {
+        result = client.getObject(kBucket, QStringLiteral("s.bin"), QString(), &sink);
+        finished = true;
+    });
+    // Ends the transfer on every way out, so that the thread can be joined.
+    const auto joined = qScopeGuard([&] {
+        client.disableRequest();
+        transfer.join();
+    });
     QTRY_VERIFY(!m_fake->requests(QStringLiteral("GET")).isEmpty());
     client.disableRequest();
-    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
-    QCOMPARE(future.result().code, QStringLiteral("RequestAborted"));
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    QCOMPARE(result.code, QStringLiteral("RequestAborted"));
     // Later requests are refused without reaching the store.
     QVERIFY(!client.headObject(kBucket, QStringLiteral("s.bin")).ok);
     QCOMPARE(m_fake->requests(QStringLiteral("HEAD")).size(), 0);

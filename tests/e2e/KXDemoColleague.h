@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tests/fixtures/KXXmppPeer.h"
+
+#include <QString>
+
+class KXSandbox;
+
+// The sandbox's second demo user at its XMPP server, in the demo room with
+// the client, writing text messages in the form the client itself sends.
+//
+// Threads: the test's main thread; enterRoom() processes events while it waits.
+class KXDemoColleague
+{
+public:
+    // The demo room's address at the room service.
+    static QString room();
+
+    // Logs in and enters the demo room. True once the room has announced
+    // another occupant (the client is in); false when the login fails or no
+    // one else turns up within timeoutMs.
+    bool enterRoom(const KXSandbox &sandbox, int timeoutMs);
+    // A text message under the nick the demo data gives the colleague.
+    void write(const QString &id, const QString &text);
+
+private:
+    KXXmppPeer m_peer;
+};
