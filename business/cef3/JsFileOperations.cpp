@@ -118,6 +118,13 @@ bool download(const QString &address, const QString &target)
     return KXOssInterface::GetInstance()->DownloadFile(info, OssConfigInfo()) && QFileInfo(target).isFile();
 }
 
+// Never a program or a script, whatever the page calls it.
+void openDocument(const QString &document)
+{
+    if (FileOpener::mayOpen(document))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+}
+
 } // namespace
 
 void JsFileOperations::notePicked(const QString &path)
@@ -293,26 +300,30 @@ void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrow
     const QString folder = KXBusiUtils::GetUserPath(QStringLiteral("doc"));
     if (folder.isEmpty())
         return;
-    QString document;
     if (address.isEmpty()) {
         if (content.isEmpty())
             return;
-        document = folder + KXUtils::createObjGuid() + QStringLiteral(".txt");
+        const QString document = folder + KXUtils::createObjGuid() + QStringLiteral(".txt");
         if (!writeText(document, content)) {
             qCWarning(lcFileOperations) << "document not written:" << QFileInfo(document).fileName();
             return;
         }
-    } else {
-        document = KXAppPaths::childPath(folder, lastComponent(address));
-        if (document.isEmpty() || !download(address, document)) {
-            qCWarning(lcFileOperations) << "document not fetched:" << lastComponent(address);
-            return;
-        }
-    }
-    // Never a program or a script, whatever the page calls it.
-    if (!FileOpener::mayOpen(document))
+        openDocument(document);
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+    }
+    const QString document = KXAppPaths::childPath(folder, lastComponent(address));
+    const auto fetched = [address, document](bool done) {
+        if (done)
+            openDocument(document);
+        else
+            qCWarning(lcFileOperations) << "document not fetched:" << lastComponent(address);
+    };
+    if (document.isEmpty()) {
+        fetched(false);
+        return;
+    }
+    // The download runs on the pool; the document opens once it is in.
+    fetchThenApply([address, document] { return download(address, document); }, fetched);
 }
 
 void JsFileOperations::writeLog(JsOperations &, const QVariantMap &params, KXBrowserFrame *)

@@ -55,10 +55,39 @@ std::shared_ptr<IImAccountService> imAccount()
     return KXPlatform::instance()->getImAccountService();
 }
 
+// On the table's worker, which may wait for the GUI thread (never the other
+// way round): what take returns there, where the context's objects live;
+// empty when the GUI thread did not answer in time.
+template<typename T>
+std::optional<T> takenOnGuiThread(std::function<T()> take)
+{
+    auto taken = std::make_shared<std::promise<std::optional<T>>>();
+    std::future<std::optional<T>> copied = taken->get_future();
+    callOnGuiThread([take, taken] { taken->set_value(take()); });
+    if (copied.wait_for(std::chrono::milliseconds(waits().userCopyWaitMs)) != std::future_status::ready)
+        return std::nullopt;
+    return copied.get();
+}
+
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
-    return self ? self->getID() : QString();
+    return takenOnGuiThread<QString>([] {
+               KXUser *self = context()->GetMySelf();
+               return self ? self->getID() : QString();
+           }).value_or(QString());
+}
+
+// A copy of the room the context holds, without its messages.
+std::optional<ChatSession> sessionValue(const QString &address)
+{
+    return takenOnGuiThread<std::optional<ChatSession>>([address]() -> std::optional<ChatSession> {
+               ChatSession *session = ChatSession::getSession(address);
+               if (!session)
+                   return std::nullopt;
+               ChatSession copy;
+               copy.copyWithoutMessages(*session);
+               return copy;
+           }).value_or(std::nullopt);
 }
 
 QString roomAddress(const QString &roomId)
@@ -93,20 +122,19 @@ bool hasRoomKind(JsOperations &table, const QString &address)
 // has the user or the GUI thread did not answer in time.
 std::optional<KXUser> userValue(std::function<KXUser *()> known, std::function<std::optional<KXUser>()> fetch)
 {
-    auto taken = std::make_shared<std::promise<std::optional<KXUser>>>();
-    std::future<std::optional<KXUser>> copied = taken->get_future();
-    callOnGuiThread([known, taken] {
-        std::optional<KXUser> copy;
-        if (KXUser *user = known()) {
-            copy.emplace();
-            copy->copy(*user);
-        }
-        taken->set_value(copy);
-    });
-    if (copied.wait_for(std::chrono::milliseconds(waits().userCopyWaitMs)) != std::future_status::ready)
+    const std::optional<std::optional<KXUser>> copy =
+            takenOnGuiThread<std::optional<KXUser>>([known]() -> std::optional<KXUser> {
+                KXUser *user = known();
+                if (!user)
+                    return std::nullopt;
+                KXUser value;
+                value.copy(*user);
+                return value;
+            });
+    if (!copy)
         return std::nullopt;
-    if (std::optional<KXUser> user = copied.get())
-        return user;
+    if (*copy)
+        return *copy;
     std::optional<KXUser> fetched = fetch();
     if (fetched)
         RosterProvider::instance()->fileUser(*fetched, QString());
@@ -156,18 +184,18 @@ void editOnGuiThread(const QString &sessionId, std::function<void(ChatSession *)
     });
 }
 
-// Adds members to a context session under the context's lock, so that the
-// IM account sees them at once (event 20, saved).
-void addMembers(ChatSession *session, const QStringList &members)
+// Adds members to a context session (a copy taken on the GUI thread), so
+// that the IM account sees them (event 20, saved).
+void addMembers(const ChatSession &session, const QStringList &members)
 {
     ChatSession changed;
-    changed.copyWithoutMessages(*session);
+    changed.copyWithoutMessages(session);
     for (const QString &member : members)
         changed.addUser(member);
     context()->OnUpdateSession(changed, KXSessionUpdate::Members);
     // The server's member list, when a refresh queued one, replaces the
     // local one on the GUI thread: the new members go in again after it.
-    editOnGuiThread(session->getID(), [members](ChatSession *stored) {
+    editOnGuiThread(session.getID(), [members](ChatSession *stored) {
         for (const QString &member : members)
             stored->addUser(member);
     });
@@ -305,17 +333,17 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
     const QVariantMap kept = storedParams(table, params);
     QStringList added;
     bool created = false;
-    if (ChatSession::getSession(address)) {
+    if (sessionValue(address)) {
         refreshChatRoomDetail(address);
         // A room that left the context while its details loaded is not
         // joined again.
-        if (ChatSession *session = ChatSession::getSession(address)) {
+        if (const std::optional<ChatSession> session = sessionValue(address)) {
             for (const QString &id : members) {
                 if (!session->members().contains(id) && !added.contains(id))
                     added << id;
             }
             if (!added.isEmpty()) {
-                addMembers(session, added);
+                addMembers(*session, added);
                 if (std::shared_ptr<IImAccountService> im = imAccount())
                     im->ModifyMembers(address);
             }
@@ -374,17 +402,17 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
 
     // Both users join as members; who administers the room is the server's
     // decision, which the room details bring.
-    if (ChatSession::getSession(address)) {
+    if (sessionValue(address)) {
         refreshChatRoomDetail(address);
         // A room that left the context while its details loaded is not
         // filled again.
-        if (ChatSession *session = ChatSession::getSession(address)) {
+        if (const std::optional<ChatSession> session = sessionValue(address)) {
             editOnGuiThread(address, [user = *user, target, kept](ChatSession *stored) {
                 stored->setIsHidden(false);
                 stored->setExtendInfo(&user, target);
                 storeParams(stored, kept);
             });
-            addMembers(session, {target, ownBuid});
+            addMembers(*session, {target, ownBuid});
             if (std::shared_ptr<IImAccountService> im = imAccount())
                 im->ModifyMembers(address);
             callOnGuiThread([address] {
@@ -412,8 +440,7 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
     const QString address = roomOf(table, params, nullptr, QStringLiteral("php 退出聊天室缺少参数roomId"));
     if (address.isEmpty())
         return;
-    ChatSession *session = ChatSession::getSession(address);
-    if (!session) {
+    if (!sessionValue(address)) {
         if (std::shared_ptr<IImAccountService> im = imAccount())
             im->QuitRoom(address);
         return;
@@ -425,7 +452,10 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
     sendNotice(address, message);
     // Leaves the room, the local store and the context together (event 25),
     // so that no list keeps showing a room the user has left.
-    context()->OnDeleteSession(session);
+    callOnGuiThread([address] {
+        if (ChatSession *session = ChatSession::getSession(address))
+            context()->OnDeleteSession(session);
+    });
 }
 
 void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &params, KXBrowserFrame *)
@@ -433,7 +463,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     const QString address = roomOf(table, params, nullptr, QStringLiteral("php 发送消息缺少参数roomId"));
     if (address.isEmpty())
         return;
-    if (!ChatSession::getSession(address)) {
+    if (!sessionValue(address)) {
         table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 发送消息失败，会话%1不存在").arg(address));
         return;
     }
@@ -468,8 +498,14 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     if (!im)
         return;
     im->SendIMMessage(address, message);
-    waitForCondition([address, id] { return context()->GetKXMessage(address, id) != nullptr; },
-                     waits().sentWaitSecs, 100);
+    // The next operation of the page may look for the message: it waits
+    // until the context (asked on the GUI thread) holds it.
+    waitForCondition(
+            [address, id] {
+                return takenOnGuiThread<bool>([address, id] { return context()->GetKXMessage(address, id) != nullptr; })
+                        .value_or(false);
+            },
+            waits().sentWaitSecs, 100);
 }
 
 void JsRoomOperations::createChatRoomId(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)

@@ -57,6 +57,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -809,18 +810,19 @@ void CChatViewBase::onTransferMsg()
     if (!chooseForwardTargets(targets))
         return;
     const QString own = IChatShell::current()->myself().buId;
+    QPointer<CChatViewBase> self(this);
     for (const ForwardTarget &target : targets) {
-        QString targetId;
         if (target.kind == ForwardTarget::Room) {
             if (KXSession *session = findSession(target.roomId))
-                targetId = session->getID();
-        } else if (KXUser *user = RosterProvider::instance()->getUser(target.buId, QString(), false)) {
-            const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
-            if (ChatSession *session = openUserChat(user->getID(), own, group, false))
-                targetId = session->getID();
+                forwardTo(session->getID(), ids);
+            continue;
         }
-        if (!targetId.isEmpty())
-            forwardTo(targetId, ids);
+        // A user the context lacks is fetched first; the window does not wait.
+        const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
+        openUserChat(target.buId, own, group, false, [self, ids](ChatSession *session) {
+            if (self && session)
+                self->forwardTo(session->getID(), ids);
+        });
     }
 }
 

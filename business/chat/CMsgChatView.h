@@ -14,11 +14,10 @@ class QIconMenuButton;
 class QWidget;
 
 // Waits of the session chat page that tests shorten; the defaults are the
-// product's. The window keeps processing events while it waits.
+// product's.
 struct MsgChatViewWaits
 {
     int staffRequestSecs = 30; // for a service staff member to be assigned
-    int stepMs = 100;          // events are processed in steps of this length
     int transferPauseMs = 200; // before the chat opened for a transfer is removed
 };
 
@@ -104,9 +103,10 @@ private:
     // A user the context knows; one the context lacks is fetched in the
     // background once, and its arrival rebuilds the title.
     KXUser *knownUser(const QString &buid);
-    // Runs a blocking server call on the pool while the window keeps
-    // processing events; false when another one is still running.
-    bool callOffWindowThread(const std::function<void()> &call);
+    // Runs a blocking server call on the pool, then, on the GUI thread and
+    // only while this page is open, then. Never waits; false (nothing runs)
+    // while another call of this page is out.
+    bool callOffWindowThread(std::function<void()> call, std::function<void()> then = {});
     void openTab(const QString &code, const QVariantMap &params);
     void postBusinessScript(const QString &script);
     void transferByServer(int mode, const QString &target, int groupId);

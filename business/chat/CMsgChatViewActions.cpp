@@ -37,10 +37,6 @@
 
 namespace CMsgChatViewActionsLocal {
 
-// A server call the window waits for; the call's own time-outs end it
-// sooner, this only keeps the wait bounded.
-constexpr int kServerCallWaitSecs = 120;
-
 IContextService *context()
 {
     return KXPlatform::instance()->getContextService();
@@ -62,24 +58,26 @@ void postUIEvent(unsigned code, const QString &id, const QString &info)
 
 } // namespace CMsgChatViewActionsLocal
 
-bool CMsgChatView::callOffWindowThread(const std::function<void()> &call)
+bool CMsgChatView::callOffWindowThread(std::function<void()> call, std::function<void()> then)
 {
     if (m_bCalling)
         return false;
     m_bCalling = true;
-    // The window keeps running while it waits, and may close this page.
+    // The page may be closed before the answer: what follows it then is dropped.
     QPointer<CMsgChatView> self(this);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    runOnPool([call, done] {
-        call();
-        done->store(true);
-    });
-    const bool finished = waitForCondition([done] { return done->load(); },
-                                           CMsgChatViewActionsLocal::kServerCallWaitSecs, waits().stepMs);
-    if (!self)
-        return false;
-    m_bCalling = false;
-    return finished;
+    fetchThenApply(
+            [call] {
+                call();
+                return true;
+            },
+            [self, then](bool) {
+                if (!self)
+                    return;
+                self->m_bCalling = false;
+                if (then)
+                    then();
+            });
+    return true;
 }
 
 void CMsgChatView::openTab(const QString &code, const QVariantMap &params)
@@ -386,16 +384,19 @@ void CMsgChatView::on_pushButtonExitChat_clicked(bool)
     const QString roomId = sessionId();
     const int group = session->unionId().toInt();
     auto ok = std::make_shared<std::atomic<bool>>(false);
-    const bool finished = callOffWindowThread([kind, roomId, group, ok] {
-        ApiResponse<void *> reply;
-        if (kind == SessionService)
-            ApiService::instance()->quitServiceChatRoom(roomId, &reply);
-        else
-            ApiService::instance()->quitGroupServiceChatRoom(roomId, group, &reply);
-        ok->store(reply.isSuccess());
-    });
-    if (!finished || !ok->load())
-        return;
-    if (ChatSession *current = ChatSession::getSession(roomId))
-        CMsgChatViewActionsLocal::context()->OnDeleteSession(current);
+    callOffWindowThread(
+            [kind, roomId, group, ok] {
+                ApiResponse<void *> reply;
+                if (kind == SessionService)
+                    ApiService::instance()->quitServiceChatRoom(roomId, &reply);
+                else
+                    ApiService::instance()->quitGroupServiceChatRoom(roomId, group, &reply);
+                ok->store(reply.isSuccess());
+            },
+            [roomId, ok] {
+                if (!ok->load())
+                    return;
+                if (ChatSession *current = ChatSession::getSession(roomId))
+                    CMsgChatViewActionsLocal::context()->OnDeleteSession(current);
+            });
 }

@@ -56,18 +56,20 @@ void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
     const QString target = choice.userIds.first();
     if (request.mode == 1 && choice.kind == 1) {
         const QString organId = session->organId();
+        const QStringList messageIds = choice.messageIds;
         auto staff = std::make_shared<QString>();
-        if (!callOffWindowThread([target, organId, staff] {
-                ApiResponse<UserBody> reply;
-                ApiService::instance()->getUserFromServiceOrgans(target.toInt(), organId.toInt(), &reply);
-                if (reply.isSuccess())
-                    *staff = reply.getBody().user.buID;
-            })
-            || staff->isEmpty())
-            return;
-        session = ChatSession::getSession(sessionId());
-        if (session)
-            transferRecord(*staff, session->buid(), session->unionId(), choice.messageIds, true);
+        callOffWindowThread(
+                [target, organId, staff] {
+                    ApiResponse<UserBody> reply;
+                    ApiService::instance()->getUserFromServiceOrgans(target.toInt(), organId.toInt(), &reply);
+                    if (reply.isSuccess())
+                        *staff = reply.getBody().user.buID;
+                },
+                [this, staff, messageIds] {
+                    ChatSession *current = ChatSession::getSession(sessionId());
+                    if (!staff->isEmpty() && current)
+                        transferRecord(*staff, current->buid(), current->unionId(), messageIds, true);
+                });
     } else if (request.mode == 1 || request.mode == 2) {
         transferByServer(request.mode, target, request.groupId);
     } else {
@@ -79,36 +81,40 @@ void CMsgChatView::transferByServer(int mode, const QString &target, int groupId
 {
     const QString roomId = sessionId();
     auto ok = std::make_shared<std::atomic<bool>>(false);
-    const bool finished = callOffWindowThread([mode, roomId, target, groupId, ok] {
-        if (mode == 1) {
-            ApiResponse<QString> reply;
-            ApiService::instance()->transferCustomer(roomId, target.toInt(), &reply);
-            ok->store(reply.isSuccess());
-        } else {
-            ApiResponse<void *> reply;
-            ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
-            ok->store(reply.isSuccess());
-        }
-    });
-    // The room leaves this client only after the server agreed.
-    if (!finished || !ok->load())
-        return;
-    if (ChatSession *session = ChatSession::getSession(roomId))
-        CMsgChatViewTransferLocal::context()->OnDeleteSession(session);
+    callOffWindowThread(
+            [mode, roomId, target, groupId, ok] {
+                if (mode == 1) {
+                    ApiResponse<QString> reply;
+                    ApiService::instance()->transferCustomer(roomId, target.toInt(), &reply);
+                    ok->store(reply.isSuccess());
+                } else {
+                    ApiResponse<void *> reply;
+                    ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
+                    ok->store(reply.isSuccess());
+                }
+            },
+            // The room leaves this client only after the server agreed.
+            [roomId, ok] {
+                if (!ok->load())
+                    return;
+                if (ChatSession *session = ChatSession::getSession(roomId))
+                    CMsgChatViewTransferLocal::context()->OnDeleteSession(session);
+            });
 }
 
 void CMsgChatView::transferRecord(const QString &target, const QString &buid, const QString &unionId,
                                   const QStringList &messageIds, bool toOrganStaff)
 {
     const QString roomId = sessionId();
-    ChatSession *chat = openUserChat(target, buid, unionId, true);
-    if (!chat)
-        return;
-    const QString chatId = chat->getID();
-    // The record follows once the IM server has the own user in the chat;
-    // the page may be gone by then, so what follows works on values.
-    joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff] {
-        sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff);
+    // The record follows once the chat is open and the IM server has the own
+    // user in it; the page may be gone by then, so what follows works on values.
+    openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff](ChatSession *chat) {
+        if (!chat)
+            return;
+        const QString chatId = chat->getID();
+        joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff] {
+            sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff);
+        });
     });
 }
 

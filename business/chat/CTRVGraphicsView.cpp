@@ -42,6 +42,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -49,6 +50,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -513,6 +516,11 @@ QString userLabel(const KXUser *user)
     return user ? user->getNick() + QLatin1Char('-') + user->getOrgsName() : QString();
 }
 
+std::optional<KXUser> copiedUser(const KXUser *user)
+{
+    return user ? std::optional<KXUser>(*user) : std::nullopt;
+}
+
 } // namespace CTRVGraphicsViewLocal
 
 void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
@@ -554,7 +562,7 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
     case ChatItem::PackOpenEvent: openPackMessage(message); break;
     case ChatItem::SaveAsEvent: saveMessageFileAs(message); break;
     case ChatItem::UnreadEvent: showReadMembers(item, message); break;
-    case ChatItem::ApplyJoinEvent: dropArea(applyJoinRoom(message)); break;
+    case ChatItem::ApplyJoinEvent: applyJoinRoom(message, id); break;
     case ChatItem::AgreeJoinEvent: dropArea(agreeJoinRoom(message)); break;
     case ChatItem::DirectJoinEvent: dropArea(joinRoomDirectly(message)); break;
     case ChatItem::StickRoomEvent: dropArea(stickRoomFromNotice(message)); break;
@@ -703,19 +711,19 @@ void CTRVGraphicsView::forwardMessage(KXMessage *message)
     if (!im)
         return;
     const QString own = CTRVGraphicsViewLocal::ownBuid();
+    const KXMessage forwarded = *message;
     for (const ForwardTarget &target : qAsConst(targets)) {
-        QString targetId;
         if (target.kind == ForwardTarget::Room) {
             if (KXSession *session = findSession(target.roomId))
-                targetId = session->getID();
-        } else if (KXUser *user = RosterProvider::instance()->getUser(target.buId, QString(), false)) {
-            const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
-            if (ChatSession *session = openUserChat(user->getID(), own, group, false))
-                targetId = session->getID();
-        }
-        if (targetId.isEmpty())
+                im->SendIMMessage(session->getID(), ForwardedMessage::make(forwarded, session->getID(), own));
             continue;
-        im->SendIMMessage(targetId, ForwardedMessage::make(*message, targetId, own));
+        }
+        // A user the context lacks is fetched first; the window does not wait.
+        const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
+        openUserChat(target.buId, own, group, false, [im, forwarded, own](ChatSession *session) {
+            if (session)
+                im->SendIMMessage(session->getID(), ForwardedMessage::make(forwarded, session->getID(), own));
+        });
     }
 }
 
@@ -796,25 +804,45 @@ void CTRVGraphicsView::clearNoticeLink(KXMessage *message)
         persistence->SaveMessage(*message);
 }
 
-bool CTRVGraphicsView::applyJoinRoom(KXMessage *message)
+void CTRVGraphicsView::applyJoinRoom(KXMessage *message, int eventId)
 {
     if (!getCurSession())
-        return false;
+        return;
     KXConfiger *config = KXConfiger::instance();
-    ApiResponse<JoinChatBody> reply;
-    ApiService::instance()->applyJoinChatRoom(CTRVGraphicsViewLocal::ownUserId() + config->getDomain(), m_sessionId,
-                                              config->getBaseDomain(), CTRVGraphicsViewLocal::kApplyJoinCheck,
-                                              &reply);
-    // The user hears either way; after a failure the link stays for another try.
-    if (!reply.isSuccess()) {
-        const QString why = reply.getReturnMsg();
-        showInformation(QStringLiteral("申请加入"), why.isEmpty() ? QStringLiteral("发送申请失败！")
-                                                                 : QStringLiteral("发送申请失败：") + why);
-        return false;
-    }
-    clearNoticeLink(message);
-    showInformation(QStringLiteral("申请加入"), QStringLiteral("发送申请成功，等待同意！"));
-    return true;
+    const QString jid = CTRVGraphicsViewLocal::ownUserId() + config->getDomain();
+    const QString roomId = m_sessionId;
+    const QString domain = config->getBaseDomain();
+    const QString messageId = message->getID();
+    QPointer<CTRVGraphicsView> self(this);
+    // Success: the server's answer is empty; failure: its reason, maybe empty.
+    fetchThenApply(
+            [jid, roomId, domain] {
+                ApiResponse<JoinChatBody> reply;
+                ApiService::instance()->applyJoinChatRoom(jid, roomId, domain,
+                                                          CTRVGraphicsViewLocal::kApplyJoinCheck, &reply);
+                return std::make_pair(reply.isSuccess(), reply.getReturnMsg());
+            },
+            [self, roomId, messageId, eventId](const std::pair<bool, QString> &answer) {
+                // After a failure the link stays for another try; the
+                // notice keeps the answer even when the transcript closed.
+                if (answer.first) {
+                    if (ChatMessage *asked = ChatSession::getMessage(roomId, messageId))
+                        clearNoticeLink(asked);
+                }
+                if (!self)
+                    return;
+                if (!answer.first) {
+                    self->showInformation(QStringLiteral("申请加入"),
+                                          answer.second.isEmpty() ? QStringLiteral("发送申请失败！")
+                                                                  : QStringLiteral("发送申请失败：") + answer.second);
+                    return;
+                }
+                if (CKXChatViewItem *item = self->m_shownItems.value(messageId)) {
+                    item->cancelEvent(unsigned(eventId));
+                    self->updateItems();
+                }
+                self->showInformation(QStringLiteral("申请加入"), QStringLiteral("发送申请成功，等待同意！"));
+            });
 }
 
 bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
@@ -837,12 +865,22 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     notice.setSessionId(sessionId);
     notice.setSubtype(0);
     notice.setBusinessType(QStringLiteral("muc_addmember"));
-    KXUser *applicantUser = RosterProvider::instance()->getUser(applicant, QString(), false);
-    notice.setText(L::userLabel(KXPlatform::instance()->getContextService()->GetMySelf()) + QStringLiteral(" 同意 ")
-                   + L::userLabel(applicantUser) + QStringLiteral(" 加入聊天"));
+    const QString ownLabel = L::userLabel(KXPlatform::instance()->getContextService()->GetMySelf());
+    const std::optional<KXUser> knownApplicant = L::copiedUser(RosterProvider::instance()->knownUser(applicant));
     // The member joins, locally and on the IM server, only once the server
-    // has agreed; the notice follows a second later.
-    runOnPool([sessionId, notice, applicant]() {
+    // has agreed; the notice follows a second later. An applicant the
+    // context lacks is fetched here too, off the window thread.
+    runOnPool([sessionId, notice, applicant, ownLabel, knownApplicant]() mutable {
+        std::optional<KXUser> applicantUser = knownApplicant;
+        if (!applicantUser) {
+            const int marker = applicant.indexOf(QLatin1Char('a'));
+            applicantUser = RosterProvider::fetchUser(marker >= 0 ? applicant.left(marker) : applicant);
+            if (applicantUser)
+                RosterProvider::instance()->fileUser(*applicantUser, QString());
+        }
+        notice.setText(ownLabel + QStringLiteral(" 同意 ")
+                       + CTRVGraphicsViewLocal::userLabel(applicantUser ? &*applicantUser : nullptr)
+                       + QStringLiteral(" 加入聊天"));
         ApiResponse<void *> reply;
         ApiService::instance()->agreeJoinChatRoom(applicant, sessionId, &reply);
         if (!reply.isSuccess())

@@ -114,11 +114,13 @@ private:
     void openPackMessage(KXMessage *message);
     void saveMessageFileAs(KXMessage *message);
     void showReadMembers(CKXChatViewItem *item, KXMessage *message);
-    bool applyJoinRoom(KXMessage *message);
+    // Asks the server without waiting; the user hears the answer, and the
+    // link goes after a success, when it arrives.
+    void applyJoinRoom(KXMessage *message, int eventId);
     bool agreeJoinRoom(KXMessage *message);
     bool joinRoomDirectly(KXMessage *message);
     bool stickRoomFromNotice(KXMessage *message);
-    void clearNoticeLink(KXMessage *message);
+    static void clearNoticeLink(KXMessage *message);
 
     QString m_sessionId;
     KXMessage *m_playingMessage;

@@ -12,6 +12,7 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/services/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -204,6 +205,17 @@ void ChatRoomWidget::setSessionId(const QString &sessionId)
 
 void ChatRoomWidget::refreshMembers(const QString &sessionId)
 {
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    // Members the context lacks are fetched without waiting; the panel is
+    // shown again once they are in.
+    RosterProvider::instance()->showWithUsers(session->admins() + session->members(), this,
+                                              [this, sessionId] { showMembers(sessionId); });
+}
+
+void ChatRoomWidget::showMembers(const QString &sessionId)
+{
     using ChatRoomWidgetLocal::OrganGroup;
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
@@ -213,10 +225,10 @@ void ChatRoomWidget::refreshMembers(const QString &sessionId)
     labelTitle->setText(QStringLiteral("聊天成员(%1)").arg(members.size()));
     treeWidgetChatMemberList->clear();
 
-    RosterProvider *roster = RosterProvider::instance();
+    IContextService *context = ChatRoomWidgetLocal::context();
     QSet<QString> ownerOrgans;
     for (const QString &id : admins) {
-        if (KXUser *user = roster->getUser(id, QString(), false))
+        if (KXUser *user = context->GetUser(id))
             ownerOrgans.insert(user->getOrgId());
     }
 
@@ -226,7 +238,7 @@ void ChatRoomWidget::refreshMembers(const QString &sessionId)
     QStringList individuals;
     const QString search = lineEditSearch->text();
     for (const QString &id : members) {
-        KXUser *user = roster->getUser(id, QString(), false);
+        KXUser *user = context->GetUser(id);
         if (!user)
             continue;
         const QString organName = user->getOrgName();
@@ -301,12 +313,25 @@ void ChatRoomWidget::onButtonAddClicked()
         return;
     const QStringList chosen = dialog->selectedUserIds();
     // The dialog ran its own event loop: the session may be gone.
-    session = ChatSession::getSession(m_sessionId);
-    if (chosen.isEmpty() || !session)
+    if (chosen.isEmpty() || !ChatSession::getSession(m_sessionId))
+        return;
+    const QString sessionId = m_sessionId;
+    QPointer<ChatRoomWidget> self(this);
+    // Chosen users the context lacks are fetched first, without waiting.
+    RosterProvider::instance()->resolveUsers(chosen, {}, [self, sessionId, chosen] {
+        addChosenMembers(self, sessionId, chosen);
+    });
+}
+
+void ChatRoomWidget::addChosenMembers(QPointer<ChatRoomWidget> panel, const QString &sessionId,
+                                      const QStringList &chosen)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
         return;
     QStringList newNames;
     for (const QString &id : chosen) {
-        KXUser *user = RosterProvider::instance()->getUser(id, QString(), false);
+        KXUser *user = ChatRoomWidgetLocal::context()->GetUser(id);
         if (!user || session->hasUser(user->getID()))
             continue;
         session->addUser(user->getID());
@@ -314,13 +339,11 @@ void ChatRoomWidget::onButtonAddClicked()
     }
     KXUser *own = ChatRoomWidgetLocal::context()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
-    const QString sessionId = m_sessionId;
-    QPointer<ChatRoomWidget> self(this);
     // The list and the invitation follow the server's answer, which the
     // window does not wait for.
-    auto announce = [self, sessionId, inviter, newNames](bool) {
-        if (self && self->m_sessionId == sessionId)
-            self->refreshMembers(sessionId);
+    auto announce = [panel, sessionId, inviter, newNames](bool) {
+        if (panel && panel->m_sessionId == sessionId)
+            panel->refreshMembers(sessionId);
         if (!newNames.isEmpty())
             sendNotice(sessionId, QStringLiteral("muc_addmember"),
                        inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
@@ -341,21 +364,37 @@ void ChatRoomWidget::onDelMember(const QString &buId)
         return;
     KXConfiger *config = KXConfiger::instance();
     const QString domain = config->getDomain();
-    ApiResponse<void *> reply;
-    ApiService::instance()->removeChatMember(IChatShell::current()->myself().buId + domain, m_sessionId, 1,
-                                             {buId + domain}, config->getBaseDomain(), &reply);
-    if (!reply.isSuccess())
-        return;
-    ChatSession *session = ChatSession::getSession(m_sessionId);
+    const QString jid = IChatShell::current()->myself().buId + domain;
+    const QString sessionId = m_sessionId;
+    const QString baseDomain = config->getBaseDomain();
+    QPointer<ChatRoomWidget> self(this);
+    // The member leaves the session, the panel and the room once the server
+    // agreed; the window does not wait for it, and may close meanwhile.
+    fetchThenApply(
+            [jid, sessionId, buId, domain, baseDomain] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->removeChatMember(jid, sessionId, 1, {buId + domain}, baseDomain, &reply);
+                return reply.isSuccess();
+            },
+            [self, sessionId, buId](bool agreed) {
+                if (agreed)
+                    memberRemoved(self, sessionId, buId);
+            });
+}
+
+void ChatRoomWidget::memberRemoved(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QString &buId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;
     session->removeUser(buId);
-    refreshMembers(m_sessionId);
+    if (panel)
+        panel->refreshMembers(sessionId);
     KXUser *removed = ChatRoomWidgetLocal::context()->GetUser(buId);
     KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
     // A member the context does not know is named by its id.
     const QString removedName = removed ? displayName(*removed) : buId;
-    sendNotice(m_sessionId, QStringLiteral("muc_removemember"),
+    sendNotice(sessionId, QStringLiteral("muc_removemember"),
                removedName + QStringLiteral(" 被群主 ") + (self ? displayName(*self) : QString())
                    + QStringLiteral(" 移出群聊"),
                buId);

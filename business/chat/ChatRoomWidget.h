@@ -2,6 +2,7 @@
 
 #include "platform/core/KXEventMessage.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -35,7 +36,8 @@ public:
     // only remembered.
     void setSessionId(const QString &sessionId);
     // Rebuilds title, member tree and buttons from the context's session;
-    // nothing happens for a session the context does not hold.
+    // nothing happens for a session the context does not hold. Members the
+    // context lacks are fetched without waiting and shown when they arrive.
     void refreshMembers(const QString &sessionId);
     QString sessionId() const { return m_sessionId; }
 
@@ -70,6 +72,9 @@ private:
     void loadBusiGroupMembers(int grpId);
     void reloadDetails(bool afterOwnNotice);
     void onRoomNotice(const QString &messageId);
+    void showMembers(const QString &sessionId); // with the users the context has
+    static void memberRemoved(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QString &buId);
+    static void addChosenMembers(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QStringList &chosen);
     void addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
                       const QStringList &admins);
     static void sendNotice(const QString &sessionId, const QString &kind, const QString &text, const QString &linkNo);

@@ -154,13 +154,24 @@ void SelQuoteUserDlg::loadQuoteUserList()
     ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    // Members the context lacks are fetched without waiting; the list is
+    // shown again once they are in.
+    RosterProvider::instance()->showWithUsers(session->members(), this, [this] { showQuoteUsers(); });
+}
+
+void SelQuoteUserDlg::showQuoteUsers()
+{
+    ChatSession *session = ChatSession::getSession(m_sessionId);
+    if (!session)
+        return;
+    IContextService *context = KXPlatform::instance()->getContextService();
+    KXUser *self = context->GetMySelf();
     const QString ownOrgan = self ? self->getOrgId() : QString();
     const QString search = m_lineEditSearch->text();
     QMap<QString, QPair<QString, QString>> organs; // key: id and name
     QMap<QString, QStringList> people;            // key: user ids in member order
     for (const QString &memberId : session->members()) {
-        KXUser *user = RosterProvider::instance()->getUser(memberId, QString(), false);
+        KXUser *user = context->GetUser(memberId);
         if (!user || user->getOrgId() == ownOrgan || user->getID() == m_spInfo.spBUID)
             continue;
         if (!user->getNick().contains(search, Qt::CaseInsensitive)

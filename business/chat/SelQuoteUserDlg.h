@@ -43,6 +43,7 @@ public slots:
 private:
     void buildForm();
     void loadQuoteUserList();
+    void showQuoteUsers(); // with the users the context has
 
     CLineEditSearch *m_lineEditSearch = nullptr;
     QTreeWidget *m_tree = nullptr;

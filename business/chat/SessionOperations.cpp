@@ -164,10 +164,11 @@ void openChatSession(ChatSession *session, bool wait, bool show)
     const QString id = session->getID();
     const SessionOperationWaits w = waits();
     if (wait) {
-        const bool filed = waitForCondition([id] { return ChatSession::getSession(id) != nullptr; },
-                                            w.openWaitSecs, w.pollIntervalMs);
-        if (!filed)
-            sessionOperationsContext()->OnAddSession(*session);
+        // The IM account files the session once its room is up, which may
+        // take a server round trip: the context takes it now instead, and
+        // the account's filing later finds it there. Off the window thread
+        // the context queues this.
+        sessionOperationsContext()->OnAddSession(*session);
         if (show)
             showSession(id);
         return;
@@ -195,12 +196,22 @@ void openChatSession(ChatSession *session, bool wait, bool show)
     });
 }
 
-ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show)
+namespace {
+
+// The chat of two users the context holds (complete or as the server left
+// them); null when either is missing.
+ChatSession *userChatOf(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show)
 {
-    const QString id = groupId.toInt() != 0 ? buildUnionSessionId(groupId, otherBuid, ownBuid)
-                                            : buildOrganSessionId(otherBuid, ownBuid);
-    if (id.isEmpty())
+    IContextService *context = sessionOperationsContext();
+    KXUser *other = context->GetUser(otherBuid);
+    KXUser *own = context->GetUser(ownBuid);
+    if (!other || !own)
         return nullptr;
+    const int orgA = other->getOrgId().toInt();
+    const int orgB = own->getOrgId().toInt();
+    const QString id = groupId.toInt() != 0
+            ? unionSessionIdOf(groupId, orgA, orgB, other->getExtID(), own->getExtID())
+            : organSessionIdOf(orgA, orgB, other->getExtID(), own->getExtID());
     ChatSession *session = ChatSession::getSession(id);
     if (!session) {
         ChatSession fresh;
@@ -214,6 +225,19 @@ ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, cons
     if (show && session)
         showSession(id);
     return session;
+}
+
+} // namespace
+
+void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
+                  std::function<void(ChatSession *)> opened)
+{
+    // Users the context lacks are fetched first, without waiting.
+    RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, [=] {
+        ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
+        if (opened)
+            opened(session);
+    });
 }
 
 namespace {

@@ -21,22 +21,24 @@ class QWidget;
 // Waits that tests shorten; the defaults are the product's.
 struct SessionOperationWaits
 {
-    int openWaitSecs = 6;      // for the IM layer to file a new session
     int pollIntervalMs = 100;
     int showPollLimitMs = 30000; // the show-without-wait poll gives up then
 };
 void setSessionOperationWaits(const SessionOperationWaits &waits);
 
-// Hands the session to the IM account; with wait, blocks (events run on the
-// GUI thread) until the context has it, filing it directly after the wait.
+// Hands the session to the IM account; with wait, the context holds it when
+// this returns on the GUI thread (queued from elsewhere), without waiting
+// for the account to make its room.
 // show without wait: a timer of the application object, named
 // kShowPollName, polls for the session and shows it when it is filed.
 void openChatSession(ChatSession *session, bool wait, bool show);
 constexpr char kShowPollName[] = "kx-session-show-poll";
 // The one-to-one chat of two users (business user ids), made when missing;
-// null when either user cannot be resolved. groupId "0" or empty: between
-// organisations.
-ChatSession *openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show);
+// opened gets it, or null when either user cannot be resolved: at once when
+// the context knows both, else on the GUI thread after they were fetched on
+// the pool. Never waits. groupId "0" or empty: between organisations. GUI thread.
+void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
+                  std::function<void(ChatSession *session)> opened = {});
 // Whether an administrator of the one-to-one chat belongs to the own
 // organisation; done gets the answer on the GUI thread, at once when the
 // details and users are at hand, else after they were fetched on the pool.

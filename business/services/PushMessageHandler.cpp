@@ -149,18 +149,22 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
         qCWarning(lcPushHandler).noquote() << "no client  buid :" << mapText(push);
     const QString own = IChatShell::current()->myself().buId;
     const QString content = push.content;
-    // The room is shown once the IM server took its members; the session is
-    // looked up again then, as it may have gone meanwhile.
+    // The room is shown once the IM server took its members and a customer
+    // the context lacks was fetched; the session is looked up again then, as
+    // it may have gone meanwhile.
     auto show = [room, customer, content](bool) {
-        if (ChatSession *session = ChatSession::getSession(room)) {
-            if (KXUser *user = customer.isEmpty() ? nullptr : RosterProvider::instance()->getUser(customer, QString(), false))
-                session->setExtendInfo(user, customer);
-            if (!content.isEmpty())
-                KXBusiUtils::addNormalNotice(content, NoticeMessage::Own, session->getID());
-        }
-        KXEventMessage event;
-        event.setID(room);
-        IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+        const QStringList wanted = customer.isEmpty() ? QStringList() : QStringList{customer};
+        RosterProvider::instance()->resolveUsers(wanted, {}, [room, customer, content] {
+            if (ChatSession *session = ChatSession::getSession(room)) {
+                if (KXUser *user = customer.isEmpty() ? nullptr : pushContext()->GetUser(customer))
+                    session->setExtendInfo(user, customer);
+                if (!content.isEmpty())
+                    KXBusiUtils::addNormalNotice(content, NoticeMessage::Own, session->getID());
+            }
+            KXEventMessage event;
+            event.setID(room);
+            IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+        });
     };
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
     if (ChatSession::getSession(room)) {

@@ -13,7 +13,9 @@
 #include "platform/services/KXOssInterface.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -268,6 +270,18 @@ KXUser RosterProvider::filedUser(const SessionUserInfo &info)
     filed.setAvatarUrl(avatarUrlOf(filed.getExtID()));
     filed.setAvatar(KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, filed.getExtID()));
     return filed;
+}
+
+void RosterProvider::showWithUsers(const QStringList &buids, QObject *guard, std::function<void()> show)
+{
+    show();
+    if (std::all_of(buids.cbegin(), buids.cend(), [this](const QString &id) { return id.isEmpty() || knownUser(id); }))
+        return;
+    QPointer<QObject> alive(guard);
+    resolveUsers(buids, {}, [alive, show] {
+        if (alive)
+            show();
+    });
 }
 
 void RosterProvider::fileUser(const KXUser &filed, const QString &sessionId)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 struct ChatMemberInfo;
 struct SessionUserInfo;
 
@@ -43,6 +44,10 @@ public:
     // lacks on the pool, then runs done on the GUI thread (at once when
     // nothing was missing).
     void resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done);
+    // GUI thread: runs show at once with the users the context has and, when
+    // some of buids are missing, fetches them on the pool and runs show again
+    // once they are in, unless guard is gone by then. Never waits.
+    void showWithUsers(const QStringList &buids, QObject *guard, std::function<void()> show);
 
     KXUser *getUser(const QString &buid, const QString &sessionId, bool refresh);
     KXUser *getUserByDbId(int dbId, const QString &sessionId, bool refresh);

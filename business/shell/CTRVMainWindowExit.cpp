@@ -23,6 +23,12 @@
 
 namespace {
 
+void sendLogout(int workStatus)
+{
+    ApiResponse<void *> response;
+    ApiService::instance()->loginout(workStatus, &response);
+}
+
 const QString kExitGroup = QStringLiteral("EXIT");
 const QString kExitAskKey = QStringLiteral("exitAskAgain");
 
@@ -81,26 +87,29 @@ void CTRVMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (DataContext::isServiceStaff()) {
-        QuickReplyFrequencyBody counts;
-        counts.replyList = DataContext::getQuickReplyFrequency().values();
-        ApiResponse<void *> response;
-        ApiService::instance()->updateQuickReplyList(counts, &response);
-    }
     event->accept();
     if (m_webWindow)
         m_webWindow->hide();
-    startLogoutCall(workStatus);
+    if (DataContext::isServiceStaff()) {
+        // The staff's quick-reply use counts go out before the logout, which
+        // would end the token they are sent with; closing does not wait.
+        QuickReplyFrequencyBody counts;
+        counts.replyList = DataContext::getQuickReplyFrequency().values();
+        runOnPool([counts, workStatus] {
+            ApiResponse<void *> response;
+            ApiService::instance()->updateQuickReplyList(counts, &response);
+            sendLogout(workStatus);
+        });
+    } else {
+        startLogoutCall(workStatus);
+    }
     pauseForEvents();
     KXMainWindowParts::current()->quit();
 }
 
 void CTRVMainWindow::startLogoutCall(int workStatus)
 {
-    runOnPool([workStatus] {
-        ApiResponse<void *> response;
-        ApiService::instance()->loginout(workStatus, &response);
-    });
+    runOnPool([workStatus] { sendLogout(workStatus); });
 }
 
 void CTRVMainWindow::pauseForEvents()

@@ -1,6 +1,7 @@
 #include "platform/core/KXUtils.h"
 
 #include "platform/core/KXFileInfo.h"
+#include "support/kx_base/KXWindowThreadWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,6 +12,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
+
+#include <cstdlib>
+#include <memory>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -23,6 +30,19 @@ QString textBefore(const QString &text, const QString &marker)
 {
     const int pos = marker.isEmpty() ? -1 : text.indexOf(marker);
     return pos > 0 ? text.left(pos) : text;
+}
+
+// The name of the exported function holding code address, for a log line;
+// the address itself when the dynamic symbols do not name it.
+QString functionAt(void *address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_sname)
+        return QStringLiteral("0x%1").arg(quintptr(address), 0, 16);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> readable(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status),
+                                                     std::free);
+    return QString::fromLatin1(status == 0 && readable ? readable.get() : info.dli_sname);
 }
 
 } // namespace
@@ -96,8 +116,9 @@ quint64 KXUtils::getTimestamp(QDateTime time)
 
 bool waitForCondition(std::function<bool()> condition, int timeoutSecs, int intervalMs)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    const bool onGuiThread = isWindowThread();
+    if (onGuiThread)
+        warnWindowThreadWait(QStringLiteral("A wait in %1").arg(functionAt(__builtin_return_address(0))));
     const QDeadlineTimer deadline(qint64(timeoutSecs) * 1000);
     for (;;) {
         if (onGuiThread) {

@@ -1,5 +1,9 @@
 #include "support/kx_base/CHttpClient.h"
 
+#include "support/kx_base/KXWindowThreadWait.h"
+
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -182,6 +186,8 @@ int CHttpClient::Post(const std::string &url, const std::string &body,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
 
+    if (isWindowThread())
+        warnWindowThreadWait(QUrl(QString::fromStdString(url)).path());
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK)
         errorBuffer = error[0] ? error : curl_easy_strerror(code);

@@ -1,5 +1,7 @@
 #include "support/objectstore/KXOssRequest.h"
 
+#include "support/kx_base/KXWindowThreadWait.h"
+
 #include <QXmlStreamReader>
 
 #include <curl/curl.h>
@@ -240,6 +242,8 @@ KXOssResult KXOssRequest::perform()
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_method.constData());
     }
 
+    if (isWindowThread())
+        warnWindowThreadWait(QStringLiteral("object store %1").arg(QString::fromLatin1(m_method)));
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);

@@ -15,6 +15,19 @@ QString KXApiTestTools::reply(const QString &retCode, const QJsonValue &result)
     return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
+QJsonObject KXApiTestTools::userRecord(const QString &buId, int userId, int organId)
+{
+    return QJsonObject{{QStringLiteral("buId"), buId},
+                       {QStringLiteral("userId"), userId},
+                       {QStringLiteral("organId"), organId},
+                       {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
+                       {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
+                       {QStringLiteral("staffName"), QStringLiteral("李敏")},
+                       {QStringLiteral("nickName"), QStringLiteral("小李")},
+                       {QStringLiteral("isMain"), 1},
+                       {QStringLiteral("mode"), 0}};
+}
+
 QList<QVariantMap> KXApiTestTools::sentParams(KXJsonApiFake &fake, const QString &path)
 {
     QList<QVariantMap> params;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -14,6 +15,9 @@ class KXApiTestTools
 public:
     // A reply of the back end with retCode and, unless it is undefined, result.
     static QString reply(const QString &retCode, const QJsonValue &result = QJsonValue(QJsonValue::Undefined));
+    // The user look-up's record of a company user: nick "小李" of "顺达"
+    // ("宁波顺达汽车配件"), organisation organId.
+    static QJsonObject userRecord(const QString &buId, int userId, int organId = 88);
     // The "param" member of each request the fake recorded for path, oldest first.
     static QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path);
 };

@@ -79,7 +79,6 @@ bool KXChatTestRig::start(const QString &appDir)
     shell.own = {5, 12, QStringLiteral("100")};
     IChatShell::install(&shell);
     SessionOperationWaits waits;
-    waits.openWaitSecs = 1;
     waits.pollIntervalMs = 10;
     waits.showPollLimitMs = 1000;
     setSessionOperationWaits(waits);

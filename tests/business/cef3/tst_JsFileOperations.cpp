@@ -360,13 +360,25 @@ void tst_JsFileOperations::openDocNeverOpensPrograms()
     QVERIFY(m_desktop.opened.first().endsWith(QStringLiteral(".txt")));
     QCOMPARE(QString::fromLocal8Bit(readAll(m_desktop.opened.first())), QStringLiteral("备忘 memo"));
 
+    // A stored document is fetched without holding the window; it opens
+    // once it is in.
     m_page->send(QStringLiteral("openDoc"), {{"fileUrl", m_store.url(kBucket, "docs/report.pdf")}});
+    QCOMPARE(m_desktop.opened.size(), 1);
+    QTRY_COMPARE(m_desktop.opened.size(), 2);
     QCOMPARE(m_desktop.opened.last(), docs + QStringLiteral("report.pdf"));
 
+    // Refused documents: a program the store has, and one it lacks. Both
+    // are fetched in the background; a document sent after them shows that
+    // the window went on meanwhile.
     m_page->send(QStringLiteral("openDoc"), {{"fileUrl", m_store.url(kBucket, "docs/setup.sh")}});
     m_page->send(QStringLiteral("openDoc"), {{"fileUrl", m_store.url(kBucket, "docs/missing.pdf")}});
+    m_page->send(QStringLiteral("openDoc"), {{"fileContent", "second memo"}});
+    QCOMPARE(m_desktop.opened.size(), 3);
+    QTRY_VERIFY(QFileInfo::exists(docs + QStringLiteral("setup.sh")));
     m_page->send(QStringLiteral("openDoc"), {});
-    QCOMPARE(m_desktop.opened.size(), 2);
+    QTest::qWait(0);
+    QCOMPARE(m_desktop.opened.size(), 3);
+    QVERIFY(!m_desktop.opened.contains(docs + QStringLiteral("setup.sh")));
 }
 
 void tst_JsFileOperations::writeLogKeepsParameters()

@@ -69,6 +69,13 @@ ChatSession *addRoom(const Room &room)
     return static_cast<ChatSession *>(context()->OnAddSession(session));
 }
 
+// Lets the pool's calls end and the window thread take their answers.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
 QString reply(const QString &code, const QJsonObject &result = QJsonObject())
 {
     return result.isEmpty() ? KXApiTestTools::reply(code) : KXApiTestTools::reply(code, result);
@@ -92,6 +99,8 @@ private slots:
     void indoorStaffJoinsWithoutWaiting();
     void transfer_data();
     void transfer();
+    void leaveServiceRoom_data();
+    void leaveServiceRoom();
     void renameStoresTheName();
     void joinPromptOnce();
     void serviceRoomOfAnyIdIsTitled();
@@ -118,7 +127,6 @@ void tst_CMsgChatView::initTestCase()
     ApiServiceBase::RetryInterval = 0;
     MsgChatViewWaits waits;
     waits.staffRequestSecs = 1;
-    waits.stepMs = 10;
     waits.transferPauseMs = 10;
     CMsgChatView::setWaits(waits);
 }
@@ -434,8 +442,9 @@ void tst_CMsgChatView::transfer()
     const QString id = prefix + QStringLiteral("move%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
     addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
     if (!path.isEmpty()) {
+        // The server holds its answer: the window runs on meanwhile.
         const QJsonObject user{{QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("202")}}}};
-        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(answer, kind == 1 ? user : QJsonObject())));
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply(answer, kind == 1 ? user : QJsonObject()), 20));
     }
     TransferRequest asked;
     SessionPageWindows windows;
@@ -455,6 +464,14 @@ void tst_CMsgChatView::transfer()
     QCOMPARE(asked.excludedUserIds, QStringList{QStringLiteral("100")});
     QCOMPARE(asked.groupId, mode == 2 ? 15 : 0);
     if (!path.isEmpty()) {
+        QTRY_COMPARE(m_fake.requests(path).size(), 1);
+        bool turned = false;
+        QTimer::singleShot(0, &page, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
+        QVERIFY(ChatSession::getSession(id));
+        QVERIFY(m_rig.im->sent().isEmpty());
+        QVERIFY(m_fake.release(path));
+        settle();
         const QList<QVariantMap> params = KXApiTestTools::sentParams(m_fake, path);
         QCOMPARE(params.size(), 1);
         if (kind == 1) {
@@ -485,6 +502,43 @@ void tst_CMsgChatView::transfer()
     QVERIFY(record.linkDesc().isEmpty());
     // The chat opened with an organisation's staff user only carried the record.
     QTRY_COMPARE(ChatSession::getSession(record.getSessionId()) != nullptr, kind != 1);
+}
+
+void tst_CMsgChatView::leaveServiceRoom_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("roomStays");
+
+    QTest::newRow("service room") << "tev_0_" << "/trv2/cs008" << "200" << false;
+    QTest::newRow("service room, refused") << "tev_0_" << "/trv2/cs008" << "500" << true;
+    QTest::newRow("group service room") << "tev_4_15_" << "/trv2/gpcs008" << "200" << false;
+}
+
+// The room leaves the client once the server agreed; the window does not
+// wait for the answer.
+void tst_CMsgChatView::leaveServiceRoom()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, path);
+    QFETCH(QString, answer);
+    QFETCH(bool, roomStays);
+    const QString id = prefix + QStringLiteral("leave%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply(answer), 20));
+    CMsgChatView page(nullptr, id);
+
+    page.on_pushButtonExitChat_clicked(false);
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &page, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(ChatSession::getSession(id));
+
+    QVERIFY(m_fake.release(path));
+    settle();
+    QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
 }
 
 void tst_CMsgChatView::renameStoresTheName()

@@ -15,6 +15,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -58,6 +59,31 @@ void fillSession(const QList<KXMessage> &messages)
         context()->OnAddMessage(message, false);
 }
 
+// The test session as a room the own user administers, holding one notice
+// of kind with a link, from sender.
+void fillJoinRoom(const QString &noticeId, const QString &sender, const QString &kind, const QString &text,
+                  const QString &link)
+{
+    if (KXSession *old = context()->GetSession(kSession))
+        context()->OnDeleteSession(old);
+    KXSession room;
+    room.setID(kSession);
+    room.setType(KXSessionRoom);
+    room.addUser(QStringLiteral("100"));
+    room.addAdmin(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    NoticeMessage notice;
+    notice.setID(noticeId);
+    notice.setSessionId(kSession);
+    notice.setSenderId(sender);
+    notice.setTime(kBaseMs);
+    notice.setSendStatus(KXMessage::Sent);
+    notice.setBusinessType(kind);
+    notice.setText(text);
+    notice.setLinkText(link);
+    context()->OnAddMessage(notice, false);
+}
+
 QList<KXMessage> texts(int count)
 {
     QList<KXMessage> messages;
@@ -82,6 +108,17 @@ QStringList idRange(int from, int to) // to excluded
     return ids;
 }
 
+// Records what the transcript tells the user instead of showing it.
+class RecordingView : public CTRVGraphicsView
+{
+public:
+    using CTRVGraphicsView::CTRVGraphicsView;
+    QStringList information;
+
+protected:
+    void showInformation(const QString &, const QString &text) override { information << text; }
+};
+
 struct Transcript
 {
     Transcript()
@@ -92,7 +129,7 @@ struct Transcript
         if (!QTest::qWaitForWindowExposed(&view))
             qWarning("transcript not exposed");
     }
-    CTRVGraphicsView view{nullptr};
+    RecordingView view{nullptr};
 };
 
 // Right-clicks through the view's menu slot and reports the entries of the
@@ -135,6 +172,8 @@ private slots:
     void wheelAtTheTop();
     void selectionMode();
     void agreedApplicantJoinsWithoutWaiting();
+    void joinNoticeDoesNotHoldTheWindow_data();
+    void joinNoticeDoesNotHoldTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -440,24 +479,8 @@ QTEST_MAIN(tst_CTRVGraphicsView)
 // agreed, and the IM room's answer is not waited for.
 void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
 {
-    if (KXSession *old = context()->GetSession(kSession))
-        context()->OnDeleteSession(old);
-    KXSession room;
-    room.setID(kSession);
-    room.setType(KXSessionRoom);
-    room.addUser(QStringLiteral("100"));
-    room.addAdmin(QStringLiteral("100"));
-    context()->OnAddSession(room);
-    NoticeMessage asked;
-    asked.setID(QStringLiteral("apply1"));
-    asked.setSessionId(kSession);
-    asked.setSenderId(QStringLiteral("201"));
-    asked.setTime(kBaseMs);
-    asked.setSendStatus(KXMessage::Sent);
-    asked.setBusinessType(QStringLiteral("muc_agreejoin"));
-    asked.setText(QStringLiteral("nick201 申请加入"));
-    asked.setLinkText(QStringLiteral("同意"));
-    context()->OnAddMessage(asked, false);
+    fillJoinRoom(QStringLiteral("apply1"), QStringLiteral("201"), QStringLiteral("muc_agreejoin"),
+                 QStringLiteral("nick201 申请加入"), QStringLiteral("同意"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"))));
     Transcript transcript;
@@ -479,6 +502,60 @@ void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
     // The notice follows its own pause.
     QTRY_VERIFY(!m_rig.im->sent().isEmpty());
     QCOMPARE(NoticeMessage(m_rig.im->sent().last().second).businessType(), QStringLiteral("muc_addmember"));
+}
+
+void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<QString>("kind");     // the notice's business type
+    QTest::addColumn<QString>("heldPath"); // the request whose answer is held
+    QTest::addColumn<QString>("answer");
+
+    const QJsonObject applicant = KXApiTestTools::userRecord(QStringLiteral("209"), 49);
+    QTest::newRow("apply to join") << int(ChatItem::ApplyJoinEvent) << "muc_applyjoin" << "/trv2/rms012"
+                                   << KXApiTestTools::reply(QStringLiteral("200"));
+    QTest::newRow("agree, applicant unknown") << int(ChatItem::AgreeJoinEvent) << "muc_agreejoin" << "/trv2/oum114"
+                                              << KXApiTestTools::reply(QStringLiteral("200"), applicant);
+}
+
+// A notice's join link asks the server (or, for an applicant the context
+// lacks, the user look-up) without holding the window; what follows the
+// answer comes when it arrives.
+void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow()
+{
+    QFETCH(int, event);
+    QFETCH(QString, kind);
+    QFETCH(QString, heldPath);
+    QFETCH(QString, answer);
+    fillJoinRoom(QStringLiteral("join1"), QStringLiteral("209"), kind, QStringLiteral("加入聊天"), QStringLiteral("加入"));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms013"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"))));
+    QVERIFY(m_fake.setRoute(heldPath, KXJsonApiFake::Hold, answer, 20));
+    Transcript transcript;
+    transcript.view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    CKXChatViewItem *item = transcript.view.getItem(shownIds(transcript.view).indexOf(QStringLiteral("join1")));
+    QVERIFY(item);
+    m_rig.im->clearSent();
+
+    transcript.view.OnItemNotifyIn(event, item);
+    QTRY_VERIFY(!m_fake.requests(heldPath).isEmpty());
+    bool turned = false;
+    QTimer::singleShot(0, &transcript.view, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(transcript.view.information.isEmpty());
+    QVERIFY(!context()->GetUser(QStringLiteral("209")));
+    QVERIFY(m_rig.im->sent().isEmpty());
+
+    QVERIFY(m_fake.release(heldPath));
+    if (event == ChatItem::ApplyJoinEvent) {
+        QTRY_COMPARE(transcript.view.information, QStringList{QStringLiteral("发送申请成功，等待同意！")});
+        QCOMPARE(ChatSession::getMessage(kSession, QStringLiteral("join1"))->linkText(), QString());
+    } else {
+        QTRY_VERIFY(!m_rig.im->sent().isEmpty());
+        const QString text = NoticeMessage(m_rig.im->sent().last().second).text();
+        QVERIFY2(text.endsWith(QStringLiteral(" 同意 小李-顺达 加入聊天")), qPrintable(text));
+        QVERIFY(context()->GetUser(QStringLiteral("209")));
+    }
 }
 
 #include "tst_CTRVGraphicsView.moc"

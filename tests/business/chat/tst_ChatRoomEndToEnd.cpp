@@ -208,7 +208,8 @@ void tst_ChatRoomEndToEnd::createInviteRemove()
     });
     picker.start();
     panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->click();
-    QCOMPARE(ChatSession::getSession(m_room)->members(), (QList<QString>{kOwner, kStays, kRemoved}));
+    // Users the context lacks are looked up first, without holding the window.
+    QTRY_COMPARE(ChatSession::getSession(m_room)->members(), (QList<QString>{kOwner, kStays, kRemoved}));
 
     // Both invited users may enter the members-only room and find the
     // owner's invitation there.
@@ -234,7 +235,7 @@ void tst_ChatRoomEndToEnd::createInviteRemove()
     }
     QVERIFY(row);
     row->removeButton()->click();
-    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
     // On that request the back end takes the member out of the room on the
     // IM server. The JSON fake does not; the test does it in its place,
     // through the one account entitled to: the room owner's.

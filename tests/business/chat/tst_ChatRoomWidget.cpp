@@ -137,6 +137,7 @@ private slots:
     void inviteOnlyMembers();
     void remove_data();
     void remove();
+    void unknownMembersDoNotHoldTheWindow();
     void leave();
     void membersChangedEvent();
     void removalNotice_data();
@@ -323,16 +324,26 @@ void tst_ChatRoomWidget::invite()
     ChatRoomWidget panel;
     panel.setSessionId(kRoom);
     answerSelection({"201", "204", "202", "299"});
-    // The IM server holds its answer: the window runs on meanwhile, and the
-    // list and the invitation follow the answer.
+    // The server holds its answer to the look-up of the unknown 299, and
+    // then the IM server its answer: the window runs on meanwhile, and the
+    // members, the list and the invitation follow the answers.
+    const QString userPath = QStringLiteral("/trv2/oum114");
+    QVERIFY(m_fake.setRoute(userPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("404")), 20));
     m_rig.im->holdMemberChanges();
     panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->click();
 
     ChatSession *room = ChatSession::getSession(kRoom);
-    QCOMPARE(room->members(), (QList<QString>{"100", "202", "201", "204"}));
+    QTRY_VERIFY(!m_fake.requests(userPath).isEmpty());
+    bool turned = false;
+    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(room->members(), (QList<QString>{"100", "202"}));
+
+    QVERIFY(m_fake.release(userPath));
+    QTRY_COMPARE(room->members(), (QList<QString>{"100", "202", "201", "204"}));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + kRoom));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
-    bool turned = false;
+    turned = false;
     QTimer::singleShot(0, &panel, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(sentNotices(*m_rig.im).isEmpty());
@@ -376,12 +387,22 @@ void tst_ChatRoomWidget::remove()
     makeRoom(kRoom, {"100", "201", "202"}, {"100"});
     ChatRoomWidget panel;
     panel.setSessionId(kRoom);
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms006"), KXJsonApiFake::Json, KXApiTestTools::reply(retCode)));
+    // The server holds its answer: the window runs on meanwhile.
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms006"), KXJsonApiFake::Hold, KXApiTestTools::reply(retCode), 20));
     KXBoxAnswerer answerer;
     answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
     emit rowOf(panel, QStringLiteral("201"))->removeButton()->clicked();
 
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("确认移出该聊天成员？")});
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(ChatSession::getSession(kRoom)->hasUser(QStringLiteral("201")));
+    QVERIFY(m_fake.release(QStringLiteral("/trv2/rms006")));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
     const QString domain = KXConfiger::instance()->getDomain();
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006"));
     QCOMPARE(sent.size(), 1);
@@ -401,6 +422,28 @@ void tst_ChatRoomWidget::remove()
         QCOMPARE(notices.first().linkNo(), QStringLiteral("201"));
         QCOMPARE(notices.first().text(), QStringLiteral("nick201-org7 被群主 阿明-东方 移出群聊"));
     }
+}
+
+// A member the context lacks is fetched while the panel shows the others;
+// the panel is shown again with it once the server answered.
+void tst_ChatRoomWidget::unknownMembersDoNotHoldTheWindow()
+{
+    const QString path = QStringLiteral("/trv2/oum114");
+    const QJsonObject user = KXApiTestTools::userRecord(QStringLiteral("208"), 208, 9);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 20));
+    makeRoom(kRoom, {"100", "201", "208"}, {"100"});
+    ChatRoomWidget panel;
+
+    panel.setSessionId(kRoom);
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(3)"));
+    QCOMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201"}));
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201", "宁波顺达汽车配件:208"}));
 }
 
 void tst_ChatRoomWidget::leave()
@@ -554,7 +597,8 @@ void tst_ChatRoomWidget::complainOnGroupMembers()
     QTRY_VERIFY(ChatRoomWidget::isBusiGroupMember(7));
     panel.refreshMembers(room);
     // Not the own company, not one outside the group, not individual users.
-    QCOMPARE(complainable(panel), QStringList{QStringLiteral("Beta配件")});
+    // (Rows of an earlier build go once their deletion is processed.)
+    QTRY_COMPARE(complainable(panel), QStringList{QStringLiteral("Beta配件")});
     QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/gis013")).first().value("grpId").toInt(), 15);
 }
 

@@ -125,6 +125,7 @@ private slots:
     void okNeedsAChoice();
     void beforeTheProviderAnswers();
     void refusedProviderExcludesNobody();
+    void unknownMemberDoesNotHoldTheWindow(); // last: it files the member nobody knew
 
 private:
     QTemporaryDir m_dir;
@@ -356,6 +357,21 @@ void tst_QuotePickers::refusedProviderExcludesNobody()
     QVERIFY(m_fake.setRoute(kProviderPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     SelQuoteUserDlg dialog(kRoom, nullptr);
     QTRY_COMPARE(treeText(dialog), QStringLiteral("东方配件: 23, 25 | 宁波顺达: 22, 21 | 南北商店: 24"));
+}
+
+// The member the context lacks is fetched while the others are listed; the
+// list is shown again with it once the server answered.
+void tst_QuotePickers::unknownMemberDoesNotHoldTheWindow()
+{
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply(QStringLiteral("200"), KXApiTestTools::userRecord(QStringLiteral("26"), 46)),
+                            20));
+    SelQuoteUserDlg dialog(kRoom, nullptr);
+    QTRY_VERIFY(!m_fake.requests(kUserPath).isEmpty());
+    QTRY_COMPARE(treeText(dialog), QStringLiteral("东方配件: 25 | 宁波顺达: 22, 21 | 南北商店: 24"));
+
+    QVERIFY(m_fake.release(kUserPath));
+    QTRY_VERIFY2(treeText(dialog).contains(QStringLiteral("宁波顺达汽车配件: 26")), qPrintable(treeText(dialog)));
 }
 
 QTEST_MAIN(tst_QuotePickers)

@@ -99,7 +99,8 @@ private slots:
     void openUserChat_data();
     void openUserChat();
     void openUserChatUnknownUser();
-    void openWithoutImFilingFilesAfterWait();
+    void openUserChatFetchesWithoutWaiting();
+    void openWithoutImFilingFilesAtOnce();
     void showWithoutWaitPollsAndEnds();
     void adminOfOwnOrganisation();
     void adminAnswerArrivesLater_data();
@@ -152,11 +153,16 @@ void tst_SessionOperations::openUserChat()
 {
     QFETCH(QString, group);
     QFETCH(QString, id);
-    ChatSession *session = ::openUserChat(QStringLiteral("201"), QStringLiteral("100"), group, true);
+    ChatSession *session = nullptr;
+    ::openUserChat(QStringLiteral("201"), QStringLiteral("100"), group, true,
+                   [&session](ChatSession *opened) { session = opened; });
     QVERIFY(session);
     QCOMPARE(session->getID(), id);
     QVERIFY(session->members().contains(QStringLiteral("201")));
-    QCOMPARE(::openUserChat(QStringLiteral("100"), QStringLiteral("201"), group, false), session);
+    ChatSession *again = nullptr;
+    ::openUserChat(QStringLiteral("100"), QStringLiteral("201"), group, false,
+                   [&again](ChatSession *opened) { again = opened; });
+    QCOMPARE(again, session);
     QCOMPARE(m_rig.shell.events().size(), 1);
     QCOMPARE(m_rig.shell.events().first(), qMakePair(1001u, id));
 }
@@ -164,16 +170,53 @@ void tst_SessionOperations::openUserChat()
 void tst_SessionOperations::openUserChatUnknownUser()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
-    QVERIFY(!::openUserChat(QStringLiteral("999"), QStringLiteral("100"), QString(), true));
+    bool answered = false;
+    ChatSession *session = nullptr;
+    ::openUserChat(QStringLiteral("999"), QStringLiteral("100"), QString(), true, [&](ChatSession *opened) {
+        answered = true;
+        session = opened;
+    });
+    QTRY_VERIFY(answered);
+    QVERIFY(!session);
     QVERIFY(m_rig.shell.events().isEmpty());
 }
 
-void tst_SessionOperations::openWithoutImFilingFilesAfterWait()
+// A user the context lacks is fetched without holding the window; the chat
+// opens once the server answered.
+void tst_SessionOperations::openUserChatFetchesWithoutWaiting()
+{
+    const QString path = QStringLiteral("/trv2/oum114");
+    const QJsonObject user = KXApiTestTools::userRecord(QStringLiteral("288"), 48, 8);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 20));
+    ChatSession *session = nullptr;
+    ::openUserChat(QStringLiteral("288"), QStringLiteral("100"), QString(), true,
+                   [&session](ChatSession *opened) { session = opened; });
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!session);
+    QVERIFY(m_rig.shell.events().isEmpty());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_VERIFY(session);
+    QCOMPARE(session->getID(), QStringLiteral("organ_0_12_8_48_5@muc.kx.test"));
+    QCOMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, session->getID()}}));
+    // The route answers the next test's look-ups as the server did before.
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+}
+
+// The IM account has not made the room yet: the context holds the session
+// at once, and the window's loop did not run meanwhile (nothing waited).
+void tst_SessionOperations::openWithoutImFilingFilesAtOnce()
 {
     m_rig.im->fileCreatedSessions = false;
     ChatSession fresh;
     fresh.setID(QStringLiteral("tev_1_late@muc.kx.test"));
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
     openChatSession(&fresh, true, true);
+    QVERIFY(!turned);
     QVERIFY(ChatSession::getSession(fresh.getID()));
     QCOMPARE(m_rig.shell.events().size(), 1);
 }

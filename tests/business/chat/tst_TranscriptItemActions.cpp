@@ -420,7 +420,7 @@ void tst_TranscriptItemActions::applyToJoinIsAnswered()
                   QStringLiteral("muc_applyjoin"), QStringLiteral("申请加入"));
     ActionView view;
     view.OnItemNotify(21, view.item(QStringLiteral("n3")));
-    QCOMPARE(view.infos.size(), 1);
+    QTRY_COMPARE(view.infos.size(), 1);
     QVERIFY2(view.infos.first().startsWith(QStringLiteral("发送申请失败")), qPrintable(view.infos.first()));
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
 }

@@ -6,8 +6,13 @@
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +58,7 @@ private slots:
     void serviceRoomForUnknownRoom();
     void serviceRoomWithoutCustomer();
     void serviceRoomKnown();
+    void unknownCustomerDoesNotHoldTheWindow();
     void missingRoomChangesNothing_data();
     void missingRoomChangesNothing();
     void serviceRoomClosed();
@@ -67,6 +73,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
 };
 
 void tst_PushMessageHandler::initTestCase()
@@ -74,6 +81,9 @@ void tst_PushMessageHandler::initTestCase()
     QVERIFY(m_rig.start(m_dir.path()));
     KXChatTestRig::addUser(QStringLiteral("300"), 40, QStringLiteral("9"));
     KXChatTestRig::addUser(QStringLiteral("202"), 31, QStringLiteral("12"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
 }
 
 void tst_PushMessageHandler::init()
@@ -151,6 +161,30 @@ void tst_PushMessageHandler::serviceRoomKnown()
     m_rig.im->releaseMemberChanges();
     QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
     QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
+    QCOMPARE(notices(room).size(), 1);
+}
+
+// A customer the context lacks is fetched without holding the window; the
+// room is named after it and shown once the server answered.
+void tst_PushMessageHandler::unknownCustomerDoesNotHoldTheWindow()
+{
+    const QString room = QStringLiteral("tev_0_cs4@muc.kx.test");
+    const QString path = QStringLiteral("/trv2/oum114");
+    const QJsonObject customer = KXApiTestTools::userRecord(QStringLiteral("301"), 41);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), customer), 20));
+
+    PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_001"), {{"roomId", room}, {"buId", "301"}}));
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(m_rig.shell.events().isEmpty());
+    QVERIFY(notices(room).isEmpty());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
+    QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("301"));
+    QCOMPARE(ChatSession::getSession(room)->nick(), QStringLiteral("小李"));
     QCOMPARE(notices(room).size(), 1);
 }
 

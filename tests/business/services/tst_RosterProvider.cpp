@@ -51,16 +51,7 @@ const QString kUserPath = QStringLiteral("/trv2/oum114");
 // A reply of the user query with a user of the given ids.
 QString userReply(const QString &buId, int userId, const QString &retCode = QStringLiteral("200"))
 {
-    const QJsonObject user{{QStringLiteral("buId"), buId},
-                           {QStringLiteral("userId"), userId},
-                           {QStringLiteral("organId"), 88},
-                           {QStringLiteral("organName"), QStringLiteral("宁波顺达汽车配件")},
-                           {QStringLiteral("organAbbr"), QStringLiteral("顺达")},
-                           {QStringLiteral("staffName"), QStringLiteral("李敏")},
-                           {QStringLiteral("nickName"), QStringLiteral("小李")},
-                           {QStringLiteral("isMain"), 1},
-                           {QStringLiteral("mode"), 0}};
-    return KXApiTestTools::reply(retCode, user);
+    return KXApiTestTools::reply(retCode, KXApiTestTools::userRecord(buId, userId));
 }
 
 } // namespace

@@ -771,14 +771,19 @@ void tst_CTRVMainWindow::staffAreAskedEveryTime()
     CTRVMainWindow *window = makeWindow();
     KXBusiUtils::WriteUserIniFile(QStringLiteral("EXIT"), QStringLiteral("exitAskAgain"), QStringLiteral("0"));
     BoxAnswerer hangUp(QStringLiteral("msgBox_btnHangupQuit"));
+    // The server holds its answer to the quick-reply use counts: the window
+    // closes all the same, and the logout follows the answer.
+    const QString counts = QStringLiteral("/trv2/cs013");
+    QVERIFY(m_api.setRoute(counts, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
     QVERIFY(window->close());
     QCOMPARE(hangUp.texts, QStringList{QStringLiteral("确定要退出?")});
     QCOMPARE(hangUp.hadCheckBox, QList<bool>{false});
     QCOMPARE(m_parts->quits, 1);
+    QTRY_COMPARE(m_api.requests(counts).size(), 1);
+    QVERIFY(sent(QStringLiteral("/trv2/oum110")).isEmpty());
+    QVERIFY(m_api.release(counts));
     QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
     QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().value(QStringLiteral("workStatus")).toInt(), 2);
-    // Their quick-reply use counts went up before the window closed.
-    QCOMPARE(m_api.requests(QStringLiteral("/trv2/cs013")).size(), 1);
 }
 
 QTEST_MAIN(tst_CTRVMainWindow)
