@@ -193,7 +193,8 @@ void tst_SessionOperations::openUserChatFetchesWithoutWaiting()
                    [&session](ChatSession *opened) { session = opened; });
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(!session);
     QVERIFY(m_rig.shell.events().isEmpty());
@@ -214,7 +215,8 @@ void tst_SessionOperations::openWithoutImFilingFilesAtOnce()
     ChatSession fresh;
     fresh.setID(QStringLiteral("tev_1_late@muc.kx.test"));
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     openChatSession(&fresh, true, true);
     QVERIFY(!turned);
     QVERIFY(ChatSession::getSession(fresh.getID()));
@@ -323,7 +325,8 @@ void tst_SessionOperations::joinAndQuit()
     QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(m_rig.im->sent().isEmpty());
     m_rig.im->releaseMemberChanges();

@@ -154,7 +154,8 @@ void tst_PushMessageHandler::serviceRoomKnown()
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(m_rig.shell.events().isEmpty());
 
@@ -176,7 +177,8 @@ void tst_PushMessageHandler::unknownCustomerDoesNotHoldTheWindow()
     PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_001"), {{"roomId", room}, {"buId", "301"}}));
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(m_rig.shell.events().isEmpty());
     QVERIFY(notices(room).isEmpty());

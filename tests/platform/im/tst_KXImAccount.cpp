@@ -371,7 +371,8 @@ void tst_KXImAccount::memberChangeWithDoneNeverWaits()
     if (knownRoom)
         QCOMPARE(context()->GetSession(m_room)->getState(), KXSessionPending);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     if (knownRoom)
         QCOMPARE(answers, 0);
