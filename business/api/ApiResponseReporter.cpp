@@ -1,7 +1,7 @@
 #include "business/api/ApiResponseReporter.h"
 
 #include "business/api/ApiService.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 void ApiResponseReporter::report(const ApiResponseHeader &header)
 {

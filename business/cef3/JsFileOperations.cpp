@@ -2,7 +2,7 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"

@@ -8,7 +8,7 @@
 #include "business/chat/NoticeMessage.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"

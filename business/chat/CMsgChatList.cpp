@@ -16,7 +16,7 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"

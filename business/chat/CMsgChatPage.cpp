@@ -14,7 +14,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/widgets/QIconMenuButton.h"

@@ -14,7 +14,7 @@
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/messages/ComplainDlg.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"

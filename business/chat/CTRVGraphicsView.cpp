@@ -18,7 +18,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
 #include "business/services/RosterProvider.h"

@@ -12,7 +12,7 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"

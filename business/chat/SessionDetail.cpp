@@ -5,7 +5,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/UnionNameLookup.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"

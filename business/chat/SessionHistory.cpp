@@ -4,7 +4,7 @@
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ISessionHistoryStore.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"

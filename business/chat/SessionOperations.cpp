@@ -5,7 +5,7 @@
 #include "business/chat/ChatSessionIds.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionDetail.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"

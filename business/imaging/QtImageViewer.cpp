@@ -1,7 +1,7 @@
 #include "business/imaging/QtImageViewer.h"
 
 #include "business/imaging/QtResizeByMouseExtender.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/FileOpener.h"
 

@@ -11,7 +11,7 @@
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeViewForm.h"
 #include "business/messages/PhoneDlg.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"

@@ -4,7 +4,7 @@
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
 #include "business/chat/SessionOperations.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/IImageViewer.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"

@@ -1,7 +1,7 @@
 #include "business/services/PHPUpdater.h"
 
 #include "business/api/ApiService.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXConfiger.h"

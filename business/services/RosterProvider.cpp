@@ -4,7 +4,7 @@
 #include "business/api/ChatMemberInfo.h"
 #include "business/api/SessionUserInfo.h"
 #include "business/chat/ChatSession.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"

@@ -3,7 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"

@@ -7,7 +7,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/SoundPlayer.h"

@@ -1,4 +1,4 @@
-#include "business/services/GuiThreadCall.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
