@@ -77,6 +77,7 @@ private slots:
     void memberRowOperations();
     void offlineRowOperations();
     void refusedDeleteIsReportedAndKeepsTable();
+    void heldDeleteLeavesWindowLive();
     void replyForEarlierGroupIsDropped();
 
 private:
@@ -397,6 +398,33 @@ void tst_CFriendGroupPage::refusedDeleteIsReportedAndKeepsTable()
     for (const QList<QVariant> &header : reported)
         messages << header.at(0).value<ApiResponseHeader>().getReturnMsg();
     QVERIFY2(messages.contains(QStringLiteral("无权删除线下机构")), qPrintable(messages.join('|')));
+}
+
+void tst_CFriendGroupPage::heldDeleteLeavesWindowLive()
+{
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({5, 6}), 2)));
+    QVERIFY(m_fake.setRoute(kDelete, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    CFriendGroupPage page;
+    page.InitGroupPage(31, true);
+    settle();
+    COfflineButtonWidget *row = offlineCell(page, 0);
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({6}), 1)));
+
+    emit row->sgItemButtonClick(2, row);
+    QVERIFY(loopTurns());
+    QTRY_COMPARE(m_fake.requests(kDelete).size(), 1);
+    QVERIFY(loopTurns());
+    // Not yet: the row waits disabled and the table is as it was.
+    QVERIFY(!row->isEnabled());
+    QCOMPARE(m_fake.requests(kOffline).size(), 1);
+    QCOMPARE(offlineNames(page), QStringList({"线下5", "线下6"}));
+
+    QVERIFY(m_fake.release(kDelete));
+    QTRY_COMPARE(offlineNames(page), QStringList({"线下6"}));
+    QCOMPARE(m_fake.requests(kDelete).size(), 1);
+    QCOMPARE(sentBodies(m_fake, kOffline).last().value("pageno").toInt(), 1);
 }
 
 void tst_CFriendGroupPage::replyForEarlierGroupIsDropped()
