@@ -623,7 +623,7 @@ void tst_TagDialogs::heldChangesLeaveWindowLive()
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
     QVERIFY(loopTurns());
     // Not yet: the control waits disabled and nothing followed.
-    QVERIFY(!control->isEnabled());
+    QVERIFY(control && !control->isEnabled());
     QVERIFY(!done());
     QCOMPARE(m_fake.requests(kAssign).size(), path == kAssign ? 1 : 0);
 
