@@ -300,8 +300,9 @@ void CNewFriendPage::on_apiGetChatUser_finished(void *response)
 
 void CNewFriendPage::on_pushButtonCopyLink_clicked()
 {
-    if (!m_copyLink->isEnabled())
+    if (m_fetchingLink)
         return;
+    m_fetchingLink = true;
     m_copyLink->setEnabled(false);
     fetchThenApply(
             [] {
@@ -312,6 +313,7 @@ void CNewFriendPage::on_pushButtonCopyLink_clicked()
             [page = QPointer<CNewFriendPage>(this)](const QString &url) {
                 if (!page)
                     return;
+                page->m_fetchingLink = false;
                 page->m_copyLink->setEnabled(true);
                 if (url.isEmpty())
                     return;

@@ -58,4 +58,5 @@ private:
     QLabel *m_resultNum = nullptr;
     QTreeWidget *m_tree = nullptr;
     QPushButton *m_copyLink = nullptr;
+    bool m_fetchingLink = false;
 };
