@@ -318,7 +318,7 @@ void tst_MessageCollections::collectEveryMessage()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
-    QCOMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kCollectPath);
     QCOMPARE(sent.size(), 5);
@@ -352,6 +352,7 @@ void tst_MessageCollections::newGroupThenCollect()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kNewProjectPath).value(0).value(QStringLiteral("remarks")).toString(),
              QStringLiteral(" 新项目 "));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kCollectPath);
@@ -376,9 +377,9 @@ void tst_MessageCollections::failedNewGroupSendsNothing()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("新文件分组")});
     QCOMPARE(m_fake.requests(kNewProjectPath).size(), 1);
     QVERIFY(m_fake.requests(kCollectPath).isEmpty());
-    QCOMPARE(boxes.titles, QStringList{QStringLiteral("新文件分组")});
     QVERIFY(boxes.dialogs.isEmpty());
     QCOMPARE(dialog.result(), 0);
 }
@@ -393,8 +394,8 @@ void tst_MessageCollections::failuresReportedAndRetried()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("以下消息收藏失败：\n发货单请查收\n未找到的消息\n报价.xlsx")});
     QCOMPARE(m_fake.requests(kCollectPath).size(), 2);
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("以下消息收藏失败：\n发货单请查收\n未找到的消息\n报价.xlsx")});
     QVERIFY(boxes.dialogs.isEmpty()); // no "收藏成功"
     QCOMPARE(dialog.result(), 0);
 
@@ -402,8 +403,8 @@ void tst_MessageCollections::failuresReportedAndRetried()
     QVERIFY(m_fake.reset());
     QVERIFY(m_fake.setRoute(kCollectPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     child<QPushButton>(dialog, "pushButtonOk")->click();
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(m_fake.requests(kCollectPath).size(), 2);
-    QCOMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     // Nothing the server could take: reported, and the dialog ends.
@@ -411,6 +412,7 @@ void tst_MessageCollections::failuresReportedAndRetried()
     unknown.setSessionId(kRoom);
     unknown.setMessageIds({QStringLiteral("gone")});
     child<QPushButton>(unknown, "pushButtonOk")->click();
+    QTRY_COMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.last(), QStringLiteral("以下消息收藏失败：\n未找到的消息"));
     QCOMPARE(unknown.result(), int(QDialog::Rejected));
     QCOMPARE(boxes.dialogs.size(), 1);
@@ -550,6 +552,7 @@ void tst_MessageCollections::merchantsEmptyAndCancel()
     QVERIFY(m_fake.setRoute(kOrgansPath, KXJsonApiFake::Json, collected(0, 0)));
     boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
     QVERIFY(QMetaObject::invokeMethod(row(1), "on_btnChooseUser_clicked"));
+    QTRY_COMPARE(child<QLineEdit>(page, "lineEdit")->text(), QString());
     const QVariantMap cancelled = KXApiTestTools::sentParams(m_fake, kCancelPath).value(0);
     QCOMPARE(cancelled.value(QStringLiteral("id")).toInt(), 502);
     QCOMPARE(cancelled.value(QStringLiteral("collectOrgId")).toInt(), 62);
