@@ -25,10 +25,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -143,6 +145,8 @@ private slots:
     void merchantsTitleAndPager();
     void merchantsSearchAndLateReply();
     void merchantsEmptyAndCancel();
+    void heldRepliesDoNotHoldTheWindow_data();
+    void heldRepliesDoNotHoldTheWindow();
 
 private:
     void addMessage(KXMessage message, const QString &id, const QString &sender);
@@ -568,6 +572,68 @@ void tst_MessageCollections::merchantsEmptyAndCancel()
     QCOMPARE(child<QLineEdit>(page, "lineEdit")->text(), QString());
     QTRY_COMPARE(m_fake.requests(kOrgansPath).size(), asked + 1);
     QCOMPARE(sentPages(m_fake, kOrgansPath).last(), 1);
+}
+
+void tst_MessageCollections::heldRepliesDoNotHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("collect") << QStringLiteral("collect") << kCollectPath;
+    QTest::newRow("collect into a new group") << QStringLiteral("new group") << kNewProjectPath;
+    QTest::newRow("cancel a merchant") << QStringLiteral("cancel") << kCancelPath;
+}
+
+// The server holds its answer: the click returns, the window's loop turns,
+// the control takes no second click, and the effect follows the answer.
+void tst_MessageCollections::heldRepliesDoNotHoldTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, held);
+    QVERIFY(m_fake.setRoute(held, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"),
+                                                                            QJsonObject{{QStringLiteral("projectID"), 88}}),
+                            20));
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    CollectMsgDlg dialog(nullptr);
+    CollectPage page(nullptr);
+    QWidget *control = nullptr;
+    std::function<bool()> done;
+    if (action == QLatin1String("cancel")) {
+        page.loadData();
+        auto *tree = child<QTreeWidget>(page, "collectTreeWidget");
+        QTRY_COMPARE(tree->topLevelItemCount(), 3);
+        control = tree->itemWidget(tree->topLevelItem(1), 0);
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("x"));
+        QVERIFY(QMetaObject::invokeMethod(control, "on_btnChooseUser_clicked"));
+        done = [&page] { return child<QLineEdit>(page, "lineEdit")->text().isEmpty(); };
+    } else {
+        dialog.setSessionId(kRoom);
+        dialog.setMessageIds({QStringLiteral("t1")});
+        QTRY_COMPARE(dialog.pageCount(), 3);
+        if (action == QLatin1String("new group")) {
+            child<QTableWidget>(dialog, "tableWidgetProjects")->setCurrentCell(0, 1);
+            child<QLineEdit>(dialog, "lineEditNewGroup")->setText(QStringLiteral("新项目"));
+        }
+        control = child<QPushButton>(dialog, "pushButtonOk");
+        qobject_cast<QPushButton *>(control)->click();
+        done = [&boxes] { return !boxes.dialogs.isEmpty(); };
+    }
+    QTRY_COMPARE(m_fake.requests(held).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!control->isEnabled());
+    QVERIFY(!done());
+
+    QVERIFY(m_fake.release(held));
+    QTRY_VERIFY(done());
+    QCOMPARE(m_fake.requests(held).size(), 1);
+    if (action != QLatin1String("cancel")) {
+        QCOMPARE(m_fake.requests(kCollectPath).size(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
 }
 
 QTEST_MAIN(tst_MessageCollections)
