@@ -424,13 +424,14 @@ void CollectMsgDlg::OnPushButtonOkClicked()
     const QList<PendingCollect> pending = pendingCollects(remarks);
     const int group = m_chosenGroup;
     m_ok->setEnabled(false);
-    fetchThenApply([collectType, group, newGroupName, pending] {
-        return sendCollects(collectType, group, newGroupName, pending);
-    },
-                   [guard = QPointer<CollectMsgDlg>(this), toGroup, pending](const CollectOutcome &outcome) {
-                       if (guard)
-                           guard->finishCollect(toGroup, pending, outcome);
-                   });
+    fetchThenApply(
+            [collectType, group, newGroupName, pending] {
+                return sendCollects(collectType, group, newGroupName, pending);
+            },
+            [guard = QPointer<CollectMsgDlg>(this), toGroup, pending](const CollectOutcome &outcome) {
+                if (guard)
+                    guard->finishCollect(toGroup, pending, outcome);
+            });
 }
 
 void CollectMsgDlg::finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome)
