@@ -54,6 +54,7 @@ private slots:
 
 private:
     KXRecordingBrowserView *viewOf(KXWebDialog &dialog);
+    KXRecordingBrowserView *reportCompletion(KXWebDialog &dialog);
 
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
@@ -90,6 +91,18 @@ KXRecordingBrowserView *tst_KXWebDialog::viewOf(KXWebDialog &dialog)
     if (!QTest::qWaitFor([view] { return view->isCreated() && !view->loads().isEmpty(); }))
         return nullptr;
     return view;
+}
+
+// Shows the dialog, has its page report the company data complete and waits
+// for the login that follows; null when the page or the login did not come.
+KXRecordingBrowserView *tst_KXWebDialog::reportCompletion(KXWebDialog &dialog)
+{
+    KXRecordingBrowserView *view = viewOf(dialog);
+    if (!view)
+        return nullptr;
+    dialog.show();
+    view->sendMessage(completion(QStringLiteral("page-token")));
+    return QTest::qWaitFor([this] { return m_fake.requests(kLoginPath).size() == 1; }) ? view : nullptr;
 }
 
 void tst_KXWebDialog::dialogKinds_data()
@@ -159,12 +172,9 @@ void tst_KXWebDialog::failedLoginKeepsEverything()
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
     me->setExtendParam(QStringLiteral("imToken"), QStringLiteral("old-im"), QStringLiteral("business"));
     KXWebDialog dialog(KXWebDialog::CompanyInfo);
-    KXRecordingBrowserView *view = viewOf(dialog);
-    QVERIFY(view);
     QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
-    dialog.show();
-    view->sendMessage(completion(QStringLiteral("page-token")));
-    QTRY_COMPARE(m_fake.requests(kLoginPath).size(), 1);
+    KXRecordingBrowserView *view = reportCompletion(dialog);
+    QVERIFY(view);
     QTRY_COMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
 
     QCOMPARE(reloaded.count(), 0);
@@ -185,12 +195,9 @@ void tst_KXWebDialog::loginDoesNotHoldTheWindow()
                             {QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("u888")}}}};
     QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), login), 20));
     KXWebDialog dialog(KXWebDialog::CompanyInfo);
-    KXRecordingBrowserView *view = viewOf(dialog);
-    QVERIFY(view);
     QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
-    dialog.show();
-    view->sendMessage(completion(QStringLiteral("page-token")));
-    QTRY_COMPARE(m_fake.requests(kLoginPath).size(), 1);
+    KXRecordingBrowserView *view = reportCompletion(dialog);
+    QVERIFY(view);
     bool turned = false;
     QObject turnScope; // the timer must not outlive this function's variables
     QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
