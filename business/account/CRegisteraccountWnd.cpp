@@ -23,6 +23,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/KXUiUtils.h"
 
 #include <QAbstractItemView>
@@ -34,6 +35,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 #include <QPushButton>
 #include <QRegExpValidator>
@@ -192,8 +194,22 @@ void CRegisteraccountWnd::InitWindow()
             },
             this, &CRegisteraccountWnd::on_apiGetIndustryList_finished);
 
-    ApiResponse<ConfigBody> config;
-    ApiService::instance()->getCommonCofigInfo(&config);
+    // The rest of the set-up needs the application's configuration; the
+    // window shows meanwhile.
+    fetchThenApply(
+            [] {
+                ApiResponse<ConfigBody> config;
+                ApiService::instance()->getCommonCofigInfo(&config);
+                return config;
+            },
+            [guard = QPointer<CRegisteraccountWnd>(this)](const ApiResponse<ConfigBody> &config) {
+                if (guard)
+                    guard->applyConfig(config);
+            });
+}
+
+void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
+{
     if (!config.isSuccess()) {
         qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(config.getReturnMsg());
         return;
