@@ -193,9 +193,12 @@ void CRegisteraccountWnd::InitWindow()
                 return response;
             },
             this, &CRegisteraccountWnd::on_apiGetIndustryList_finished);
+    // Asked before a lookup of the company on record can start: its answer
+    // checks the company's role among these.
+    loadCompanyTypes();
 
-    // The rest of the set-up needs the application's configuration; the
-    // window shows meanwhile.
+    // The photo store and the agreement's tick follow the application's
+    // configuration; the window shows meanwhile.
     fetchThenApply(
             [] {
                 ApiResponse<ConfigBody> config;
@@ -219,7 +222,6 @@ void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
     store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer);
     store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
     store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
-    loadCompanyTypes();
     if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
         ui.checkBoxAgree->setChecked(true);
         ui.checkBoxAgree->hide();

@@ -618,8 +618,8 @@ void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning_data()
 }
 
 // While the service holds its answer the window's loop turns and what the
-// answer brings has not come yet: the company roles that follow the
-// configuration, the agreement page behind its link (which waits).
+// answer brings has not come yet: the configured photo store, the agreement
+// page behind its link (which waits).
 void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
 {
     QFETCH(QString, path);
@@ -632,7 +632,8 @@ void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
         window->setAgreementViewer([&shown](QWidget *, const QString &, const QString &file) { shown = file; });
         window->ui.pushButtonRegisterProtocol->click();
     } else {
-        const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket}};
+        const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket},
+                              {"imgServer", "http://held.test/"}};
         QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{"oss", oss}}), 20));
         window.reset(new CRegisteraccountWnd(nullptr, 1));
     }
@@ -645,8 +646,9 @@ void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
         QVERIFY(!window->ui.pushButtonRegisterProtocol->isEnabled());
         QVERIFY(shown.isEmpty());
     } else {
-        QVERIFY(window->organRoleGroup()->buttons().isEmpty());
-        QVERIFY(m_fake.requests("/trv2/inds002").isEmpty());
+        QVERIFY(!KXOssInterface::GetInstance()->getBaseImgUrlHeader().contains(QLatin1String("held.test")));
+        // The roles do not wait for the configuration.
+        QTRY_COMPARE(window->organRoleGroup()->buttons().size(), 4);
     }
 
     QVERIFY(m_fake.release(path));
@@ -654,7 +656,7 @@ void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
         QTRY_VERIFY(!shown.isEmpty());
         QVERIFY(window->ui.pushButtonRegisterProtocol->isEnabled());
     } else {
-        QTRY_COMPARE(window->organRoleGroup()->buttons().size(), 4);
+        QTRY_VERIFY(KXOssInterface::GetInstance()->getBaseImgUrlHeader().contains(QLatin1String("held.test")));
     }
     QCOMPARE(m_fake.requests(path).size(), 1);
     drainJobs();
