@@ -142,8 +142,7 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
         return;
     }
     // One click, one code: the button waits for the reply.
-    QPushButton *button = lineEditVerfycode->m_button;
-    button->setEnabled(false);
+    lineEditVerfycode->m_button->setEnabled(false);
     fetchThenApply(
             [phone] {
                 ApiResponse<VerificationCodes> response;
