@@ -321,12 +321,11 @@ void CTRVMainWindow::requestWorkStatus(int status)
                 return response.isSuccess();
             },
             [guard = QPointer<CTRVMainWindow>(this), status](bool changed) {
-                if (!guard)
-                    return;
                 if (changed)
                     DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
                 // Also on a refusal: the button shows the state it had.
-                guard->updateWorkStatus();
+                if (guard)
+                    guard->updateWorkStatus();
             });
 }
 
