@@ -18,6 +18,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QScrollArea>
@@ -152,8 +154,20 @@ void CCompleteAccountWnd::setAccountInfo(QString userId, int organId, QString co
 
 void CCompleteAccountWnd::loadConfig()
 {
-    ApiResponse<ConfigBody> response;
-    ApiService::instance()->getCommonCofigInfo(&response);
+    fetchThenApply(
+            [] {
+                ApiResponse<ConfigBody> response;
+                ApiService::instance()->getCommonCofigInfo(&response);
+                return response;
+            },
+            [guard = QPointer<CCompleteAccountWnd>(this)](const ApiResponse<ConfigBody> &response) {
+                if (guard)
+                    guard->applyConfig(response);
+            });
+}
+
+void CCompleteAccountWnd::applyConfig(const ApiResponse<ConfigBody> &response)
+{
     if (!response.isSuccess()) {
         qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(response.getReturnMsg());
         return;
@@ -246,13 +260,30 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
         if (KXUser *self = context->GetMySelf())
             m_userId = self->getExtendParam(QStringLiteral("userId"), QLatin1String(kBusiness)).toString();
     }
-    ApiResponse<LoginRespBody> response;
-    ApiService::instance()->CompleteOrgan(m_userId, m_organId, m_organInfo, &response);
+    // One click, one save: the button waits for the reply.
+    ui.pushButtonYes->setEnabled(false);
+    fetchThenApply(
+            [userId = m_userId, organId = m_organId, organ = m_organInfo] {
+                ApiResponse<LoginRespBody> response;
+                ApiService::instance()->CompleteOrgan(userId, organId, organ, &response);
+                return response;
+            },
+            [guard = QPointer<CCompleteAccountWnd>(this)](const ApiResponse<LoginRespBody> &response) {
+                if (!guard)
+                    return;
+                guard->ui.pushButtonYes->setEnabled(true);
+                guard->applySaved(response);
+            });
+}
+
+void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
+{
     if (!response.isSuccess()) {
         refuse(response.getReturnMsg());
         return;
     }
     const LoginRespBody reply = response.getBody();
+    IContextService *context = KXPlatform::instance()->getContextService();
     KXUser *self = context->GetMySelf();
     if (!self) {
         qCritical().noquote() << QStringLiteral("初始化用户信息失败!");

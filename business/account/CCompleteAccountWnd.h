@@ -2,6 +2,7 @@
 
 #include "business/account/CCompleteAccountForm.h"
 #include "business/account/KXCarSeriesChoice.h"
+#include "business/api/ApiResponses.h"
 #include "business/api/AreaInfo.h"
 #include "business/api/EditOrganInfo.h"
 #include "business/api/GCategory.h"
@@ -22,8 +23,8 @@ class QButtonGroup;
 // company type with its categories or car series, licence and shop photos
 // and an introduction, saved in one call. The caller hands the account over
 // with setAccountInfo before exec(); accepted after a successful save.
-// GUI thread only; the lists load as background jobs, the configuration and
-// the save wait on the GUI thread.
+// GUI thread only; the lists, the configuration and the save run as
+// background jobs, and the save button is disabled until the save's reply.
 class CCompleteAccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -82,6 +83,8 @@ private:
     void InitWindow();
     void setupTables();
     void loadConfig();
+    void applyConfig(const ApiResponse<ConfigBody> &response);
+    void applySaved(const ApiResponse<LoginRespBody> &response);
     bool checkOrganInfo();
     bool refuse(const QString &text);
     void adjustContentHeight();

@@ -3,11 +3,13 @@
 #include "business/account/KXAccountForms.h"
 #include "business/api/ApiService.h"
 #include "business/services/KXBusiUtils.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
@@ -139,14 +141,25 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
                                CKXMessageBox::NoButton, true);
         return;
     }
-    ApiResponse<VerificationCodes> response;
-    ApiService::instance()->getLoginVerCode(phone, &response);
-    if (!response.isSuccess()) {
-        CKXMessageBox::error(this, title(), QStringLiteral("获取验证码失败！"));
-        return;
-    }
-    m_verId = response.getBody().verId;
-    m_countdown->start();
+    // One click, one code: the button waits for the reply.
+    lineEditVerfycode->m_button->setEnabled(false);
+    fetchThenApply(
+            [phone] {
+                ApiResponse<VerificationCodes> response;
+                ApiService::instance()->getLoginVerCode(phone, &response);
+                return response;
+            },
+            [guard = QPointer<CForgetpasswordWnd>(this)](const ApiResponse<VerificationCodes> &response) {
+                if (!guard)
+                    return;
+                if (!response.isSuccess()) {
+                    guard->lineEditVerfycode->m_button->setEnabled(true);
+                    CKXMessageBox::error(guard, title(), QStringLiteral("获取验证码失败！"));
+                    return;
+                }
+                guard->m_verId = response.getBody().verId;
+                guard->m_countdown->start();
+            });
 }
 
 void CForgetpasswordWnd::on_pushButtonSubmit_clicked()
@@ -170,14 +183,28 @@ void CForgetpasswordWnd::on_pushButtonSubmit_clicked()
         || !check(lineEditPasswordRepeat, password != repeat, "密码输入不一致!"))
         return;
 
-    ApiResponse<void *> response;
-    ApiService::instance()->changePassword(phone, password, m_verId, code, &response);
-    if (response.isSuccess()) {
-        CKXMessageBox::information(this, title(), QStringLiteral("密码修改成功，请使用新密码登录！"),
-                                   CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        accept();
-        return;
-    }
-    CKXMessageBox::information(this, title(), QStringLiteral("修改密码失败，%1！").arg(response.getReturnMsg()),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+    // One click, one change: the button waits for the reply.
+    pushButtonSubmit->setEnabled(false);
+    fetchThenApply(
+            [phone, password, verId = m_verId, code] {
+                ApiResponse<void *> response;
+                ApiService::instance()->changePassword(phone, password, verId, code, &response);
+                return response;
+            },
+            [guard = QPointer<CForgetpasswordWnd>(this)](const ApiResponse<void *> &response) {
+                if (!guard)
+                    return;
+                guard->pushButtonSubmit->setEnabled(true);
+                if (response.isSuccess()) {
+                    CKXMessageBox::information(guard, title(), QStringLiteral("密码修改成功，请使用新密码登录！"),
+                                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                    // The box ran its own loop: the dialog may be gone.
+                    if (guard)
+                        guard->accept();
+                    return;
+                }
+                CKXMessageBox::information(guard, title(),
+                                           QStringLiteral("修改密码失败，%1！").arg(response.getReturnMsg()),
+                                           CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+            });
 }

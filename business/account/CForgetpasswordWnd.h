@@ -10,8 +10,9 @@ class QLabel;
 class QPushButton;
 
 // The modal password reset: the phone bound to the account, an SMS code sent
-// to it and the new password twice. Both back-end calls run on the GUI thread
-// and wait for their reply. Ends accepted after a successful change.
+// to it and the new password twice. Both back-end calls run in the
+// background; the button that started one is disabled until its reply. Ends
+// accepted after a successful change.
 class CForgetpasswordWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT

@@ -23,6 +23,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/KXUiUtils.h"
 
 #include <QAbstractItemView>
@@ -34,6 +35,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 #include <QPushButton>
 #include <QRegExpValidator>
@@ -191,9 +193,26 @@ void CRegisteraccountWnd::InitWindow()
                 return response;
             },
             this, &CRegisteraccountWnd::on_apiGetIndustryList_finished);
+    // Asked before a lookup of the company on record can start: its answer
+    // checks the company's role among these.
+    loadCompanyTypes();
 
-    ApiResponse<ConfigBody> config;
-    ApiService::instance()->getCommonCofigInfo(&config);
+    // The photo store and the agreement's tick follow the application's
+    // configuration; the window shows meanwhile.
+    fetchThenApply(
+            [] {
+                ApiResponse<ConfigBody> config;
+                ApiService::instance()->getCommonCofigInfo(&config);
+                return config;
+            },
+            [guard = QPointer<CRegisteraccountWnd>(this)](const ApiResponse<ConfigBody> &config) {
+                if (guard)
+                    guard->applyConfig(config);
+            });
+}
+
+void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
+{
     if (!config.isSuccess()) {
         qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(config.getReturnMsg());
         return;
@@ -203,7 +222,6 @@ void CRegisteraccountWnd::InitWindow()
     store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer);
     store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
     store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
-    loadCompanyTypes();
     if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
         ui.checkBoxAgree->setChecked(true);
         ui.checkBoxAgree->hide();

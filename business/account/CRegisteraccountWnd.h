@@ -3,6 +3,7 @@
 #include "business/account/CRegisterForm.h"
 #include "business/account/KXCarSeriesChoice.h"
 #include "business/account/KXResendCountdown.h"
+#include "business/api/ApiResponses.h"
 #include "business/api/IndExtInfo.h"
 #include "business/api/IndustryInfo.h"
 #include "business/api/InviteInfo.h"
@@ -30,8 +31,9 @@ class QPushButton;
 // password, company role and, for a company the service keeps on record,
 // its further details and shop photos. Accepts itself after the service
 // registered the company; the caller then reads the account with
-// fillLoginInfo. GUI thread only; the back-end calls of the catalogues, the
-// lookup, the code and the registration run as background jobs.
+// fillLoginInfo. GUI thread only; the back-end calls of the configuration,
+// the catalogues, the lookup, the code, the agreement and the registration
+// run as background jobs.
 class CRegisteraccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -96,6 +98,7 @@ private slots:
 
 private:
     void InitWindow();
+    void applyConfig(const ApiResponse<ConfigBody> &config);
     void loadCompanyTypes();
     void loadOfflineOrgan(QString phone, QString organName);
     void loadLocalCities(int provinceId, int cityId, int areaId);
@@ -114,6 +117,7 @@ private:
     QString checkedText(QButtonGroup *group) const;
     QString photoCachePath(const QString &key) const;
     bool refuseSave(const QString &text);
+    void showAgreement(const QString &file); // empty: the fetch failed
 
     QButtonGroup *m_organRoleGroup = nullptr;
     QButtonGroup *m_roleTypeGroup = nullptr;

@@ -14,6 +14,7 @@
 #include "business/widgets/ImgWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -68,13 +70,19 @@ void CRegisteraccountWnd::onGetVerificationCode(void *result)
 
 void CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked()
 {
-    ApiResponse<QString> response;
-    ApiService::instance()->getAgreement(1, &response);
-    if (!response.isSuccess()) {
-        CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
-        return;
-    }
-    const QString file = KXAgreementPage::write(response.getBody());
+    // One click, one request: the link waits for the page.
+    ui.pushButtonRegisterProtocol->setEnabled(false);
+    fetchThenApply([] { return KXAgreementPage::fetch(); },
+                   [guard = QPointer<CRegisteraccountWnd>(this)](const QString &file) {
+                       if (!guard)
+                           return;
+                       guard->ui.pushButtonRegisterProtocol->setEnabled(true);
+                       guard->showAgreement(file);
+                   });
+}
+
+void CRegisteraccountWnd::showAgreement(const QString &file)
+{
     if (file.isEmpty()) {
         CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
         return;

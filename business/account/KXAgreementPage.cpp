@@ -1,5 +1,7 @@
 #include "business/account/KXAgreementPage.h"
 
+#include "business/api/ApiService.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -42,4 +44,11 @@ QString KXAgreementPage::write(const QString &bodyHtml)
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(render(bodyHtml));
     return file.commit() ? path : QString();
+}
+
+QString KXAgreementPage::fetch()
+{
+    ApiResponse<QString> response;
+    ApiService::instance()->getAgreement(1, &response);
+    return response.isSuccess() ? write(response.getBody()) : QString();
 }

@@ -15,4 +15,7 @@ public:
     // it cannot be written.
     static QString write(const QString &bodyHtml);
     static QByteArray render(const QString &bodyHtml); // the bytes write() stores
+    // Asks the service for the agreement and writes it; the file's path,
+    // empty when either fails. Blocks for the request: run it on the pool.
+    static QString fetch();
 };

@@ -16,6 +16,7 @@
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -540,14 +542,28 @@ void frmlogin::onGetVerifyCode()
         ui->comboBoxAccount_2->setFocus();
         return;
     }
-    ApiResponse<VerificationCodes> reply;
-    ApiService::instance()->getVerificationCode(phone, &reply);
-    if (!reply.isSuccess()) {
-        showMessage(false, kTipTitle, QStringLiteral("获取验证码失败,%1！").arg(reply.getErrorMsg()),
-                    CKXMessageBox::Ok);
+    // One click, one code: the button waits for the reply.
+    ui->lineEditVercode->setButtonEnable(false);
+    fetchThenApply(
+            [phone] {
+                ApiResponse<VerificationCodes> reply;
+                ApiService::instance()->getVerificationCode(phone, &reply);
+                return reply;
+            },
+            [guard = QPointer<frmlogin>(this)](const ApiResponse<VerificationCodes> &reply) {
+                if (guard)
+                    guard->startCodeCountdown(reply.isSuccess(), reply.getBody().verId, reply.getErrorMsg());
+            });
+}
+
+void frmlogin::startCodeCountdown(bool sent, const QString &verId, const QString &error)
+{
+    if (!sent) {
+        ui->lineEditVercode->setButtonEnable(true);
+        showMessage(false, kTipTitle, QStringLiteral("获取验证码失败,%1！").arg(error), CKXMessageBox::Ok);
         return;
     }
-    m_verId = reply.getBody().verId;
+    m_verId = verId;
     m_timeLeft = 60;
     ui->lineEditVercode->button()->setText(QStringLiteral("重新获取(%1)").arg(m_timeLeft));
     ui->lineEditVercode->setButtonEnable(false);

@@ -98,6 +98,8 @@ private:
     void showErrorTip(const QString &text, bool onPasswordTab);
     void startLogin(const KXLoginInfo &info);
     void registerVerifiedPhone();
+    // The code request's reply: the countdown on success, else the message.
+    void startCodeCountdown(bool sent, const QString &verId, const QString &error);
     int showMessage(bool question, const QString &title, const QString &text, int buttons);
     bool commandLineContains(const QString &text) const;
     bool onPasswordTab() const;

@@ -1,12 +1,12 @@
 #include "business/shell/CTRVAboutWnd.h"
 
 #include "business/account/KXAgreementPage.h"
-#include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QUrl>
@@ -108,6 +109,7 @@ void CTRVAboutWnd::buildForm()
     QLabel *check = aboutWndMakeLabel(m_frameMain, "labelCheck", QStringLiteral("QLabel{font:14px;color:#666666;}"),
                               QStringLiteral("点击查看"));
     auto *protocol = new QPushButton(QStringLiteral("《用户协议》"), m_frameMain);
+    m_protocolLink = protocol;
     protocol->setObjectName(QStringLiteral("pushButtonUserProtocol"));
     protocol->setCursor(Qt::PointingHandCursor);
     protocol->setStyleSheet(QStringLiteral("QPushButton{font:14px;color:#20a0ff;background:transparent;border:0px;"
@@ -160,11 +162,21 @@ void CTRVAboutWnd::initAbout()
 
 void CTRVAboutWnd::on_pushButtonUserProtocol_clicked()
 {
-    ApiResponse<QString> response;
-    ApiService::instance()->getAgreement(1, &response);
+    // One click, one request: the link waits for the page.
+    m_protocolLink->setEnabled(false);
+    fetchThenApply([] { return KXAgreementPage::fetch(); },
+                   [guard = QPointer<CTRVAboutWnd>(this)](const QString &file) {
+                       if (!guard)
+                           return;
+                       guard->m_protocolLink->setEnabled(true);
+                       guard->showAgreement(file);
+                   });
+}
+
+void CTRVAboutWnd::showAgreement(const QString &file)
+{
     // A page that cannot be written is a failure too: an empty viewer would
     // look like an empty agreement.
-    const QString file = response.isSuccess() ? KXAgreementPage::write(response.getBody()) : QString();
     if (file.isEmpty()) {
         CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
         return;

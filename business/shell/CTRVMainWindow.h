@@ -149,6 +149,8 @@ private:
     void runInMinePage(const QString &script);
     bool askBeforeQuit(int *workStatus);
     void startLogoutCall(int workStatus);
+    // Asks the server for the work status; the state button waits for it.
+    void requestWorkStatus(int status);
     void pauseForEvents();
     bool dragFilter(QObject *watched, QEvent *event);
 

@@ -25,6 +25,7 @@
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "support/browser/KXScript.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QButtonGroup>
 #include <QIcon>
@@ -33,6 +34,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -298,30 +300,33 @@ void CTRVMainWindow::showStateMenu(QPoint pos)
     menu->exec(pos);
 }
 
-namespace {
-
-bool changeWorkStatus(int status)
-{
-    ApiResponse<void *> response;
-    ApiService::instance()->setUserWorkStatus(status, &response);
-    if (!response.isSuccess())
-        return false;
-    DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
-    return true;
-}
-
-} // namespace
-
 void CTRVMainWindow::onOnlineEmptyClicked()
 {
-    if (changeWorkStatus(1))
-        updateWorkStatus();
+    requestWorkStatus(1);
 }
 
 void CTRVMainWindow::onOnlineLeaveClicked()
 {
-    if (changeWorkStatus(2))
-        updateWorkStatus();
+    requestWorkStatus(2);
+}
+
+void CTRVMainWindow::requestWorkStatus(int status)
+{
+    // One choice at a time: the state button waits for the server's answer.
+    m_onlineState->setEnabled(false);
+    fetchThenApply(
+            [status] {
+                ApiResponse<void *> response;
+                ApiService::instance()->setUserWorkStatus(status, &response);
+                return response.isSuccess();
+            },
+            [guard = QPointer<CTRVMainWindow>(this), status](bool changed) {
+                if (changed)
+                    DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
+                // Also on a refusal: the button shows the state it had.
+                if (guard)
+                    guard->updateWorkStatus();
+            });
 }
 
 void CTRVMainWindow::updateWorkStatus()

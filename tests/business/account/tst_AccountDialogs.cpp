@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,13 @@ QString editStyle(QWidget *field)
 QString tip(QWidget *field)
 {
     return field->findChild<QLabel *>()->text();
+}
+
+// A request of the test before must not answer into the next one.
+void drainJobs()
+{
+    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -50,6 +58,8 @@ private slots:
     void codeRequestCountsDownAndRestarts();
     void countdownRunsOnItsTimer();
     void codeRequestFailure();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
 
     void successNotice_data();
     void successNotice();
@@ -73,6 +83,7 @@ void tst_AccountDialogs::initTestCase()
 
 void tst_AccountDialogs::init()
 {
+    drainJobs();
     QVERIFY(m_fake.reset());
     QVERIFY(m_fake.setRoute(QLatin1String(kCodePath), KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"),
@@ -166,6 +177,7 @@ void tst_AccountDialogs::submitChecks()
     const QList<QWidget *> fields{dialog.lineEditPhone, dialog.lineEditVerfycode, dialog.lineEditPassword,
                                   dialog.lineEditPasswordRepeat};
     if (field.isEmpty()) {
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         for (QWidget *each : fields)
             QCOMPARE(::tip(each), QString());
         const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, QLatin1String(kChangePath));
@@ -212,17 +224,18 @@ void tst_AccountDialogs::submitOutcome()
     CForgetpasswordWnd dialog(nullptr, 1);
     dialog.lineEditPhone->setText(QStringLiteral("13800000001"));
     dialog.lineEditVerfycode->m_button->click();
-    QCOMPARE(dialog.verId(), QStringLiteral("v-77"));
+    QTRY_COMPARE(dialog.verId(), QStringLiteral("v-77"));
     dialog.lineEditVerfycode->setText(QStringLiteral("654321"));
     dialog.lineEditPassword->setText(QStringLiteral("abc123"));
     dialog.lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
     dialog.pushButtonSubmit->click();
-    QCOMPARE(boxes.texts, QStringList{message});
+    QTRY_COMPARE(boxes.texts, QStringList{message});
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("忘记密码")});
     QCOMPARE(KXApiTestTools::sentParams(m_fake, QLatin1String(kChangePath)).value(0).value("verId").toString(),
              QStringLiteral("v-77"));
     QCOMPARE(dialog.result(), result);
     QCOMPARE(dialog.lineEditPassword->text(), QStringLiteral("abc123")); // input kept
+    QVERIFY(dialog.pushButtonSubmit->isEnabled());
 }
 
 void tst_AccountDialogs::codeRequestRefusedLocally_data()
@@ -256,7 +269,7 @@ void tst_AccountDialogs::codeRequestCountsDownAndRestarts()
     QCOMPARE(button->text(), QStringLiteral("获取验证码"));
     dialog.lineEditPhone->setText(QStringLiteral("13800000001"));
     button->click();
-    QCOMPARE(button->text(), QStringLiteral("重新获取(60)"));
+    QTRY_COMPARE(button->text(), QStringLiteral("重新获取(60)"));
     QVERIFY(!button->isEnabled());
     QCOMPARE(KXApiTestTools::sentParams(m_fake, QLatin1String(kCodePath)),
              (QList<QVariantMap>{QVariantMap{{"bindPhone", "13800000001"}}}));
@@ -276,7 +289,7 @@ void tst_AccountDialogs::codeRequestCountsDownAndRestarts()
 
     // A second request counts from 60 again on the same timer.
     button->click();
-    QCOMPARE(button->text(), QStringLiteral("重新获取(60)"));
+    QTRY_COMPARE(button->text(), QStringLiteral("重新获取(60)"));
     QCOMPARE(dialog.countdown()->timer(), timer);
 }
 
@@ -299,11 +312,60 @@ void tst_AccountDialogs::codeRequestFailure()
     CForgetpasswordWnd dialog;
     dialog.lineEditPhone->setText(QStringLiteral("13800000001"));
     dialog.lineEditVerfycode->m_button->click();
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("获取验证码失败！")});
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("获取验证码失败！")});
     QVERIFY(dialog.lineEditVerfycode->m_button->isEnabled());
     QCOMPARE(dialog.lineEditVerfycode->m_button->text(), QStringLiteral("获取验证码"));
     QCOMPARE(dialog.verId(), QStringLiteral("0"));
     QVERIFY(!dialog.countdown()->timer());
+}
+
+void tst_AccountDialogs::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<bool>("submit"); // false: the code request
+    QTest::newRow("code") << false;
+    QTest::newRow("submit") << true;
+}
+
+// While the service holds its answer the dialog's loop turns, the button
+// that asked waits, and nothing of the answer shows yet.
+void tst_AccountDialogs::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(bool, submit);
+    const QString path = QLatin1String(submit ? kChangePath : kCodePath);
+    const QString body = submit ? KXApiTestTools::reply(QStringLiteral("200"))
+                                : KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"verId", "v-held"}});
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
+    KXBoxAnswerer boxes;
+    CForgetpasswordWnd dialog;
+    dialog.lineEditPhone->setText(QStringLiteral("13800000001"));
+    dialog.lineEditVerfycode->setText(QStringLiteral("654321"));
+    dialog.lineEditPassword->setText(QStringLiteral("abc123"));
+    dialog.lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
+    QPushButton *button = submit ? dialog.pushButtonSubmit : dialog.lineEditVerfycode->m_button;
+    button->click();
+
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!button->isEnabled());
+    button->click(); // ignored while the first waits
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(dialog.verId(), QStringLiteral("0"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    QVERIFY(m_fake.release(path));
+    if (submit) {
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("密码修改成功，请使用新密码登录！")});
+        QVERIFY(button->isEnabled());
+    } else {
+        QTRY_COMPARE(dialog.verId(), QStringLiteral("v-held"));
+        QCOMPARE(button->text(), QStringLiteral("重新获取(60)"));
+        QVERIFY(!button->isEnabled());
+    }
+    QCOMPARE(m_fake.requests(path).size(), 1);
 }
 
 void tst_AccountDialogs::successNotice_data()

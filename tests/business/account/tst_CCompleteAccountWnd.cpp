@@ -65,6 +65,8 @@ private slots:
     void cityReplyOfEarlierProvinceDropped();
     void licenceUploadFailureDropsKey();
     void closeAsksFirst();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
 
 private:
     CCompleteAccountWnd *openDialog();
@@ -226,6 +228,7 @@ void tst_CCompleteAccountWnd::saveRequest()
     for (const char *absent : {"address", "logoPath", "businessLicence", "organVehicleList"})
         QVERIFY2(!sent.contains(QLatin1String(absent)), absent);
     // Saved: the logged-in state takes the reply and the dialog ends.
+    QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(boxes.texts.takeLast(), QStringLiteral("企业信息已完善!"));
     QCOMPARE(DataContext::getAccessToken(), QStringLiteral("t2"));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -289,6 +292,61 @@ void tst_CCompleteAccountWnd::closeAsksFirst()
     dialog->close();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("configuration") << "/trv2/sys002";
+    QTest::newRow("save") << QString::fromLatin1(kSave);
+}
+
+// While the service holds its answer the dialog's loop turns and the answer's
+// effect has not come yet: the IM server of the configuration, the save's
+// notice and end (its button waits meanwhile).
+void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(QString, path);
+    const bool save = path == QLatin1String(kSave);
+    KXBoxAnswerer boxes;
+    std::unique_ptr<CCompleteAccountWnd> dialog;
+    if (save) {
+        QVERIFY(m_fake.setRoute(kSave, KXJsonApiFake::Hold, ok(QJsonObject{{"accessToken", "t-held"}}), 20));
+        dialog.reset(openDialog());
+        dialog->ui.lineEditAbbreviation->setText(QStringLiteral("江城"));
+        chooseArea(*dialog, true, true, true);
+        dialog->ui.pushButtonYes->click();
+    } else {
+        const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket}};
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                                ok(QJsonObject{{"oss", oss}, {"im", QJsonObject{{"imDomain", "held.test"}}}}), 20));
+        dialog.reset(new CCompleteAccountWnd(nullptr));
+        dialog->setAccountInfo(QStringLiteral("77"), 501, QString(), QString());
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    if (save) {
+        QVERIFY(!dialog->ui.pushButtonYes->isEnabled());
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    } else {
+        QVERIFY(KXConfiger::instance()->getBaseDomain() != QLatin1String("held.test"));
+    }
+
+    QVERIFY(m_fake.release(path));
+    if (save) {
+        QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("企业信息已完善!")});
+        QCOMPARE(DataContext::getAccessToken(), QStringLiteral("t-held"));
+        QVERIFY(dialog->ui.pushButtonYes->isEnabled());
+    } else {
+        QTRY_COMPARE(KXConfiger::instance()->getBaseDomain(), QStringLiteral("held.test"));
+    }
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    drainJobs();
 }
 
 QTEST_MAIN(tst_CCompleteAccountWnd)

@@ -123,6 +123,8 @@ private slots:
     void verifiedPhoneSkipsCodeCheck();
     void agreementPageHandedToViewer();
     void agreementPageOpensInPageDialog();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
     void photoUploadOutcome_data();
     void photoUploadOutcome();
 
@@ -577,6 +579,8 @@ void tst_CRegisteraccountWnd::agreementPageHandedToViewer()
         file = path;
     });
     window->ui.pushButtonRegisterProtocol->click();
+    QTRY_VERIFY(!file.isEmpty());
+    QVERIFY(window->ui.pushButtonRegisterProtocol->isEnabled());
     QCOMPARE(KXApiTestTools::sentParams(m_fake, "/trv2/sys101"), (QList<QVariantMap>{QVariantMap{{"difference", 1}}}));
     QVERIFY(title.endsWith(QStringLiteral("服务协议")));
     QFile page(file);
@@ -593,8 +597,8 @@ void tst_CRegisteraccountWnd::agreementPageOpensInPageDialog()
     std::unique_ptr<CRegisteraccountWnd> window(openWindow());
     window->ui.pushButtonRegisterProtocol->click();
 
+    QTRY_VERIFY(window->findChild<CPhpDialog *>());
     CPhpDialog *dialog = window->findChild<CPhpDialog *>();
-    QVERIFY(dialog);
     QVERIFY(qobject_cast<KXBrowserFrame *>(dialog->contentWidget()));
     KXRecordingBrowserView *view = runtime.lastView();
     QVERIFY(view);
@@ -604,6 +608,58 @@ void tst_CRegisteraccountWnd::agreementPageOpensInPageDialog()
     QVERIFY(page.toLocalFile().endsWith(QStringLiteral("用户协议.html")));
     QVERIFY(QFile::exists(page.toLocalFile()));
     dialog->close();
+}
+
+void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("configuration at opening") << "/trv2/sys002";
+    QTest::newRow("agreement") << "/trv2/sys101";
+}
+
+// While the service holds its answer the window's loop turns and what the
+// answer brings has not come yet: the configured photo store, the agreement
+// page behind its link (which waits).
+void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(QString, path);
+    const bool agreement = path == QLatin1String("/trv2/sys101");
+    QString shown;
+    std::unique_ptr<CRegisteraccountWnd> window;
+    if (agreement) {
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{"content", "<p>条款</p>"}}), 20));
+        window.reset(openWindow());
+        window->setAgreementViewer([&shown](QWidget *, const QString &, const QString &file) { shown = file; });
+        window->ui.pushButtonRegisterProtocol->click();
+    } else {
+        const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket},
+                              {"imgServer", "http://held.test/"}};
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{"oss", oss}}), 20));
+        window.reset(new CRegisteraccountWnd(nullptr, 1));
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    if (agreement) {
+        QVERIFY(!window->ui.pushButtonRegisterProtocol->isEnabled());
+        QVERIFY(shown.isEmpty());
+    } else {
+        QVERIFY(!KXOssInterface::GetInstance()->getBaseImgUrlHeader().contains(QLatin1String("held.test")));
+        // The roles do not wait for the configuration.
+        QTRY_COMPARE(window->organRoleGroup()->buttons().size(), 4);
+    }
+
+    QVERIFY(m_fake.release(path));
+    if (agreement) {
+        QTRY_VERIFY(!shown.isEmpty());
+        QVERIFY(window->ui.pushButtonRegisterProtocol->isEnabled());
+    } else {
+        QTRY_VERIFY(KXOssInterface::GetInstance()->getBaseImgUrlHeader().contains(QLatin1String("held.test")));
+    }
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    drainJobs();
 }
 
 void tst_CRegisteraccountWnd::photoUploadOutcome_data()

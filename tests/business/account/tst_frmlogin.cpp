@@ -85,6 +85,7 @@ private slots:
     void loginFailure();
     void codeRequest_data();
     void codeRequest();
+    void heldCodeReplyKeepsTheWindowTurning();
     void pasting_data();
     void pasting();
     void restartHandsAccountToDialog();
@@ -97,6 +98,10 @@ private:
     template<typename T>
     T *child(const char *name) const { return m_dialog->findChild<T *>(QLatin1String(name)); }
     void fill(int tab, const QString &account, const QString &secret);
+    QTimer *codeTimer() const; // the code's countdown while it runs
+
+    // The code countdown's tick in the tests that drive it by hand.
+    static constexpr int kHandTickMs = 600000;
 
     QTemporaryDir m_dir;
     KXJsonApiFake m_fake;
@@ -173,6 +178,15 @@ void tst_frmlogin::fill(int tab, const QString &account, const QString &secret)
         child<CComboBoxLogin>("comboBoxAccount_2")->setEditText(account);
         child<QLineEdit>("lineEditVercode")->setText(secret);
     }
+}
+
+QTimer *tst_frmlogin::codeTimer() const
+{
+    for (QTimer *timer : m_dialog->findChildren<QTimer *>()) {
+        if (timer->isActive() && timer->interval() == kHandTickMs)
+            return timer;
+    }
+    return nullptr;
 }
 
 void tst_frmlogin::validation_data()
@@ -393,19 +407,29 @@ void tst_frmlogin::codeRequest()
     if (!reply.isEmpty())
         QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sys001"), KXJsonApiFake::Json, reply));
     makeDialog({});
-    m_dialog->setCodeTickInterval(5);
+    m_dialog->setCodeTickInterval(kHandTickMs);
     fill(1, phone, QString());
     QPushButton *codeButton = child<QLineEdit>("lineEditVercode")->findChild<QPushButton *>();
     codeButton->click();
 
+    // The reply has come when the button counts down or is free again.
+    QTRY_VERIFY(codeButton->isEnabled() || codeButton->text() != QStringLiteral("获取验证码"));
     QCOMPARE(child<QFrame>("frameErrorTip_2")->isVisible() ? child<QLabel>("labelErrorTip_2")->text() : QString(),
              errorLine);
     QCOMPARE(m_messages.isEmpty() ? QString() : m_messages.first().text, messageBox);
     QCOMPARE(codeButton->text(), countsDown ? QStringLiteral("重新获取(60)") : QStringLiteral("获取验证码"));
     QCOMPARE(codeButton->isEnabled(), !countsDown);
     if (countsDown) {
-        QTRY_COMPARE(codeButton->text(), QStringLiteral("获取验证码"));
+        QTimer *tick = codeTimer();
+        QVERIFY(tick);
+        for (int i = 0; i < 59; ++i)
+            QMetaObject::invokeMethod(tick, "timeout");
+        QCOMPARE(codeButton->text(), QStringLiteral("重新获取(1)"));
+        QVERIFY(!codeButton->isEnabled());
+        QMetaObject::invokeMethod(tick, "timeout");
+        QCOMPARE(codeButton->text(), QStringLiteral("获取验证码"));
         QVERIFY(codeButton->isEnabled());
+        QVERIFY(!tick->isActive());
 
         fill(1, phone, QStringLiteral("123456"));
         child<QPushButton>("pushButtonLogin_2")->click();
@@ -415,6 +439,38 @@ void tst_frmlogin::codeRequest()
                  QStringLiteral("verId-3434"));
     }
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/sys001"), KXJsonApiFake::Json,
+                            R"({"retCode":"200","retMsg":"","result":{"verId":"verId-3434","vcode":"vcode-3433"}})"));
+}
+
+// While the service holds the code the dialog's loop turns and the button
+// waits; the countdown starts with the answer.
+void tst_frmlogin::heldCodeReplyKeepsTheWindowTurning()
+{
+    const QString path = QStringLiteral("/trv2/sys001");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            R"({"retCode":"200","retMsg":"","result":{"verId":"verId-held","vcode":"1"}})", 20));
+    const int asked = m_fake.requests(path).size(); // by earlier tests
+    makeDialog({});
+    m_dialog->setCodeTickInterval(kHandTickMs);
+    fill(1, QStringLiteral("13800138000"), QString());
+    QPushButton *codeButton = child<QLineEdit>("lineEditVercode")->findChild<QPushButton *>();
+    codeButton->click();
+    QTRY_COMPARE(m_fake.requests(path).size(), asked + 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!codeButton->isEnabled());
+    QCOMPARE(codeButton->text(), QStringLiteral("获取验证码"));
+    QVERIFY(!codeTimer());
+    QVERIFY(m_messages.isEmpty());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(codeButton->text(), QStringLiteral("重新获取(60)"));
+    QVERIFY(!codeButton->isEnabled());
+    QVERIFY(codeTimer());
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
                             R"({"retCode":"200","retMsg":"","result":{"verId":"verId-3434","vcode":"vcode-3433"}})"));
 }
 

@@ -55,6 +55,7 @@ private slots:
     void logo();
     void agreementOpensEachTime();
     void agreementFailureShowsError();
+    void agreementHeldKeepsTheWindowTurning();
 
 private:
     KXAccountTestRig m_rig;
@@ -130,9 +131,12 @@ void tst_CTRVAboutWnd::agreementOpensEachTime()
     m_rig.fake.reset();
     QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, agreementReply(QStringLiteral("<p>第一版</p>"))));
     link->click();
+    QTRY_COMPARE(about.findChildren<CPhpDialog *>().size(), 1);
     QVERIFY(agreementFileText().contains(QStringLiteral("<p>第一版</p>")));
     QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, agreementReply(QStringLiteral("<p>第二版</p>"))));
+    QVERIFY(link->isEnabled());
     link->click();
+    QTRY_COMPARE(about.findChildren<CPhpDialog *>().size(), 2);
     QVERIFY(agreementFileText().contains(QStringLiteral("<p>第二版</p>")));
     QVERIFY(!agreementFileText().contains(QStringLiteral("第一版")));
 
@@ -159,10 +163,38 @@ void tst_CTRVAboutWnd::agreementFailureShowsError()
     CTRVAboutWnd about;
     QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     KXBoxAnswerer answerer;
-    about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"))->click();
-    QCOMPARE(answerer.titles, QStringList({QStringLiteral("获取协议失败")}));
+    QPushButton *link = about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"));
+    link->click();
+    QTRY_COMPARE(answerer.titles, QStringList({QStringLiteral("获取协议失败")}));
     QCOMPARE(answerer.texts, QStringList({QStringLiteral("获取服务协议失败！")}));
     QVERIFY(about.findChildren<CPhpDialog *>().isEmpty());
+    QVERIFY(link->isEnabled()); // the user may try again
+}
+
+// While the service holds the agreement the dialog's loop turns and the link
+// waits; the page opens once the answer came.
+void tst_CTRVAboutWnd::agreementHeldKeepsTheWindowTurning()
+{
+    KXRecordingBrowserRuntime runtime;
+    CTRVAboutWnd about;
+    QPushButton *link = about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"));
+    m_rig.fake.reset();
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Hold, agreementReply(QStringLiteral("<p>迟到</p>")),
+                                20));
+    link->click();
+    QTRY_COMPARE(m_rig.fake.requests(kAgreementPath).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!link->isEnabled());
+    QVERIFY(about.findChildren<CPhpDialog *>().isEmpty());
+
+    QVERIFY(m_rig.fake.release(kAgreementPath));
+    QTRY_COMPARE(about.findChildren<CPhpDialog *>().size(), 1);
+    QVERIFY(agreementFileText().contains(QStringLiteral("<p>迟到</p>")));
+    QVERIFY(link->isEnabled());
+    QCOMPARE(m_rig.fake.requests(kAgreementPath).size(), 1);
 }
 
 QTEST_MAIN(tst_CTRVAboutWnd)

@@ -12,6 +12,7 @@
 #include "business/shell/KXRestartHandover.h"
 #include "business/context/UIEventType.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -41,6 +42,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -155,6 +158,8 @@ private slots:
     void logoutAndRestartArguments();
     void closeQuestionFollowsIni();
     void staffAreAskedEveryTime();
+    void workStatusWaitsForTheServer_data();
+    void workStatusWaitsForTheServer();
 
 private:
     void loadMenus(const QJsonArray &items);
@@ -220,6 +225,7 @@ void tst_CTRVMainWindow::init()
 
 void tst_CTRVMainWindow::cleanup()
 {
+    m_rig.im->active = false;
     delete m_window;
     m_window = nullptr;
     KXMainWindowParts::install(nullptr);
@@ -233,8 +239,9 @@ void tst_CTRVMainWindow::loadMenus(const QJsonArray &items)
     const QJsonObject result{{QStringLiteral("pcLeft"), items}};
     QVERIFY(m_api.setRoute(QStringLiteral("/trv2/sys108"), KXJsonApiFake::Json,
                            KXApiTestTools::reply(QStringLiteral("200"), result)));
+    // Asked on a thread of its own, as the login task asks at login.
     ApiResponse<AppMenuRoot> reply;
-    ApiService::instance()->getAppMenus(&reply);
+    std::thread([&reply] { ApiService::instance()->getAppMenus(&reply); }).join();
     QVERIFY(reply.isSuccess());
     DataContext::setAppMenus(reply.getBody());
 }
@@ -784,6 +791,44 @@ void tst_CTRVMainWindow::staffAreAskedEveryTime()
     QVERIFY(m_api.release(counts));
     QTRY_COMPARE(sent(QStringLiteral("/trv2/oum110")).size(), 1);
     QCOMPARE(sent(QStringLiteral("/trv2/oum110")).first().value(QStringLiteral("workStatus")).toInt(), 2);
+}
+
+void tst_CTRVMainWindow::workStatusWaitsForTheServer_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("status"); // the own work status afterwards
+    QTest::newRow("accepted") << KXApiTestTools::reply(QStringLiteral("200")) << 2;
+    QTest::newRow("refused") << QStringLiteral(R"({"retCode":"500","retMsg":""})") << 1;
+}
+
+// While the server holds its answer to a chosen work status the window's
+// loop turns and the state button waits; the status changes with a yes only.
+void tst_CTRVMainWindow::workStatusWaitsForTheServer()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, status);
+    loadMenus({});
+    m_rig.im->active = true;
+    DataContext::updateMyself([](UserInfo &user) { user.workStatus = 1; });
+    CTRVMainWindow *window = makeWindow();
+    auto *state = window->findChild<CPushButtonOnlineState *>(QStringLiteral("pushButtonOnlineState"));
+    QVERIFY(state && state->isEnabled());
+    const QString path = QStringLiteral("/trv2/oum111");
+    QVERIFY(m_api.setRoute(path, KXJsonApiFake::Hold, reply, 20));
+    window->onOnlineLeaveClicked();
+    QTRY_COMPARE(m_api.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!state->isEnabled());
+    QCOMPARE(DataContext::getMyself().workStatus, 1);
+
+    QVERIFY(m_api.release(path));
+    QTRY_VERIFY(state->isEnabled());
+    QCOMPARE(DataContext::getMyself().workStatus, status);
+    QCOMPARE(sent(path).size(), 1);
+    QCOMPARE(sent(path).first().value(QStringLiteral("workStatus")).toInt(), 2);
 }
 
 QTEST_MAIN(tst_CTRVMainWindow)
