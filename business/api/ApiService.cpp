@@ -69,6 +69,25 @@ QString ApiService::getRequestUrl(const QString &path)
     return resolved.toString(QUrl::FullyEncoded);
 }
 
+namespace {
+
+thread_local const ApiService::AccountOverride *t_accountOverride = nullptr;
+
+} // namespace
+
+ApiService::AccountOverride::AccountOverride(const UserInfo &user, const QString &accessToken)
+    : user(user)
+    , accessToken(accessToken)
+    , m_outer(t_accountOverride)
+{
+    t_accountOverride = this;
+}
+
+ApiService::AccountOverride::~AccountOverride()
+{
+    t_accountOverride = m_outer;
+}
+
 void ApiService::handlePostParams(QVariantMap &params)
 {
     QVariantMap operation = params;
@@ -81,7 +100,8 @@ void ApiService::handlePostParams(QVariantMap &params)
         operation.remove(QLatin1String(kHeaderKey));
     }
 
-    QString token = DataContext::getAccessToken();
+    const AccountOverride *account = t_accountOverride;
+    QString token = account ? account->accessToken : DataContext::getAccessToken();
     if (token.isEmpty())
         token = KXConfiger::instance()->getValue(QStringLiteral("DefaultAccessToken"));
     params.insert(QStringLiteral("accessToken"), token);
@@ -91,7 +111,7 @@ void ApiService::handlePostParams(QVariantMap &params)
     if (TRV::RunConfig::instance()->isSingleGroup())
         params.insert(QStringLiteral("grpId"), KXConfiger::instance()->getSingleGroup().toInt());
 
-    const UserInfo myself = DataContext::getMyself();
+    const UserInfo myself = account ? account->user : DataContext::getMyself();
     if (!params.contains(QStringLiteral("organId")))
         params.insert(QStringLiteral("organId"), myself.organID);
     if (!params.contains(QStringLiteral("userId"))) {

@@ -5,6 +5,7 @@
 #include "business/api/ProjectFile.h"
 #include "business/api/QuickReplyFrequencyBody.h"
 #include "business/api/RegisterParam.h"
+#include "business/api/UserInfo.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
 
@@ -35,6 +36,25 @@ class ApiService : public ApiServiceBase
 public:
     static ApiService *instance(); // created by the first call, deleted at exit
     ~ApiService() override;
+
+    // While one lives, the requests of the thread that made it go out as
+    // another account than the signed-in one (a page's, say): its user and
+    // token in the envelope. The data context stays as it is, so that other
+    // requests made meanwhile keep the signed-in account.
+    class AccountOverride
+    {
+    public:
+        AccountOverride(const UserInfo &user, const QString &accessToken);
+        ~AccountOverride();
+        AccountOverride(const AccountOverride &) = delete;
+        AccountOverride &operator=(const AccountOverride &) = delete;
+
+        UserInfo user;
+        QString accessToken;
+
+    private:
+        const AccountOverride *m_outer;
+    };
 
     // Extra top-level members of every envelope. Write it only while no
     // request runs.

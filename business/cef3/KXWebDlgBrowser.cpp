@@ -43,33 +43,29 @@ void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
         qCWarning(lcPages) << "company information: reported again while the login runs; ignored";
         return;
     }
-    const UserInfo previousUser = DataContext::getMyself();
-    const QString previousToken = DataContext::getAccessToken();
     UserInfo pageUser;
     pageUser.loadMap(params.value(QStringLiteral("user")).toMap());
-    // The login request is sent with the page's user and token.
-    DataContext::setMyself(pageUser);
-    DataContext::setAccessToken(params.value(QStringLiteral("accessToken")).toString());
+    const QString pageToken = params.value(QStringLiteral("accessToken")).toString();
 
+    // The login request is sent with the page's user and token; the data
+    // context takes them only once it has succeeded, so that no other request
+    // goes out with them meanwhile.
     m_takingOver = true;
     fetchThenApply(
-            [] {
+            [pageUser, pageToken] {
+                const ApiService::AccountOverride asPage(pageUser, pageToken);
                 ApiResponse<LoginRespBody> response;
                 ApiService::instance()->login(&response);
                 return response;
             },
-            [guard = QPointer<KXWebDlgBrowser>(this), context = m_context, previousUser,
-             previousToken](const ApiResponse<LoginRespBody> &response) {
+            [guard = QPointer<KXWebDlgBrowser>(this), context = m_context](const ApiResponse<LoginRespBody> &response) {
                 if (guard)
                     guard->m_takingOver = false;
-                // The data context is settled even when the dialog was closed
-                // meanwhile.
                 if (!response.isSuccess()) {
                     qCWarning(lcPages) << "company information: the login with the page's account failed";
-                    DataContext::setMyself(previousUser);
-                    DataContext::setAccessToken(previousToken);
                     return;
                 }
+                // Taken even when the dialog was closed meanwhile.
                 commitLogin(response.getBody(), context);
                 if (guard)
                     emit guard->sgReload();

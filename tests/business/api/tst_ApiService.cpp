@@ -56,6 +56,7 @@ private slots:
 
     void envelope_data();
     void envelope();
+    void accountOverrideOnItsThreadOnly();
     void requestUrl_data();
     void requestUrl();
     void foreignOriginIsRefusedUnsent_data();
@@ -183,6 +184,45 @@ void tst_ApiService::envelope()
     QVERIFY2(QRegularExpression(QStringLiteral("^S\\d+$")).match(sequence).hasMatch(), qPrintable(sequence));
     QVERIFY(sequence.mid(1).toLongLong() >= before && sequence.mid(1).toLongLong() <= after);
     QCOMPARE(compact(params), expected);
+}
+
+void tst_ApiService::accountOverrideOnItsThreadOnly()
+{
+    // A request made for another account goes out with that account's user
+    // and token; one made meanwhile on another thread keeps the signed-in
+    // account's, and so does the thread's next request once the override ends.
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/probe"), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"200"})")));
+    DataContext::setAccessToken(QStringLiteral("T1"));
+    DataContext::setMyself(user(3, 9));
+    const auto post = [] {
+        QVariantMap params;
+        ApiResponse<void *> response;
+        ApiService::instance()->postForResponse(QStringLiteral("trv2/probe"), params, QStringLiteral("result"),
+                                                &response, 1, 5);
+        params.remove(QStringLiteral("reqSeq"));
+        return compact(params);
+    };
+    QString asPage;
+    QString signedIn;
+    QString afterwards;
+    std::unique_ptr<QThread> page(QThread::create([&] {
+        {
+            const ApiService::AccountOverride override(user(7, 5), QStringLiteral("page"));
+            asPage = post();
+            std::unique_ptr<QThread> other(QThread::create([&] { signedIn = post(); }));
+            other->start();
+            other->wait();
+        }
+        afterwards = post();
+    }));
+    page->start();
+    QVERIFY(page->wait(10000));
+    QCOMPARE(asPage, QStringLiteral(R"({"accessToken":"page","channel":"PC","organId":5,"param":{},"userId":7})"));
+    const QString own = QStringLiteral(R"({"accessToken":"T1","channel":"PC","organId":9,"param":{},"userId":3})");
+    QCOMPARE(signedIn, own);
+    QCOMPARE(afterwards, own);
+    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("T1"));
 }
 
 void tst_ApiService::requestUrl_data()

@@ -204,6 +204,9 @@ void tst_KXWebDialog::loginDoesNotHoldTheWindow()
     QTRY_VERIFY(turned);
     QCOMPARE(reloaded.count(), 0);
     QCOMPARE(DataContext::getLoginResp().accessToken, QString());
+    // Other requests made meanwhile still go out as the signed-in account.
+    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
+    QCOMPARE(DataContext::getMyself().buID, m_before.buID);
     view->sendMessage(completion(QStringLiteral("second-token")));
 
     QVERIFY(m_fake.release(kLoginPath));
