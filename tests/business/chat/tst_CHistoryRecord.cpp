@@ -292,7 +292,10 @@ void tst_CHistoryRecord::dialogOverMainWindow()
 // instead of being merged into the window's session.
 void tst_CHistoryRecord::laterDaySearchWins()
 {
+    // Requests of earlier tests still on their way would be counted below.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     CHistoryRecord window(QStringLiteral("tev_1_twice@muc.kx.test"));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Hang,
                             dayReply(QStringLiteral("slow"), at(kDay, QTime(8, 0)), QStringLiteral("slow")), 2));
     const int before = m_fake.requests(kMessagesPath).size();
