@@ -178,7 +178,7 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
 
 // The notice counts as read only once its text was on screen: a fetch that
 // failed leaves it unread (and counted) for another try.
-void showAnnouncement(const PushMessage &notice)
+void showFetchedAnnouncement(const PushMessage &notice)
 {
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
             notice, INoticeWindows::BusiGroupAnnouncement, false, getMainWindow());
@@ -224,7 +224,7 @@ void openAnnouncement(const PushMessage &notice)
                     fetched.params.insert(kAnnouncementKey, response.getBody().grpAd.toMap());
                 else
                     fetched.params.remove(kAnnouncementKey);
-                showAnnouncement(fetched);
+                showFetchedAnnouncement(fetched);
             });
 }
 

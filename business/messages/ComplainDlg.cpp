@@ -15,7 +15,6 @@
 
 namespace ComplainDlgLocal {
 
-
 const char kButtonStyle[] = ".QPushButton{font:14px;color:white;background:#29A1F7;border:0px;border-radius:2px;}\n"
                             ".QPushButton:hover{background-color:#4ab0fb;}\n"
                             ".QPushButton:pressed{background-color:#2087d3;}";
@@ -63,6 +62,7 @@ struct ComplainDlg::Target
 ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent)
 {
+    using namespace ComplainDlgLocal;
     QWidget *content = getParent();
     content->setWindowTitle(QStringLiteral("ComplainDlg"));
     content->resize(346, 231);
@@ -70,7 +70,6 @@ ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    using namespace ComplainDlgLocal;
     QLabel *orderCaption = caption(QStringLiteral("label2"), QStringLiteral("订单编号："), content);
     QLabel *refundCaption = caption(QStringLiteral("label3"), QStringLiteral("退货单号："), content);
     m_user = value(QStringLiteral("labelUser"), content);
