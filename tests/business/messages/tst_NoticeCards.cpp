@@ -499,6 +499,7 @@ void tst_NoticeCards::tradeCardJoin()
     QTRY_COMPARE(m_prompts, prompts);
     QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList() : QStringList{box});
     QTRY_COMPARE(shownRoom(room), opened);
+    QTRY_VERIFY(card.pushButtonJoin()->isEnabled());
     QCOMPARE(sentChecks(), checks);
 }
 
@@ -513,15 +514,19 @@ void tst_NoticeCards::tradeCardJoinDoesNotWaitForTheServer()
     DealMsgItemWidget card;
     card.setPushMessage(n);
     card.pushButtonJoin()->click();
+    card.pushButtonJoin()->click(); // off while the join runs: a double click joins once
 
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
     bool turned = false;
     QTimer::singleShot(0, &card, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(!shownRoom(room));
+    QVERIFY(!card.pushButtonJoin()->isEnabled());
 
     QVERIFY(m_fake.release(kJoinPath));
     QTRY_VERIFY(shownRoom(room));
+    QTRY_VERIFY(card.pushButtonJoin()->isEnabled());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
 }
 
 void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()
