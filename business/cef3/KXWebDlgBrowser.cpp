@@ -8,35 +8,16 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcPages, "kx.business.cef3")
 
 const QString kWebDlgBusiness = QStringLiteral("business");
-
-// Restores the data context's user and token unless dismissed: the page's
-// values count only once the login with them has succeeded.
-class LoginSnapshot
-{
-public:
-    LoginSnapshot() : m_user(DataContext::getMyself()), m_token(DataContext::getAccessToken()) {}
-    ~LoginSnapshot()
-    {
-        if (m_restore) {
-            DataContext::setMyself(m_user);
-            DataContext::setAccessToken(m_token);
-        }
-    }
-    void keep() { m_restore = false; }
-
-private:
-    UserInfo m_user;
-    QString m_token;
-    bool m_restore = true;
-};
 
 } // namespace
 
@@ -51,34 +32,58 @@ void KXWebDlgBrowser::onJsMessage(const QString &type, const QVariantMap &params
         logUnhandledCommand(type);
         return;
     }
-    if (takeOverCompanyInfo(params))
-        emit sgReload();
+    takeOverCompanyInfo(params);
 }
 
-bool KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
+void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
 {
-    LoginSnapshot previous;
+    // One takeover at a time: a second report would log in again over the
+    // first one's values.
+    if (m_takingOver) {
+        qCWarning(lcPages) << "company information: reported again while the login runs; ignored";
+        return;
+    }
+    const UserInfo previousUser = DataContext::getMyself();
+    const QString previousToken = DataContext::getAccessToken();
     UserInfo pageUser;
     pageUser.loadMap(params.value(QStringLiteral("user")).toMap());
     // The login request is sent with the page's user and token.
     DataContext::setMyself(pageUser);
     DataContext::setAccessToken(params.value(QStringLiteral("accessToken")).toString());
 
-    ApiResponse<LoginRespBody> response;
-    ApiService::instance()->login(&response);
-    if (!response.isSuccess()) {
-        qCWarning(lcPages) << "company information: the login with the page's account failed";
-        return false;
-    }
-    previous.keep();
+    m_takingOver = true;
+    fetchThenApply(
+            [] {
+                ApiResponse<LoginRespBody> response;
+                ApiService::instance()->login(&response);
+                return response;
+            },
+            [guard = QPointer<KXWebDlgBrowser>(this), context = m_context, previousUser,
+             previousToken](const ApiResponse<LoginRespBody> &response) {
+                if (guard)
+                    guard->m_takingOver = false;
+                // The data context is settled even when the dialog was closed
+                // meanwhile.
+                if (!response.isSuccess()) {
+                    qCWarning(lcPages) << "company information: the login with the page's account failed";
+                    DataContext::setMyself(previousUser);
+                    DataContext::setAccessToken(previousToken);
+                    return;
+                }
+                commitLogin(response.getBody(), context);
+                if (guard)
+                    emit guard->sgReload();
+            });
+}
 
-    const LoginRespBody &body = response.getBody();
+void KXWebDlgBrowser::commitLogin(const LoginRespBody &body, IContextService *context)
+{
     DataContext::setMyself(body.user);
     DataContext::setMyOrganInfo(body.organ);
     DataContext::setAccessToken(body.accessToken);
     DataContext::setLoginResp(body);
 
-    if (KXUser *me = m_context ? m_context->GetMySelf() : nullptr) {
+    if (KXUser *me = context ? context->GetMySelf() : nullptr) {
         me->setExtendParam(QStringLiteral("imToken"), body.imToken, kWebDlgBusiness);
         me->setExtendParam(QStringLiteral("organizeAvatar"), body.organ.logoPath, kWebDlgBusiness);
         me->setExtendParam(QStringLiteral("isUpay"), body.organEmployee.isUpay, kWebDlgBusiness);
@@ -86,5 +91,4 @@ bool KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
         me->setExtendParam(QStringLiteral("organType"), body.organ.organTypes, kWebDlgBusiness);
         me->setExtendParam(QStringLiteral("organCertificate"), body.organ.isCertified, kWebDlgBusiness);
     }
-    return true;
 }

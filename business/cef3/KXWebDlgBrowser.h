@@ -3,12 +3,16 @@
 #include "business/cef3/KXBrowserFrame.h"
 
 class IContextService;
+struct LoginRespBody;
 
 // The frame of the company-information dialog. When the page reports the
 // company data complete ("perfectOrganInfo" with the user and an access
-// token) it logs in again with that token; only when that login succeeds are
-// the page's user and token, and then the fresh login data, taken over, and
-// sgReload() is emitted. A failed login leaves every stored value as it was.
+// token) it logs in again with that token, on the global pool; only when that
+// login succeeds are the page's user and token, and then the fresh login
+// data, taken over, and sgReload() is emitted. A failed login leaves every
+// stored value as it was. While the login runs, the data context holds the
+// page's user and token (the request's envelope carries them), and a second
+// report is ignored.
 class KXWebDlgBrowser : public KXBrowserFrame
 {
     Q_OBJECT
@@ -26,7 +30,9 @@ protected:
     void onJsMessage(const QString &type, const QVariantMap &params) override;
 
 private:
-    bool takeOverCompanyInfo(const QVariantMap &params);
+    void takeOverCompanyInfo(const QVariantMap &params);
+    static void commitLogin(const LoginRespBody &body, IContextService *context);
 
     IContextService *m_context = nullptr;
+    bool m_takingOver = false;
 };

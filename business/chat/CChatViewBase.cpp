@@ -701,8 +701,14 @@ void CChatViewBase::updatePhoneWnd(const QString &sessionId)
     const bool peerNumber = kind == SessionOrgan || kind == SessionUnion
                             || ((kind == SessionService || kind == SessionGroupService) && staff);
     if (peerNumber) {
-        if (KXUser *user = RosterProvider::instance()->getUserByDbId(session->userDBId().toInt(), QString(), false))
-            m_phoneWnd->loadTradeUserPhone(user->getExtID());
+        // A peer the context lacks is asked of the server on the pool; its
+        // number is fetched once it is in.
+        const int dbId = session->userDBId().toInt();
+        RosterProvider::instance()->resolveUsers({}, {dbId}, [phoneWnd = QPointer<MsgPhoneWnd>(m_phoneWnd), dbId] {
+            KXUser *user = RosterProvider::instance()->knownUserByDbId(dbId);
+            if (phoneWnd && user)
+                phoneWnd->loadTradeUserPhone(user->getExtID());
+        });
     } else if (kind == SessionService) {
         m_phoneWnd->setPhone(IChatShell::current()->servicePhone());
     } else if (kind == SessionGroupService) {

@@ -732,8 +732,8 @@ void CTRVGraphicsView::contactCardUser(KXMessage *message)
     const QString buId = static_cast<ChatMessage *>(message)->getParam(QStringLiteral("buId")).toString();
     if (buId.isEmpty())
         return;
-    if (KXUser *user = RosterProvider::instance()->getUser(buId, QString(), false))
-        openUserChat(user->getID(), CTRVGraphicsViewLocal::ownBuid(), QString(), true);
+    // A user the context lacks is fetched first; the window does not wait.
+    openUserChat(buId, CTRVGraphicsViewLocal::ownBuid(), QString(), true);
 }
 
 void CTRVGraphicsView::openPackMessage(KXMessage *message)

@@ -7,6 +7,8 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kSessionBusiness = QStringLiteral("business");
@@ -29,6 +31,28 @@ const PrefixKind kPrefixes[] = {
     {"tev_3_", SessionGroupRoom},   {"pushSession_", SessionPush},
     {"tev_0_", SessionService},     {"tev_4_", SessionGroupService},
 };
+
+// The peers whose look-up for a title is under way; GUI thread only.
+QSet<QString> &peersAsked()
+{
+    static QSet<QString> asked;
+    return asked;
+}
+
+// Asks the server for a peer the context lacks, without waiting; once it is
+// in, the session's title is announced again (event 19).
+void askForPeer(const QString &sessionId, const QString &peer)
+{
+    if (peer.isEmpty() || peersAsked().contains(peer))
+        return;
+    peersAsked().insert(peer);
+    RosterProvider::instance()->resolveUsers({peer}, {}, [sessionId, peer] {
+        peersAsked().remove(peer);
+        ChatSession *session = ChatSession::getSession(sessionId);
+        if (session && RosterProvider::instance()->knownUser(peer))
+            chatSessionContext()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+    });
+}
 
 } // namespace
 
@@ -219,7 +243,9 @@ const QString ChatSession::showTitle() const
             return getName();
         if (organId().toInt() == own.organId)
             return nick();
-        KXUser *peer = RosterProvider::instance()->getUser(buid(), QString(), false);
+        KXUser *peer = RosterProvider::instance()->knownUser(buid());
+        if (!peer)
+            askForPeer(getID(), buid());
         if (!peer || peer->BelongingtoEnterprise())
             return getName();
         return nick();

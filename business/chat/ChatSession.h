@@ -105,7 +105,9 @@ public:
     // display fields, while buid is the sender id the IM layer vouches for.
     void setExtendInfo(const KXMessage *message, bool notify);
 
-    // May ask the server through the user resolver (kind 1), blocking.
+    // A one-to-one chat whose peer the context lacks shows its name and asks
+    // the server for the peer on the pool; the title is announced again
+    // (event 19) once the peer is in. GUI thread only.
     const QString showTitle() const;
 
     ChatMessage *getMessage(const QString &messageId) const;

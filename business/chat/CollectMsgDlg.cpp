@@ -13,6 +13,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -334,37 +336,21 @@ void CollectMsgDlg::OnPushButtonCancelClicked()
     reject();
 }
 
-bool CollectMsgDlg::createGroup()
-{
-    QLineEdit *name = nameEditor();
-    const QString text = name ? name->text() : QString();
-    if (text.trimmed().isEmpty()) {
-        CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新文件分组名称不能为空！"));
-        return false;
-    }
-    ApiResponse<int> response;
-    ApiService::instance()->newMsgCollectProject(text, &response);
-    if (!response.isSuccess() || response.getBody() <= 0) {
-        // Without a group the messages would be collected nowhere.
-        CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新建文件分组失败，消息未收藏！"));
-        return false;
-    }
-    m_chosenGroup = response.getBody();
-    return true;
-}
-
-QStringList CollectMsgDlg::collectMessages(int collectType, const QString &remarks)
+QList<CollectMsgDlg::PendingCollect> CollectMsgDlg::pendingCollects(const QString &remarks) const
 {
     IContextService *context = KXPlatform::instance()->getContextService();
-    QStringList failed;
-    QStringList retry;
+    QList<PendingCollect> pending;
     for (const QString &id : qAsConst(m_messageIds)) {
+        PendingCollect entry;
+        entry.id = id;
         KXMessage *message = context->GetKXMessage(m_sessionId, id);
+        entry.description = CollectMsgDlgLocal::describe(message, id);
+        entry.found = message != nullptr;
         if (!message) {
-            failed.append(CollectMsgDlgLocal::describe(nullptr, id));
+            pending.append(entry);
             continue;
         }
-        ProjectFile file;
+        ProjectFile &file = entry.file;
         file.fileSource = 2;
         file.remarks = remarks;
         // A sender the context does not know has no organisation to link.
@@ -380,15 +366,36 @@ QStringList CollectMsgDlg::collectMessages(int collectType, const QString &remar
             file.fileSize = double(unsigned(fileMessage->size()));
             file.fileType = fileMessage->ext();
         }
-        ApiResponse<void *> response;
-        ApiService::instance()->newMsgCollect(collectType, m_chosenGroup, file, &response);
-        if (!response.isSuccess()) {
-            failed.append(CollectMsgDlgLocal::describe(message, id));
-            retry.append(id);
-        }
+        pending.append(entry);
     }
-    m_messageIds = retry;
-    return failed;
+    return pending;
+}
+
+CollectMsgDlg::CollectOutcome CollectMsgDlg::sendCollects(int collectType, int group, const QString &newGroupName,
+                                                          const QList<PendingCollect> &pending)
+{
+    CollectOutcome outcome;
+    outcome.group = group;
+    if (!newGroupName.isEmpty()) {
+        ApiResponse<int> created;
+        ApiService::instance()->newMsgCollectProject(newGroupName, &created);
+        // Without a group the messages would be collected nowhere.
+        if (!created.isSuccess() || created.getBody() <= 0)
+            return outcome;
+        outcome.group = created.getBody();
+        outcome.created = true;
+    }
+    outcome.groupReady = true;
+    for (const PendingCollect &entry : pending) {
+        bool taken = false;
+        if (entry.found) {
+            ApiResponse<void *> response;
+            ApiService::instance()->newMsgCollect(collectType, outcome.group, entry.file, &response);
+            taken = response.isSuccess();
+        }
+        outcome.taken.append(taken);
+    }
+    return outcome;
 }
 
 void CollectMsgDlg::OnPushButtonOkClicked()
@@ -396,16 +403,59 @@ void CollectMsgDlg::OnPushButtonOkClicked()
     const QString remarks = m_lineEdit->text();
     const bool toGroup = m_radioProject->isChecked();
     int collectType = 1;
+    QString newGroupName;
     if (toGroup) {
         collectType = 2;
         if (m_chosenGroup == NoGroup) {
             CKXMessageBox::error(this, QStringLiteral("收藏"), QStringLiteral("请选择文件分组或新建文件分组！"));
             return;
         }
-        if (m_chosenGroup == NewGroup && !createGroup())
-            return;
+        if (m_chosenGroup == NewGroup) {
+            QLineEdit *name = nameEditor();
+            newGroupName = name ? name->text() : QString();
+            if (newGroupName.trimmed().isEmpty()) {
+                CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新文件分组名称不能为空！"));
+                return;
+            }
+        }
     }
-    const QStringList failed = collectMessages(collectType, remarks);
+    // The requests run on the pool, one per message; the button waits for
+    // their answers so that a second click does not collect twice.
+    const QList<PendingCollect> pending = pendingCollects(remarks);
+    const int group = m_chosenGroup;
+    m_ok->setEnabled(false);
+    fetchThenApply(
+            [collectType, group, newGroupName, pending] {
+                return sendCollects(collectType, group, newGroupName, pending);
+            },
+            [guard = QPointer<CollectMsgDlg>(this), toGroup, pending](const CollectOutcome &outcome) {
+                if (guard)
+                    guard->finishCollect(toGroup, pending, outcome);
+            });
+}
+
+void CollectMsgDlg::finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome)
+{
+    m_ok->setEnabled(true);
+    if (!outcome.groupReady) {
+        CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新建文件分组失败，消息未收藏！"));
+        return;
+    }
+    // A second try goes to the group this one created.
+    if (outcome.created)
+        m_chosenGroup = outcome.group;
+    QStringList failed;
+    QStringList retry;
+    for (int i = 0; i < pending.size(); ++i) {
+        if (outcome.taken.value(i))
+            continue;
+        failed.append(pending.at(i).description);
+        // What the server refused may be tried again; a message gone from
+        // the context cannot.
+        if (pending.at(i).found)
+            retry.append(pending.at(i).id);
+    }
+    m_messageIds = retry;
     if (!failed.isEmpty()) {
         // The first line holds no markup, so the box shows the messages' texts as plain text.
         CKXMessageBox::error(this, QStringLiteral("收藏"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/api/MsgCollectProject.h"
+#include "business/api/ProjectFile.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>
@@ -59,12 +60,27 @@ private:
     void setPagingEnabled(bool on);
     void setIndicator(int row, bool checked);
     QLineEdit *nameEditor() const;
-    // Creates the group named in the first row; false (reported) when it
-    // cannot be created.
-    bool createGroup();
-    // Sends one request per message; returns a short description of each
-    // message that was not collected.
-    QStringList collectMessages(int collectType, const QString &remarks);
+    // A message to collect, taken from the context on the GUI thread.
+    struct PendingCollect
+    {
+        QString id;
+        QString description; // what a failure report shows
+        bool found = false;  // false: the context no longer holds it
+        ProjectFile file;
+    };
+    struct CollectOutcome
+    {
+        bool groupReady = false; // false: the new group could not be created
+        bool created = false;
+        int group = NoGroup;
+        QList<bool> taken; // per pending message
+    };
+    QList<PendingCollect> pendingCollects(const QString &remarks) const;
+    // Pool: creates the group named newGroupName (when not empty), then
+    // sends one request per message found.
+    static CollectOutcome sendCollects(int collectType, int group, const QString &newGroupName,
+                                       const QList<PendingCollect> &pending);
+    void finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome);
 
     QLabel *m_label = nullptr;
     QLineEdit *m_lineEdit = nullptr;

@@ -8,6 +8,7 @@
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -249,7 +251,7 @@ void CollectPage::onMemberOperator(int type, QWidget *pItem)
         getMemberChatUser(organId);
         break;
     case 2:
-        cancelCollection(row->collectId(), organId);
+        cancelCollection(row, row->collectId(), organId);
         break;
     case 3:
         emit sgJumpToOrganPage(kGroupId, organId);
@@ -259,16 +261,27 @@ void CollectPage::onMemberOperator(int type, QWidget *pItem)
     }
 }
 
-void CollectPage::cancelCollection(int collectId, int organId)
+void CollectPage::cancelCollection(QWidget *row, int collectId, int organId)
 {
     if (CKXMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("确认取消收藏该商家？"),
                                 CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::StandardButton(0), true)
         != CKXMessageBox::Yes)
         return;
     qCDebug(lcCollectPage) << "取消收藏";
-    ApiResponse<void *> response;
-    ApiService::instance()->delOrganCollect(collectId, organId, &response);
-    getCollectMember(true, 1);
+    // The row takes no second click until the server has answered.
+    row->setEnabled(false);
+    fetchThenApply(
+            [collectId, organId] {
+                ApiResponse<void *> response;
+                ApiService::instance()->delOrganCollect(collectId, organId, &response);
+                return response.isSuccess();
+            },
+            [guard = QPointer<CollectPage>(this), row = QPointer<QWidget>(row)](bool) {
+                if (row)
+                    row->setEnabled(true);
+                if (guard)
+                    guard->getCollectMember(true, 1);
+            });
 }
 
 void CollectPage::getMemberChatUser(int organId)

@@ -18,8 +18,9 @@ class QTreeWidget;
 // The collected organisations, ten to a page, filtered by area and search
 // text; each row opens a chat with the organisation, cancels its collection
 // or asks the host to open its page. The host calls loadData() and receives
-// sgJumpToOrganPage and sgSetCollectCount, both with group id 5. Pages load
-// on the global pool; only the reply to the latest request is shown.
+// sgJumpToOrganPage and sgSetCollectCount, both with group id 5. Pages and
+// cancellations run on the global pool; only the reply to the latest page
+// request is shown.
 // GUI thread only.
 class CollectPage : public QWidget
 {
@@ -56,7 +57,7 @@ private:
     void buildForm();
     void initWindow();
     void requestPage(bool search, int pageIndex);
-    void cancelCollection(int collectId, int organId);
+    void cancelCollection(QWidget *row, int collectId, int organId);
 
     QLabel *m_title = nullptr;
     CAreaWidget *m_area = nullptr;

@@ -5,11 +5,13 @@
 #include "business/chat/QuickReplyItemWidget.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CPageWidget.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -147,39 +149,60 @@ void QuickReplyDlg::OnPageChanged(int page)
 
 void QuickReplyDlg::OnPushButtonUpdateClicked()
 {
-    QMap<int, QuickReplyFrequency> &counts = DataContext::getQuickReplyFrequency();
     QuickReplyFrequencyBody used;
-    for (const QuickReplyFrequency &frequency : qAsConst(counts)) {
+    for (const QuickReplyFrequency &frequency : qAsConst(DataContext::getQuickReplyFrequency())) {
         if (frequency.count > 0)
             used.replyList.append(frequency);
     }
-    ApiResponse<void *> update;
-    ApiService::instance()->updateQuickReplyList(used, &update);
+    // One upload at a time: a second click would send the same uses again.
+    m_pushButtonUpdate->setEnabled(false);
+    fetchThenApply(
+            [used] {
+                QuickReplySync sync;
+                ApiResponse<void *> update;
+                ApiService::instance()->updateQuickReplyList(used, &update);
+                sync.uploaded = update.isSuccess();
+                ApiService::instance()->getQuickReplyList(QString(), &sync.list);
+                return sync;
+            },
+            [guard = QPointer<QuickReplyDlg>(this), used](const QuickReplySync &sync) {
+                // The counts are the data context's: they are settled even
+                // when the dialog was closed meanwhile.
+                const bool reloaded = applySync(used, sync);
+                if (!guard)
+                    return;
+                guard->m_pushButtonUpdate->setEnabled(true);
+                if (reloaded)
+                    guard->loadQuickReplyList(QString(), kRowsPerPage);
+            });
+}
+
+bool QuickReplyDlg::applySync(const QuickReplyFrequencyBody &used, const QuickReplySync &sync)
+{
+    QMap<int, QuickReplyFrequency> &counts = DataContext::getQuickReplyFrequency();
     // Uses the server has taken are not sent again, here or at exit; after a
-    // failed upload they stay to be sent next time.
-    if (update.isSuccess()) {
+    // failed upload they stay to be sent next time. Uses counted while the
+    // request ran are kept as well.
+    if (sync.uploaded) {
         for (const QuickReplyFrequency &sent : qAsConst(used.replyList)) {
             auto entry = counts.find(sent.id);
             if (entry != counts.end())
                 entry->count = qMax(0, entry->count - sent.count);
         }
     }
+    if (!sync.list.isSuccess())
+        return false;
     QMap<int, int> unsent;
     for (const QuickReplyFrequency &frequency : qAsConst(counts)) {
         if (frequency.count > 0)
             unsent.insert(frequency.id, frequency.count);
     }
-
-    ApiResponse<QuickReplyBody> list;
-    ApiService::instance()->getQuickReplyList(QString(), &list);
-    if (!list.isSuccess())
-        return;
     // A new list starts its counts afresh; what was not uploaded is kept.
-    DataContext::setQuickReplyList(list.getBody().list);
+    DataContext::setQuickReplyList(sync.list.getBody().list);
     for (auto it = unsent.constBegin(); it != unsent.constEnd(); ++it) {
         QuickReplyFrequency &frequency = DataContext::getQuickReplyFrequency()[it.key()];
         frequency.id = it.key();
         frequency.count += it.value();
     }
-    loadQuickReplyList(QString(), kRowsPerPage);
+    return true;
 }

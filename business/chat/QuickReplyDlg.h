@@ -1,6 +1,9 @@
 #pragma once
 
+#include "business/api/ApiResponse.h"
 #include "business/api/QuickReply.h"
+#include "business/api/QuickReplyBody.h"
+#include "business/api/QuickReplyFrequencyBody.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 
@@ -17,8 +20,8 @@ class QPushButton;
 // context, searched by code or text, ordered by last month's use and code,
 // ten to a page. Each row's button is reported through sgSendQuickReply;
 // the dialog stays open after a send (the opener counts the use and sends).
-// "同步数据" uploads the uses since login and reloads the list; both calls
-// block the GUI thread until their reply. GUI thread only.
+// "同步数据" uploads the uses since login and reloads the list on the pool;
+// the button is disabled until the answer is in. GUI thread only.
 class QuickReplyDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -43,6 +46,15 @@ public slots:
     void OnPageChanged(int page);
 
 private:
+    struct QuickReplySync
+    {
+        bool uploaded = false;
+        ApiResponse<QuickReplyBody> list;
+    };
+    // Settles the data context's counts and list after a sync; true when
+    // the list was reloaded.
+    static bool applySync(const QuickReplyFrequencyBody &used, const QuickReplySync &sync);
+
     void buildForm();
     void loadQuickReplyList(const QString &keyword, int rowCount);
     void addRows(int first, int count);

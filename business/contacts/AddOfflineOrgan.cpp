@@ -5,6 +5,7 @@
 #include "business/api/CimOrganBody.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CTextEdit.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -161,6 +163,8 @@ void AddOfflineOrgan::on_cancelButton_clicked()
 
 void AddOfflineOrgan::on_okButton_clicked()
 {
+    if (m_busy)
+        return;
     const QString name = ui.organNameLineEdit->text().trimmed();
     const QString contact = ui.contactPersonLineEdit->text().trimmed();
     const QString phone = ui.phoneNumberLineEdit->text().trimmed();
@@ -187,13 +191,40 @@ void AddOfflineOrgan::on_okButton_clicked()
         return;
     }
 
-    ApiResponse<CimOrganBody> response;
-    if (m_organ.id > 0)
-        ApiService::instance()->modifyCimOrgan(m_organ.id, name, phone, remarks, province, city, district, contact,
-                                               address, &response);
-    else
-        ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district, m_groupId, contact,
-                                            address, &response);
-    if (response.isSuccess())
-        accept();
+    setBusy(true);
+    const int organId = m_organ.id;
+    const int groupId = m_groupId;
+    fetchThenApply(
+            [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
+                ApiResponse<CimOrganBody> response;
+                if (organId > 0)
+                    ApiService::instance()->modifyCimOrgan(organId, name, phone, remarks, province, city, district,
+                                                           contact, address, &response);
+                else
+                    ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district, groupId,
+                                                        contact, address, &response);
+                return response.isSuccess();
+            },
+            [dialog = QPointer<AddOfflineOrgan>(this)](bool saved) {
+                if (!dialog)
+                    return;
+                dialog->setBusy(false);
+                if (saved)
+                    dialog->accept();
+            });
+}
+
+void AddOfflineOrgan::reject()
+{
+    // A save on its way may still be taken: the dialog ends with the answer.
+    if (m_busy)
+        return;
+    CTRVDialogTemplate<qss_dialog_universal, 0, 0>::reject();
+}
+
+void AddOfflineOrgan::setBusy(bool busy)
+{
+    m_busy = busy;
+    ui.okButton->setEnabled(!busy);
+    ui.cancelButton->setEnabled(!busy);
 }

@@ -12,8 +12,9 @@ class QPushButton;
 // Creates an offline organisation in a contact group or edits one (an
 // organisation kept in the own contacts that is not on the service): name,
 // contact, telephone, area, address and remarks. "保存" checks the inputs,
-// saves through the API on the GUI thread (blocking) and accepts only when
-// the server took it; a failed save leaves the dialog open as it was.
+// saves through the API on the global pool and accepts only when the server
+// took it; a failed save leaves the dialog open as it was. While the save
+// runs the buttons are disabled and the dialog cannot be ended.
 class AddOfflineOrgan : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -39,14 +40,18 @@ public:
 
     const Form &form() const { return ui; }
 
+    void reject() override;
+
 public slots:
     void on_cancelButton_clicked();
     void on_okButton_clicked();
 
 private:
     void setupForm(QWidget *content);
+    void setBusy(bool busy);
 
     Form ui;
+    bool m_busy = false;
     int m_groupId = 0;
     CimOrganInfo m_organ;
 };

@@ -25,8 +25,9 @@ class QLightBoxWidget;
 // Queries run on the global pool; their replies come back to the slots on
 // the GUI thread. A reply is shown only when it answers the latest query of
 // its kind for the group on show: a late reply for another group or for an
-// earlier query is dropped. The delete of an offline organisation blocks the
-// GUI thread for the length of its call.
+// earlier query is dropped. The delete of an offline organisation runs on
+// the pool too; its row stays disabled until the answer, and a delete the
+// server took reloads the first page.
 class CFriendGroupPage : public CWidgetBase
 {
     Q_OBJECT

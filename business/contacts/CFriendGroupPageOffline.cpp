@@ -12,10 +12,12 @@
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -118,15 +120,28 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
         break;
     }
     case 2: {
+        const QPointer<COfflineButtonWidget> row(buttons);
         const int answer = CKXMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("确定删除当前线下机构？"),
                                                    CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                                    CKXMessageBox::NoButton, true, false, nullptr);
         if (answer != CKXMessageBox::Yes)
             return;
-        ApiResponse<void *> response;
-        ApiService::instance()->delCimOrgan(organId, &response);
-        if (response.isSuccess())
-            getCimOrgans(1);
+        // The row's buttons wait for the answer, so a second click sends
+        // nothing; a reload while the question was open may have taken them.
+        if (row)
+            row->setEnabled(false);
+        fetchThenApply(
+                [organId] {
+                    ApiResponse<void *> response;
+                    ApiService::instance()->delCimOrgan(organId, &response);
+                    return response.isSuccess();
+                },
+                [page = QPointer<CFriendGroupPage>(this), row](bool deleted) {
+                    if (row)
+                        row->setEnabled(true);
+                    if (page && deleted)
+                        page->getCimOrgans(1);
+                });
         break;
     }
     case 3:

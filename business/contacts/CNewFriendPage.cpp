@@ -9,6 +9,7 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CLineEdit.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ void CNewFriendPage::buildForm()
     grid->addWidget(invite, 2, 1);
     grid->addItem(new QSpacerItem(178, 17, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 0);
     auto *copy = new QPushButton(QStringLiteral("复制链接"), notice);
+    m_copyLink = copy;
     copy->setObjectName(QStringLiteral("pushButtonCopyLink"));
     copy->setFixedHeight(20);
     copy->setCursor(Qt::PointingHandCursor);
@@ -257,19 +259,32 @@ void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)
         getChatUser(itemID);
         return;
     }
-    IContactsWindows *windows = IContactsWindows::current();
-    // A search reply that comes while the chooser is open rebuilds the rows.
+    // A search reply that comes while the request runs rebuilds the rows.
     QPointer<QWidget> guarded(row);
-    windows->chooseFriendGroup(this, [this, windows, guarded, itemID](int groupId) {
-        ApiResponse<void *> response;
-        ApiService::instance()->addFriendExt(itemID, groupId, &response);
-        if (!response.isSuccess())
-            return;
+    IContactsWindows::current()->chooseFriendGroupThen(this, [this, guarded, itemID](int groupId,
+                                                                                    const std::function<void()> &done) {
+        // The row's action waits for the answer, so a second click sends nothing.
         if (guarded)
-            windows->setFoundOrganRowState(guarded, 6);
-        emit sgAddFriend();
-        CKXMessageBox::information(this, kTip, QStringLiteral("添加好友成功！"), CKXMessageBox::Ok,
-                                   CKXMessageBox::NoButton, true);
+            guarded->setEnabled(false);
+        fetchThenApply(
+                [itemID, groupId] {
+                    ApiResponse<void *> response;
+                    ApiService::instance()->addFriendExt(itemID, groupId, &response);
+                    return response.isSuccess();
+                },
+                [page = QPointer<CNewFriendPage>(this), guarded, done](bool added) {
+                    // The chooser has seen the reply's hints by now.
+                    done();
+                    if (guarded)
+                        guarded->setEnabled(true);
+                    if (!added || !page)
+                        return;
+                    if (guarded)
+                        IContactsWindows::current()->setFoundOrganRowState(guarded, 6);
+                    emit page->sgAddFriend();
+                    CKXMessageBox::information(page, kTip, QStringLiteral("添加好友成功！"), CKXMessageBox::Ok,
+                                               CKXMessageBox::NoButton, true);
+                });
     });
 }
 
@@ -285,11 +300,25 @@ void CNewFriendPage::on_apiGetChatUser_finished(void *response)
 
 void CNewFriendPage::on_pushButtonCopyLink_clicked()
 {
-    ApiResponse<InviteRegisterBody> response;
-    ApiService::instance()->getInviteRegisterUrl(2, 0, &response);
-    if (!response.isSuccess() || response.getBody().url.isEmpty())
+    if (m_fetchingLink)
         return;
-    QApplication::clipboard()->setText(response.getBody().url);
-    CKXMessageBox::warning(this, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"), CKXMessageBox::Ok,
-                           CKXMessageBox::NoButton, true);
+    m_fetchingLink = true;
+    m_copyLink->setEnabled(false);
+    fetchThenApply(
+            [] {
+                ApiResponse<InviteRegisterBody> response;
+                ApiService::instance()->getInviteRegisterUrl(2, 0, &response);
+                return response.isSuccess() ? response.getBody().url : QString();
+            },
+            [page = QPointer<CNewFriendPage>(this)](const QString &url) {
+                if (!page)
+                    return;
+                page->m_fetchingLink = false;
+                page->m_copyLink->setEnabled(true);
+                if (url.isEmpty())
+                    return;
+                QApplication::clipboard()->setText(url);
+                CKXMessageBox::warning(page, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"),
+                                       CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+            });
 }

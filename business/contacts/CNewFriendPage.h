@@ -15,9 +15,9 @@ class QTreeWidget;
 // Finds organisations of the service by name or mobile number and makes
 // them friends (into an own friend group chosen in the group chooser) or
 // opens a chat with them; when nothing is found it offers an invitation
-// link. Searches and the chat lookup run on the global pool; only the reply
-// to the latest search is shown. Adding a friend and fetching the link block
-// the GUI thread for the length of their call.
+// link. Every request runs on the global pool; only the reply to the latest
+// search is shown. While a friend is being added its row is disabled, and
+// while the link is fetched the link button is.
 class CNewFriendPage : public CWidgetBase
 {
     Q_OBJECT
@@ -57,4 +57,6 @@ private:
     QWidget *m_noDataPage = nullptr;
     QLabel *m_resultNum = nullptr;
     QTreeWidget *m_tree = nullptr;
+    QPushButton *m_copyLink = nullptr;
+    bool m_fetchingLink = false;
 };

@@ -9,6 +9,7 @@
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -408,20 +410,33 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
     const QString question =
             tag.count > 0 ? QStringLiteral("目前有%1个企业好友正在使用%2标签，您确定要删除该标签吗？").arg(QString::number(tag.count), tag.labelName)
                           : QStringLiteral("您确定要删除标签%1吗？").arg(tag.labelName);
+    const QPointer<CTagItemWidget> guarded(row);
     if (CKXMessageBox::question(this, kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    ApiResponse<void *> response;
-    ApiService::instance()->editFriendLabel({tagId}, &response);
-    if (!response.isSuccess())
-        return;
-    ui.memberTreeWidget->clear();
-    if (tagId == m_currentTagId) {
-        m_currentTagId = 0;
-        m_currentTagItem = nullptr;
-    }
-    apiGetTagList();
+    // The row waits for the answer, so a second click sends nothing; a
+    // reload while the question was open may have taken it.
+    if (guarded)
+        guarded->setEnabled(false);
+    fetchThenApply(
+            [tagId] {
+                ApiResponse<void *> response;
+                ApiService::instance()->editFriendLabel({tagId}, &response);
+                return response.isSuccess();
+            },
+            [page = QPointer<CTagManagePage>(this), guarded, tagId](bool deleted) {
+                if (guarded)
+                    guarded->setEnabled(true);
+                if (!page || !deleted)
+                    return;
+                page->ui.memberTreeWidget->clear();
+                if (tagId == page->m_currentTagId) {
+                    page->m_currentTagId = 0;
+                    page->m_currentTagItem = nullptr;
+                }
+                page->apiGetTagList();
+            });
 }
 
 void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator op)
@@ -433,14 +448,29 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
     const int memberId = row->getId().toInt();
     const QString question = QStringLiteral("您确定将%1从标签%2移除？")
                                      .arg(row->getName(), m_tags.value(m_currentTagId).labelName);
+    const QPointer<KXItemWidget> guarded(row);
     if (CKXMessageBox::question(this, kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    ApiResponse<void *> response;
-    ApiService::instance()->delLabelMember(tagId, memberId, &response);
-    if (!response.isSuccess())
-        return;
+    if (guarded)
+        guarded->setEnabled(false);
+    fetchThenApply(
+            [tagId, memberId] {
+                ApiResponse<void *> response;
+                ApiService::instance()->delLabelMember(tagId, memberId, &response);
+                return response.isSuccess();
+            },
+            [page = QPointer<CTagManagePage>(this), guarded, tagId](bool removed) {
+                if (guarded)
+                    guarded->setEnabled(true);
+                if (page && removed)
+                    page->reloadAfterMemberChange(tagId);
+            });
+}
+
+void CTagManagePage::reloadAfterMemberChange(int tagId)
+{
     // The list goes back to page 1, so the pager starts there too.
     m_isPaging = false;
     apiGetTagList();
@@ -449,7 +479,7 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
 
 void CTagManagePage::on_pushButtonAddMember_clicked()
 {
-    if (m_currentTagId <= 0 || !m_tags.contains(m_currentTagId))
+    if (m_addingMembers || m_currentTagId <= 0 || !m_tags.contains(m_currentTagId))
         return;
     const int tagId = m_currentTagId;
     QList<int> ids;
@@ -463,11 +493,25 @@ void CTagManagePage::on_pushButtonAddMember_clicked()
     ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return m_members.contains(id); }), ids.end());
     if (ids.isEmpty())
         return;
-    ApiResponse<void *> response;
-    ApiService::instance()->addLabelMembers(tagId, ids, &response);
-    if (!response.isSuccess())
-        return;
-    m_isPaging = false;
-    apiGetTagList();
-    apiGetTagMember(tagId, 1);
+    setAddingMembers(true);
+    fetchThenApply(
+            [tagId, ids] {
+                ApiResponse<void *> response;
+                ApiService::instance()->addLabelMembers(tagId, ids, &response);
+                return response.isSuccess();
+            },
+            [page = QPointer<CTagManagePage>(this), tagId](bool added) {
+                if (!page)
+                    return;
+                page->setAddingMembers(false);
+                if (added)
+                    page->reloadAfterMemberChange(tagId);
+            });
+}
+
+void CTagManagePage::setAddingMembers(bool adding)
+{
+    m_addingMembers = adding;
+    ui.pushButtonAddMember->setEnabled(!adding);
+    ui.emptyMemberAdd->setEnabled(!adding);
 }

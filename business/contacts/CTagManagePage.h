@@ -23,8 +23,9 @@ class QTreeWidgetItem;
 // and deleting tags and adding and removing members. Lists load in the
 // background; a member reply for a tag or page asked for before the latest
 // request is dropped, so a removal always names the tag on view. Changes
-// block the GUI thread until the server answered. The host calls
-// apiGetTagList() each time it shows the page.
+// run on the global pool too: the row or button that started one is
+// disabled until the answer, and a change the server took reloads. The host
+// calls apiGetTagList() each time it shows the page.
 class CTagManagePage : public QWidget
 {
     Q_OBJECT
@@ -78,6 +79,8 @@ private:
     void updateTagTrees();
     void updateMemberList(int tagId);
     void addTag(int type);
+    void reloadAfterMemberChange(int tagId);
+    void setAddingMembers(bool adding);
 
     Form ui;
     CPageWidget *m_pageWidget = nullptr;
@@ -87,4 +90,5 @@ private:
     QMap<int, OrganLabelExt> m_tags;
     QMap<int, LabelMember> m_members;
     int m_memberRequest = 0; // the latest member request; older replies are dropped
+    bool m_addingMembers = false;
 };

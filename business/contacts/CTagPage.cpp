@@ -7,15 +7,19 @@
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace CTagPageLocal {
 
@@ -287,32 +291,50 @@ void CTagPage::onAddTag()
         return;
     }
 
-    ApiResponse<int> created;
-    ApiService::instance()->AddOrganLabel(name, type, &created);
-    if (!created.isSuccess())
-        return;
-    // Return and the focus leaving both finish the edit: the tag is made once.
+    // Return and the focus leaving both finish the edit: the tag is made
+    // once. The edit waits for the answer; a refused name can be tried again.
     edit->disconnect(this);
     edit->setEnabled(false);
 
-    const int newId = created.getBody();
     // The assignment replaces the friend's tags: send the ones checked now
     // with the new one, which as a price tag takes the place of the others.
-    QList<int> ids;
+    QList<int> kept;
+    QList<int> replaced;
     for (CPushButtonSelect *button : qAsConst(m_tagButtons)) {
         if (!button->isChecked())
             continue;
-        if (type == kPriceType && m_priceGroup->buttons().contains(button)) {
-            m_userChecks.insert(button->getItemID(), false);
-            continue;
-        }
-        ids.append(button->getItemID());
+        if (type == kPriceType && m_priceGroup->buttons().contains(button))
+            replaced.append(button->getItemID());
+        else
+            kept.append(button->getItemID());
     }
-    ids.append(newId);
-    m_userChecks.insert(newId, true);
-    ApiResponse<void *> assigned;
-    ApiService::instance()->setFriendLabel(m_friendOrganId, ids, &assigned);
-    apiGetTagList();
+    const int friendOrganId = m_friendOrganId;
+    fetchThenApply(
+            [name, type, friendOrganId, kept]() -> std::optional<int> {
+                ApiResponse<int> created;
+                ApiService::instance()->AddOrganLabel(name, type, &created);
+                if (!created.isSuccess())
+                    return std::nullopt;
+                const int newId = created.getBody();
+                ApiResponse<void *> assigned;
+                ApiService::instance()->setFriendLabel(friendOrganId, kept + QList<int>{newId}, &assigned);
+                return newId;
+            },
+            [page = QPointer<CTagPage>(this), guarded = QPointer<QLineEdit>(edit), replaced](std::optional<int> newId) {
+                if (!page)
+                    return;
+                if (!newId) {
+                    if (guarded) {
+                        guarded->setEnabled(true);
+                        connect(guarded, &QLineEdit::editingFinished, page, &CTagPage::onAddTag);
+                    }
+                    return;
+                }
+                for (int id : replaced)
+                    page->m_userChecks.insert(id, false);
+                page->m_userChecks.insert(*newId, true);
+                page->apiGetTagList();
+            });
 }
 
 void CTagPage::rememberChecks()
@@ -333,10 +355,40 @@ QList<int> CTagPage::checkedIds() const
 
 void CTagPage::on_pushButtonConfirm_clicked()
 {
-    ApiResponse<void *> response;
-    ApiService::instance()->setFriendLabel(m_friendOrganId, checkedIds(), &response);
-    if (response.isSuccess())
-        accept();
+    if (m_confirming)
+        return;
+    setConfirming(true);
+    const int friendOrganId = m_friendOrganId;
+    const QList<int> ids = checkedIds();
+    fetchThenApply(
+            [friendOrganId, ids] {
+                ApiResponse<void *> response;
+                ApiService::instance()->setFriendLabel(friendOrganId, ids, &response);
+                return response.isSuccess();
+            },
+            [page = QPointer<CTagPage>(this)](bool assigned) {
+                if (!page)
+                    return;
+                page->setConfirming(false);
+                if (assigned)
+                    page->accept();
+            });
+}
+
+void CTagPage::setConfirming(bool confirming)
+{
+    m_confirming = confirming;
+    ui.pushButtonConfirm->setEnabled(!confirming);
+    ui.pushButtonClose->setEnabled(!confirming);
+    ui.pushButtonTagManager->setEnabled(!confirming);
+}
+
+void CTagPage::reject()
+{
+    // The tags being sent may still be taken: the dialog ends with the answer.
+    if (m_confirming)
+        return;
+    CTRVDialogTemplate<qss_dialog_universal, 0, 0>::reject();
 }
 
 void CTagPage::on_tagManager_clicked()

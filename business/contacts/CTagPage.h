@@ -21,8 +21,9 @@ class QPushButton;
 // 20 custom tags. "确定" sends the checked tags and accepts once the server
 // took them. A tag created inline is assigned together with the tags checked
 // at that moment, and checks the user changed but has not confirmed yet
-// survive the reload that follows. The tag list is fetched in the
-// background; creating and assigning block the GUI thread.
+// survive the reload that follows. Every request runs on the global pool:
+// while a new tag is made its edit is disabled, and while the checked tags
+// are sent the buttons are and the dialog cannot be ended.
 class CTagPage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     const Form &form() const { return ui; }
     const QList<CPushButtonSelect *> &tagButtons() const { return m_tagButtons; }
 
+    void reject() override;
+
 signals:
     void sgJumpToTagManager();
 
@@ -68,6 +71,7 @@ private:
     void clearTagInputs();
     void rememberChecks();
     QList<int> checkedIds() const;
+    void setConfirming(bool confirming);
 
     Form ui;
     QButtonGroup *m_priceGroup = nullptr;
@@ -79,6 +83,7 @@ private:
     QLineEdit *m_priceEdit = nullptr;
     QLineEdit *m_customEdit = nullptr;
     int m_friendOrganId = 0;
+    bool m_confirming = false;
     QString m_groupCode;
     QList<OrganLabelExt> m_tags;
     QList<int> m_assignedIds;       // from every reply; only grows

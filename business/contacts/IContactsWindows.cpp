@@ -134,6 +134,12 @@ IContactsWindows *g_windows = nullptr;
 
 } // namespace
 
+bool IContactsWindows::chooseFriendGroupThen(QWidget *parent, const PendingFollowUp &followUp)
+{
+    // A chooser that shows no reply has nothing to wait for.
+    return chooseFriendGroup(parent, [&followUp](int groupId) { followUp(groupId, [] {}); });
+}
+
 void IContactsWindows::install(IContactsWindows *windows)
 {
     g_windows = windows;

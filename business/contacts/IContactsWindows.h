@@ -44,6 +44,11 @@ public:
     // chooser still exists, so the chooser sees the reply of the call that
     // followUp makes, and returns true.
     virtual bool chooseFriendGroup(QWidget *parent, const std::function<void(int groupId)> &followUp) = 0;
+    // The same for a follow-up whose call answers later (a background
+    // request): the chooser, hidden, lives on until followUp's done() runs,
+    // which the caller does once that call's reply has been reported.
+    using PendingFollowUp = std::function<void(int groupId, const std::function<void()> &done)>;
+    virtual bool chooseFriendGroupThen(QWidget *parent, const PendingFollowUp &followUp);
 
     // A row of an organisation search, without parent. operatorType picks
     // what the row offers: 1 (and unknown values) the button "添加", 6 the

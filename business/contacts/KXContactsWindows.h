@@ -23,6 +23,7 @@ public:
     int importOfflineOrgans(QWidget *parent) override;
     int showPayAccounts(QWidget *parent, int organId) override;
     bool chooseFriendGroup(QWidget *parent, const std::function<void(int groupId)> &followUp) override;
+    bool chooseFriendGroupThen(QWidget *parent, const PendingFollowUp &followUp) override;
     QWidget *createFoundOrganRow(int organId, const QString &organName, int personal, bool strict,
                                  const QString &detail, int operatorType, const RowOperator &onOperator) override;
     void setFoundOrganRowState(QWidget *row, int operatorType) override;

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -103,23 +104,34 @@ int runMainWindow(const QString &title, std::unique_ptr<QDialog> loginDialog)
     startBrowser(); // the local server's origin is known now
     static KXClientMainWindowParts parts;
     KXMainWindowParts::install(&parts);
-    const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
-    std::unique_ptr<QWidget> window(factory ? factory() : nullptr);
-    if (!window) {
-        qCCritical(lcStart) << "no main window to run";
-        return 0;
-    }
-    if (auto *base = dynamic_cast<CKXWindowBase *>(window.get()))
-        base->InitWindow();
-    TRV::setMainWindow(window.get());
-    window->setWindowTitle(title);
-    // Work the window does not show waits until it has been painted.
-    KXDeferredSteps later(window.get());
-    later.add([] { KXTools::registerGlobalShotcut(); });
-    later.add([dialog = std::shared_ptr<QDialog>(std::move(loginDialog))]() mutable { dialog.reset(); });
-    window->show();
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<KXDeferredSteps> later;
+    // The login's own work, building the window and drawing it are each long
+    // enough that in one turn of the loop they would hold input and the IM
+    // account's filing back for one long stall: the window is built at the
+    // loop's first turn and shown at the next.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&window, &later, &title, &loginDialog] {
+        const auto &factory = TRV::RunConfig::instance()->mainWindowFactory();
+        window.reset(factory ? factory() : nullptr);
+        if (!window) {
+            qCCritical(lcStart) << "no main window to run";
+            QCoreApplication::exit(0);
+            return;
+        }
+        if (auto *base = dynamic_cast<CKXWindowBase *>(window.get()))
+            base->InitWindow();
+        TRV::setMainWindow(window.get());
+        window->setWindowTitle(title);
+        // Work the window does not show waits until it has been painted.
+        later = std::make_unique<KXDeferredSteps>(window.get());
+        later->add([] { KXTools::registerGlobalShotcut(); });
+        later->add([dialog = std::shared_ptr<QDialog>(std::move(loginDialog))]() mutable { dialog.reset(); });
+        QTimer::singleShot(0, window.get(), [shown = window.get()] { shown->show(); });
+    });
     const int code = QCoreApplication::exec();
     TRV::setMainWindow(nullptr);
+    later.reset();
     window.reset();
     KXMainWindowParts::install(nullptr);
     return code;

@@ -98,15 +98,15 @@ void KXXmppClient::runDeferred()
     if (forContext.empty())
         return;
     // Mostly the filing of what was just received, often many messages at
-    // once: the context's thread takes the whole burst in one wake-up.
-    auto burst = [steps = std::move(forContext)] {
-        for (const auto &step : steps)
+    // once (the offline messages at connect): each goes to the context's
+    // thread as an item of its own, so that the thread can let its loop turn
+    // between them instead of filing the whole burst in one stall.
+    for (auto &step : forContext) {
+        if (target)
+            target(std::move(step));
+        else
             step();
-    };
-    if (target)
-        target(std::move(burst));
-    else
-        burst();
+    }
 }
 
 bool KXXmppClient::receive(int timeoutMs)

@@ -59,8 +59,8 @@ public:
     // Work for the IM thread itself, run by runDeferred().
     void defer(std::function<void()> work);
     // Work on the context: values only, never pointers into the client.
-    // runDeferred() hands everything gathered to the context target in one
-    // piece, in order (or runs it itself where no target is set).
+    // runDeferred() hands everything gathered to the context target, a piece
+    // to each call, in order (or runs it itself where no target is set).
     void deferToContext(std::function<void()> work);
     void setContextTarget(std::function<void(std::function<void()>)> target);
     // Without the lock held.

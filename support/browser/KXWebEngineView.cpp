@@ -256,11 +256,15 @@ struct PendingBuild
 std::deque<PendingBuild> s_pendingBuilds;
 QPointer<QTimer> s_buildTimer;
 
-// The host's window is shown but not painted yet.
+// The host's window is shown but not painted yet, or made and not shown or
+// hidden yet: a window is often shown a turn after it is built, and a page
+// built in between would hold its first paint back.
 bool awaitsFirstPaint(const QWidget *host)
 {
     const QWidget *window = host->window();
-    return window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed();
+    if (!window->isVisible())
+        return !window->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    return window->windowHandle() && !window->windowHandle()->isExposed();
 }
 
 } // namespace

@@ -49,10 +49,12 @@ private slots:
     void dialogKinds();
     void completionCommitsAfterLogin();
     void failedLoginKeepsEverything();
+    void loginDoesNotHoldTheWindow();
     void overlayReloadComposesAddressAgain();
 
 private:
     KXRecordingBrowserView *viewOf(KXWebDialog &dialog);
+    KXRecordingBrowserView *reportCompletion(KXWebDialog &dialog);
 
     QTemporaryDir m_dir;
     KXChatTestRig m_rig;
@@ -89,6 +91,18 @@ KXRecordingBrowserView *tst_KXWebDialog::viewOf(KXWebDialog &dialog)
     if (!QTest::qWaitFor([view] { return view->isCreated() && !view->loads().isEmpty(); }))
         return nullptr;
     return view;
+}
+
+// Shows the dialog, has its page report the company data complete and waits
+// for the login that follows; null when the page or the login did not come.
+KXRecordingBrowserView *tst_KXWebDialog::reportCompletion(KXWebDialog &dialog)
+{
+    KXRecordingBrowserView *view = viewOf(dialog);
+    if (!view)
+        return nullptr;
+    dialog.show();
+    view->sendMessage(completion(QStringLiteral("page-token")));
+    return QTest::qWaitFor([this] { return m_fake.requests(kLoginPath).size() == 1; }) ? view : nullptr;
 }
 
 void tst_KXWebDialog::dialogKinds_data()
@@ -158,22 +172,47 @@ void tst_KXWebDialog::failedLoginKeepsEverything()
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
     me->setExtendParam(QStringLiteral("imToken"), QStringLiteral("old-im"), QStringLiteral("business"));
     KXWebDialog dialog(KXWebDialog::CompanyInfo);
-    KXRecordingBrowserView *view = viewOf(dialog);
-    QVERIFY(view);
     QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
-    dialog.show();
-    view->sendMessage(completion(QStringLiteral("page-token")));
-    QTRY_COMPARE(m_fake.requests(kLoginPath).size(), 1);
-    QTest::qWait(0);
+    KXRecordingBrowserView *view = reportCompletion(dialog);
+    QVERIFY(view);
+    QTRY_COMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
 
     QCOMPARE(reloaded.count(), 0);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
     QCOMPARE(DataContext::getMyself().buID, m_before.buID);
     QCOMPARE(DataContext::getMyself().nickName, m_before.nickName);
     QCOMPARE(DataContext::getLoginResp().accessToken, QString());
     QCOMPARE(me->getExtendParam("imToken", "business").toString(), QStringLiteral("old-im"));
     dialog.reject();
+}
+
+// The server holds its answer to the login: the window's loop turns, nothing
+// is taken over yet and a second report sends no second login; the answer
+// then commits and closes the dialog.
+void tst_KXWebDialog::loginDoesNotHoldTheWindow()
+{
+    const QJsonObject login{{QStringLiteral("accessToken"), QStringLiteral("held-token")},
+                            {QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("u888")}}}};
+    QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), login), 20));
+    KXWebDialog dialog(KXWebDialog::CompanyInfo);
+    QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
+    KXRecordingBrowserView *view = reportCompletion(dialog);
+    QVERIFY(view);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(reloaded.count(), 0);
+    QCOMPARE(DataContext::getLoginResp().accessToken, QString());
+    view->sendMessage(completion(QStringLiteral("second-token")));
+
+    QVERIFY(m_fake.release(kLoginPath));
+    QTRY_COMPARE(reloaded.count(), 1);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(m_fake.requests(kLoginPath).size(), 1);
+    QCOMPARE(DataContext::getLoginResp().accessToken, QStringLiteral("held-token"));
+    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("held-token"));
+    QCOMPARE(DataContext::getMyself().buID, QStringLiteral("u888"));
 }
 
 void tst_KXWebDialog::overlayReloadComposesAddressAgain()

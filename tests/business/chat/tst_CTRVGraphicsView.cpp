@@ -1,10 +1,13 @@
 #include "business/chat/CTRVGraphicsView.h"
 
+#include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/FileMessage.h"
+#include "business/chat/IChatShell.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/chat/MyChatViewModelAccess.h"
 #include "business/chat/NoticeMessage.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/constants/KXBusiStatics.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/ApiServiceBase.h"
@@ -174,6 +177,7 @@ private slots:
     void agreedApplicantJoinsWithoutWaiting();
     void joinNoticeDoesNotHoldTheWindow_data();
     void joinNoticeDoesNotHoldTheWindow();
+    void contactCardDoesNotHoldTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -556,6 +560,46 @@ void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow()
         QVERIFY2(text.endsWith(QStringLiteral(" 同意 小李-顺达 加入聊天")), qPrintable(text));
         QVERIFY(context()->GetUser(QStringLiteral("209")));
     }
+}
+
+// A contact card of a user the context lacks opens the chat with that user
+// once the server has answered; the window does not wait for it.
+void tst_CTRVGraphicsView::contactCardDoesNotHoldTheWindow()
+{
+    ChatMessage card(sessionMessage(QStringLiteral("card1"), KXMessageType::Card, 1));
+    card.setContentParam(QStringLiteral("buId"), QStringLiteral("219"));
+    fillSession({card});
+    const QString userPath = QStringLiteral("/trv2/oum114");
+    QVERIFY(m_fake.setRouteWhen(userPath, QStringLiteral("\"219\""), KXJsonApiFake::Hold,
+                                KXApiTestTools::reply(QStringLiteral("200"),
+                                                      KXApiTestTools::userRecord(QStringLiteral("219"), 59))));
+    const auto cardUserAsked = [this, userPath] {
+        int asked = 0;
+        for (const KXJsonApiFake::Request &request : m_fake.requests(userPath))
+            asked += request.body.contains(QStringLiteral("\"219\"")) ? 1 : 0;
+        return asked;
+    };
+    Transcript transcript;
+    transcript.view.loadSessionMessages(kSession, CTRVGraphicsView::kAllTypes);
+    CKXChatViewItem *item = transcript.view.getItem(shownIds(transcript.view).indexOf(QStringLiteral("card1")));
+    QVERIFY(item);
+    m_rig.shell.clear();
+
+    transcript.view.OnItemNotifyIn(ChatItem::ContactEvent, item);
+    QTRY_COMPARE(cardUserAsked(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!context()->GetUser(QStringLiteral("219")));
+    QVERIFY(m_rig.shell.events().isEmpty());
+
+    QVERIFY(m_fake.release(userPath));
+    QTRY_COMPARE(m_rig.shell.events().size(), 1);
+    const QString opened = m_rig.shell.events().first().second;
+    QCOMPARE(m_rig.shell.events().first().first, unsigned(IChatShell::ShowSession));
+    QVERIFY(ChatSession::getSession(opened));
+    QVERIFY(ChatSession::getSession(opened)->members().contains(QStringLiteral("219")));
 }
 
 #include "tst_CTRVGraphicsView.moc"

@@ -1,3 +1,4 @@
+#include "business/chat/CChatViewBase.h"
 #include "business/chat/CKXChatViewItemFace.h"
 #include "business/chat/CMsgExpression.h"
 #include "business/chat/CScreenshotOption.h"
@@ -19,6 +20,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -76,6 +79,7 @@ private slots:
     void stickerPicker();
     void screenshotOption();
     void phoneShownAndFetched();
+    void peerPhoneWaitsForAnUnknownPeer();
     void readState_data();
     void readState();
     void readStateKeepsColumnsForUnknownMessage();
@@ -200,6 +204,42 @@ void tst_ChatPopups::phoneShownAndFetched()
     QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     phone.loadTradeUserPhone(42);
     QTRY_COMPARE(phone.phone(), QString());
+}
+
+// The phone button of a chat with a peer the context lacks asks for the
+// peer on the pool; the number is fetched once the peer is in.
+void tst_ChatPopups::peerPhoneWaitsForAnUnknownPeer()
+{
+    const QString chat = QStringLiteral("organ_0_phone@muc.kx.test");
+    ChatSession session;
+    session.setID(chat);
+    session.setUserDBId(QStringLiteral("77"));
+    QVERIFY(context()->OnAddSession(session));
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply(QStringLiteral("200"), KXApiTestTools::userRecord(QStringLiteral("377"), 77)),
+                            20));
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("telephone"), QStringLiteral("13900000077")}})));
+    CChatViewBase page(nullptr, chat);
+    page.on_pushButtonPhone_clicked(false);
+    MsgPhoneWnd *phone = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<MsgPhoneWnd *>(widget); found && found->isVisible())
+            phone = found;
+    }
+    QVERIFY(phone);
+    QTRY_COMPARE(m_fake.requests(kUserPath).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(m_fake.requests(kPhonePath).isEmpty());
+
+    QVERIFY(m_fake.release(kUserPath));
+    QTRY_COMPARE(phone->phone(), QStringLiteral("13900000077"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).value(0).value(QStringLiteral("uid")).toString(),
+             QStringLiteral("77"));
 }
 
 void tst_ChatPopups::readState_data()

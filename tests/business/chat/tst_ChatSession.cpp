@@ -9,13 +9,18 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
+#include "platform/core/ApiServiceBase.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +50,7 @@ private slots:
     void senderDetailsFromMessage();
     void displayOrder();
     void titles();
+    void titleWaitsForAnUnknownPeer();
     void listFilter_data();
     void listFilter();
 
@@ -261,6 +267,48 @@ void tst_ChatSession::titles()
     QCOMPARE(organ.showTitle(), QStringLiteral("显示名"));
     peer->setBelongingtoEnterprise(false);
     QCOMPARE(organ.showTitle(), QStringLiteral("对方"));
+}
+
+// The title of a chat whose peer the context lacks is its name at once; the
+// peer is asked for on the pool, once however often the title is read, and
+// the title is announced again when the peer is in.
+void tst_ChatSession::titleWaitsForAnUnknownPeer()
+{
+    KXJsonApiFake api;
+    QVERIFY2(api.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(api.errorString()));
+    KXConfiger::instance()->setApiUrl(api.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    QJsonObject peer = KXApiTestTools::userRecord(QStringLiteral("202"), 32, 7);
+    peer.insert(QStringLiteral("mode"), 1); // a person, not a company
+    const QString userPath = QStringLiteral("/trv2/oum114");
+    QVERIFY(api.setRoute(userPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), peer), 20));
+
+    ChatSession organ;
+    organ.setID(organSessionIdOf(7, 12, 32, 5));
+    organ.setName(QStringLiteral("显示名"));
+    organ.setNick(QStringLiteral("对方"));
+    organ.setBuid(QStringLiteral("202"));
+    organ.setOrganId(QStringLiteral("7"));
+    organ.addAdmin(QStringLiteral("100"));
+    QVERIFY(context()->OnAddSession(organ));
+    ChatSession *filed = ChatSession::getSession(organ.getID());
+    QVERIFY(filed);
+    m_events.clear();
+
+    QCOMPARE(filed->showTitle(), QStringLiteral("显示名"));
+    QTRY_COMPARE(api.requests(userPath).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(filed->showTitle(), QStringLiteral("显示名"));
+    QVERIFY(!m_events.types().contains(KXPlatformEvent::SessionNameChanged));
+
+    QVERIFY(api.release(userPath));
+    QTRY_VERIFY(m_events.types().contains(KXPlatformEvent::SessionNameChanged));
+    QCOMPARE(filed->showTitle(), QStringLiteral("对方"));
+    QCOMPARE(api.requests(userPath).size(), 1);
+    context()->OnDeleteSession(filed);
 }
 
 void tst_ChatSession::listFilter_data()

@@ -25,10 +25,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -143,6 +145,8 @@ private slots:
     void merchantsTitleAndPager();
     void merchantsSearchAndLateReply();
     void merchantsEmptyAndCancel();
+    void heldRepliesDoNotHoldTheWindow_data();
+    void heldRepliesDoNotHoldTheWindow();
 
 private:
     void addMessage(KXMessage message, const QString &id, const QString &sender);
@@ -318,7 +322,7 @@ void tst_MessageCollections::collectEveryMessage()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
-    QCOMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kCollectPath);
     QCOMPARE(sent.size(), 5);
@@ -352,6 +356,7 @@ void tst_MessageCollections::newGroupThenCollect()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kNewProjectPath).value(0).value(QStringLiteral("remarks")).toString(),
              QStringLiteral(" 新项目 "));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kCollectPath);
@@ -376,9 +381,9 @@ void tst_MessageCollections::failedNewGroupSendsNothing()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.titles, QStringList{QStringLiteral("新文件分组")});
     QCOMPARE(m_fake.requests(kNewProjectPath).size(), 1);
     QVERIFY(m_fake.requests(kCollectPath).isEmpty());
-    QCOMPARE(boxes.titles, QStringList{QStringLiteral("新文件分组")});
     QVERIFY(boxes.dialogs.isEmpty());
     QCOMPARE(dialog.result(), 0);
 }
@@ -393,8 +398,8 @@ void tst_MessageCollections::failuresReportedAndRetried()
     boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
     child<QPushButton>(dialog, "pushButtonOk")->click();
 
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("以下消息收藏失败：\n发货单请查收\n未找到的消息\n报价.xlsx")});
     QCOMPARE(m_fake.requests(kCollectPath).size(), 2);
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("以下消息收藏失败：\n发货单请查收\n未找到的消息\n报价.xlsx")});
     QVERIFY(boxes.dialogs.isEmpty()); // no "收藏成功"
     QCOMPARE(dialog.result(), 0);
 
@@ -402,8 +407,8 @@ void tst_MessageCollections::failuresReportedAndRetried()
     QVERIFY(m_fake.reset());
     QVERIFY(m_fake.setRoute(kCollectPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     child<QPushButton>(dialog, "pushButtonOk")->click();
+    QTRY_COMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(m_fake.requests(kCollectPath).size(), 2);
-    QCOMPARE(boxes.dialogs, QStringList{QStringLiteral("CollectSuccessDlg")});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     // Nothing the server could take: reported, and the dialog ends.
@@ -411,6 +416,7 @@ void tst_MessageCollections::failuresReportedAndRetried()
     unknown.setSessionId(kRoom);
     unknown.setMessageIds({QStringLiteral("gone")});
     child<QPushButton>(unknown, "pushButtonOk")->click();
+    QTRY_COMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.last(), QStringLiteral("以下消息收藏失败：\n未找到的消息"));
     QCOMPARE(unknown.result(), int(QDialog::Rejected));
     QCOMPARE(boxes.dialogs.size(), 1);
@@ -550,6 +556,7 @@ void tst_MessageCollections::merchantsEmptyAndCancel()
     QVERIFY(m_fake.setRoute(kOrgansPath, KXJsonApiFake::Json, collected(0, 0)));
     boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
     QVERIFY(QMetaObject::invokeMethod(row(1), "on_btnChooseUser_clicked"));
+    QTRY_COMPARE(child<QLineEdit>(page, "lineEdit")->text(), QString());
     const QVariantMap cancelled = KXApiTestTools::sentParams(m_fake, kCancelPath).value(0);
     QCOMPARE(cancelled.value(QStringLiteral("id")).toInt(), 502);
     QCOMPARE(cancelled.value(QStringLiteral("collectOrgId")).toInt(), 62);
@@ -565,6 +572,68 @@ void tst_MessageCollections::merchantsEmptyAndCancel()
     QCOMPARE(child<QLineEdit>(page, "lineEdit")->text(), QString());
     QTRY_COMPARE(m_fake.requests(kOrgansPath).size(), asked + 1);
     QCOMPARE(sentPages(m_fake, kOrgansPath).last(), 1);
+}
+
+void tst_MessageCollections::heldRepliesDoNotHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("collect") << QStringLiteral("collect") << kCollectPath;
+    QTest::newRow("collect into a new group") << QStringLiteral("new group") << kNewProjectPath;
+    QTest::newRow("cancel a merchant") << QStringLiteral("cancel") << kCancelPath;
+}
+
+// The server holds its answer: the click returns, the window's loop turns,
+// the control takes no second click, and the effect follows the answer.
+void tst_MessageCollections::heldRepliesDoNotHoldTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, held);
+    QVERIFY(m_fake.setRoute(held, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"),
+                                                                            QJsonObject{{QStringLiteral("projectID"), 88}}),
+                            20));
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonOk"));
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    CollectMsgDlg dialog(nullptr);
+    CollectPage page(nullptr);
+    QWidget *control = nullptr;
+    std::function<bool()> done;
+    if (action == QLatin1String("cancel")) {
+        page.loadData();
+        auto *tree = child<QTreeWidget>(page, "collectTreeWidget");
+        QTRY_COMPARE(tree->topLevelItemCount(), 3);
+        control = tree->itemWidget(tree->topLevelItem(1), 0);
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("x"));
+        QVERIFY(QMetaObject::invokeMethod(control, "on_btnChooseUser_clicked"));
+        done = [&page] { return child<QLineEdit>(page, "lineEdit")->text().isEmpty(); };
+    } else {
+        dialog.setSessionId(kRoom);
+        dialog.setMessageIds({QStringLiteral("t1")});
+        QTRY_COMPARE(dialog.pageCount(), 3);
+        if (action == QLatin1String("new group")) {
+            child<QTableWidget>(dialog, "tableWidgetProjects")->setCurrentCell(0, 1);
+            child<QLineEdit>(dialog, "lineEditNewGroup")->setText(QStringLiteral("新项目"));
+        }
+        control = child<QPushButton>(dialog, "pushButtonOk");
+        qobject_cast<QPushButton *>(control)->click();
+        done = [&boxes] { return !boxes.dialogs.isEmpty(); };
+    }
+    QTRY_COMPARE(m_fake.requests(held).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!control->isEnabled());
+    QVERIFY(!done());
+
+    QVERIFY(m_fake.release(held));
+    QTRY_VERIFY(done());
+    QCOMPARE(m_fake.requests(held).size(), 1);
+    if (action != QLatin1String("cancel")) {
+        QCOMPARE(m_fake.requests(kCollectPath).size(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
 }
 
 QTEST_MAIN(tst_MessageCollections)

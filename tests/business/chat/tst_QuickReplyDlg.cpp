@@ -112,6 +112,7 @@ private slots:
     void syncUploadsUsesOnce();
     void syncFailures_data();
     void syncFailures();
+    void syncDoesNotHoldTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -357,8 +358,12 @@ void tst_QuickReplyDlg::syncUploadsUsesOnce()
     QuickReplyDlg dialog(kService, nullptr);
     auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditSearch"));
     search->setText(QStringLiteral("已发货"));
-    dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"))->click();
-    dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"))->click();
+    auto *sync = dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"));
+    sync->click();
+    QTRY_VERIFY(sync->isEnabled());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kListPath).size(), 1);
+    sync->click();
+    QTRY_VERIFY(sync->isEnabled());
 
     const QList<QVariantMap> uploads = KXApiTestTools::sentParams(m_fake, kUploadPath);
     QCOMPARE(uploads.size(), 2);
@@ -404,11 +409,45 @@ void tst_QuickReplyDlg::syncFailures()
     page.OnSendQuickReply(3);
     page.OnSendQuickReply(3);
     QuickReplyDlg dialog(kService, nullptr);
-    dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"))->click();
+    auto *sync = dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"));
+    sync->click();
+    QTRY_VERIFY(sync->isEnabled());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kListPath).size(), 1);
 
     QCOMPARE(useCount(3), countAfter);
     QCOMPARE(ids(QuickReplyDlg::matchingReplies(DataContext::getQuickReplyList(), QString())), listAfter);
     QCOMPARE(shownIds(dialog), listAfter);
+}
+
+// The server holds its answer to the upload: the dialog stays responsive,
+// takes no second click, and settles the counts and the list once answered.
+void tst_QuickReplyDlg::syncDoesNotHoldTheWindow()
+{
+    const QJsonObject result{{QStringLiteral("list"), QJsonArray{replyJson(21, QStringLiteral("1"))}}};
+    QVERIFY(m_fake.setRoute(kUploadPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), result)));
+    CChatViewBase page(nullptr, kService);
+    page.OnSendQuickReply(3);
+    QuickReplyDlg dialog(kService, nullptr);
+    auto *sync = dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"));
+    sync->click();
+    QTRY_COMPARE(m_fake.requests(kUploadPath).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!sync->isEnabled());
+    sync->click();
+    QCOMPARE(useCount(3), 1);
+    QCOMPARE(shownIds(dialog), QList<int>({3, 2, 1, 5, 4}));
+    // A use counted while the upload runs is not lost.
+    page.OnSendQuickReply(3);
+
+    QVERIFY(m_fake.release(kUploadPath));
+    QTRY_COMPARE(shownIds(dialog), QList<int>({21}));
+    QVERIFY(sync->isEnabled());
+    QCOMPARE(m_fake.requests(kUploadPath).size(), 1);
+    QCOMPARE(useCount(3), 1);
 }
 
 QTEST_MAIN(tst_QuickReplyDlg)

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 KXRecordingWindows::KXRecordingWindows()
@@ -230,6 +231,16 @@ void settle()
             break;
     }
     QCoreApplication::instance()->removeEventFilter(&delivered);
+}
+
+bool loopTurns()
+{
+    // The timer goes with scope, so a call that never ran cannot write into
+    // this function's finished frame.
+    QObject scope;
+    bool ticked = false;
+    QTimer::singleShot(0, &scope, [&ticked] { ticked = true; });
+    return QTest::qWaitFor([&ticked] { return ticked; }, 5000);
 }
 
 } // namespace KXContactsTestRig

@@ -77,7 +77,10 @@ private slots:
     void memberRowOperations();
     void offlineRowOperations();
     void refusedDeleteIsReportedAndKeepsTable();
+    void heldDeleteLeavesWindowLive();
     void replyForEarlierGroupIsDropped();
+    void replyForEarlierPageIsDropped_data();
+    void replyForEarlierPageIsDropped();
 
 private:
     QTemporaryDir m_dir;
@@ -399,6 +402,33 @@ void tst_CFriendGroupPage::refusedDeleteIsReportedAndKeepsTable()
     QVERIFY2(messages.contains(QStringLiteral("无权删除线下机构")), qPrintable(messages.join('|')));
 }
 
+void tst_CFriendGroupPage::heldDeleteLeavesWindowLive()
+{
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({5, 6}), 2)));
+    QVERIFY(m_fake.setRoute(kDelete, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    CFriendGroupPage page;
+    page.InitGroupPage(31, true);
+    settle();
+    COfflineButtonWidget *row = offlineCell(page, 0);
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({6}), 1)));
+
+    emit row->sgItemButtonClick(2, row);
+    QVERIFY(loopTurns());
+    QTRY_COMPARE(m_fake.requests(kDelete).size(), 1);
+    QVERIFY(loopTurns());
+    // Not yet: the row waits disabled and the table is as it was.
+    QVERIFY(!row->isEnabled());
+    QCOMPARE(m_fake.requests(kOffline).size(), 1);
+    QCOMPARE(offlineNames(page), QStringList({"线下5", "线下6"}));
+
+    QVERIFY(m_fake.release(kDelete));
+    QTRY_COMPARE(offlineNames(page), QStringList({"线下6"}));
+    QCOMPARE(m_fake.requests(kDelete).size(), 1);
+    QCOMPARE(sentBodies(m_fake, kOffline).last().value("pageno").toInt(), 1);
+}
+
 void tst_CFriendGroupPage::replyForEarlierGroupIsDropped()
 {
     QVERIFY(m_fake.setRoute(kMembers, KXJsonApiFake::Hang, paged(memberResult({901}), 1), 1));
@@ -415,6 +445,44 @@ void tst_CFriendGroupPage::replyForEarlierGroupIsDropped()
     QCOMPARE(loading.count(), 3); // two starts, one end: the dropped load reports nothing
     QCOMPARE(loading.last().at(0).toBool(), true);
     QVERIFY(page.loadingPage()->isHidden());
+}
+
+void tst_CFriendGroupPage::replyForEarlierPageIsDropped_data()
+{
+    QTest::addColumn<bool>("offline"); // the offline tab's pager, else the friends'
+
+    QTest::newRow("friends") << false;
+    QTest::newRow("offline organisations") << true;
+}
+
+void tst_CFriendGroupPage::replyForEarlierPageIsDropped()
+{
+    QFETCH(bool, offline);
+
+    const QString path = offline ? kOffline : kMembers;
+    const auto page = [offline](const QList<int> &ids) {
+        return paged(offline ? offlineResult(ids) : memberResult(ids), 25);
+    };
+    const auto shown = [offline](const CFriendGroupPage &groupPage) {
+        return offline ? offlineNames(groupPage) : memberIds(groupPage);
+    };
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, page({1, 2})));
+    CFriendGroupPage groupPage;
+    groupPage.InitGroupPage(offline ? 31 : 33, offline);
+    settle();
+    const int before = m_fake.requests(path).size();
+
+    // Page 2 answers late, after page 3 was asked for: page 3 stays.
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hang, page({21, 22}), 1));
+    emit groupPage.pageWidget()->sgJumpToPage(2);
+    QTRY_COMPARE(m_fake.requests(path).size(), before + 1);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, page({31, 32})));
+    emit groupPage.pageWidget()->sgJumpToPage(3);
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), before + 2);
+    QCOMPARE(shown(groupPage), offline ? QStringList({"线下31", "线下32"}) : QStringList({"31", "32"}));
+    QCOMPARE(groupPage.pageWidget()->currentPage(), 3);
+    QVERIFY(groupPage.loadingPage()->isHidden());
 }
 
 QTEST_MAIN(tst_CFriendGroupPage)

@@ -91,6 +91,8 @@ private slots:
     void refusedAddIsReported();
     void staleSearchIsDropped();
     void copyInvitationLink();
+    void heldRepliesLeaveWindowLive_data();
+    void heldRepliesLeaveWindowLive();
 
 private:
     QTemporaryDir m_dir;
@@ -207,6 +209,7 @@ void tst_CNewFriendPage::addThroughChooser()
 
     windows.chosenGroup = 32;
     action(row(newFriends, 0))->click();
+    QTRY_COMPARE(added.count(), 1);
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kAdd);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).value("friendOrganId").toInt(), 501);
@@ -228,6 +231,8 @@ void tst_CNewFriendPage::refusedAddIsReported()
     search(newFriends, QStringLiteral("企业"));
     QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
     action(row(newFriends, 0))->click();
+    QTRY_COMPARE(reported.count(), 1);
+    settle();
     QCOMPARE(m_fake.requests(kAdd).size(), 1);
     QCOMPARE(added.count(), 0);
     QCOMPARE(boxes.texts, QStringList());
@@ -258,16 +263,71 @@ void tst_CNewFriendPage::copyInvitationLink()
     QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", ""}})));
     newFriends.on_pushButtonCopyLink_clicked();
+    settle();
+    QCOMPARE(m_fake.requests(kInvite).size(), 1);
     QCOMPARE(boxes.texts, QStringList());
 
     const QString link = QStringLiteral("https://example.invalid/register?code=1");
     QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", link}})));
     newFriends.on_pushButtonCopyLink_clicked();
-    QCOMPARE(QApplication::clipboard()->text(), link);
+    QTRY_COMPARE(QApplication::clipboard()->text(), link);
     QCOMPARE(boxes.titles, QStringList({"添加伙伴"}));
     QCOMPARE(boxes.texts, QStringList({"已复制邀请注册链接"}));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kInvite).last().value("invitationType").toInt(), 2);
+}
+
+void tst_CNewFriendPage::heldRepliesLeaveWindowLive_data()
+{
+    QTest::addColumn<QString>("path"); // kAdd: a friend added through the chooser; kInvite: the link
+
+    QTest::newRow("add friend") << kAdd;
+    QTest::newRow("invitation link") << kInvite;
+}
+
+void tst_CNewFriendPage::heldRepliesLeaveWindowLive()
+{
+    QFETCH(QString, path);
+
+    KXRecordingWindows windows;
+    windows.chosenGroup = 31;
+    KXBoxAnswerer boxes;
+    QApplication::clipboard()->clear();
+    const QString link = QStringLiteral("https://example.invalid/register?code=2");
+    const QString reply = path == kAdd ? KXApiTestTools::reply(QStringLiteral("200"))
+                                       : KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", link}});
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply, 20));
+    CNewFriendPage newFriends;
+    QSignalSpy added(&newFriends, &CNewFriendPage::sgAddFriend);
+    search(newFriends, QStringLiteral("企业"));
+    QPushButton *control = path == kAdd ? action(row(newFriends, 0))
+                                        : newFriends.findChild<QPushButton *>(QStringLiteral("pushButtonCopyLink"));
+    QVERIFY(control);
+
+    control->click();
+    QVERIFY(loopTurns());
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(loopTurns());
+    // Not yet: nothing shown, and the control waits disabled.
+    QVERIFY(!control->isEnabled());
+    if (path == kInvite)
+        newFriends.on_pushButtonCopyLink_clicked(); // sends nothing
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+
+    QVERIFY(m_fake.release(path));
+    if (path == kAdd) {
+        QTRY_COMPARE(added.count(), 1);
+        QCOMPARE(boxes.texts, QStringList({"添加好友成功！"}));
+        QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("沟通"));
+    } else {
+        QTRY_COMPARE(QApplication::clipboard()->text(), link);
+        QCOMPARE(boxes.texts, QStringList({"已复制邀请注册链接"}));
+    }
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(control->isEnabled());
 }
 
 QTEST_MAIN(tst_CNewFriendPage)

@@ -10,12 +10,16 @@
 #include "tests/fixtures/KXShownToolTip.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(OrganGroups)
 
@@ -68,6 +72,7 @@ private slots:
     void chooserPreselectsCounterpart();
     void chooserClickEnablesOk();
     void chooserShowsServerHints();
+    void chooserStaysForTheFollowUpsReply();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +287,56 @@ void tst_FriendChoosers::chooserShowsServerHints()
         QCOMPARE(boxes.texts.size(), step.boxes);
     }
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("未知")});
+}
+
+// A follow-up that asks the server in the background: the chooser, closed,
+// still shows that reply's hints, and goes once the follow-up is done.
+void tst_FriendChoosers::chooserStaysForTheFollowUpsReply()
+{
+    using namespace KXContactsTestRig;
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                                group(32, QStringLiteral("供应商"), QStringLiteral("GYS"))}),
+                                  2)));
+    KXBoxAnswerer boxes;
+    KXContactsWindows windows(IContactsWindows::current());
+    QWidget parent;
+    // The chooser, once its groups are in, takes group 32 or is cancelled.
+    bool take = true;
+    QObject scope;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, &scope, [&answer, &take] {
+        auto *chooser = qobject_cast<FriendTypePage *>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->buttonGroup())
+            return;
+        answer.stop();
+        chooser->buttonGroup()->button(32)->click();
+        (take ? chooser->form().pushButtonOk : chooser->form().pushButtonCancel)->click();
+    });
+
+    int chosen = 0;
+    std::function<void()> finish;
+    const auto followUp = [&chosen, &finish](int groupId, const std::function<void()> &done) {
+        chosen = groupId;
+        finish = done;
+    };
+    answer.start();
+    QVERIFY(windows.chooseFriendGroupThen(&parent, followUp));
+    QCOMPARE(chosen, 32);
+    QVERIFY(finish);
+    emit ApiService::instance()->setReturnMessage(header(QStringLiteral("OMB-7"), QStringLiteral("对方拒绝添加")));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("对方拒绝添加")});
+    QCOMPARE(parent.findChildren<FriendTypePage *>().size(), 1);
+    finish();
+    QTRY_VERIFY(parent.findChildren<FriendTypePage *>().isEmpty());
+
+    take = false;
+    chosen = 0;
+    answer.start();
+    QVERIFY(!windows.chooseFriendGroupThen(&parent, followUp));
+    QCOMPARE(chosen, 0);
+    QVERIFY(parent.findChildren<FriendTypePage *>().isEmpty());
 }
 
 QTEST_MAIN(tst_FriendChoosers)

@@ -118,6 +118,8 @@ private slots:
     void saveChecksInOrder_data();
     void saveChecksInOrder();
     void saveSendsKeysOfCreateAndEdit();
+    void heldSaveLeavesWindowLive_data();
+    void heldSaveLeavesWindowLive();
     void typingIsLimited();
     void importRefusals_data();
     void importRefusals();
@@ -146,12 +148,12 @@ void tst_OfflineOrganDialogs::initTestCase()
                                                   QJsonObject{{"areaList", QJsonArray{QJsonObject{{"id", 42}, {"name", "湖北"}},
                                                                                       QJsonObject{{"id", 4201}, {"name", "武汉"}},
                                                                                       QJsonObject{{"id", 420111}, {"name", "洪山区"}}}}})));
-    QVERIFY(m_fake.setRoute(kCreate, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
-    QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
 }
 
 void tst_OfflineOrganDialogs::init()
 {
+    QVERIFY(m_fake.setRoute(kCreate, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     QVERIFY(m_fake.reset());
     m_scripts.clear();
 }
@@ -211,7 +213,7 @@ void tst_OfflineOrganDialogs::saveSendsKeysOfCreateAndEdit()
     create.form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
     QVERIFY(chooseArea(&create, create.form().placeWidget));
     create.form().okButton->click();
-    QCOMPARE(create.result(), int(QDialog::Accepted));
+    QTRY_COMPARE(create.result(), int(QDialog::Accepted));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kCreate),
              (QList<QVariantMap>{{{"organName", "顺达汽配"}, {"phone", "027-8888"}, {"describe", ""}, {"province", 42},
                                   {"city", 4201}, {"district", 420111}, {"groupId", 31}, {"linkMan", "张三"},
@@ -236,16 +238,60 @@ void tst_OfflineOrganDialogs::saveSendsKeysOfCreateAndEdit()
 
     QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, refused(QStringLiteral("重名"))));
     edit.form().okButton->click();
+    QTRY_COMPARE(m_fake.requests(kModify).size(), 1);
+    QTRY_VERIFY(edit.form().okButton->isEnabled());
     QCOMPARE(edit.result(), 0);
     QVERIFY(edit.isVisible());
     QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     edit.form().okButton->click();
-    QCOMPARE(edit.result(), int(QDialog::Accepted));
+    QTRY_COMPARE(edit.result(), int(QDialog::Accepted));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kModify);
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(1), (QVariantMap{{"id", 501}, {"organName", "老客户"}, {"phone", organ.phone.left(20)},
                                       {"describe", "常来"}, {"province", 42}, {"city", 4201}, {"district", 420111},
                                       {"linkMan", "李四"}, {"address", "光谷大道1号"}}));
+}
+
+void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive_data()
+{
+    QTest::addColumn<int>("organId"); // 0: a new organisation
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("create") << 0 << kCreate;
+    QTest::newRow("edit") << 501 << kModify;
+}
+
+void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive()
+{
+    QFETCH(int, organId);
+    QFETCH(QString, path);
+
+    CimOrganInfo organ;
+    organ.id = organId;
+    AddOfflineOrgan dialog;
+    dialog.setCimOrgan(31, organ);
+    dialog.form().organNameLineEdit->setText(QStringLiteral("顺达汽配"));
+    dialog.form().contactPersonLineEdit->setText(QStringLiteral("张三"));
+    dialog.form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
+    QVERIFY(chooseArea(&dialog, dialog.form().placeWidget));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+
+    dialog.form().okButton->click();
+    QVERIFY(loopTurns());
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(loopTurns());
+    // Not yet: the dialog waits open, and neither a second click nor
+    // closing it goes through.
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(!dialog.form().okButton->isEnabled());
+    dialog.form().okButton->click();
+    dialog.reject();
+    QVERIFY(dialog.isVisible());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.form().okButton->isEnabled());
+    QCOMPARE(m_fake.requests(path).size(), 1);
 }
 
 void tst_OfflineOrganDialogs::typingIsLimited()

@@ -10,15 +10,20 @@
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 using namespace KXContactsTestRig;
 
@@ -30,6 +35,7 @@ const QString kAssign = QStringLiteral("/trv2/lab011");
 const QString kDeleteTag = QStringLiteral("/trv2/lab012");
 const QString kAllTags = QStringLiteral("/trv2/lab014");
 const QString kTagMembers = QStringLiteral("/trv2/lab015");
+const QString kAddMembers = QStringLiteral("/trv2/lab018");
 const QString kRemoveMember = QStringLiteral("/trv2/lab017");
 const QString kGroups = QStringLiteral("/trv2/ogs008");
 const QString kGroupMembers = QStringLiteral("/trv2/ogs012");
@@ -164,6 +170,8 @@ private slots:
     void managementLimits();
     void managementDeleteSelectsSmallest();
     void managementDropsLateMembersAndKeepsPagerInStep();
+    void heldChangesLeaveWindowLive_data();
+    void heldChangesLeaveWindowLive();
 
 private:
     QTemporaryDir m_dir;
@@ -180,7 +188,7 @@ void tst_TagDialogs::initTestCase()
 
 void tst_TagDialogs::init()
 {
-    for (const QString &path : {kAssign, kDeleteTag, kRemoveMember})
+    for (const QString &path : {kAssign, kDeleteTag, kAddMembers, kRemoveMember})
         QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, ok()));
     QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({}, 0)));
     QVERIFY(m_fake.reset());
@@ -241,11 +249,11 @@ void tst_TagDialogs::assignmentChecksAndConfirm()
     QCOMPARE(checkedTags(page), (QList<int>{1, 4}));
 
     page.form().pushButtonConfirm->click();
+    QTRY_COMPARE(page.result(), int(QDialog::Accepted));
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kAssign);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).value("frindOrganId").toInt(), 501);
     QCOMPARE(sentInts(sent.at(0), QStringLiteral("labelList")), (QList<int>{1, 4}));
-    QCOMPARE(page.result(), int(QDialog::Accepted));
 
     // The price tags exclude each other, and the checked one stays checked.
     CTagPage customers;
@@ -520,8 +528,115 @@ void tst_TagDialogs::managementDropsLateMembersAndKeepsPagerInStep()
     member = qobject_cast<KXItemWidget *>(
             page.form().memberTreeWidget->itemWidget(page.form().memberTreeWidget->topLevelItem(0), 0));
     member->delButton()->click();
-    QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
-             (QVariantMap{{"labelId", 8}, {"friendOrganID", 81}}));
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
+                 (QVariantMap{{"labelId", 8}, {"friendOrganID", 81}}));
+    settle();
+}
+
+void tst_TagDialogs::heldChangesLeaveWindowLive_data()
+{
+    QTest::addColumn<QString>("path"); // the change whose answer is held
+
+    QTest::newRow("assignment confirmed") << kAssign;
+    QTest::newRow("tag made inline") << kAddTag;
+    QTest::newRow("tag deleted") << kDeleteTag;
+    QTest::newRow("member removed") << kRemoveMember;
+    QTest::newRow("members added") << kAddMembers;
+}
+
+void tst_TagDialogs::heldChangesLeaveWindowLive()
+{
+    QFETCH(QString, path);
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    QVERIFY(m_fake.setRoute(kAddTag, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("labelID"), 9}})));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({11, 12}, 2)));
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH"))}), 1)));
+    QVERIFY(m_fake.setRoute(kGroupMembers, KXJsonApiFake::Json, organs({40}, 1)));
+    CTagPage assignment;
+    CTagManagePage management;
+    QTreeWidget *memberTree = management.form().memberTreeWidget;
+    if (path == kAssign || path == kAddTag) {
+        assignment.setOrgan(31, 501);
+    } else {
+        management.apiGetTagList();
+    }
+    settle();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{QStringLiteral("labelID"), 9}}), 20));
+
+    // The member dialog, when it opens, picks the first organisation offered.
+    QObject scope;
+    QTimer picker;
+    picker.setInterval(10);
+    connect(&picker, &QTimer::timeout, &scope, [&picker] {
+        auto *dialog = qobject_cast<CAddTagMember *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->form().memberTreeWidget->topLevelItemCount() == 0)
+            return;
+        picker.stop();
+        dialog->form().memberTreeWidget->topLevelItem(0)->setSelected(true);
+        dialog->form().pushButtonAdd->click();
+    });
+
+    QPointer<QWidget> control;
+    std::function<bool()> done;
+    if (path == kAssign) {
+        control = assignment.form().pushButtonConfirm;
+        assignment.form().pushButtonConfirm->click();
+        done = [&assignment] { return assignment.result() == QDialog::Accepted; };
+    } else if (path == kAddTag) {
+        QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4, 9}), {3, 9})));
+        assignment.findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+        auto *edit = assignment.findChild<QLineEdit *>(QStringLiteral("editCustom"));
+        control = edit;
+        edit->setText(QStringLiteral("新标签"));
+        emit edit->editingFinished();
+        done = [&assignment] { return checkedTags(assignment) == QList<int>({3, 9}); };
+    } else if (path == kDeleteTag) {
+        QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {5})}})));
+        QTreeWidget *tree = management.form().CustomTreeWidget;
+        auto *row = qobject_cast<CTagItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
+        control = row;
+        row->deleteButton()->click();
+        done = [&management] { return management.currentTagId() == 5; };
+    } else {
+        QCOMPARE(rowIds(memberTree), (QList<int>{11, 12}));
+        QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({12, 40}, 2)));
+        if (path == kRemoveMember) {
+            auto *row = qobject_cast<KXItemWidget *>(memberTree->itemWidget(memberTree->topLevelItem(0), 0));
+            control = row;
+            row->delButton()->click();
+        } else {
+            control = management.form().pushButtonAddMember;
+            picker.start();
+            management.form().pushButtonAddMember->click();
+            QVERIFY(!picker.isActive());
+        }
+        done = [memberTree] { return rowIds(memberTree) == QList<int>({12, 40}); };
+    }
+    QVERIFY(control);
+
+    QVERIFY(loopTurns());
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(loopTurns());
+    // Not yet: the control waits disabled and nothing followed.
+    QVERIFY(control && !control->isEnabled());
+    QVERIFY(!done());
+    QCOMPARE(m_fake.requests(kAssign).size(), path == kAssign ? 1 : 0);
+
+    QVERIFY(m_fake.release(path));
+    QTRY_VERIFY(done());
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    QCOMPARE(m_fake.requests(kAssign).size(), path == kAssign || path == kAddTag ? 1 : 0);
+    if (path == kAddMembers) {
+        const QVariantMap sent = KXApiTestTools::sentParams(m_fake, kAddMembers).value(0);
+        QCOMPARE(sent.value("labelId").toInt(), 3);
+        QCOMPARE(sentInts(sent, QStringLiteral("friendOrganIDList")), QList<int>{40});
+    }
 }
 
 QTEST_MAIN(tst_TagDialogs)

@@ -26,6 +26,7 @@ private slots:
     void chatFromPeer();
     void serverDelayOnlyFromStorage_data();
     void serverDelayOnlyFromStorage();
+    void receivedBurstGoesOverAStepAtATime();
 };
 
 void tst_KXMessageManagerReceive::initTestCase()
@@ -102,6 +103,27 @@ void tst_KXMessageManagerReceive::serverDelayOnlyFromStorage()
         QCOMPARE(received->getTime(), quint64(978307200000));
     else
         QVERIFY(received->getTime() >= before);
+}
+
+void tst_KXMessageManagerReceive::receivedBurstGoesOverAStepAtATime()
+{
+    // What a turn of the IM thread received goes to the context's thread an
+    // item at a time, in order, so that the context's thread can let its
+    // loop turn between the filings of a long burst.
+    KXImAccountStandIn account;
+    KXXmppClient *client = account.getClient();
+    std::vector<std::function<void()>> handed;
+    client->setContextTarget([&handed](std::function<void()> work) { handed.push_back(std::move(work)); });
+    QStringList filed;
+    for (const QString &id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        client->deferToContext([&filed, id] { filed << id; });
+    client->runDeferred();
+
+    QCOMPARE(int(handed.size()), 3);
+    QVERIFY(filed.isEmpty());
+    for (const auto &work : handed)
+        work();
+    QCOMPARE(filed, QStringList({"a", "b", "c"}));
 }
 
 QTEST_GUILESS_MAIN(tst_KXMessageManagerReceive)
