@@ -260,7 +260,8 @@ void COrganizationPage::onSendMsg(int, QWidget *item)
 void COrganizationPage::on_pushButtonAdd_clicked()
 {
     const int organId = m_organId.toInt();
-    IContactsWindows::current()->chooseFriendGroup(this, [this, organId](int relation) {
+    IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
+                                                                           const std::function<void()> &done) {
         m_form.pushButtonAdd->setEnabled(false);
         fetchThenApply(
                 [organId, relation] {
@@ -268,7 +269,9 @@ void COrganizationPage::on_pushButtonAdd_clicked()
                     ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
                     return reply;
                 },
-                [guard = QPointer<COrganizationPage>(this), organId](const ApiResponse<int> &reply) {
+                [guard = QPointer<COrganizationPage>(this), organId, done](const ApiResponse<int> &reply) {
+                    // The chooser has shown the reply's hints by now.
+                    done();
                     if (!guard)
                         return;
                     guard->m_form.pushButtonAdd->setEnabled(true);

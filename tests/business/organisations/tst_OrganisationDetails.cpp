@@ -676,10 +676,7 @@ void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning()
     const int questions = boxes.texts.size(); // the confirmations asked before the request
 
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(loopTurns());
     QVERIFY(!clicked->isEnabled());
     QCOMPARE(updates.count(), 0);
     QCOMPARE(boxes.texts.size(), questions);
