@@ -297,11 +297,13 @@ void BusiGroupMsgItemWidget::OnButtonDetailClicked()
 
 void BusiGroupMsgItemWidget::OnButtonAgreeClicked()
 {
-    // The outcome box runs an event loop in which the view may drop the card.
+    // The answer comes later, after the outcome box: the view may have
+    // dropped the card by then.
     const QPointer<BusiGroupMsgItemWidget> self(this);
-    const PushMessage notice = m_notice;
-    if (joinBusinessGroup(notice, 1) && self)
-        setAgreed();
+    joinBusinessGroup(m_notice, 1, [self](bool joined) {
+        if (joined && self)
+            self->setAgreed();
+    });
 }
 
 void BusiGroupMsgItemWidget::OnPushButtonCloseClicked()

@@ -1,6 +1,7 @@
 #include "business/messages/BusiGroupNoticeActions.h"
 
 #include "business/api/ApiService.h"
+#include "business/api/BusiGroupAdBody.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionOperations.h"
 #include "business/context/UIEventType.h"
@@ -15,16 +16,19 @@
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 
 namespace BusiGroupNoticeActionsLocal {
 
 const QString kBusiness = QStringLiteral("business");
 const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
+const QString kAnnouncementKey = QStringLiteral("grpAd");
 
 enum GroupNoticeCode : int {
     CodeMemberAgreement = 8001,
@@ -75,15 +79,42 @@ void mark(const PushMessage &notice, const QString &key)
         store->SaveMessage(*stored);
 }
 
+// The requests of notices on their way, by action and notice: a second
+// click on the same notice while its request runs sends nothing twice and
+// opens no second dialog. GUI thread only.
+QSet<QString> &requestsOnTheirWay()
+{
+    static QSet<QString> running;
+    return running;
+}
+
+QString requestKey(const char *action, const PushMessage &notice)
+{
+    return QLatin1String(action) + QLatin1Char('|') + notice.seq + QLatin1Char('|')
+         + QString::number(intParam(notice, "grpId"));
+}
+
+// False when the same request of the notice is already on its way.
+bool startRequest(const QString &key)
+{
+    if (requestsOnTheirWay().contains(key))
+        return false;
+    requestsOnTheirWay().insert(key);
+    return true;
+}
+
+void endRequest(const QString &key)
+{
+    requestsOnTheirWay().remove(key);
+}
+
 void openGroupPage(int grpId)
 {
     openNoticePage(QStringLiteral("t_groupmindex"), {{QStringLiteral("grpId"), grpId}});
 }
 
-void openAgreement(const PushMessage &notice, int grpId)
+void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupAgreementStatus> &status)
 {
-    ApiResponse<GroupAgreementStatus> status;
-    ApiService::instance()->getGroupAgreementStatus(grpId, &status);
     if (!status.isSuccess() || (status.getBody().agreement != 0 && !singleGroup())) {
         if (!singleGroup())
             openGroupPage(grpId);
@@ -97,10 +128,37 @@ void openAgreement(const PushMessage &notice, int grpId)
     dialog->loadAgreement();
     if (dialog->exec() != QDialog::Accepted)
         return;
-    ApiResponse<void *> agreed;
-    ApiService::instance()->agreeBusiGroupAgreement(grpId, &agreed);
-    if (agreed.isSuccess())
-        mark(notice, kHandled);
+    const QString key = requestKey("agree", notice);
+    if (!startRequest(key))
+        return;
+    fetchThenApply(
+            [grpId] {
+                ApiResponse<void *> agreed;
+                ApiService::instance()->agreeBusiGroupAgreement(grpId, &agreed);
+                return agreed.isSuccess();
+            },
+            [notice, key](bool agreed) {
+                endRequest(key);
+                if (agreed)
+                    mark(notice, kHandled);
+            });
+}
+
+void openAgreement(const PushMessage &notice, int grpId)
+{
+    const QString key = requestKey("agreement", notice);
+    if (!startRequest(key))
+        return;
+    fetchThenApply(
+            [grpId] {
+                ApiResponse<GroupAgreementStatus> status;
+                ApiService::instance()->getGroupAgreementStatus(grpId, &status);
+                return status;
+            },
+            [notice, grpId, key](const ApiResponse<GroupAgreementStatus> &status) {
+                endRequest(key);
+                runAgreement(notice, grpId, status);
+            });
 }
 
 void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
@@ -112,13 +170,15 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
     const QPointer<BusiGroupMsgItemWidget> guard(card);
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
-    if (joinBusinessGroup(notice, dialog->getSelectedRole()) && guard)
-        guard->setAgreed();
+    joinBusinessGroup(notice, dialog->getSelectedRole(), [guard](bool joined) {
+        if (joined && guard)
+            guard->setAgreed();
+    });
 }
 
 // The notice counts as read only once its text was on screen: a fetch that
 // failed leaves it unread (and counted) for another try.
-void openAnnouncement(const PushMessage &notice)
+void showFetchedAnnouncement(const PushMessage &notice)
 {
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
             notice, INoticeWindows::BusiGroupAnnouncement, false, getMainWindow());
@@ -140,6 +200,32 @@ void openAnnouncement(const PushMessage &notice)
         }
     }
     dialog->exec();
+}
+
+// The announcement is fetched in the background and handed to the dialog
+// with the notice; a failed fetch hands none, which the dialog reports.
+void openAnnouncement(const PushMessage &notice)
+{
+    const QString key = requestKey("announcement", notice);
+    if (!startRequest(key))
+        return;
+    const int noticeId = intParam(notice, "noticeId");
+    const int grpId = intParam(notice, "grpId");
+    fetchThenApply(
+            [noticeId, grpId] {
+                ApiResponse<BusiGroupAdBody> response;
+                ApiService::instance()->getBusiGroupAnnouncement(noticeId, grpId, &response);
+                return response;
+            },
+            [notice, key](const ApiResponse<BusiGroupAdBody> &response) {
+                endRequest(key);
+                PushMessage fetched = notice;
+                if (response.isSuccess())
+                    fetched.params.insert(kAnnouncementKey, response.getBody().grpAd.toMap());
+                else
+                    fetched.params.remove(kAnnouncementKey);
+                showFetchedAnnouncement(fetched);
+            });
 }
 
 } // namespace BusiGroupNoticeActionsLocal
@@ -176,18 +262,35 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     }
 }
 
-bool joinBusinessGroup(const PushMessage &notice, int role)
+void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done)
 {
     using namespace BusiGroupNoticeActionsLocal;
-    ApiResponse<int> reply;
-    ApiService::instance()->agreeJoinBusiGroup(intParam(notice, "grpId"), intParam(notice, "inviteOrganId"),
-                                               intParam(notice, "inviteUserId"), intParam(notice, "inviteEmpId"), role,
-                                               &reply);
-    if (!reply.isSuccess())
-        return false;
-    const QString text = reply.getBody() != 0 ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
-                                              : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
-    mark(notice, kHandled);
-    CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
-    return true;
+    const QString key = requestKey("join", notice);
+    if (!startRequest(key))
+        return;
+    const int grpId = intParam(notice, "grpId");
+    const int organId = intParam(notice, "inviteOrganId");
+    const int userId = intParam(notice, "inviteUserId");
+    const int employeeId = intParam(notice, "inviteEmpId");
+    fetchThenApply(
+            [grpId, organId, userId, employeeId, role] {
+                ApiResponse<int> reply;
+                ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
+                return reply;
+            },
+            [notice, key, done](const ApiResponse<int> &reply) {
+                endRequest(key);
+                if (!reply.isSuccess()) {
+                    if (done)
+                        done(false);
+                    return;
+                }
+                const QString text = reply.getBody() != 0
+                        ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
+                        : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
+                mark(notice, kHandled);
+                CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
+                if (done)
+                    done(true);
+            });
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
 struct PushMessage;
 class BusiGroupMsgItemWidget;
 
 // The actions of a business-group notice: a member agreement to accept, an
 // invitation to join, a new announcement, or a page of the group. They ask
-// the back end synchronously and run modal dialogs (nested event loops).
+// the back end in the background and go on on the GUI thread with its
+// answer, where they run modal dialogs (nested event loops); while one
+// request of a notice is on its way, the same request of that notice is not
+// sent again (a double click answers once).
 // What they record lasts on the notice's stored message ("Handled" once the
 // server accepted an agreement or a join, "Readed" once an announcement's
 // text was shown), saved at once; a notice without a stored message works
@@ -19,5 +24,8 @@ class BusiGroupMsgItemWidget;
 void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *card);
 
 // Accepts the invitation of the notice with the role (1 or 2) and tells the
-// user the outcome; true when the server accepted it.
-bool joinBusinessGroup(const PushMessage &notice, int role);
+// user the outcome; done, when given, gets true once the server accepted it
+// and false when it did not (the reply report tells the user why). Returns
+// at once; a call while the same notice's join is on its way does nothing
+// (done is not called).
+void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool joined)> &done = {});

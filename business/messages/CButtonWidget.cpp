@@ -2,9 +2,11 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/PayAccountDlg.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 CButtonWidget::CButtonWidget(const QString &id, QWidget *parent)
@@ -39,8 +41,20 @@ void CButtonWidget::onItemClick()
                                                true, false);
     if (answer != CKXMessageBox::Ok)
         return;
-    ApiResponse<void *> reply;
-    ApiService::instance()->delPayAccount(m_id.toInt(), &reply);
-    if (reply.isSuccess())
-        emit updateTable(PayAccountDlg::currentOrganId());
+    // Off while the deletion is on its way, so a second click sends nothing.
+    m_button->setEnabled(false);
+    const int id = m_id.toInt();
+    fetchThenApply(
+            [id] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->delPayAccount(id, &reply);
+                return reply.isSuccess();
+            },
+            [guard = QPointer<CButtonWidget>(this)](bool deleted) {
+                if (!guard)
+                    return;
+                guard->m_button->setEnabled(true);
+                if (deleted)
+                    emit guard->updateTable(PayAccountDlg::currentOrganId());
+            });
 }

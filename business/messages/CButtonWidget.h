@@ -5,8 +5,9 @@
 class QPushButton;
 
 // The delete cell of a row of the company-account tables. After the user
-// confirmed and the server deleted the account, updateTable() asks the
-// dialog to reload the organisation's accounts.
+// confirmed and the server deleted the account (asked in the background,
+// the button off meanwhile), updateTable() asks the dialog to reload the
+// organisation's accounts. GUI thread.
 class CButtonWidget : public QWidget
 {
     Q_OBJECT

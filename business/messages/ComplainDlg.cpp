@@ -2,16 +2,18 @@
 
 #include "business/api/ApiService.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace {
+namespace ComplainDlgLocal {
 
 const char kButtonStyle[] = ".QPushButton{font:14px;color:white;background:#29A1F7;border:0px;border-radius:2px;}\n"
                             ".QPushButton:hover{background-color:#4ab0fb;}\n"
@@ -48,11 +50,19 @@ QPushButton *button(const QString &objectName, const QString &text, QWidget *par
     return push;
 }
 
-} // namespace
+} // namespace ComplainDlgLocal
+
+// The two answers that name the complaint's target.
+struct ComplainDlg::Target
+{
+    ApiResponse<StrictSelectionInfo> strict;
+    ApiResponse<BusinessGroupBody> groups;
+};
 
 ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent)
 {
+    using namespace ComplainDlgLocal;
     QWidget *content = getParent();
     content->setWindowTitle(QStringLiteral("ComplainDlg"));
     content->resize(346, 231);
@@ -112,15 +122,34 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
     m_orderSN = orderSN;
     m_refundSN = refundSN;
     m_strictSelect = 0;
+    SetPlainText(m_orderNo, orderSN);
+    SetPlainText(m_refundNo, refundSN);
 
-    ApiResponse<StrictSelectionInfo> strict;
-    ApiService::instance()->getStrictSelectionInfo(toOrganId, &strict);
+    // The complaint carries the strict-selection flag of this answer: "发送"
+    // waits for it (a failed answer leaves the flag 0, as it always did).
+    m_send->setEnabled(false);
+    const quint64 seq = ++m_targetSeq;
+    fetchThenApply(
+            [toOrganId] {
+                Target target;
+                ApiService::instance()->getStrictSelectionInfo(toOrganId, &target.strict);
+                ApiService::instance()->getBusinessGroupList(&target.groups);
+                return target;
+            },
+            [guard = QPointer<ComplainDlg>(this), seq](const Target &target) {
+                if (guard && guard->m_targetSeq == seq)
+                    guard->applyTarget(target);
+            });
+}
+
+void ComplainDlg::applyTarget(const Target &target)
+{
+    const ApiResponse<StrictSelectionInfo> &strict = target.strict;
+    const ApiResponse<BusinessGroupBody> &groups = target.groups;
     if (strict.isSuccess()) {
         SetPlainText(m_user, strict.getBody().strictSelectionInfoExt.organName);
         m_strictSelect = strict.getBody().strictSelectionInfoExt.strictSelection;
     }
-    ApiResponse<BusinessGroupBody> groups;
-    ApiService::instance()->getBusinessGroupList(&groups);
     if (groups.isSuccess()) {
         for (const BusinessGroupInfo &group : groups.getBody().grpInfos) {
             if (group.id == m_grpId) {
@@ -129,8 +158,7 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
             }
         }
     }
-    SetPlainText(m_orderNo, orderSN);
-    SetPlainText(m_refundNo, refundSN);
+    m_send->setEnabled(true);
 }
 
 void ComplainDlg::OnPushButtonSendClicked()
@@ -141,10 +169,31 @@ void ComplainDlg::OnPushButtonSendClicked()
                                    CKXMessageBox::NoButton, true);
         return;
     }
-    ApiResponse<void *> reply;
-    ApiService::instance()->addBusiGroupComplain(m_grpId, m_fromOrganId, m_toOrganId, text, m_orderSN, 0, 1,
-                                                 m_strictSelect, m_refundSN, &reply);
-    if (!reply.isSuccess())
+    // One complaint at a time: a second click while it is on its way sends nothing.
+    m_send->setEnabled(false);
+    const int grpId = m_grpId;
+    const int fromOrganId = m_fromOrganId;
+    const int toOrganId = m_toOrganId;
+    const QString orderSN = m_orderSN;
+    const QString refundSN = m_refundSN;
+    const int strictSelect = m_strictSelect;
+    fetchThenApply(
+            [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
+                                                             strictSelect, refundSN, &reply);
+                return reply.isSuccess();
+            },
+            [guard = QPointer<ComplainDlg>(this)](bool sent) {
+                if (guard)
+                    guard->onComplaintSent(sent);
+            });
+}
+
+void ComplainDlg::onComplaintSent(bool sent)
+{
+    m_send->setEnabled(true);
+    if (!sent)
         return; // the reply report tells the user; the text stays for another try
     accept();
     const QString where = KXConfiger::instance()->getSingleGroup().isEmpty()

@@ -9,8 +9,10 @@ class QTextEdit;
 
 // A complaint, within a business group, against another organisation,
 // optionally about one order and its return. setComplaintTarget() asks the
-// server for the organisation's name and the group's name before the dialog
-// is shown; "发送" sends the complaint and closes the dialog on success.
+// server, in the background, for the organisation's name and the group's
+// name; "发送" stays off until they came. "发送" sends the complaint in the
+// background (off while it is on its way) and closes the dialog once the
+// server accepted it; a refusal keeps the dialog and its text. GUI thread.
 class ComplainDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ public slots:
     void OnPushButtonCancelClicked();
 
 private:
+    struct Target;
+    void applyTarget(const Target &target);
+    void onComplaintSent(bool sent);
+
+    quint64 m_targetSeq = 0; // only the answer to the latest target counts
     int m_grpId = 0;
     int m_fromOrganId = 0;
     int m_toOrganId = 0;

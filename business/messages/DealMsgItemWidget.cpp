@@ -295,13 +295,18 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
 {
     using namespace DealMsgItemWidgetLocal;
     const QString roomId = param(m_message, "roomId");
-    // The answer may need the server: the window goes on meanwhile.
+    // The answer may need the server: the window goes on meanwhile, with the
+    // button off until the join is done, so a double click joins once.
+    m_join->setEnabled(false);
     QPointer<DealMsgItemWidget> self(this);
     hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
-        if (direct)
+        if (direct) {
             joinChatRoom(roomId, true);
-        else if (self)
+            if (self)
+                self->m_join->setEnabled(true);
+        } else if (self) {
             self->applyToJoin(roomId);
+        }
     });
 }
 
@@ -310,18 +315,26 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId)
     using namespace DealMsgItemWidgetLocal;
     // Without an own account (logged out) there is nobody to apply for.
     const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
-    if (!self || self->getID().isEmpty())
+    if (!self || self->getID().isEmpty()) {
+        m_join->setEnabled(true);
         return;
+    }
     KXConfiger *config = KXConfiger::instance();
     const QString jid = self->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
     // The server is asked on the pool; its answer is taken up on the GUI
     // thread, where the card may be gone by then.
     QPointer<DealMsgItemWidget> card(this);
+    const auto joinDone = [card] {
+        if (card)
+            card->m_join->setEnabled(true);
+    };
     fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
-                   [card, jid, roomId, domain](const JoinAnswer &state) {
-                       if (!state.ok)
+                   [card, jid, roomId, domain, joinDone](const JoinAnswer &state) {
+                       if (!state.ok) {
+                           joinDone();
                            return;
+                       }
                        if (card)
                            card->m_bApplied = state.body.applay != 0;
                        if (state.body.exist != 0) {
@@ -334,17 +347,21 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId)
                            KXEventMessage event;
                            event.setID(roomId);
                            IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+                           joinDone();
                            return;
                        }
                        const ApplyPrompt &prompt = applyPrompt();
-                       if (!card || !prompt || !prompt(card, card->m_bApplied))
+                       if (!card || !prompt || !prompt(card, card->m_bApplied)) {
+                           joinDone();
                            return;
+                       }
                        fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
-                                      [card](const JoinAnswer &application) {
+                                      [card, joinDone](const JoinAnswer &application) {
                                           CKXMessageBox::information(card, QStringLiteral("申请加入"),
                                                                      application.ok ? QStringLiteral("发送申请成功，等待同意！")
                                                                                     : QStringLiteral("发送申请失败！"),
                                                                      CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                                          joinDone();
                                       });
                    });
 }

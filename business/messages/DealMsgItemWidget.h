@@ -17,9 +17,9 @@ class QPushButton;
 // and content, and which of the six actions (detail, buyer's and seller's
 // phone, chat record, join the trade's room, complain) the reminder offers.
 //
-// Joining asks the server synchronously, on the GUI thread: a member enters
-// the room at once, anyone else is asked through the apply prompt whether to
-// apply. GUI thread.
+// Joining asks the server in the background, the join button off until it
+// is done: a member enters the room, anyone else is asked through the apply
+// prompt whether to apply. GUI thread.
 class DealMsgItemWidget : public QWidget
 {
     Q_OBJECT

@@ -16,8 +16,10 @@ public:
     virtual ~IBusiGroupDialog() = default;
     virtual void setAgreementId(int id) = 0;
     virtual void loadAgreement() = 0;
-    // Fetches and shows the announcement the notice names; false when the
-    // text could not be fetched (nothing is shown then).
+    // Shows the announcement the notice carries in its parameter "grpAd"
+    // (the notice actions fetch it in the background before they make the
+    // dialog); false when the notice carries none (nothing is shown then).
+    // Never asks the server.
     virtual bool showAnnouncement() = 0;
     virtual int getSelectedRole() const = 0; // 1 or 2
     // Runs the dialog modal; QDialog::Accepted when the user agreed.

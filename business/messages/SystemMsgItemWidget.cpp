@@ -8,9 +8,11 @@
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/GuiThreadCall.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace SystemMsgItemWidgetLocal {
@@ -121,10 +123,30 @@ void SystemMsgItemWidget::showAnswer(bool agreed)
 void SystemMsgItemWidget::answer(bool agreed)
 {
     using namespace SystemMsgItemWidgetLocal;
+    // Both buttons are off while the answer is on its way: a double click
+    // answers once.
+    m_agree->setEnabled(false);
+    m_refuse->setEnabled(false);
     const int id = isInvitation() ? m_notice.params.value(QStringLiteral("id")).toInt() : 0;
-    ApiResponse<StoreManage> response;
-    ApiService::instance()->getStoreManageStatus(id, agreed ? kAgreeStatus : kRefuseStatus, &response);
-    if (!response.isSuccess())
+    const int status = agreed ? kAgreeStatus : kRefuseStatus;
+    fetchThenApply(
+            [id, status] {
+                ApiResponse<StoreManage> response;
+                ApiService::instance()->getStoreManageStatus(id, status, &response);
+                return response.isSuccess();
+            },
+            [guard = QPointer<SystemMsgItemWidget>(this), agreed](bool accepted) {
+                if (guard)
+                    guard->onAnswered(agreed, accepted);
+            });
+}
+
+void SystemMsgItemWidget::onAnswered(bool agreed, bool accepted)
+{
+    using namespace SystemMsgItemWidgetLocal;
+    m_agree->setEnabled(true);
+    m_refuse->setEnabled(true);
+    if (!accepted)
         return;
     showAnswer(agreed);
     labelContent()->setText(NoticeCardSupport::elided(m_notice.content, 340));

@@ -3,11 +3,12 @@
 #include "business/messages/NoticeFoldCard.h"
 
 // The card of a system notice. A store-management invitation ("11001")
-// offers "同意" and "拒绝": the answer is sent to the server (blocking the
-// window for the call) and, once the server has accepted it, shown on a
-// disabled button and recorded as "Handled" on the stored notice, so that a
-// card made later starts answered. A refused or failed call leaves both
-// buttons as they were; the reply envelope reports the error.
+// offers "同意" and "拒绝": the answer is sent to the server in the
+// background (both buttons off meanwhile) and, once the server has accepted
+// it, shown on a disabled button and recorded as "Handled" on the stored
+// notice, so that a card made later starts answered. A refused or failed
+// call leaves both buttons as they were; the reply envelope reports the
+// error.
 class SystemMsgItemWidget : public NoticeFoldCard
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
     bool isInvitation() const;
     // Sends the answer and, when the server accepted it, shows and records it.
     void answer(bool agreed);
+    void onAnswered(bool agreed, bool accepted);
     void showAnswer(bool agreed);
 
     QPushButton *m_refuse = nullptr;

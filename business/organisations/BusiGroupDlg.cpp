@@ -2,12 +2,13 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/BusiGroupAdBody.h"
+#include "business/api/BusiGroupAd.h"
 #include "business/api/GroupAgreementBody.h"
 #include "business/api/GroupAgreementsBody.h"
 #include "business/organisations/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -303,8 +304,12 @@ void BusiGroupDlg::OnPushButtonOkClicked()
     const bool invitationPage = stackedWidget->currentIndex() == 0;
     accept();
     if (invitationPage) {
-        ApiResponse<void *> response;
-        ApiService::instance()->agreeBusiGroupAgreement(groupId(), &response);
+        // Nothing here waits for the answer: the reply report tells of a refusal.
+        const int grpId = groupId();
+        runOnPool([grpId] {
+            ApiResponse<void *> response;
+            ApiService::instance()->agreeBusiGroupAgreement(grpId, &response);
+        });
     }
 }
 
@@ -341,13 +346,12 @@ void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(void *result)
 
 bool BusiGroupDlg::showAnnouncement()
 {
-    ApiResponse<BusiGroupAdBody> response;
-    ApiService::instance()->getBusiGroupAnnouncement(m_message.params.value(QStringLiteral("noticeId")).toInt(),
-                                                     groupId(), &response);
-    if (response.isSuccess()) {
-        const BusiGroupAd &announcement = response.getBody().grpAd;
-        SetPlainText(labelAnnouncementTitle, announcement.title);
-        frameAnnouncementContent->setHtmlFragment(announcement.content);
-    }
-    return response.isSuccess();
+    const auto carried = m_message.params.constFind(QStringLiteral("grpAd"));
+    if (carried == m_message.params.constEnd())
+        return false;
+    BusiGroupAd announcement;
+    announcement.loadMap(carried->toMap());
+    SetPlainText(labelAnnouncementTitle, announcement.title);
+    frameAnnouncementContent->setHtmlFragment(announcement.content);
+    return true;
 }

@@ -24,11 +24,13 @@ class QWidget;
 //           details load by themselves, the user picks a role where the
 //           group asks for one and may read the role's agreement.
 //   mode 1, agreement:  construct, setAgreementId(id), loadAgreement(), exec().
-//   mode 2, announcement: construct with handled false; exec() only when
-//           showAnnouncement() returned true (params "noticeId", "grpId").
+//   mode 2, announcement: construct with handled false, from a notice whose
+//           parameter "grpAd" carries the announcement fetched beforehand
+//           (the reply's "grpAd" record); exec() only when
+//           showAnnouncement() returned true.
 // handled true shows the notice as accepted: OK reads "已同意" and stays off.
 // Agreement and announcement texts are shown as cleaned rich text. GUI thread
-// only; showAnnouncement blocks for its call, the rest runs in the background.
+// only; what the dialog asks the server runs in the background.
 class BusiGroupDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT

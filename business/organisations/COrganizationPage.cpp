@@ -18,6 +18,7 @@
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -252,25 +254,44 @@ void COrganizationPage::onSendMsg(int, QWidget *item)
     openUserChat(userId, DataContext::getMyself().buID, QString(), true);
 }
 
+// Each action's button is off while its request is on its way, so a double
+// click sends once; the answer is applied to the organisation it was about,
+// whichever the page shows by then.
 void COrganizationPage::on_pushButtonAdd_clicked()
 {
     const int organId = m_organId.toInt();
-    bool sent = false;
-    int body = 0;
-    IContactsWindows::current()->chooseFriendGroup(this, [&](int relation) {
-        ApiResponse<int> reply;
-        ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
-        sent = reply.isSuccess();
-        body = reply.getBody();
+    IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
+                                                                           const std::function<void()> &done) {
+        m_form.pushButtonAdd->setEnabled(false);
+        fetchThenApply(
+                [organId, relation] {
+                    ApiResponse<int> reply;
+                    ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
+                    return reply;
+                },
+                [guard = QPointer<COrganizationPage>(this), organId, done](const ApiResponse<int> &reply) {
+                    // The chooser has shown the reply's hints by now.
+                    done();
+                    if (!guard)
+                        return;
+                    guard->m_form.pushButtonAdd->setEnabled(true);
+                    if (reply.isSuccess())
+                        guard->onFriendRequestSent(organId, reply.getBody());
+                });
     });
-    if (!sent)
-        return;
-    KXOrganize *organ = COrganizationPageLocal::context()->GetOrg(m_organId);
-    if (body == 1 && organ) {
+}
+
+void COrganizationPage::onFriendRequestSent(int organId, int isDialog)
+{
+    KXOrganize *organ = COrganizationPageLocal::context()->GetOrg(QString::number(organId));
+    if (isDialog == 1 && organ) {
         KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
-            ApiResponse<void *> stick;
-            ApiService::instance()->setApplyFriendStick(organId, 1, &stick);
+            // Its answer is not looked at.
+            runOnPool([organId] {
+                ApiResponse<void *> stick;
+                ApiService::instance()->setApplyFriendStick(organId, 1, &stick);
+            });
         }
     }
     CKXMessageBox::information(this, COrganizationPageLocal::kTip, QStringLiteral("您的好友申请已发送，请等待对方回应"),
@@ -282,13 +303,24 @@ void COrganizationPage::on_pushButtonDel_clicked()
     const QString title = QStringLiteral("删除好友");
     if (!COrganizationPageLocal::confirmed(this, title, QStringLiteral("确定删除该好友, 且以后不再接收该好友的消息。")))
         return;
-    ApiResponse<void *> reply;
-    ApiService::instance()->removeFriend(m_organInfo.organ.id, &reply);
-    if (!reply.isSuccess())
-        return;
-    emit sgUpdateGroupMember();
-    CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok, CKXMessageBox::NoButton,
-                           true);
+    m_form.pushButtonDel->setEnabled(false);
+    const int organId = m_organInfo.organ.id;
+    fetchThenApply(
+            [organId] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->removeFriend(organId, &reply);
+                return reply.isSuccess();
+            },
+            [guard = QPointer<COrganizationPage>(this), title](bool removed) {
+                if (!guard)
+                    return;
+                guard->m_form.pushButtonDel->setEnabled(true);
+                if (!removed)
+                    return;
+                emit guard->sgUpdateGroupMember();
+                CKXMessageBox::warning(guard, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
+                                       CKXMessageBox::NoButton, true);
+            });
 }
 
 void COrganizationPage::on_pushButtonMove_clicked()
@@ -300,9 +332,22 @@ void COrganizationPage::on_pushButtonMove_clicked()
     const int newGroupId = chooser ? chooser(this, m_groupId) : 0;
     if (newGroupId == 0)
         return;
-    ApiResponse<void *> reply;
-    ApiService::instance()->moveFriendGroup(m_organId.toInt(), m_groupId, newGroupId, &reply);
-    emit sgUpdateGroupMember();
+    m_form.pushButtonMove->setEnabled(false);
+    const int organId = m_organId.toInt();
+    const int groupId = m_groupId;
+    fetchThenApply(
+            [organId, groupId, newGroupId] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, &reply);
+                return reply.isSuccess();
+            },
+            // The group list is reloaded whatever the answer says.
+            [guard = QPointer<COrganizationPage>(this)](bool) {
+                if (!guard)
+                    return;
+                guard->m_form.pushButtonMove->setEnabled(true);
+                emit guard->sgUpdateGroupMember();
+            });
 }
 
 void COrganizationPage::onModifyLabelClicked()

@@ -28,9 +28,10 @@ class QListWidgetItem;
 //
 // The profile loads on the global pool and only the reply for the
 // organisation asked for last is applied; a failed load replaces the card
-// and tabs with an error text. Friend requests, deletions and moves call the
-// back end on the GUI thread and wait; the back end is the guard of the
-// rights, and its refusals are reported like every reply's. GUI thread only.
+// and tabs with an error text. Friend requests, deletions and moves ask the
+// back end in the background, their button off until the answer; the back
+// end is the guard of the rights, and its refusals are reported like every
+// reply's. GUI thread only.
 class COrganizationPage : public CWidgetBase
 {
     Q_OBJECT
@@ -109,6 +110,8 @@ private:
     void loadChatSessions();
     bool isCurrent(const QVariantMap &userMap) const;
     static bool mayManage();
+    // isDialog 1: the organisation is a service station, offered for pinning.
+    void onFriendRequestSent(int organId, int isDialog);
 
     COrganizationPageForm m_form;
     CMotFriendPageDataBaseWnd *m_staff = nullptr;

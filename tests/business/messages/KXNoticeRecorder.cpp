@@ -10,8 +10,8 @@ namespace {
 class KXRecordedDialog : public IBusiGroupDialog
 {
 public:
-    KXRecordedDialog(KXNoticeRecorder *recorder, KXNoticeRecorder::DialogScript script)
-        : m_recorder(recorder), m_script(script)
+    KXRecordedDialog(KXNoticeRecorder *recorder, KXNoticeRecorder::DialogScript script, bool carriesAnnouncement)
+        : m_recorder(recorder), m_script(script), m_carriesAnnouncement(carriesAnnouncement)
     {
     }
     void setAgreementId(int id) override { m_recorder->record({{"dialog", "agreementId"}, {"id", id}}); }
@@ -19,7 +19,7 @@ public:
     bool showAnnouncement() override
     {
         m_recorder->record({{"dialog", "showAnnouncement"}});
-        return m_script.announcementFetched;
+        return m_carriesAnnouncement;
     }
     int getSelectedRole() const override { return m_script.role; }
     int exec() override
@@ -33,6 +33,7 @@ public:
 private:
     KXNoticeRecorder *m_recorder;
     KXNoticeRecorder::DialogScript m_script;
+    bool m_carriesAnnouncement = false;
 };
 
 } // namespace
@@ -52,7 +53,7 @@ std::unique_ptr<IBusiGroupDialog> KXNoticeRecorder::makeBusiGroupDialog(const Pu
                                                                         bool handled, QWidget *)
 {
     record({{"window", "busiGroupDialog"}, {"seq", notice.seq}, {"mode", mode}, {"handled", handled}});
-    return std::make_unique<KXRecordedDialog>(this, dialog);
+    return std::make_unique<KXRecordedDialog>(this, dialog, notice.params.contains(QStringLiteral("grpAd")));
 }
 
 void KXNoticeRecorder::showOrganDetails(int organId, QWidget *)

@@ -22,12 +22,13 @@ class KXNoticeRecorder : public QObject, public INoticeWindows
 {
     Q_OBJECT
 public:
-    // How the business-group dialogs made here behave.
+    // How the business-group dialogs made here behave. showAnnouncement is
+    // true when the notice carries the fetched announcement, as the real
+    // dialog's is.
     struct DialogScript
     {
         bool accept = true;
         int role = 2;
-        bool announcementFetched = true;
         std::function<void()> whileOpen; // runs inside the modal run
     };
 

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,7 @@ const QString kHostile = QStringLiteral("\"q\x27\\\"\\\\\\u2028\\u2029\\n\"");
 const QString kStatusPath = QStringLiteral("/trv2/gis017");
 const QString kAgreePath = QStringLiteral("/trv2/grpagree007");
 const QString kJoinPath = QStringLiteral("/trv2/gis016");
+const QString kAnnouncementPath = QStringLiteral("/trv2/grpad307");
 
 QString json(QString text)
 {
@@ -93,6 +96,18 @@ KXMessage *storedNotice(PushMessage &notice)
     return notice.sourceMessage;
 }
 
+// Lets every request already started come back and its answer be applied,
+// also a request that an answer started in turn (the agreement after its
+// status). Only for answers nothing shows: effects that show are awaited.
+void answersApplied()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    do {
+        QVERIFY(pool->waitForDone(60000));
+        QCoreApplication::processEvents();
+    } while (pool->activeThreadCount() > 0);
+}
+
 QVariant storedFlag(KXMemoryPersistence *store, const QString &id, const QString &key)
 {
     KXMessage row;
@@ -117,6 +132,8 @@ private slots:
     void agreement_data();
     void agreement();
     void announcementReadOnceAfterFetch();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
 
 private:
     QTemporaryDir m_dir;
@@ -311,8 +328,8 @@ void tst_NoticeActions::invitationJoin()
     KXBoxAnswerer boxes;
     openNoticeDetail(notice, &card);
 
-    QCOMPARE(boxes.texts, QStringList{text});
-    QCOMPARE(card.agreeButton()->text(), QStringLiteral("已同意"));
+    QTRY_COMPARE(boxes.texts, QStringList{text});
+    QTRY_COMPARE(card.agreeButton()->text(), QStringLiteral("已同意"));
     QVERIFY(!card.agreeButton()->isEnabled());
     QCOMPARE(storedFlag(m_store, notice.seq, QStringLiteral("Handled")).toBool(), true);
     const QVariantMap sent{{"grpId", 9}, {"createOrganId", 31}, {"createUserId", 32}, {"inviteEmpId", 33}, {"type", 2}};
@@ -342,7 +359,9 @@ void tst_NoticeActions::failedOrCancelledJoinChangesNothing()
     QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     recorder.dialog.accept = true;
     openNoticeDetail(notice, &card);
+    answersApplied();
     QTest::mouseClick(card.agreeButton(), Qt::LeftButton);
+    answersApplied();
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 2);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).last().value("type").toInt(), 1);
 
@@ -371,7 +390,7 @@ void tst_NoticeActions::cardAndNoticeDroppedWhileDialogRuns()
     };
     QMetaObject::invokeMethod(card.data(), "OnButtonDetailClicked");
     QVERIFY(card.isNull());
-    QCOMPARE(boxes.texts.size(), 1); // the join itself went through
+    QTRY_COMPARE(boxes.texts.size(), 1); // the join itself went through
     QVERIFY(!KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq));
 }
 
@@ -417,6 +436,7 @@ void tst_NoticeActions::agreement()
     KXNoticeRecorder recorder;
 
     openNoticeDetail(notice, nullptr);
+    answersApplied();
 
     actions.replace(QStringLiteral("\"seq-8001\""), QLatin1Char('"') + notice.seq + QLatin1Char('"'));
     QCOMPARE(QJsonDocument(recorder.actions()).toJson(QJsonDocument::Compact),
@@ -427,7 +447,7 @@ void tst_NoticeActions::agreement()
 
 void tst_NoticeActions::announcementReadOnceAfterFetch()
 {
-    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9})");
+    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9,"noticeId":12})");
     KXMessage *stored = storedNotice(notice);
     QVERIFY(stored);
     ChatSession *session = getPushSession(200, true);
@@ -442,18 +462,22 @@ void tst_NoticeActions::announcementReadOnceAfterFetch()
         return count;
     };
 
-    recorder.dialog.announcementFetched = false;
+    QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     openNoticeDetail(notice, nullptr);
-    QCOMPARE(boxes.texts.size(), 1); // the failure is told, not an empty dialog
+    QTRY_COMPARE(boxes.texts.size(), 1); // the failure is told, not an empty dialog
     QVERIFY(!stored->getExtendParam(QStringLiteral("Readed"), QStringLiteral("business")).toBool());
     QCOMPARE(session->getInc(), 1u);
     QCOMPARE(readEvents(), 0);
 
-    recorder.dialog.announcementFetched = true;
+    const QJsonObject announcement{{"title", "春节公告"}, {"content", "放假"}};
+    QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, ok(QJsonObject{{"grpAd", announcement}})));
     openNoticeDetail(notice, nullptr);
+    answersApplied();
     openNoticeDetail(notice, nullptr);
+    answersApplied();
     QCOMPARE(session->getInc(), 0u);
     QCOMPARE(readEvents(), 1);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncementPath).last(), QVariantMap({{"id", 12}, {"grpId", 9}}));
     QCOMPARE(storedFlag(m_store, notice.seq, QStringLiteral("Readed")).toBool(), true);
     QCOMPARE(m_store->sessionRows().value(session->getID()).isEmpty(), false);
     int shown = 0;
@@ -467,7 +491,75 @@ void tst_NoticeActions::announcementReadOnceAfterFetch()
     QVERIFY(storedNotice(other));
     session->setInc(0);
     openNoticeDetail(other, nullptr);
+    answersApplied();
     QCOMPARE(session->getInc(), 0u);
+}
+
+void tst_NoticeActions::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<QString>("busiType");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("invitation joined from the card") << "8002" << kJoinPath;
+    QTest::newRow("agreement status") << "8001" << kStatusPath;
+    QTest::newRow("announcement") << "8006" << kAnnouncementPath;
+}
+
+// The server holds its answer: the click returns, the window's loop turns,
+// a second click sends nothing and opens nothing, and the effect follows
+// the answer once.
+void tst_NoticeActions::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(QString, busiType);
+    QFETCH(QString, path);
+    QString reply = ok(QJsonObject{{"status", 1}});
+    if (path == kStatusPath)
+        reply = ok(QJsonObject{{"agreement", 0}, {"id", 77}});
+    else if (path == kAnnouncementPath)
+        reply = ok(QJsonObject{{"grpAd", QJsonObject{{"title", "公告"}, {"content", "内容"}}}});
+    QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, ok()));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply, 30));
+    PushMessage notice = KXNoticeRecorder::notice(busiType, 200, R"({"grpId":9})");
+    notice.seq = QStringLiteral("seq-held-") + busiType;
+    KXMessage *stored = storedNotice(notice);
+    QVERIFY(stored);
+    BusiGroupMsgItemWidget card(notice);
+    KXNoticeRecorder recorder;
+    KXBoxAnswerer boxes;
+    for (int click = 0; click < 2; ++click) {
+        if (path == kJoinPath)
+            QTest::mouseClick(card.agreeButton(), Qt::LeftButton);
+        else
+            openNoticeDetail(notice, &card);
+    }
+    const auto shown = [&recorder] {
+        int count = 0;
+        for (const QJsonValue &action : recorder.actions())
+            count += action.toObject().value("dialog").toString() == QLatin1String("exec");
+        return count;
+    };
+
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(card.agreeButton()->text(), QStringLiteral("同意"));
+    QCOMPARE(shown(), 0);
+
+    QVERIFY(m_fake.release(path));
+    if (path == kJoinPath) {
+        QTRY_COMPARE(card.agreeButton()->text(), QStringLiteral("已同意"));
+        QCOMPARE(boxes.texts.size(), 1);
+    } else {
+        QTRY_COMPARE(shown(), 1);
+    }
+    answersApplied();
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    QCOMPARE(shown(), path == kJoinPath ? 0 : 1);
+    const QString mark = path == kAnnouncementPath ? QStringLiteral("Readed") : QStringLiteral("Handled");
+    QVERIFY(stored->getExtendParam(mark, QStringLiteral("business")).toBool());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAgreePath).size(), path == kStatusPath ? 1 : 0);
 }
 
 QTEST_MAIN(tst_NoticeActions)

@@ -96,6 +96,7 @@ private slots:
     void foldedWidthsFollowTheAnswer();
     void invitationAnswer_data();
     void invitationAnswer();
+    void invitationAnswerHeld();
     void familyAndPaymentCards_data();
     void familyAndPaymentCards();
     void serverTextIsShownAsText();
@@ -237,7 +238,7 @@ void tst_NoticeCards::foldedWidthsFollowTheAnswer()
     // state until the next press; answered, the card folds to 340 px.
     more->click();
     card.pushButtonAgree()->click();
-    QCOMPARE(card.labelContent()->text(), NoticeCardSupport::elided(kLong, 340));
+    QTRY_COMPARE(card.labelContent()->text(), NoticeCardSupport::elided(kLong, 340));
     QCOMPARE(more->text(), QStringLiteral("收起<"));
     QCOMPARE(card.maximumHeight(), 200);
     more->click();
@@ -279,8 +280,9 @@ void tst_NoticeCards::invitationAnswer()
     {
         SystemMsgItemWidget card(n);
         (agree ? card.pushButtonAgree() : card.pushButtonRefuse())->click();
-        QCOMPARE(state(card.pushButtonAgree()), agreeState);
-        QCOMPARE(state(card.pushButtonRefuse()), refuseState);
+        QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
+        QTRY_COMPARE(state(card.pushButtonAgree()), agreeState);
+        QTRY_COMPARE(state(card.pushButtonRefuse()), refuseState);
         const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kStorePath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().value("id").toInt(), 77);
@@ -291,6 +293,35 @@ void tst_NoticeCards::invitationAnswer()
     SystemMsgItemWidget later(n);
     QCOMPARE(state(later.pushButtonAgree()), agreeState);
     QCOMPARE(state(later.pushButtonRefuse()), refuseState);
+}
+
+// The server holds the answer: the click returns, the window's loop turns,
+// both buttons are off so a double click answers once, and the card shows
+// the answer only after the server accepted it.
+void tst_NoticeCards::invitationAnswerHeld()
+{
+    QVERIFY(m_fake.setRoute(kStorePath, KXJsonApiFake::Hold, KXApiTestTools::reply("200", QJsonObject()), 20));
+    PushMessage n = notice(QStringLiteral("11001"), 300, kShort, {{"id", "78"}});
+    n.seq += QStringLiteral("-held");
+    file(n, 0);
+    SystemMsgItemWidget card(n);
+    card.pushButtonAgree()->click();
+    card.pushButtonAgree()->click();
+    card.pushButtonRefuse()->click();
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(state(card.pushButtonAgree()), QStringLiteral("同意 (off)"));
+    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
+    QCOMPARE(storedHandled(n.seq), 0);
+
+    QVERIFY(m_fake.release(kStorePath));
+    QTRY_COMPARE(state(card.pushButtonAgree()), QStringLiteral("已同意 (off)"));
+    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("-"));
+    QCOMPARE(storedHandled(n.seq), 1);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
 }
 
 void tst_NoticeCards::familyAndPaymentCards_data()
@@ -468,6 +499,7 @@ void tst_NoticeCards::tradeCardJoin()
     QTRY_COMPARE(m_prompts, prompts);
     QTRY_COMPARE(boxes.texts, box.isEmpty() ? QStringList() : QStringList{box});
     QTRY_COMPARE(shownRoom(room), opened);
+    QTRY_VERIFY(card.pushButtonJoin()->isEnabled());
     QCOMPARE(sentChecks(), checks);
 }
 
@@ -482,15 +514,19 @@ void tst_NoticeCards::tradeCardJoinDoesNotWaitForTheServer()
     DealMsgItemWidget card;
     card.setPushMessage(n);
     card.pushButtonJoin()->click();
+    card.pushButtonJoin()->click(); // off while the join runs: a double click joins once
 
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
     bool turned = false;
     QTimer::singleShot(0, &card, [&turned] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(!shownRoom(room));
+    QVERIFY(!card.pushButtonJoin()->isEnabled());
 
     QVERIFY(m_fake.release(kJoinPath));
     QTRY_VERIFY(shownRoom(room));
+    QTRY_VERIFY(card.pushButtonJoin()->isEnabled());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
 }
 
 void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()

@@ -58,6 +58,12 @@ QString bankReply(const QString &bankname)
     return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+QJsonObject strictOrgan()
+{
+    return {{QStringLiteral("strictSelectionInfoExt"),
+             QJsonObject{{QStringLiteral("organName"), QStringLiteral("乙公司")}, {QStringLiteral("strictSelection"), 1}}}};
+}
+
 QStringList rowTexts(QTableWidget *table)
 {
     QStringList rows;
@@ -86,6 +92,8 @@ private slots:
     void accountsListedAddedAndDeleted();
     void addRefusedLocally();
     void bankLookupFillsItsOwnPage();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
 
 private:
     QTemporaryDir m_dir;
@@ -124,6 +132,7 @@ void tst_TradeDialogs::complaintTargetAndRefusal()
 
     ComplainDlg fromCard(true);
     fromCard.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(fromCard.pushButtonSend()->isEnabled(), kReplyWaitMs);
     QCOMPARE(fromCard.labelUser()->text(), QStringLiteral("乙公司"));
     QCOMPARE(fromCard.groupName(), QStringLiteral("华南群"));
     QCOMPARE(fromCard.labelOrderNo()->text(), QStringLiteral("SO-1"));
@@ -133,6 +142,7 @@ void tst_TradeDialogs::complaintTargetAndRefusal()
     ComplainDlg fromChat(false);
     QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     fromChat.setComplaintTarget(9, 12, 34, QString(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(fromChat.pushButtonSend()->isEnabled(), kReplyWaitMs);
     QVERIFY(fromChat.labelOrderNo()->isHidden());
     QVERIFY(fromChat.labelRefundNo()->isHidden());
     QCOMPARE(fromChat.labelUser()->text(), QString());
@@ -168,18 +178,21 @@ void tst_TradeDialogs::complaintSent()
 
     ComplainDlg dialog(true);
     dialog.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QStringLiteral("RT-9"));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.pushButtonSend()->isEnabled(), kReplyWaitMs);
     KXBoxAnswerer boxes;
     // A refused complaint keeps the dialog and its text.
     QVERIFY(m_fake.setRoute(kComplainPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     dialog.textEditContent()->setPlainText(QStringLiteral("  发货慢 \n"));
     dialog.pushButtonSend()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.pushButtonSend()->isEnabled(), kReplyWaitMs);
+    QCOMPARE(m_fake.requests(kComplainPath).size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(dialog.textEditContent()->toPlainText(), QStringLiteral("  发货慢 \n"));
 
     QVERIFY(m_fake.setRoute(kComplainPath, KXJsonApiFake::Json, ok()));
     dialog.pushButtonSend()->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), kReplyWaitMs);
     QCOMPARE(boxes.texts, QStringList{message});
     const QVariantMap sent = KXApiTestTools::sentParams(m_fake, kComplainPath).value(1);
     QCOMPARE(sent.value(QStringLiteral("grpId")).toInt(), 5);
@@ -237,8 +250,8 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     boxes.setAnswer(QStringLiteral("msgBox_btnOk"));
     QVERIFY(m_fake.setRoute(kDeletePath, KXJsonApiFake::Json, ok()));
     cell->button()->click();
-    QCOMPARE(KXApiTestTools::sentParams(m_fake, kDeletePath).value(0).value(QStringLiteral("id")).toInt(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_fake.requests(kListPath).size(), 3, kReplyWaitMs);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kDeletePath).value(0).value(QStringLiteral("id")).toInt(), 2);
 }
 
 void tst_TradeDialogs::addRefusedLocally()
@@ -299,6 +312,60 @@ void tst_TradeDialogs::bankLookupFillsItsOwnPage()
     pay.cancel->click();
     QVERIFY(pay.bank->isEnabled());
     QCOMPARE(pay.bank->text(), QString());
+}
+
+void tst_TradeDialogs::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("complaint target") << kStrictPath;
+    QTest::newRow("complaint sent") << kComplainPath;
+    QTest::newRow("account deleted") << kDeletePath;
+}
+
+// The server holds its answer: the click returns at once, the window's loop
+// turns, a second click sends nothing, and the effect follows the answer.
+void tst_TradeDialogs::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(QString, path);
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, ok(strictOrgan())));
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnOk"));
+    ComplainDlg complaint(true);
+    CButtonWidget cell(QStringLiteral("6"));
+    QSignalSpy reloads(&cell, &CButtonWidget::updateTable);
+    if (path != kStrictPath) {
+        complaint.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(complaint.pushButtonSend()->isEnabled(), kReplyWaitMs);
+    }
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(strictOrgan()), 30));
+
+    std::function<bool()> done;
+    if (path == kStrictPath) {
+        complaint.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QString());
+        done = [&complaint] { return complaint.labelUser()->text() == QStringLiteral("乙公司"); };
+        QVERIFY(!complaint.pushButtonSend()->isEnabled()); // the complaint needs the target's answer
+    } else if (path == kComplainPath) {
+        complaint.textEditContent()->setPlainText(QStringLiteral("发货慢"));
+        complaint.pushButtonSend()->click();
+        complaint.pushButtonSend()->click();
+        done = [&complaint] { return complaint.result() == QDialog::Accepted; };
+    } else {
+        cell.button()->click();
+        cell.button()->click();
+        done = [&reloads] { return reloads.count() == 1; };
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    bool turned = false;
+    QObject turnScope; // the timer must not outlive this function's variables
+    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(!done());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_VERIFY_WITH_TIMEOUT(done(), kReplyWaitMs);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(complaint.pushButtonSend()->isEnabled());
+    QVERIFY(cell.button()->isEnabled());
 }
 
 QTEST_MAIN(tst_TradeDialogs)

@@ -238,23 +238,25 @@ void tst_BusiGroupDlg::deletedAgreement()
     QVERIFY(dialog.frameAgreementContent->toPlainText().isEmpty());
 }
 
+// The notice actions fetch the announcement and hand it in with the notice:
+// the dialog shows it without asking the server, and has nothing to show
+// without it.
 void tst_BusiGroupDlg::announcement()
 {
-    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json,
-                            ok(QJsonObject{{QStringLiteral("grpAd"),
-                                            QJsonObject{{QStringLiteral("title"), QStringLiteral("春节公告")},
-                                                        {QStringLiteral("content"), QStringLiteral("<b>放假</b>")}}}})));
-    BusiGroupDlg dialog(notice(), 2, false);
+    PushMessage carrying = notice();
+    carrying.params.insert(QStringLiteral("grpAd"), QVariantMap{{QStringLiteral("title"), QStringLiteral("春节公告")},
+                                                              {QStringLiteral("content"), QStringLiteral("<b>放假</b>")}});
+    BusiGroupDlg dialog(carrying, 2, false);
     QCOMPARE(dialog.stackedWidget->currentIndex(), 2);
     QCOMPARE(dialog.pushButtonOk->text(), QStringLiteral("关闭"));
     QVERIFY(dialog.showAnnouncement());
-    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncement).last(), QVariantMap({{"id", 12}, {"grpId", 4}}));
     QCOMPARE(dialog.labelAnnouncementTitle->text(), QStringLiteral("春节公告"));
     QCOMPARE(dialog.frameAnnouncementContent->toPlainText(), QStringLiteral("放假"));
 
-    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     BusiGroupDlg failed(notice(), 2, false);
     QVERIFY(!failed.showAnnouncement());
+    QVERIFY(failed.labelAnnouncementTitle->text().isEmpty());
+    QVERIFY(m_fake.requests(kAnnouncement).isEmpty());
 }
 
 // Texts written by other companies are shown as text: nothing runs, nothing
@@ -264,8 +266,6 @@ void tst_BusiGroupDlg::hostileTextsAreInert()
     QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(1, kHostile)));
     QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json,
                             ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray()}})));
-    const QJsonObject hostileAd{{QStringLiteral("content"), kHostile}};
-    QVERIFY(m_fake.setRoute(kAnnouncement, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("grpAd"), hostileAd}})));
     QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json,
                             ok(QJsonObject{{QStringLiteral("grpAgreement"),
                                             QJsonObject{{QStringLiteral("content"), kHostile}}}})));
@@ -275,7 +275,9 @@ void tst_BusiGroupDlg::hostileTextsAreInert()
     settle();
     checkInert(invitation.widgetGroupYP->introductionView(), visible);
 
-    BusiGroupDlg announcement(notice(), 2, false);
+    PushMessage carrying = notice();
+    carrying.params.insert(QStringLiteral("grpAd"), QVariantMap{{QStringLiteral("content"), kHostile}});
+    BusiGroupDlg announcement(carrying, 2, false);
     QVERIFY(announcement.showAnnouncement());
     checkInert(announcement.frameAnnouncementContent, visible);
 

@@ -217,6 +217,8 @@ private slots:
     void rights();
     void friendRequest();
     void deleteAndMove();
+    void heldReplyKeepsTheWindowTurning_data();
+    void heldReplyKeepsTheWindowTurning();
     void webAddresses_data();
     void webAddresses();
     void chatRecordFilters();
@@ -553,6 +555,7 @@ void tst_OrganisationDetails::friendRequest()
 
     // Cancelled: no request.
     page.form().pushButtonAdd->click();
+    settle();
     QCOMPARE(m_fake.requests(kRequest).size(), 0);
 
     // Refused by the back end: reported, nothing more shown.
@@ -560,12 +563,16 @@ void tst_OrganisationDetails::friendRequest()
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, refused(QStringLiteral("无权添加好友"))));
     QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
     page.form().pushButtonAdd->click();
+    settle();
+    QVERIFY(!reported.isEmpty());
     QCOMPARE(reported.last().at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("无权添加好友"));
     QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(page.form().pushButtonAdd->isEnabled());
 
     // Sent: the trade relation chosen, no pinning for an ordinary friend.
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"isDialog", 0}})));
     page.form().pushButtonAdd->click();
+    QTRY_COMPARE(boxes.texts, QStringList({"您的好友申请已发送，请等待对方回应"}));
     const QVariantMap sent = KXApiTestTools::sentParams(m_fake, kRequest).last();
     QCOMPARE(sent.value("friendOrganID").toInt(), 501);
     QCOMPARE(sent.value("tradeRelation").toInt(), 5);
@@ -577,8 +584,8 @@ void tst_OrganisationDetails::friendRequest()
     boxes.setDialogAnswer(QStringLiteral("pushButtonYes"));
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"isDialog", 1}})));
     page.form().pushButtonAdd->click();
-    QCOMPARE(boxes.dialogs, QStringList({"CPromptDialog"}));
-    QCOMPARE(KXApiTestTools::sentParams(m_fake, kStick).size(), 1);
+    QTRY_COMPARE(boxes.dialogs, QStringList({"CPromptDialog"}));
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStick).size(), 1);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStick).last().value("top").toInt(), 1);
 }
 
@@ -595,13 +602,15 @@ void tst_OrganisationDetails::deleteAndMove()
     // Refused: reported by the reply, nothing emitted.
     QVERIFY(m_fake.setRoute(kRemove, KXJsonApiFake::Json, refused(QStringLiteral("无权删除好友"))));
     page.form().pushButtonDel->click();
+    settle();
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemove).last().value("friendOrganID").toInt(), 501);
     QCOMPARE(updates.count(), 0);
+    QVERIFY(page.form().pushButtonDel->isEnabled());
     QVERIFY(!page.form().pushButtonDel->isHidden());
 
     QVERIFY(m_fake.setRoute(kRemove, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     page.form().pushButtonDel->click();
-    QCOMPARE(updates.count(), 1);
+    QTRY_COMPARE(updates.count(), 1);
     QCOMPARE(boxes.texts.last(), QStringLiteral("已删除该机构好友"));
 
     // Move: the chooser is given the present group; cancelled means no call.
@@ -613,10 +622,12 @@ void tst_OrganisationDetails::deleteAndMove()
                                        },
                                        {}});
     page.form().pushButtonMove->click();
+    settle();
     QCOMPARE(m_fake.requests(kMove).size(), 0);
     choice = 33;
     QVERIFY(m_fake.setRoute(kMove, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     page.form().pushButtonMove->click();
+    QTRY_COMPARE(updates.count(), 2);
     const QVariantMap moved = KXApiTestTools::sentParams(m_fake, kMove).last();
     QCOMPARE(moved.value("friendOrganID").toInt(), 501);
     QCOMPARE(moved.value("groupID").toInt(), 31);
@@ -628,6 +639,56 @@ void tst_OrganisationDetails::deleteAndMove()
     page.form().pushButtonBack->click();
     QCOMPARE(back.count(), 1);
     QCOMPARE(back.at(0).at(0).toInt(), 31);
+}
+
+void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("friend request") << "pushButtonAdd" << kRequest;
+    QTest::newRow("delete") << "pushButtonDel" << kRemove;
+    QTest::newRow("move") << "pushButtonMove" << kMove;
+}
+
+// The server holds its answer: the click returns, the window's loop turns,
+// the button is off so a double click sends once, and the effect follows
+// the answer.
+void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, path);
+    KXRecordingWindows windows;
+    windows.chosenGroup = 5;
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    COrganizationPage::installDialogs({[](QWidget *, int) { return 33; }, {}});
+    COrganizationPage page;
+    QSignalSpy updates(&page, &COrganizationPage::sgUpdateGroupMember);
+    page.loadOrganInfo(31, 501);
+    settle();
+    const QJsonObject body = path == kRequest ? QJsonObject{{"isDialog", 0}} : QJsonObject();
+    const QString reply = KXApiTestTools::reply(QStringLiteral("200"), body);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply, 30));
+    auto *clicked = page.findChild<QPushButton *>(button);
+    QVERIFY(clicked);
+    clicked->click();
+    clicked->click();
+    const int questions = boxes.texts.size(); // the confirmations asked before the request
+
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(loopTurns());
+    QVERIFY(!clicked->isEnabled());
+    QCOMPARE(updates.count(), 0);
+    QCOMPARE(boxes.texts.size(), questions);
+
+    QVERIFY(m_fake.release(path));
+    if (path == kRequest)
+        QTRY_COMPARE(boxes.texts.size(), questions + 1);
+    else
+        QTRY_COMPARE(updates.count(), 1);
+    QVERIFY(clicked->isEnabled());
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    COrganizationPage::installDialogs({});
 }
 
 void tst_OrganisationDetails::webAddresses_data()
