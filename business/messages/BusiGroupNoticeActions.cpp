@@ -28,7 +28,6 @@ namespace BusiGroupNoticeActionsLocal {
 const QString kBusiness = QStringLiteral("business");
 const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
-const QString kAnnouncementKey = QStringLiteral("grpAd");
 
 enum GroupNoticeCode : int {
     CodeMemberAgreement = 8001,
@@ -178,17 +177,18 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
 
 // The notice counts as read only once its text was on screen: a fetch that
 // failed leaves it unread (and counted) for another try.
-void showFetchedAnnouncement(const PushMessage &notice)
+void showFetchedAnnouncement(const PushMessage &notice, const BusiGroupAd *announcement)
 {
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
             notice, INoticeWindows::BusiGroupAnnouncement, false, getMainWindow());
     if (!dialog)
         return;
-    if (!dialog->showAnnouncement()) {
+    if (!announcement) {
         CKXMessageBox::warning(getMainWindow(), QStringLiteral("提示"), QStringLiteral("公告内容获取失败，请稍后再试。"),
                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
+    dialog->showAnnouncement(*announcement);
     if (storedMessage(notice) && !isFlagged(notice, kReaded)) {
         mark(notice, kReaded);
         if (ChatSession *session = getPushSession(notice.noticeType, true)) {
@@ -202,8 +202,8 @@ void showFetchedAnnouncement(const PushMessage &notice)
     dialog->exec();
 }
 
-// The announcement is fetched in the background and handed to the dialog
-// with the notice; a failed fetch hands none, which the dialog reports.
+// The announcement is fetched in the background and handed to the dialog;
+// a failed fetch is reported instead.
 void openAnnouncement(const PushMessage &notice)
 {
     const QString key = requestKey("announcement", notice);
@@ -219,12 +219,7 @@ void openAnnouncement(const PushMessage &notice)
             },
             [notice, key](const ApiResponse<BusiGroupAdBody> &response) {
                 endRequest(key);
-                PushMessage fetched = notice;
-                if (response.isSuccess())
-                    fetched.params.insert(kAnnouncementKey, response.getBody().grpAd.toMap());
-                else
-                    fetched.params.remove(kAnnouncementKey);
-                showFetchedAnnouncement(fetched);
+                showFetchedAnnouncement(notice, response.isSuccess() ? &response.getBody().grpAd : nullptr);
             });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/api/BusiGroupAd.h"
+
 #include <QString>
 
 #include <memory>
@@ -16,11 +18,9 @@ public:
     virtual ~IBusiGroupDialog() = default;
     virtual void setAgreementId(int id) = 0;
     virtual void loadAgreement() = 0;
-    // Shows the announcement the notice carries in its parameter "grpAd"
-    // (the notice actions fetch it in the background before they make the
-    // dialog); false when the notice carries none (nothing is shown then).
-    // Never asks the server.
-    virtual bool showAnnouncement() = 0;
+    // Shows an announcement the notice actions fetched in the background
+    // before they made the dialog; the dialog never asks the server for it.
+    virtual void showAnnouncement(const BusiGroupAd &announcement) = 0;
     virtual int getSelectedRole() const = 0; // 1 or 2
     // Runs the dialog modal; QDialog::Accepted when the user agreed.
     virtual int exec() = 0;

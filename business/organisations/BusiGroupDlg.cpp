@@ -344,14 +344,8 @@ void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(void *result)
     frameAgreementContent->setHtmlFragment(agreement.content);
 }
 
-bool BusiGroupDlg::showAnnouncement()
+void BusiGroupDlg::showAnnouncement(const BusiGroupAd &announcement)
 {
-    const auto carried = m_message.params.constFind(QStringLiteral("grpAd"));
-    if (carried == m_message.params.constEnd())
-        return false;
-    BusiGroupAd announcement;
-    announcement.loadMap(carried->toMap());
     SetPlainText(labelAnnouncementTitle, announcement.title);
     frameAnnouncementContent->setHtmlFragment(announcement.content);
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/api/BusiGroupAd.h"
 #include "business/api/BusinessGroupInfo.h"
 #include "business/api/GroupAgreement.h"
 #include "business/services/PushMessage.h"
@@ -24,10 +25,8 @@ class QWidget;
 //           details load by themselves, the user picks a role where the
 //           group asks for one and may read the role's agreement.
 //   mode 1, agreement:  construct, setAgreementId(id), loadAgreement(), exec().
-//   mode 2, announcement: construct with handled false, from a notice whose
-//           parameter "grpAd" carries the announcement fetched beforehand
-//           (the reply's "grpAd" record); exec() only when
-//           showAnnouncement() returned true.
+//   mode 2, announcement: construct with handled false, showAnnouncement()
+//           with the announcement fetched beforehand, exec().
 // handled true shows the notice as accepted: OK reads "已同意" and stays off.
 // Agreement and announcement texts are shown as cleaned rich text. GUI thread
 // only; what the dialog asks the server runs in the background.
@@ -40,7 +39,7 @@ public:
 
     QSize sizeHint() const override { return QSize(600, 550); }
 
-    bool showAnnouncement();
+    void showAnnouncement(const BusiGroupAd &announcement);
     void setAgreementId(int id) { m_agreementId = id; }
     void loadAgreement();
     int getSelectedRole() const { return m_role; } // 0 none, 1 buyer member, 2 seller member

@@ -119,7 +119,7 @@ public:
 
     void setAgreementId(int id) override { m_dialog->setAgreementId(id); }
     void loadAgreement() override { m_dialog->loadAgreement(); }
-    bool showAnnouncement() override { return m_dialog->showAnnouncement(); }
+    void showAnnouncement(const BusiGroupAd &announcement) override { m_dialog->showAnnouncement(announcement); }
     int getSelectedRole() const override { return m_dialog->getSelectedRole(); }
     int exec() override { return m_dialog->exec(); }
 

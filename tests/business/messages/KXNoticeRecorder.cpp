@@ -10,16 +10,15 @@ namespace {
 class KXRecordedDialog : public IBusiGroupDialog
 {
 public:
-    KXRecordedDialog(KXNoticeRecorder *recorder, KXNoticeRecorder::DialogScript script, bool carriesAnnouncement)
-        : m_recorder(recorder), m_script(script), m_carriesAnnouncement(carriesAnnouncement)
+    KXRecordedDialog(KXNoticeRecorder *recorder, KXNoticeRecorder::DialogScript script)
+        : m_recorder(recorder), m_script(script)
     {
     }
     void setAgreementId(int id) override { m_recorder->record({{"dialog", "agreementId"}, {"id", id}}); }
     void loadAgreement() override { m_recorder->record({{"dialog", "loadAgreement"}}); }
-    bool showAnnouncement() override
+    void showAnnouncement(const BusiGroupAd &announcement) override
     {
-        m_recorder->record({{"dialog", "showAnnouncement"}});
-        return m_carriesAnnouncement;
+        m_recorder->record({{"dialog", "showAnnouncement"}, {"title", announcement.title}});
     }
     int getSelectedRole() const override { return m_script.role; }
     int exec() override
@@ -33,7 +32,6 @@ public:
 private:
     KXNoticeRecorder *m_recorder;
     KXNoticeRecorder::DialogScript m_script;
-    bool m_carriesAnnouncement = false;
 };
 
 } // namespace
@@ -53,7 +51,7 @@ std::unique_ptr<IBusiGroupDialog> KXNoticeRecorder::makeBusiGroupDialog(const Pu
                                                                         bool handled, QWidget *)
 {
     record({{"window", "busiGroupDialog"}, {"seq", notice.seq}, {"mode", mode}, {"handled", handled}});
-    return std::make_unique<KXRecordedDialog>(this, dialog, notice.params.contains(QStringLiteral("grpAd")));
+    return std::make_unique<KXRecordedDialog>(this, dialog);
 }
 
 void KXNoticeRecorder::showOrganDetails(int organId, QWidget *)

@@ -22,9 +22,7 @@ class KXNoticeRecorder : public QObject, public INoticeWindows
 {
     Q_OBJECT
 public:
-    // How the business-group dialogs made here behave. showAnnouncement is
-    // true when the notice carries the fetched announcement, as the real
-    // dialog's is.
+    // How the business-group dialogs made here behave.
     struct DialogScript
     {
         bool accept = true;

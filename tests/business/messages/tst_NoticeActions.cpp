@@ -481,9 +481,14 @@ void tst_NoticeActions::announcementReadOnceAfterFetch()
     QCOMPARE(storedFlag(m_store, notice.seq, QStringLiteral("Readed")).toBool(), true);
     QCOMPARE(m_store->sessionRows().value(session->getID()).isEmpty(), false);
     int shown = 0;
-    for (const QJsonValue &action : recorder.actions())
+    QStringList titles;
+    for (const QJsonValue &action : recorder.actions()) {
         shown += action.toObject().value("dialog").toString() == QLatin1String("exec");
+        if (action.toObject().value("dialog").toString() == QLatin1String("showAnnouncement"))
+            titles << action.toObject().value("title").toString();
+    }
     QCOMPARE(shown, 2);
+    QCOMPARE(titles, QStringList({"春节公告", "春节公告"}));
 
     // Read while the count is already 0: it stays 0.
     PushMessage other = KXNoticeRecorder::notice(QStringLiteral("8006"), 200, R"({"grpId":9})");

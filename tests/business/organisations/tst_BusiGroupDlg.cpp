@@ -238,24 +238,20 @@ void tst_BusiGroupDlg::deletedAgreement()
     QVERIFY(dialog.frameAgreementContent->toPlainText().isEmpty());
 }
 
-// The notice actions fetch the announcement and hand it in with the notice:
-// the dialog shows it without asking the server, and has nothing to show
-// without it.
+// The notice actions fetch the announcement and hand it in: the dialog shows
+// it without asking the server.
 void tst_BusiGroupDlg::announcement()
 {
-    PushMessage carrying = notice();
-    carrying.params.insert(QStringLiteral("grpAd"), QVariantMap{{QStringLiteral("title"), QStringLiteral("春节公告")},
-                                                              {QStringLiteral("content"), QStringLiteral("<b>放假</b>")}});
-    BusiGroupDlg dialog(carrying, 2, false);
+    BusiGroupDlg dialog(notice(), 2, false);
     QCOMPARE(dialog.stackedWidget->currentIndex(), 2);
     QCOMPARE(dialog.pushButtonOk->text(), QStringLiteral("关闭"));
-    QVERIFY(dialog.showAnnouncement());
+    QVERIFY(dialog.labelAnnouncementTitle->text().isEmpty());
+    BusiGroupAd fetched;
+    fetched.title = QStringLiteral("春节公告");
+    fetched.content = QStringLiteral("<b>放假</b>");
+    dialog.showAnnouncement(fetched);
     QCOMPARE(dialog.labelAnnouncementTitle->text(), QStringLiteral("春节公告"));
     QCOMPARE(dialog.frameAnnouncementContent->toPlainText(), QStringLiteral("放假"));
-
-    BusiGroupDlg failed(notice(), 2, false);
-    QVERIFY(!failed.showAnnouncement());
-    QVERIFY(failed.labelAnnouncementTitle->text().isEmpty());
     QVERIFY(m_fake.requests(kAnnouncement).isEmpty());
 }
 
@@ -275,10 +271,10 @@ void tst_BusiGroupDlg::hostileTextsAreInert()
     settle();
     checkInert(invitation.widgetGroupYP->introductionView(), visible);
 
-    PushMessage carrying = notice();
-    carrying.params.insert(QStringLiteral("grpAd"), QVariantMap{{QStringLiteral("content"), kHostile}});
-    BusiGroupDlg announcement(carrying, 2, false);
-    QVERIFY(announcement.showAnnouncement());
+    BusiGroupDlg announcement(notice(), 2, false);
+    BusiGroupAd hostile;
+    hostile.content = kHostile;
+    announcement.showAnnouncement(hostile);
     checkInert(announcement.frameAnnouncementContent, visible);
 
     BusiGroupDlg agreementNotice(notice(), 1, false);
