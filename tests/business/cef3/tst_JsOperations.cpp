@@ -223,18 +223,30 @@ void tst_JsOperations::queuedOperationsRunInOrderOnWorker()
 
 void tst_JsOperations::stopDropsWaitingEntries()
 {
-    // A worker pass long enough that nothing is taken before stop().
+    // The worker is held inside an earlier operation, so the entry below
+    // waits in the queue when stop() comes.
+    QSemaphore entered;
+    QSemaphore release;
     QList<JsOperations::Operation> operations{
-            {QStringLiteral("joinChatRoom"), [this](JsOperations &, const QVariantMap &, KXBrowserFrame *) {
+            {QStringLiteral("joinChatRoom"),
+             [this](JsOperations &, const QVariantMap &, KXBrowserFrame *) {
                  std::lock_guard<std::mutex> lock(m_lock);
                  m_calls.append(Call());
+             }},
+            {QStringLiteral("sendChatMessage"),
+             [&](JsOperations &, const QVariantMap &, KXBrowserFrame *) {
+                 entered.release();
+                 release.acquire();
              }}};
-    auto table = std::make_unique<JsOperations>(operations, 60000);
+    auto table = std::make_unique<JsOperations>(operations, 1);
     KXBrowserFrame frame;
+    table->dispatch(QStringLiteral("sendChatMessage"), {}, &frame);
+    QVERIFY(entered.tryAcquire(1, 10000));
     table->dispatch(QStringLiteral("joinChatRoom"), {}, &frame);
     table->stop();
     QVERIFY(table->isStopped());
     table->dispatch(QStringLiteral("joinChatRoom"), {}, &frame);
+    release.release();
     table.reset(); // waits for the worker to end
     QCOMPARE(callCount(), 0);
 }
