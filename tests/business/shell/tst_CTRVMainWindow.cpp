@@ -343,7 +343,10 @@ void tst_CTRVMainWindow::startPageFromConfiguration()
         else
             settings.setValue(QStringLiteral("StartPage"), page);
         settings.sync();
-        KXConfiger::instance()->init(path);
+        // The configuration (opened on this file by initTestCase) reads the
+        // change through Qt's shared cache of the file. Opening it again
+        // would rewrite its start-up values while a pool task of an earlier
+        // window may still read them.
     };
     configure(startPage);
     loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),

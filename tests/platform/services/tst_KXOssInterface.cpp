@@ -401,9 +401,9 @@ void tst_KXOssInterface::reportsReachTheWindowThreadInOrder()
     last->progress = 7;
     oss()->notifyEvent(last, RegisterUploadProcess);
     expected.append({QStringLiteral("k-order-last"), 7u, true});
+    QObject::disconnect(emission);
     QCOMPARE(receiver.reports.size(), expected.size());
     QCOMPARE(receiver.reports, expected);
-    QObject::disconnect(emission);
     std::lock_guard<std::mutex> emittedGuard(emittedLock);
     QCOMPARE(emittedOn, QSet<QThread *>{QThread::currentThread()});
 }
