@@ -19,6 +19,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/shell/KXPageTestTools.h"
@@ -640,8 +641,9 @@ void tst_CTRVMainWindow::remoteLoginRestartsOnce()
     ApiResponseHeader later;
     later.setReturnCode(QStringLiteral("500"));
     later.setReturnMsg(QStringLiteral("之后的回复"));
-    // Reply headers arrive from the pool threads that ran the calls.
-    QThreadPool::globalInstance()->start([header, later] {
+    // Reply headers arrive from the pool threads that ran the calls. The
+    // headers go over by runOnPool, whose hand-over the thread sanitizer sees.
+    runOnPool([header, later] {
         emit ApiService::instance()->setReturnMessage(header);
         emit ApiService::instance()->setReturnMessage(header);
         emit ApiService::instance()->setReturnMessage(later);
