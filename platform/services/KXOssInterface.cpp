@@ -375,22 +375,10 @@ void KXOssInterface::notifyEvent(std::shared_ptr<TaskItem> task, RegisterType ty
 {
     if (!task || !m_event)
         return;
-    const uint progress = uint(task->progress.load());
-    const uint result = task->state == TaskItem::Done ? 200u : uint(-1);
-    switch (type) {
-    case RegisterUploadProcess:
-        emit m_event->UploadProcess(task->fileInfo, progress);
-        break;
-    case RegisterDownloadProcess:
-        emit m_event->DownloadProcess(task->fileInfo, progress);
-        break;
-    case RegisterUploadFinished:
-        emit m_event->UploadFinished(task->fileInfo, result);
-        break;
-    case RegisterDownloadFinished:
-        emit m_event->DownloadFinished(task->fileInfo, result);
-        break;
-    }
+    const bool finished = type == RegisterUploadFinished || type == RegisterDownloadFinished;
+    const uint value = !finished ? uint(task->progress.load())
+                                 : task->state == TaskItem::Done ? 200u : uint(-1);
+    m_event->report(type, task->fileInfo, value);
 }
 
 std::function<void(qint64, qint64)> KXOssInterface::progressReporter(const std::shared_ptr<TaskItem> &task)

@@ -91,9 +91,12 @@ public:
     bool UploadFile(KXFileInfo &file);
     ImageInfo getImageInfo(const QString &key); // zeros without a client or on failure
 
+    // The reports reach receivers on the window thread by direct calls, in
+    // the order they were made (KXOssEvent).
     void RegisterEvent(QObject *receiver, const char *slot, RegisterType type);
     const KXOssEvent *eventObject() const;
-    void notifyEvent(std::shared_ptr<TaskItem> task, RegisterType type);
+    void notifyEvent(std::shared_ptr<TaskItem> task, RegisterType type); // any thread
+
     QString getDownloadedPath(QString url);
 
     // Before InitOss; clients made later use the stall time-out.

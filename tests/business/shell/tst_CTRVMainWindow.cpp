@@ -20,6 +20,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/shell/KXPageTestTools.h"
@@ -350,7 +351,10 @@ void tst_CTRVMainWindow::startPageFromConfiguration()
         else
             settings.setValue(QStringLiteral("StartPage"), page);
         settings.sync();
-        KXConfiger::instance()->init(path);
+        // The configuration (opened on this file by initTestCase) reads the
+        // change through Qt's shared cache of the file. Opening it again
+        // would rewrite its start-up values while a pool task of an earlier
+        // window may still read them.
     };
     configure(startPage);
     loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
@@ -644,8 +648,9 @@ void tst_CTRVMainWindow::remoteLoginRestartsOnce()
     ApiResponseHeader later;
     later.setReturnCode(QStringLiteral("500"));
     later.setReturnMsg(QStringLiteral("之后的回复"));
-    // Reply headers arrive from the pool threads that ran the calls.
-    QThreadPool::globalInstance()->start([header, later] {
+    // Reply headers arrive from the pool threads that ran the calls. The
+    // headers go over by runOnPool, whose hand-over the thread sanitizer sees.
+    runOnPool([header, later] {
         emit ApiService::instance()->setReturnMessage(header);
         emit ApiService::instance()->setReturnMessage(header);
         emit ApiService::instance()->setReturnMessage(later);

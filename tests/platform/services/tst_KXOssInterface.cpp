@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -83,6 +85,7 @@ private slots:
     void batchQueuesAsSingleTasks();
     void repeatedInitKeepsThreeWorkers();
     void queuedDownloadThenRequeued();
+    void reportsReachTheWindowThreadInOrder();
     void finishCodes_data();
     void finishCodes();
     void progressIsThrottled();
@@ -323,6 +326,88 @@ void tst_KXOssInterface::queuedDownloadThenRequeued()
     QCOMPARE(finished.at(1).at(1).toUInt(), 200u);
 }
 
+// A report's receiver on the window thread, registered as the windows are.
+class ReportReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    struct Report
+    {
+        QString transfer;
+        uint value = 0;
+        bool onWindowThread = false;
+        bool operator==(const Report &other) const
+        {
+            return transfer == other.transfer && value == other.value
+                    && onWindowThread == other.onWindowThread;
+        }
+    };
+    QVector<Report> reports;
+
+public slots:
+    void on_report(const KXFileInfo &file, uint value)
+    {
+        reports.append({file.m_keyId, value, QThread::currentThread() == thread()});
+    }
+};
+
+void tst_KXOssInterface::reportsReachTheWindowThreadInOrder()
+{
+    // Several threads report at once; the order they reported in is taken
+    // under a lock of the test's. Each report must reach the window's
+    // receiver in that order, emitted on the window thread itself, so that
+    // no report value is handed across threads by Qt's own queue.
+    ReportReceiver receiver;
+    oss()->RegisterEvent(&receiver, SLOT(on_report(KXFileInfo, uint)), RegisterUploadProcess);
+    oss()->RegisterEvent(&receiver, SLOT(on_report(KXFileInfo, uint)), RegisterUploadFinished);
+    std::mutex lock;
+    QVector<ReportReceiver::Report> expected;
+    std::mutex emittedLock;
+    QSet<QThread *> emittedOn;
+    const QMetaObject::Connection emission =
+            QObject::connect(oss()->eventObject(), &KXOssEvent::UploadProcess, [&] {
+                std::lock_guard<std::mutex> guard(emittedLock);
+                emittedOn.insert(QThread::currentThread());
+            });
+
+    constexpr int kThreads = 4;
+    constexpr int kReportsEach = 150;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto task = std::make_shared<TaskItem>(fileInfo(QStringLiteral("o/%1").arg(t), QString(),
+                                                            QStringLiteral("k-order-%1").arg(t)),
+                                                   TaskUpload, TaskPriorNormal);
+            for (int i = 0; i < kReportsEach; ++i) {
+                std::lock_guard<std::mutex> guard(lock);
+                task->progress = i;
+                oss()->notifyEvent(task, RegisterUploadProcess);
+                expected.append({task->fileInfo.m_keyId, uint(i), true});
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            task->state = TaskItem::Done;
+            oss()->notifyEvent(task, RegisterUploadFinished);
+            expected.append({task->fileInfo.m_keyId, 200u, true});
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    // A report made on the window thread comes after those still waiting,
+    // and all of them are through when the call returns.
+    std::lock_guard<std::mutex> guard(lock);
+    auto last = std::make_shared<TaskItem>(fileInfo("o/last", QString(), "k-order-last"), TaskUpload,
+                                           TaskPriorNormal);
+    last->progress = 7;
+    oss()->notifyEvent(last, RegisterUploadProcess);
+    expected.append({QStringLiteral("k-order-last"), 7u, true});
+    QObject::disconnect(emission);
+    QCOMPARE(receiver.reports.size(), expected.size());
+    QCOMPARE(receiver.reports, expected);
+    std::lock_guard<std::mutex> emittedGuard(emittedLock);
+    QCOMPARE(emittedOn, QSet<QThread *>{QThread::currentThread()});
+}
+
 void tst_KXOssInterface::finishCodes_data()
 {
     QTest::addColumn<QString>("url"); // "{fake}" stands for the fake's address
@@ -425,8 +510,9 @@ void tst_KXOssInterface::downloadFileWaitsForRunningTask()
 
     KXFileInfo same = fileInfo("w/file.bin", local, "k-w");
     QVERIFY(oss()->DownloadFile(same, OssConfigInfo()));
-    // The queued transfer ended (and reported) before this call fetched the file.
-    QCOMPARE(finished.count(), 1);
+    // The queued transfer ended before this call fetched the file; its
+    // report comes through the window thread's loop.
+    QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toUInt(), uint(-1));
     QCOMPARE(readFile(local), data);
 }
