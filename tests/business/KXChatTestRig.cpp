@@ -1,5 +1,6 @@
 #include "tests/business/KXChatTestRig.h"
 
+#include "business/chat/MsgPhoneWnd.h"
 #include "business/chat/SessionOperations.h"
 #include "business/services/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
@@ -11,6 +12,7 @@
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QApplication>
 #include <QtTest>
 
 void KXRecordingIm::SendIMMessage(const QString &sessionId, KXMessage message)
@@ -94,4 +96,13 @@ KXUser *KXChatTestRig::addUser(const QString &id, int dbId, const QString &orgId
     user.setNick(QStringLiteral("nick") + id);
     user.setOrgsName(QStringLiteral("org") + orgId);
     return KXPlatform::instance()->getContextService()->OnAddUser(user);
+}
+
+MsgPhoneWnd *KXChatTestRig::shownPhoneWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<MsgPhoneWnd *>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 
 class KXUser;
+class MsgPhoneWnd;
 
 // The IM account as the chat layer sees it: records what is sent and files
 // created sessions with the context, as the real account does once the room
@@ -72,6 +73,8 @@ public:
     // Files a complete user ("nick<id>", abbreviation "org<orgId>") with the
     // context; needs only an initialised platform.
     static KXUser *addUser(const QString &id, int dbId, const QString &orgId);
+    // The phone window a chat's phone button shows; null when none is shown.
+    static MsgPhoneWnd *shownPhoneWindow();
     std::shared_ptr<KXRecordingIm> im;
     KXRecordingShell shell;
 };

@@ -519,11 +519,7 @@ void tst_CChatViewBase::servicePhoneForCustomers()
     m_rig.shell.phone = QStringLiteral("400-800-1234");
     CChatViewBase page(nullptr, service);
     page.on_pushButtonPhone_clicked(false);
-    MsgPhoneWnd *phone = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<MsgPhoneWnd *>(widget); found && found->isVisible())
-            phone = found;
-    }
+    MsgPhoneWnd *phone = KXChatTestRig::shownPhoneWindow();
     QVERIFY(phone);
     QCOMPARE(phone->phone(), QStringLiteral("400-800-1234"));
 }

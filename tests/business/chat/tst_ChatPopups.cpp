@@ -223,11 +223,7 @@ void tst_ChatPopups::peerPhoneWaitsForAnUnknownPeer()
                                                   QJsonObject{{QStringLiteral("telephone"), QStringLiteral("13900000077")}})));
     CChatViewBase page(nullptr, chat);
     page.on_pushButtonPhone_clicked(false);
-    MsgPhoneWnd *phone = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<MsgPhoneWnd *>(widget); found && found->isVisible())
-            phone = found;
-    }
+    MsgPhoneWnd *phone = KXChatTestRig::shownPhoneWindow();
     QVERIFY(phone);
     QTRY_COMPARE(m_fake.requests(kUserPath).size(), 1);
     bool turned = false;
