@@ -6,12 +6,12 @@
 #include "business/cef3/JsSessionQueries.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "support/browser/KXScript.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
@@ -275,13 +275,10 @@ void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, boo
     const QPointer<KXBrowserFrame> guard = guardOf(browser);
     if (guard.isNull() || !QCoreApplication::instance())
         return;
-    QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, deliver] {
-                if (guard)
-                    deliver(guard.data());
-            },
-            Qt::QueuedConnection);
+    callOnGuiThread([guard, deliver] {
+        if (guard)
+            deliver(guard.data());
+    });
 }
 
 void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const QString &text)
@@ -293,15 +290,12 @@ void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const
     if (!QCoreApplication::instance())
         return;
     const QPointer<KXBrowserFrame> guard = guardOf(parent);
-    QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, title, text] {
-                if (guard)
-                    guard->showInfoDialog(title, text);
-                else
-                    jsOperationsShowBox(nullptr, title, text);
-            },
-            Qt::QueuedConnection);
+    callOnGuiThread([guard, title, text] {
+        if (guard)
+            guard->showInfoDialog(title, text);
+        else
+            jsOperationsShowBox(nullptr, title, text);
+    });
 }
 
 QString makeOpenTabScript(const QString &code, const QVariantMap &param)

@@ -534,10 +534,10 @@ void KXTools::onDownloadProgress(const KXFileInfo &file, unsigned percent)
     const PreviewSource source = previewSourceOf(message);
     runOnPool([message, id, source] {
         const QImage image = drawPreview(source);
-        QMetaObject::invokeMethod(g_viewerContext, [message, id, image] {
+        callOnGuiThread([message, id, image] {
             if (g_viewer && currentMessage() == message && message->getID() == id)
                 g_viewer->setViewImage(image);
-        }, Qt::QueuedConnection);
+        });
         QThread::msleep(600);
         g_waitingForUpdate = false;
     });
