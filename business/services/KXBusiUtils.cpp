@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -350,10 +351,25 @@ QString KXBusiUtils::getLastMessageDesc(const QString &sessionId)
 
 QString KXBusiUtils::getTimeDesc(const QDateTime &time)
 {
-    // Every time the user reads is the computer's local time.
+    // Every time the user reads is the computer's local time. Today changes
+    // with the minute or the zone at the most: the conversation list asks for
+    // it for every row it paints, and each local-time conversion reads the
+    // zone's file again.
+    struct Today
+    {
+        qint64 minute = -1;
+        std::string zone;
+        QDate date;
+    };
+    thread_local Today today;
+    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+    const qint64 nowMinute = nowUtc.toSecsSinceEpoch() / 60;
+    const char *zoneSetting = std::getenv("TZ");
+    const std::string zone = zoneSetting ? zoneSetting : std::string();
+    if (today.minute != nowMinute || today.zone != zone)
+        today = {nowMinute, zone, nowUtc.toLocalTime().date()};
     const QDateTime shown = time.toLocalTime();
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 days = shown.date().daysTo(now.date());
+    const qint64 days = shown.date().daysTo(today.date);
     if (days == 1)
         return QStringLiteral("昨天");
     if (days == 2)
