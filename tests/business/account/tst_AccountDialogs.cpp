@@ -345,10 +345,7 @@ void tst_AccountDialogs::heldReplyKeepsTheWindowTurning()
     button->click();
 
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!button->isEnabled());
     button->click(); // ignored while the first waits
     QVERIFY(boxes.texts.isEmpty());

@@ -324,10 +324,7 @@ void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
         dialog->setAccountInfo(QStringLiteral("77"), 501, QString(), QString());
     }
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     if (save) {
         QVERIFY(!dialog->ui.pushButtonYes->isEnabled());
         QVERIFY(boxes.texts.isEmpty());

@@ -638,10 +638,7 @@ void tst_CRegisteraccountWnd::heldReplyKeepsTheWindowTurning()
         window.reset(new CRegisteraccountWnd(nullptr, 1));
     }
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     if (agreement) {
         QVERIFY(!window->ui.pushButtonRegisterProtocol->isEnabled());
         QVERIFY(shown.isEmpty());

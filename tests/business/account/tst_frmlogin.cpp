@@ -456,10 +456,7 @@ void tst_frmlogin::heldCodeReplyKeepsTheWindowTurning()
     QPushButton *codeButton = child<QLineEdit>("lineEditVercode")->findChild<QPushButton *>();
     codeButton->click();
     QTRY_COMPARE(m_fake.requests(path).size(), asked + 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!codeButton->isEnabled());
     QCOMPARE(codeButton->text(), QStringLiteral("获取验证码"));
     QVERIFY(!codeTimer());

@@ -13,6 +13,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QJsonDocument>
@@ -198,10 +199,7 @@ void tst_KXWebDialog::loginDoesNotHoldTheWindow()
     QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
     KXRecordingBrowserView *view = reportCompletion(dialog);
     QVERIFY(view);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(reloaded.count(), 0);
     QCOMPARE(DataContext::getLoginResp().accessToken, QString());
     // Other requests made meanwhile still go out as the signed-in account.

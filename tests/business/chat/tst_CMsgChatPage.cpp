@@ -16,6 +16,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
@@ -402,9 +403,7 @@ void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
     page.chatList()->OnItemClicked(row);
 
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &page, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     const QString chat = buildOrganSessionId(QStringLiteral("288"), QStringLiteral("100"));
     QVERIFY(!ChatSession::getSession(chat));
 

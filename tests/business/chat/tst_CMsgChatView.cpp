@@ -15,6 +15,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QAbstractButton>
 #include <QJsonObject>
@@ -366,9 +367,7 @@ void tst_CMsgChatView::staffRequestDoesNotHoldTheWindow()
 
     page.OnSendQuickReply(QStringLiteral("你好"));
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &page, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(sent(), 0);
 
     // The server names the staff member; the room holds its answer now.
@@ -402,9 +401,7 @@ void tst_CMsgChatView::indoorStaffJoinsWithoutWaiting()
     QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + id));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &page, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(refreshed, 0);
 
     m_rig.im->releaseMemberChanges();
@@ -465,9 +462,7 @@ void tst_CMsgChatView::transfer()
     QCOMPARE(asked.groupId, mode == 2 ? 15 : 0);
     if (!path.isEmpty()) {
         QTRY_COMPARE(m_fake.requests(path).size(), 1);
-        bool turned = false;
-        QTimer::singleShot(0, &page, [&turned] { turned = true; });
-        QTRY_VERIFY(turned);
+        QVERIFY(KXTestEnv::loopTurns());
         QVERIFY(ChatSession::getSession(id));
         QVERIFY(m_rig.im->sent().isEmpty());
         QVERIFY(m_fake.release(path));
@@ -531,9 +526,7 @@ void tst_CMsgChatView::leaveServiceRoom()
 
     page.on_pushButtonExitChat_clicked(false);
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &page, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(ChatSession::getSession(id));
 
     QVERIFY(m_fake.release(path));

@@ -16,6 +16,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -497,9 +498,7 @@ void tst_CTRVGraphicsView::agreedApplicantJoinsWithoutWaiting()
     QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("AddMembers:") + kSession));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
     QVERIFY(context()->GetSession(kSession)->members().contains(QStringLiteral("201")));
-    bool turned = false;
-    QTimer::singleShot(0, &transcript.view, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
 
     m_rig.im->releaseMemberChanges();
     QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 0);
@@ -543,9 +542,7 @@ void tst_CTRVGraphicsView::joinNoticeDoesNotHoldTheWindow()
 
     transcript.view.OnItemNotifyIn(event, item);
     QTRY_VERIFY(!m_fake.requests(heldPath).isEmpty());
-    bool turned = false;
-    QTimer::singleShot(0, &transcript.view, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(transcript.view.information.isEmpty());
     QVERIFY(!context()->GetUser(QStringLiteral("209")));
     QVERIFY(m_rig.im->sent().isEmpty());
@@ -587,10 +584,7 @@ void tst_CTRVGraphicsView::contactCardDoesNotHoldTheWindow()
 
     transcript.view.OnItemNotifyIn(ChatItem::ContactEvent, item);
     QTRY_COMPARE(cardUserAsked(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!context()->GetUser(QStringLiteral("219")));
     QVERIFY(m_rig.shell.events().isEmpty());
 

@@ -18,6 +18,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,10 +227,7 @@ void tst_ChatPopups::peerPhoneWaitsForAnUnknownPeer()
     MsgPhoneWnd *phone = KXChatTestRig::shownPhoneWindow();
     QVERIFY(phone);
     QTRY_COMPARE(m_fake.requests(kUserPath).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_fake.requests(kPhonePath).isEmpty());
 
     QVERIFY(m_fake.release(kUserPath));

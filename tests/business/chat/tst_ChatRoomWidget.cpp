@@ -18,6 +18,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QApplication>
@@ -334,18 +335,14 @@ void tst_ChatRoomWidget::invite()
 
     ChatSession *room = ChatSession::getSession(kRoom);
     QTRY_VERIFY(!m_fake.requests(userPath).isEmpty());
-    bool turned = false;
-    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(room->members(), (QList<QString>{"100", "202"}));
 
     QVERIFY(m_fake.release(userPath));
     QTRY_COMPARE(room->members(), (QList<QString>{"100", "202", "201", "204"}));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + kRoom));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
-    turned = false;
-    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(sentNotices(*m_rig.im).isEmpty());
 
     m_rig.im->releaseMemberChanges();
@@ -395,9 +392,7 @@ void tst_ChatRoomWidget::remove()
 
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("确认移出该聊天成员？")});
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(ChatSession::getSession(kRoom)->hasUser(QStringLiteral("201")));
     QVERIFY(m_fake.release(QStringLiteral("/trv2/rms006")));
     QThreadPool::globalInstance()->waitForDone();
@@ -436,9 +431,7 @@ void tst_ChatRoomWidget::unknownMembersDoNotHoldTheWindow()
 
     panel.setSessionId(kRoom);
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(3)"));
     QCOMPARE(treeOf(panel), (QStringList{"东方汽配:100", "Beta配件:201"}));
 

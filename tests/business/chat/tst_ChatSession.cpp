@@ -297,10 +297,7 @@ void tst_ChatSession::titleWaitsForAnUnknownPeer()
 
     QCOMPARE(filed->showTitle(), QStringLiteral("显示名"));
     QTRY_COMPARE(api.requests(userPath).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(filed->showTitle(), QStringLiteral("显示名"));
     QVERIFY(!m_events.types().contains(KXPlatformEvent::SessionNameChanged));
 

@@ -13,6 +13,7 @@
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -620,10 +621,7 @@ void tst_MessageCollections::heldRepliesDoNotHoldTheWindow()
         done = [&boxes] { return !boxes.dialogs.isEmpty(); };
     }
     QTRY_COMPARE(m_fake.requests(held).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!control->isEnabled());
     QVERIFY(!done());
 

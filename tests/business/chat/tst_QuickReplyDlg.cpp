@@ -11,6 +11,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "ui/CKXRichEdit.h"
 #include "tests/fixtures/KXShownToolTip.h"
 
@@ -432,10 +433,7 @@ void tst_QuickReplyDlg::syncDoesNotHoldTheWindow()
     auto *sync = dialog.findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"));
     sync->click();
     QTRY_COMPARE(m_fake.requests(kUploadPath).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!sync->isEnabled());
     sync->click();
     QCOMPARE(useCount(3), 1);

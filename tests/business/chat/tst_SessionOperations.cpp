@@ -192,10 +192,7 @@ void tst_SessionOperations::openUserChatFetchesWithoutWaiting()
     ::openUserChat(QStringLiteral("288"), QStringLiteral("100"), QString(), true,
                    [&session](ChatSession *opened) { session = opened; });
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!session);
     QVERIFY(m_rig.shell.events().isEmpty());
 
@@ -324,10 +321,7 @@ void tst_SessionOperations::joinAndQuit()
     QVERIFY(joinChatRoom(room.getID(), true));
     QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.im->sent().isEmpty());
     m_rig.im->releaseMemberChanges();
     QTRY_COMPARE(m_rig.im->sent().size(), 1);

@@ -233,14 +233,4 @@ void settle()
     QCoreApplication::instance()->removeEventFilter(&delivered);
 }
 
-bool loopTurns()
-{
-    // The timer goes with scope, so a call that never ran cannot write into
-    // this function's finished frame.
-    QObject scope;
-    bool ticked = false;
-    QTimer::singleShot(0, &scope, [&ticked] { ticked = true; });
-    return QTest::qWaitFor([&ticked] { return ticked; }, 5000);
-}
-
 } // namespace KXContactsTestRig

@@ -86,8 +86,4 @@ QList<QVariantMap> sentBodies(KXJsonApiFake &fake, const QString &path);
 // until no reply starts another job.
 void settle();
 
-// Whether the window's loop runs a call queued now: after a click, that the
-// click returned and the window is not held by a request it started.
-bool loopTurns();
-
 } // namespace KXContactsTestRig

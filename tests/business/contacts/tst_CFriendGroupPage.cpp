@@ -9,6 +9,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -415,9 +416,9 @@ void tst_CFriendGroupPage::heldDeleteLeavesWindowLive()
     QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Json, paged(offlineResult({6}), 1)));
 
     emit row->sgItemButtonClick(2, row);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     QTRY_COMPARE(m_fake.requests(kDelete).size(), 1);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     // Not yet: the row waits disabled and the table is as it was.
     QVERIFY(!row->isEnabled());
     QCOMPARE(m_fake.requests(kOffline).size(), 1);

@@ -6,6 +6,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -305,9 +306,9 @@ void tst_CNewFriendPage::heldRepliesLeaveWindowLive()
     QVERIFY(control);
 
     control->click();
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     // Not yet: nothing shown, and the control waits disabled.
     QVERIFY(!control->isEnabled());
     if (path == kInvite)

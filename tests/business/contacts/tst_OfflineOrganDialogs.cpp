@@ -13,6 +13,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXLegacyWorkbook.h"
 #include "tests/fixtures/KXShownToolTip.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -277,9 +278,9 @@ void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive()
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
 
     dialog.form().okButton->click();
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     // Not yet: the dialog waits open, and neither a second click nor
     // closing it goes through.
     QCOMPARE(dialog.result(), 0);

@@ -9,6 +9,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -619,9 +620,9 @@ void tst_TagDialogs::heldChangesLeaveWindowLive()
     }
     QVERIFY(control);
 
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     // Not yet: the control waits disabled and nothing followed.
     QVERIFY(control && !control->isEnabled());
     QVERIFY(!done());

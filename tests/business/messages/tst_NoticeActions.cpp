@@ -544,10 +544,7 @@ void tst_NoticeActions::heldReplyKeepsTheWindowTurning()
     };
 
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(card.agreeButton()->text(), QStringLiteral("同意"));
     QCOMPARE(shown(), 0);

@@ -16,6 +16,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -309,10 +310,7 @@ void tst_NoticeCards::invitationAnswerHeld()
     card.pushButtonAgree()->click();
     card.pushButtonRefuse()->click();
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(state(card.pushButtonAgree()), QStringLiteral("同意 (off)"));
     QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
     QCOMPARE(storedHandled(n.seq), 0);
@@ -517,9 +515,7 @@ void tst_NoticeCards::tradeCardJoinDoesNotWaitForTheServer()
     card.pushButtonJoin()->click(); // off while the join runs: a double click joins once
 
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
-    bool turned = false;
-    QTimer::singleShot(0, &card, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!shownRoom(room));
     QVERIFY(!card.pushButtonJoin()->isEnabled());
 

@@ -355,10 +355,7 @@ void tst_TradeDialogs::heldReplyKeepsTheWindowTurning()
         done = [&reloads] { return reloads.count() == 1; };
     }
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!done());
 
     QVERIFY(m_fake.release(path));

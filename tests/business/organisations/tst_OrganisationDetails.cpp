@@ -22,6 +22,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 #include "ui/CKXList.h"
@@ -676,7 +677,7 @@ void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning()
     const int questions = boxes.texts.size(); // the confirmations asked before the request
 
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    QVERIFY(loopTurns());
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!clicked->isEnabled());
     QCOMPARE(updates.count(), 0);
     QCOMPARE(boxes.texts.size(), questions);

@@ -11,6 +11,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -153,10 +154,7 @@ void tst_PushMessageHandler::serviceRoomKnown()
     QCOMPARE(ChatSession::getSession(room)->members(), (QList<QString>{QStringLiteral("100"), QStringLiteral("300")}));
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.shell.events().isEmpty());
 
     m_rig.im->releaseMemberChanges();
@@ -176,10 +174,7 @@ void tst_PushMessageHandler::unknownCustomerDoesNotHoldTheWindow()
 
     PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_001"), {{"roomId", room}, {"buId", "301"}}));
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.shell.events().isEmpty());
     QVERIFY(notices(room).isEmpty());
 

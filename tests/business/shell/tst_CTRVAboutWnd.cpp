@@ -7,6 +7,7 @@
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXAccountTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QtTest>
@@ -183,10 +184,7 @@ void tst_CTRVAboutWnd::agreementHeldKeepsTheWindowTurning()
                                 20));
     link->click();
     QTRY_COMPARE(m_rig.fake.requests(kAgreementPath).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!link->isEnabled());
     QVERIFY(about.findChildren<CPhpDialog *>().isEmpty());
 

@@ -26,6 +26,7 @@
 #include "tests/business/shell/KXPageTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QApplication>
@@ -822,10 +823,7 @@ void tst_CTRVMainWindow::workStatusWaitsForTheServer()
     QVERIFY(m_api.setRoute(path, KXJsonApiFake::Hold, reply, 20));
     window->onOnlineLeaveClicked();
     QTRY_COMPARE(m_api.requests(path).size(), 1);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!state->isEnabled());
     QCOMPARE(DataContext::getMyself().workStatus, 1);
 

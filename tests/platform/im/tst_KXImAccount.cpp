@@ -370,10 +370,7 @@ void tst_KXImAccount::memberChangeWithDoneNeverWaits()
     QCOMPARE(answers, 0);
     if (knownRoom)
         QCOMPARE(context()->GetSession(m_room)->getState(), KXSessionPending);
-    bool turned = false;
-    QObject turnScope; // the timer must not outlive this function's variables
-    QTimer::singleShot(0, &turnScope, [&turned] { turned = true; });
-    QTRY_VERIFY(turned);
+    QVERIFY(KXTestEnv::loopTurns());
     if (knownRoom)
         QCOMPARE(answers, 0);
 
