@@ -348,3 +348,9 @@ bool CKXDialogBase::nativeEvent(const QByteArray &eventType, void *message, long
 {
     return QDialog::nativeEvent(eventType, message, result);
 }
+
+void CKXDialogBase::reject()
+{
+    if (!m_heldOpen)
+        QDialog::reject();
+}

@@ -47,6 +47,13 @@ public:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // While held, the dialog does not close (reject(), Escape, its close
+    // button): a request it started may still be taken, and the dialog ends
+    // with the answer.
+    void setHeldOpen(bool held) { m_heldOpen = held; }
+    bool isHeldOpen() const { return m_heldOpen; }
+    void reject() override;
+
 protected:
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
     void getRegion(const QPoint &globalPos);
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<TitleParts> m_ui;
     KXShadow m_shadow;
     bool m_bPressed = false;
+    bool m_heldOpen = false;
     QPoint m_dragOffset;
     bool m_bZoom = false;
     int m_region = None;

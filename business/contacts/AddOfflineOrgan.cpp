@@ -163,7 +163,7 @@ void AddOfflineOrgan::on_cancelButton_clicked()
 
 void AddOfflineOrgan::on_okButton_clicked()
 {
-    if (m_busy)
+    if (isHeldOpen())
         return;
     const QString name = ui.organNameLineEdit->text().trimmed();
     const QString contact = ui.contactPersonLineEdit->text().trimmed();
@@ -214,17 +214,9 @@ void AddOfflineOrgan::on_okButton_clicked()
             });
 }
 
-void AddOfflineOrgan::reject()
-{
-    // A save on its way may still be taken: the dialog ends with the answer.
-    if (m_busy)
-        return;
-    CTRVDialogTemplate<qss_dialog_universal, 0, 0>::reject();
-}
-
 void AddOfflineOrgan::setBusy(bool busy)
 {
-    m_busy = busy;
+    setHeldOpen(busy);
     ui.okButton->setEnabled(!busy);
     ui.cancelButton->setEnabled(!busy);
 }

@@ -40,8 +40,6 @@ public:
 
     const Form &form() const { return ui; }
 
-    void reject() override;
-
 public slots:
     void on_cancelButton_clicked();
     void on_okButton_clicked();
@@ -51,7 +49,6 @@ private:
     void setBusy(bool busy);
 
     Form ui;
-    bool m_busy = false;
     int m_groupId = 0;
     CimOrganInfo m_organ;
 };

@@ -355,7 +355,7 @@ QList<int> CTagPage::checkedIds() const
 
 void CTagPage::on_pushButtonConfirm_clicked()
 {
-    if (m_confirming)
+    if (isHeldOpen())
         return;
     setConfirming(true);
     const int friendOrganId = m_friendOrganId;
@@ -377,18 +377,10 @@ void CTagPage::on_pushButtonConfirm_clicked()
 
 void CTagPage::setConfirming(bool confirming)
 {
-    m_confirming = confirming;
+    setHeldOpen(confirming);
     ui.pushButtonConfirm->setEnabled(!confirming);
     ui.pushButtonClose->setEnabled(!confirming);
     ui.pushButtonTagManager->setEnabled(!confirming);
-}
-
-void CTagPage::reject()
-{
-    // The tags being sent may still be taken: the dialog ends with the answer.
-    if (m_confirming)
-        return;
-    CTRVDialogTemplate<qss_dialog_universal, 0, 0>::reject();
 }
 
 void CTagPage::on_tagManager_clicked()

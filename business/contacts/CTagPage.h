@@ -51,8 +51,6 @@ public:
     const Form &form() const { return ui; }
     const QList<CPushButtonSelect *> &tagButtons() const { return m_tagButtons; }
 
-    void reject() override;
-
 signals:
     void sgJumpToTagManager();
 
@@ -83,7 +81,6 @@ private:
     QLineEdit *m_priceEdit = nullptr;
     QLineEdit *m_customEdit = nullptr;
     int m_friendOrganId = 0;
-    bool m_confirming = false;
     QString m_groupCode;
     QList<OrganLabelExt> m_tags;
     QList<int> m_assignedIds;       // from every reply; only grows

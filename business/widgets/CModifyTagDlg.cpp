@@ -103,18 +103,9 @@ void CModifyTagDlg::setTagInfo(int tagId, const QString &name, int tagType)
         ui.lineEdit->setText(name);
 }
 
-void CModifyTagDlg::reject()
-{
-    // The server may be taking the name right now: the dialog ends only
-    // once it has answered.
-    if (m_busy)
-        return;
-    CTRVDialogTemplate<qss_dialog_universal, 0, 0>::reject();
-}
-
 void CModifyTagDlg::setBusy(bool busy)
 {
-    m_busy = busy;
+    setHeldOpen(busy);
     ui.lineEdit->setEnabled(!busy);
     ui.pushButtonCancel->setEnabled(!busy);
     ui.pushButtonConfirm->setEnabled(!busy);
@@ -122,7 +113,7 @@ void CModifyTagDlg::setBusy(bool busy)
 
 void CModifyTagDlg::on_pushButtonConfirm_clicked()
 {
-    if (m_busy)
+    if (isHeldOpen())
         return;
     const QString name = ui.lineEdit->text().trimmed();
     if (name.isEmpty()) {

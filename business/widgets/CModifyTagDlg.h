@@ -26,8 +26,6 @@ public:
     void setTagInfo(int tagId, const QString &name, int tagType);
     int getTagId() const { return m_tagId; }
 
-    void reject() override;
-
 public slots:
     void on_pushButtonConfirm_clicked();
 
@@ -55,5 +53,4 @@ private:
     int m_tagId = -1;
     int m_tagType = 1;
     int m_mode = 0;
-    bool m_busy = false;
 };

@@ -35,6 +35,7 @@ private slots:
     void maximiseTwiceRestores();
     void resetMinimumSize_data();
     void resetMinimumSize();
+    void heldOpenIgnoresClosing();
 
 private:
     CKXDialogBase *m_dialog = nullptr;
@@ -203,6 +204,26 @@ void tst_CKXDialogBase::resetMinimumSize()
     m_dialog->resetMinimumSize(400, 300);
     QCOMPARE(m_dialog->geometry(), QRect(QPoint(10, 10), expected));
     QCOMPARE(m_dialog->minimumSize(), QSize(400, 300));
+}
+
+// A dialog waiting for its request's answer stays whatever asks it to
+// close; once released it closes as usual.
+void tst_CKXDialogBase::heldOpenIgnoresClosing()
+{
+    CKXDialogBase dialog;
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.show();
+    dialog.setHeldOpen(true);
+    dialog.reject();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.close();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(rejected.count(), 0);
+
+    dialog.setHeldOpen(false);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(rejected.count(), 1);
 }
 
 QTEST_MAIN(tst_CKXDialogBase)
