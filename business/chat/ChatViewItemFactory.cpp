@@ -16,13 +16,11 @@
 #include "business/chat/NoticeMessage.h"
 #include "business/chat/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -66,23 +64,7 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
     // The first ten digits are the seconds of a present-day millisecond
     // time; a shorter number is read whole.
     const quint64 secs = QString::number(msecsSinceEpoch).left(kChatViewItemFactorySecondsDigits).toULongLong();
-    // Today and the zone's offset change with the minute or the zone at the
-    // most; finding them for every label made opening a transcript slow.
-    struct Now
-    {
-        qint64 minute = -1;
-        std::string zone;
-        QDate today;
-        int offset = 0;
-    };
-    thread_local Now now;
-    const qint64 nowMinute = nowUtc.toSecsSinceEpoch() / 60;
-    const char *zoneSetting = std::getenv("TZ");
-    const std::string zone = zoneSetting ? zoneSetting : std::string();
-    if (now.minute != nowMinute || now.zone != zone) {
-        const QDateTime nowLocal = nowUtc.toLocalTime();
-        now = {nowMinute, zone, nowLocal.date(), nowLocal.offsetFromUtc()};
-    }
+    const KXBusiUtils::LocalNow now = KXBusiUtils::localNow(nowUtc);
     const QDate today = now.today;
     const int offset = now.offset;
     // The label names a minute of the computer's zone (offsets are whole

@@ -349,27 +349,30 @@ QString KXBusiUtils::getLastMessageDesc(const QString &sessionId)
     return getMessageDesc(static_cast<ChatMessage *>(session->getLastMessage()), myself().getID());
 }
 
-QString KXBusiUtils::getTimeDesc(const QDateTime &time)
+KXBusiUtils::LocalNow KXBusiUtils::localNow(const QDateTime &nowUtc)
 {
-    // Every time the user reads is the computer's local time. Today changes
-    // with the minute or the zone at the most: the conversation list asks for
-    // it for every row it paints, and each local-time conversion reads the
-    // zone's file again.
-    struct Today
+    struct Found
     {
         qint64 minute = -1;
         std::string zone;
-        QDate date;
+        LocalNow now;
     };
-    thread_local Today today;
-    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
-    const qint64 nowMinute = nowUtc.toSecsSinceEpoch() / 60;
+    thread_local Found found;
+    const qint64 minute = nowUtc.toSecsSinceEpoch() / 60;
     const char *zoneSetting = std::getenv("TZ");
-    const std::string zone = zoneSetting ? zoneSetting : std::string();
-    if (today.minute != nowMinute || today.zone != zone)
-        today = {nowMinute, zone, nowUtc.toLocalTime().date()};
+    if (found.minute != minute || found.zone != (zoneSetting ? zoneSetting : "")) {
+        const QDateTime local = nowUtc.toLocalTime();
+        found = {minute, zoneSetting ? zoneSetting : std::string(), {local.date(), local.offsetFromUtc()}};
+    }
+    return found.now;
+}
+
+QString KXBusiUtils::getTimeDesc(const QDateTime &time)
+{
+    // Every time the user reads is the computer's local time; the
+    // conversation list asks for every row it paints.
     const QDateTime shown = time.toLocalTime();
-    const qint64 days = shown.date().daysTo(today.date);
+    const qint64 days = shown.date().daysTo(localNow(QDateTime::currentDateTimeUtc()).today);
     if (days == 1)
         return QStringLiteral("昨天");
     if (days == 2)

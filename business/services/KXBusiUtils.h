@@ -68,6 +68,16 @@ public:
 
     static QString getMessageDesc(ChatMessage *message, const QString &ownId);
     static QString getLastMessageDesc(const QString &sessionId);
+    // Today in the computer's zone and the zone's offset from UTC (seconds)
+    // at nowUtc. They change with the minute or the zone at the most, and
+    // every local-time conversion reads the zone's file again: this thread
+    // finds them once a minute (or when TZ changes).
+    struct LocalNow
+    {
+        QDate today;
+        int offset = 0;
+    };
+    static LocalNow localNow(const QDateTime &nowUtc);
     static QString getTimeDesc(const QDateTime &time);
     static QString getLastTimeDesc(const QString &sessionId);
     static QDateTime toBeiJingTime(quint64 msecs);
