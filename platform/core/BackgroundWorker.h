@@ -59,6 +59,32 @@ public:
         startTask(task);
     }
 
+    // The typed form: the job returns its result as R* or std::unique_ptr<R>
+    // and receiver->*slot takes it as the owner, on the receiver's thread,
+    // with no cast and no delete in the slot. A result whose receiver is
+    // gone first is freed through its own type.
+    template<typename Job, typename T, typename R>
+    void startWithSlot(Job job, T *receiver, void (T::*slot)(std::unique_ptr<R>))
+    {
+        auto result = std::make_shared<KXTaskResult>([](void *pointer) { delete static_cast<R *>(pointer); });
+        auto *task = new Task(std::function<void *()>([job = std::move(job), result]() mutable -> void * {
+            R *value = nullptr;
+            if constexpr (std::is_pointer_v<std::invoke_result_t<Job &>>)
+                value = job();
+            else
+                value = job().release();
+            result->hold(value);
+            return nullptr;
+        }));
+        QObject::connect(
+                &task->m_resultSignal, &KXSignalPVOID::action, receiver,
+                [receiver, slot, result](void *) {
+                    (receiver->*slot)(std::unique_ptr<R>(static_cast<R *>(result->take())));
+                },
+                Qt::AutoConnection);
+        startTask(task);
+    }
+
     BackgroundWorker(const BackgroundWorker &) = delete;
     BackgroundWorker &operator=(const BackgroundWorker &) = delete;
 

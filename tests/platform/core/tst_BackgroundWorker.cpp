@@ -37,6 +37,10 @@ public slots:
         onResult(result);
         delete static_cast<Counted *>(result);
     }
+    void onOwned(std::unique_ptr<Counted> result)
+    {
+        onResult(result.get());
+    }
 };
 
 } // namespace
@@ -51,6 +55,7 @@ private slots:
     void resultReachesOnlyItsOwnSlot();
     void destroyedReceiverGetsNothing();
     void typedResultIsDeliveredOnTheReceiversThread();
+    void ownedResultIsDeliveredOnTheReceiversThread();
     void typedResultOfDestroyedReceiverIsFreed_data();
     void typedResultOfDestroyedReceiverIsFreed();
 };
@@ -138,27 +143,48 @@ void tst_BackgroundWorker::typedResultIsDeliveredOnTheReceiversThread()
     QCOMPARE(Counted::alive.loadAcquire(), 0); // the slot deleted it
 }
 
+void tst_BackgroundWorker::ownedResultIsDeliveredOnTheReceiversThread()
+{
+    Receiver receiver;
+    BackgroundWorker::instance()->startWithSlot([] { return new Counted; }, &receiver, &Receiver::onOwned);
+    BackgroundWorker::instance()->startWithSlot([] { return std::make_unique<Counted>(); }, &receiver,
+                                                &Receiver::onOwned);
+    BackgroundWorker::instance()->startWithSlot([]() -> Counted * { return nullptr; }, &receiver,
+                                                &Receiver::onOwned);
+
+    QTRY_COMPARE(receiver.received.size(), 3);
+    QCOMPARE(receiver.received.count(nullptr), 1);
+    QCOMPARE(receiver.threads.count(QThread::currentThread()), 3);
+    QCOMPARE(Counted::alive.loadAcquire(), 0); // the slot's pointer freed them
+}
+
 void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed_data()
 {
     QTest::addColumn<bool>("whileRunning");
+    QTest::addColumn<bool>("owned");
 
-    QTest::newRow("receiver gone while the job runs") << true;
-    QTest::newRow("receiver gone while the result waits for delivery") << false;
+    QTest::newRow("receiver gone while the job runs") << true << false;
+    QTest::newRow("receiver gone while the result waits for delivery") << false << false;
+    QTest::newRow("owning slot, receiver gone while the job runs") << true << true;
+    QTest::newRow("owning slot, receiver gone while the result waits") << false << true;
 }
 
 void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed()
 {
     QFETCH(bool, whileRunning);
+    QFETCH(bool, owned);
     QSemaphore started;
     QSemaphore mayFinish;
     auto *receiver = new Receiver;
-    BackgroundWorker::instance()->startWithSlot(
-        [&started, &mayFinish] {
-            started.release();
-            mayFinish.acquire();
-            return new Counted;
-        },
-        receiver, &Receiver::onCounted);
+    auto job = [&started, &mayFinish] {
+        started.release();
+        mayFinish.acquire();
+        return new Counted;
+    };
+    if (owned)
+        BackgroundWorker::instance()->startWithSlot(job, receiver, &Receiver::onOwned);
+    else
+        BackgroundWorker::instance()->startWithSlot(job, receiver, &Receiver::onCounted);
 
     started.acquire();
     if (whileRunning)
