@@ -3,6 +3,7 @@
 
 #include "business/account/KXAccountStyles.h"
 #include "business/api/ApiService.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/CComboBoxSearchObject_200_30.h"
@@ -15,7 +16,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "support/kx_base/GuiThreadCall.h"
@@ -255,7 +255,7 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
 {
     if (!checkOrganInfo())
         return;
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (m_userId.isEmpty() || m_userId.toInt() < 1) {
         if (KXUser *self = context->GetMySelf())
             m_userId = self->getExtendParam(QStringLiteral("userId"), QLatin1String(kBusiness)).toString();
@@ -283,7 +283,7 @@ void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
         return;
     }
     const LoginRespBody reply = response.getBody();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *self = context->GetMySelf();
     if (!self) {
         qCritical().noquote() << QStringLiteral("初始化用户信息失败!");

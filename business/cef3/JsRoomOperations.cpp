@@ -9,6 +9,7 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -45,11 +46,6 @@ JsRoomOperations::Waits waits()
     return g_waits;
 }
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 std::shared_ptr<IImAccountService> imAccount()
 {
     return KXPlatform::instance()->getImAccountService();
@@ -72,7 +68,7 @@ std::optional<T> takenOnGuiThread(std::function<T()> take)
 QString ownId()
 {
     return takenOnGuiThread<QString>([] {
-               KXUser *self = context()->GetMySelf();
+               KXUser *self = contextService()->GetMySelf();
                return self ? self->getID() : QString();
            }).value_or(QString());
 }
@@ -192,7 +188,7 @@ void addMembers(const ChatSession &session, const QStringList &members)
     changed.copyWithoutMessages(session);
     for (const QString &member : members)
         changed.addUser(member);
-    context()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
     // The server's member list, when a refresh queued one, replaces the
     // local one on the GUI thread: the new members go in again after it.
     editOnGuiThread(session.getID(), [members](ChatSession *stored) {
@@ -260,7 +256,7 @@ void loadDetailLater(const QString &address)
             // The room may have left the context while its details loaded.
             loadSessionDetail(address, true, [address] {
                 if (ChatSession *session = ChatSession::getSession(address))
-                    context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+                    contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
             });
         });
     });
@@ -417,7 +413,7 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
                 im->ModifyMembers(address);
             callOnGuiThread([address] {
                 if (ChatSession *stored = ChatSession::getSession(address))
-                    context()->OnUpdateSession(*stored, KXSessionUpdate::Name);
+                    contextService()->OnUpdateSession(*stored, KXSessionUpdate::Name);
             });
         }
     } else {
@@ -454,7 +450,7 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
     // so that no list keeps showing a room the user has left.
     callOnGuiThread([address] {
         if (ChatSession *session = ChatSession::getSession(address))
-            context()->OnDeleteSession(session);
+            contextService()->OnDeleteSession(session);
     });
 }
 
@@ -502,7 +498,7 @@ void JsRoomOperations::sendChatMessage(JsOperations &table, const QVariantMap &p
     // until the context (asked on the GUI thread) holds it.
     waitForCondition(
             [address, id] {
-                return takenOnGuiThread<bool>([address, id] { return context()->GetKXMessage(address, id) != nullptr; })
+                return takenOnGuiThread<bool>([address, id] { return contextService()->GetKXMessage(address, id) != nullptr; })
                         .value_or(false);
             },
             waits().sentWaitSecs, 100);

@@ -3,6 +3,7 @@
 #include "business/api/UserInfo.h"
 #include "business/cef3/KXPageAddress.h"
 #include "business/chat/IChatShell.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/context/UIEventType.h"
 #include "business/shell/EventUpdateUI.h"
@@ -10,7 +11,6 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssInterface.h"
 #include "support/browser/KXScript.h"
 
@@ -29,7 +29,7 @@ void postUIEvent(unsigned code, const QString &info = QString())
 
 } // namespace
 
-KXMineBrowser::KXMineBrowser() : KXBrowserFrame(nullptr), m_context(KXPlatform::instance()->getContextService())
+KXMineBrowser::KXMineBrowser() : KXBrowserFrame(nullptr), m_context(contextService())
 {
     loadUrl(pageAddress(), false);
 }

@@ -2,9 +2,9 @@
 
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXPageAddress.h"
+#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 
 #include <QUrl>
@@ -21,7 +21,7 @@ QString encoded(const QString &value)
 } // namespace
 
 KXOrganizeOrderBrowser::KXOrganizeOrderBrowser(QWidget *parent)
-    : KXBrowserFrame(parent), m_context(KXPlatform::instance()->getContextService())
+    : KXBrowserFrame(parent), m_context(contextService())
 {
 }
 

@@ -4,10 +4,10 @@
 #include "business/api/ApiService.h"
 #include "business/api/LoginRespBody.h"
 #include "business/api/UserInfo.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "support/kx_base/GuiThreadCall.h"
 
 #include <QLoggingCategory>
@@ -22,7 +22,7 @@ const QString kWebDlgBusiness = QStringLiteral("business");
 } // namespace
 
 KXWebDlgBrowser::KXWebDlgBrowser(QWidget *parent)
-    : KXBrowserFrame(parent), m_context(KXPlatform::instance()->getContextService())
+    : KXBrowserFrame(parent), m_context(contextService())
 {
 }
 

@@ -25,6 +25,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/chat/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
@@ -403,7 +404,7 @@ void CChatViewBase::showRiskTip(const QString &title, const QString &text, int m
 
 QString CChatViewBase::ownId() const
 {
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -414,7 +415,7 @@ void CChatViewBase::sendMessage(KXMessage message)
     message.setSenderId(me);
     message.setSendStatus(KXMessage::Sending);
     beforeSendMessage(message);
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (isFileMessage(&message)) {
         startMessageUpload(&message);
         ChatPendingUploads::instance()->add(message);
@@ -732,7 +733,7 @@ void CChatViewBase::on_pushButtonMsgRecord_clicked(bool)
 void CChatViewBase::on_pushButtonApplyStick_clicked(bool)
 {
     const ChatOwnUser own = IChatShell::current()->myself();
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     NoticeMessage notice;
     notice.setID(own.buId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(own.buId);
@@ -795,7 +796,7 @@ QString CChatViewBase::chooseSaveFolder()
 void CChatViewBase::forwardTo(const QString &targetSessionId, const QStringList &messageIds)
 {
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     const QString own = IChatShell::current()->myself().buId;
     for (const QString &id : messageIds) {
         KXMessage *stored = context->GetKXMessage(m_sessionId, id);
@@ -849,7 +850,7 @@ void CChatViewBase::onSaveMsg()
         showNotice(QStringLiteral("保存消息"), QStringLiteral("请选择需要保存的消息"));
         return;
     }
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     QList<FileMessage *> files;
     for (const QString &id : ids) {
         KXMessage *stored = context->GetKXMessage(m_sessionId, id);

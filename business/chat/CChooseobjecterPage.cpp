@@ -7,6 +7,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionOperations.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/widgets/COperationOtherDelegate.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CUserSimpleInfoDelegate.h"
@@ -14,7 +15,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -116,7 +116,7 @@ void CChooseobjecterPage::on_apiGetMember_finished(void *response)
     // The members of an organisation asked for earlier are not this page's.
     if (reply->getUserMap().value(QString::fromLatin1(CChooseobjecterPageLocal::kRequestKey)).toInt() != m_request)
         return;
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     const QList<EmployeeExt> &employees = reply->getBody().employeeList;
     if (KXOrganize *organ = context->GetOrg(m_organId)) {
         CFriendsImpl::instance()->OnSaveUser(

@@ -9,10 +9,10 @@
 #include "business/chat/SessionHistory.h"
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/widgets/CLineEditClear.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QButtonGroup>
@@ -428,7 +428,7 @@ void CHistoryRecord::appendMessage(KXEventMessage msg)
     if (msg.getID() != m_sessionId)
         return;
     KXMessage *message =
-            KXPlatform::instance()->getContextService()->GetKXMessage(m_sessionId, msg.getInfoString());
+            contextService()->GetKXMessage(m_sessionId, msg.getInfoString());
     if (!message)
         return;
     const unsigned type = message->getType();

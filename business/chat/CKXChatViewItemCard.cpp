@@ -4,9 +4,9 @@
 #include "business/chat/ChatPictureCache.h"
 #include "business/chat/ChatViewItemTypes.h"
 #include "business/constants/KXBusiStatics.h"
+#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXChatView.h"
 #include "ui/KXUiUtils.h"
 
@@ -28,7 +28,7 @@ CKXChatViewItemCard::CKXChatViewItemCard(KXMessage *message, IChatViewTalkItemDa
     m_userId = chat->buId();
     m_name = chat->cardName();
     m_organName = chat->businessName();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *user = context && !m_userId.isEmpty() ? context->GetUser(m_userId) : nullptr;
     if (user)
         m_avatarPath = user->getAvatar();

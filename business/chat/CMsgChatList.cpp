@@ -14,6 +14,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/chat/ListedSessions.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "support/kx_base/GuiThreadCall.h"
@@ -50,11 +51,6 @@ struct CMsgChatList::DetailTasks
 };
 
 namespace {
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 // The staff's service rooms as the pool fetched them, with the customers
 // the context did not know (by database id) when the fetch began.
@@ -218,7 +214,7 @@ void CMsgChatList::initList()
 QList<ChatSession *> CMsgChatList::listedSessions()
 {
     QList<ChatSession *> sessions;
-    for (void *object : context()->GetSpecificList(QStringLiteral("Session"))) {
+    for (void *object : contextService()->GetSpecificList(QStringLiteral("Session"))) {
         auto *session = static_cast<ChatSession *>(static_cast<KXSession *>(object));
         if (!session || session->isHidden() || !isListedKind(session))
             continue;
@@ -269,10 +265,10 @@ void CMsgChatList::loadSessions(void *passed)
     // is freed once.
     QSet<ChatSession *> freed;
     for (ChatSession *session : qAsConst(sessions)) {
-        if (freed.contains(session) || context()->GetSession(session->getID()) == session)
+        if (freed.contains(session) || contextService()->GetSession(session->getID()) == session)
             continue;
-        if (!context()->GetSession(session->getID()))
-            context()->OnAddSession(*session);
+        if (!contextService()->GetSession(session->getID()))
+            contextService()->OnAddSession(*session);
         freed.insert(session);
         delete session;
     }
@@ -328,7 +324,7 @@ void CMsgChatList::startDetailTask(const QString &sessionId)
                 return;
             ChatSession changed;
             changed.copyWithoutMessages(*session);
-            context()->OnUpdateSession(changed, KXSessionUpdate::Name);
+            contextService()->OnUpdateSession(changed, KXSessionUpdate::Name);
         });
     });
 }
@@ -420,7 +416,7 @@ CKXListItem *CMsgChatList::closeCurrentSession()
         if (ChatSession *session = ChatSession::getSession(row->getSessionID())) {
             session->setInc(0);
             session->setIsHidden(true);
-            context()->OnUpdateSession(*session, KXSessionUpdate::Name);
+            contextService()->OnUpdateSession(*session, KXSessionUpdate::Name);
             emit sg_notifyMsgNumber();
         }
         emit sg_closeSession(row);

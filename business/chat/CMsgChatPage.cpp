@@ -12,6 +12,7 @@
 #include "business/chat/ConversationViews.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "support/kx_base/GuiThreadCall.h"
@@ -265,7 +266,7 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
     }
     if (pItem->getItemType() == CChatListBase::ItemService) {
         if (view) {
-            if (KXSession *session = KXPlatform::instance()->getContextService()->GetSession(pItem->getSessionID())) {
+            if (KXSession *session = contextService()->GetSession(pItem->getSessionID())) {
                 session->setInc(0);
                 saveSession(*session);
             }

@@ -14,6 +14,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
@@ -41,14 +42,9 @@ MsgChatViewWaits &configuredWaits()
     return waits;
 }
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -86,7 +82,7 @@ void addJoinPrompt(const QString &sessionId, bool direct)
     notice.setText(prompt);
     notice.setLinkText(link);
     notice.setBusinessType(business);
-    context()->OnAddMessage(notice, true);
+    contextService()->OnAddMessage(notice, true);
 }
 
 } // namespace CMsgChatViewLocal

@@ -12,6 +12,7 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/messages/ComplainDlg.h"
 #include "support/kx_base/GuiThreadCall.h"
@@ -21,7 +22,6 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/browser/KXScript.h"
 #include "ui/KXModalDialog.h"
@@ -37,14 +37,9 @@
 
 namespace CMsgChatViewActionsLocal {
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 

@@ -5,13 +5,13 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 
 #include <QGroupBox>
@@ -152,7 +152,7 @@ KXUser *CMsgChatView::knownUser(const QString &buid)
 {
     if (buid.isEmpty())
         return nullptr;
-    if (KXUser *user = KXPlatform::instance()->getContextService()->GetUser(buid))
+    if (KXUser *user = contextService()->GetUser(buid))
         return user;
     // The window does not wait for the server: the user is fetched once in
     // the background, and its arrival (event 19) rebuilds the title.
@@ -168,7 +168,7 @@ void CMsgChatView::initSessionTitle()
     ChatSession *session = ChatSession::getSession(sessionId());
     if (!session)
         return;
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     const QString me = self ? self->getID() : QString();
     const QString ownOrgan = QString::number(IChatShell::current()->myself().organId);
     const bool normal = KXConfiger::instance()->getSingleGroup().isEmpty();

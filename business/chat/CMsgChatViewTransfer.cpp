@@ -8,6 +8,7 @@
 #include "business/chat/PackMessage.h"
 #include "business/chat/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -22,11 +23,6 @@
 #include <memory>
 
 namespace CMsgChatViewTransferLocal {
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 } // namespace CMsgChatViewTransferLocal
 

@@ -19,6 +19,7 @@
 #include "business/chat/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
 #include "business/services/RosterProvider.h"
@@ -461,7 +462,7 @@ void CTRVGraphicsView::onUploadFinished(const KXFileInfo &file, uint ret)
     } else {
         fileMessage->setFileState(FileMessage::FileUploadFailed);
         message->setSendStatus(KXMessage::SendFailed);
-        KXPlatform::instance()->getContextService()->OnUpdateMessage(*message);
+        contextService()->OnUpdateMessage(*message);
     }
     updateMessageItem(message);
 }
@@ -507,7 +508,7 @@ QString ownBuid()
 
 QString ownUserId()
 {
-    KXUser *own = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *own = contextService()->GetMySelf();
     return own ? own->getID() : QString();
 }
 
@@ -653,7 +654,7 @@ void CTRVGraphicsView::playAudioMessage(KXMessage *message)
     auto *voice = static_cast<FileMessage *>(message);
     if (voice->audioState() == 0) {
         voice->setAudioState(1);
-        KXPlatform::instance()->getContextService()->OnUpdateMessage(*message);
+        contextService()->OnUpdateMessage(*message);
     }
     switch (voice->fileState()) {
     case FileMessage::FileNone:
@@ -690,7 +691,7 @@ void CTRVGraphicsView::sendingTimedOut(KXMessage *message)
     if (message->getSendStatus() == KXMessage::Sent)
         return;
     message->setSendStatus(KXMessage::SendFailed);
-    KXPlatform::instance()->getContextService()->OnUpdateMessage(*message);
+    contextService()->OnUpdateMessage(*message);
 }
 
 void CTRVGraphicsView::collectMessage(KXMessage *message)
@@ -865,7 +866,7 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     notice.setSessionId(sessionId);
     notice.setSubtype(0);
     notice.setBusinessType(QStringLiteral("muc_addmember"));
-    const QString ownLabel = L::userLabel(KXPlatform::instance()->getContextService()->GetMySelf());
+    const QString ownLabel = L::userLabel(contextService()->GetMySelf());
     const std::optional<KXUser> knownApplicant = L::copiedUser(RosterProvider::instance()->knownUser(applicant));
     // The member joins, locally and on the IM server, only once the server
     // has agreed; the notice follows a second later. An applicant the

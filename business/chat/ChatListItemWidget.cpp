@@ -2,10 +2,10 @@
 
 #include "business/chat/CListItemWidgetData.h"
 #include "business/chat/ChatSession.h"
+#include "business/context/ContextService.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
@@ -185,7 +185,7 @@ QStringList ChatListItemWidget::avatarUsers(const QString &sessionId)
     switch (session->busiType()) {
     case SessionOrgan:
     case SessionUnion: {
-        const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+        const KXUser *self = contextService()->GetMySelf();
         if (self && session->admins().contains(self->getID()))
             ids << session->buid();
         else

@@ -1,9 +1,9 @@
 #include "business/chat/ChatMessage.h"
 
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
 #include <QHash>
@@ -187,7 +187,7 @@ QStringList ChatMessage::unreadRoommates() const
 
 QString ChatMessage::readStateText() const
 {
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     if (!self || getSenderId() != self->getID())
         return QString();
     const QStringList members = splitIds(roommates());

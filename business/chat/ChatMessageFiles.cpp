@@ -4,6 +4,7 @@
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -156,7 +157,7 @@ void startMessageUpload(KXMessage *message)
     FileMessage *file = static_cast<FileMessage *>(message);
     file->setFileState(FileMessage::FileUploading);
     if (file->url().isEmpty()) {
-        KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+        KXUser *self = contextService()->GetMySelf();
         file->setUrl(makeMessageUploadKey(self ? self->getID() : QString(), file->ext()));
     }
     KXFileInfo info;

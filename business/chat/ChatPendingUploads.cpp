@@ -2,6 +2,7 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/facade/KXPlatform.h"
@@ -68,7 +69,7 @@ void ChatPendingUploads::onUploadFinished(const KXFileInfo &file, uint ret)
         // Nothing can send it now: it shows failed and stays pending, so that
         // sending it again uploads and sends it.
         message.setSendStatus(KXMessage::SendFailed);
-        KXPlatform::instance()->getContextService()->OnUpdateMessage(message);
+        contextService()->OnUpdateMessage(message);
         return;
     }
     m_pending.remove(file.m_msgId);

@@ -3,11 +3,11 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/shell/EventUpdateUI.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ namespace ChatRoomItemWidgetLocal {
 
 QString ownId()
 {
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -95,7 +95,7 @@ void ChatRoomItemWidget::UpdateUI(const QString &buID)
     if (buID != m_buId)
         return;
     m_avatar->update();
-    KXUser *user = KXPlatform::instance()->getContextService()->GetUser(m_buId);
+    KXUser *user = contextService()->GetUser(m_buId);
     const QString nick = user ? user->getNick() : QString();
     const QFont font = m_nameLabel->font();
     m_nameLabel->setText(m_isOwner ? GetElidedText(nick, font, 90) + QStringLiteral(" (群主)")

@@ -13,6 +13,7 @@
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -48,14 +49,9 @@ std::atomic<int> g_ownNoticeWaitMs{1000};
 // Only appended to, on the GUI thread.
 QList<int> g_busiGroupOrgans;
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 

@@ -2,9 +2,9 @@
 
 #include "business/chat/ChatMessage.h"
 #include "business/chat/IChatShell.h"
+#include "business/context/ContextService.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
 #include <QSet>
@@ -12,11 +12,6 @@
 namespace {
 
 const QString kSessionBusiness = QStringLiteral("business");
-
-IContextService *chatSessionContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 struct PrefixKind
 {
@@ -50,7 +45,7 @@ void askForPeer(const QString &sessionId, const QString &peer)
         peersAsked().remove(peer);
         ChatSession *session = ChatSession::getSession(sessionId);
         if (session && RosterProvider::instance()->knownUser(peer))
-            chatSessionContext()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+            contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
     });
 }
 
@@ -203,7 +198,7 @@ void ChatSession::setExtendInfo(const KXMessage *message, bool notify)
 {
     if (!message)
         return;
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     const QString sender = message->getSenderId();
     if (self && sender == self->getID())
         return;
@@ -230,7 +225,7 @@ void ChatSession::setExtendInfo(const KXMessage *message, bool notify)
     copyField("organAbbr", organShotName(), &ChatSession::setOrganShotName);
     setBuid(sender);
     if (changed && notify)
-        chatSessionContext()->OnUpdateSession(*this, KXSessionUpdate::Name);
+        contextService()->OnUpdateSession(*this, KXSessionUpdate::Name);
 }
 
 const QString ChatSession::showTitle() const
@@ -286,12 +281,12 @@ ChatSession *ChatSession::getSession(const QString &sessionId)
 
 ChatMessage *ChatSession::getMessage(const QString &sessionId, const QString &messageId)
 {
-    return static_cast<ChatMessage *>(chatSessionContext()->GetKXMessage(sessionId, messageId));
+    return static_cast<ChatMessage *>(contextService()->GetKXMessage(sessionId, messageId));
 }
 
 KXSession *findSession(const QString &sessionId)
 {
-    return chatSessionContext()->GetSession(sessionId);
+    return contextService()->GetSession(sessionId);
 }
 
 bool compareMessages(KXMessage *a, KXMessage *b)

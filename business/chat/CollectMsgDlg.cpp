@@ -8,11 +8,11 @@
 #include "business/chat/FileMessage.h"
 #include "business/chat/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
@@ -197,7 +197,7 @@ void CollectMsgDlg::loadProjects(int pageIndex, int pageSize)
 
     auto *response = new ApiResponse<MsgCollectProjects>;
     response->getUserMap().insert(QString::fromLatin1(CollectMsgDlgLocal::kRequestKey), ++m_pageRequest);
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     const int ownId = self ? self->getExtID() : 0;
     BackgroundWorker::instance()->startWithSlot(
             [pageIndex, pageSize, ownId, response]() {
@@ -338,7 +338,7 @@ void CollectMsgDlg::OnPushButtonCancelClicked()
 
 QList<CollectMsgDlg::PendingCollect> CollectMsgDlg::pendingCollects(const QString &remarks) const
 {
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     QList<PendingCollect> pending;
     for (const QString &id : qAsConst(m_messageIds)) {
         PendingCollect entry;

@@ -5,6 +5,7 @@
 #include "business/api/ApiService.h"
 #include "business/chat/ChatThemeDlg.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"
@@ -12,7 +13,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -328,7 +328,7 @@ void CreateChatRoomDlg::on_apiGetEmployeeList_finished(void *respon)
     if (!response)
         return;
     if (response->isSuccess()) {
-        IContextService *context = KXPlatform::instance()->getContextService();
+        IContextService *context = contextService();
         const int organId = response->getUserMap().value(CreateChatRoomDlgLocal::kOrganKey).toInt();
         const QString organText = QString::number(organId);
         const QList<EmployeeExt> &employees = response->getBody().employeeList;

@@ -1,9 +1,9 @@
 #include "business/chat/IChatShell.h"
 
 #include "business/chat/CHistoryRecord.h"
+#include "business/context/ContextService.h"
 
 #include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 
 #include <QAtomicPointer>
@@ -18,7 +18,7 @@ public:
     ChatOwnUser myself() const override
     {
         ChatOwnUser own;
-        if (KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf()) {
+        if (KXUser *self = contextService()->GetMySelf()) {
             own.id = self->getExtID();
             own.organId = self->getOrgId().toInt();
             own.buId = self->getID();

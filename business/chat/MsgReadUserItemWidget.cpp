@@ -1,10 +1,10 @@
 #include "business/chat/MsgReadUserItemWidget.h"
 
+#include "business/context/ContextService.h"
 #include "business/shell/EventUpdateUI.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +41,7 @@ void MsgReadUserItemWidget::UpdateUI(const QString &userId)
     if (userId != m_userId)
         return;
     m_avatar->update();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *user = context ? context->GetUser(m_userId) : nullptr;
     const QString nick = user ? user->getNick() : QString();
     m_nameLabel->setText(nick);

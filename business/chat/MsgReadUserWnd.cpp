@@ -4,12 +4,12 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/MsgReadOrganItemWidget.h"
 #include "business/chat/MsgReadUserItemWidget.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/KXPopupShadow.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -170,7 +170,7 @@ void MsgReadUserWnd::fillMemberList(const QStringList &userIds, bool unread)
     label->setText(QString::number(userIds.size()) + (unread ? QStringLiteral("人未读") : QStringLiteral("人已读")));
     tree->clear();
 
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *self = context ? context->GetMySelf() : nullptr;
     const QString ownId = self ? self->getID() : QString();
 

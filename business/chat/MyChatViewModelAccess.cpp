@@ -3,9 +3,9 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/constants/KXBusiStatics.h"
+#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXChatViewItem.h"
 
 #include <QFileInfo>
@@ -15,14 +15,9 @@ namespace {
 const QString kServiceSender = QStringLiteral("service");
 const QString kServiceAvatar = QStringLiteral(":/Resources/msgpage/serviceHead.png");
 
-IContextService *myChatViewModelAccessContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 KXUser *myself()
 {
-    IContextService *service = myChatViewModelAccessContext();
+    IContextService *service = contextService();
     return service ? service->GetMySelf() : nullptr;
 }
 
@@ -36,7 +31,7 @@ KXUser *senderUser(const QString &sender)
 {
     if (isOwnSender(sender))
         return myself();
-    IContextService *service = myChatViewModelAccessContext();
+    IContextService *service = contextService();
     return service && !sender.isEmpty() ? service->GetUser(sender) : nullptr;
 }
 
@@ -59,7 +54,7 @@ KXMessage *MyChatViewModelAccess::messageOf(CKXChatViewItem *item) const
         return nullptr;
     if (m_session)
         return m_session->getMessage(item->getMsgID());
-    IContextService *service = myChatViewModelAccessContext();
+    IContextService *service = contextService();
     return service ? service->GetKXMessage(m_sessionId, item->getMsgID()) : nullptr;
 }
 

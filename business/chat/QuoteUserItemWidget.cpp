@@ -1,9 +1,9 @@
 #include "business/chat/QuoteUserItemWidget.h"
 
+#include "business/context/ContextService.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/KXUiUtils.h"
 
 #include <QCheckBox>
@@ -27,7 +27,7 @@ QuoteUserItemWidget::QuoteUserItemWidget(const QString &userId, QTreeWidget *) :
     m_avatar->setFixedSize(30, 30);
     m_avatar->setAvatarSize(30, 3);
 
-    KXUser *user = KXPlatform::instance()->getContextService()->GetUser(m_userId);
+    KXUser *user = contextService()->GetUser(m_userId);
     const QString nick = user ? user->getNick() : QString();
     m_nameLabel = new QLabel(this);
     // Nicks are chosen by their owners: never read as markup.

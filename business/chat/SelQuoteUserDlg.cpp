@@ -4,13 +4,13 @@
 #include "business/api/ApiService.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/QuoteUserItemWidget.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
@@ -164,7 +164,7 @@ void SelQuoteUserDlg::showQuoteUsers()
     ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *self = context->GetMySelf();
     const QString ownOrgan = self ? self->getOrgId() : QString();
     const QString search = m_lineEditSearch->text();

@@ -6,6 +6,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/chat/UnionNameLookup.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -20,11 +21,6 @@
 Q_LOGGING_CATEGORY(lcChatDetail, "kx.business.chat.detail")
 
 namespace {
-
-IContextService *sessionDetailContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 // Quiet: a failed request leaves the session as it is.
 bool fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
@@ -165,12 +161,12 @@ void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
     session->setUnionName(detail.info.grpAbbr);
     session->setUnionId(QString::number(detail.info.grpId));
     session->clearUsers();
-    KXUser *self = sessionDetailContext()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     QString avatars;
     for (int i = 0; i < detail.list.size(); ++i) {
         const ChatMemberInfo &member = detail.list.at(i);
         RosterProvider::instance()->updateUser(member);
-        KXUser *user = sessionDetailContext()->GetUser(member.buId);
+        KXUser *user = contextService()->GetUser(member.buId);
         if (member.isDomains != 0) {
             session->addAdmin(member.buId);
             if (user && self && user->getOrgId() != self->getOrgId())
@@ -250,7 +246,7 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
         postToGuiThread([sessionId] {
             ChatSession *stored = ChatSession::getSession(sessionId);
             if (stored && !stored->isLocalMsgLoad())
-                sessionDetailContext()->LoadKXMessages(sessionId);
+                contextService()->LoadKXMessages(sessionId);
         });
     }
     const SessionBusiType kind = session->busiType();

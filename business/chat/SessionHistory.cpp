@@ -5,6 +5,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -183,7 +184,7 @@ void loadServerHistoryAsync(ChatSession *session, int count)
 void fetchServerHistory(const QString &sessionId, int count)
 {
     // The own id is read here, on the window thread; the fetch has its copy.
-    const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    const KXUser *self = contextService()->GetMySelf();
     fetchThenApply(
             [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
                 HistoryFetch fetched;
@@ -197,7 +198,7 @@ void fetchServerHistory(const QString &sessionId, int count)
                 if (fetched.ok)
                     mergeServerMessages(stored, fetched.body, true, false);
                 trimStoredHistory(stored);
-                KXPlatform::instance()->getContextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+                contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
             });
 }
 

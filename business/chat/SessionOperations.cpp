@@ -6,6 +6,7 @@
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionDetail.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -129,11 +130,6 @@ SessionOperationWaits waits()
     return g_waits;
 }
 
-IContextService *sessionOperationsContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 void showSession(const QString &sessionId)
 {
     KXEventMessage message;
@@ -143,7 +139,7 @@ void showSession(const QString &sessionId)
 
 QString ownId()
 {
-    KXUser *self = sessionOperationsContext()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -168,7 +164,7 @@ void openChatSession(ChatSession *session, bool wait, bool show)
         // take a server round trip: the context takes it now instead, and
         // the account's filing later finds it there. Off the window thread
         // the context queues this.
-        sessionOperationsContext()->OnAddSession(*session);
+        contextService()->OnAddSession(*session);
         if (show)
             showSession(id);
         return;
@@ -202,7 +198,7 @@ namespace {
 // them); null when either is missing.
 ChatSession *userChatOf(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show)
 {
-    IContextService *context = sessionOperationsContext();
+    IContextService *context = contextService();
     KXUser *other = context->GetUser(otherBuid);
     KXUser *own = context->GetUser(ownBuid);
     if (!other || !own)
@@ -250,7 +246,7 @@ void fileOpenedSession(const ChatSession &fresh)
     if (im && im->IsActive())
         im->CreateSession(fresh);
     if (!ChatSession::getSession(fresh.getID()))
-        sessionOperationsContext()->OnAddSession(fresh);
+        contextService()->OnAddSession(fresh);
 }
 
 void answerAdminInMyOrgan(const QString &sessionId, const std::function<void(bool)> &done)
@@ -303,7 +299,7 @@ void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
 
 NoticeMessage makeRoomNotice(const QString &roomId, bool join)
 {
-    KXUser *self = sessionOperationsContext()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     NoticeMessage notice;
     notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(ownId());
@@ -407,7 +403,7 @@ void applyServiceRoom(const ServiceRoomFetch &fetched)
         changed.copyWithoutMessages(*session);
         for (const QString &member : fetched.members)
             changed.addUser(member);
-        sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
     }
     if (session)
         g_serviceSessionId = fetched.room;
@@ -458,7 +454,7 @@ void requestServiceStaff(const QString &sessionId, const QString &unionId, const
                            ChatSession changed;
                            changed.copyWithoutMessages(*session);
                            changed.addUser(answer.staff);
-                           sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+                           contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
                        }
                        if (!session || !im) {
                            done(answer.notice);
@@ -487,14 +483,14 @@ ChatSession *getPushSession(int kind, bool create)
     fresh.setSubType(kind);
     fresh.setInc(0);
     fresh.setLastTime(0);
-    if (!sessionOperationsContext()->OnAddSession(fresh))
+    if (!contextService()->OnAddSession(fresh))
         return nullptr;
     return ChatSession::getSession(id);
 }
 
 QList<PushMessage> getPushMessages(int kind)
 {
-    QList<KXMessage *> all = sessionOperationsContext()->GetAllNotifyMessage().values();
+    QList<KXMessage *> all = contextService()->GetAllNotifyMessage().values();
     if (ChatSession *session = getPushSession(kind, false))
         all += session->getSortedMessages();
     std::sort(all.begin(), all.end(), compareMessages);
@@ -539,7 +535,7 @@ void setSessionMembers(const QString &sessionId, const QStringList &members)
     changed.clearUsers();
     for (const QString &member : members)
         changed.addUser(member);
-    sessionOperationsContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
 }
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)

@@ -14,11 +14,11 @@
 #include "business/chat/MyChatViewModelAccess.h"
 #include "business/chat/TOItemWidget.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
 #include "ui/CKXChatViewScene.h"
@@ -249,7 +249,7 @@ void TransferOrderDlg::onColleaguesFinished(void *response)
     const QList<EmployeeExt> &employees = reply->getBody().employeeList;
     const int ownOrgan = IChatShell::current()->myself().organId;
     const QString organId = QString::number(ownOrgan);
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (KXOrganize *organ = context->GetOrg(organId)) {
         CFriendsImpl::instance()->OnSaveUser(
                 organId, organ->getName(),
@@ -317,7 +317,7 @@ bool TransferOrderDlg::addTarget(QTreeWidgetItem *header, int kind, const QStrin
 void TransferOrderDlg::fileStaffUser(int userId, int organId, const QString &name)
 {
     const QString id = QString::number(userId);
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     // A user the context already holds keeps its full record.
     if (context->GetUser(id))
         return;

@@ -2,9 +2,9 @@
 
 #include "business/api/ApiService.h"
 #include "business/chat/ChatSession.h"
+#include "business/context/ContextService.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <QHash>
 
@@ -57,5 +57,5 @@ void UnionNameLookup::onReply(void *result)
     if (!name || name->isEmpty() || !session || session->unionId() != m_unionId || !session->unionName().isEmpty())
         return;
     session->setUnionName(*name);
-    KXPlatform::instance()->getContextService()->OnUpdateSession(*session, KXSessionUpdate::DataEvent);
+    contextService()->OnUpdateSession(*session, KXSessionUpdate::DataEvent);
 }

@@ -1,10 +1,10 @@
 #include "business/contacts/CFriendDataBaseModel.h"
 
 #include "business/constants/KXBusiStatics.h"
+#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 
 #include <QBrush>
 #include <QColor>
@@ -165,7 +165,7 @@ QString CFriendDataBaseModel::getAvatar(const QModelIndex &index) const
 {
     const QString id = data(index, kIdRole).toString();
     const int kind = data(index, kKindRole).toInt();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (kind == 7 || kind == 8 || kind == -2 || kind == -3) {
         KXOrganize *organ = context ? context->GetOrg(id) : nullptr;
         const QString path = organ ? organ->getExtendParam(QStringLiteral("organizeAvatar"), QStringLiteral("business")).toString()

@@ -13,6 +13,7 @@
 #include "business/api/OrganInfo.h"
 #include "business/api/SimpleOrgan.h"
 #include "business/api/UserInfo.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/BackgroundWorker.h"
@@ -20,7 +21,6 @@
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUnion.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssInterface.h"
 
 #include <QDateTime>
@@ -35,11 +35,6 @@ const QString kBusiness = QStringLiteral("business");
 
 std::once_flag g_once;
 std::unique_ptr<CFriendsImpl> g_instance;
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 // QString::number's text of an id, without its trip through the locale's
 // number formatting, which cost more than the rest of a contact's id.
@@ -126,7 +121,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
             setBusiness(organ, QStringLiteral("business_organStrictSelection"), info.strictSelection);
             if (!info.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-            context()->OnAddFreshOrg(std::move(organ));
+            contextService()->OnAddFreshOrg(std::move(organ));
         } else if (info.type == 2 || info.type == 3) {
             KXUnion alliance;
             alliance.setID(id);
@@ -136,7 +131,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendInfo> friends)
             setBusiness(alliance, QStringLiteral("business_certifiedStatus"), info.isCertified);
             if (!info.logoPath.isEmpty())
                 setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, info.logoPath));
-            context()->OnAddUnion(alliance);
+            contextService()->OnAddUnion(alliance);
         }
     }
 }
@@ -159,7 +154,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             setBusiness(organ, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
                 setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, request.logoPath));
-            context()->OnAddFreshOrg(std::move(organ));
+            contextService()->OnAddFreshOrg(std::move(organ));
         } else {
             KXUnion alliance;
             alliance.setID(id);
@@ -168,7 +163,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
             setBusiness(alliance, QStringLiteral("business_friendStatus"), request.status);
             if (!request.logoPath.isEmpty())
                 setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, request.logoPath));
-            context()->OnAddUnion(alliance);
+            contextService()->OnAddUnion(alliance);
         }
     }
 }
@@ -186,7 +181,7 @@ void CFriendsImpl::OnSaveFriends(QList<OrganFriendInfo> organs)
         setBusiness(organ, QStringLiteral("business_organType"), info.organTypes);
         if (!info.logoPath.isEmpty())
             setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-        context()->OnAddFreshOrg(std::move(organ));
+        contextService()->OnAddFreshOrg(std::move(organ));
     }
 }
 
@@ -201,7 +196,7 @@ void CFriendsImpl::OnSaveFriends(QList<SimpleOrgan> organs)
         setBusiness(organ, QStringLiteral("business_organAbbreviation"), info.organAbbr);
         // Always asked for, under the company's standard logo key.
         setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, QString()));
-        context()->OnAddFreshOrg(std::move(organ));
+        contextService()->OnAddFreshOrg(std::move(organ));
     }
 }
 
@@ -217,7 +212,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
         user.setOrgName(organName);
         user.setOrgsName(organShortName);
         user.setAvatar(DownloadImage(TRV_IMG_USER, idText(employee.userID), QString()));
-        context()->OnAddUser(user);
+        contextService()->OnAddUser(user);
     }
 }
 
@@ -234,7 +229,7 @@ void CFriendsImpl::OnSaveUser(QString organId, QString organName, QString organS
         user.setOrgName(organName);
         user.setOrgsName(organShortName);
         user.setAvatar(DownloadImage(TRV_IMG_USER, idText(employee.userId), QString()));
-        context()->OnAddUser(user);
+        contextService()->OnAddUser(user);
     }
 }
 
@@ -250,13 +245,13 @@ void CFriendsImpl::OnSaveUser(UserInfo info)
     user.setStatus(info.workStatus != 0);
     user.setExtID(info.id);
     const QString organId = idText(info.organID);
-    if (KXOrganize *organ = context()->GetOrg(organId)) {
+    if (KXOrganize *organ = contextService()->GetOrg(organId)) {
         user.setOrgName(organ->getName());
         user.setOrgsName(organ->getExtendParam(QStringLiteral("organAbbreviation"), kBusiness).toString());
     }
     user.setOrgId(organId);
     user.setAvatar(DownloadImage(TRV_IMG_USER, idText(info.id), info.avatar));
-    context()->OnAddUser(user);
+    contextService()->OnAddUser(user);
 }
 
 void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
@@ -266,12 +261,12 @@ void CFriendsImpl::OnSaveOrganize(OrganFullInfoBody body)
     setBusiness(organ, QStringLiteral("business_isOrganFriend"), body.isOrganFriends);
     for (const OrganVehicleInfo &vehicle : body.organ.organVehicleList)
         DownloadImage(TRV_IMG_CARLOGO, vehicle.makeID, getImgUrl(TRV_IMG_CARLOGO, vehicle.makeID));
-    context()->OnAddOrg(organ);
+    contextService()->OnAddOrg(organ);
 }
 
 void CFriendsImpl::OnSaveOrganize(OrganInfo info)
 {
-    context()->OnAddOrg(organFrom(info));
+    contextService()->OnAddOrg(organFrom(info));
 }
 
 KXOrganize CFriendsImpl::organFrom(const OrganInfo &info)
@@ -300,7 +295,7 @@ void CFriendsImpl::OnSaveOrganize(OrganFriendInfo info)
     setBusiness(organ, QStringLiteral("business_organCertificate"), info.isCertified);
     if (!info.logoPath.isEmpty())
         setBusiness(organ, QStringLiteral("business_organizeAvatar"), DownloadImage(TRV_IMG_ORGAN, id, info.logoPath));
-    context()->OnAddOrg(organ);
+    contextService()->OnAddOrg(organ);
 }
 
 void CFriendsImpl::OnSaveOrganize(OrganDetails info)
@@ -308,7 +303,7 @@ void CFriendsImpl::OnSaveOrganize(OrganDetails info)
     KXOrganize organ;
     organ.setName(info.name);
     organ.setID(idText(info.id));
-    context()->OnAddOrg(organ);
+    contextService()->OnAddOrg(organ);
 }
 
 void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
@@ -326,7 +321,7 @@ void CFriendsImpl::OnSaveBusinessGroups(QList<BusinessGroupInfo> groups)
         setBusiness(alliance, QStringLiteral("business_unionCode"), group.grpCode);
         if (!group.logo.isEmpty())
             setBusiness(alliance, QStringLiteral("business_unionAvatar"), DownloadImage(TRV_IMG_UNION, id, group.logo));
-        context()->OnAddUnion(alliance);
+        contextService()->OnAddUnion(alliance);
     }
 }
 
@@ -341,7 +336,7 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
         setBusiness(alliance, QStringLiteral("business_unionCode"), group.grpCode);
         // A search result's audit state is its status, not the member's result.
         setBusiness(alliance, QStringLiteral("business_unionAuditStatus"), group.status);
-        context()->OnAddUnion(alliance);
+        contextService()->OnAddUnion(alliance);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "business/messages/BusiGroupMsgView.h"
 
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/NoticeActions.h"
 #include "business/shell/PushMessageReceiver.h"
@@ -215,7 +216,7 @@ void BusiGroupMsgView::on_ItemClose(QWidget *card, QString seq)
         else
             delete item;
     }
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (KXMessage *stored = context->GetNotifyMessage(seq)) {
         stored->setExtendParam(QStringLiteral("isDeleted"), 1, BusiGroupMsgViewLocal::kBusiness);
         context->OnUpdateNotifyMessage(*stored);

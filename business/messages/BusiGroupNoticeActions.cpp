@@ -4,6 +4,7 @@
 #include "business/api/BusiGroupAdBody.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/context/UIEventType.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/INoticeWindows.h"
@@ -56,7 +57,7 @@ KXMessage *storedMessage(const PushMessage &notice)
     KXMessage *stored = notice.sourceMessage;
     if (!stored)
         return nullptr;
-    if (KXPlatform::instance()->getContextService()->GetNotifyMessage(notice.seq) == stored)
+    if (contextService()->GetNotifyMessage(notice.seq) == stored)
         return stored;
     ChatSession *session = getPushSession(notice.noticeType, false);
     return session && session->getMessage(notice.seq) == stored ? stored : nullptr;

@@ -6,6 +6,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/IChatShell.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/messages/ComplainDlg.h"
 #include "business/messages/NoticeActions.h"
@@ -16,7 +17,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
@@ -314,7 +314,7 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId)
 {
     using namespace DealMsgItemWidgetLocal;
     // Without an own account (logged out) there is nobody to apply for.
-    const KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    const KXUser *self = contextService()->GetMySelf();
     if (!self || self->getID().isEmpty()) {
         m_join->setEnabled(true);
         return;

@@ -3,6 +3,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"
@@ -39,7 +40,7 @@ bool NoticeCardSupport::isElided(const QString &text)
 
 KXMessage *NoticeCardSupport::storedNotice(const PushMessage &notice)
 {
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (KXMessage *stored = context->GetNotifyMessage(notice.seq))
         return stored;
     ChatSession *session = getPushSession(notice.noticeType, false);
@@ -66,7 +67,7 @@ bool NoticeCardSupport::markDeleted(const PushMessage &notice)
         return false;
     const QString seq = stored->getID();
     stored->setExtendParam(QStringLiteral("isDeleted"), 1, NoticeCardSupportLocal::kBusiness);
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (context->GetNotifyMessage(seq) == stored) {
         context->OnUpdateNotifyMessage(*stored);
     } else if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence()) {

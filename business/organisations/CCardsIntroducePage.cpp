@@ -1,11 +1,11 @@
 #include "business/organisations/CCardsIntroducePage.h"
 
+#include "business/context/ContextService.h"
 #include "business/widgets/CLineEditNoFrame.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/KXPopupShadow.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "ui/KXUiUtils.h"
 
 #include <QEvent>
@@ -112,7 +112,7 @@ CCardsIntroducePage::CCardsIntroducePage(QWidget *parent)
 void CCardsIntroducePage::initData()
 {
     m_nick->setFocus();
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     KXUser *self = context ? context->GetMySelf() : nullptr;
     if (!self)
         return;

@@ -7,6 +7,7 @@
 #include "business/contacts/CFriendsImpl.h"
 #include "business/contacts/CMotFriendPageDataBaseWnd.h"
 #include "business/contacts/IContactsWindows.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/messages/CPromptDialog.h"
 #include "business/organisations/KXOrganSheet.h"
@@ -17,7 +18,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
@@ -40,11 +40,6 @@ COrganizationPage::Dialogs &installedDialogs()
 {
     static COrganizationPage::Dialogs dialogs;
     return dialogs;
-}
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
 }
 
 bool confirmed(QWidget *parent, const QString &title, const QString &text)

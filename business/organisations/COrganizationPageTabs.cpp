@@ -10,13 +10,13 @@
 #include "business/chat/ChatListItemWidget.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/MyChatViewModelAccess.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatViewConfiguration.h"
@@ -87,7 +87,7 @@ void COrganizationPage::openImage(QString imgName)
 QString COrganizationPage::historyOrderAddress() const
 {
     using COrganizationPageTabsLocal::encoded;
-    KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *me = contextService()->GetMySelf();
     if (!me || KXConfiger::instance()->getToolsHost().isEmpty())
         return QString();
     const QString base = KXPageAddress::base();
@@ -185,7 +185,7 @@ void COrganizationPage::loadChatSessions()
     m_form.listWidget->clear();
     m_sessionIds.clear();
     QList<QPair<quint64, QString>> sessions;
-    for (void *object : KXPlatform::instance()->getContextService()->GetSpecificList(QStringLiteral("Session"))) {
+    for (void *object : contextService()->GetSpecificList(QStringLiteral("Session"))) {
         auto *session = static_cast<ChatSession *>(object);
         if (session && !session->isHidden())
             sessions.append({session->getLastTime(), session->getID()});

@@ -3,6 +3,7 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/ChatSession.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -36,7 +37,7 @@ const QString kBusiness = QStringLiteral("business");
 // A copy: these helpers also serve requests made on the pool.
 KXUser myself()
 {
-    return KXPlatform::instance()->getContextService()->MySelfCopy();
+    return contextService()->MySelfCopy();
 }
 
 QString ownParam(const KXUser &self, const char *key)
@@ -531,7 +532,7 @@ void KXBusiUtils::addNormalNotice(const QString &text, NoticeMessage::DisplayTyp
 {
     if (!ChatSession::getSession(sessionId))
         return;
-    KXPlatform::instance()->getContextService()->OnAddMessage(ownNotice(text, type, sessionId), true);
+    contextService()->OnAddMessage(ownNotice(text, type, sessionId), true);
 }
 
 void KXBusiUtils::addLinkNotice(PushMessage &push, const QString &linkText, const QString &businessType)
@@ -544,7 +545,7 @@ void KXBusiUtils::addLinkNotice(PushMessage &push, const QString &linkText, cons
     notice.setText(push.content);
     notice.setLinkText(linkText);
     notice.setBusinessType(businessType);
-    KXPlatform::instance()->getContextService()->OnAddMessage(notice, true);
+    contextService()->OnAddMessage(notice, true);
 }
 
 void KXBusiUtils::sendNormalNotice(const QString &text, NoticeMessage::DisplayType &type, const QString &sessionId)

@@ -1,10 +1,10 @@
 #include "business/services/KXCodecImpl.h"
 
 #include "business/chat/ChatMessage.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXJsonReader.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 
@@ -312,7 +312,7 @@ int KXCodecImpl::typeNumber(const QString &name, bool *known)
 
 QString KXCodecImpl::encode(KXMessage message)
 {
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     QVariantMap body;
     body.insert(QStringLiteral("sendMsgKey"), message.getID());
     body.insert(QStringLiteral("type"), typeName(int(message.getType())));

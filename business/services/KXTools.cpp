@@ -5,6 +5,7 @@
 #include "business/chat/ImageMessage.h"
 #include "business/chat/SessionOperations.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/IImageViewer.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
@@ -336,7 +337,7 @@ void KXTools::requestImageSize(FileMessage *message)
         callOnGuiThread([message, id, sessionId, info] {
             g_sizeRequests.remove(id);
             FileMessage *target = nullptr;
-            if (KXMessage *filed = KXPlatform::instance()->getContextService()->GetKXMessage(sessionId, id))
+            if (KXMessage *filed = contextService()->GetKXMessage(sessionId, id))
                 target = static_cast<FileMessage *>(filed);
             else if (g_viewMessages.contains(message) && message->getID() == id)
                 target = message;

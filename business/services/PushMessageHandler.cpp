@@ -5,6 +5,7 @@
 #include "business/chat/OrderMessage.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/RosterProvider.h"
 #include "platform/core/IContextService.h"
@@ -27,11 +28,6 @@ namespace {
 std::once_flag g_PushMessageHandlerOnce;
 std::unique_ptr<PushMessageHandler> g_PushMessageHandlerInstance;
 
-IContextService *pushContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString mapText(const PushMessage &push)
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(push.toMap())).toJson(QJsonDocument::Compact));
@@ -52,7 +48,7 @@ OrderMessage payMessage(const QString &id, const QString &room, const QVariantMa
     OrderMessage message;
     message.setID(id);
     message.setSessionId(room);
-    KXUser *self = pushContext()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     message.setSenderId(self ? self->getID() : QString());
     message.setIsPay(QStringLiteral("1"));
     message.setLinkTitle(order.value(QStringLiteral("orderTitle")).toString());
@@ -100,7 +96,7 @@ void PushMessageHandler::handle(PushMessage push)
         if (noRoom())
             return;
         if (ChatSession *session = ChatSession::getSession(room))
-            pushContext()->OnDeleteSession(session);
+            contextService()->OnDeleteSession(session);
     } else if (code == QLatin1String("1301")) {
         if (noRoom())
             return;
@@ -109,9 +105,9 @@ void PushMessageHandler::handle(PushMessage push)
             return;
         ChatSession changed;
         changed.copyWithoutMessages(*session);
-        KXUser *self = pushContext()->GetMySelf();
+        KXUser *self = contextService()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
-        pushContext()->OnUpdateSession(changed, KXSessionUpdate::Members);
+        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
         hasAdminInMyOrgan(room, [push](bool direct) mutable {
             if (direct)
                 KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
@@ -156,7 +152,7 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
         const QStringList wanted = customer.isEmpty() ? QStringList() : QStringList{customer};
         RosterProvider::instance()->resolveUsers(wanted, {}, [room, customer, content] {
             if (ChatSession *session = ChatSession::getSession(room)) {
-                if (KXUser *user = customer.isEmpty() ? nullptr : pushContext()->GetUser(customer))
+                if (KXUser *user = customer.isEmpty() ? nullptr : contextService()->GetUser(customer))
                     session->setExtendInfo(user, customer);
                 if (!content.isEmpty())
                     KXBusiUtils::addNormalNotice(content, NoticeMessage::Own, session->getID());

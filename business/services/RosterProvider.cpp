@@ -5,10 +5,10 @@
 #include "business/api/SessionUserInfo.h"
 #include "business/chat/ChatSession.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXOssInterface.h"
 
@@ -22,11 +22,6 @@
 Q_LOGGING_CATEGORY(lcRosterProvider, "rosterprovider")
 
 namespace {
-
-IContextService *rosterContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 std::once_flag g_RosterProviderOnce;
 std::unique_ptr<RosterProvider> g_RosterProviderInstance;
@@ -77,7 +72,7 @@ KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, b
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
-    KXUser *user = rosterContext()->GetUser(buid);
+    KXUser *user = contextService()->GetUser(buid);
     if (isValid(user) && !refresh) {
         if (user->getAvatar().isEmpty())
             downloadAvatar(sessionId, user);
@@ -85,7 +80,7 @@ KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, b
     }
     const int marker = buid.indexOf(QLatin1Char('a'));
     getUserFromApi(marker >= 0 ? buid.left(marker) : buid, sessionId);
-    user = rosterContext()->GetUser(buid);
+    user = contextService()->GetUser(buid);
     if (!user)
         qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
     return user;
@@ -131,7 +126,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
-    KXUser *user = rosterContext()->GetUser(buid);
+    KXUser *user = contextService()->GetUser(buid);
     if (user && !refresh) {
         downloadAvatar(sessionId, user);
         return user;
@@ -142,7 +137,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
 
 KXUser *RosterProvider::getUserFromContext(int dbId)
 {
-    for (KXUser *user : rosterContext()->getUsers()) {
+    for (KXUser *user : contextService()->getUsers()) {
         if (user && user->getExtID() == dbId)
             return user;
     }
@@ -185,7 +180,7 @@ std::optional<KXUser> RosterProvider::fetchUser(const QString &buid)
 
 KXUser *RosterProvider::knownUser(const QString &buid)
 {
-    KXUser *user = buid.isEmpty() ? nullptr : rosterContext()->GetUser(buid);
+    KXUser *user = buid.isEmpty() ? nullptr : contextService()->GetUser(buid);
     return isValid(user) ? user : nullptr;
 }
 
@@ -198,7 +193,7 @@ KXUser *RosterProvider::knownUserByDbId(int dbId)
 QSet<int> RosterProvider::knownDbIds()
 {
     QSet<int> known;
-    for (KXUser *user : rosterContext()->getUsers()) {
+    for (KXUser *user : contextService()->getUsers()) {
         if (isValid(user))
             known.insert(user->getExtID());
     }
@@ -292,17 +287,17 @@ void RosterProvider::fileUser(const KXUser &filed, const QString &sessionId)
         callOnGuiThread([this, copy, sessionId] { fileUser(copy, sessionId); });
         return;
     }
-    KXUser *user = rosterContext()->GetUser(filed.getID());
+    KXUser *user = contextService()->GetUser(filed.getID());
     if (user)
-        rosterContext()->OnUpdateUser(filed);
+        contextService()->OnUpdateUser(filed);
     else
-        user = rosterContext()->OnAddUser(filed);
+        user = contextService()->OnAddUser(filed);
     downloadAvatar(sessionId, user);
     if (sessionId.isEmpty() || !user)
         return;
     if (ChatSession *session = ChatSession::getSession(sessionId)) {
         session->setExtendInfo(user, QString());
-        rosterContext()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+        contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
     }
 }
 
@@ -313,14 +308,14 @@ void RosterProvider::updateUser(const ChatMemberInfo &member)
         return;
     }
     KXUser filed;
-    if (KXUser *known = rosterContext()->GetUser(member.buId)) {
+    if (KXUser *known = contextService()->GetUser(member.buId)) {
         filed = *known;
         fillUser(filed, member);
-        rosterContext()->OnUpdateUser(filed);
+        contextService()->OnUpdateUser(filed);
         return;
     }
     fillUser(filed, member);
-    rosterContext()->OnAddUser(filed);
+    contextService()->OnAddUser(filed);
 }
 
 void RosterProvider::downloadAvatar(const QString &sessionId, KXUser *user)
@@ -337,7 +332,7 @@ void RosterProvider::downloadAvatar(const QString &sessionId, KXUser *user)
         changed = *user;
         changed.setAvatarUrl(file.m_url);
         changed.setAvatar(file.m_localPath);
-        rosterContext()->OnUpdateUser(changed);
+        contextService()->OnUpdateUser(changed);
     }
     KXOssInterface::GetInstance()->AddTask(file, TaskDownload, TaskPriorNormal);
 }

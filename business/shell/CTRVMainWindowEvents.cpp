@@ -1,5 +1,6 @@
 #include "business/shell/CTRVMainWindow.h"
 
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -71,7 +72,7 @@ void CTRVMainWindow::onNotifyUIEvent(uint type, KXEventMessage msg)
         const QString messageId = msg.getInfoString();
         if (sessionId.isEmpty() || messageId.isEmpty())
             break;
-        IContextService *context = KXPlatform::instance()->getContextService();
+        IContextService *context = contextService();
         KXMessage *message = context->GetKXMessage(sessionId, messageId);
         KXUser *self = context->GetMySelf();
         if (message && message->getIsShow() && (!self || message->getSenderId() != self->getID()))
@@ -196,7 +197,7 @@ void CTRVMainWindow::on_pushMessage(PushMessage msg)
 
 void CTRVMainWindow::OnMsgDoubleClick()
 {
-    const QList<void *> sessions = KXPlatform::instance()->getContextService()->GetSpecificList(QStringLiteral("Session"));
+    const QList<void *> sessions = contextService()->GetSpecificList(QStringLiteral("Session"));
     KXSession *newest = nullptr;
     quint64 newestTime = 0;
     for (void *entry : sessions) {

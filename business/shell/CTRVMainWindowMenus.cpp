@@ -5,6 +5,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXMineBrowser.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PHPUpdater.h"
@@ -156,7 +157,7 @@ void CTRVMainWindow::loadData()
     const UserInfo myself = DataContext::getMyself();
     CFriendsImpl *friends = CFriendsImpl::instance();
     friends->getOrganInfo(myself.organID);
-    if (KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf()) {
+    if (KXUser *self = contextService()->GetMySelf()) {
         const QString avatar = friends->DownloadImage(TRV_IMG_USER, QString::number(self->getExtID()), QString());
         self->setAvatar(avatar);
         setUserAvater(avatar);
@@ -399,7 +400,7 @@ void CTRVMainWindow::setFriendMsgCount(bool show, int count)
 
 void CTRVMainWindow::setUserAvater(const QString &)
 {
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     if (self)
         m_avatar->setAvatar(1, {self->getID()});
 }

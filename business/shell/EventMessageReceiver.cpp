@@ -6,6 +6,7 @@
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/services/KXBusiUtils.h"
@@ -25,14 +26,9 @@ namespace {
 // The room service's own name in a room.
 const QString kServiceSender = QStringLiteral("systemmucuser");
 
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
 QString ownId()
 {
-    KXUser *self = context()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 
@@ -62,7 +58,7 @@ void applyRoomNotice(ChatSession *session, ChatMessage *message)
         if (removed == message->getSenderId() || message->getSenderId() == kServiceSender)
             session->removeUser(removed);
     } else if (kind == QLatin1String("stickRoom")) {
-        KXUser *sender = context()->GetUser(message->getSenderId());
+        KXUser *sender = contextService()->GetUser(message->getSenderId());
         message->setText(QStringLiteral("%1请求置顶聊天").arg(sender ? sender->getNick() : QString()));
         message->setLinkText(QStringLiteral("同意"));
         saveMessage(*message);
@@ -75,7 +71,7 @@ void reloadRoomMembers(const QString &sessionId)
 {
     loadSessionDetail(sessionId, true, [sessionId] {
         if (ChatSession *session = ChatSession::getSession(sessionId))
-            context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+            contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     });
 }
 

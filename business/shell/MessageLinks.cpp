@@ -4,6 +4,7 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/ReadMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/shell/EventMessageReceiver.h"
 #include "business/context/UIEventType.h"
@@ -40,7 +41,7 @@ QString goodsScript(const ChatMessage &message)
 
 QString ownUserId()
 {
-    KXUser *self = KXPlatform::instance()->getContextService()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     return self ? self->getID() : QString();
 }
 

@@ -3,6 +3,7 @@
 #include "business/api/ApiService.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionOperations.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/PushMessageHandler.h"
 #include "business/shell/DefaultPersistenceService.h"
@@ -22,11 +23,6 @@ Q_LOGGING_CATEGORY(lcPush, "kx.business.shell")
 const QString kPushMessageReceiverBusiness = QStringLiteral("business");
 const QString kNoticeMap = QStringLiteral("msg_map");
 constexpr int kSilentNoticeType = 400;
-
-IContextService *pushMessageReceiverContext()
-{
-    return KXPlatform::instance()->getContextService();
-}
 
 void playSound(const QString &busiType)
 {
@@ -79,7 +75,7 @@ void PushMessageReceiver::on_message_event(uint type, KXEventMessage event)
 {
     if (type != KXPlatformEvent::NoticeAdded)
         return;
-    KXMessage *notice = pushMessageReceiverContext()->GetNotifyMessage(event.getID());
+    KXMessage *notice = contextService()->GetNotifyMessage(event.getID());
     if (!notice) {
         qCWarning(lcPush).noquote() << "push notice not in the context:" << event.getID();
         return;
@@ -132,5 +128,5 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
         store->removeMessage(olderId);
     // Else the context would keep offering the older notice beside the new
     // one until the next start.
-    pushMessageReceiverContext()->OnDelNotifyMessage(replaced);
+    contextService()->OnDelNotifyMessage(replaced);
 }

@@ -5,6 +5,7 @@
 #include "business/cef3/KXPageEventFeed.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "business/contacts/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/context/RunConfig.h"
 #include "business/imaging/QtImagingSetup.h"
 #include "business/services/KXCodecImpl.h"
@@ -93,7 +94,7 @@ std::function<IBusiProcess *()> busiProcessFactory()
 {
     if (const auto &factory = TRV::RunConfig::instance()->busiProcessFactory())
         return factory;
-    return [] { return new BusinessImpl(KXPlatform::instance()->getContextService()); };
+    return [] { return new BusinessImpl(contextService()); };
 }
 
 // Runs the main window until its event loop ends; its result is the exit code.
@@ -272,7 +273,7 @@ int start(int argc, char **argv)
     startBrowser();
     warmUpBrowserRuntime(kBrowserWarmUpDelayMs);
 
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     auto *persistence = new DefaultPersistenceService(context);
     ISessionHistoryStore::install(persistence);
     KXPlatform::instance()->init(busiProcessFactory()(), persistence, new KXCodecImpl);

@@ -1,9 +1,9 @@
 #include "business/widgets/KXAvatar.h"
 
 #include "business/constants/KXBusiStatics.h"
+#include "business/context/ContextService.h"
 #include "business/shell/EventUpdateUI.h"
 #include "platform/core/IContextService.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "ui/KXUiUtils.h"
 
@@ -29,7 +29,7 @@ struct UserLook
 UserLook lookUp(const QString &id, const QString &defaultPath)
 {
     UserLook look{defaultPath, QString()};
-    IContextService *context = KXPlatform::instance()->getContextService();
+    IContextService *context = contextService();
     if (KXUser *user = context ? context->GetUser(id) : nullptr) {
         look.path = user->getAvatar();
         look.name = user->getNick();

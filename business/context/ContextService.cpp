@@ -1,0 +1,8 @@
+#include "business/context/ContextService.h"
+
+#include "platform/facade/KXPlatform.h"
+
+IContextService *contextService()
+{
+    return KXPlatform::instance()->getContextService();
+}
