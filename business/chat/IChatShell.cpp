@@ -1,6 +1,5 @@
 #include "business/chat/IChatShell.h"
 
-#include "business/chat/CHistoryRecord.h"
 #include "business/context/ContextService.h"
 
 #include "platform/core/IContextService.h"
@@ -29,6 +28,7 @@ public:
     void setWorkStatus(int) override {}
     void notifyUIEvent(unsigned, const KXEventMessage &) override {}
     QWidget *mainWindow() const override { return nullptr; }
+    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
 };
 
 ContextOnlyShell g_fallback;
@@ -45,9 +45,4 @@ IChatShell *IChatShell::current()
 {
     IChatShell *shell = g_shell.loadAcquire();
     return shell ? shell : &g_fallback;
-}
-
-void IChatShell::showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)
-{
-    CHistoryRecord::showInDialog(sessionId, day, title);
 }

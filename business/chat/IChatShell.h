@@ -52,7 +52,7 @@ public:
     virtual QWidget *mainWindow() const = 0; // null before the main window exists
     // Shows the conversation's history window in a page dialog, loading the
     // day; GUI thread.
-    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
+    virtual void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title) = 0;
     virtual QWidget *webMainWindow() const { return nullptr; } // the business web window, null until made
 
     // Not owned; null restores the built-in fallback.

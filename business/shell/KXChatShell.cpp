@@ -1,5 +1,6 @@
 #include "business/shell/KXChatShell.h"
 
+#include "business/chat/CHistoryRecord.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/EventMessageReceiver.h"
@@ -55,7 +56,7 @@ void KXChatShell::showHistoryRecord(const QString &sessionId, const QDate &day, 
     if (historyHandler())
         historyHandler()(sessionId, day, title);
     else
-        IChatShell::showHistoryRecord(sessionId, day, title);
+        CHistoryRecord::showInDialog(sessionId, day, title);
 }
 
 QString KXChatShell::servicePhone() const

@@ -270,6 +270,7 @@ void tst_CHistoryRecord::dialogOverMainWindow()
         void setWorkStatus(int) override {}
         void notifyUIEvent(unsigned, const KXEventMessage &) override {}
         QWidget *mainWindow() const override { return main; }
+        void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
     };
     QWidget main;
     Shell shell;
