@@ -13,8 +13,8 @@
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/chat/MyChatViewModelAccess.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/chat/transcript/MyChatViewModelAccess.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"

@@ -14,11 +14,11 @@
 // unless QT_QPA_PLATFORM says otherwise.
 
 #include "business/api/ApiResponse.h"
-#include "business/api/SimpleOrganBody.h"
-#include "business/contacts/CFriendDataBaseModel.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/api/records/SimpleOrganBody.h"
+#include "business/people/CFriendDataBaseModel.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/contacts/CFriendsList.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"

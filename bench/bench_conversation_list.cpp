@@ -12,10 +12,10 @@
 // under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "business/chat/CMsgChatList.h"
-#include "business/chat/ChatSession.h"
-#include "business/chat/KXSessionListManager.h"
-#include "business/services/KXCodecImpl.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/KXSessionListManager.h"
+#include "business/conversation/KXCodecImpl.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"

@@ -1,10 +1,10 @@
 // Server history merged into a session: 10,000 records into a session that
 // holds 10,000, against one sorted std::merge of plain structs.
-#include "business/api/MsgRecordsBody.h"
-#include "business/chat/ChatSession.h"
-#include "business/chat/ISessionHistoryStore.h"
-#include "business/chat/SessionHistory.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/api/records/MsgRecordsBody.h"
+#include "business/conversation/ChatSession.h"
+#include "business/stores/ISessionHistoryStore.h"
+#include "business/conversation/SessionHistory.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

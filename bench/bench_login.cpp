@@ -5,10 +5,10 @@
 // handed over. The baseline is the back end's login call alone.
 #include "business/account/frmlogin.h"
 #include "business/api/ApiService.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "business/shell/BusinessImpl.h"
-#include "business/shell/DefaultPersistenceService.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/stores/DefaultPersistenceService.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CComboBoxLogin.h"

@@ -6,7 +6,7 @@
 // Both programs run kRounds times in turn; the medians are printed, with the
 // peak resident memory of each program's own process.
 
-#include "business/shell/MessageDB.h"
+#include "business/stores/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "sandbox/KXSandbox.h"
 #include "tests/fixtures/KXXvfbDisplay.h"

@@ -1,8 +1,8 @@
 #include "sandbox/KXSandbox.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/shell/LoginInfoDB.h"
-#include "business/shell/MessageDB.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/stores/LoginInfoDB.h"
+#include "business/stores/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXSession.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OfflineOrganInfo.h"
+#include "business/api/records/OfflineOrganInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 // Shows the company the service keeps for a phone and asks whether it is the

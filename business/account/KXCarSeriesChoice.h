@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganVehicleInfo.h"
+#include "business/api/records/OrganVehicleInfo.h"
 
 #include <QList>
 #include <QString>

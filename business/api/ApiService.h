@@ -1,11 +1,11 @@
 #pragma once
 
 #include "business/api/ApiResponses.h"
-#include "business/api/EditOrganInfo.h"
-#include "business/api/ProjectFile.h"
-#include "business/api/QuickReplyFrequencyBody.h"
-#include "business/api/RegisterParam.h"
-#include "business/api/UserInfo.h"
+#include "business/api/records/EditOrganInfo.h"
+#include "business/api/records/ProjectFile.h"
+#include "business/api/records/QuickReplyFrequencyBody.h"
+#include "business/api/records/RegisterParam.h"
+#include "business/api/records/UserInfo.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
 

@@ -1,7 +1,7 @@
 // Operations: verification codes, login, accounts and system.
 #include "business/api/ApiService.h"
 
-#include "business/api/LoginInfo.h"
+#include "business/api/records/LoginInfo.h"
 #include "business/context/RunConfig.h"
 #include "platform/services/KXConfiger.h"
 

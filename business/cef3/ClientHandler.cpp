@@ -1,6 +1,6 @@
 #include "business/cef3/ClientHandler.h"
 
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/os/KXHotKey.h"
 #include "platform/services/KXConfiger.h"

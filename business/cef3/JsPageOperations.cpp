@@ -3,7 +3,7 @@
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 #include "platform/core/KXEventMessage.h"
 
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/LoginRespBody.h"
-#include "business/api/UserInfo.h"
+#include "business/api/records/LoginRespBody.h"
+#include "business/api/records/UserInfo.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "platform/core/IContextService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/cef3/ForwardTarget.h"
+#include "business/conversation/ForwardTarget.h"
 #include "business/cef3/KXBrowserFrame.h"
 
 #include <QList>

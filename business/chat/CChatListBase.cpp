@@ -1,10 +1,10 @@
 #include "business/chat/CChatListBase.h"
 
 #include "business/chat/ChatListItemWidget.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "business/chat/CStickMsgItem.h"
-#include "business/chat/SessionOperations.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/conversation/SessionOperations.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CNoFocusDelegate.h"
 #include "platform/core/KXMessage.h"

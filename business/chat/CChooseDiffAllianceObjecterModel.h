@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // Objects outside the own alliance, one column; rows may be short: text 0
 // the kind ("0" a person, "1" an organisation), 1 the avatar, 2 the name,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // Friends to choose one of: text 0 the kind ("0" a person), 1 the avatar,
 // 2 the name, 3 the id, 4 the presence. Checking a row unchecks all others.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // The employees of one organisation, one per row: avatar file, nick name,
 // presence as decimal text and the user id; column 1 holds the send button.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // Choosable objects; a row holds nine texts: 0 the kind ("0" a person),
 // 1 the avatar, 2 the name, 3 a key, 4 the id, 5 to 7 extra texts, 8 the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // Room members to choose, with the row layout of CChooseObjectsModel; rows
 // are checked and unchecked independently.

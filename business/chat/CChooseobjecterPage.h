@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/EmployeeExt.h"
+#include "business/api/records/EmployeeExt.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "business/chat/CHistoryMessageList.h"
 
-#include "business/chat/ChatSession.h"
-#include "business/chat/TextMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
 #include "platform/core/KXMessage.h"
 

@@ -1,9 +1,9 @@
 #include "business/chat/CListItemWidgetData.h"
 
 #include "business/chat/CChatListBase.h"
-#include "business/chat/ChatSession.h"
-#include "business/chat/SessionOperations.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/SessionOperations.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"

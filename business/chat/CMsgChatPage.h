@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/AppMenu.h"
+#include "business/api/records/AppMenu.h"
 #include "business/widgets/CWidgetBase.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/cef3/ForwardTarget.h"
+#include "business/conversation/ForwardTarget.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KxMp3Player.h"
 #include "ui/CKXChatView.h"

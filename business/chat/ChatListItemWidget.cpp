@@ -1,7 +1,7 @@
 #include "business/chat/ChatListItemWidget.h"
 
 #include "business/chat/CListItemWidgetData.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "business/context/ContextService.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/MsgCollectProject.h"
-#include "business/api/ProjectFile.h"
+#include "business/api/records/MsgCollectProject.h"
+#include "business/api/records/ProjectFile.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>

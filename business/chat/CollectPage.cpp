@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/CollectOrganBody.h"
+#include "business/api/records/CollectOrganBody.h"
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CAreaWidget.h"

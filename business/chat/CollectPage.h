@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/CollectOrganInfo.h"
+#include "business/api/records/CollectOrganInfo.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "business/chat/CollectSuccessDlg.h"
 
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 #include "platform/core/KXEventMessage.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "business/api/ApiResponses.h"
 #include "business/api/ApiService.h"
 #include "business/chat/ChatThemeDlg.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CLineEditSearch.h"

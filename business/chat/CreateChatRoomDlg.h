@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/SimpleOrgan.h"
+#include "business/api/records/SimpleOrgan.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "business/chat/MsgReadUserItemWidget.h"
 
 #include "business/context/ContextService.h"
-#include "business/shell/EventUpdateUI.h"
+#include "business/hubs/EventUpdateUI.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

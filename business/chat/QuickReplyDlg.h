@@ -1,9 +1,9 @@
 #pragma once
 
 #include "business/api/ApiResponse.h"
-#include "business/api/QuickReply.h"
-#include "business/api/QuickReplyBody.h"
-#include "business/api/QuickReplyFrequencyBody.h"
+#include "business/api/records/QuickReply.h"
+#include "business/api/records/QuickReplyBody.h"
+#include "business/api/records/QuickReplyFrequencyBody.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/QuickReply.h"
+#include "business/api/records/QuickReply.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/InquiryInfo.h"
+#include "business/api/records/InquiryInfo.h"
 #include "ui/KXShadow.h"
 
 #include <QList>

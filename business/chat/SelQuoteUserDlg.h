@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/SPInfo.h"
+#include "business/api/records/SPInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 

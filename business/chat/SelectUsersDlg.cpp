@@ -1,7 +1,7 @@
 #include "business/chat/SelectUsersDlg.h"
 
 #include "business/cef3/UserSelectBrowser.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/InquiryInfo.h"
+#include "business/api/records/InquiryInfo.h"
 
 #include <QList>
 #include <QString>

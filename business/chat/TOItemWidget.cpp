@@ -1,6 +1,6 @@
 #include "business/chat/TOItemWidget.h"
 
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/widgets/KXAvatar.h"
 
 #include <QCheckBox>

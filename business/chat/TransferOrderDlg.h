@@ -1,8 +1,8 @@
 #pragma once
 
-#include "business/api/GroupServiceStaffInfo.h"
-#include "business/api/OrganInfo.h"
-#include "business/api/ServiceStaffInfo.h"
+#include "business/api/records/GroupServiceStaffInfo.h"
+#include "business/api/records/OrganInfo.h"
+#include "business/api/records/ServiceStaffInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QDate>

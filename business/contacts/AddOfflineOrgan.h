@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/CimOrganInfo.h"
+#include "business/api/records/CimOrganInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 class CAreaWidget;

@@ -1,8 +1,8 @@
 #include "business/contacts/CAddFriendItemWidget.h"
 
-#include "business/api/UserInfo.h"
+#include "business/api/records/UserInfo.h"
 #include "business/context/DataContext.h"
-#include "business/messages/StrictButton.h"
+#include "business/widgets/StrictButton.h"
 #include "business/widgets/KXAvatar.h"
 #include "ui/KXUiUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganGroupsBody.h"
-#include "business/api/OrganInfoExtBody.h"
+#include "business/api/records/OrganGroupsBody.h"
+#include "business/api/records/OrganInfoExtBody.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/FlowLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/OrganGroups.h"
-#include "business/api/OrganInfo.h"
+#include "business/api/records/OrganGroups.h"
+#include "business/api/records/OrganInfo.h"
 #include "business/widgets/CPushButtonCarSeries.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "business/api/CimOrganInfo.h"
-#include "business/api/FriendInfo.h"
-#include "business/api/GroupMemberLable.h"
+#include "business/api/records/CimOrganInfo.h"
+#include "business/api/records/FriendInfo.h"
+#include "business/api/records/GroupMemberLable.h"
 #include "business/contacts/CFriendGroupPageForm.h"
 #include "business/widgets/CPushButtonCarSeries.h"
 #include "business/widgets/CWidgetBase.h"

@@ -5,7 +5,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/CimOrganBody.h"
+#include "business/api/records/CimOrganBody.h"
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"

@@ -2,13 +2,13 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganGroupsBody.h"
+#include "business/api/records/OrganGroupsBody.h"
 #include "business/contacts/CFriendGroupPage.h"
 #include "business/contacts/CFriendsList.h"
 #include "business/contacts/CNewFriendPage.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/BackgroundWorker.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganGroups.h"
+#include "business/api/records/OrganGroups.h"
 #include "business/services/PushMessage.h"
 #include "business/widgets/CWidgetBase.h"
 #include "platform/core/KXEventMessage.h"

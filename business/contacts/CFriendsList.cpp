@@ -2,10 +2,10 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganGroups.h"
-#include "business/api/SimpleOrganBody.h"
+#include "business/api/records/OrganGroups.h"
+#include "business/api/records/SimpleOrganBody.h"
 #include "business/contacts/CFriendGroupItem.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"

@@ -2,9 +2,9 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/InviteRegisterBody.h"
-#include "business/api/OrganListBody.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/api/records/InviteRegisterBody.h"
+#include "business/api/records/OrganListBody.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CLineEdit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganFriendInfo.h"
+#include "business/api/records/OrganFriendInfo.h"
 #include "business/widgets/CWidgetBase.h"
 
 #include <QList>

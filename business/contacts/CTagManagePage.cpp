@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/LabelExtBody.h"
-#include "business/api/LabelMemberBody.h"
+#include "business/api/records/LabelExtBody.h"
+#include "business/api/records/LabelMemberBody.h"
 #include "business/contacts/CAddTagMember.h"
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
@@ -411,7 +411,7 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
             tag.count > 0 ? QStringLiteral("目前有%1个企业好友正在使用%2标签，您确定要删除该标签吗？").arg(QString::number(tag.count), tag.labelName)
                           : QStringLiteral("您确定要删除标签%1吗？").arg(tag.labelName);
     const QPointer<CTagItemWidget> guarded(row);
-    if (CKXMessageBox::question(this, kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
+    if (CKXMessageBox::question(this, CTagManagePageLocal::kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
@@ -449,7 +449,7 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
     const QString question = QStringLiteral("您确定将%1从标签%2移除？")
                                      .arg(row->getName(), m_tags.value(m_currentTagId).labelName);
     const QPointer<KXItemWidget> guarded(row);
-    if (CKXMessageBox::question(this, kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
+    if (CKXMessageBox::question(this, CTagManagePageLocal::kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;

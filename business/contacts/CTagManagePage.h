@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/LabelMember.h"
-#include "business/api/OrganLabelExt.h"
+#include "business/api/records/LabelMember.h"
+#include "business/api/records/OrganLabelExt.h"
 #include "business/contacts/CTagItemWidget.h"
 #include "business/widgets/KXItemWidget.h"
 

@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganLabelExtBody.h"
+#include "business/api/records/OrganLabelExtBody.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganLabelExt.h"
+#include "business/api/records/OrganLabelExt.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>

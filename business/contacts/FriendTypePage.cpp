@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganGroupsBody.h"
+#include "business/api/records/OrganGroupsBody.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 

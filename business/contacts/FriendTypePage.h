@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganGroups.h"
+#include "business/api/records/OrganGroups.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "platform/core/ApiResponseHeader.h"
 

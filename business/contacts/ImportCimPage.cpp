@@ -4,7 +4,7 @@
 #include "business/contacts/KXOfflineImport.h"
 #include "business/context/UIEventType.h"
 #include "business/shell/CTRVWebMainWindow.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"

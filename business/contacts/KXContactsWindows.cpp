@@ -1,6 +1,6 @@
 #include "business/contacts/KXContactsWindows.h"
 
-#include "business/api/CimOrganInfo.h"
+#include "business/api/records/CimOrganInfo.h"
 #include "business/contacts/AddOfflineOrgan.h"
 #include "business/contacts/CAddFriendItemWidget.h"
 #include "business/contacts/CTagManagePage.h"

@@ -1,6 +1,6 @@
 #include "business/contacts/KXOrganChat.h"
 
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/context/DataContext.h"
 
 #include <memory>

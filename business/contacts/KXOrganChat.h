@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganMemberBody.h"
+#include "business/api/records/OrganMemberBody.h"
 #include "platform/core/BackgroundWorker.h"
 
 // The chat with another organisation from a contacts page: its members are

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "business/api/AppMenuRoot.h"
-#include "business/api/BusinessGroupInfo.h"
-#include "business/api/FriendRequest.h"
-#include "business/api/LatestNews.h"
-#include "business/api/LoginRespBody.h"
-#include "business/api/MakerInfo.h"
-#include "business/api/OrganEmployeeInfo.h"
-#include "business/api/OrganGroups.h"
-#include "business/api/OrganInfo.h"
-#include "business/api/QuickReply.h"
-#include "business/api/QuickReplyFrequency.h"
-#include "business/api/SensitiveWord.h"
-#include "business/api/ServiceOrganInfo.h"
-#include "business/api/UserInfo.h"
+#include "business/api/records/AppMenuRoot.h"
+#include "business/api/records/BusinessGroupInfo.h"
+#include "business/api/records/FriendRequest.h"
+#include "business/api/records/LatestNews.h"
+#include "business/api/records/LoginRespBody.h"
+#include "business/api/records/MakerInfo.h"
+#include "business/api/records/OrganEmployeeInfo.h"
+#include "business/api/records/OrganGroups.h"
+#include "business/api/records/OrganInfo.h"
+#include "business/api/records/QuickReply.h"
+#include "business/api/records/QuickReplyFrequency.h"
+#include "business/api/records/SensitiveWord.h"
+#include "business/api/records/ServiceOrganInfo.h"
+#include "business/api/records/UserInfo.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/AnnouncementInfo.h"
-#include "business/api/GrpAd.h"
+#include "business/api/records/AnnouncementInfo.h"
+#include "business/api/records/GrpAd.h"
 
 #include <QList>
 #include <QTimer>

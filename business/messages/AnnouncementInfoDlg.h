@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/AnnouncementInfo.h"
-#include "business/organisations/CSanitizedTextView.h"
+#include "business/api/records/AnnouncementInfo.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 

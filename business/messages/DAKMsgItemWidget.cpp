@@ -2,6 +2,7 @@
 
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeCardSupport.h"
+#include "ui/KXUiUtils.h"
 
 #include <QLabel>
 #include <QPushButton>

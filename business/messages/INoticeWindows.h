@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/BusiGroupAd.h"
+#include "business/api/records/BusiGroupAd.h"
 
 #include <QString>
 

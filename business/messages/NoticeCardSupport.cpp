@@ -1,8 +1,8 @@
 #include "business/messages/NoticeCardSupport.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"

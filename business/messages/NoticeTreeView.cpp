@@ -1,9 +1,9 @@
 #include "business/messages/NoticeTreeView.h"
 
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/messages/NoticeCardSupport.h"
 #include "business/messages/NoticeViewForm.h"
-#include "business/shell/PushMessageReceiver.h"
+#include "business/hubs/PushMessageReceiver.h"
 
 #include <QDateTime>
 #include <QEvent>

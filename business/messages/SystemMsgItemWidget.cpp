@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/StoreManage.h"
+#include "business/api/records/StoreManage.h"
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeCardSupport.h"
 #include "platform/core/IDataPersitenceService.h"

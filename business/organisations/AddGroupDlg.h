@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/BusinessGroupInfo.h"
-#include "business/api/GroupAgreement.h"
+#include "business/api/records/BusinessGroupInfo.h"
+#include "business/api/records/GroupAgreement.h"
 #include "business/organisations/AddGroupDlgForm.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 

@@ -1,6 +1,6 @@
 #include "business/organisations/AddGroupDlgForm.h"
 
-#include "business/organisations/CSanitizedTextView.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "business/api/BusiGroupAd.h"
-#include "business/api/BusinessGroupInfo.h"
-#include "business/api/GroupAgreement.h"
+#include "business/api/records/BusiGroupAd.h"
+#include "business/api/records/BusinessGroupInfo.h"
+#include "business/api/records/GroupAgreement.h"
 #include "business/services/PushMessage.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 

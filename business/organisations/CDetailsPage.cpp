@@ -1,6 +1,6 @@
 #include "business/organisations/CDetailsPage.h"
 
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
 #include "business/widgets/KXAvatar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganFullInfoBody.h"
+#include "business/api/records/OrganFullInfoBody.h"
 #include "business/organisations/CDetailsPageForm.h"
 #include "business/organisations/KXShopPhotos.h"
 #include "business/widgets/CTRVDialogTemplate.h"

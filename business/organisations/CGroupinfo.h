@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/BusinessGroupInfo.h"
+#include "business/api/records/BusinessGroupInfo.h"
 
 #include <QMetaType>
 #include <QString>

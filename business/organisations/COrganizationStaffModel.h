@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // The staff table of an organisation: columns "名称", "电话", "操作". Of a
 // row's texts, 2 is the display text of column 1, 4 the contact id the

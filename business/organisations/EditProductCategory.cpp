@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/CategoryBody.h"
+#include "business/api/records/CategoryBody.h"
 #include "business/contacts/CategoryWidgetItem.h"
 #include "platform/core/BackgroundWorker.h"
 

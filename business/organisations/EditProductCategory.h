@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganCategoryInfo.h"
+#include "business/api/records/OrganCategoryInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/BusinessGroupDetailBody.h"
-#include "business/organisations/CSanitizedTextView.h"
+#include "business/api/records/BusinessGroupDetailBody.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/BackgroundWorker.h"

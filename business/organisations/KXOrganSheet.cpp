@@ -1,6 +1,6 @@
 #include "business/organisations/KXOrganSheet.h"
 
-#include "business/api/OrganInfo.h"
+#include "business/api/records/OrganInfo.h"
 #include "ui/KXUiUtils.h"
 
 #include <QAbstractItemView>

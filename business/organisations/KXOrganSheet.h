@@ -2,7 +2,7 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/api/OrganFullInfoBody.h"
+#include "business/api/records/OrganFullInfoBody.h"
 #include "platform/core/BackgroundWorker.h"
 
 #include <QString>

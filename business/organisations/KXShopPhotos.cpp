@@ -1,6 +1,6 @@
 #include "business/organisations/KXShopPhotos.h"
 
-#include "business/api/OrganPhotoInfo.h"
+#include "business/api/records/OrganPhotoInfo.h"
 #include "business/organisations/QIconLabel.h"
 #include "business/services/KXTools.h"
 #include "platform/core/KXFileInfo.h"

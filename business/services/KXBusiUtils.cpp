@@ -1,7 +1,7 @@
 #include "business/services/KXBusiUtils.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
 #include "business/services/PushMessage.h"

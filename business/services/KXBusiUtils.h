@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/LoginInfo.h"
-#include "business/chat/NoticeMessage.h"
+#include "business/api/records/LoginInfo.h"
+#include "business/conversation/NoticeMessage.h"
 
 #include <QDateTime>
 #include <QString>

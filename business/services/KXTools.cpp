@@ -1,9 +1,9 @@
 #include "business/services/KXTools.h"
 
-#include "business/chat/ChatMessageFiles.h"
-#include "business/chat/FileMessage.h"
-#include "business/chat/ImageMessage.h"
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/ChatMessageFiles.h"
+#include "business/conversation/FileMessage.h"
+#include "business/conversation/ImageMessage.h"
+#include "business/conversation/SessionOperations.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/context/ContextService.h"
 #include "business/services/IImageViewer.h"

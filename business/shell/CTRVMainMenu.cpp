@@ -1,8 +1,8 @@
 #include "business/shell/CTRVMainMenu.h"
 
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/context/DataContext.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CKXWindowBase.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"

@@ -3,7 +3,7 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CDebugMsgDlg.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/context/UIEventType.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"

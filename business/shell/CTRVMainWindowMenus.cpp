@@ -4,7 +4,7 @@
 #include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXMineBrowser.h"
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"

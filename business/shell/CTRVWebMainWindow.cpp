@@ -2,7 +2,7 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXPageAddress.h"
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/KXUnifiedToolsFrame.h"

@@ -3,7 +3,7 @@
 #include "business/chat/CHistoryRecord.h"
 #include "business/context/DataContext.h"
 #include "business/shell/CTRVWebMainWindow.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/KXEventMessage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 
 #include <QPointer>
 #include <QWidget>

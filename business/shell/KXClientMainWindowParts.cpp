@@ -30,7 +30,7 @@
 #include "business/organisations/CFriendAlliancePage.h"
 #include "business/organisations/COrganizationPage.h"
 #include "business/shell/KXSessionPageWindows.h"
-#include "business/shell/PushMessageReceiver.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 #include "ui/KXModalDialog.h"
 

@@ -1,6 +1,6 @@
 #include "business/shell/LoginGuard.h"
 
-#include "business/api/UserInfo.h"
+#include "business/api/records/UserInfo.h"
 #include "platform/core/AppHelper.h"
 #include "platform/os/KXSingleInstance.h"
 

@@ -2,7 +2,7 @@
 
 #include "business/account/frmlogin.h"
 #include "business/context/DataContext.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXPlatformEvent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/AreaInfo.h"
+#include "business/api/records/AreaInfo.h"
 #include "business/widgets/CComboBoxStyle.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // The chosen brands of a company's main categories: column 0 is drawn by the
 // table's delete delegate, column 1 numbers the rows, column 2 names the

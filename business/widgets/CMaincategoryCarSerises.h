@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/api/OrganVehicleInfo.h"
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/api/records/OrganVehicleInfo.h"
+#include "business/people/CFriendDataBaseModel.h"
 
 // The chosen vehicle series of a company's main categories: column 0 is drawn
 // by the table's delete delegate, column 1 numbers the rows, columns 2 and 3

@@ -2,7 +2,7 @@
 
 #include "business/constants/KXBusiStatics.h"
 #include "business/context/ContextService.h"
-#include "business/shell/EventUpdateUI.h"
+#include "business/hubs/EventUpdateUI.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "ui/KXUiUtils.h"

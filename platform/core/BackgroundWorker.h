@@ -62,7 +62,9 @@ public:
     // The typed form: the job returns its result as R* or std::unique_ptr<R>
     // and receiver->*slot takes it as the owner, on the receiver's thread,
     // with no cast and no delete in the slot. A result whose receiver is
-    // gone first is freed through its own type.
+    // gone first is freed through its own type. The member is called through
+    // a functor: declare it as a plain member, not under slots (moc cannot
+    // copy a unique_ptr).
     template<typename Job, typename T, typename R>
     void startWithSlot(Job job, T *receiver, void (T::*slot)(std::unique_ptr<R>))
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXMessage.h"
 #include "tests/fixtures/KXStubImAccountService.h"

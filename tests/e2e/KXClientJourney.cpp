@@ -4,7 +4,7 @@
 #include "business/chat/CMsgChatList.h"
 #include "business/chat/CMsgChatPage.h"
 #include "business/chat/CMsgChatView.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/imaging/QtScreenshot.h"
 #include "business/shell/CTRVMainWindow.h"

@@ -1,6 +1,6 @@
 #include "tests/e2e/KXClientProbe.h"
 
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"

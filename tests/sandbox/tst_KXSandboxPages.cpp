@@ -1,6 +1,6 @@
 #include "sandbox/KXSandboxPages.h"
 
-#include "business/api/AppMenuRoot.h"
+#include "business/api/records/AppMenuRoot.h"
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"

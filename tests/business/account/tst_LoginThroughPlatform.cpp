@@ -1,10 +1,10 @@
 #include "business/account/frmlogin.h"
 
 #include "business/context/DataContext.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "business/shell/BusinessImpl.h"
-#include "business/shell/DefaultPersistenceService.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/stores/DefaultPersistenceService.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/StartupLogin.h"

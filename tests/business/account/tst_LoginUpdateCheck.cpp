@@ -1,6 +1,6 @@
 #include "business/account/frmlogin.h"
 
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"

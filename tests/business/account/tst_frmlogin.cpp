@@ -1,7 +1,7 @@
 #include "business/account/frmlogin.h"
 
 #include "business/context/RunConfig.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CComboBoxLogin.h"

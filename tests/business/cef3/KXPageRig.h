@@ -2,7 +2,7 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "business/api/UserInfo.h"
+#include "business/api/records/UserInfo.h"
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXAdsBrowser.h"
 #include "business/cef3/KXDocumentBrowser.h"

@@ -1,7 +1,7 @@
 #include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/IJsOperationTable.h"
 #include "business/cef3/KXBrowserFrame.h"
-#include "business/cef3/KXPageEventFeed.h"
+#include "business/hubs/KXPageEventFeed.h"
 #include "business/services/PushMessage.h"
 #include "support/browser/KXScript.h"
 #include "tests/fixtures/KXLogCapture.h"

@@ -1,5 +1,5 @@
-#include "business/api/LoginRespBody.h"
-#include "business/api/UserInfo.h"
+#include "business/api/records/LoginRespBody.h"
+#include "business/api/records/UserInfo.h"
 #include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/KXWebDialog.h"
 #include "business/cef3/KXWebDlgBrowser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/chat/CKXChatViewItemTalk.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/chat/transcript/CKXChatViewItemTalk.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXMessage.h"

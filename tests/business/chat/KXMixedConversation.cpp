@@ -1,7 +1,7 @@
 #include "tests/business/chat/KXMixedConversation.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ImageMessage.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ImageMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXSession.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/chat/ISessionHistoryStore.h"
+#include "business/stores/ISessionHistoryStore.h"
 #include "platform/core/IDataPersitenceService.h"
 
 #include <QString>

@@ -5,8 +5,8 @@
 // 2 on a usage error.
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/chat/MyChatViewModelAccess.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/chat/transcript/MyChatViewModelAccess.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"

@@ -1,7 +1,7 @@
-#include "business/chat/CKXChatViewItemInfo.h"
+#include "business/chat/transcript/CKXChatViewItemInfo.h"
 
-#include "business/chat/ChatViewItemFactory.h"
-#include "business/chat/NoticeMessage.h"
+#include "business/chat/transcript/ChatViewItemFactory.h"
+#include "business/conversation/NoticeMessage.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
 
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "business/chat/ChatRoundedRect.h"
+#include "business/chat/transcript/ChatRoundedRect.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "business/chat/CChatViewBase.h"
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/chat/ChatSession.h"
-#include "business/chat/FileMessage.h"
-#include "business/chat/TextMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/FileMessage.h"
+#include "business/conversation/TextMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "tests/business/KXChatTestRig.h"

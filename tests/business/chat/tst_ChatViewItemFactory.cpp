@@ -1,8 +1,8 @@
-#include "business/chat/ChatViewItemFactory.h"
+#include "business/chat/transcript/ChatViewItemFactory.h"
 
-#include "business/chat/CKXChatViewItemFace.h"
-#include "business/chat/CKXChatViewItemInfo.h"
-#include "business/chat/ChatMessage.h"
+#include "business/chat/transcript/CKXChatViewItemFace.h"
+#include "business/chat/transcript/CKXChatViewItemInfo.h"
+#include "business/conversation/ChatMessage.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 #include "business/chat/CollectPage.h"
 #include "business/chat/CollectSuccessDlg.h"
 
-#include "business/chat/FileMessage.h"
-#include "business/chat/TextMessage.h"
+#include "business/conversation/FileMessage.h"
+#include "business/conversation/TextMessage.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"

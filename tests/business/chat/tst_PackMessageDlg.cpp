@@ -1,8 +1,8 @@
 #include "business/chat/PackMessageDlg.h"
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"

@@ -1,7 +1,7 @@
 #include "business/chat/CChatViewBase.h"
 #include "business/chat/QuickReplyDlg.h"
 #include "business/chat/QuickReplyItemWidget.h"
-#include "business/chat/TextMessage.h"
+#include "business/conversation/TextMessage.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/ApiServiceBase.h"

@@ -1,5 +1,5 @@
-#include "business/api/InquiryInfo.h"
-#include "business/chat/ChatSession.h"
+#include "business/api/records/InquiryInfo.h"
+#include "business/conversation/ChatSession.h"
 #include "business/chat/InquiryItemWidget.h"
 #include "business/chat/QuoteUserItemWidget.h"
 #include "business/chat/QuoteWnd.h"

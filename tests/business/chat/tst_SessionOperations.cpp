@@ -1,7 +1,7 @@
-#include "business/chat/SessionOperations.h"
+#include "business/conversation/SessionOperations.h"
 
-#include "business/chat/ChatSession.h"
-#include "business/chat/ChatSessionIds.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/ChatSessionIds.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/ApiServiceBase.h"

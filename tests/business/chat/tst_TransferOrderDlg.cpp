@@ -1,9 +1,9 @@
 #include "business/chat/TransferOrderDlg.h"
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/chat/NoticeMessage.h"
+#include "business/conversation/NoticeMessage.h"
 #include "business/chat/TOItemWidget.h"
-#include "business/chat/TextMessage.h"
+#include "business/conversation/TextMessage.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

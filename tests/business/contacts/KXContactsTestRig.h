@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/api/OrganGroups.h"
+#include "business/api/records/OrganGroups.h"
 #include "business/contacts/IContactsWindows.h"
 
 #include <QJsonArray>

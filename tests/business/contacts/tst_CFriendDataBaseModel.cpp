@@ -1,6 +1,6 @@
-#include "business/contacts/CFriendDataBaseModel.h"
+#include "business/people/CFriendDataBaseModel.h"
 
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXOrganize.h"

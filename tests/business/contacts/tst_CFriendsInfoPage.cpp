@@ -5,7 +5,7 @@
 #include "business/contacts/CFriendsList.h"
 #include "business/contacts/CNewFriendPage.h"
 #include "business/contacts/COfflineButtonWidget.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CLineEdit.h"
 #include "business/widgets/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"

@@ -2,7 +2,7 @@
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/COfflineButtonWidget.h"
 
-#include "business/api/OrganGroups.h"
+#include "business/api/records/OrganGroups.h"
 #include "business/context/DataContext.h"
 #include "tests/fixtures/KXShownToolTip.h"
 

@@ -3,7 +3,7 @@
 #include "business/contacts/CTagManagePage.h"
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/KXContactsWindows.h"
-#include "business/messages/StrictButton.h"
+#include "business/widgets/StrictButton.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"

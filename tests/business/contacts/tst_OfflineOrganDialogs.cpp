@@ -1,7 +1,7 @@
 #include "business/contacts/AddOfflineOrgan.h"
 #include "business/contacts/ImportCimPage.h"
 #include "business/context/UIEventType.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/EnclosureWidget.h"

@@ -1,7 +1,7 @@
 #include "business/imaging/QtImagingSetup.h"
 
 #include "business/imaging/QtImageViewer.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"

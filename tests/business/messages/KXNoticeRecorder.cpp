@@ -1,6 +1,6 @@
 #include "tests/business/messages/KXNoticeRecorder.h"
 
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 
 #include <QDialog>
 #include <QJsonDocument>

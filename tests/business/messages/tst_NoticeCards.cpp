@@ -3,7 +3,7 @@
 #include "business/messages/NoticeCardSupport.h"
 #include "business/messages/SystemMsgItemWidget.h"
 #include "business/messages/ZIBMsgItemWidget.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"

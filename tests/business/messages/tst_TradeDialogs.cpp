@@ -1,5 +1,5 @@
 #include "business/messages/CButtonWidget.h"
-#include "business/messages/ComplainDlg.h"
+#include "business/chat/ComplainDlg.h"
 #include "business/messages/PayAccountDlg.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,8 +1,8 @@
 #include "business/organisations/AddGroupDlg.h"
 
-#include "business/contacts/CFriendsImpl.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/organisations/CGroupinfo.h"
-#include "business/organisations/CSanitizedTextView.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"

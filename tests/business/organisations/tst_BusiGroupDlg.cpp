@@ -1,6 +1,6 @@
 #include "business/organisations/BusiGroupDlg.h"
 
-#include "business/organisations/CSanitizedTextView.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"

@@ -3,7 +3,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/context/UIEventType.h"
 #include "business/organisations/AddGroupDlg.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/KXEventMessage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"

@@ -1,4 +1,4 @@
-#include "business/organisations/KXHtmlSanitizer.h"
+#include "business/services/KXHtmlSanitizer.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "business/api/ApiService.h"
-#include "business/api/OrganEmployeeInfo.h"
+#include "business/api/records/OrganEmployeeInfo.h"
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/contacts/CFriendsList.h"
 #include "business/contacts/IContactsWindows.h"

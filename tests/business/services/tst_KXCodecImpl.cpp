@@ -1,7 +1,7 @@
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

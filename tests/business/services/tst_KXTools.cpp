@@ -1,6 +1,6 @@
 #include "business/services/KXTools.h"
 
-#include "business/chat/ImageMessage.h"
+#include "business/conversation/ImageMessage.h"
 #include "business/services/IImageViewer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
@@ -11,7 +11,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"

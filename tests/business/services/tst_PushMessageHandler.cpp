@@ -1,8 +1,8 @@
-#include "business/services/PushMessageHandler.h"
+#include "business/conversation/PushMessageHandler.h"
 
-#include "business/chat/ChatSession.h"
-#include "business/chat/ChatSessionIds.h"
-#include "business/chat/NoticeMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/ChatSessionIds.h"
+#include "business/conversation/NoticeMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"

@@ -1,8 +1,8 @@
-#include "business/services/RosterProvider.h"
+#include "business/conversation/RosterProvider.h"
 
-#include "business/api/ChatMemberInfo.h"
+#include "business/api/records/ChatMemberInfo.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/services/KXCodecImpl.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/chat/IChatShell.h"
+#include "business/conversation/IChatShell.h"
 
 // The chat layer's view of the client shell for window tests: it names the
 // main window and otherwise does nothing. install() makes it current until

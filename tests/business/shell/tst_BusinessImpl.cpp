@@ -1,8 +1,8 @@
 #include "business/shell/BusinessImpl.h"
 
 #include "business/api/ApiService.h"
-#include "business/chat/ChatMessage.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/context/DataContext.h"
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"

@@ -7,7 +7,7 @@
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/context/UIEventType.h"

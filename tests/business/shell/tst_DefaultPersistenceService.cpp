@@ -1,4 +1,4 @@
-#include "business/shell/DefaultPersistenceService.h"
+#include "business/stores/DefaultPersistenceService.h"
 
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"

@@ -1,8 +1,8 @@
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
-#include "business/shell/SoundPlayer.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/hubs/SoundPlayer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"

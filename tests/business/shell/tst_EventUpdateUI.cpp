@@ -1,4 +1,4 @@
-#include "business/shell/EventUpdateUI.h"
+#include "business/hubs/EventUpdateUI.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "business/shell/KXSessionPageWindows.h"
 
 #include "business/chat/ChatRoomWidget.h"
-#include "business/chat/ChatSession.h"
+#include "business/conversation/ChatSession.h"
 #include "business/chat/ChatThemeDlg.h"
 #include "business/chat/QuoteWnd.h"
 #include "business/chat/SelQuoteUserDlg.h"

@@ -1,8 +1,8 @@
-#include "business/shell/MessageLinks.h"
+#include "business/hubs/MessageLinks.h"
 
-#include "business/chat/ChatMessage.h"
-#include "business/chat/ChatSession.h"
-#include "business/shell/EventMessageReceiver.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/context/UIEventType.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,4 +1,4 @@
-#include "business/shell/EventMessageReceiver.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/StartupLogin.h"
 

@@ -1,5 +1,5 @@
 #include "business/constants/KXBusiStatics.h"
-#include "business/shell/EventUpdateUI.h"
+#include "business/hubs/EventUpdateUI.h"
 #include "business/widgets/CPushButtonCarSeries.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CPushButtonOnlineState.h"

@@ -37,6 +37,10 @@ public slots:
         onResult(result);
         delete static_cast<Counted *>(result);
     }
+
+public:
+    // Not a slot: moc's invocation copies arguments, and the typed form calls
+    // the member through a functor anyway.
     void onOwned(std::unique_ptr<Counted> result)
     {
         onResult(result.get());

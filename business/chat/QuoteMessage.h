@@ -1,9 +1,0 @@
-#pragma once
-
-#include "business/chat/InquiryMessage.h"
-
-class QuoteMessage : public InquiryMessage
-{
-public:
-    QuoteMessage();
-};

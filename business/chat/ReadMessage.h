@@ -1,9 +1,0 @@
-#pragma once
-
-#include "business/chat/ChatMessage.h"
-
-class ReadMessage : public ChatMessage
-{
-public:
-    ReadMessage();
-};

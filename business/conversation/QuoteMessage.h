@@ -1,0 +1,9 @@
+#pragma once
+
+#include "business/conversation/InquiryMessage.h"
+
+class QuoteMessage : public InquiryMessage
+{
+public:
+    QuoteMessage();
+};

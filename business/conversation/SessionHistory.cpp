@@ -1,0 +1,223 @@
+#include "business/conversation/SessionHistory.h"
+
+#include "business/api/ApiService.h"
+#include "business/api/records/MsgRecordsBody.h"
+#include "business/conversation/ChatSession.h"
+#include "business/stores/ISessionHistoryStore.h"
+#include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
+#include "business/services/KXBusiUtils.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
+#include "platform/core/IKXCodec.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
+
+namespace {
+
+// The history requests are quiet: a failed one leaves the history as it is.
+bool fetchNewest(const QString &roomId, const QString &ownerBuId, int count, MsgRecordsBody &body)
+{
+    ApiResponse<MsgRecordsBody> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomMessages(roomId, ownerBuId, count, false, &reply);
+    if (!reply.isSuccess())
+        return false;
+    body = reply.getBody();
+    return true;
+}
+
+bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
+{
+    ApiResponse<MsgRecordsBody> reply;
+    reply.setIgnoreErrors(true);
+    ApiService::instance()->getChatRoomMessages(roomId, day, &reply);
+    if (!reply.isSuccess())
+        return false;
+    body = reply.getBody();
+    return true;
+}
+
+// Messages filed at a time when nothing decides by what is filed already:
+// each is filed while its data are still in the cache, and the list's nodes
+// are used again from one group to the next.
+constexpr int kFilingGroup = 256;
+
+// A page holds thousands of messages that stay in memory. What they all
+// start with (shown, session, status, sender, mates: kPageParamCount
+// parameters) is stored once for the page; a text message with its sender's
+// card sets exactly kOwnParamCount more, and is made with no spare room.
+constexpr int kPageParamCount = 7;
+constexpr int kOwnParamCount = 12;
+
+} // namespace
+
+void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool store, bool notify)
+{
+    if (!session)
+        return;
+    KXPlatform *platform = KXPlatform::instance();
+    IContextService *context = platform->getContextService();
+    IDataPersitenceService *persistence = platform->getDataPersistence();
+    IKXCodec *codec = platform->getCodecImpl();
+    const QString sessionId = session->getID();
+    const bool known = context->GetSession(sessionId) != nullptr;
+    if (known && !session->isLocalMsgLoad())
+        context->LoadKXMessages(sessionId);
+
+    const QString domain = KXConfiger::instance()->getDomain();
+    // Whether a message is saved depends on whether the session held it before
+    // this page, so a page that is saved is filed as a whole at the end.
+    const bool saving = store && persistence;
+    QList<KXMessage> collected;
+    collected.reserve(saving ? body.msgList.size() : qMin(body.msgList.size(), kFilingGroup));
+    // A page of history is saved in one transaction where the store offers
+    // it; a transaction per message costs more than the rest of the merge.
+    ISessionHistoryStore *historyStore = ISessionHistoryStore::current();
+    QList<KXMessage> unsaved;
+    // A page comes from a handful of senders: each address is cut once, and
+    // the messages of one sender share the text of its id.
+    QHash<QString, QString> senderIds;
+    KXMessage page(kPageParamCount);
+    page.setSessionId(sessionId);
+    page.setSendStatus(KXMessage::Sent);
+    bool pageSet = false;
+    for (const MsgRecord &record : body.msgList) {
+        auto sender = senderIds.constFind(record.sengderJid);
+        if (sender == senderIds.cend()) {
+            QString id = record.sengderJid;
+            sender = senderIds.insert(record.sengderJid, id.remove(domain));
+        }
+        if (!pageSet) {
+            page.setSenderId(sender.value());
+            page.setRoommates(record.roommates);
+            page.setReadmates(record.readmates);
+            pageSet = true;
+        }
+        KXMessage message(page, kOwnParamCount);
+        message.setSessionId(sessionId);
+        message.setSendStatus(KXMessage::Sent);
+        message.setSenderId(sender.value());
+        message.setTime(quint64(record.timePeg));
+        message.setRoommates(record.roommates);
+        message.setReadmates(record.readmates);
+        if (codec)
+            codec->decode(&message, record.body);
+        if (message.getID().isEmpty())
+            continue; // a body the codec refused
+        if (known) {
+            if (saving && !session->getMessage(message.getID())) {
+                if (historyStore)
+                    unsaved << message;
+                else
+                    persistence->SaveMessage(message);
+            }
+            collected << message;
+            if (!saving && collected.size() == kFilingGroup) {
+                context->OnBatchAddMessage(collected);
+                collected.clear();
+            }
+        } else {
+            session->addMessage(message);
+        }
+    }
+    if (!known)
+        return;
+    if (!unsaved.isEmpty() && !historyStore->saveMessages(unsaved))
+        qCWarning(lcChatHistory).noquote() << "history of" << sessionId << "not stored";
+    context->OnBatchAddMessage(collected);
+    ChatSession *stored = ChatSession::getSession(sessionId);
+    if (!stored)
+        return;
+    stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    if (notify)
+        context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+    else if (persistence)
+        persistence->SaveSession(*stored);
+}
+
+bool trimStoredHistory(ChatSession *session)
+{
+    if (!session)
+        return false;
+    const QList<KXMessage *> sorted = session->getSortedMessages();
+    if (sorted.size() <= kHistoryTrimThreshold)
+        return false;
+    ISessionHistoryStore *store = ISessionHistoryStore::current();
+    if (!store) {
+        qCWarning(lcChatHistory).noquote() << "no history store: stored history of" << session->getID() << "not bounded";
+        return false;
+    }
+    QList<KXMessage> keep;
+    const int first = qMax(0, sorted.size() - kHistoryKeep);
+    keep.reserve(sorted.size() - first);
+    for (int i = sorted.size() - 1; i >= first; --i)
+        keep << *sorted.at(i);
+    return store->replaceSessionMessages(session->getID(), keep);
+}
+
+namespace {
+
+// A history request's answer, taken on the pool.
+struct HistoryFetch
+{
+    bool ok = false;
+    MsgRecordsBody body;
+};
+
+} // namespace
+
+void loadServerHistoryAsync(ChatSession *session, int count)
+{
+    if (!session || session->isHistoryLoad())
+        return;
+    session->setIsHistoryLoad(true);
+    fetchServerHistory(session->getID(), count);
+}
+
+void fetchServerHistory(const QString &sessionId, int count)
+{
+    // The own id is read here, on the window thread; the fetch has its copy.
+    const KXUser *self = contextService()->GetMySelf();
+    fetchThenApply(
+            [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
+                HistoryFetch fetched;
+                fetched.ok = fetchNewest(sessionId, ownerBuId, count, fetched.body);
+                return fetched;
+            },
+            [sessionId](const HistoryFetch &fetched) {
+                ChatSession *stored = ChatSession::getSession(sessionId);
+                if (!stored)
+                    return;
+                if (fetched.ok)
+                    mergeServerMessages(stored, fetched.body, true, false);
+                trimStoredHistory(stored);
+                contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+            });
+}
+
+void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
+                            std::function<void()> done)
+{
+    fetchThenApply(
+            [roomId, day] {
+                HistoryFetch fetched;
+                fetched.ok = fetchDay(roomId, day, fetched.body);
+                return fetched;
+            },
+            [store, target, done](const HistoryFetch &fetched) {
+                ChatSession *session = target ? target() : nullptr;
+                if (!session)
+                    return;
+                if (fetched.ok)
+                    mergeServerMessages(session, fetched.body, store, false);
+                if (done)
+                    done();
+            });
+}

@@ -1,0 +1,549 @@
+#include "business/conversation/SessionOperations.h"
+
+#include "business/api/ApiService.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/ChatSessionIds.h"
+#include "business/conversation/IChatShell.h"
+#include "business/conversation/SessionDetail.h"
+#include "support/kx_base/GuiThreadCall.h"
+#include "business/context/ContextService.h"
+#include "business/conversation/RosterProvider.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+const QString kSessionOperationsBusiness = QStringLiteral("business");
+const QList<int> kPushKinds = {100, 200, 300, 500, 600};
+
+// The service room's state; GUI thread only.
+QString g_serviceSessionId;
+bool g_serviceFetching = false;
+QList<std::function<void(const QString &)>> g_serviceWaiters;
+
+struct ServiceRoomFetch
+{
+    bool ok = false;
+    bool created = false;
+    QString room; // the room's address
+    QStringList members;
+};
+
+// Asks for the customer-service room of the organisation (groupId empty) or
+// of the business group groupId; a reply without a room registers a new one.
+// created tells whether the room is new.
+bool fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
+{
+    ApiService *api = ApiService::instance();
+    ApiResponse<QString> reply;
+    if (groupId.isEmpty())
+        api->getServiceChatRoomId(&reply);
+    else
+        api->getGroupServiceChatRoomId(groupId.toInt(), &reply);
+    if (!reply.isSuccess())
+        return false;
+    room = reply.getBody();
+    if (!room.isEmpty())
+        return true;
+    created = true;
+    const QString fresh = buildSessionId(groupId.isEmpty() ? 2 : 5, QString());
+    ApiResponse<void *> registered;
+    if (groupId.isEmpty())
+        api->createServiceChartRoom(fresh, &registered);
+    else
+        api->createGroupServiceChartRoom(groupId.toInt(), fresh, &registered);
+    if (!registered.isSuccess())
+        return false;
+    room = fresh;
+    return true;
+}
+
+QStringList fetchRoomMembers(const QString &room)
+{
+    ApiResponse<ChatRoomDetail> reply;
+    ApiService::instance()->getChatRoomDetail(room, 1, &reply);
+    QStringList members;
+    if (!reply.isSuccess())
+        return members;
+    for (const ChatMemberInfo &member : reply.getBody().list)
+        members.append(member.buId);
+    return members;
+}
+
+// False when the request failed, else the staff's address ("userJId") and the
+// prompt to show when there is none.
+bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
+{
+    ApiResponse<ServiceRespBody> reply;
+    ApiService::instance()->getServiceStaff(groupId, &reply);
+    if (!reply.isSuccess())
+        return false;
+    staff = reply.getBody().userJId;
+    prompt = reply.getBody().prompt;
+    return true;
+}
+
+struct StaffAnswer
+{
+    NoticeMessage notice; // "own"; a text only when no staff member was given
+    QString staff;
+};
+
+// On the pool, with values only.
+StaffAnswer askServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+{
+    StaffAnswer answer;
+    NoticeMessage &notice = answer.notice;
+    notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownBuid);
+    notice.setSessionId(sessionId);
+    notice.setSubtype(NoticeMessage::Own);
+    if (sessionId.isEmpty())
+        return answer;
+    QString prompt;
+    if (!fetchServiceStaff(unionId.toInt(), answer.staff, prompt))
+        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+    else if (answer.staff.isEmpty())
+        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+    return answer;
+}
+
+std::mutex g_waitsMutex;
+SessionOperationWaits g_waits;
+
+SessionOperationWaits waits()
+{
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
+    return g_waits;
+}
+
+void showSession(const QString &sessionId)
+{
+    KXEventMessage message;
+    message.setID(sessionId);
+    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+}
+
+QString ownId()
+{
+    KXUser *self = contextService()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+} // namespace
+
+void setSessionOperationWaits(const SessionOperationWaits &newWaits)
+{
+    std::lock_guard<std::mutex> locker(g_waitsMutex);
+    g_waits = newWaits;
+}
+
+void openChatSession(ChatSession *session, bool wait, bool show)
+{
+    if (!session)
+        return;
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->CreateSession(*session);
+    const QString id = session->getID();
+    const SessionOperationWaits w = waits();
+    if (wait) {
+        // The IM account files the session once its room is up, which may
+        // take a server round trip: the context takes it now instead, and
+        // the account's filing later finds it there. Off the window thread
+        // the context queues this.
+        contextService()->OnAddSession(*session);
+        if (show)
+            showSession(id);
+        return;
+    }
+    if (!show)
+        return;
+    // The poll runs on the window thread, which owns the sessions; it ends
+    // when the session appears, when its limit passes or with the application.
+    callOnGuiThread([id, w] {
+        auto *poll = new QTimer(QCoreApplication::instance());
+        poll->setObjectName(QLatin1String(kShowPollName));
+        poll->setInterval(w.pollIntervalMs);
+        QElapsedTimer started;
+        started.start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, id, started, limit = w.showPollLimitMs] {
+            const bool found = ChatSession::getSession(id) != nullptr;
+            if (found || started.elapsed() >= limit) {
+                poll->stop();
+                poll->deleteLater();
+            }
+            if (found)
+                showSession(id);
+        });
+        poll->start();
+    });
+}
+
+namespace {
+
+// The chat of two users the context holds (complete or as the server left
+// them); null when either is missing.
+ChatSession *userChatOf(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show)
+{
+    IContextService *context = contextService();
+    KXUser *other = context->GetUser(otherBuid);
+    KXUser *own = context->GetUser(ownBuid);
+    if (!other || !own)
+        return nullptr;
+    const int orgA = other->getOrgId().toInt();
+    const int orgB = own->getOrgId().toInt();
+    const QString id = groupId.toInt() != 0
+            ? unionSessionIdOf(groupId, orgA, orgB, other->getExtID(), own->getExtID())
+            : organSessionIdOf(orgA, orgB, other->getExtID(), own->getExtID());
+    ChatSession *session = ChatSession::getSession(id);
+    if (!session) {
+        ChatSession fresh;
+        fresh.setID(id);
+        fresh.setLastTime(KXUtils::getCurrentTimestamp());
+        fresh.addUser(otherBuid);
+        fresh.addUser(ownBuid);
+        openChatSession(&fresh, true, false);
+        session = ChatSession::getSession(id);
+    }
+    if (show && session)
+        showSession(id);
+    return session;
+}
+
+} // namespace
+
+void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
+                  std::function<void(ChatSession *)> opened)
+{
+    // Users the context lacks are fetched first, without waiting.
+    RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, [=] {
+        ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
+        if (opened)
+            opened(session);
+    });
+}
+
+namespace {
+
+// Hands a new session to the IM account and files it at once, rather than
+// waiting for the IM layer to file it.
+void fileOpenedSession(const ChatSession &fresh)
+{
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (im && im->IsActive())
+        im->CreateSession(fresh);
+    if (!ChatSession::getSession(fresh.getID()))
+        contextService()->OnAddSession(fresh);
+}
+
+void answerAdminInMyOrgan(const QString &sessionId, const std::function<void(bool)> &done)
+{
+    // The session may have left the context while its details loaded.
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session) {
+        done(false);
+        return;
+    }
+    const QStringList admins = session->admins();
+    RosterProvider::instance()->resolveUsers(admins, {}, [admins, done] {
+        const int ownOrgan = IChatShell::current()->myself().organId;
+        done(std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {
+            KXUser *user = RosterProvider::instance()->knownUser(admin);
+            return user && user->getOrgId().toInt() == ownOrgan;
+        }));
+    });
+}
+
+} // namespace
+
+void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([sessionId, done] { hasAdminInMyOrgan(sessionId, done); });
+        return;
+    }
+    if (sessionId.isEmpty()) {
+        done(false);
+        return;
+    }
+    if (!ChatSession::getSession(sessionId)) {
+        ChatSession hidden;
+        hidden.setID(sessionId);
+        hidden.setIsHidden(true);
+        fileOpenedSession(hidden);
+    }
+    ChatSession *session = ChatSession::getSession(sessionId);
+    const SessionBusiType kind = session ? session->busiType() : SessionPlain;
+    if (kind != SessionOrgan && kind != SessionUnion) {
+        done(false);
+        return;
+    }
+    if (session->admins().isEmpty())
+        loadSessionDetail(sessionId, false, [sessionId, done] { answerAdminInMyOrgan(sessionId, done); });
+    else
+        answerAdminInMyOrgan(sessionId, done);
+}
+
+NoticeMessage makeRoomNotice(const QString &roomId, bool join)
+{
+    KXUser *self = contextService()->GetMySelf();
+    NoticeMessage notice;
+    notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(ownId());
+    notice.setSessionId(roomId);
+    notice.setSubtype(NoticeMessage::All);
+    notice.setBusinessType(join ? QStringLiteral("muc_addmember") : QStringLiteral("muc_removemember"));
+    const QString who = self ? self->getNick() + QLatin1Char('-') + self->getOrgsName() : QString();
+    notice.setText(who + (join ? QStringLiteral(" 加入聊天") : QStringLiteral(" 退出聊天")));
+    if (!join)
+        notice.setLinkNo(ownId());
+    return notice;
+}
+
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined)
+{
+    ChatSession *session = ChatSession::getSession(roomId);
+    if (!session)
+        return false;
+    const QString own = ownId();
+    const bool member = session->members().contains(own);
+    session->addUser(own);
+    auto afterJoin = [roomId, member, announce, joined](bool) {
+        if (member && announce) {
+            showSession(roomId);
+        } else if (announce) {
+            const NoticeMessage notice = makeRoomNotice(roomId, true);
+            runOnPool([roomId, notice] {
+                if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                    im->SendIMMessage(roomId, notice);
+                showSession(roomId);
+            });
+        }
+        if (joined)
+            joined();
+    };
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        im->AddMembers(roomId, own, afterJoin);
+    else
+        afterJoin(false);
+    return true;
+}
+
+void quitChatRoom(const QString &roomId, bool announce)
+{
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (announce && im)
+        im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
+    if (im)
+        im->QuitRoom(roomId);
+    // The room is left whatever the server answers.
+    KXConfiger *config = KXConfiger::instance();
+    const QString domain = config->getBaseDomain();
+    const QString own = ownId() + QLatin1Char('@') + domain;
+    runOnPool([own, roomId, domain] {
+        ApiResponse<void *> reply;
+        ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, &reply);
+    });
+}
+
+namespace {
+
+void finishServiceRequest(const QString &sessionId)
+{
+    g_serviceFetching = false;
+    const QList<std::function<void(const QString &)>> waiters = std::exchange(g_serviceWaiters, {});
+    for (const auto &waiter : waiters)
+        waiter(sessionId);
+}
+
+ServiceRoomFetch fetchServiceRoom(const QString &group, const QString &mucDomain)
+{
+    ServiceRoomFetch fetched;
+    QString room;
+    if (!fetchServiceRoomId(group, room, fetched.created) || room.isEmpty())
+        return fetched;
+    fetched.ok = true;
+    fetched.room = KXUtils::getRoomJid(room, mucDomain);
+    if (!fetched.created)
+        fetched.members = fetchRoomMembers(fetched.room);
+    return fetched;
+}
+
+void applyServiceRoom(const ServiceRoomFetch &fetched)
+{
+    if (!fetched.ok) {
+        finishServiceRequest(QString());
+        return;
+    }
+    const QString own = ownId();
+    if (ChatSession::getSession(fetched.room)) {
+        setSessionMembers(fetched.room, {own});
+    } else {
+        ChatSession fresh;
+        fresh.setID(fetched.room);
+        fresh.addUser(own);
+        fileOpenedSession(fresh);
+    }
+    ChatSession *session = ChatSession::getSession(fetched.room);
+    if (session && !fetched.created) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*session);
+        for (const QString &member : fetched.members)
+            changed.addUser(member);
+        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    }
+    if (session)
+        g_serviceSessionId = fetched.room;
+    finishServiceRequest(session ? fetched.room : QString());
+}
+
+} // namespace
+
+void getServiceSession(std::function<void(const QString &sessionId)> done)
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([done] { getServiceSession(done); });
+        return;
+    }
+    if (!g_serviceSessionId.isEmpty()) {
+        done(g_serviceSessionId);
+        return;
+    }
+    g_serviceWaiters << done;
+    if (g_serviceFetching)
+        return;
+    g_serviceFetching = true;
+    KXConfiger *config = KXConfiger::instance();
+    const QString group = config->getSingleGroup();
+    const QString mucDomain = config->getMucDomain();
+    fetchThenApply([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom);
+}
+
+void resetServiceSession()
+{
+    g_serviceSessionId.clear();
+}
+
+bool isServiceSession(const QString &sessionId)
+{
+    return !sessionId.isEmpty() && sessionId == g_serviceSessionId;
+}
+
+void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
+                         std::function<void(const NoticeMessage &notice)> done)
+{
+    fetchThenApply([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
+                   [sessionId, done](const StaffAnswer &answer) {
+                       // The session may have left the context while the server was asked.
+                       ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
+                       std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+                       if (session) {
+                           ChatSession changed;
+                           changed.copyWithoutMessages(*session);
+                           changed.addUser(answer.staff);
+                           contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+                       }
+                       if (!session || !im) {
+                           done(answer.notice);
+                           return;
+                       }
+                       const NoticeMessage notice = answer.notice;
+                       im->ModifyMembers(sessionId, [notice, done](bool) { done(notice); });
+                   });
+}
+
+ChatSession *getPushSession(int kind, bool create)
+{
+    if (!kPushKinds.contains(kind))
+        return nullptr;
+    // Each kind has one stream, known by its id. It is looked up through the
+    // context's session index and seen through the chat layer's session view,
+    // like every other session, rather than by walking the context's untyped
+    // lists.
+    const QString id = QStringLiteral("pushSession_%1").arg(kind);
+    if (ChatSession *session = ChatSession::getSession(id))
+        return session;
+    if (!create)
+        return nullptr;
+    ChatSession fresh;
+    fresh.setID(id);
+    fresh.setSubType(kind);
+    fresh.setInc(0);
+    fresh.setLastTime(0);
+    if (!contextService()->OnAddSession(fresh))
+        return nullptr;
+    return ChatSession::getSession(id);
+}
+
+QList<PushMessage> getPushMessages(int kind)
+{
+    QList<KXMessage *> all = contextService()->GetAllNotifyMessage().values();
+    if (ChatSession *session = getPushSession(kind, false))
+        all += session->getSortedMessages();
+    std::sort(all.begin(), all.end(), compareMessages);
+    QList<PushMessage> kept;
+    for (KXMessage *message : all) {
+        if (message->getExtendParam(QStringLiteral("isDeleted"), kSessionOperationsBusiness).toInt() != 0)
+            continue;
+        PushMessage push;
+        push.loadMap(message->getExtendParam(QStringLiteral("msg_map"), kSessionOperationsBusiness).toMap());
+        push.sourceMessage = message;
+        if (push.noticeType == kind)
+            kept << push;
+    }
+    return kept;
+}
+
+void ensureSystemPushSession()
+{
+    if (ChatSession::getSession(QStringLiteral("pushSession_300")))
+        return;
+    const QList<PushMessage> notices = getPushMessages(300);
+    if (notices.isEmpty())
+        return;
+    ChatSession *session = getPushSession(300, true);
+    if (!session || !notices.last().sourceMessage)
+        return;
+    session->setLastMessage(notices.last().sourceMessage);
+    session->setLastTime(quint64(notices.last().createTime.toMSecsSinceEpoch()));
+}
+
+void setSessionMembers(const QString &sessionId, const QStringList &members)
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([sessionId, members] { setSessionMembers(sessionId, members); });
+        return;
+    }
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    changed.clearUsers();
+    for (const QString &member : members)
+        changed.addUser(member);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+}
+
+void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title)
+{
+    IChatShell::current()->showHistoryRecord(sessionId, day, title.isEmpty() ? QStringLiteral("消息记录") : title);
+}
+
+QWidget *getMainWindow()
+{
+    return IChatShell::current()->mainWindow();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "business/conversation/ChatMessage.h"
+
+class TextMessage : public ChatMessage
+{
+public:
+    TextMessage();
+    QString text() const;
+};

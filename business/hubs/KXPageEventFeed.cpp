@@ -1,0 +1,19 @@
+#include "business/hubs/KXPageEventFeed.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<KXPageEventFeed> g_feed;
+
+} // namespace
+
+void KXPageEventFeed::install(KXPageEventFeed *feed)
+{
+    g_feed = feed;
+}
+
+KXPageEventFeed *KXPageEventFeed::current()
+{
+    return g_feed;
+}
