@@ -3,9 +3,9 @@
 #include "business/chat/ChatMessage.h"
 #include "business/chat/FileMessage.h"
 #include "business/chat/ImageMessage.h"
+#include "business/chat/MessagePictures.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXFileInfo.h"
@@ -136,7 +136,7 @@ void loadImageThumb(KXMessage *message)
     if (!isImageMessage(message))
         return;
     hasLocalFile(message);
-    KXTools::downloadMsgThumbImage(static_cast<FileMessage *>(message));
+    MessagePictures::downloadMsgThumbImage(static_cast<FileMessage *>(message));
 }
 
 QString makeMessageUploadKey(const QString &ownId, const QString &ext)

@@ -4,9 +4,9 @@
 #include "business/api/MsgRecordsBody.h"
 #include "business/chat/ChatSession.h"
 #include "business/chat/ISessionHistoryStore.h"
+#include "business/chat/SessionTexts.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/IKXCodec.h"
@@ -135,7 +135,7 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     ChatSession *stored = ChatSession::getSession(sessionId);
     if (!stored)
         return;
-    stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    stored->setLastMsgDesc(SessionTexts::getLastMessageDesc(sessionId));
     if (notify)
         context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
     else if (persistence)

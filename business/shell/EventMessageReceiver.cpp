@@ -5,11 +5,11 @@
 #include "business/chat/ChatSession.h"
 #include "business/chat/SessionDetail.h"
 #include "business/chat/SessionOperations.h"
+#include "business/chat/SessionTexts.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/shell/PushMessageReceiver.h"
 #include "business/shell/SoundPlayer.h"
 #include "platform/core/IContextService.h"
@@ -150,7 +150,7 @@ bool EventMessageReceiver::onMessageUpdated(const QString &sessionId, const QStr
     ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
     if (!message)
         return false;
-    session->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    session->setLastMsgDesc(SessionTexts::getLastMessageDesc(sessionId));
     saveSession(*session);
 
     const QString roommates = message->roommates();

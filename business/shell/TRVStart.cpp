@@ -4,6 +4,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXPageEventFeed.h"
 #include "business/chat/ISessionHistoryStore.h"
+#include "business/chat/MessagePictures.h"
 #include "business/contacts/CFriendsImpl.h"
 #include "business/context/ContextService.h"
 #include "business/context/RunConfig.h"
@@ -244,6 +245,7 @@ void shutdownApplication()
     LoginGuard::release();
     if (!g_fallbackFontPath.isEmpty())
         AppHelper::removeFont(kFontResource, g_fallbackFontPath);
+    MessagePictures::release();
     KXTools::release();
     KXOssInterface::GetInstance()->UninitOss();
 }
