@@ -3,6 +3,7 @@
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXPageEventFeed.h"
+#include "business/cef3/PlayerBrowser.h"
 #include "business/chat/ISessionHistoryStore.h"
 #include "business/chat/MessagePictures.h"
 #include "business/contacts/CFriendsImpl.h"
@@ -19,6 +20,7 @@
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/MessageBoxDefaults.h"
+#include "business/shell/SoundPlayer.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
 #include "platform/core/AppHelper.h"
@@ -137,6 +139,15 @@ int runMainWindow(const QString &title, std::unique_ptr<QDialog> loginDialog)
     window.reset();
     KXMainWindowParts::install(nullptr);
     return code;
+}
+
+// The audio page plays the ".wav" sounds once the conversation page has made
+// it; until then they are skipped.
+void playOnAudioPage(const QString &wave, bool interrupt)
+{
+    PlayerBrowser *page = PlayerBrowser::instance();
+    if (page && (interrupt || !page->isPlaying()))
+        page->playMessage(wave);
 }
 
 } // namespace
@@ -282,6 +293,7 @@ int start(int argc, char **argv)
     KXPageEventFeed pageEvents;
     EventMessageReceiver::instance()->feedPages(&pageEvents);
     KXPageEventFeed::install(&pageEvents);
+    SoundPlayer::setWavePlayer(&playOnAudioPage);
     JsOperations::instance();
     QtImagingSetup::install();
     CFriendsImpl::instance();
@@ -293,6 +305,7 @@ int start(int argc, char **argv)
 
     ISessionHistoryStore::install(nullptr);
     KXPageEventFeed::install(nullptr);
+    SoundPlayer::setWavePlayer(nullptr);
     shutdownApplication();
     JsOperations::destroyInstance();
 
