@@ -23,6 +23,7 @@
 #include "business/shell/SoundPlayer.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
+#include "business/widgets/KXAvatar.h"
 #include "platform/core/AppHelper.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
@@ -148,6 +149,13 @@ void playOnAudioPage(const QString &wave, bool interrupt)
     PlayerBrowser *page = PlayerBrowser::instance();
     if (page && (interrupt || !page->isPlaying()))
         page->playMessage(wave);
+}
+
+// Avatar labels paint company and union logos from the files the contact
+// store names.
+QString storedLogoName(int type, const QString &id)
+{
+    return CFriendsImpl::instance()->getImgName(TRV_IMGTYPE(type), id, QString());
 }
 
 } // namespace
@@ -297,6 +305,7 @@ int start(int argc, char **argv)
     JsOperations::instance();
     QtImagingSetup::install();
     CFriendsImpl::instance();
+    KXAvatar::setImageNameResolver(&storedLogoName);
 
     int code = 0;
     std::unique_ptr<QDialog> loginDialog;
@@ -306,6 +315,7 @@ int start(int argc, char **argv)
     ISessionHistoryStore::install(nullptr);
     KXPageEventFeed::install(nullptr);
     SoundPlayer::setWavePlayer(nullptr);
+    KXAvatar::setImageNameResolver(nullptr);
     shutdownApplication();
     JsOperations::destroyInstance();
 
