@@ -5,9 +5,9 @@
 #include "business/account/KXRegisterRules.h"
 #include "business/account/RegisterSuccess.h"
 #include "business/api/ApiService.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/services/KXTools.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CLineEdit.h"
 #include "business/widgets/CTextEdit.h"
@@ -299,7 +299,7 @@ void CRegisteraccountWnd::On_DownloadedImage_finished(const KXFileInfo &file, ui
 void CRegisteraccountWnd::openImage(QString imgName)
 {
     const int index = qMax(0, m_photoPaths.lastIndexOf(imgName));
-    KXTools::showImages(m_photoPaths, index);
+    MessagePictures::showImages(m_photoPaths, index);
 }
 
 void CRegisteraccountWnd::onUpdateImage()

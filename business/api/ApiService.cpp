@@ -1,7 +1,6 @@
 #include "business/api/ApiService.h"
 
-#include "business/context/DataContext.h"
-#include "business/context/RunConfig.h"
+#include "business/api/IApiAccount.h"
 #include "platform/core/KXLogCategories.h"
 #include "platform/core/KXSecretMask.h"
 #include "platform/services/KXConfiger.h"
@@ -101,17 +100,18 @@ void ApiService::handlePostParams(QVariantMap &params)
     }
 
     const AccountOverride *account = t_accountOverride;
-    QString token = account ? account->accessToken : DataContext::getAccessToken();
+    const IApiAccount *signedIn = IApiAccount::current();
+    QString token = account ? account->accessToken : signedIn->accessToken();
     if (token.isEmpty())
         token = KXConfiger::instance()->getValue(QStringLiteral("DefaultAccessToken"));
     params.insert(QStringLiteral("accessToken"), token);
     params.insert(QStringLiteral("reqSeq"),
                   QStringLiteral("S%1").arg(QDateTime::currentSecsSinceEpoch()));
     params.insert(QStringLiteral("channel"), QStringLiteral("PC"));
-    if (TRV::RunConfig::instance()->isSingleGroup())
+    if (signedIn->isSingleGroup())
         params.insert(QStringLiteral("grpId"), KXConfiger::instance()->getSingleGroup().toInt());
 
-    const UserInfo myself = account ? account->user : DataContext::getMyself();
+    const UserInfo myself = account ? account->user : signedIn->myself();
     if (!params.contains(QStringLiteral("organId")))
         params.insert(QStringLiteral("organId"), myself.organID);
     if (!params.contains(QStringLiteral("userId"))) {

@@ -20,7 +20,8 @@
 // back-end call. Each operation builds its path and parameters, posts them in
 // the request envelope (access token, sequence, channel, organisation and
 // user ids, the parameters under "param") and fills the caller's response,
-// which it never frees. Failures are reported in the response only.
+// which it never frees. Failures are reported in the response only. The
+// token, the own ids and the edition come from the installed IApiAccount.
 //
 // Threads: operations block their calling thread for the whole exchange,
 // retries included; run them on pool threads (BackgroundWorker) or, for quick

@@ -1,8 +1,8 @@
 // Operations: verification codes, login, accounts and system.
 #include "business/api/ApiService.h"
 
+#include "business/api/IApiAccount.h"
 #include "business/api/records/LoginInfo.h"
-#include "business/context/RunConfig.h"
 #include "platform/services/KXConfiger.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr int kLoginAttempts = 3;
 
 bool singleGroup()
 {
-    return TRV::RunConfig::instance()->isSingleGroup();
+    return IApiAccount::current()->isSingleGroup();
 }
 
 // "trv2/<name>", or "trv2-self/<name>" in the single-group edition.

@@ -3,9 +3,9 @@
 #include "business/chat/CChatListBase.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/context/DataContext.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/KXMessage.h"
 #include "ui/CKXListItem.h"
@@ -116,7 +116,7 @@ QString CListItemWidgetData::getLastMessage(CKXListItem *item)
         }
         return notice.content;
     }
-    return KXBusiUtils::getLastMessageDesc(session->getID());
+    return SessionTexts::getLastMessageDesc(session->getID());
 }
 
 QString CListItemWidgetData::getUnionName(CKXListItem *item)
@@ -127,7 +127,7 @@ QString CListItemWidgetData::getUnionName(CKXListItem *item)
 
 QString CListItemWidgetData::getTime(CKXListItem *item)
 {
-    return item ? KXBusiUtils::getLastTimeDesc(item->getSessionID()) : QString();
+    return item ? SessionTexts::getLastTimeDesc(item->getSessionID()) : QString();
 }
 
 int CListItemWidgetData::getUnreadCount(CKXListItem *item)

@@ -13,10 +13,10 @@
 #include "business/conversation/SessionHistory.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -197,7 +197,7 @@ void CMsgChatView::sendSensitiveNotices(const KXMessage &message)
         if (word.sensitiveWord.isEmpty() || !text.contains(word.sensitiveWord))
             continue;
         NoticeMessage::DisplayType own = NoticeMessage::Own;
-        KXBusiUtils::sendNormalNotice(word.prompt, own, sessionId());
+        SessionTexts::sendNormalNotice(word.prompt, own, sessionId());
     }
 }
 

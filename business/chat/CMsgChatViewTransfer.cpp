@@ -8,8 +8,8 @@
 #include "business/conversation/PackMessage.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXUser.h"
@@ -126,7 +126,7 @@ void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chat
     record.setLinkTitle((self ? self->getNick() : QString()) + QLatin1Char('-')
                         + (transferred ? transferred->nick() : QString()) + QStringLiteral("聊天记录"));
     if (!messageIds.isEmpty())
-        record.setLinkDesc(KXBusiUtils::getMessageDesc(ChatSession::getMessage(roomId, messageIds.last()), me));
+        record.setLinkDesc(SessionTexts::getMessageDesc(ChatSession::getMessage(roomId, messageIds.last()), me));
     record.setText(messageIds.join(QLatin1Char(',')));
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->SendIMMessage(chatId, record);

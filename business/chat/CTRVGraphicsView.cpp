@@ -11,6 +11,7 @@
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/ForwardedMessage.h"
 #include "business/conversation/IChatShell.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/chat/MsgReadUserWnd.h"
 #include "business/conversation/NoticeMessage.h"
 #include "business/chat/PackMessageDlg.h"
@@ -21,7 +22,6 @@
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/services/KXTools.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/hubs/MessageLinks.h"
 #include "platform/core/IContextService.h"
@@ -598,7 +598,7 @@ void CTRVGraphicsView::openLocalFile(const QString &path)
 
 void CTRVGraphicsView::showImages(const QList<FileMessage *> &pictures, int index)
 {
-    KXTools::showImages(pictures, index);
+    MessagePictures::showImages(pictures, index);
 }
 
 void CTRVGraphicsView::openSenderChat(KXMessage *message)

@@ -3,9 +3,9 @@
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/ImageMessage.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXFileInfo.h"
@@ -136,7 +136,7 @@ void loadImageThumb(KXMessage *message)
     if (!isImageMessage(message))
         return;
     hasLocalFile(message);
-    KXTools::downloadMsgThumbImage(static_cast<FileMessage *>(message));
+    MessagePictures::downloadMsgThumbImage(static_cast<FileMessage *>(message));
 }
 
 QString makeMessageUploadKey(const QString &ownId, const QString &ext)

@@ -5,8 +5,8 @@
 #include "business/conversation/OrderMessage.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -91,7 +91,7 @@ void PushMessageHandler::handle(PushMessage push)
             return;
         refreshChatRoomDetail(room);
         if (!push.content.isEmpty())
-            KXBusiUtils::addNormalNotice(push.content, NoticeMessage::Own, room);
+            SessionTexts::addNormalNotice(push.content, NoticeMessage::Own, room);
     } else if (code == QLatin1String("CS_S_004")) {
         if (noRoom())
             return;
@@ -110,16 +110,16 @@ void PushMessageHandler::handle(PushMessage push)
         contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
         hasAdminInMyOrgan(room, [push](bool direct) mutable {
             if (direct)
-                KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
+                SessionTexts::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
             else
-                KXBusiUtils::addLinkNotice(push, QStringLiteral("申请加入"), QStringLiteral("muc_applyjoin"));
+                SessionTexts::addLinkNotice(push, QStringLiteral("申请加入"), QStringLiteral("muc_applyjoin"));
         });
     } else if (code == QLatin1String("1302")) {
         if (noRoom())
             return;
         if (!ChatSession::getSession(room))
             openRoom(room, true);
-        KXBusiUtils::addLinkNotice(push, QStringLiteral("同意"), QStringLiteral("muc_agreejoin"));
+        SessionTexts::addLinkNotice(push, QStringLiteral("同意"), QStringLiteral("muc_agreejoin"));
     } else if (code == QLatin1String("ORD_DAK_002")) {
         if (!room.isEmpty())
             payOrder(push, room);
@@ -128,7 +128,7 @@ void PushMessageHandler::handle(PushMessage push)
             return;
         if (!ChatSession::getSession(room))
             openRoom(room, false);
-        KXBusiUtils::addNormalNotice(push.content, NoticeMessage::All, room);
+        SessionTexts::addNormalNotice(push.content, NoticeMessage::All, room);
     } else if (code == QLatin1String("TRV_001")) {
         const int state = push.params.value(QStringLiteral("officeState")).toInt();
         if (state <= 0)
@@ -155,7 +155,7 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
                 if (KXUser *user = customer.isEmpty() ? nullptr : contextService()->GetUser(customer))
                     session->setExtendInfo(user, customer);
                 if (!content.isEmpty())
-                    KXBusiUtils::addNormalNotice(content, NoticeMessage::Own, session->getID());
+                    SessionTexts::addNormalNotice(content, NoticeMessage::Own, session->getID());
             }
             KXEventMessage event;
             event.setID(room);

@@ -4,9 +4,9 @@
 #include "business/api/records/MsgRecordsBody.h"
 #include "business/conversation/ChatSession.h"
 #include "business/stores/ISessionHistoryStore.h"
+#include "business/conversation/SessionTexts.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/IKXCodec.h"
@@ -135,7 +135,7 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
     ChatSession *stored = ChatSession::getSession(sessionId);
     if (!stored)
         return;
-    stored->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    stored->setLastMsgDesc(SessionTexts::getLastMessageDesc(sessionId));
     if (notify)
         context->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
     else if (persistence)

@@ -5,11 +5,11 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/hubs/SoundPlayer.h"
 #include "platform/core/IContextService.h"
@@ -150,7 +150,7 @@ bool EventMessageReceiver::onMessageUpdated(const QString &sessionId, const QStr
     ChatMessage *message = session ? session->getMessage(messageId) : nullptr;
     if (!message)
         return false;
-    session->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(sessionId));
+    session->setLastMsgDesc(SessionTexts::getLastMessageDesc(sessionId));
     saveSession(*session);
 
     const QString roommates = message->roommates();

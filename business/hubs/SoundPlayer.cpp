@@ -1,6 +1,5 @@
 #include "business/hubs/SoundPlayer.h"
 
-#include "business/cef3/PlayerBrowser.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KxMp3Player.h"
 
@@ -10,6 +9,7 @@
 namespace {
 
 SoundPlayer *g_instance = nullptr;
+SoundPlayer::WavePlayer g_wavePlayer;
 
 QString soundPath(const char *file)
 {
@@ -53,6 +53,11 @@ SoundPlayer *SoundPlayer::instance()
     return g_instance;
 }
 
+void SoundPlayer::setWavePlayer(WavePlayer player)
+{
+    g_wavePlayer = std::move(player);
+}
+
 void SoundPlayer::playMessageSound()
 {
     static const QString path = soundPath("tev_msg.mp3");
@@ -86,9 +91,8 @@ void SoundPlayer::play(const QString &path, bool interrupt)
     } else {
         QString wave = path;
         wave.replace(QStringLiteral(".mp3"), QStringLiteral(".wav"));
-        PlayerBrowser *page = PlayerBrowser::instance();
-        if (page && (interrupt || !page->isPlaying()))
-            page->playMessage(wave);
+        if (g_wavePlayer)
+            g_wavePlayer(wave, interrupt);
     }
     m_lastSound = path;
 }

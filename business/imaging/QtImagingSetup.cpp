@@ -1,5 +1,6 @@
 #include "business/imaging/QtImagingSetup.h"
 
+#include "business/conversation/MessagePictures.h"
 #include "business/imaging/QtImageViewer.h"
 #include "business/imaging/QtScreenshot.h"
 #include "business/services/KXTools.h"
@@ -7,11 +8,11 @@
 
 void QtImagingSetup::install()
 {
-    KXTools::setImageViewerFactory([]() -> IImageViewer * {
+    MessagePictures::setImageViewerFactory([]() -> IImageViewer * {
         auto *viewer = new QtImageViewer;
         viewer->setWindowTitle(QStringLiteral("图片查看"));
-        QObject::connect(viewer, &QtImageViewer::viewIndexChanged, viewer, [] { KXTools::onShowImage(); });
-        QObject::connect(viewer, &QtImageViewer::viewSourceImage, viewer, [] { KXTools::onViewSourceImage(); });
+        QObject::connect(viewer, &QtImageViewer::viewIndexChanged, viewer, [] { MessagePictures::onShowImage(); });
+        QObject::connect(viewer, &QtImageViewer::viewSourceImage, viewer, [] { MessagePictures::onViewSourceImage(); });
         return viewer;
     });
     KXTools::setCaptureFunction([] {

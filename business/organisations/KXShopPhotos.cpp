@@ -1,8 +1,8 @@
 #include "business/organisations/KXShopPhotos.h"
 
 #include "business/api/records/OrganPhotoInfo.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/organisations/QIconLabel.h"
-#include "business/services/KXTools.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/KXUiUtils.h"
@@ -98,6 +98,6 @@ bool KXShopPhotos::openViewer(const QString &key) const
         if (it.key() == key)
             break;
     }
-    KXTools::showImages(keys, keys.size() - 1);
+    MessagePictures::showImages(keys, keys.size() - 1);
     return true;
 }

@@ -15,7 +15,6 @@
 #include "business/api/records/UserInfo.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
-#include "business/widgets/KXAvatar.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
@@ -94,10 +93,6 @@ CFriendsImpl::CFriendsImpl() : QObject(nullptr)
 {
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadedImage(KXFileInfo, uint)),
                                                  RegisterDownloadFinished);
-    // Avatar labels paint company and union logos from the files named here.
-    KXAvatar::setImageNameResolver([](int type, const QString &id) {
-        return CFriendsImpl::instance()->getImgName(TRV_IMGTYPE(type), id, QString());
-    });
 }
 
 CFriendsImpl::~CFriendsImpl() = default;

@@ -6,11 +6,11 @@
 class QImage;
 class QWidget;
 
-// The image viewer window as the tools drive it. The image subsystem
-// implements it over its viewer and installs a factory with
-// KXTools::setImageViewerFactory; the viewer reports a changed index with
-// KXTools::onShowImage and a request for the full image with
-// KXTools::onViewSourceImage. Every call comes on the GUI thread.
+// The image viewer window as the message pictures drive it. The image
+// subsystem implements it over its viewer and installs a factory with
+// MessagePictures::setImageViewerFactory; the viewer reports a changed index
+// with MessagePictures::onShowImage and a request for the full image with
+// MessagePictures::onViewSourceImage. Every call comes on the GUI thread.
 class IImageViewer
 {
 public:

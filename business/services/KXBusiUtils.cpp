@@ -1,16 +1,10 @@
 #include "business/services/KXBusiUtils.h"
 
-#include "business/conversation/ChatMessage.h"
-#include "business/conversation/ChatSession.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
-#include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"
-#include "platform/core/IImAccountService.h"
 #include "platform/core/KXAppPaths.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
-#include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 
 #include <QCoreApplication>
@@ -128,30 +122,6 @@ QString userIniPath()
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + USER_INI_FILE;
-}
-
-QDateTime fromTenDigits(quint64 msecs)
-{
-    const qint64 seconds = QString::number(msecs).left(10).toLongLong();
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-}
-
-NoticeMessage makeNotice(const QString &sessionId, const QString &senderId)
-{
-    NoticeMessage notice;
-    notice.setID(myself().getID() + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSessionId(sessionId);
-    notice.setSenderId(senderId);
-    notice.setTime(KXUtils::getCurrentTimestamp());
-    return notice;
-}
-
-NoticeMessage ownNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId)
-{
-    NoticeMessage notice = makeNotice(sessionId, myself().getID());
-    notice.setSubtype(type);
-    notice.setText(text);
-    return notice;
 }
 
 } // namespace
@@ -315,41 +285,6 @@ QString KXBusiUtils::getCommonPhpUrlSuffix(int userType, const QUrl &page)
     return phpSuffix(userType, getUserParamsForUrl(page));
 }
 
-QString KXBusiUtils::getMessageDesc(ChatMessage *message, const QString &ownId)
-{
-    if (!message)
-        return QString();
-    const QString prefix = message->getSenderId() == ownId
-        ? QStringLiteral("我：")
-        : QStringLiteral("【新消息】") + message->senderNick() + QStringLiteral("：");
-    QString body;
-    switch (message->getType()) {
-    case 2: body = message->getParam(QStringLiteral("text")).toString(); break;
-    case 4: body = QStringLiteral("[表情]"); break;
-    case 5: body = QStringLiteral("[图片]"); break;
-    case 6: body = QStringLiteral("[文件]"); break;
-    case 7: body = QStringLiteral("[语音]"); break;
-    case 8: body = QStringLiteral("[询价单]"); break;
-    case 9: body = QStringLiteral("[报价单]"); break;
-    case 10: body = QStringLiteral("[订单]"); break;
-    case 11: body = QStringLiteral("[商品]"); break;
-    case 12: return QStringLiteral("[提示] ") + message->getParam(QStringLiteral("text")).toString();
-    case 13: body = QStringLiteral("[名片]"); break;
-    case 14: body = QStringLiteral("[代付]"); break;
-    case 15: body = QLatin1Char('[') + message->linkTitle() + QLatin1Char(']'); break;
-    default: break;
-    }
-    return prefix + body;
-}
-
-QString KXBusiUtils::getLastMessageDesc(const QString &sessionId)
-{
-    ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session)
-        return QString();
-    return getMessageDesc(static_cast<ChatMessage *>(session->getLastMessage()), myself().getID());
-}
-
 KXBusiUtils::LocalNow KXBusiUtils::localNow(const QDateTime &nowUtc)
 {
     struct Found
@@ -383,12 +318,10 @@ QString KXBusiUtils::getTimeDesc(const QDateTime &time)
     return shown.toString(QStringLiteral("HH:mm"));
 }
 
-QString KXBusiUtils::getLastTimeDesc(const QString &sessionId)
+QDateTime KXBusiUtils::fromTenDigits(quint64 msecs)
 {
-    ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session || session->getLastTime() == 0)
-        return QString();
-    return getTimeDesc(fromTenDigits(session->getLastTime()));
+    const qint64 seconds = QString::number(msecs).left(10).toLongLong();
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 QDateTime KXBusiUtils::toBeiJingTime(quint64 msecs)
@@ -526,32 +459,4 @@ void KXBusiUtils::getLoginInfo(LoginInfo &info)
 {
     // One description for the login requests and for every other caller.
     info = LoginInfo::current();
-}
-
-void KXBusiUtils::addNormalNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId)
-{
-    if (!ChatSession::getSession(sessionId))
-        return;
-    contextService()->OnAddMessage(ownNotice(text, type, sessionId), true);
-}
-
-void KXBusiUtils::addLinkNotice(PushMessage &push, const QString &linkText, const QString &businessType)
-{
-    const QString room = push.params.value(QStringLiteral("roomId")).toString();
-    if (!ChatSession::getSession(room))
-        return;
-    NoticeMessage notice = makeNotice(room, push.params.value(QStringLiteral("buId")).toString());
-    notice.setSubtype(NoticeMessage::All);
-    notice.setText(push.content);
-    notice.setLinkText(linkText);
-    notice.setBusinessType(businessType);
-    contextService()->OnAddMessage(notice, true);
-}
-
-void KXBusiUtils::sendNormalNotice(const QString &text, NoticeMessage::DisplayType &type, const QString &sessionId)
-{
-    if (!ChatSession::getSession(sessionId))
-        return;
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(sessionId, ownNotice(text, type, sessionId));
 }

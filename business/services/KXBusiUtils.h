@@ -1,19 +1,16 @@
 #pragma once
 
 #include "business/api/records/LoginInfo.h"
-#include "business/conversation/NoticeMessage.h"
 
 #include <QDateTime>
 #include <QString>
 
-class ChatMessage;
 class QUrl;
-struct PushMessage;
 
 // Static helpers of the client: the user's file tree and INI file, avatar
-// names and object keys, page query strings, one-line descriptions, sizes
-// and file kinds, pinyin initials, emoticon codes, the phone rule and local
-// notices. Any thread; no state of their own.
+// names and object keys, page query strings, times as the user reads them,
+// sizes and file kinds, pinyin initials, emoticon codes and the phone rule.
+// Any thread; no state of their own.
 class KXBusiUtils
 {
 public:
@@ -66,8 +63,6 @@ public:
     static QString getCommonPhpUrlSuffix(int userType, const QUrl &page);
     static bool isServiceAddress(const QUrl &page);
 
-    static QString getMessageDesc(ChatMessage *message, const QString &ownId);
-    static QString getLastMessageDesc(const QString &sessionId);
     // Today in the computer's zone and the zone's offset from UTC (seconds)
     // at nowUtc. They change with the minute or the zone at the most, and
     // every local-time conversion reads the zone's file again: this thread
@@ -79,7 +74,9 @@ public:
     };
     static LocalNow localNow(const QDateTime &nowUtc);
     static QString getTimeDesc(const QDateTime &time);
-    static QString getLastTimeDesc(const QString &sessionId);
+    // A stamp's first ten digits as seconds since the epoch, UTC: stamps come
+    // in seconds or in milliseconds.
+    static QDateTime fromTenDigits(quint64 msecs);
     static QDateTime toBeiJingTime(quint64 msecs);
     static QString getFileSizeStr(qint64 size);
     static FileType getFileType(const QString &ext);
@@ -97,8 +94,4 @@ public:
     static QString getFileVertion();
     static QString getWindowVersion();
     static void getLoginInfo(LoginInfo &info); // LoginInfo::current()
-
-    static void addNormalNotice(const QString &text, NoticeMessage::DisplayType type, const QString &sessionId);
-    static void addLinkNotice(PushMessage &push, const QString &linkText, const QString &businessType);
-    static void sendNormalNotice(const QString &text, NoticeMessage::DisplayType &type, const QString &sessionId);
 };

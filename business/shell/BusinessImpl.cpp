@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganFullInfoBody.h"
+#include "business/conversation/SessionTexts.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -278,7 +279,7 @@ void BusinessImpl::OnAddMessage(KXMessage *message)
     KXUser *self = m_context ? m_context->GetMySelf() : nullptr;
     if (userId > 0 && (!self || message->getSenderId() != self->getID()) && chat->userId() != session->userDBId())
         RosterProvider::instance()->getUserAsync(userId, QString(), false);
-    session->setLastMsgDesc(KXBusiUtils::getLastMessageDesc(session->getID()));
+    session->setLastMsgDesc(SessionTexts::getLastMessageDesc(session->getID()));
 }
 
 bool BusinessImpl::PreProcessNotifyMessage(KXMessage *message)

@@ -1,6 +1,6 @@
 #include "business/shell/ShellUtils.h"
 
-#include "business/services/KXTools.h"
+#include "business/conversation/MessagePictures.h"
 #include "platform/services/KXOssInterface.h"
 
 #include <QProcess>
@@ -30,7 +30,7 @@ QSize gridLayoutSize(int areaWidth, int count, int itemWidth, int itemHeight, in
 void openImageViewer(QProcess &viewer, const QString &images, int index)
 {
     viewer.close();
-    KXTools::showImages(images.split(QLatin1Char('"'), Qt::SkipEmptyParts), index);
+    MessagePictures::showImages(images.split(QLatin1Char('"'), Qt::SkipEmptyParts), index);
 }
 
 QString getOssLocalPath(const QString &key)

@@ -3,7 +3,9 @@
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/hubs/KXPageEventFeed.h"
+#include "business/cef3/PlayerBrowser.h"
 #include "business/stores/ISessionHistoryStore.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/context/ContextService.h"
 #include "business/context/RunConfig.h"
@@ -18,8 +20,10 @@
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/MessageBoxDefaults.h"
+#include "business/hubs/SoundPlayer.h"
 #include "business/shell/StartupLogin.h"
 #include "business/widgets/CKXWindowBase.h"
+#include "business/widgets/KXAvatar.h"
 #include "platform/core/AppHelper.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/facade/KXPlatform.h"
@@ -138,6 +142,22 @@ int runMainWindow(const QString &title, std::unique_ptr<QDialog> loginDialog)
     return code;
 }
 
+// The audio page plays the ".wav" sounds once the conversation page has made
+// it; until then they are skipped.
+void playOnAudioPage(const QString &wave, bool interrupt)
+{
+    PlayerBrowser *page = PlayerBrowser::instance();
+    if (page && (interrupt || !page->isPlaying()))
+        page->playMessage(wave);
+}
+
+// Avatar labels paint company and union logos from the files the contact
+// store names.
+QString storedLogoName(int type, const QString &id)
+{
+    return CFriendsImpl::instance()->getImgName(TRV_IMGTYPE(type), id, QString());
+}
+
 } // namespace
 
 namespace TRV {
@@ -244,6 +264,7 @@ void shutdownApplication()
     LoginGuard::release();
     if (!g_fallbackFontPath.isEmpty())
         AppHelper::removeFont(kFontResource, g_fallbackFontPath);
+    MessagePictures::release();
     KXTools::release();
     KXOssInterface::GetInstance()->UninitOss();
 }
@@ -280,9 +301,11 @@ int start(int argc, char **argv)
     KXPageEventFeed pageEvents;
     EventMessageReceiver::instance()->feedPages(&pageEvents);
     KXPageEventFeed::install(&pageEvents);
+    SoundPlayer::setWavePlayer(&playOnAudioPage);
     JsOperations::instance();
     QtImagingSetup::install();
     CFriendsImpl::instance();
+    KXAvatar::setImageNameResolver(&storedLogoName);
 
     int code = 0;
     std::unique_ptr<QDialog> loginDialog;
@@ -291,6 +314,8 @@ int start(int argc, char **argv)
 
     ISessionHistoryStore::install(nullptr);
     KXPageEventFeed::install(nullptr);
+    SoundPlayer::setWavePlayer(nullptr);
+    KXAvatar::setImageNameResolver(nullptr);
     shutdownApplication();
     JsOperations::destroyInstance();
 

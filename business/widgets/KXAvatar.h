@@ -23,9 +23,9 @@ public:
     // The widget's own size is the caller's business.
     void setAvatarSize(int size, int radius);
 
-    // The local image file of an organisation (type 1) or union (type 3);
-    // the contact store installs it. Without one, logos fall back to the
-    // default pictures.
+    // The local image file of an organisation (type 1) or union (type 3),
+    // as the contact store names it; the client shell installs it at
+    // start-up. Without one, logos fall back to the default pictures.
     using ImageNameResolver = std::function<QString(int type, const QString &id)>;
     static void setImageNameResolver(ImageNameResolver resolver);
 

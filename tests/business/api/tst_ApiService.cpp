@@ -1,5 +1,6 @@
 #include "business/api/ApiService.h"
 
+#include "business/api/IApiAccount.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "platform/services/KXConfiger.h"
@@ -57,6 +58,7 @@ private slots:
     void envelope_data();
     void envelope();
     void accountOverrideOnItsThreadOnly();
+    void installedAccountSpeaksForRequests();
     void requestUrl_data();
     void requestUrl();
     void foreignOriginIsRefusedUnsent_data();
@@ -223,6 +225,40 @@ void tst_ApiService::accountOverrideOnItsThreadOnly()
     QCOMPARE(signedIn, own);
     QCOMPARE(afterwards, own);
     QCOMPARE(DataContext::getAccessToken(), QStringLiteral("T1"));
+}
+
+void tst_ApiService::installedAccountSpeaksForRequests()
+{
+    // The envelope reads the installed account, not the data context; with
+    // none installed a request goes out as nobody's, in the full edition.
+    class FixedAccount : public IApiAccount
+    {
+    public:
+        QString accessToken() const override { return QStringLiteral("F1"); }
+        UserInfo myself() const override { return user(4, 2); }
+        bool isSingleGroup() const override { return true; }
+    };
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/probe"), KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"200"})")));
+    DataContext::setAccessToken(QStringLiteral("T1"));
+    DataContext::setMyself(user(3, 9));
+    KXConfiger::instance()->setSingleGroup(QStringLiteral("6"));
+    IApiAccount *const installed = IApiAccount::current();
+    const auto restore = qScopeGuard([installed] { IApiAccount::install(installed); });
+    const auto post = [] {
+        QVariantMap params;
+        ApiResponse<void *> response;
+        ApiService::instance()->postForResponse(QStringLiteral("trv2/probe"), params, QStringLiteral("result"),
+                                                &response, 1, 5);
+        params.remove(QStringLiteral("reqSeq"));
+        return compact(params);
+    };
+
+    FixedAccount fixed;
+    IApiAccount::install(&fixed);
+    QCOMPARE(post(), QStringLiteral(R"({"accessToken":"F1","channel":"PC","grpId":6,"organId":2,"param":{},"userId":4})"));
+    IApiAccount::install(nullptr);
+    QCOMPARE(post(), QStringLiteral(R"({"accessToken":"qoz","channel":"PC","organId":0,"param":{}})"));
 }
 
 void tst_ApiService::requestUrl_data()

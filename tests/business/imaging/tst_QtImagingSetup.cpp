@@ -1,8 +1,8 @@
 #include "business/imaging/QtImagingSetup.h"
 
+#include "business/conversation/MessagePictures.h"
 #include "business/imaging/QtImageViewer.h"
 #include "business/conversation/KXCodecImpl.h"
-#include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXUser.h"
@@ -53,7 +53,7 @@ void tst_QtImagingSetup::toolsShowLocalFilesInTheViewer()
         paths << m_dir.filePath(QStringLiteral("picture%1.png").arg(width));
         QVERIFY(image.save(paths.last()));
     }
-    KXTools::showImages(paths, 1);
+    MessagePictures::showImages(paths, 1);
     QPointer<QtImageViewer> viewer;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (auto *found = qobject_cast<QtImageViewer *>(window))
@@ -68,7 +68,7 @@ void tst_QtImagingSetup::toolsShowLocalFilesInTheViewer()
     viewer->findChild<QPushButton *>(QStringLiteral("pushButtonNext"))->click();
     QTRY_COMPARE(viewer->displayedImage().size(), QSize(30, 20));
 
-    KXTools::release();
+    MessagePictures::release();
     QVERIFY(viewer.isNull());
 }
 

@@ -1,5 +1,6 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganEmployeeInfo.h"
+#include "business/conversation/MessagePictures.h"
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/contacts/CFriendsList.h"
 #include "business/contacts/IContactsWindows.h"
@@ -237,7 +238,7 @@ void tst_OrganisationDetails::initTestCase()
     m_runtime = std::make_unique<KXRecordingBrowserRuntime>();
     KXConfiger::instance()->setToolsHost(QStringLiteral("https://tools.example.test/index"));
     QCOMPARE(KXConfiger::instance()->getBusinessBaseUrl(), QStringLiteral("https://tools.example.test"));
-    KXTools::setImageViewerFactory([] { return new RecordingViewer; });
+    MessagePictures::setImageViewerFactory([] { return new RecordingViewer; });
 }
 
 void tst_OrganisationDetails::init()
@@ -251,7 +252,8 @@ void tst_OrganisationDetails::init()
 
 void tst_OrganisationDetails::cleanupTestCase()
 {
-    KXTools::release(); // the viewer and the images it was given
+    MessagePictures::release(); // the viewer and the images it was given
+    KXTools::release();
 }
 
 void tst_OrganisationDetails::formsAfterSetup()

@@ -1,12 +1,6 @@
 #include "business/services/KXBusiUtils.h"
 
-#include "business/conversation/ChatSession.h"
-#include "business/conversation/ImageMessage.h"
-#include "business/conversation/NoticeMessage.h"
-#include "business/conversation/PackMessage.h"
-#include "business/conversation/TextMessage.h"
 #include "business/conversation/KXCodecImpl.h"
-#include "business/services/PushMessage.h"
 #include "business/constants/KXBusiConstants.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
@@ -47,8 +41,6 @@ private slots:
     void objectKeys();
     void uploadKeysNeverRepeat();
     void pageQueries();
-    void messageDesc_data();
-    void messageDesc();
     void timeDesc();
     void fileSize_data();
     void fileSize();
@@ -60,7 +52,6 @@ private slots:
     void phoneRule();
     void faces();
     void randomDigitsRepeatWithinSecond();
-    void notices();
 
 private:
     QTemporaryDir m_dir;
@@ -194,34 +185,6 @@ void tst_KXBusiUtils::pageQueries()
     QVERIFY(!KXBusiUtils::getCommonPhpUrlSuffix(0).contains(QStringLiteral("debug")));
 }
 
-void tst_KXBusiUtils::messageDesc_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("sender");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("own picture") << 5 << QStringLiteral("100") << QStringLiteral("我：[图片]");
-    QTest::newRow("peer text") << 2 << QStringLiteral("200") << QStringLiteral("【新消息】小李：hi");
-    QTest::newRow("notice") << 12 << QStringLiteral("200") << QStringLiteral("[提示] hi");
-    QTest::newRow("read receipt") << 16 << QStringLiteral("100") << QStringLiteral("我：");
-    QTest::newRow("pack") << 15 << QStringLiteral("100") << QStringLiteral("我：[记录]");
-    QTest::newRow("order") << 10 << QStringLiteral("100") << QStringLiteral("我：[订单]");
-}
-
-void tst_KXBusiUtils::messageDesc()
-{
-    QFETCH(int, type);
-    QFETCH(QString, sender);
-    QFETCH(QString, expected);
-    ChatMessage message;
-    message.setType(unsigned(type));
-    message.setSenderId(sender);
-    message.setText(QStringLiteral("hi"));
-    message.setContentParam(QStringLiteral("linkTitle"), QStringLiteral("记录"));
-    message.setLocalParam(QStringLiteral("nick"), QStringLiteral("小李"));
-    QCOMPARE(KXBusiUtils::getMessageDesc(&message, QStringLiteral("100")), expected);
-    QCOMPARE(KXBusiUtils::getMessageDesc(nullptr, QStringLiteral("100")), QString());
-}
-
 void tst_KXBusiUtils::timeDesc()
 {
     const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
@@ -232,13 +195,6 @@ void tst_KXBusiUtils::timeDesc()
     QCOMPARE(KXBusiUtils::getTimeDesc(nowUtc.addDays(-3)), shownNow.addDays(-3).toString(QStringLiteral("MM-dd")));
     QCOMPARE(KXBusiUtils::getTimeDesc(nowUtc.addDays(2)), shownNow.addDays(2).toString(QStringLiteral("HH:mm")));
 
-    ChatSession session;
-    session.setID(QStringLiteral("tev_1_time@muc.kx.test"));
-    KXSession *stored = context()->OnAddSession(session);
-    stored->setLastTime(0);
-    QCOMPARE(KXBusiUtils::getLastTimeDesc(session.getID()), QString());
-    stored->setLastTime(quint64(nowUtc.toMSecsSinceEpoch()));
-    QCOMPARE(KXBusiUtils::getLastTimeDesc(session.getID()), shownNow.toString(QStringLiteral("HH:mm")));
     QCOMPARE(KXBusiUtils::toBeiJingTime(1000000000123ull), QDateTime::fromSecsSinceEpoch(1000000000 + 28800, Qt::UTC));
 }
 
@@ -337,38 +293,6 @@ void tst_KXBusiUtils::randomDigitsRepeatWithinSecond()
     } while (QDateTime::currentSecsSinceEpoch() != second);
     QCOMPARE(a.size(), 4);
     QCOMPARE(a, b);
-}
-
-void tst_KXBusiUtils::notices()
-{
-    ChatSession room;
-    room.setID(QStringLiteral("tev_1_notice@muc.kx.test"));
-    context()->OnAddSession(room);
-
-    KXBusiUtils::addNormalNotice(QStringLiteral("欢迎"), NoticeMessage::Own, room.getID());
-    KXBusiUtils::addNormalNotice(QStringLiteral("无会话"), NoticeMessage::Own, QStringLiteral("unknown"));
-    PushMessage push;
-    push.content = QStringLiteral("邀请");
-    push.params.insert(QStringLiteral("roomId"), room.getID());
-    push.params.insert(QStringLiteral("buId"), QStringLiteral("300"));
-    KXBusiUtils::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
-
-    const QList<KXMessage *> messages = ChatSession::getSession(room.getID())->getSortedMessages();
-    QCOMPARE(messages.size(), 2);
-    NoticeMessage *own = nullptr;
-    NoticeMessage *link = nullptr;
-    for (KXMessage *message : messages) {
-        (message->getSenderId() == QStringLiteral("100") ? own : link) = static_cast<NoticeMessage *>(message);
-        QVERIFY(message->getID().startsWith(QStringLiteral("100_")));
-        QCOMPARE(message->getType(), 12u);
-    }
-    QVERIFY(own && link);
-    QCOMPARE(own->text(), QStringLiteral("欢迎"));
-    QCOMPARE(own->subtype(), int(NoticeMessage::Own));
-    QCOMPARE(link->subtype(), int(NoticeMessage::All));
-    QCOMPARE(link->linkText(), QStringLiteral("立即加入"));
-    QCOMPARE(link->businessType(), QStringLiteral("muc_directJoin"));
-    QCOMPARE(link->text(), QStringLiteral("邀请"));
 }
 
 QTEST_GUILESS_MAIN(tst_KXBusiUtils)

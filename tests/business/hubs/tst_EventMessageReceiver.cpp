@@ -77,6 +77,7 @@ private slots:
     void messageChanged();
     void otherEvents_data();
     void otherEvents();
+    void missingSoundGoesToWavePlayer();
 
 private:
     QTemporaryDir m_dir;
@@ -205,6 +206,19 @@ void tst_EventMessageReceiver::otherEvents()
     QFETCH(bool, signalled);
 
     QCOMPARE(handle(type, id, QStringLiteral("no-such-message")).size(), signalled ? 1 : 0);
+}
+
+void tst_EventMessageReceiver::missingSoundGoesToWavePlayer()
+{
+    QList<QPair<QString, bool>> waves;
+    SoundPlayer::setWavePlayer([&waves](const QString &wave, bool interrupt) { waves.append({wave, interrupt}); });
+    const auto restore = qScopeGuard([] { SoundPlayer::setWavePlayer(nullptr); });
+    const QString missing = m_dir.filePath(QStringLiteral("sound/none.mp3"));
+    SoundPlayer::instance()->play(missing, true);
+    SoundPlayer::instance()->play(missing, false);
+    const QString wave = m_dir.filePath(QStringLiteral("sound/none.wav"));
+    QCOMPARE(waves, (QList<QPair<QString, bool>>{{wave, true}, {wave, false}}));
+    QCOMPARE(SoundPlayer::instance()->lastSound(), missing);
 }
 
 QTEST_GUILESS_MAIN(tst_EventMessageReceiver)

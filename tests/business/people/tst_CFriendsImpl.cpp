@@ -850,6 +850,11 @@ void tst_CFriendsImpl::avatarLabelsPaintTheStoresLogos()
     QImage logo(100, 100, QImage::Format_RGB32);
     logo.fill(QColor(200, 30, 40));
     QVERIFY(logo.save(store()->getImgName(TRV_IMGTYPE(imageKind), id, QString()), "PNG"));
+    // As the client shell wires them at start-up.
+    KXAvatar::setImageNameResolver([](int type, const QString &logoId) {
+        return store()->getImgName(TRV_IMGTYPE(type), logoId, QString());
+    });
+    const auto restore = qScopeGuard([] { KXAvatar::setImageNameResolver(nullptr); });
     KXAvatar avatar(avatarKind, {id});
     avatar.setAvatarSize(40, 0);
     avatar.resize(40, 40);
