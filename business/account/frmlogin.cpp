@@ -7,7 +7,7 @@
 #include "business/account/LoginUpdatePrompt.h"
 #include "business/account/RememberedLogins.h"
 #include "business/api/ApiService.h"
-#include "business/shell/BusinessImpl.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/organisations/EditProductCategory.h"
 #include "business/services/KXBusiUtils.h"
@@ -405,7 +405,7 @@ void frmlogin::OnNotify(uint type, KXEventMessage message)
     } else if (type == KXPlatformEvent::LoginFailed) {
         const QString info = message.getInfoString();
         const bool codeTab = ui->lineEditVercode->isVisible();
-        if (info == BusinessImpl::alreadyLoggedInText()) {
+        if (info == ALREADY_LOGGED_IN_TEXT) {
             showMessage(false, kTipTitle, info, CKXMessageBox::Ok);
         } else if (info == QStringLiteral("该用户未注册")) {
             if (codeTab)
