@@ -4,14 +4,14 @@
 #include "business/account/CForgetpasswordWnd.h"
 #include "business/account/CRegisteraccountWnd.h"
 #include "business/account/LoginUpdateCheck.h"
+#include "business/account/LoginUpdatePrompt.h"
+#include "business/account/RememberedLogins.h"
 #include "business/api/ApiService.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/organisations/EditProductCategory.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/shell/BusinessImpl.h"
-#include "business/stores/DefaultPersistenceService.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
@@ -21,22 +21,17 @@
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
-Q_LOGGING_CATEGORY(lcCheckVersion, "check version")
 Q_LOGGING_CATEGORY(lcAccount, "kx.business.account")
 
 const QString kLoggingIn = QStringLiteral("登录中");
@@ -58,35 +53,6 @@ const char kPasswordStyle[] =
     "color:#222222;font-size:16px;}"
     "QLineEdit:focus{background:#ffffff;border:1px solid #20a0ff;}"
     "QLineEdit:disabled{background:#f3f5f7;color:#c9d0d5;}";
-
-bool startDetachedUpdater(const QString &program, const QStringList &arguments, QString *error)
-{
-    const QFileInfo info(program);
-    if (!info.isFile()) {
-        *error = QStringLiteral("找不到更新程序%1").arg(QDir::toNativeSeparators(program));
-        return false;
-    }
-    if (!info.isExecutable()) {
-        *error = QStringLiteral("更新程序%1不可执行").arg(QDir::toNativeSeparators(program));
-        return false;
-    }
-    if (!QProcess::startDetached(program, arguments, KXAppPaths::appDir())) {
-        *error = QStringLiteral("更新程序%1无法启动").arg(QDir::toNativeSeparators(program));
-        return false;
-    }
-    return true;
-}
-
-QList<KXLoginInfo> platformLogins()
-{
-    QList<KXLoginInfo> logins;
-    for (KXLoginInfo *info : KXPlatform::instance()->getLoginfoList()) {
-        KXLoginInfo copy;
-        copy = *info;
-        logins.append(copy);
-    }
-    return logins;
-}
 
 // The category editor over the registration's current choice; the choice is
 // replaced, in ascending id order, only when the user confirmed.
@@ -133,7 +99,6 @@ void runPasswordReset(QWidget *parent)
 frmlogin::frmlogin(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::frmlogin>())
-    , m_loginSource(platformLogins)
     , m_arguments(QCoreApplication::arguments())
 {
     setWindowModality(Qt::WindowModal);
@@ -144,7 +109,7 @@ frmlogin::frmlogin(QWidget *parent)
             return CKXMessageBox::question(parent, title, text, buttons, CKXMessageBox::NoButton, true);
         return CKXMessageBox::information(parent, title, text, buttons, CKXMessageBox::NoButton, true);
     };
-    m_updaterStarter = startDetachedUpdater;
+    m_updaterStarter = LoginUpdatePrompt::startDetached;
     m_registration = runRegistration;
     m_passwordReset = runPasswordReset;
     setUp();
@@ -234,49 +199,18 @@ void frmlogin::checkUpdate()
         initAccountList();
         return;
     }
-    const QString localVersion = QCoreApplication::applicationVersion();
-    qCDebug(lcCheckVersion).noquote() << QStringLiteral("本地版本：") << localVersion;
-    BackgroundWorker::instance()->startWithSlot([localVersion] { return LoginUpdateCheck::request(localVersion); },
-                                                this, &frmlogin::onApiGetVersion);
-}
-
-void frmlogin::onApiGetVersion(void *reply)
-{
-    std::unique_ptr<LoginUpdateCheck::Reply> owned(static_cast<LoginUpdateCheck::Reply *>(reply));
-    const LoginUpdateCheck::Offer offer =
-        owned ? LoginUpdateCheck::offerFrom(*owned, KXConfiger::instance()->getVersionCode())
-              : LoginUpdateCheck::Offer();
-    if (!offer.offered) {
-        initAccountList();
-        return;
-    }
-    if (!offer.forced
-        && showMessage(true, QStringLiteral("更新提示"), QStringLiteral("发现新的版本%1,是否更新？").arg(offer.version),
-                       CKXMessageBox::Yes | CKXMessageBox::Cancel)
-               != CKXMessageBox::Yes) {
-        initAccountList();
-        return;
-    }
-    const QString argument = LoginUpdateCheck::updaterArgument(
-        offer, QCoreApplication::applicationFilePath(), QGuiApplication::applicationDisplayName(),
-        KXConfiger::instance()->getAppSlogan());
-    QString error;
-    if (m_updaterStarter && m_updaterStarter(LoginUpdateCheck::updaterPath(), {argument}, &error)) {
-        close();
-        return;
-    }
-    // The old client stays usable unless the new version is required.
-    qCWarning(lcAccount).noquote() << "updater not started:" << error;
-    if (offer.forced) {
-        showMessage(false, QStringLiteral("更新提示"),
-                    QStringLiteral("更新程序启动失败：%1。必须更新到新版本才能继续使用，程序将退出。").arg(error),
-                    CKXMessageBox::Ok);
-        close();
-        return;
-    }
-    showMessage(false, QStringLiteral("更新提示"), QStringLiteral("更新程序启动失败：%1").arg(error),
-                CKXMessageBox::Ok);
-    initAccountList();
+    auto *prompt = new LoginUpdatePrompt(
+        [this](bool question, const QString &title, const QString &text, int buttons) {
+            return showMessage(question, title, text, buttons);
+        },
+        m_updaterStarter, this);
+    connect(prompt, &LoginUpdatePrompt::sgFinished, this, [this](bool closeDialog) {
+        if (closeDialog)
+            close();
+        else
+            initAccountList();
+    });
+    prompt->start();
 }
 
 // --- Remembered accounts ---
@@ -287,29 +221,21 @@ void frmlogin::initAccountList()
     ui->comboBoxAccount->clear();
     ui->lineEditPass->setMaxLength(20);
 
-    const QList<KXLoginInfo> source = m_loginSource ? m_loginSource() : QList<KXLoginInfo>();
-    // Sorted by pointer: assigning login records writes into maps that their
-    // copies share, so they cannot be sorted in place.
-    QList<const KXLoginInfo *> logins;
-    for (const KXLoginInfo &login : source)
-        logins.append(&login);
-    std::stable_sort(logins.begin(), logins.end(), [](const KXLoginInfo *a, const KXLoginInfo *b) {
-        return a->getLoginTime() > b->getLoginTime();
-    });
+    const QList<RememberedLogins::Entry> logins = m_logins.byRecency();
     ui->comboBoxAccount->clear();
     ui->comboBoxAccount_2->clear();
     for (int i = 0; i < logins.size(); ++i) {
-        ui->comboBoxAccount->insertItemData(i, logins.at(i)->getID());
-        ui->comboBoxAccount_2->insertItemData(i, logins.at(i)->getID());
+        ui->comboBoxAccount->insertItemData(i, logins.at(i).id);
+        ui->comboBoxAccount_2->insertItemData(i, logins.at(i).id);
     }
 
     if (!logins.isEmpty()) {
-        const KXLoginInfo &recent = *logins.first();
-        ui->comboBoxAccount->setEditText(recent.getID());
-        ui->comboBoxAccount_2->setEditText(recent.getID());
-        ui->checkBoxRememberPass->setChecked(recent.getRememberPwd());
-        if (recent.getRememberPwd())
-            ui->lineEditPass->setText(recent.getPassword());
+        const RememberedLogins::Entry &recent = logins.first();
+        ui->comboBoxAccount->setEditText(recent.id);
+        ui->comboBoxAccount_2->setEditText(recent.id);
+        ui->checkBoxRememberPass->setChecked(recent.rememberPassword);
+        if (recent.rememberPassword)
+            ui->lineEditPass->setText(recent.password);
 
         if (commandLineContains(QStringLiteral("restart")) || !m_restartAccount.isEmpty()) {
             if (!m_restartAccount.isEmpty()) {
@@ -317,13 +243,13 @@ void frmlogin::initAccountList()
                 ui->comboBoxAccount_2->setEditText(m_restartAccount);
                 ui->lineEditPass->setText(m_restartPassword);
             }
-            ui->checkBoxAutoLogin->setChecked(recent.getAutoLogin());
+            ui->checkBoxAutoLogin->setChecked(recent.autoLogin);
             ui->pushButtonLogin->setText(kLoggingIn);
             setWidgetsEnabled(false);
             onLogin();
         } else if (!commandLineContains(QStringLiteral("logout"))) {
-            ui->checkBoxAutoLogin->setChecked(recent.getAutoLogin());
-            if (recent.getAutoLogin()) {
+            ui->checkBoxAutoLogin->setChecked(recent.autoLogin);
+            if (recent.autoLogin) {
                 ui->pushButtonLogin->setText(kLoggingIn);
                 setWidgetsEnabled(false);
                 // The box lives on the tab widget: that stays enabled while
@@ -338,10 +264,9 @@ void frmlogin::initAccountList()
         }
     }
 
-    BackgroundWorker::instance()->start([]() -> void * {
+    runOnPool([] {
         ApiResponse<void *> reply;
         ApiService::instance()->writeSystemLog(2, &reply);
-        return nullptr;
     });
 }
 
@@ -370,26 +295,22 @@ void frmlogin::OnSelectAccount(const QString &id)
 {
     if (id.isEmpty())
         return;
-    const QList<KXLoginInfo> logins = m_loginSource ? m_loginSource() : QList<KXLoginInfo>();
-    for (const KXLoginInfo &login : logins) {
-        if (login.getID().compare(id, Qt::CaseInsensitive) != 0)
-            continue;
-        ui->checkBoxRememberPass->setChecked(login.getRememberPwd());
-        if (login.getRememberPwd())
-            ui->lineEditPass->setText(login.getPassword());
-        else
-            ui->lineEditPass->clear();
-        ui->checkBoxAutoLogin->setChecked(login.getAutoLogin());
+    const std::optional<RememberedLogins::Entry> login = m_logins.find(id);
+    if (!login)
         return;
-    }
+    ui->checkBoxRememberPass->setChecked(login->rememberPassword);
+    if (login->rememberPassword)
+        ui->lineEditPass->setText(login->password);
+    else
+        ui->lineEditPass->clear();
+    ui->checkBoxAutoLogin->setChecked(login->autoLogin);
 }
 
 void frmlogin::onDeleteAccount(const QString &id)
 {
     if (id.isEmpty())
         return;
-    if (auto *store = dynamic_cast<DefaultPersistenceService *>(KXPlatform::instance()->getDataPersistence()))
-        store->DeleteLoginInfo(id);
+    RememberedLogins::forget(id);
 }
 
 // --- Logging in ---
@@ -444,12 +365,7 @@ void frmlogin::onLogin()
         button->setText(kLogin);
         return;
     }
-    bool first = true;
-    for (const KXLoginInfo &login : (m_loginSource ? m_loginSource() : QList<KXLoginInfo>())) {
-        if (login.getID() == info.getID())
-            first = false;
-    }
-    DataContext::setFirstLogin(first);
+    DataContext::setFirstLogin(!m_logins.contains(info.getID()));
     button->setText(kLoggingIn);
     startLogin(info);
 }
@@ -489,7 +405,7 @@ void frmlogin::OnNotify(uint type, KXEventMessage message)
     } else if (type == KXPlatformEvent::LoginFailed) {
         const QString info = message.getInfoString();
         const bool codeTab = ui->lineEditVercode->isVisible();
-        if (info == BusinessImpl::alreadyLoggedInText()) {
+        if (info == ALREADY_LOGGED_IN_TEXT) {
             showMessage(false, kTipTitle, info, CKXMessageBox::Ok);
         } else if (info == QStringLiteral("该用户未注册")) {
             if (codeTab)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/account/RememberedLogins.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXLoginInfo.h"
 #include "ui/KXShadow.h"
@@ -44,7 +45,7 @@ public:
     using Registration = std::function<bool(QWidget *parent, const QString &phone, const QString &code,
                                             const QString &verId, KXLoginInfo *login)>;
     using PasswordReset = std::function<void(QWidget *parent)>;
-    using LoginSource = std::function<QList<KXLoginInfo>()>;
+    using LoginSource = RememberedLogins::Source;
 
     explicit frmlogin(QWidget *parent = nullptr);
     ~frmlogin() override;
@@ -54,7 +55,7 @@ public:
     void setRegistration(Registration registration) { m_registration = std::move(registration); }
     void setPasswordReset(PasswordReset reset) { m_passwordReset = std::move(reset); }
     // The remembered logins; by default the platform's.
-    void setLoginSource(LoginSource source) { m_loginSource = std::move(source); }
+    void setLoginSource(LoginSource source) { m_logins.setSource(std::move(source)); }
     // Before the update check hands over (the first 100 ms).
     void setAutoLoginDelay(int ms) { m_autoLoginDelayMs = ms; }
     void setCodeTickInterval(int ms) { m_codeTickMs = ms; }
@@ -70,7 +71,6 @@ public:
     static QString failureMessage(const QString &info, bool codeTabShown);
 
 private slots:
-    void onApiGetVersion(void *reply);
     void onPasswordOnOff(bool checked);
     void onGetVerifyCode();
     void on_pushButtonMin_clicked();
@@ -118,7 +118,7 @@ private:
     UpdaterStarter m_updaterStarter;
     Registration m_registration;
     PasswordReset m_passwordReset;
-    LoginSource m_loginSource;
+    RememberedLogins m_logins;
     int m_autoLoginDelayMs = kAutoLoginDelayMs;
     int m_codeTickMs = kCodeTickMs;
     QStringList m_arguments;

@@ -27,6 +27,7 @@ const QStringList PICTURE_SUFFIXES = {
 };
 
 const QString USER_INI_FILE = QStringLiteral("config.ini");
+const QString ALREADY_LOGGED_IN_TEXT = QStringLiteral("该用户已经登录");
 
 const QStringList VIDEO_SUFFIXES = {
     QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("rmvb"), QStringLiteral("rm"),

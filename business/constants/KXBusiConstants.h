@@ -18,6 +18,10 @@ extern const QStringList EXCEL_SUFFIXES;
 extern const QStringList FACE_CODES;
 extern const QStringList PICTURE_SUFFIXES;
 extern const QString USER_INI_FILE;
+// The reason of a login refused because the account is logged in on this
+// machine already: the shell's login hooks give it, and the login dialog
+// shows it in a box instead of under the inputs.
+extern const QString ALREADY_LOGGED_IN_TEXT;
 extern const QStringList VIDEO_SUFFIXES;
 
 // The message type numbers (KXMessage::getType / setType) as the client and

@@ -3,9 +3,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/contacts/KXOfflineImport.h"
 #include "business/context/UIEventType.h"
-#include "business/shell/CTRVWebMainWindow.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"
 #include "platform/core/BackgroundWorker.h"
@@ -41,21 +39,13 @@ ImportCimPage::ToolsPage &toolsPage()
 
 bool webWindowExists()
 {
-    if (toolsPage().exists)
-        return toolsPage().exists();
-    CTRVWebMainWindow *window = getWebMainWindow();
-    return window && window->getToolsFrame();
+    return toolsPage().exists && toolsPage().exists();
 }
 
 void runInWebWindow(const QString &script)
 {
-    if (toolsPage().run) {
+    if (toolsPage().run)
         toolsPage().run(script);
-        return;
-    }
-    if (CTRVWebMainWindow *window = getWebMainWindow())
-        if (KXUnifiedToolsFrame *frame = window->getToolsFrame())
-            frame->executeJavaScript(script);
 }
 
 QString desktop()

@@ -22,7 +22,9 @@ public:
     static const QString kTemplateKey;
 
     // Where the scripts go: whether the business web window exists, and
-    // running a script in its page (after the scripts before it).
+    // running a script in its page (after the scripts before it). The client
+    // installs the business web window's at start-up; until then (and in
+    // tests that install none) there is no window.
     struct ToolsPage
     {
         std::function<bool()> exists;
@@ -47,7 +49,7 @@ public:
 
     const Form &form() const { return ui; }
 
-    // Null functions restore the business web window; for tests.
+    // Null functions stand for no window.
     static void setToolsPage(const ToolsPage &page);
 
 public slots:

@@ -77,18 +77,13 @@ BusinessImpl::BusinessImpl(IContextService *context)
 {
 }
 
-QString BusinessImpl::alreadyLoggedInText()
-{
-    return QStringLiteral("该用户已经登录");
-}
-
 bool BusinessImpl::AppLogin(const KXLoginInfo &info, KXUser &self, QString &error)
 {
     const QString account = info.getID();
     // Checked before the server login too: that login would end the session of
     // the client already logged in with the account.
     if (LoginGuard::isTypedAccountTaken(KXConfiger::instance()->getAppKey(), account)) {
-        error = alreadyLoggedInText();
+        error = ALREADY_LOGGED_IN_TEXT;
         return false;
     }
     ApiResponse<LoginRespBody> reply;
@@ -114,7 +109,7 @@ bool BusinessImpl::AppLogin(const KXLoginInfo &info, KXUser &self, QString &erro
     // kept: a second client of the same account must not take over the
     // context, the IM connection or the stored state.
     if (!LoginGuard::take(KXConfiger::instance()->getAppKey(), body.user, account)) {
-        error = alreadyLoggedInText();
+        error = ALREADY_LOGGED_IN_TEXT;
         return false;
     }
 

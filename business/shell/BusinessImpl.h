@@ -34,10 +34,6 @@ public:
     // the context and the data context; a failed request changes nothing.
     void OnGetOrganize();
 
-    // The error text of a login refused because the account is logged in on
-    // this machine already.
-    static QString alreadyLoggedInText();
-
 private:
     IContextService *m_context;
     bool m_configLoaded = false;

@@ -5,6 +5,7 @@
 #include "business/cef3/KXMineBrowser.h"
 #include "business/constants/KXBusiStatics.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/organisations/CCardsIntroducePage.h"
 #include "business/shell/CTRVMainMenu.h"
@@ -15,6 +16,7 @@
 #include "business/shell/KXChatShell.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/LoggerView.h"
+#include "business/shell/MainWindowEventRouter.h"
 #include "business/shell/MainWindowShortcuts.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/widgets/CPushButtonOnlineState.h"
@@ -25,6 +27,7 @@
 #include "platform/services/KXOssInterface.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopWidget>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -65,8 +68,8 @@ CTRVMainWindow::CTRVMainWindow(QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     if (KXConfiger::instance()->enableDevTools())
         setupLogViewer();
-    connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
-            &CTRVMainWindow::onNotifyUIEvent);
+    m_eventRouter = std::make_unique<MainWindowEventRouter>(this, contextService());
+    m_eventRouter->followEvents(EventMessageReceiver::instance());
     setStyleSheet(QStringLiteral("CTRVMainWindow{background-color:#f9fafc;border:0px;border-radius:6px;}"));
 }
 
@@ -127,13 +130,10 @@ void CTRVMainWindow::InitWindow()
     m_msgPage->installEventFilter(this);
     m_minePage->installEventFilter(this);
 
-    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
-    connect(ApiService::instance(), &ApiService::setReturnMessage, this, &CTRVMainWindow::onAppRemoteLogin);
+    m_eventRouter->followReplies(ApiService::instance(), PushMessageReceiver::instance());
     connect(CFriendsImpl::instance(), &CFriendsImpl::sgImageDownloaded, this, &CTRVMainWindow::onUpdateAvatar);
     KXOssInterface::GetInstance()->RegisterEvent(this, SLOT(OnDownloadMenuIconFinished(KXFileInfo, uint)),
                                                  RegisterDownloadFinished);
-    connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, this,
-            &CTRVMainWindow::on_pushMessage);
     if (m_startMaximized)
         setMaxWindow();
 
@@ -470,6 +470,32 @@ bool CTRVMainWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return CKXWindowBase::eventFilter(watched, event);
+}
+
+void CTRVMainWindow::on_startflushWindow()
+{
+    m_flashStart = QDateTime::currentSecsSinceEpoch();
+    // The desktop draws the attention state; it ends when the window is activated.
+    QApplication::alert(this);
+    m_flashTimer->start();
+}
+
+bool CTRVMainWindow::isFlashing() const
+{
+    return m_flashTimer && m_flashTimer->isActive();
+}
+
+void CTRVMainWindow::on_reflushWinow()
+{
+    if (QDateTime::currentSecsSinceEpoch() - m_flashStart < kFlashSeconds)
+        return;
+    m_flashTimer->stop();
+    stopflushWinow();
+}
+
+void CTRVMainWindow::stopflushWinow()
+{
+    // Nothing to undo here: the desktop clears the attention state itself.
 }
 
 bool CTRVMainWindow::nativeEvent(const QByteArray &eventType, void *message, long *result)

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "business/widgets/CKXWindowBase.h"
-#include "platform/core/ApiResponseHeader.h"
-#include "platform/core/KXEventMessage.h"
-#include "business/services/PushMessage.h"
 #include "platform/services/FileOpener.h"
 #include "ui/KXShadow.h"
 
@@ -24,6 +21,7 @@ class KXChatShell;
 class KXFileInfo;
 class KXMineBrowser;
 class LoggerView;
+class MainWindowEventRouter;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -38,9 +36,10 @@ class ClassLogInfo;
 // The client's main window after login: a menu column (own avatar, presence,
 // one button per server menu item, settings), a title bar and three pages
 // (messages, contacts, the "mine" web page). Other menu items open in the
-// tools window beside it. It is the hub of the logged-in client: it answers
-// the platform's events, the pages' UI events, every API reply header and
-// push notices, and it owns the ways out (quit, logout, restart).
+// tools window beside it. It is the hub of the logged-in client: its event
+// router brings it the platform's events, the pages' UI events, every API
+// reply header and push notices, and it owns the ways out (quit, logout,
+// restart).
 //
 // Start-up makes it, calls InitWindow() once and shows it. GUI thread only.
 class CTRVMainWindow : public CKXWindowBase
@@ -88,6 +87,12 @@ public:
     void jumpToIntegral(bool);
     void jumpToDocumentPage(int page);
     void jumpToUpdate();
+    // Runs a script in the tools window's page or the "mine" page; an empty
+    // script does nothing.
+    void runInToolsPage(const QString &script);
+    void runInMinePage(const QString &script);
+    // Shows the contacts page (made on first use) on one of its entries.
+    void openContactsEntry(int entry);
     void stopflushWinow();
     // Alt+Y: the tools window on the enterprise set-up page; Alt+H: this
     // window restored and active. Windows modifier bits and key codes.
@@ -106,8 +111,7 @@ public:
     CTRVMainMenu *titleBar() const { return m_titleBar; }
     void setLogoutPauseMs(int ms) { m_logoutPauseMs = ms; }
     bool isFlashing() const;
-    // A "300" reply restarts the program once per process; tests reset it.
-    static void allowRemoteLoginRestart();
+    MainWindowEventRouter *eventRouter() const { return m_eventRouter.get(); }
 
 public slots:
     void onMenuChange(const QString &key, QMap<QString, QVariant> params);
@@ -121,13 +125,10 @@ public slots:
     void setFriendMsgCount(bool show, int count);
     void on_startflushWindow();
     void on_reflushWinow();
-    void onNotifyUIEvent(uint type, KXEventMessage msg);
-    void onAppRemoteLogin(ApiResponseHeader header);
     void onToolsWebRemoveLoading();
     void onGoodsWebRemoveLoading();
     void onUpdateAvatar(int kind, QString path);
     void on_webReload();
-    void on_pushMessage(PushMessage msg);
     void onPhpUpdateFinished(bool updated);
     void OnDownloadMenuIconFinished(const KXFileInfo &info, uint code);
     void OnMsgDoubleClick();
@@ -144,9 +145,6 @@ private:
     QFrame *buildMenuColumn();
     void setupLogViewer();
     void activateMainWindow();
-    void openContactsEntry(int entry);
-    void runInToolsPage(const QString &script);
-    void runInMinePage(const QString &script);
     bool askBeforeQuit(int *workStatus);
     void startLogoutCall(int workStatus);
     // Asks the server for the work status; the state button waits for it.
@@ -191,4 +189,5 @@ private:
     QWidget *m_msgPage = nullptr;
     KXMineBrowser *m_minePage = nullptr;
     std::unique_ptr<KXChatShell> m_chatShell;
+    std::unique_ptr<MainWindowEventRouter> m_eventRouter;
 };

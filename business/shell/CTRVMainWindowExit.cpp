@@ -201,6 +201,15 @@ void CTRVMainWindow::restart()
     logout(false, true);
 }
 
+void CTRVMainWindow::onPhpUpdateFinished(bool updated)
+{
+    if (!updated)
+        return;
+    CKXMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("页面更新完成，请重新登录！"), CKXMessageBox::Ok,
+                               CKXMessageBox::Ok, false);
+    logout(true, true);
+}
+
 void CTRVMainWindow::RecordUserOperator(int operatorType, QString modelId)
 {
     const QString phone = DataContext::getMyself().bindPhone;

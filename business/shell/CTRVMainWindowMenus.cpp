@@ -9,7 +9,9 @@
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PHPUpdater.h"
+#include "business/context/UIEventType.h"
 #include "business/shell/CTRVWebMainWindow.h"
+#include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/shell/LoggerView.h"
@@ -19,7 +21,9 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXAppPaths.h"
+#include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
+#include "platform/core/KXSession.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
@@ -139,6 +143,25 @@ void CTRVMainWindow::initMenu(const AppMenu &item, const QString &buttonStyle, c
     });
 }
 
+void CTRVMainWindow::OnMsgDoubleClick()
+{
+    const QList<void *> sessions = contextService()->GetSpecificList(QStringLiteral("Session"));
+    KXSession *newest = nullptr;
+    quint64 newestTime = 0;
+    for (void *entry : sessions) {
+        auto *session = static_cast<KXSession *>(entry);
+        if (session && session->getInc() != 0 && session->getLastTime() > newestTime) {
+            newest = session;
+            newestTime = session->getLastTime();
+        }
+    }
+    if (!newest)
+        return;
+    KXEventMessage event;
+    event.setID(newest->getID());
+    EventMessageReceiver::instance()->notifyUIEvent(UIEventOpenSession, event);
+}
+
 void CTRVMainWindow::OnDownloadMenuIconFinished(const KXFileInfo &info, uint code)
 {
     const QString iconDir = KXBusiUtils::GetUserPath(QStringLiteral("menuIcon"));
@@ -213,6 +236,14 @@ void CTRVMainWindow::jumpToPage(const QString &key)
     button->setSelectState(true);
     onMenuChange(key, QMap<QString, QVariant>());
     updateMenuButtonState();
+}
+
+void CTRVMainWindow::openContactsEntry(int entry)
+{
+    activateWindow();
+    jumpToPage(kFriendsKey);
+    if (m_friendsPage)
+        QMetaObject::invokeMethod(m_friendsPage, "OnItemClicked", Q_ARG(int, entry));
 }
 
 void CTRVMainWindow::updateMenuButtonState()

@@ -12,6 +12,7 @@
 #include "business/contacts/CTagPage.h"
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/IContactsWindows.h"
+#include "business/contacts/ImportCimPage.h"
 #include "business/contacts/KXContactsWindows.h"
 #include "business/messages/Announcement.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
@@ -29,7 +30,9 @@
 #include "business/organisations/CDetailsPage.h"
 #include "business/organisations/CFriendAlliancePage.h"
 #include "business/organisations/COrganizationPage.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXSessionPageWindows.h"
+#include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 #include "ui/KXModalDialog.h"
@@ -143,6 +146,23 @@ public:
     }
 };
 
+// The import of offline customers hands them to the tools web window's
+// page, whichever window is current when it does.
+ImportCimPage::ToolsPage webToolsPage()
+{
+    ImportCimPage::ToolsPage page;
+    page.exists = [] {
+        CTRVWebMainWindow *window = getWebMainWindow();
+        return window && window->getToolsFrame();
+    };
+    page.run = [](const QString &script) {
+        if (CTRVWebMainWindow *window = getWebMainWindow())
+            if (KXUnifiedToolsFrame *frame = window->getToolsFrame())
+                frame->executeJavaScript(script);
+    };
+    return page;
+}
+
 } // namespace KXClientMainWindowPartsLocal
 
 void KXClientMainWindowParts::installWindows()
@@ -153,6 +173,7 @@ void KXClientMainWindowParts::installWindows()
     IContactsWindows::setPageMaker(IContactsWindows::Page::ManagedGroups, [] { return new CFriendAlliancePage(0); });
     IContactsWindows::setPageMaker(IContactsWindows::Page::JoinedGroups, [] { return new CFriendAlliancePage(1); });
     IContactsWindows::setOrganDetailsOpener(&local::showOrganDetails);
+    ImportCimPage::setToolsPage(local::webToolsPage());
     IContactsWindows::setStaffChooser([](QWidget *parent, const QString &organId) {
         KXModalDialog<CChooseobjecterPage> chooser(new CChooseobjecterPage(parent));
         chooser->setOrganId(organId);

@@ -15,8 +15,9 @@ public:
     QWidget *createContactsPage() override;
     void setRestartArguments(const QStringList &arguments) override;
 
-    // Hands the windows of the organisation, chat and notice areas, and the
-    // views of the message page and the history window, to the areas that
-    // open them without naming them; both pages do it first.
+    // Hands the windows of the organisation, chat and notice areas, the
+    // views of the message page and the history window, and the tools web
+    // window's page, to the areas that open them without naming them; both
+    // pages do it first.
     static void installWindows();
 };

@@ -10,6 +10,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXRestartHandover.h"
+#include "business/shell/MainWindowEventRouter.h"
 #include "business/context/UIEventType.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/CPushButtonOnlineState.h"
@@ -221,7 +222,7 @@ void tst_CTRVMainWindow::init()
     KXMainWindowParts::install(m_parts);
     DataContext::setOrganType(TRV_ORGANIZE_SCOPE_NONE);
     DataContext::setServiceStaff(false);
-    CTRVMainWindow::allowRemoteLoginRestart();
+    MainWindowEventRouter::allowRemoteLoginRestart();
     QVERIFY(m_api.reset());
 }
 
@@ -617,7 +618,7 @@ void tst_CTRVMainWindow::newsFlashesTheWindow()
     if (sender.isEmpty()) {
         PushMessage notice;
         notice.noticeType = shown ? 300 : 400;
-        window->on_pushMessage(notice);
+        window->eventRouter()->on_pushMessage(notice);
     } else {
         const QString room = QStringLiteral("flash") + KXConfiger::instance()->getMucDomain();
         KXMessage message;
@@ -630,10 +631,10 @@ void tst_CTRVMainWindow::newsFlashesTheWindow()
         KXEventMessage added;
         added.setID(room);
         added.setInfoString(message.getID());
-        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+        window->eventRouter()->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
         // A message the context does not hold does nothing.
         added.setInfoString(QStringLiteral("unknown"));
-        window->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
+        window->eventRouter()->onNotifyUIEvent(KXPlatformEvent::MessageAdded, added);
     }
     QCOMPARE(window->isFlashing(), flashes);
 }
@@ -703,7 +704,7 @@ void tst_CTRVMainWindow::replyNotices()
     header.setReturnCode(code);
     header.setReturnMsg(message);
     header.setErrorMsg(error);
-    window->onAppRemoteLogin(header);
+    window->eventRouter()->onAppRemoteLogin(header);
     QCOMPARE(answerer.texts, shown ? QStringList{message} : QStringList());
     QCOMPARE(answerer.debugDialogs, debugDialog ? 1 : 0);
 }
