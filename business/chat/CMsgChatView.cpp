@@ -164,7 +164,7 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.removeUser(IChatShell::current()->myself().buId);
-    CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
 
     // Whether joining needs an application may need the server: the prompt
     // follows once that is known.
@@ -233,7 +233,7 @@ void CMsgChatView::sendMessage(KXMessage message)
     message.setID(me + QLatin1Char('_') + KXUtils::createObjGuid());
     message.setSenderId(me);
     message.setSendStatus(KXMessage::Sending);
-    IContextService *context = CMsgChatViewLocal::context();
+    IContextService *context = contextService();
     const QString id = sessionId();
     // The staff notice, when there is one, goes after the message; a text
     // message leaves once a staff member has joined the room (or the wait
@@ -299,7 +299,7 @@ void CMsgChatView::onAddIndoorStaff()
     ChatSession changed;
     changed.copyWithoutMessages(*session);
     changed.addUser(duty);
-    CMsgChatViewLocal::context()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
     QPointer<CMsgChatView> self(this);
     const QString id = sessionId();
     // The member list is redrawn once the server answered; the window goes on meanwhile.

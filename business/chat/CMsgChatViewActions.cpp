@@ -243,7 +243,7 @@ void CMsgChatView::onQuote(const QString &inqId)
 void CMsgChatView::on_pushButtonComplain_clicked(bool)
 {
     ChatSession *session = ChatSession::getSession(sessionId());
-    if (!session || !CMsgChatViewActionsLocal::context()->GetMySelf())
+    if (!session || !contextService()->GetMySelf())
         return;
     KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
     dialog->setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
@@ -266,7 +266,7 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
     const auto &choose = SessionPageWindows::current().chooseGroupChatUsers;
     if (!session || !choose)
         return;
-    KXUser *self = CMsgChatViewActionsLocal::context()->GetMySelf();
+    KXUser *self = contextService()->GetMySelf();
     KXUser *peer = knownUser(session->buid());
     QString title = self ? self->getNick() : QString();
     if (self && self->BelongingtoEnterprise())
@@ -341,7 +341,7 @@ void CMsgChatView::on_pushButtonChatMember_clicked(bool)
     const QString id = sessionId();
     loadSessionDetail(id, true, [id] {
         if (ChatSession *session = ChatSession::getSession(id))
-            CMsgChatViewActionsLocal::context()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+            contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     });
 }
 
@@ -357,7 +357,7 @@ void CMsgChatView::on_pushButtonEditTitle_clicked(bool)
         ChatSession renamed;
         renamed.copyWithoutMessages(*session);
         renamed.setName(title);
-        CMsgChatViewActionsLocal::context()->OnUpdateSession(renamed, KXSessionUpdate::Name);
+        contextService()->OnUpdateSession(renamed, KXSessionUpdate::Name);
     }
     form().labelTitle->setText(title);
     const QString roomId = sessionId();
@@ -392,6 +392,6 @@ void CMsgChatView::on_pushButtonExitChat_clicked(bool)
                 if (!ok->load())
                     return;
                 if (ChatSession *current = ChatSession::getSession(roomId))
-                    CMsgChatViewActionsLocal::context()->OnDeleteSession(current);
+                    contextService()->OnDeleteSession(current);
             });
 }

@@ -94,7 +94,7 @@ void CMsgChatView::transferByServer(int mode, const QString &target, int groupId
                 if (!ok->load())
                     return;
                 if (ChatSession *session = ChatSession::getSession(roomId))
-                    CMsgChatViewTransferLocal::context()->OnDeleteSession(session);
+                    contextService()->OnDeleteSession(session);
             });
 }
 
@@ -117,7 +117,7 @@ void CMsgChatView::transferRecord(const QString &target, const QString &buid, co
 void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chatId, const QString &target,
                                       const QStringList &messageIds, bool toOrganStaff)
 {
-    IContextService *context = CMsgChatViewTransferLocal::context();
+    IContextService *context = contextService();
     KXUser *self = context->GetMySelf();
     const QString me = self ? self->getID() : QString();
     ChatSession *transferred = ChatSession::getSession(roomId);
@@ -139,6 +139,6 @@ void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chat
     // The chat with the organisation's staff user only carried the record.
     QTimer::singleShot(waits().transferPauseMs, QCoreApplication::instance(), [chatId] {
         if (ChatSession *opened = ChatSession::getSession(chatId))
-            CMsgChatViewTransferLocal::context()->OnDeleteSession(opened);
+            contextService()->OnDeleteSession(opened);
     });
 }

@@ -221,7 +221,7 @@ void ChatRoomWidget::showMembers(const QString &sessionId)
     labelTitle->setText(QStringLiteral("聊天成员(%1)").arg(members.size()));
     treeWidgetChatMemberList->clear();
 
-    IContextService *context = ChatRoomWidgetLocal::context();
+    IContextService *context = contextService();
     QSet<QString> ownerOrgans;
     for (const QString &id : admins) {
         if (KXUser *user = context->GetUser(id))
@@ -327,13 +327,13 @@ void ChatRoomWidget::addChosenMembers(QPointer<ChatRoomWidget> panel, const QStr
         return;
     QStringList newNames;
     for (const QString &id : chosen) {
-        KXUser *user = ChatRoomWidgetLocal::context()->GetUser(id);
+        KXUser *user = contextService()->GetUser(id);
         if (!user || session->hasUser(user->getID()))
             continue;
         session->addUser(user->getID());
         newNames.append(displayName(*user));
     }
-    KXUser *own = ChatRoomWidgetLocal::context()->GetMySelf();
+    KXUser *own = contextService()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
     // The list and the invitation follow the server's answer, which the
     // window does not wait for.
@@ -386,8 +386,8 @@ void ChatRoomWidget::memberRemoved(QPointer<ChatRoomWidget> panel, const QString
     session->removeUser(buId);
     if (panel)
         panel->refreshMembers(sessionId);
-    KXUser *removed = ChatRoomWidgetLocal::context()->GetUser(buId);
-    KXUser *self = ChatRoomWidgetLocal::context()->GetMySelf();
+    KXUser *removed = contextService()->GetUser(buId);
+    KXUser *self = contextService()->GetMySelf();
     // A member the context does not know is named by its id.
     const QString removedName = removed ? displayName(*removed) : buId;
     sendNotice(sessionId, QStringLiteral("muc_removemember"),
@@ -421,7 +421,7 @@ void ChatRoomWidget::onButtonExitClicked()
         return;
     quitChatRoom(m_sessionId, true);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
-        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+        contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }
 
 void ChatRoomWidget::onSearchItem(const QString &key)
@@ -482,7 +482,7 @@ void ChatRoomWidget::onApiGetChatRoomDetailFinished(void *respon)
     Q_UNUSED(respon)
     refreshMembers(m_sessionId);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
-        ChatRoomWidgetLocal::context()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+        contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }
 
 void ChatRoomWidget::loadBusiGroupMembers(int grpId)

@@ -167,7 +167,7 @@ void COrganizationPage::updateTitle()
     updateLabels();
     SetPlainText(m_form.labelTitleNick, m_organInfo.organ.organName);
     const QString id = QString::number(m_organInfo.organ.id);
-    if (COrganizationPageLocal::context()->GetOrg(id))
+    if (contextService()->GetOrg(id))
         m_form.labelTitleIcon->setAvatar(2, {id});
 }
 
@@ -244,7 +244,7 @@ void COrganizationPage::onGetMemberChatUserFinished(void *response)
 void COrganizationPage::onSendMsg(int, QWidget *item)
 {
     const QString userId = item ? item->property("itemId").toString() : QString();
-    if (userId.isEmpty() || !COrganizationPageLocal::context()->GetUser(userId))
+    if (userId.isEmpty() || !contextService()->GetUser(userId))
         return;
     openUserChat(userId, DataContext::getMyself().buID, QString(), true);
 }
@@ -278,7 +278,7 @@ void COrganizationPage::on_pushButtonAdd_clicked()
 
 void COrganizationPage::onFriendRequestSent(int organId, int isDialog)
 {
-    KXOrganize *organ = COrganizationPageLocal::context()->GetOrg(QString::number(organId));
+    KXOrganize *organ = contextService()->GetOrg(QString::number(organId));
     if (isDialog == 1 && organ) {
         KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
