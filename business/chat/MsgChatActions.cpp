@@ -296,8 +296,8 @@ void MsgChatActions::groupChat()
     const QString domain = me + KXConfiger::instance()->getDomain();
     if (QIconMenuButton *button = m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
         button->setEnabled(false);
-    QPointer<MsgChatActions> page(this);
-    runOnPool([room, unionId, domain, page] {
+    QPointer<MsgChatActions> guard(this);
+    runOnPool([room, unionId, domain, guard] {
         const int group = unionId.toInt();
         room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
         ApiResponse<GroupChat> reply;
@@ -306,15 +306,15 @@ void MsgChatActions::groupChat()
         if (created)
             openChatSession(room.get(), true, false);
         const QString error = reply.getReturnMsg();
-        callOnGuiThread([page, created, error, id = room->getID()] {
-            if (!page)
+        callOnGuiThread([guard, created, error, id = room->getID()] {
+            if (!guard)
                 return;
-            if (QIconMenuButton *button = page->m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
+            if (QIconMenuButton *button = guard->m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
                 button->setEnabled(true);
             // A room the server refused names no conversation: nothing to show.
             if (!created) {
-                page->m_page->showRiskTip(QStringLiteral("提示："),
-                                  error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
+                guard->m_page->showRiskTip(QStringLiteral("提示："),
+                                           error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
                 return;
             }
             MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, id, QString());

@@ -6,10 +6,10 @@
 
 // The conversation list's lazy loading of session details: each load is
 // started from the window thread's loop, one a turn, fetches on the pool and
-// applies its answer on the window thread, then stores the session's changed
-// name. A session is never queued twice while its load waits or runs, and
-// loads that have not started when the queue is cancelled (or destroyed) are
-// dropped. GUI thread only.
+// applies its answer on the window thread, then reports the session to the
+// context as renamed (KXSessionUpdate::Name). A session is never queued
+// twice while its load waits or runs, and loads that have not started when
+// the queue is cancelled (or destroyed) are dropped. GUI thread only.
 class SessionDetailQueue
 {
 public:
