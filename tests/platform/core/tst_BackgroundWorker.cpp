@@ -37,6 +37,10 @@ public slots:
         onResult(result);
         delete static_cast<Counted *>(result);
     }
+
+public:
+    // Not a slot: moc's call of a slot copies its argument, and an owning
+    // pointer cannot be copied. The worker calls it through its own functor.
     void onOwned(std::unique_ptr<Counted> result)
     {
         onResult(result.get());
