@@ -2,22 +2,17 @@
 #include "business/account/CRegisteraccountWnd.h"
 
 #include "business/account/KXAccountForms.h"
-#include "business/account/KXRegisterRules.h"
+#include "business/account/KXRegisterCarSeries.h"
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "business/widgets/CAreaWidget.h"
-#include "business/widgets/CDelItemDelegate.h"
 #include "business/widgets/CLineEdit.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
-#include "business/widgets/CNoFocusDelegate.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
-#include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
-#include "business/widgets/ComboBoxDelegate.h"
 #include "business/widgets/FlowLayout.h"
-#include "business/widgets/ImgWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"
@@ -26,14 +21,11 @@
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/KXUiUtils.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QDebug>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QUrl>
@@ -58,14 +50,6 @@ void showAgreementPage(QWidget *window, const QString &title, const QString &fil
 const char kRegisteraccountWndSeqKey[] = "seq";
 const char kInviteKey[] = "invite";
 
-const char kCompleterStyle[] =
-    "QAbstractItemView{border:1px solid #20a0ff;background:#ffffff;outline:0px;}"
-    "QScrollBar:vertical{width:7px;border:none;background:#F6F7F9;}"
-    "QScrollBar::handle:vertical{background:rgba(100,100,100,20%);border-radius:3px;}"
-    "QScrollBar::handle:vertical:hover{background:rgba(100,100,100,40%);}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}";
-
 QString registeraccountWndPickPicture(QWidget *parent, const QString &caption)
 {
     return QFileDialog::getOpenFileName(parent, caption, QString(), QStringLiteral("图片(*.BMP *.JPG *.PNG *.JPEG)"));
@@ -75,16 +59,16 @@ QString registeraccountWndPickPicture(QWidget *parent, const QString &caption)
 
 CRegisteraccountWnd::CRegisteraccountWnd(QWidget *parent, int resendTickMs)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent), m_verId(QStringLiteral("0")),
-      m_agreementViewer(showAgreementPage), m_filePicker(registeraccountWndPickPicture)
+      m_agreementViewer(showAgreementPage)
 {
     ui.setupUi(getParent());
     connect(ui.pushButtonRegister, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonRegister_clicked);
-    connect(ui.pushButtonAddImg, &QPushButton::clicked, this, &CRegisteraccountWnd::on_pushButtonAddImg_clicked);
     connect(ui.pushButtonRegisterProtocol, &QPushButton::clicked, this,
             &CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked);
     setFixedWidth(600);
     setTitle(QStringLiteral("%1-注册").arg(QApplication::applicationDisplayName()));
     m_countdown = new KXResendCountdown(ui.lineEditVerfycode->m_button, resendTickMs, this);
+    m_shopPhotos = new KXRegisterShopPhotos(ui, this, registeraccountWndPickPicture);
     InitWindow();
 }
 
@@ -123,10 +107,6 @@ void CRegisteraccountWnd::InitWindow()
     connect(ui.lineEditPhone->m_lineEdit, &QLineEdit::editingFinished, this, &CRegisteraccountWnd::onVerifyAccount);
     connect(ui.lineEditCompanyName->m_lineEdit, &QLineEdit::editingFinished, this,
             &CRegisteraccountWnd::onVerifyAccount);
-    for (ImgWidget *tile : {ui.imgWidget01, ui.imgWidget02, ui.imgWidget03}) {
-        connect(tile, &ImgWidget::sgImgWidgetClicked, this, &CRegisteraccountWnd::openImage);
-        connect(tile, &ImgWidget::sgImgWidgetClose, this, &CRegisteraccountWnd::onUpdateImage);
-    }
     connect(ui.areaWidget, &CAreaWidget::sgAreaChange, this, &CRegisteraccountWnd::OnUpdateLocalCity);
 
     ui.textEditAddress->setStyleSheet(QString::fromLatin1(qss_textedit_account));
@@ -148,38 +128,9 @@ void CRegisteraccountWnd::InitWindow()
     m_categoryGroup = new QButtonGroup(this);
     m_categoryGroup->setExclusive(false);
 
-    for (QComboBox *box : {static_cast<QComboBox *>(ui.comboBoxFactory),
-                           static_cast<QComboBox *>(ui.comboBoxCarSerises)}) {
-        auto *completer = new QCompleter(box->model(), this);
-        completer->setFilterMode(Qt::MatchContains);
-        completer->popup()->setStyleSheet(QLatin1String(kCompleterStyle));
-        completer->popup()->setItemDelegate(new ComboBoxDelegate(completer->popup()));
-        box->setCompleter(completer);
-    }
-    connect(ui.comboBoxFactory, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CRegisteraccountWnd::OnFactoryChange);
-    connect(ui.comboBoxCarSerises, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CRegisteraccountWnd::OnSaveCarSerises);
+    m_carSeries = new KXRegisterCarSeries(ui, this);
     connect(ui.comboIndustry, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CRegisteraccountWnd::onIndustryChange);
-
-    CTableView *table = ui.tableViewCarSerises;
-    table->installColumnWidth({50, 30, -1, -1});
-    m_carSeriesModel = new CMaincategoryCarSerises(table);
-    table->setModel(m_carSeriesModel);
-    auto *deleteDelegate = new CDelItemDelegate(table);
-    deleteDelegate->setPosition(15, 7, -15, -8);
-    table->setItemDelegateForColumn(0, deleteDelegate);
-    connect(deleteDelegate, &CStyledItemDelegate::sg_button_clicked, this,
-            [this](const QModelIndex &index, int) { on_delItem_carserises(index); });
-    table->setItemDelegate(new CNoFocusDelegate(this));
-    auto *deleteAll = new QPushButton(QStringLiteral("全删"), table);
-    deleteAll->setObjectName(QStringLiteral("pushButtonDeleteAll"));
-    deleteAll->setGeometry(1, 1, 48, 33);
-    deleteAll->setCursor(Qt::PointingHandCursor);
-    deleteAll->setStyleSheet(QStringLiteral("QPushButton{border:none;background:#eef1f6;color:#222222;font:14px;}"
-                                            "QPushButton:hover{background:#ff4948;color:#ffffff;}"));
-    connect(deleteAll, &QPushButton::clicked, this, &CRegisteraccountWnd::on_delItem_allcarserises);
 
     ui.label_15->hide();
     ui.frameCategory->hide();
@@ -192,7 +143,7 @@ void CRegisteraccountWnd::InitWindow()
                 ApiService::instance()->getIndsList(response);
                 return response;
             },
-            this, &CRegisteraccountWnd::on_apiGetIndustryList_finished);
+            this, &CRegisteraccountWnd::applyIndustries);
     // Asked before a lookup of the company on record can start: its answer
     // checks the company's role among these.
     loadCompanyTypes();
@@ -220,14 +171,23 @@ void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
     const OssInfo &oss = config.getBody().oss;
     KXOssInterface *store = KXOssInterface::GetInstance();
     store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer);
-    store->RegisterEvent(this, SLOT(On_DownloadedImage_finished(KXFileInfo, uint)), RegisterDownloadFinished);
-    store->RegisterEvent(this, SLOT(On_UploadedImage_finished(KXFileInfo, uint)), RegisterUploadFinished);
+    m_shopPhotos->watchStore(store);
     if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
         ui.checkBoxAgree->setChecked(true);
         ui.checkBoxAgree->hide();
         ui.pushButtonRegisterProtocol->hide();
     }
     setLabelWidths();
+}
+
+const QList<OrganVehicleInfo> &CRegisteraccountWnd::carSeries() const
+{
+    return m_carSeries->entries();
+}
+
+CMaincategoryCarSerises *CRegisteraccountWnd::carSeriesModel() const
+{
+    return m_carSeries->model();
 }
 
 void CRegisteraccountWnd::fillLoginInfo(KXLoginInfo &info) const
@@ -261,7 +221,7 @@ void CRegisteraccountWnd::loadCompanyTypes()
                 ApiService::instance()->getIndustryList(1, response);
                 return response;
             },
-            this, &CRegisteraccountWnd::on_apiGetCompanyType_finished);
+            this, &CRegisteraccountWnd::applyCompanyTypes);
 }
 
 void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
@@ -282,7 +242,7 @@ void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
                 ApiService::instance()->getOfflineOrganDetail(organName, phone, response);
                 return response;
             },
-            this, &CRegisteraccountWnd::on_apiGetOfflineOrgan_finished);
+            this, &CRegisteraccountWnd::applyOfflineOrgan);
 }
 
 void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId)
@@ -295,31 +255,7 @@ void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId
                 ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, response);
                 return response;
             },
-            this, &CRegisteraccountWnd::on_apiGetLocationCity_finished);
-}
-
-void CRegisteraccountWnd::loadMakers()
-{
-    BackgroundWorker::instance()->startWithSlot(
-            [] {
-                auto *response = new ApiResponse<MakersBody>;
-                ApiService::instance()->getMakers(response);
-                return response;
-            },
-            this, &CRegisteraccountWnd::on_apiGetFactory_finished);
-}
-
-void CRegisteraccountWnd::loadSeries(QString makeId)
-{
-    const int seq = ++m_seriesSeq;
-    BackgroundWorker::instance()->startWithSlot(
-            [makeId, seq] {
-                auto *response = new ApiResponse<SeriesListBody>;
-                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
-                ApiService::instance()->getSeries(makeId, response);
-                return response;
-            },
-            this, &CRegisteraccountWnd::on_apiGetCarSeries_finished);
+            this, &CRegisteraccountWnd::applyLocalCities);
 }
 
 void CRegisteraccountWnd::showCategories(QList<OrganCategoryInfo> categories)
@@ -355,48 +291,6 @@ void CRegisteraccountWnd::showLocalCities()
     ui.comboLocalCity->setCurrentIndex(chosen);
 }
 
-QString CRegisteraccountWnd::photoCachePath(const QString &key) const
-{
-    return KXRegisterRules::organPhotoCachePath(key);
-}
-
-void CRegisteraccountWnd::loadShopPhotos()
-{
-    m_photoPaths.clear();
-    for (const OrganPhotoInfo &photo : qAsConst(m_shopPhotos)) {
-        if (photo.photoType == 1)
-            continue;
-        const QString local = photoCachePath(photo.path);
-        if (local.isEmpty())
-            continue;
-        m_photoPaths.append(local);
-        if (QFileInfo::exists(local)) {
-            showShopPhotos();
-            continue;
-        }
-        KXFileInfo file;
-        file.setFile(local);
-        file.m_url = photo.path;
-        KXOssInterface::GetInstance()->AddTask(file, TaskDownload, TaskPriorNormal);
-    }
-}
-
-void CRegisteraccountWnd::showShopPhotos()
-{
-    const int n = m_photoPaths.size();
-    if (n == 0)
-        return;
-    const QList<ImgWidget *> tiles{ui.imgWidget01, ui.imgWidget02, ui.imgWidget03};
-    for (int i = 0; i < tiles.size(); ++i) {
-        if (i < n) {
-            tiles[i]->setImgName(m_photoPaths[i]);
-            tiles[i]->show();
-        } else {
-            tiles[i]->hide();
-        }
-    }
-}
-
 QString CRegisteraccountWnd::checkedText(QButtonGroup *group) const
 {
     QAbstractButton *checked = group->checkedButton();
@@ -418,22 +312,6 @@ void CRegisteraccountWnd::updateRoleFrames()
     ui.label_15->setVisible(categories);
     ui.frameCategory->setVisible(categories);
     ui.frameCarSerises->setVisible(carSeries);
-}
-
-void CRegisteraccountWnd::showCarSeries()
-{
-    m_carSeriesModel->setEntries(m_carSeries.entries());
-    resizeCarSeriesTable();
-}
-
-void CRegisteraccountWnd::resizeCarSeriesTable()
-{
-    const int n = m_carSeriesModel->rowCount();
-    for (int row = 0; row < n; ++row)
-        ui.tableViewCarSerises->setRowHeight(row, 35);
-    ui.tableViewCarSerises->setFixedHeight(n > 0 ? 35 * n + 35 : 0);
-    ui.frameCarSerises->setFixedHeight(ui.tableViewCarSerises->height() + 40);
-    ui.tableViewCarSerises->setVisible(n != 0);
 }
 
 void CRegisteraccountWnd::setLabelWidths()
@@ -473,9 +351,8 @@ void CRegisteraccountWnd::onVerifyAccount()
         loadOfflineOrgan(QString(), name);
 }
 
-void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
+void CRegisteraccountWnd::applyOfflineOrgan(std::unique_ptr<ApiResponse<OfflineOrganBody>> response)
 {
-    std::unique_ptr<ApiResponse<OfflineOrganBody>> response(static_cast<ApiResponse<OfflineOrganBody> *>(result));
     const QVariantMap &asked = response->getUserMap();
     // A later lookup is under way or answered: this reply would undo it.
     if (asked.value(QLatin1String(kRegisteraccountWndSeqKey)).toInt() != m_lookupSeq)
@@ -487,11 +364,12 @@ void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
         const QString name = asked.value(QStringLiteral("organName")).toString();
         const OfflineOrganBody &body = response->getBody();
         const OfflineOrganInfo &organ = body.organ;
-        m_shopPhotos = body.organPhotoList;
+        m_shopPhotos->setPhotos(body.organPhotoList);
         m_categories = body.organCategoryList;
-        m_carSeries.setEntries(body.organVehicleList);
+        m_carSeries->setEntries(body.organVehicleList);
         if (organ.id > 0) {
             m_offlineOrgan = organ;
+            m_shopPhotos->setOrganId(organ.id);
             for (QWidget *shown : {static_cast<QWidget *>(ui.labelOffline), static_cast<QWidget *>(ui.frameOffline),
                                    static_cast<QWidget *>(ui.areaFrame), static_cast<QWidget *>(ui.addressFrame)})
                 shown->show();
@@ -509,9 +387,9 @@ void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
                 ui.lineEditCompanyName_2->setText(organ.bossName);
             ui.areaWidget->setInitParam(organ.province, organ.city, organ.district);
             ui.textEditAddress->setPlainText(organ.address);
-            ui.pushButtonAddImg->setVisible(m_shopPhotos.size() < 3);
-            if (!m_shopPhotos.isEmpty())
-                loadShopPhotos();
+            ui.pushButtonAddImg->setVisible(m_shopPhotos->photos().size() < 3);
+            if (!m_shopPhotos->photos().isEmpty())
+                m_shopPhotos->load();
             for (const IndustryInfo &role : qAsConst(m_companyTypes)) {
                 if (role.className != organ.className)
                     continue;
@@ -534,10 +412,11 @@ void CRegisteraccountWnd::on_apiGetOfflineOrgan_finished(void *result)
             }
             loadLocalCities(organ.province, organ.city, organ.district);
             showCategories(m_categories);
-            loadMakers();
-            showCarSeries();
+            m_carSeries->loadMakers();
+            m_carSeries->showEntries();
         } else if (m_offlineOrgan.id > 0) {
             m_offlineOrgan = organ;
+            m_shopPhotos->setOrganId(organ.id);
             for (QWidget *hidden : {static_cast<QWidget *>(ui.frameOffline), static_cast<QWidget *>(ui.labelOffline),
                                     static_cast<QWidget *>(ui.areaFrame), static_cast<QWidget *>(ui.addressFrame)})
                 hidden->hide();

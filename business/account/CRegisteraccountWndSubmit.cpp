@@ -1,19 +1,16 @@
-// The registration window's SMS code, agreement, shop photos and the save.
+// The registration window's SMS code, agreement and the save.
 #include "business/account/CRegisteraccountWnd.h"
 
 #include "business/account/KXAgreementPage.h"
 #include "business/account/KXRegisterRules.h"
 #include "business/account/RegisterSuccess.h"
 #include "business/api/ApiService.h"
-#include "business/conversation/MessagePictures.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/CAreaWidget.h"
 #include "business/widgets/CLineEdit.h"
 #include "business/widgets/CTextEdit.h"
-#include "business/widgets/ImgWidget.h"
 #include "platform/core/BackgroundWorker.h"
-#include "platform/services/KXOssInterface.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
@@ -21,8 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,7 +26,6 @@
 namespace {
 
 const char kSaveTitle[] = "帐号注册";
-constexpr uint kRegisteraccountWndSubmitTransferDone = 200;
 
 } // namespace
 
@@ -49,13 +43,12 @@ void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
                 ApiService::instance()->getRegisterVerCode(phone, response);
                 return response;
             },
-            this, &CRegisteraccountWnd::onGetVerificationCode);
+            this, &CRegisteraccountWnd::applyVerificationCode);
     m_countdown->start();
 }
 
-void CRegisteraccountWnd::onGetVerificationCode(void *result)
+void CRegisteraccountWnd::applyVerificationCode(std::unique_ptr<ApiResponse<VerificationCodes>> response)
 {
-    std::unique_ptr<ApiResponse<VerificationCodes>> response(static_cast<ApiResponse<VerificationCodes> *>(result));
     if (response->isSuccess()) {
         ui.lineEditVerfycode->setVerifyState(true, QString());
         m_vcode = response->getBody().vcode;
@@ -192,12 +185,12 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
             return;
         }
         param.classifyRole = QString::number(m_roleTypeGroup->checkedId());
-        param.organPhotoList = m_shopPhotos;
+        param.organPhotoList = m_shopPhotos->photos();
         const QString role = checkedText(m_organRoleGroup);
         const QString type = checkedText(m_roleTypeGroup);
         const bool retailer = role.contains(QStringLiteral("零售商"));
         if (retailer && type.contains(QStringLiteral("全车件经销商"))) {
-            param.organVehicleList = m_carSeries.entries();
+            param.organVehicleList = m_carSeries->entries();
         } else if (retailer || role.contains(QStringLiteral("批发商")) || role.contains(QStringLiteral("厂商"))) {
             if (m_categories.isEmpty()) {
                 refuseSave(QStringLiteral("请选择主营品类！"));
@@ -222,12 +215,11 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
                 ApiService::instance()->registerUser(param, response);
                 return response;
             },
-            this, &CRegisteraccountWnd::onRegisterAccount);
+            this, &CRegisteraccountWnd::applyRegistration);
 }
 
-void CRegisteraccountWnd::onRegisterAccount(void *result)
+void CRegisteraccountWnd::applyRegistration(std::unique_ptr<ApiResponse<LoginRespBody>> response)
 {
-    std::unique_ptr<ApiResponse<LoginRespBody>> response(static_cast<ApiResponse<LoginRespBody> *>(result));
     if (!response->isSuccess()) {
         ui.pushButtonRegister->setEnabled(true);
         refuseSave(QStringLiteral("注册帐号失败，%1！").arg(response->getReturnMsg()));
@@ -245,78 +237,4 @@ void CRegisteraccountWnd::onRegisterAccount(void *result)
         CKXMessageBox::success(this, QStringLiteral("注册"), QStringLiteral("账号注册成功！"));
     }
     accept();
-}
-
-void CRegisteraccountWnd::on_pushButtonAddImg_clicked()
-{
-    const QString file = m_filePicker ? m_filePicker(this, QStringLiteral("门店照片")) : QString();
-    if (file.isEmpty() || QFileInfo(file).size() == 0)
-        return;
-    m_photoPaths.append(file);
-    KXFileInfo upload;
-    upload.setFile(file);
-    upload.m_url = KXRegisterRules::organPhotoKey(QString::number(m_offlineOrgan.id), file);
-    KXOssInterface::GetInstance()->AddTask(upload, TaskUpload, TaskPriorNormal);
-    ui.pushButtonAddImg->setText(QStringLiteral("正在上传…"));
-    ui.pushButtonAddImg->setEnabled(false);
-}
-
-void CRegisteraccountWnd::On_UploadedImage_finished(const KXFileInfo &file, uint ret)
-{
-    if (!m_photoPaths.contains(file.m_localPath))
-        return;
-    ui.pushButtonAddImg->setText(QStringLiteral("新增"));
-    ui.pushButtonAddImg->setEnabled(true);
-    if (ret != kRegisteraccountWndSubmitTransferDone) {
-        // The photo is not in the store: forget it and let the user retry.
-        m_photoPaths.removeAll(file.m_localPath);
-        ui.pushButtonAddImg->setVisible(m_photoPaths.size() < 3);
-        CKXMessageBox::warning(this, QStringLiteral("上传文件"), QStringLiteral("上传门店照片失败！"),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
-    const QString cache = photoCachePath(file.m_url);
-    if (!cache.isEmpty() && !QFileInfo::exists(cache))
-        QFile::copy(file.m_localPath, cache);
-    ui.pushButtonAddImg->setVisible(m_photoPaths.size() < 3);
-    OrganPhotoInfo photo;
-    photo.organID = m_offlineOrgan.id;
-    photo.photoType = 2;
-    photo.path = file.m_url;
-    m_shopPhotos.append(photo);
-    m_photoPaths.removeAll(file.m_localPath);
-    m_photoPaths.append(cache.isEmpty() ? file.m_localPath : cache);
-    m_uploadedPhotoPaths.insert(file.m_url, m_photoPaths.last());
-    showShopPhotos();
-}
-
-void CRegisteraccountWnd::On_DownloadedImage_finished(const KXFileInfo &file, uint ret)
-{
-    if (ret == kRegisteraccountWndSubmitTransferDone && m_photoPaths.contains(file.m_localPath))
-        showShopPhotos();
-}
-
-void CRegisteraccountWnd::openImage(QString imgName)
-{
-    const int index = qMax(0, m_photoPaths.lastIndexOf(imgName));
-    MessagePictures::showImages(m_photoPaths, index);
-}
-
-void CRegisteraccountWnd::onUpdateImage()
-{
-    auto *tile = qobject_cast<ImgWidget *>(sender());
-    if (!tile)
-        return;
-    const QString name = tile->getImgName();
-    m_photoPaths.removeAll(name);
-    for (int i = 0; i < m_shopPhotos.size(); ++i) {
-        const QString key = m_shopPhotos[i].path;
-        if (m_uploadedPhotoPaths.value(key, photoCachePath(key)).compare(name, Qt::CaseInsensitive) == 0) {
-            m_uploadedPhotoPaths.remove(key);
-            m_shopPhotos.removeAt(i);
-            break;
-        }
-    }
-    ui.pushButtonAddImg->show();
-    showShopPhotos();
 }

@@ -11,6 +11,7 @@
 #include "business/chat/CStickMsgItem.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
+#include "business/chat/SessionDetailQueue.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/ListedSessions.h"
 #include "business/people/CFriendsImpl.h"
@@ -41,14 +42,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <mutex>
-
-struct CMsgChatList::DetailTasks
-{
-    std::mutex mutex;
-    QSet<QString> queued;
-    bool cancelled = false;
-};
 
 namespace {
 
@@ -132,7 +125,6 @@ bool isOwnUser(const QString &userId)
 CMsgChatList::CMsgChatList(QWidget *parent, const MsgChatListSettings &settings)
     : CChatListBase(parent)
     , m_settings(settings)
-    , m_detailTasks(std::make_shared<DetailTasks>())
 {
     m_updateTimer.setInterval(m_settings.detailDelayMs);
     connect(&m_updateTimer, &QTimer::timeout, this, &CMsgChatList::on_updateTimeOut);
@@ -160,10 +152,7 @@ CMsgChatList::CMsgChatList(QWidget *parent, const MsgChatListSettings &settings)
 
 CMsgChatList::~CMsgChatList()
 {
-    {
-        std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
-        m_detailTasks->cancelled = true;
-    }
+    m_detailQueue.cancel();
     // The provider reads this list's rows.
     installListedSessions({});
     delete m_servicePhoneWnd;
@@ -257,7 +246,7 @@ void CMsgChatList::loadSessions(void *passed)
         if (detailed < m_settings.detailBatch) {
             ++detailed;
             if (ChatSession::getSession(session->getID()))
-                startDetailTask(session->getID());
+                m_detailQueue.start(session->getID());
         }
     }
     // Objects the context does not hold are filed as copies and freed here:
@@ -293,46 +282,9 @@ QList<ChatSession *> CMsgChatList::collectSessionSnapshots()
     return sessions;
 }
 
-void CMsgChatList::startDetailTask(const QString &sessionId)
-{
-    std::shared_ptr<DetailTasks> tasks = m_detailTasks;
-    {
-        std::lock_guard<std::mutex> locker(tasks->mutex);
-        if (tasks->cancelled || tasks->queued.contains(sessionId))
-            return;
-        tasks->queued.insert(sessionId);
-    }
-    // Started from the loop, one load a turn, and dropped once the list is
-    // gone; the load fetches on the pool and applies here, and the session
-    // may have left the context in the meantime.
-    const auto finish = [tasks, sessionId]() -> bool {
-        std::lock_guard<std::mutex> locker(tasks->mutex);
-        tasks->queued.remove(sessionId);
-        return !tasks->cancelled;
-    };
-    postToGuiThread([tasks, sessionId, finish] {
-        {
-            std::lock_guard<std::mutex> locker(tasks->mutex);
-            if (tasks->cancelled) {
-                tasks->queued.remove(sessionId);
-                return;
-            }
-        }
-        loadSessionDetail(sessionId, false, [sessionId, finish] {
-            ChatSession *session = finish() ? ChatSession::getSession(sessionId) : nullptr;
-            if (!session)
-                return;
-            ChatSession changed;
-            changed.copyWithoutMessages(*session);
-            contextService()->OnUpdateSession(changed, KXSessionUpdate::Name);
-        });
-    });
-}
-
 int CMsgChatList::detailTasksQueued() const
 {
-    std::lock_guard<std::mutex> locker(m_detailTasks->mutex);
-    return m_detailTasks->queued.size();
+    return m_detailQueue.queued();
 }
 
 void CMsgChatList::onServiceSessionFound(const QString &sessionId)
@@ -362,7 +314,7 @@ void CMsgChatList::on_updateTimeOut()
         ++qualified;
         auto *session = static_cast<ChatSession *>(findSession(item->getSessionID()));
         if (session && !session->isDetailLoad())
-            startDetailTask(session->getID());
+            m_detailQueue.start(session->getID());
     }
 }
 
@@ -600,12 +552,11 @@ void CMsgChatList::requestStickOrgan()
                 ApiService::instance()->getStickOrgan(response);
                 return response;
             },
-            this, &CMsgChatList::on_apiGetStickOrgan_finished);
+            this, &CMsgChatList::applyStickOrgan);
 }
 
-void CMsgChatList::on_apiGetStickOrgan_finished(void *respon)
+void CMsgChatList::applyStickOrgan(std::unique_ptr<ApiResponse<ServiceOrganInfo>> response)
 {
-    std::unique_ptr<ApiResponse<ServiceOrganInfo>> response(static_cast<ApiResponse<ServiceOrganInfo> *>(respon));
     if (!response || !response->isSuccess())
         return;
     const ServiceOrganInfo &body = response->getBody();

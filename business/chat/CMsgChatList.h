@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/chat/CChatListBase.h"
+#include "business/chat/SessionDetailQueue.h"
 #include "business/services/PushMessage.h"
 
 #include <QList>
@@ -10,8 +11,11 @@
 #include <functional>
 #include <memory>
 
+template<typename T>
+class ApiResponse;
 class CListItemWidgetData;
 class ChatSession;
+struct ServiceOrganInfo;
 
 // Waits that tests shorten; the defaults are the product's.
 struct MsgChatListSettings
@@ -57,7 +61,6 @@ public slots:
     void on_scrollbarValueChanged(int value);
     void on_updateTimeOut();
     void on_pushMessage(PushMessage pm);
-    void on_apiGetStickOrgan_finished(void *respon);
     void on_pushButtonServiceTel_clicked(int type, QPoint pos) override;
     void onEventMessage(uint type, KXEventMessage msg) override;
     void OnItemWidgetClicked(int type) override;
@@ -73,12 +76,10 @@ private slots:
     void onServiceSessionFound(const QString &sessionId);
 
 private:
-    struct DetailTasks;
-
     void initList();
     void loadSessionList();
     void requestStickOrgan();
-    void startDetailTask(const QString &sessionId);
+    void applyStickOrgan(std::unique_ptr<ApiResponse<ServiceOrganInfo>> response);
     void moveToTop(CKXListItem *item);
     void reopen(CKXListItem *item, ChatSession *session);
     // Whether the list has rows for the session's kind at all: at the start
@@ -91,5 +92,5 @@ private:
     QWidget *m_servicePhoneWnd = nullptr;
     QWidget *m_announcement = nullptr;
     QStringList m_searchKeys;
-    std::shared_ptr<DetailTasks> m_detailTasks;
+    SessionDetailQueue m_detailQueue;
 };

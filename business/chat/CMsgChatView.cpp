@@ -2,12 +2,16 @@
 
 #include "business/api/records/SensitiveWord.h"
 #include "business/chat/CTRVGraphicsView.h"
+#include "business/chat/ChatPageCalls.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatMessageFiles.h"
 #include "business/conversation/ChatPendingUploads.h"
 #include "business/chat/ChatRoomWidget.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
+#include "business/chat/MsgChatActions.h"
+#include "business/chat/MsgChatTitleBar.h"
+#include "business/chat/MsgChatTransfer.h"
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionHistory.h"
@@ -26,6 +30,7 @@
 #include "platform/facade/KXPlatform.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -99,16 +104,19 @@ MsgChatViewWaits CMsgChatView::waits()
 
 CMsgChatView::CMsgChatView(QWidget *parent, QString sessionId)
     : CChatViewBase(parent, std::move(sessionId))
+    , m_titleBar(new MsgChatTitleBar(this, form().groupBoxTitleMenu, this->sessionId()))
+    , m_calls(new ChatPageCalls(this))
+    , m_actions(std::make_unique<MsgChatActions>(this, form(), this->sessionId(), m_titleBar, m_calls))
+    , m_transfer(std::make_unique<MsgChatTransfer>(this, this->sessionId(), m_calls))
 {
+    connect(m_titleBar, &MsgChatTitleBar::sgClicked, this, &CMsgChatView::onTitleButton);
+    connect(m_titleBar, &MsgChatTitleBar::sgStickToggled, this, &CMsgChatView::on_pushButtonChatStick_clicked);
     connect(PushMessageReceiver::instance(), &PushMessageReceiver::messageReceived, this,
             &CMsgChatView::onPushMessage);
     initSession();
 }
 
-CMsgChatView::~CMsgChatView()
-{
-    delete m_pQuoteWnd;
-}
+CMsgChatView::~CMsgChatView() = default;
 
 void CMsgChatView::resizeEvent(QResizeEvent *event)
 {
@@ -312,4 +320,100 @@ void CMsgChatView::onAddIndoorStaff()
         im->ModifyMembers(id, refreshMembers);
     else
         refreshMembers(false);
+}
+
+void CMsgChatView::initSessionTitle()
+{
+    if (ChatSession *session = ChatSession::getSession(sessionId()))
+        setTitleLabels(m_titleBar->rebuild(session), session->unionName());
+}
+
+void CMsgChatView::updateStickState(bool stuck)
+{
+    m_titleBar->setStuck(stuck);
+}
+
+QStringList CMsgChatView::titleMenuNames() const
+{
+    return m_titleBar->names();
+}
+
+void CMsgChatView::onTitleButton(int button)
+{
+    switch (button) {
+    case MsgChatTitleBar::BtnEditTitle:
+        on_pushButtonEditTitle_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnPurchase:
+        on_pushButtonPurchase_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnQuote:
+        on_pushButtonQuote_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnTransferOrder:
+        on_pushButtonTransferOrder_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnGroupChat:
+        on_pushButtonGroupChat_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnOrganDetail:
+        on_pushButtonOrganDetail_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnChatMember:
+        on_pushButtonChatMember_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnComplain:
+        on_pushButtonComplain_clicked(false);
+        break;
+    case MsgChatTitleBar::BtnExitChat:
+        on_pushButtonExitChat_clicked(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMsgChatView::on_pushButtonPurchase_clicked(bool)
+{
+    m_actions->purchase();
+}
+
+void CMsgChatView::on_pushButtonQuote_clicked(bool)
+{
+    m_actions->quote();
+}
+
+void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
+{
+    m_transfer->start(waits().transferPauseMs);
+}
+
+void CMsgChatView::on_pushButtonComplain_clicked(bool)
+{
+    m_actions->complain();
+}
+
+void CMsgChatView::on_pushButtonOrganDetail_clicked(bool)
+{
+    m_actions->organDetail();
+}
+
+void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
+{
+    m_actions->groupChat();
+}
+
+void CMsgChatView::on_pushButtonChatMember_clicked(bool)
+{
+    m_actions->chatMembers();
+}
+
+void CMsgChatView::on_pushButtonEditTitle_clicked(bool)
+{
+    m_actions->editTitle();
+}
+
+void CMsgChatView::on_pushButtonExitChat_clicked(bool)
+{
+    m_actions->exitChat();
 }

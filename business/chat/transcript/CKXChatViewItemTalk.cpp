@@ -1,8 +1,10 @@
 #include "business/chat/transcript/CKXChatViewItemTalk.h"
 
+#include "business/chat/transcript/ChatBubblePointer.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatPictureCache.h"
 #include "business/chat/transcript/ChatRoundedRect.h"
+#include "business/chat/transcript/ChatSendTimeouts.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
 #include "business/chat/transcript/IChatViewTalkItemData.h"
 #include "business/constants/KXBusiStatics.h"
@@ -11,25 +13,15 @@
 #include "ui/IChatViewModelAccess.h"
 #include "ui/KXUiUtils.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
-#include <QHash>
 #include <QPainter>
-#include <QPointer>
 #include <QPolygonF>
-#include <QTimer>
 #include <QTimerEvent>
-#include <QtMath>
-
-#include <deque>
-#include <vector>
 
 namespace {
 
 constexpr int kSendingIntervalMs = 500;
-constexpr int kFailureTimeoutMs = 10000;
 constexpr int kSendingFrames = 3;
 constexpr int kKXChatViewItemTalkAvatarSide = 36;
 constexpr int kSelectionShift = 30;
@@ -92,163 +84,6 @@ const QFont &avatarLetterFont(int pointSize)
     return font;
 }
 
-// The send time-outs of every bubble on one timer. Thousands of running 10 s
-// timers, one a bubble, would make starting any other timer of the window
-// thread (each is filed in order among them) cost as much as their number.
-// Every time-out is as long, so they fall due in the order they started.
-class SendTimeouts
-{
-public:
-    static SendTimeouts &instance()
-    {
-        static SendTimeouts timeouts;
-        return timeouts;
-    }
-
-    void start(CKXChatViewItemTalk *item)
-    {
-        const quint64 serial = ++m_serial;
-        m_active.insert(item, serial);
-        m_due.push_back({m_clock.elapsed() + kFailureTimeoutMs, item, serial});
-        arm();
-    }
-    void stop(CKXChatViewItemTalk *item) { m_active.remove(item); }
-    bool isActive(CKXChatViewItemTalk *item) const { return m_active.contains(item); }
-
-private:
-    struct Due
-    {
-        qint64 at;
-        CKXChatViewItemTalk *item; // a key only: looked up before any use
-        quint64 serial;
-    };
-
-    SendTimeouts() { m_clock.start(); }
-
-    bool current(const Due &due) const { return m_active.value(due.item) == due.serial; }
-
-    void arm()
-    {
-        while (!m_due.empty() && !current(m_due.front()))
-            m_due.pop_front();
-        if (!m_timer) {
-            m_timer = new QTimer(QCoreApplication::instance());
-            m_timer->setSingleShot(true);
-            QObject::connect(m_timer, &QTimer::timeout, [this] { fire(); });
-        }
-        if (m_due.empty())
-            m_timer->stop();
-        else
-            m_timer->start(int(qMax<qint64>(0, m_due.front().at - m_clock.elapsed())));
-    }
-
-    void fire()
-    {
-        const qint64 now = m_clock.elapsed();
-        // A bubble may be removed while another reports: each is looked up
-        // again before it is told.
-        while (!m_due.empty() && m_due.front().at <= now) {
-            const Due due = m_due.front();
-            m_due.pop_front();
-            if (!current(due))
-                continue;
-            m_active.remove(due.item);
-            due.item->on_sendedfailed();
-        }
-        arm();
-    }
-
-    QElapsedTimer m_clock;
-    QPointer<QTimer> m_timer;
-    std::deque<Due> m_due;
-    QHash<CKXChatViewItemTalk *, quint64> m_active;
-    quint64 m_serial = 0;
-};
-
-constexpr int kPointerTop = 8; // the pointer's first corner, below the bubble's top
-const QPointF kPointerAnchor(10, 2); // where the bubble's edge and top meet in a stamp
-const QSize kPointerStampSize(20, 22);
-
-void drawPointerShape(QPainter *painter, const QPolygonF &triangle, const QColor &border, const QColor &background)
-{
-    painter->setPen(border);
-    painter->setBrush(background);
-    painter->drawPolygon(triangle);
-    // The background-coloured line hides the bubble's border under the pointer.
-    painter->setPen(background);
-    painter->drawLine(triangle.first() + QPointF(0, 1), triangle.last() - QPointF(0, 1));
-}
-
-QPolygonF pointerShapeAt(const QPointF &anchor, bool left)
-{
-    const double tip = left ? -6 : 6;
-    return QPolygonF({anchor + QPointF(0, kPointerTop), anchor + QPointF(tip, kPointerTop + 4),
-                      anchor + QPointF(0, kPointerTop + 8)});
-}
-
-QImage pointerDrawing(const QSize &size, const QPointF &anchor, bool left, const QColor &border,
-                      const QColor &background, QPainter::RenderHints hints)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(painter.renderHints(), false);
-    painter.setRenderHints(hints, true);
-    drawPointerShape(&painter, pointerShapeAt(anchor, left), border, background);
-    return image;
-}
-
-// The pointer of a bubble, drawn once per side, colours and painter hints and
-// copied after, where a copy is exactly what drawing it would give. Null
-// where it must be drawn.
-const QImage *pointerStamp(QPainter *painter, const QPointF &anchor, bool left, const QColor &border,
-                           const QColor &background)
-{
-    struct Stamp
-    {
-        bool left;
-        QRgb border;
-        QRgb background;
-        QPainter::RenderHints hints;
-        QImage image; // null: copies would differ
-    };
-    static std::vector<Stamp> stamps;
-    constexpr std::size_t kMaxStamps = 32;
-
-    if (border.alpha() != 255 || background.alpha() != 255 || qFloor(anchor.x()) != anchor.x()
-        || qFloor(anchor.y()) != anchor.y() || !ChatRoundedRect::copiesExactly(painter))
-        return nullptr;
-    const QPainter::RenderHints hints = painter->renderHints();
-    for (const Stamp &stamp : stamps) {
-        if (stamp.left == left && stamp.border == border.rgba() && stamp.background == background.rgba()
-            && stamp.hints == hints)
-            return stamp.image.isNull() ? nullptr : &stamp.image;
-    }
-    if (stamps.size() >= kMaxStamps)
-        stamps.clear();
-    Stamp stamp{left, border.rgba(), background.rgba(), hints, QImage()};
-    QImage image = pointerDrawing(kPointerStampSize, kPointerAnchor, left, border, background, hints);
-    bool clean = true;
-    for (int y = 0; y < image.height() && clean; ++y) {
-        for (int x = 0; x < image.width() && clean; ++x)
-            clean = qAlpha(image.pixel(x, y)) == 0 || qAlpha(image.pixel(x, y)) == 255;
-    }
-    // Checked once: the copy put elsewhere is what drawing there gives.
-    const QPoint elsewhere(3, 5);
-    const QImage drawnThere = pointerDrawing(kPointerStampSize + QSize(6, 6), kPointerAnchor + elsewhere, left,
-                                             border, background, hints);
-    QImage copied(drawnThere.size(), QImage::Format_ARGB32_Premultiplied);
-    copied.fill(Qt::transparent);
-    {
-        QPainter copier(&copied);
-        copier.drawImage(elsewhere, image);
-    }
-    if (clean && copied == drawnThere)
-        stamp.image = image;
-    stamps.push_back(stamp);
-    return stamps.back().image.isNull() ? nullptr : &stamps.back().image;
-}
-
 } // namespace CKXChatViewItemTalkLocal
 
 CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemData *data, QGraphicsItem *parent)
@@ -269,13 +104,13 @@ CKXChatViewItemTalk::CKXChatViewItemTalk(KXMessage *message, IChatViewTalkItemDa
     m_image2 = checkBoxImage(false);
 
     if (!isFileMessage(m_message))
-        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
+        ChatSendTimeouts::instance().start(this);
 }
 
 CKXChatViewItemTalk::~CKXChatViewItemTalk()
 {
     m_talkData = nullptr;
-    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
+    ChatSendTimeouts::instance().stop(this);
 }
 
 bool CKXChatViewItemTalk::isMine() const
@@ -296,7 +131,7 @@ void CKXChatViewItemTalk::stopSending()
 
 bool CKXChatViewItemTalk::isFailureTimerActive() const
 {
-    return CKXChatViewItemTalkLocal::SendTimeouts::instance().isActive(const_cast<CKXChatViewItemTalk *>(this));
+    return ChatSendTimeouts::instance().isActive(const_cast<CKXChatViewItemTalk *>(this));
 }
 
 int CKXChatViewItemTalk::viewMode() const
@@ -342,7 +177,7 @@ void CKXChatViewItemTalk::on_sendedfailed()
         m_pChatView->doItemNotify(ChatItem::SendTimeoutEvent, this);
     m_sendingFrame = 0;
     stopSending();
-    CKXChatViewItemTalkLocal::SendTimeouts::instance().stop(this);
+    ChatSendTimeouts::instance().stop(this);
     update();
 }
 
@@ -352,7 +187,7 @@ void CKXChatViewItemTalk::restartSending()
     m_sendingWanted = true;
     m_sendingTimer.start(kSendingIntervalMs, this);
     if (!isFileMessage(m_message))
-        CKXChatViewItemTalkLocal::SendTimeouts::instance().start(this);
+        ChatSendTimeouts::instance().start(this);
     update();
 }
 
@@ -606,16 +441,7 @@ QPolygonF CKXChatViewItemTalk::pointerTriangle() const
 
 void CKXChatViewItemTalk::drawPointer(QPainter *painter, const QColor &border, const QColor &background)
 {
-    namespace L = CKXChatViewItemTalkLocal;
-    const QPolygonF triangle = pointerTriangle();
-    const QPointF anchor = triangle.first() - QPointF(0, L::kPointerTop);
-    if (const QImage *stamp = L::pointerStamp(painter, anchor, m_leftLayout, border, background)) {
-        painter->drawImage(anchor - L::kPointerAnchor, *stamp);
-        painter->setPen(background);
-        painter->setBrush(background);
-        return;
-    }
-    L::drawPointerShape(painter, triangle, border, background);
+    ChatBubblePointer::draw(painter, pointerTriangle(), m_leftLayout, border, background);
 }
 
 void CKXChatViewItemTalk::drawBubble(QPainter *painter, const QColor &border, const QColor &background)

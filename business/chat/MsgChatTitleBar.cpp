@@ -1,7 +1,5 @@
-// The title line and the title menu of the session chat page.
-#include "business/chat/CMsgChatView.h"
+#include "business/chat/MsgChatTitleBar.h"
 
-#include "business/chat/ChatPageForm.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionOperations.h"
@@ -14,14 +12,12 @@
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QSet>
+#include <QLayout>
 
 #include <algorithm>
 
-namespace CMsgChatViewTitleLocal {
+namespace MsgChatTitleBarLocal {
 
 const QString kIconFolder = QStringLiteral(":/Resources/msgpage/chatTitleMenu/");
 const QString kTextNormal = QStringLiteral("QLabel{color:#7D8790;font:12px;border:0px;background-color:transparent;}");
@@ -35,95 +31,94 @@ void setLook(QIconMenuButton *button, const QString &name, const QString &tip)
     button->setTipInfo(1, tip, 300);
 }
 
-void showBaseButton(QWidget *page, const char *name)
+} // namespace MsgChatTitleBarLocal
+
+MsgChatTitleBar::MsgChatTitleBar(QWidget *page, QWidget *menuBox, QString sessionId)
+    : QObject(page)
+    , m_page(page)
+    , m_menuBox(menuBox)
+    , m_sessionId(std::move(sessionId))
 {
-    if (QWidget *button = page->findChild<QWidget *>(QLatin1String(name)))
-        button->show();
 }
 
-} // namespace CMsgChatViewTitleLocal
+MsgChatTitleBar::~MsgChatTitleBar() = default;
 
-QIconMenuButton *CMsgChatView::makeTitleButton(const QString &name, const QString &tip, int width)
+QIconMenuButton *MsgChatTitleBar::makeButton(const QString &name, const QString &tip, int width)
 {
-    auto *button = new QIconMenuButton(form().groupBoxTitleMenu);
+    auto *button = new QIconMenuButton(m_menuBox);
     button->setFixedSize(width, 40);
     button->setStyleSheet(QStringLiteral("QPushButton{border:0px;background-color:transparent;}"));
-    CMsgChatViewTitleLocal::setLook(button, name, tip);
+    MsgChatTitleBarLocal::setLook(button, name, tip);
     button->setCursor(Qt::PointingHandCursor);
-    form().groupBoxTitleMenu->layout()->addWidget(button);
+    m_menuBox->layout()->addWidget(button);
     return button;
 }
 
-void CMsgChatView::addTitleMenuButtons(int flags)
+void MsgChatTitleBar::showBaseButton(const char *name)
+{
+    if (QWidget *button = m_page->findChild<QWidget *>(QLatin1String(name)))
+        button->show();
+}
+
+void MsgChatTitleBar::addButtons(int flags)
 {
     struct Row
     {
         int bit;
-        QIconMenuButton *CMsgChatView::*member;
         const char *objectName;
         const char *name;
         const char *tip;
-        void (CMsgChatView::*slot)(bool);
     };
     static const Row rows[] = {
-        {BtnEditTitle, &CMsgChatView::m_pBtnEditTitle, "pushButtonEditTitleMenu", "主题", "编辑聊天主题",
-         &CMsgChatView::on_pushButtonEditTitle_clicked},
-        {BtnChatStick, &CMsgChatView::m_pBtnChatStick, "pushButtonChatStick", "置顶", "置顶聊天", nullptr},
-        {BtnPurchase, &CMsgChatView::m_pBtnPurchase, "pushButtonPurchase", "代购", "代购",
-         &CMsgChatView::on_pushButtonPurchase_clicked},
-        {BtnQuote, &CMsgChatView::m_pBtnQuote, "pushButtonQuote", "报价", "制作报价单",
-         &CMsgChatView::on_pushButtonQuote_clicked},
-        {BtnTransferOrder, &CMsgChatView::m_pBtnTransferOrder, "pushButtonTransferOrder", "转单", "转单给其他同事",
-         &CMsgChatView::on_pushButtonTransferOrder_clicked},
-        {BtnGroupChat, &CMsgChatView::m_pBtnGroupChat, "pushButtonGroupChat", "群聊", "发起主题聊天",
-         &CMsgChatView::on_pushButtonGroupChat_clicked},
-        {BtnOrganDetail, &CMsgChatView::m_pBtnOrganDetail, "pushButtonOrganDetail", "企业", "查看企业详情",
-         &CMsgChatView::on_pushButtonOrganDetail_clicked},
-        {BtnChatMember, &CMsgChatView::m_pBtnChatMember, "pushButtonChatMember", "成员", "查看聊天成员",
-         &CMsgChatView::on_pushButtonChatMember_clicked},
-        {BtnComplain, &CMsgChatView::m_pBtnComplain, "pushButtonComplain", "投诉", "发起投诉",
-         &CMsgChatView::on_pushButtonComplain_clicked},
-        {BtnExitChat, &CMsgChatView::m_pBtnExitChat, "pushButtonExitChat", "挂断", "结束服务",
-         &CMsgChatView::on_pushButtonExitChat_clicked},
+        {BtnEditTitle, "pushButtonEditTitleMenu", "主题", "编辑聊天主题"},
+        {BtnChatStick, "pushButtonChatStick", "置顶", "置顶聊天"},
+        {BtnPurchase, "pushButtonPurchase", "代购", "代购"},
+        {BtnQuote, "pushButtonQuote", "报价", "制作报价单"},
+        {BtnTransferOrder, "pushButtonTransferOrder", "转单", "转单给其他同事"},
+        {BtnGroupChat, "pushButtonGroupChat", "群聊", "发起主题聊天"},
+        {BtnOrganDetail, "pushButtonOrganDetail", "企业", "查看企业详情"},
+        {BtnChatMember, "pushButtonChatMember", "成员", "查看聊天成员"},
+        {BtnComplain, "pushButtonComplain", "投诉", "发起投诉"},
+        {BtnExitChat, "pushButtonExitChat", "挂断", "结束服务"},
     };
     for (const Row &row : rows) {
-        if (!(flags & row.bit) || this->*row.member)
+        if (!(flags & row.bit) || m_buttons.value(row.bit))
             continue;
         QString tip = QString::fromUtf8(row.tip);
         if (row.bit == BtnTransferOrder && IChatShell::current()->isServiceStaff()
-            && ChatSession::busiTypeOf(sessionId()) == SessionService)
+            && ChatSession::busiTypeOf(m_sessionId) == SessionService)
             tip = QStringLiteral("转单给其他同事或代购");
-        QIconMenuButton *button =
-            makeTitleButton(QString::fromUtf8(row.name), tip, row.bit == BtnChatStick ? 50 : 40);
+        QIconMenuButton *button = makeButton(QString::fromUtf8(row.name), tip, row.bit == BtnChatStick ? 50 : 40);
         button->setObjectName(QLatin1String(row.objectName));
-        this->*row.member = button;
+        m_buttons.insert(row.bit, button);
         if (row.bit == BtnChatStick) {
             button->setCheckable(true);
-            connect(button, &QPushButton::toggled, this, &CMsgChatView::on_pushButtonChatStick_clicked);
+            connect(button, &QPushButton::toggled, this, &MsgChatTitleBar::sgStickToggled);
         } else {
-            connect(button, &QPushButton::clicked, this, row.slot);
+            connect(button, &QPushButton::clicked, this, [this, bit = row.bit] { emit sgClicked(bit); });
         }
     }
     if (flags & BtnChatStick)
-        updateStickState(m_bStick);
+        setStuck(m_stuck);
 }
 
-void CMsgChatView::updateStickState(bool stuck)
+void MsgChatTitleBar::setStuck(bool stuck)
 {
-    m_bStick = stuck;
-    if (!m_pBtnChatStick)
+    m_stuck = stuck;
+    QIconMenuButton *stick = m_buttons.value(BtnChatStick);
+    if (!stick)
         return;
     // Showing the state must not report it back as the user's choice.
-    const QSignalBlocker blocker(m_pBtnChatStick);
-    m_pBtnChatStick->setChecked(stuck);
-    m_pBtnChatStick->setSelectState(stuck);
-    CMsgChatViewTitleLocal::setLook(m_pBtnChatStick, stuck ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
-                                    stuck ? QStringLiteral("取消置顶聊天") : QStringLiteral("置顶聊天"));
+    const QSignalBlocker blocker(stick);
+    stick->setChecked(stuck);
+    stick->setSelectState(stuck);
+    MsgChatTitleBarLocal::setLook(stick, stuck ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
+                                  stuck ? QStringLiteral("取消置顶聊天") : QStringLiteral("置顶聊天"));
 }
 
-void CMsgChatView::clearTitleMenu()
+void MsgChatTitleBar::clear()
 {
-    QLayout *layout = form().groupBoxTitleMenu->layout();
+    QLayout *layout = m_menuBox->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->setParent(nullptr);
@@ -131,16 +126,13 @@ void CMsgChatView::clearTitleMenu()
         }
         delete item;
     }
-    for (QIconMenuButton **button : {&m_pBtnPurchase, &m_pBtnQuote, &m_pBtnTransferOrder, &m_pBtnComplain,
-                                     &m_pBtnOrganDetail, &m_pBtnGroupChat, &m_pBtnChatMember, &m_pBtnEditTitle,
-                                     &m_pBtnChatStick, &m_pBtnExitChat})
-        *button = nullptr;
+    m_buttons.clear();
 }
 
-QStringList CMsgChatView::titleMenuNames() const
+QStringList MsgChatTitleBar::names() const
 {
     QStringList names;
-    QLayout *layout = form().groupBoxTitleMenu->layout();
+    QLayout *layout = m_menuBox->layout();
     for (int i = 0; i < layout->count(); ++i) {
         if (auto *button = qobject_cast<QIconMenuButton *>(layout->itemAt(i)->widget()))
             names << button->textLabel()->text();
@@ -148,7 +140,12 @@ QStringList CMsgChatView::titleMenuNames() const
     return names;
 }
 
-KXUser *CMsgChatView::knownUser(const QString &buid)
+QIconMenuButton *MsgChatTitleBar::button(Button which) const
+{
+    return m_buttons.value(which);
+}
+
+KXUser *MsgChatTitleBar::knownUser(const QString &buid)
 {
     if (buid.isEmpty())
         return nullptr;
@@ -158,16 +155,13 @@ KXUser *CMsgChatView::knownUser(const QString &buid)
     // the background, and its arrival (event 19) rebuilds the title.
     if (!m_requestedUsers.contains(buid)) {
         m_requestedUsers.insert(buid);
-        RosterProvider::instance()->getUserAsync(buid, sessionId(), false);
+        RosterProvider::instance()->getUserAsync(buid, m_sessionId, false);
     }
     return nullptr;
 }
 
-void CMsgChatView::initSessionTitle()
+QStringList MsgChatTitleBar::rebuild(ChatSession *session)
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
-    if (!session)
-        return;
     KXUser *self = contextService()->GetMySelf();
     const QString me = self ? self->getID() : QString();
     const QString ownOrgan = QString::number(IChatShell::current()->myself().organId);
@@ -178,7 +172,7 @@ void CMsgChatView::initSessionTitle()
     const TRV::RunConfig *edition = TRV::RunConfig::instance();
     const bool singleBuyer = edition->isSingleGroup() && edition->isBuyer();
     QStringList labels;
-    clearTitleMenu();
+    clear();
 
     SessionBusiType kind = session->busiType();
     // The service names its customer-service room as it likes; the client
@@ -189,11 +183,11 @@ void CMsgChatView::initSessionTitle()
     case SessionOrgan:
     case SessionUnion: {
         const bool isUnion = kind == SessionUnion;
-        addTitleMenuButtons(BtnChatStick);
+        addButtons(BtnChatStick);
         if (session->organId() == ownOrgan) {
             labels << session->nick();
-            CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonPhone");
-            addTitleMenuButtons(BtnGroupChat);
+            showBaseButton("pushButtonPhone");
+            addButtons(BtnGroupChat);
             break;
         }
         if (admin) {
@@ -202,19 +196,19 @@ void CMsgChatView::initSessionTitle()
                 labels << session->organShotName() << session->nick();
             else
                 labels << session->nick();
-            CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonPhone");
-            CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonApplyStick");
+            showBaseButton("pushButtonPhone");
+            showBaseButton("pushButtonApplyStick");
             if (!isUnion && normal && member) {
                 if (DataContext::isPap())
-                    addTitleMenuButtons(BtnPurchase);
-                addTitleMenuButtons(BtnQuote);
+                    addButtons(BtnPurchase);
+                addButtons(BtnQuote);
             } else if (isUnion && member) {
                 if (normal && DataContext::isPap())
-                    addTitleMenuButtons(BtnPurchase);
+                    addButtons(BtnPurchase);
                 if (!singleBuyer)
-                    addTitleMenuButtons(BtnQuote);
+                    addButtons(BtnQuote);
             }
-            addTitleMenuButtons(isUnion ? 0x156 : 0x152);
+            addButtons(isUnion ? 0x156 : 0x152);
             break;
         }
         for (const QString &id : session->admins()) {
@@ -223,30 +217,30 @@ void CMsgChatView::initSessionTitle()
                 continue;
             labels << user->getOrgsName() << user->getNick();
             if (user->getOrgId() == ownOrgan && normal && member)
-                addTitleMenuButtons(BtnQuote);
+                addButtons(BtnQuote);
         }
         if (isUnion && session->isSalesSupport() && member)
-            addTitleMenuButtons(BtnQuote);
-        addTitleMenuButtons(BtnGroupChat | BtnChatMember);
+            addButtons(BtnQuote);
+        addButtons(BtnGroupChat | BtnChatMember);
         break;
     }
     case SessionService:
         if (staff) {
             labels << session->organShotName() << session->nick();
-            CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonQuickReply");
-            addTitleMenuButtons(BtnTransferOrder | BtnOrganDetail | BtnExitChat);
+            showBaseButton("pushButtonQuickReply");
+            addButtons(BtnTransferOrder | BtnOrganDetail | BtnExitChat);
         } else {
             labels << QStringLiteral("客服");
         }
-        CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonPhone");
+        showBaseButton("pushButtonPhone");
         break;
     case SessionRoom:
     case SessionGroupRoom: {
-        addTitleMenuButtons(BtnChatStick);
+        addButtons(BtnChatStick);
         labels << session->getName();
         if (admin) {
-            addTitleMenuButtons(BtnEditTitle);
-            CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonApplyStick");
+            addButtons(BtnEditTitle);
+            showBaseButton("pushButtonApplyStick");
         }
         QSet<QString> organs;
         for (const QString &id : session->members()) {
@@ -254,20 +248,20 @@ void CMsgChatView::initSessionTitle()
                 organs.insert(user->getOrgId());
         }
         if (organs.size() > 1 && !singleBuyer && member)
-            addTitleMenuButtons(BtnQuote);
-        addTitleMenuButtons(BtnChatMember);
+            addButtons(BtnQuote);
+        addButtons(BtnChatMember);
         break;
     }
     case SessionGroupService:
         if (normal)
-            addTitleMenuButtons(BtnChatStick);
+            addButtons(BtnChatStick);
         if (staff) {
             labels << session->organShotName() << session->nick();
-            addTitleMenuButtons(BtnTransferOrder | BtnOrganDetail | BtnExitChat);
+            addButtons(BtnTransferOrder | BtnOrganDetail | BtnExitChat);
         } else {
             labels << (normal ? QStringLiteral("客服-") + session->unionName() : QStringLiteral("客服"));
         }
-        CMsgChatViewTitleLocal::showBaseButton(this, "pushButtonPhone");
+        showBaseButton("pushButtonPhone");
         break;
     default:
         break;
@@ -276,5 +270,5 @@ void CMsgChatView::initSessionTitle()
     if (std::all_of(labels.cbegin(), labels.cend(), [](const QString &label) { return label.isEmpty(); })
         && !session->getName().isEmpty())
         labels = QStringList{session->getName()};
-    setTitleLabels(labels, session->unionName());
+    return labels;
 }

@@ -1,8 +1,8 @@
-// Handing the conversation over to someone else.
-#include "business/chat/CMsgChatView.h"
+#include "business/chat/MsgChatTransfer.h"
 
 #include "business/api/ApiService.h"
 #include "business/api/records/UserBody.h"
+#include "business/chat/ChatPageCalls.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/PackMessage.h"
@@ -22,9 +22,16 @@
 #include <atomic>
 #include <memory>
 
-void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
+MsgChatTransfer::MsgChatTransfer(QWidget *page, QString sessionId, ChatPageCalls *calls)
+    : m_page(page)
+    , m_sessionId(std::move(sessionId))
+    , m_calls(calls)
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+}
+
+void MsgChatTransfer::start(int pauseMs)
+{
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     const auto &choose = SessionPageWindows::current().chooseTransfer;
     if (!session || !choose)
         return;
@@ -38,11 +45,11 @@ void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
         }
     }
     request.excludedUserIds = QStringList{IChatShell::current()->myself().buId};
-    request.sessionId = sessionId();
+    request.sessionId = m_sessionId;
     TransferChoice choice;
-    if (!choose(this, request, choice) || choice.userIds.isEmpty())
+    if (!choose(m_page, request, choice) || choice.userIds.isEmpty())
         return;
-    session = ChatSession::getSession(sessionId());
+    session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
     const QString target = choice.userIds.first();
@@ -50,30 +57,30 @@ void CMsgChatView::on_pushButtonTransferOrder_clicked(bool)
         const QString organId = session->organId();
         const QStringList messageIds = choice.messageIds;
         auto staff = std::make_shared<QString>();
-        callOffWindowThread(
+        m_calls->run(
                 [target, organId, staff] {
                     ApiResponse<UserBody> reply;
                     ApiService::instance()->getUserFromServiceOrgans(target.toInt(), organId.toInt(), &reply);
                     if (reply.isSuccess())
                         *staff = reply.getBody().user.buID;
                 },
-                [this, staff, messageIds] {
-                    ChatSession *current = ChatSession::getSession(sessionId());
+                [this, staff, messageIds, pauseMs] {
+                    ChatSession *current = ChatSession::getSession(m_sessionId);
                     if (!staff->isEmpty() && current)
-                        transferRecord(*staff, current->buid(), current->unionId(), messageIds, true);
+                        transferRecord(*staff, current->buid(), current->unionId(), messageIds, true, pauseMs);
                 });
     } else if (request.mode == 1 || request.mode == 2) {
         transferByServer(request.mode, target, request.groupId);
     } else {
-        transferRecord(target, session->buid(), session->unionId(), choice.messageIds, false);
+        transferRecord(target, session->buid(), session->unionId(), choice.messageIds, false, pauseMs);
     }
 }
 
-void CMsgChatView::transferByServer(int mode, const QString &target, int groupId)
+void MsgChatTransfer::transferByServer(int mode, const QString &target, int groupId)
 {
-    const QString roomId = sessionId();
+    const QString roomId = m_sessionId;
     auto ok = std::make_shared<std::atomic<bool>>(false);
-    callOffWindowThread(
+    m_calls->run(
             [mode, roomId, target, groupId, ok] {
                 if (mode == 1) {
                     ApiResponse<QString> reply;
@@ -94,24 +101,24 @@ void CMsgChatView::transferByServer(int mode, const QString &target, int groupId
             });
 }
 
-void CMsgChatView::transferRecord(const QString &target, const QString &buid, const QString &unionId,
-                                  const QStringList &messageIds, bool toOrganStaff)
+void MsgChatTransfer::transferRecord(const QString &target, const QString &buid, const QString &unionId,
+                                     const QStringList &messageIds, bool toOrganStaff, int pauseMs)
 {
-    const QString roomId = sessionId();
+    const QString roomId = m_sessionId;
     // The record follows once the chat is open and the IM server has the own
     // user in it; the page may be gone by then, so what follows works on values.
-    openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff](ChatSession *chat) {
+    openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff, pauseMs](ChatSession *chat) {
         if (!chat)
             return;
         const QString chatId = chat->getID();
-        joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff] {
-            sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff);
+        joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff, pauseMs] {
+            sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff, pauseMs);
         });
     });
 }
 
-void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chatId, const QString &target,
-                                      const QStringList &messageIds, bool toOrganStaff)
+void MsgChatTransfer::sendTransferRecord(const QString &roomId, const QString &chatId, const QString &target,
+                                         const QStringList &messageIds, bool toOrganStaff, int pauseMs)
 {
     IContextService *context = contextService();
     KXUser *self = context->GetMySelf();
@@ -133,7 +140,7 @@ void CMsgChatView::sendTransferRecord(const QString &roomId, const QString &chat
     if (!toOrganStaff)
         return;
     // The chat with the organisation's staff user only carried the record.
-    QTimer::singleShot(waits().transferPauseMs, QCoreApplication::instance(), [chatId] {
+    QTimer::singleShot(pauseMs, QCoreApplication::instance(), [chatId] {
         if (ChatSession *opened = ChatSession::getSession(chatId))
             contextService()->OnDeleteSession(opened);
     });

@@ -1,21 +1,23 @@
-// The business actions behind the title menu of the session chat page.
-#include "business/chat/CMsgChatView.h"
+#include "business/chat/MsgChatActions.h"
 
 #include "business/api/ApiService.h"
 #include "business/api/records/GroupChat.h"
 #include "business/api/records/InquiryInfoBody.h"
 #include "business/cef3/JsOperations.h"
+#include "business/chat/CChatViewBase.h"
+#include "business/chat/ChatPageCalls.h"
 #include "business/chat/ChatPageForm.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/IChatShell.h"
+#include "business/chat/MsgChatTitleBar.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/chat/ComplainDlg.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
@@ -24,6 +26,7 @@
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 #include "support/browser/KXScript.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "ui/KXModalDialog.h"
 
 #include <QDateTime>
@@ -33,9 +36,8 @@
 #include <QPointer>
 
 #include <atomic>
-#include <memory>
 
-namespace CMsgChatViewActionsLocal {
+namespace MsgChatActionsLocal {
 
 QString ownId()
 {
@@ -51,46 +53,39 @@ void postUIEvent(unsigned code, const QString &id, const QString &info)
     IChatShell::current()->notifyUIEvent(code, event);
 }
 
-} // namespace CMsgChatViewActionsLocal
+} // namespace MsgChatActionsLocal
 
-bool CMsgChatView::callOffWindowThread(std::function<void()> call, std::function<void()> then)
+MsgChatActions::MsgChatActions(CChatViewBase *page, const ChatPageForm &form, QString sessionId,
+                               MsgChatTitleBar *titleBar, ChatPageCalls *calls)
+    : m_page(page)
+    , m_form(form)
+    , m_sessionId(std::move(sessionId))
+    , m_titleBar(titleBar)
+    , m_calls(calls)
 {
-    if (m_bCalling)
-        return false;
-    m_bCalling = true;
-    // The page may be closed before the answer: what follows it then is dropped.
-    QPointer<CMsgChatView> self(this);
-    fetchThenApply(
-            [call] {
-                call();
-                return true;
-            },
-            [self, then](bool) {
-                if (!self)
-                    return;
-                self->m_bCalling = false;
-                if (then)
-                    then();
-            });
-    return true;
 }
 
-void CMsgChatView::openTab(const QString &code, const QVariantMap &params)
+MsgChatActions::~MsgChatActions()
+{
+    delete m_quoteWnd;
+}
+
+void MsgChatActions::openTab(const QString &code, const QVariantMap &params)
 {
     postBusinessScript(makeOpenTabScript(code, params));
 }
 
-void CMsgChatView::postBusinessScript(const QString &script)
+void MsgChatActions::postBusinessScript(const QString &script)
 {
-    CMsgChatViewActionsLocal::postUIEvent(IChatShell::OpenBusinessPage, QString(), script);
+    MsgChatActionsLocal::postUIEvent(IChatShell::OpenBusinessPage, QString(), script);
 }
 
-void CMsgChatView::on_pushButtonPurchase_clicked(bool)
+void MsgChatActions::purchase()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
-    openTab(QStringLiteral("t_behalfinquiry"), {{QStringLiteral("roomId"), sessionId()},
+    openTab(QStringLiteral("t_behalfinquiry"), {{QStringLiteral("roomId"), m_sessionId},
                                                 {QStringLiteral("recvOID"), session->organId()},
                                                 {QStringLiteral("recvOrg"), session->organShotName()},
                                                 {QStringLiteral("recvUID"), session->userDBId()},
@@ -100,12 +95,12 @@ void CMsgChatView::on_pushButtonPurchase_clicked(bool)
                                                 {QStringLiteral("union"), session->unionName()}});
 }
 
-void CMsgChatView::on_pushButtonQuote_clicked(bool)
+void MsgChatActions::quote()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
-    const QString roomId = sessionId();
+    const QString roomId = m_sessionId;
     const int groupId = session->unionId().toInt();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     BackgroundWorker::instance()->startWithSlot(
@@ -115,12 +110,11 @@ void CMsgChatView::on_pushButtonQuote_clicked(bool)
                                                          reply);
             return reply;
         },
-        this, &CMsgChatView::on_apiGetInquiryInfo_finished);
+        this, &MsgChatActions::showInquiries);
 }
 
-void CMsgChatView::on_apiGetInquiryInfo_finished(void *resp)
+void MsgChatActions::showInquiries(std::unique_ptr<ApiResponse<InquiryInfoBody>> reply)
 {
-    std::unique_ptr<ApiResponse<InquiryInfoBody>> reply(static_cast<ApiResponse<InquiryInfoBody> *>(resp));
     if (!reply || !reply->isSuccess())
         return;
     if (reply->getBody().list.isEmpty()) {
@@ -128,32 +122,28 @@ void CMsgChatView::on_apiGetInquiryInfo_finished(void *resp)
         return;
     }
     const SessionPageWindows &windows = SessionPageWindows::current();
-    if (!m_pQuoteWnd && windows.makeQuoteWindow) {
-        m_pQuoteWnd = windows.makeQuoteWindow(sessionId(), this);
-        if (m_pQuoteWnd) {
-            m_pQuoteWnd->hide();
-            connect(m_pQuoteWnd, SIGNAL(sgSelInquiry(QString)), this, SLOT(onQuote(QString)));
+    if (!m_quoteWnd && windows.makeQuoteWindow) {
+        m_quoteWnd = windows.makeQuoteWindow(m_sessionId, m_page);
+        if (m_quoteWnd) {
+            m_quoteWnd->hide();
+            connect(m_quoteWnd, SIGNAL(sgSelInquiry(QString)), this, SLOT(onQuote(QString)));
         }
     }
-    if (!m_pQuoteWnd || !m_pBtnQuote)
+    QIconMenuButton *button = m_titleBar->button(MsgChatTitleBar::BtnQuote);
+    if (!m_quoteWnd || !button)
         return;
-    const QPoint anchor = m_pBtnQuote->mapToGlobal(QPoint(m_pBtnQuote->width() / 2, m_pBtnQuote->height()));
-    m_pQuoteWnd->move(anchor.x() - m_pQuoteWnd->width() / 2, anchor.y() + 7);
+    const QPoint anchor = button->mapToGlobal(QPoint(button->width() / 2, button->height()));
+    m_quoteWnd->move(anchor.x() - m_quoteWnd->width() / 2, anchor.y() + 7);
     if (windows.fillQuoteWindow)
-        windows.fillQuoteWindow(m_pQuoteWnd, reply->getBody().list);
-    m_pQuoteWnd->show();
+        windows.fillQuoteWindow(m_quoteWnd, reply->getBody().list);
+    m_quoteWnd->show();
 }
 
-void CMsgChatView::onQuote()
+void MsgChatActions::onQuote(const QString &inqId)
 {
-    onQuote(QString());
-}
-
-void CMsgChatView::onQuote(const QString &inqId)
-{
-    if (m_pQuoteWnd)
-        m_pQuoteWnd->hide();
-    ChatSession *session = ChatSession::getSession(sessionId());
+    if (m_quoteWnd)
+        m_quoteWnd->hide();
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
     const bool sales = session->isSalesSupport();
@@ -172,7 +162,7 @@ void CMsgChatView::onQuote(const QString &inqId)
         }
         const QJsonObject outer{{QStringLiteral("type"), QStringLiteral("inq")},
                                 {QStringLiteral("channel"), QStringLiteral("tev")},
-                                {QStringLiteral("roomId"), sessionId()},
+                                {QStringLiteral("roomId"), m_sessionId},
                                 {QStringLiteral("uniqSn"), inqId},
                                 {QStringLiteral("param"), param}};
         const QString json = QString::fromUtf8(QJsonDocument(outer).toJson(QJsonDocument::Compact));
@@ -181,12 +171,12 @@ void CMsgChatView::onQuote(const QString &inqId)
     }
     QString recvOID, recvOrg, recvUID, recvBuid, recvName, saleOID, saleUID, saleBuid;
     const SessionBusiType kind = session->busiType();
-    const QString me = CMsgChatViewActionsLocal::ownId();
+    const QString me = MsgChatActionsLocal::ownId();
     if (kind == SessionOrgan || kind == SessionUnion) {
         if (!session->admins().contains(me)) {
             const QString ownOrgan = QString::number(IChatShell::current()->myself().organId);
             for (const QString &admin : session->admins()) {
-                KXUser *user = knownUser(admin);
+                KXUser *user = m_titleBar->knownUser(admin);
                 if (!user || user->getOrgId() == ownOrgan)
                     continue;
                 recvOID = user->getOrgId();
@@ -212,13 +202,13 @@ void CMsgChatView::onQuote(const QString &inqId)
         }
     } else if (kind == SessionRoom || kind == SessionGroupRoom) {
         const auto &choose = SessionPageWindows::current().chooseQuoteUser;
-        const QString chosen = choose ? choose(sessionId(), this) : QString();
+        const QString chosen = choose ? choose(m_sessionId, m_page) : QString();
         if (chosen.isEmpty())
             return;
-        session = ChatSession::getSession(sessionId());
+        session = ChatSession::getSession(m_sessionId);
         if (!session)
             return;
-        if (KXUser *user = knownUser(chosen)) {
+        if (KXUser *user = m_titleBar->knownUser(chosen)) {
             recvOID = user->getOrgId();
             recvOrg = user->getOrgsName();
             recvUID = QString::number(user->getExtID());
@@ -226,7 +216,7 @@ void CMsgChatView::onQuote(const QString &inqId)
             recvName = user->getNick();
         }
     }
-    QVariantMap params{{QStringLiteral("roomId"), sessionId()},  {QStringLiteral("recvOID"), recvOID},
+    QVariantMap params{{QStringLiteral("roomId"), m_sessionId},  {QStringLiteral("recvOID"), recvOID},
                        {QStringLiteral("recvOrg"), recvOrg},     {QStringLiteral("recvUID"), recvUID},
                        {QStringLiteral("recvBuid"), recvBuid},   {QStringLiteral("recvName"), recvName},
                        {QStringLiteral("quoUnionID"), session->unionId()},
@@ -240,34 +230,34 @@ void CMsgChatView::onQuote(const QString &inqId)
     openTab(QStringLiteral("t_quotoactive"), params);
 }
 
-void CMsgChatView::on_pushButtonComplain_clicked(bool)
+void MsgChatActions::complain()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session || !contextService()->GetMySelf())
         return;
-    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, this));
+    KXModalDialog<ComplainDlg> dialog(new ComplainDlg(false, m_page));
     dialog->setComplaintTarget(session->unionId().toInt(), IChatShell::current()->myself().organId,
                                session->organId().toInt(), QString(), QString());
     dialog.exec();
 }
 
-void CMsgChatView::on_pushButtonOrganDetail_clicked(bool)
+void MsgChatActions::organDetail()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     const auto &details = SessionPageWindows::current().organDetails;
     if (!session || !details)
         return;
-    m_pDetailsPage = details(m_pDetailsPage, this, session->organId().toInt());
+    m_detailsPage = details(m_detailsPage, m_page, session->organId().toInt());
 }
 
-void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
+void MsgChatActions::groupChat()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     const auto &choose = SessionPageWindows::current().chooseGroupChatUsers;
     if (!session || !choose)
         return;
     KXUser *self = contextService()->GetMySelf();
-    KXUser *peer = knownUser(session->buid());
+    KXUser *peer = m_titleBar->knownUser(session->buid());
     QString title = self ? self->getNick() : QString();
     if (self && self->BelongingtoEnterprise())
         title += QLatin1Char('-') + self->getOrgsName();
@@ -278,15 +268,15 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
     }
     QStringList userIds;
     QString entered;
-    if (!choose(this, session->members(), session->unionId().toInt(), title, userIds, entered))
+    if (!choose(m_page, session->members(), session->unionId().toInt(), title, userIds, entered))
         return;
-    session = ChatSession::getSession(sessionId());
+    session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
     // Everything the job needs is copied here, on the window thread: the job
     // never reads the session the window shows.
     auto room = std::make_shared<ChatSession>();
-    const QString me = CMsgChatViewActionsLocal::ownId();
+    const QString me = MsgChatActionsLocal::ownId();
     const QString unionId = session->unionId();
     room->setType(KXSessionRoom);
     room->setName(entered);
@@ -304,10 +294,10 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
     room->setIsHistoryLoad(true);
     room->setDetailLoad(true);
     const QString domain = me + KXConfiger::instance()->getDomain();
-    if (m_pBtnGroupChat)
-        m_pBtnGroupChat->setEnabled(false);
-    QPointer<CMsgChatView> page(this);
-    runOnPool([room, unionId, domain, page] {
+    if (QIconMenuButton *button = m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
+        button->setEnabled(false);
+    QPointer<MsgChatActions> guard(this);
+    runOnPool([room, unionId, domain, guard] {
         const int group = unionId.toInt();
         room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
         ApiResponse<GroupChat> reply;
@@ -316,70 +306,70 @@ void CMsgChatView::on_pushButtonGroupChat_clicked(bool)
         if (created)
             openChatSession(room.get(), true, false);
         const QString error = reply.getReturnMsg();
-        callOnGuiThread([page, created, error, id = room->getID()] {
-            if (!page)
+        callOnGuiThread([guard, created, error, id = room->getID()] {
+            if (!guard)
                 return;
-            if (page->m_pBtnGroupChat)
-                page->m_pBtnGroupChat->setEnabled(true);
+            if (QIconMenuButton *button = guard->m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
+                button->setEnabled(true);
             // A room the server refused names no conversation: nothing to show.
             if (!created) {
-                page->showRiskTip(QStringLiteral("提示："),
-                                  error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
+                guard->m_page->showRiskTip(QStringLiteral("提示："),
+                                           error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
                 return;
             }
-            CMsgChatViewActionsLocal::postUIEvent(IChatShell::ShowSession, id, QString());
+            MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, id, QString());
         });
     });
 }
 
-void CMsgChatView::on_pushButtonChatMember_clicked(bool)
+void MsgChatActions::chatMembers()
 {
-    QWidget *panel = form().widgetChatRoom;
-    if (!ChatSession::getSession(sessionId()) || panel->isVisible())
+    QWidget *panel = m_form.widgetChatRoom;
+    if (!ChatSession::getSession(m_sessionId) || panel->isVisible())
         return;
     panel->show();
-    const QString id = sessionId();
+    const QString id = m_sessionId;
     loadSessionDetail(id, true, [id] {
         if (ChatSession *session = ChatSession::getSession(id))
             contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     });
 }
 
-void CMsgChatView::on_pushButtonEditTitle_clicked(bool)
+void MsgChatActions::editTitle()
 {
     const auto &edit = SessionPageWindows::current().editChatTitle;
-    if (!ChatSession::getSession(sessionId()) || !edit)
+    if (!ChatSession::getSession(m_sessionId) || !edit)
         return;
     QString title;
-    if (!edit(this, form().labelTitle->text(), title))
+    if (!edit(m_page, m_form.labelTitle->text(), title))
         return;
-    if (ChatSession *session = ChatSession::getSession(sessionId())) {
+    if (ChatSession *session = ChatSession::getSession(m_sessionId)) {
         ChatSession renamed;
         renamed.copyWithoutMessages(*session);
         renamed.setName(title);
         contextService()->OnUpdateSession(renamed, KXSessionUpdate::Name);
     }
-    form().labelTitle->setText(title);
-    const QString roomId = sessionId();
+    m_form.labelTitle->setText(title);
+    const QString roomId = m_sessionId;
     // The result is not looked at: a refused change keeps the new title here.
-    callOffWindowThread([roomId, title] {
+    m_calls->run([roomId, title] {
         ApiResponse<void *> reply;
         ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
     });
 }
 
-void CMsgChatView::on_pushButtonExitChat_clicked(bool)
+void MsgChatActions::exitChat()
 {
-    ChatSession *session = ChatSession::getSession(sessionId());
+    ChatSession *session = ChatSession::getSession(m_sessionId);
     if (!session)
         return;
     const SessionBusiType kind = session->busiType();
     if (kind != SessionService && kind != SessionGroupService)
         return;
-    const QString roomId = sessionId();
+    const QString roomId = m_sessionId;
     const int group = session->unionId().toInt();
     auto ok = std::make_shared<std::atomic<bool>>(false);
-    callOffWindowThread(
+    m_calls->run(
             [kind, roomId, group, ok] {
                 ApiResponse<void *> reply;
                 if (kind == SessionService)
