@@ -37,6 +37,10 @@ public slots:
         onResult(result);
         delete static_cast<Counted *>(result);
     }
+
+public:
+    // Not a Qt slot: moc's call of a slot copies its arguments, and a
+    // unique_ptr cannot be copied. The worker calls it directly.
     void onOwned(std::unique_ptr<Counted> result)
     {
         onResult(result.get());
