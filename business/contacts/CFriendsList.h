@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QList>
 
+#include <memory>
+
 class CFriendGroupItem;
 class CListItemWidget;
 class CLineEditSearch;
@@ -15,6 +17,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 struct OrganGroups;
+template<typename T>
+class ApiResponse;
+struct SimpleOrganBody;
 
 // The left column of the contacts tab: a search box over a stack of the menu
 // entries (page 0) and the friend organisations matching the search (page 1).
@@ -55,10 +60,10 @@ public slots:
     void setItemDataCount(int index, int nCount);
     void OnGroupItemClicked(int type);
     void OnSearchItem(QString text);
-    void OnSearchMyFriends(void *response);
     void OnItemClicked(QTreeWidgetItem *item, int column);
 
 private:
+    void OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply);
     void buildForm();
     CFriendGroupItem *addEntry(int id, const QString &name);
     static bool organIsCompany();
