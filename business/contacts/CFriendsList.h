@@ -53,6 +53,9 @@ public:
     CStyleSheetStackedWidget *stack() const { return m_stack; }
     CFriendGroupItem *entry(int id) const; // null when there is none
 
+    // The reply to a search, delivered by the background worker.
+    void OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply);
+
 signals:
     void sgItemSelect(int type);
 
@@ -63,7 +66,6 @@ public slots:
     void OnItemClicked(QTreeWidgetItem *item, int column);
 
 private:
-    void OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply);
     void buildForm();
     CFriendGroupItem *addEntry(int id, const QString &name);
     static bool organIsCompany();
