@@ -167,11 +167,11 @@ qint64 contactList(const QByteArray &reply)
     // The list's own reply path for a reply to its latest search (none was
     // sent, so the reply carries the list's first sequence number).
     list.setSearching(true);
-    auto *response = new ApiResponse<SimpleOrganBody>;
+    auto response = std::make_unique<ApiResponse<SimpleOrganBody>>();
     response->setBody(parse(reply));
     response->setSuccess(true);
     response->getUserMap().insert(QStringLiteral("searchSequence"), 0);
-    list.OnSearchMyFriends(response);
+    list.OnSearchMyFriends(std::move(response));
     QApplication::processEvents();
     list.searchTree()->viewport()->repaint();
     const qint64 ms = timer.elapsed();

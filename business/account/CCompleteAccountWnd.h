@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CMaincategoryBrand;
 class CMaincategoryCarSerises;
@@ -59,11 +60,6 @@ private slots:
     void on_delItem_category(const QModelIndex &index);
     void on_delItem_allbrand();
     void on_delItem_allcarserises();
-    void on_apiGetAreas_finished(void *response);
-    void on_apiGetCategory_finished(void *response);
-    void on_apiGetFactory_finished(void *response);
-    void on_apiGetCarSeries_finished(void *response);
-    void on_apiGetCompanyType_finished(void *response);
     void onUpdateCityList(int index);
     void onUpdateRegionList(int index);
     void OnUpdateCarSerises(int index);
@@ -80,6 +76,11 @@ private slots:
     void OnUploadImgFinished(const KXFileInfo &file, uint code);
 
 private:
+    void on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response);
+    void on_apiGetCategory_finished(std::unique_ptr<ApiResponse<MyCategoryBody>> response);
+    void on_apiGetFactory_finished(std::unique_ptr<ApiResponse<MakersBody>> response);
+    void on_apiGetCarSeries_finished(std::unique_ptr<ApiResponse<SeriesListBody>> response);
+    void on_apiGetCompanyType_finished(std::unique_ptr<ApiResponse<IndustryBody>> response);
     void InitWindow();
     void setupTables();
     void loadConfig();

@@ -27,12 +27,6 @@ const char kGradeKey[] = "grade";
 const char kParentKey[] = "parentID";
 const char kSeqKey[] = "seq";
 
-template<typename Body>
-std::unique_ptr<ApiResponse<Body>> take(void *result)
-{
-    return std::unique_ptr<ApiResponse<Body>>(static_cast<ApiResponse<Body> *>(result));
-}
-
 void warn(QWidget *parent, const char *title, const QString &text)
 {
     CKXMessageBox::warning(parent, QString::fromUtf8(title), text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
@@ -105,9 +99,8 @@ void CCompleteAccountWnd::loadAreas(int grade, int parentId)
             this, &CCompleteAccountWnd::on_apiGetAreas_finished);
 }
 
-void CCompleteAccountWnd::on_apiGetAreas_finished(void *result)
+void CCompleteAccountWnd::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response)
 {
-    auto response = take<AreaBody>(result);
     if (!response->isSuccess()) {
         qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response->getReturnMsg());
         return;
@@ -202,9 +195,8 @@ void CCompleteAccountWnd::onUpdateRegionList(int index)
     resetTo(ui.comboBoxregion, QStringLiteral("区/县"));
 }
 
-void CCompleteAccountWnd::on_apiGetCompanyType_finished(void *result)
+void CCompleteAccountWnd::on_apiGetCompanyType_finished(std::unique_ptr<ApiResponse<IndustryBody>> response)
 {
-    auto response = take<IndustryBody>(result);
     if (!response->isSuccess())
         return;
     m_companyTypeGroup = new QButtonGroup(this);
@@ -234,9 +226,8 @@ void CCompleteAccountWnd::on_companytypechange(int id, bool checked)
     adjustContentHeight();
 }
 
-void CCompleteAccountWnd::on_apiGetCategory_finished(void *result)
+void CCompleteAccountWnd::on_apiGetCategory_finished(std::unique_ptr<ApiResponse<MyCategoryBody>> response)
 {
-    auto response = take<MyCategoryBody>(result);
     if (!response->isSuccess()) {
         const QString text = QStringLiteral("获取主营品类失败,原因：%1").arg(response->getReturnMsg());
         qCritical().noquote() << text;
@@ -329,9 +320,8 @@ void CCompleteAccountWnd::resizeCarSeriesTable()
     ui.frameCarSerises->setFixedHeight(ui.tableViewCarSerises->height() + 40);
 }
 
-void CCompleteAccountWnd::on_apiGetFactory_finished(void *result)
+void CCompleteAccountWnd::on_apiGetFactory_finished(std::unique_ptr<ApiResponse<MakersBody>> response)
 {
-    auto response = take<MakersBody>(result);
     if (!response->isSuccess()) {
         warn(this, "企业信息", QStringLiteral("获取品牌信息失败原因：%1").arg(response->getReturnMsg()));
         return;
@@ -381,9 +371,8 @@ void CCompleteAccountWnd::OnUpdateCarSerises(int index)
             this, &CCompleteAccountWnd::on_apiGetCarSeries_finished);
 }
 
-void CCompleteAccountWnd::on_apiGetCarSeries_finished(void *result)
+void CCompleteAccountWnd::on_apiGetCarSeries_finished(std::unique_ptr<ApiResponse<SeriesListBody>> response)
 {
-    auto response = take<SeriesListBody>(result);
     // The series of a maker chosen before the current one is dropped.
     if (response->getUserMap().value(QLatin1String(kSeqKey)).toInt() != m_seriesSeq)
         return;

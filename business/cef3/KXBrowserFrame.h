@@ -12,9 +12,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <mutex>
 
 class CLoadingWnd;
+class KXFileInfo;
 
 // Shows one web page of the service and is the client's end of the page
 // bridge. Page commands (JSON texts the page passes to
@@ -77,7 +79,6 @@ signals:
 
 protected slots:
     void OnBrowserEvent(Cef3EventType type, const QString &cmdline);
-    void onFileDownloadComplete(void *file);
     void onMediaStatusChanged(MediaStatus status);
 
 protected:
@@ -86,6 +87,7 @@ protected:
     virtual void onBrowserCreated();
     virtual void openFile(const QVariantMap &params);
     virtual void notifyOpenFileState(int state);
+    void onFileDownloadComplete(std::unique_ptr<KXFileInfo> file);
     virtual void onPushMessage(const PushMessage &message);
     virtual void onEventMessage(uint type, const KXEventMessage &message);
 

@@ -19,9 +19,9 @@ void KXBrowserFrame::notifyOpenFileState(int state)
     executeJavaScript(KXScript::call(QStringLiteral("window.jsBundle.notifyOpenFileState"), {state}));
 }
 
-void KXBrowserFrame::onFileDownloadComplete(void *file)
+void KXBrowserFrame::onFileDownloadComplete(std::unique_ptr<KXFileInfo> file)
 {
-    if (const int state = KXPageFiles::open(file, m_fileOpener))
+    if (const int state = KXPageFiles::open(std::move(file), m_fileOpener))
         notifyOpenFileState(state);
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
 // Fetches object-store files for windows that open them. Only one fetch of an
 // address runs at a time in the whole process: a request for an address that
 // is being fetched is dropped without an answer.
@@ -25,18 +27,18 @@ public:
 };
 
 // Fills in info's local path when it is empty. When that file exists, calls
-// receiver->*slot at once with a heap copy of info; otherwise fetches it on
-// the global pool with the given store access and delivers the copy (whether
-// the fetch worked or not) to the slot on the receiver's thread. The slot owns
-// the KXFileInfo* it gets. GUI thread; receiver lives there.
+// receiver->*slot at once with a copy of info; otherwise fetches it on the
+// global pool with the given store access and delivers the copy (whether the
+// fetch worked or not) to the slot on the receiver's thread. GUI thread;
+// receiver lives there.
 template<typename Receiver>
 void downloadOssFileAsync(KXFileInfo &info, const OssConfigInfo &config, Receiver *receiver,
-                          void (Receiver::*slot)(void *))
+                          void (Receiver::*slot)(std::unique_ptr<KXFileInfo>))
 {
     if (info.m_localPath.isEmpty())
         info.m_localPath = KXOssFileFetch::localPath(info.m_url);
     if (!info.m_localPath.isEmpty() && QFile::exists(info.m_localPath)) {
-        (receiver->*slot)(new KXFileInfo(info));
+        (receiver->*slot)(std::make_unique<KXFileInfo>(info));
         return;
     }
     const QString address = info.m_url;

@@ -5,11 +5,8 @@
 
 #include <QFile>
 
-#include <memory>
-
-KXPageFiles::State KXPageFiles::open(void *fetchedFile, FileOpener &opener)
+KXPageFiles::State KXPageFiles::open(std::unique_ptr<KXFileInfo> file, FileOpener &opener)
 {
-    std::unique_ptr<KXFileInfo> file(static_cast<KXFileInfo *>(fetchedFile));
     if (!file || file->m_localPath.isEmpty() || !QFile::exists(file->m_localPath))
         return Missing;
     opener.open(file->m_localPath);

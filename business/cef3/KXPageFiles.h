@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 class FileOpener;
 
 // The page command "openfile": fetch a file of the object store with the
@@ -19,7 +21,7 @@ public:
     // Starts the fetch of the command's file; the record reaches slot (see
     // downloadOssFileAsync). False, and nothing started, without "filePath".
     template<typename Receiver>
-    static bool fetch(const QVariantMap &params, Receiver *receiver, void (Receiver::*slot)(void *))
+    static bool fetch(const QVariantMap &params, Receiver *receiver, void (Receiver::*slot)(std::unique_ptr<KXFileInfo>))
     {
         if (!params.contains(QStringLiteral("filePath")))
             return false;
@@ -30,10 +32,10 @@ public:
         return true;
     }
 
-    // Opens the fetched file (takes and deletes the record) and returns the
-    // state to report: Opened for a file handed on, Missing when the fetch
-    // left no file, NoReport for audio, whose player reports it.
-    static State open(void *fetchedFile, FileOpener &opener);
+    // Opens the fetched file and returns the state to report: Opened for a
+    // file handed on, Missing when the fetch left no file, NoReport for
+    // audio, whose player reports it.
+    static State open(std::unique_ptr<KXFileInfo> file, FileOpener &opener);
     // The state for a status of the audio player; NoReport while it loads.
     static State stateOf(MediaStatus status);
     static OssConfigInfo storeOf(const QVariantMap &params);

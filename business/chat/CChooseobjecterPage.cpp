@@ -108,9 +108,8 @@ void CChooseobjecterPage::setOrganId(const QString &organId)
             this, &CChooseobjecterPage::on_apiGetMember_finished);
 }
 
-void CChooseobjecterPage::on_apiGetMember_finished(void *response)
+void CChooseobjecterPage::on_apiGetMember_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {
-    std::unique_ptr<ApiResponse<OrganMemberBody>> reply(static_cast<ApiResponse<OrganMemberBody> *>(response));
     if (!reply || !reply->isSuccess())
         return;
     // The members of an organisation asked for earlier are not this page's.

@@ -6,10 +6,15 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CChooseObjecterModel;
 class CTableView;
 class QFrame;
 class QModelIndex;
+template<typename T>
+class ApiResponse;
+struct OrganMemberBody;
 
 // Lists the employees of one organisation (never the own user) with avatar,
 // name, presence and a "发消息" button, which opens the one-to-one chat with
@@ -27,9 +32,9 @@ public:
 
 protected slots:
     void on_sendmsg(const QModelIndex &index);
-    void on_apiGetMember_finished(void *response);
 
 private:
+    void on_apiGetMember_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
     void buildForm();
 
     QFrame *m_content = nullptr;

@@ -472,14 +472,13 @@ void ChatRoomWidget::reloadDetails(bool afterOwnNotice)
     QTimer::singleShot(waitMs, this, [self, sessionId] {
         loadSessionDetail(sessionId, true, [self] {
             if (self)
-                self->onApiGetChatRoomDetailFinished(nullptr);
+                self->onApiGetChatRoomDetailFinished();
         });
     });
 }
 
-void ChatRoomWidget::onApiGetChatRoomDetailFinished(void *respon)
+void ChatRoomWidget::onApiGetChatRoomDetailFinished()
 {
-    Q_UNUSED(respon)
     refreshMembers(m_sessionId);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
         contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
@@ -496,10 +495,8 @@ void ChatRoomWidget::loadBusiGroupMembers(int grpId)
         this, &ChatRoomWidget::onApiGetBusiGroupMembersFinished);
 }
 
-void ChatRoomWidget::onApiGetBusiGroupMembersFinished(void *respon)
+void ChatRoomWidget::onApiGetBusiGroupMembersFinished(std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response)
 {
-    std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response(
-        static_cast<ApiResponse<BusiGroupMembersBody> *>(respon));
     if (!response)
         return;
     for (const BusiGroupMembers &member : response->getBody().grpMembers)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CLineEditSearch;
 class KXSession;
 class KXUser;
@@ -14,6 +16,9 @@ class QIconPushButton;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct BusiGroupMembersBody;
 
 // The member panel beside a room's chat page: the room's members grouped by
 // organisation (owners' organisations, strict-selection companies, other
@@ -64,10 +69,10 @@ public slots:
     void onDelMember(const QString &buId);
     void onSearchItem(const QString &key);
     void onUpdateMember(uint type, KXEventMessage msg);
-    void onApiGetChatRoomDetailFinished(void *respon);
-    void onApiGetBusiGroupMembersFinished(void *respon);
+    void onApiGetChatRoomDetailFinished();
 
 private:
+    void onApiGetBusiGroupMembersFinished(std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response);
     void setupUi();
     void loadBusiGroupMembers(int grpId);
     void reloadDetails(bool afterOwnNotice);

@@ -207,9 +207,8 @@ void CollectMsgDlg::loadProjects(int pageIndex, int pageSize)
             this, &CollectMsgDlg::on_apiGetMsgCollectProjects_finished);
 }
 
-void CollectMsgDlg::on_apiGetMsgCollectProjects_finished(void *respon)
+void CollectMsgDlg::on_apiGetMsgCollectProjects_finished(std::unique_ptr<ApiResponse<MsgCollectProjects>> response)
 {
-    std::unique_ptr<ApiResponse<MsgCollectProjects>> response(static_cast<ApiResponse<MsgCollectProjects> *>(respon));
     if (!response)
         return;
     // A reply to a page the user has already left would show the wrong rows.

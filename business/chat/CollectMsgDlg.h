@@ -9,12 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QTableWidgetItem;
+template<typename T>
+class ApiResponse;
+struct MsgCollectProjects;
 
 // Collects chat messages into the company's documents, as ungrouped files or
 // inside a file group (an existing one, picked from a paged table, or a new
@@ -44,7 +49,6 @@ public:
     void fillProjectTable();
 
 private slots:
-    void on_apiGetMsgCollectProjects_finished(void *respon);
     void OnTableItemChanged(QTableWidgetItem *pCurrent, QTableWidgetItem *previous);
     void OnPushButtonOkClicked();
     void OnPushButtonCancelClicked();
@@ -55,6 +59,7 @@ private slots:
     void on_pushButtonLastPage_clicked();
 
 private:
+    void on_apiGetMsgCollectProjects_finished(std::unique_ptr<ApiResponse<MsgCollectProjects>> response);
     void buildForm();
     void initWindow();
     void setPagingEnabled(bool on);

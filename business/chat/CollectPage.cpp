@@ -188,10 +188,9 @@ void CollectPage::requestPage(bool search, int pageIndex)
             this, &CollectPage::onGetCollectMemberFinished);
 }
 
-void CollectPage::onGetCollectMemberFinished(void *response)
+void CollectPage::onGetCollectMemberFinished(std::unique_ptr<ApiResponse<CollectOrganBody>> reply)
 {
     using namespace CollectPageLocal;
-    std::unique_ptr<ApiResponse<CollectOrganBody>> reply(static_cast<ApiResponse<CollectOrganBody> *>(response));
     if (!reply || !reply->isSuccess())
         return;
     const QVariantMap &asked = reply->getUserMap();
@@ -289,9 +288,9 @@ void CollectPage::getMemberChatUser(int organId)
     KXOrganChat::lookUp(organId, this, &CollectPage::onGetMemberChatUserFinished);
 }
 
-void CollectPage::onGetMemberChatUserFinished(void *response)
+void CollectPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(response);
+    KXOrganChat::openWithFirstMember(std::move(response));
 }
 
 void CollectPage::on_pushButtonSearch_clicked()

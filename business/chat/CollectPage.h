@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CAreaWidget;
 class CPageWidget;
@@ -14,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct CollectOrganBody;
+struct OrganMemberBody;
 
 // The collected organisations, ten to a page, filtered by area and search
 // text; each row opens a chat with the organisation, cancels its collection
@@ -47,13 +52,13 @@ signals:
 
 protected slots:
     void getCollectMember(bool isResearch, int pageIndex = 1);
-    void onGetCollectMemberFinished(void *response);
-    void onGetMemberChatUserFinished(void *response);
     void onMemberOperator(int type, QWidget *pItem);
     void on_pushButtonSearch_clicked();
     void onResearchCollects();
 
 private:
+    void onGetCollectMemberFinished(std::unique_ptr<ApiResponse<CollectOrganBody>> reply);
+    void onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void buildForm();
     void initWindow();
     void requestPage(bool search, int pageIndex);

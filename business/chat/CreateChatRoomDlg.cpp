@@ -244,9 +244,8 @@ void CreateChatRoomDlg::requestOrganPage(int pageIndex)
         this, &CreateChatRoomDlg::on_apiGetFriends_finished);
 }
 
-void CreateChatRoomDlg::on_apiGetFriends_finished(void *respon)
+void CreateChatRoomDlg::on_apiGetFriends_finished(std::unique_ptr<ApiResponse<SimpleOrganBody>> response)
 {
-    std::unique_ptr<ApiResponse<SimpleOrganBody>> response(static_cast<ApiResponse<SimpleOrganBody> *>(respon));
     if (!response)
         return;
     // A reply overtaken by a later page request would show a page the
@@ -322,9 +321,8 @@ void CreateChatRoomDlg::requestEmployees(int organId)
         this, &CreateChatRoomDlg::on_apiGetEmployeeList_finished);
 }
 
-void CreateChatRoomDlg::on_apiGetEmployeeList_finished(void *respon)
+void CreateChatRoomDlg::on_apiGetEmployeeList_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    std::unique_ptr<ApiResponse<OrganMemberBody>> response(static_cast<ApiResponse<OrganMemberBody> *>(respon));
     if (!response)
         return;
     if (response->isSuccess()) {

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
+
 class CLineEditSearch;
 class KXUser;
 class QFrame;
@@ -14,6 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct OrganMemberBody;
+struct SimpleOrganBody;
 
 // Picks people for a new group chat: a paged list of organisations (the own
 // one first on page 1, then friend organisations), the employees of the
@@ -44,8 +50,6 @@ public:
     int pageCount() const { return m_pageCount; }
 
 public slots:
-    void on_apiGetFriends_finished(void *respon);
-    void on_apiGetEmployeeList_finished(void *respon);
     void ShowOrganList(const QString &keyword);
     void ShowOrganList();
     // For the current organisation row; asks for its employees when none are
@@ -59,6 +63,8 @@ public slots:
     void OnAccept();
 
 private:
+    void on_apiGetFriends_finished(std::unique_ptr<ApiResponse<SimpleOrganBody>> response);
+    void on_apiGetEmployeeList_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void setupUi();
     void showUserList(bool mayRequest);
 

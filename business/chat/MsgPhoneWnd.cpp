@@ -54,13 +54,11 @@ void MsgPhoneWnd::loadUnionServicePhone(int groupId)
             this, &MsgPhoneWnd::onPhoneLoaded);
 }
 
-void MsgPhoneWnd::onPhoneLoaded(void *reply)
+void MsgPhoneWnd::onPhoneLoaded(std::unique_ptr<ApiResponse<QString>> response)
 {
-    auto *response = static_cast<ApiResponse<QString> *>(reply);
     if (!response)
         return;
     m_label->setText(response->isSuccess() ? response->getBody() : QString());
-    delete response;
 }
 
 bool MsgPhoneWnd::event(QEvent *event)

@@ -4,7 +4,11 @@
 
 #include <QFrame>
 
+#include <memory>
+
 class QLabel;
+template<typename T>
+class ApiResponse;
 
 // The chat page's phone pop-up: one centred line with a telephone number,
 // given by the caller or fetched from the server. A fetch runs on the global
@@ -22,14 +26,12 @@ public:
 
     QString phone() const;
 
-public slots:
-    // Takes the finished ApiResponse<QString> on the GUI thread and frees it.
-    void onPhoneLoaded(void *reply);
-
 protected:
     bool event(QEvent *event) override;
 
 private:
+    void onPhoneLoaded(std::unique_ptr<ApiResponse<QString>> response);
+
     KXShadow m_shadow;
     QLabel *m_label = nullptr;
 };

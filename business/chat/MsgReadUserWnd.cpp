@@ -148,19 +148,15 @@ void MsgReadUserWnd::loadReadState(const QString &messageId)
     QPointer<MsgReadUserWnd> self(this);
     RosterProvider::instance()->resolveUsers(toFetch, {}, [self, messageId] {
         if (self)
-            self->onMembersFetched(new QString(messageId));
+            self->onMembersFetched(messageId);
     });
 }
 
-void MsgReadUserWnd::onMembersFetched(void *result)
+void MsgReadUserWnd::onMembersFetched(const QString &messageId)
 {
-    auto *messageId = static_cast<QString *>(result);
-    if (!messageId)
-        return;
     // Only while the window still explains the message the fetch was for.
-    if (*messageId == m_messageId)
+    if (messageId == m_messageId)
         loadReadState(m_messageId);
-    delete messageId;
 }
 
 void MsgReadUserWnd::fillMemberList(const QStringList &userIds, bool unread)

@@ -37,7 +37,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void onMembersFetched(void *result);
+    void onMembersFetched(const QString &messageId);
 
     QString m_sessionId;
     QString m_messageId;

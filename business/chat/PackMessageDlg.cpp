@@ -59,10 +59,8 @@ void PackMessageDlg::loadPack(const QString &roomId, const QString &text)
             this, &PackMessageDlg::onPackRecordsLoaded);
 }
 
-void PackMessageDlg::onPackRecordsLoaded(void *reply)
+void PackMessageDlg::onPackRecordsLoaded(std::unique_ptr<ApiResponse<TransferOrderMsgRecordsBody>> response)
 {
-    std::unique_ptr<ApiResponse<TransferOrderMsgRecordsBody>> response(
-            static_cast<ApiResponse<TransferOrderMsgRecordsBody> *>(reply));
     if (!response)
         return;
     KXPlatform *platform = KXPlatform::instance();

@@ -9,6 +9,9 @@
 
 class ChatSession;
 class CTRVGraphicsView;
+template<typename T>
+class ApiResponse;
+struct TransferOrderMsgRecordsBody;
 
 // A packed chat record opened from its card: fetches the packed messages of
 // the room from the server and shows them read-only in a transcript of its
@@ -29,11 +32,8 @@ public:
     void loadPack(const QString &roomId, const QString &text);
     CTRVGraphicsView *view() const { return m_view; }
 
-public slots:
-    // Takes the finished ApiResponse<TransferOrderMsgRecordsBody> and frees it.
-    void onPackRecordsLoaded(void *reply);
-
 private:
+    void onPackRecordsLoaded(std::unique_ptr<ApiResponse<TransferOrderMsgRecordsBody>> response);
     void initView();
 
     CTRVGraphicsView *m_view = nullptr;

@@ -130,12 +130,10 @@ void SelQuoteUserDlg::on_lineEditSearch_textChanged(const QString &)
     loadQuoteUserList();
 }
 
-void SelQuoteUserDlg::onApiGetSPFinished(void *respon)
+void SelQuoteUserDlg::onApiGetSPFinished(std::unique_ptr<ApiResponse<SPInfo>> response)
 {
-    auto *response = static_cast<ApiResponse<SPInfo> *>(respon);
     if (response && response->isSuccess())
         m_spInfo = response->getBody();
-    delete response;
     loadQuoteUserList();
 }
 

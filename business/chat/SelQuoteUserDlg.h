@@ -7,10 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CLineEditSearch;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+template<typename T>
+class ApiResponse;
 
 // "选择报价对象": picks the one member of a conversation a quote is for. It
 // lists the members of other organisations than the user's, without the
@@ -37,10 +41,10 @@ public slots:
     void on_pushButtonCancel_clicked();
     void on_treeWidgetQuoteUserList_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void on_lineEditSearch_textChanged(const QString &text);
-    void onApiGetSPFinished(void *respon); // an ApiResponse<SPInfo>*, deleted here
     void OnSelMember(QString id, bool isAdd);
 
 private:
+    void onApiGetSPFinished(std::unique_ptr<ApiResponse<SPInfo>> response);
     void buildForm();
     void loadQuoteUserList();
     void showQuoteUsers(); // with the users the context has

@@ -44,15 +44,12 @@ constexpr int kTitleMode = 5;
 constexpr int kTwoSideWidth = 1000;
 constexpr uint kDaySeconds = 86400;
 
-// Takes the reply; null when it failed or answers an earlier loadTargets().
+// False when the reply is missing, failed or answers an earlier loadTargets().
 template<typename Body>
-std::unique_ptr<ApiResponse<Body>> takeReply(void *pointer, int generation)
+bool usable(const std::unique_ptr<ApiResponse<Body>> &response, int generation)
 {
-    std::unique_ptr<ApiResponse<Body>> response(static_cast<ApiResponse<Body> *>(pointer));
-    if (!response || !response->isSuccess()
-        || response->getUserMap().value(QString::fromLatin1(kGenerationKey)).toInt() != generation)
-        return nullptr;
-    return response;
+    return response && response->isSuccess()
+           && response->getUserMap().value(QString::fromLatin1(kGenerationKey)).toInt() == generation;
 }
 
 QString colleagueText(const KXUser *user)
@@ -241,10 +238,9 @@ void TransferOrderDlg::loadTargets()
     }
 }
 
-void TransferOrderDlg::onColleaguesFinished(void *response)
+void TransferOrderDlg::onColleaguesFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {
-    auto reply = TransferOrderDlgLocal::takeReply<OrganMemberBody>(response, m_loadGeneration);
-    if (!reply)
+    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
         return;
     const QList<EmployeeExt> &employees = reply->getBody().employeeList;
     const int ownOrgan = IChatShell::current()->myself().organId;
@@ -265,28 +261,25 @@ void TransferOrderDlg::onColleaguesFinished(void *response)
     ShowMembers();
 }
 
-void TransferOrderDlg::onServiceOrgansFinished(void *response)
+void TransferOrderDlg::onServiceOrgansFinished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> reply)
 {
-    auto reply = TransferOrderDlgLocal::takeReply<OrganInfoExtBody>(response, m_loadGeneration);
-    if (!reply)
+    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
         return;
     m_serviceOrgans = reply->getBody().organs;
     ShowMembers();
 }
 
-void TransferOrderDlg::onTransferStaffFinished(void *response)
+void TransferOrderDlg::onTransferStaffFinished(std::unique_ptr<ApiResponse<ServiceStaffListBody>> reply)
 {
-    auto reply = TransferOrderDlgLocal::takeReply<ServiceStaffListBody>(response, m_loadGeneration);
-    if (!reply)
+    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
         return;
     m_serviceStaff = reply->getBody().list;
     ShowMembers();
 }
 
-void TransferOrderDlg::onGroupTransferStaffFinished(void *response)
+void TransferOrderDlg::onGroupTransferStaffFinished(std::unique_ptr<ApiResponse<GroupServiceStaffInfoListBody>> reply)
 {
-    auto reply = TransferOrderDlgLocal::takeReply<GroupServiceStaffInfoListBody>(response, m_loadGeneration);
-    if (!reply)
+    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
         return;
     m_groupServiceStaff = reply->getBody().list;
     ShowMembers();

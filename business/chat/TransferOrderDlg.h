@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CTRVGraphicsView;
 class KXUser;
 class QCalendarWidget;
@@ -18,6 +20,12 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+template<typename T>
+class ApiResponse;
+struct GroupServiceStaffInfoListBody;
+struct OrganInfoExtBody;
+struct OrganMemberBody;
+struct ServiceStaffListBody;
 
 // Hands a customer conversation to somebody else: the user makes one target
 // row current in the tree (a colleague; for service staff also a purchasing
@@ -72,10 +80,10 @@ private:
     // Makes a service agent known to the context when it does not know the user yet.
     void fileStaffUser(int userId, int organId, const QString &name);
 
-    void onColleaguesFinished(void *response);
-    void onServiceOrgansFinished(void *response);
-    void onTransferStaffFinished(void *response);
-    void onGroupTransferStaffFinished(void *response);
+    void onColleaguesFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
+    void onServiceOrgansFinished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> reply);
+    void onTransferStaffFinished(std::unique_ptr<ApiResponse<ServiceStaffListBody>> reply);
+    void onGroupTransferStaffFinished(std::unique_ptr<ApiResponse<GroupServiceStaffInfoListBody>> reply);
 
     QTreeWidget *m_tree = nullptr;
     CTRVGraphicsView *m_transcript = nullptr;

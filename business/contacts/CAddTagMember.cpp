@@ -151,13 +151,11 @@ void CAddTagMember::apiGetGroupList()
             this, &CAddTagMember::on_apiGetGroupList_finished);
 }
 
-void CAddTagMember::on_apiGetGroupList_finished(void *result)
+void CAddTagMember::on_apiGetGroupList_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    auto *response = static_cast<ApiResponse<OrganGroupsBody> *>(result);
     if (response && response->isSuccess())
         m_groups = response->getBody().organGroups;
     showGroupList();
-    delete response;
 }
 
 void CAddTagMember::showGroupList()
@@ -213,10 +211,9 @@ void CAddTagMember::apiGetGroupMembers(int groupId, int page)
             this, &CAddTagMember::on_apiGetGroupMembers_finished);
 }
 
-void CAddTagMember::on_apiGetGroupMembers_finished(void *result)
+void CAddTagMember::on_apiGetGroupMembers_finished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> response)
 {
     using namespace CAddTagMemberLocal;
-    auto *response = static_cast<ApiResponse<OrganInfoExtBody> *>(result);
     // A reply for a group or page the user has left would show the wrong list.
     if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest) {
         m_page = response->getBody().organs;
@@ -232,7 +229,6 @@ void CAddTagMember::on_apiGetGroupMembers_finished(void *result)
         }
         showGroupMembers();
     }
-    delete response;
 }
 
 void CAddTagMember::showGroupMembers()

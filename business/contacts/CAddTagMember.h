@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 
+#include <memory>
+
 class CLineEditSearch;
 class CPageWidget;
 class FlowLayout;
@@ -16,6 +18,10 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct OrganGroupsBody;
+struct OrganInfoExtBody;
 
 // A picked organisation along the bottom of the member dialog: its name and
 // a small delete button on its top right corner.
@@ -60,8 +66,6 @@ public:
     static QString groupRowText(const OrganGroups &group);
 
 public slots:
-    void on_apiGetGroupList_finished(void *response);
-    void on_apiGetGroupMembers_finished(void *response);
     void showGroupMembers();
     void onUpdateMemberPage(int pageIndex);
     void onItemClicked(QListWidgetItem *item);
@@ -70,6 +74,8 @@ public slots:
     void on_pushButtonAdd_clicked();
 
 private:
+    void on_apiGetGroupList_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response);
+    void on_apiGetGroupMembers_finished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> response);
     void setupForm(QWidget *content);
     void apiGetGroupList();
     void apiGetGroupMembers(int groupId, int page);

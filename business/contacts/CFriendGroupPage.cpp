@@ -190,9 +190,8 @@ void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
             this, &CFriendGroupPage::showGroupPage);
 }
 
-void CFriendGroupPage::showGroupPage(void *respon)
+void CFriendGroupPage::showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody>> response)
 {
-    std::unique_ptr<ApiResponse<GroupMemberBody>> response(static_cast<ApiResponse<GroupMemberBody> *>(respon));
     if (!response)
         return;
     const QVariantMap &userMap = response->getUserMap();
@@ -277,9 +276,8 @@ void CFriendGroupPage::getGroupMember(int pageIndex, bool)
             this, &CFriendGroupPage::ongetGroupMemberfinished);
 }
 
-void CFriendGroupPage::ongetGroupMemberfinished(void *respon)
+void CFriendGroupPage::ongetGroupMemberfinished(std::unique_ptr<ApiResponse<GroupMemberBody>> response)
 {
-    std::unique_ptr<ApiResponse<GroupMemberBody>> response(static_cast<ApiResponse<GroupMemberBody> *>(respon));
     if (!response || !current(response->getUserMap(), m_memberSequence))
         return;
     if (response->isSuccess()) {

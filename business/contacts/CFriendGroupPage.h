@@ -16,6 +16,11 @@
 class CPageWidget;
 class FlowLayout;
 class QLightBoxWidget;
+template<typename T>
+class ApiResponse;
+struct CimOrganBody;
+struct GroupMemberBody;
+struct OrganMemberBody;
 
 // One contact group of the own organisation: its friend organisations page
 // by page (filtered by keyword, area and tags) and, for a customer ("KH") or
@@ -55,13 +60,9 @@ signals:
 
 public slots:
     void getCimOrgans(int pageIndex = 1);
-    void showGroupPage(void *respon);
     // With enable, also emits sgLoadingFinished(!show).
     void showLoadingPage(bool show, bool enable = false);
     void getGroupMember(int pageIndex = 1, bool init = false);
-    void ongetGroupMemberfinished(void *respon);
-    void onGetCimOrganListFinished(void *respon);
-    void onGetMemberChatUserFinished(void *response);
     void onItemClicked(bool check);
     void onOfflineItemClick(int type, QWidget *item);
     void on_pushButtonFriends_clicked();
@@ -77,6 +78,10 @@ public slots:
     void onUpdateGroupCount();
 
 private:
+    void showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody>> response);
+    void ongetGroupMemberfinished(std::unique_ptr<ApiResponse<GroupMemberBody>> response);
+    void onGetCimOrganListFinished(std::unique_ptr<ApiResponse<CimOrganBody>> response);
+    void onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void buildOwnWidgets();
     void setGroup(int groupID, bool showOffline);
     void showMembers();

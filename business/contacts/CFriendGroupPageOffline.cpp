@@ -58,9 +58,8 @@ void CFriendGroupPage::getCimOrgans(int pageIndex)
             this, &CFriendGroupPage::onGetCimOrganListFinished);
 }
 
-void CFriendGroupPage::onGetCimOrganListFinished(void *respon)
+void CFriendGroupPage::onGetCimOrganListFinished(std::unique_ptr<ApiResponse<CimOrganBody>> response)
 {
-    std::unique_ptr<ApiResponse<CimOrganBody>> response(static_cast<ApiResponse<CimOrganBody> *>(respon));
     if (!response || !current(response->getUserMap(), m_offlineSequence))
         return;
     if (response->isSuccess()) {
@@ -174,7 +173,7 @@ void CFriendGroupPage::getChatUser(int friendOrganID)
     KXOrganChat::lookUp(friendOrganID, this, &CFriendGroupPage::onGetMemberChatUserFinished);
 }
 
-void CFriendGroupPage::onGetMemberChatUserFinished(void *response)
+void CFriendGroupPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(response);
+    KXOrganChat::openWithFirstMember(std::move(response));
 }

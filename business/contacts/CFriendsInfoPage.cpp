@@ -104,9 +104,8 @@ void CFriendsInfoPage::getFriendGroupList()
             this, &CFriendsInfoPage::on_GetFriendsGroup_finished);
 }
 
-void CFriendsInfoPage::on_GetFriendsGroup_finished(void *respon)
+void CFriendsInfoPage::on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    std::unique_ptr<ApiResponse<OrganGroupsBody>> response(static_cast<ApiResponse<OrganGroupsBody> *>(respon));
     if (!response || !response->isSuccess())
         return;
     const QList<OrganGroups> groups = response->getBody().organGroups;

@@ -7,10 +7,15 @@
 
 #include <QMap>
 
+#include <memory>
+
 class CFriendGroupPage;
 class CFriendsList;
 class CNewFriendPage;
 class QStackedWidget;
+template<typename T>
+class ApiResponse;
+struct OrganGroupsBody;
 
 // The contacts tab: the contact list on the left and, on the right, a stack
 // of pages each made the first time its entry is chosen and kept: the
@@ -49,7 +54,6 @@ public slots:
 protected slots:
     void getFriendGroupList();
     void setItemCount(int itemID, int count);
-    void on_GetFriendsGroup_finished(void *respon);
     void onEventMessage(uint type, KXEventMessage msg);
     void onShowOrganPage(int groupID, int organID);
     void onUpdateNewFriendCount(int nCount);
@@ -61,6 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response);
     void buildForm();
     static bool mayHandleFriendRequests();
     void ensureOrganPage();

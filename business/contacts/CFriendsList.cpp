@@ -291,9 +291,8 @@ void CFriendsList::OnSearchItem(QString text)
             this, &CFriendsList::OnSearchMyFriends);
 }
 
-void CFriendsList::OnSearchMyFriends(void *response)
+void CFriendsList::OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply)
 {
-    std::unique_ptr<ApiResponse<SimpleOrganBody>> reply(static_cast<ApiResponse<SimpleOrganBody> *>(response));
     // A reply to an earlier text, or one that comes after the search was
     // left, is dropped.
     if (!reply || !reply->isSuccess() || !m_searching

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QList>
 
+#include <memory>
+
 class CFriendGroupItem;
 class CListItemWidget;
 class CLineEditSearch;
@@ -15,6 +17,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 struct OrganGroups;
+template<typename T>
+class ApiResponse;
+struct SimpleOrganBody;
 
 // The left column of the contacts tab: a search box over a stack of the menu
 // entries (page 0) and the friend organisations matching the search (page 1).
@@ -48,6 +53,9 @@ public:
     CStyleSheetStackedWidget *stack() const { return m_stack; }
     CFriendGroupItem *entry(int id) const; // null when there is none
 
+    // The reply to a search, delivered by the background worker.
+    void OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply);
+
 signals:
     void sgItemSelect(int type);
 
@@ -55,7 +63,6 @@ public slots:
     void setItemDataCount(int index, int nCount);
     void OnGroupItemClicked(int type);
     void OnSearchItem(QString text);
-    void OnSearchMyFriends(void *response);
     void OnItemClicked(QTreeWidgetItem *item, int column);
 
 private:

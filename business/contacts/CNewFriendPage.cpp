@@ -215,9 +215,8 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
             this, &CNewFriendPage::on_apiSearch_finished);
 }
 
-void CNewFriendPage::on_apiSearch_finished(void *response)
+void CNewFriendPage::on_apiSearch_finished(std::unique_ptr<ApiResponse<OrganListBody>> reply)
 {
-    std::unique_ptr<ApiResponse<OrganListBody>> reply(static_cast<ApiResponse<OrganListBody> *>(response));
     // The answer to an earlier keyword never replaces a later one's.
     if (!reply || !reply->isSuccess()
         || reply->getUserMap().value(kNewFriendPageSequenceKey).toULongLong() != m_searchSequence)
@@ -293,9 +292,9 @@ void CNewFriendPage::getChatUser(int organId)
     KXOrganChat::lookUp(organId, this, &CNewFriendPage::on_apiGetChatUser_finished);
 }
 
-void CNewFriendPage::on_apiGetChatUser_finished(void *response)
+void CNewFriendPage::on_apiGetChatUser_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(response);
+    KXOrganChat::openWithFirstMember(std::move(response));
 }
 
 void CNewFriendPage::on_pushButtonCopyLink_clicked()

@@ -5,12 +5,18 @@
 
 #include <QList>
 
+#include <memory>
+
 class CLineEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct OrganListBody;
+struct OrganMemberBody;
 
 // Finds organisations of the service by name or mobile number and makes
 // them friends (into an own friend group chosen in the group chooser) or
@@ -38,12 +44,12 @@ signals:
 public slots:
     void on_pushButtonSearch_clicked();
     void on_pushButtonCopyLink_clicked();
-    void on_apiSearch_finished(void *response);
-    void on_apiGetChatUser_finished(void *response);
     // A row's action: 0 add, any other value chat; row is the row widget.
     void on_itemClicked(QWidget *row, int type, int itemID);
 
 private:
+    void on_apiSearch_finished(std::unique_ptr<ApiResponse<OrganListBody>> reply);
+    void on_apiGetChatUser_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void buildForm();
     void showSearchResult();
     void getChatUser(int organId);

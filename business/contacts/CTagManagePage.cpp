@@ -243,16 +243,14 @@ void CTagManagePage::apiGetTagList()
             this, &CTagManagePage::on_apiGetTagList_finished);
 }
 
-void CTagManagePage::on_apiGetTagList_finished(void *result)
+void CTagManagePage::on_apiGetTagList_finished(std::unique_ptr<ApiResponse<LabelExtBody>> response)
 {
-    auto *response = static_cast<ApiResponse<LabelExtBody> *>(result);
     m_tags.clear();
     if (response && response->isSuccess()) {
         for (const OrganLabelExt &tag : response->getBody().list)
             m_tags.insert(tag.id, tag);
         updateTagTrees();
     }
-    delete response;
 }
 
 void CTagManagePage::updateTagTrees()
@@ -300,10 +298,9 @@ void CTagManagePage::apiGetTagMember(int tagId, int page)
             this, &CTagManagePage::on_apiGetTagMember_finished);
 }
 
-void CTagManagePage::on_apiGetTagMember_finished(void *result)
+void CTagManagePage::on_apiGetTagMember_finished(std::unique_ptr<ApiResponse<LabelMemberBody>> response)
 {
     using namespace CTagManagePageLocal;
-    auto *response = static_cast<ApiResponse<LabelMemberBody> *>(result);
     // Only the latest request counts: an earlier one asked for another tag or page.
     if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest) {
         const QVariantMap &userMap = response->getUserMap();
@@ -323,7 +320,6 @@ void CTagManagePage::on_apiGetTagMember_finished(void *result)
         }
         updateMemberList(tagId);
     }
-    delete response;
 }
 
 void CTagManagePage::updateMemberList(int tagId)

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class CPageWidget;
 class QFrame;
 class QIconPushButton;
@@ -16,6 +18,10 @@ class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+template<typename T>
+class ApiResponse;
+struct LabelExtBody;
+struct LabelMemberBody;
 
 // The contacts area's page for the own organisation's tags: price tags
 // (type 2, at most 5) and custom tags (any other type, at most 20) in two
@@ -62,8 +68,6 @@ public:
 
 public slots:
     void apiGetTagList();
-    void on_apiGetTagList_finished(void *response);
-    void on_apiGetTagMember_finished(void *response);
     void OnItemSelected(QTreeWidgetItem *item, int column);
     void OnItemClicked(CTagItemWidget *row, TagItemOperatorType type);
     void OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator op);
@@ -73,6 +77,8 @@ public slots:
     void on_pushButtonAddMember_clicked();
 
 private:
+    void on_apiGetTagList_finished(std::unique_ptr<ApiResponse<LabelExtBody>> response);
+    void on_apiGetTagMember_finished(std::unique_ptr<ApiResponse<LabelMemberBody>> response);
     void setupForm();
     void initPage();
     void apiGetTagMember(int tagId, int page);

@@ -160,16 +160,14 @@ void CTagPage::apiGetTagList()
             this, &CTagPage::on_apigetTagList_finished);
 }
 
-void CTagPage::on_apigetTagList_finished(void *result)
+void CTagPage::on_apigetTagList_finished(std::unique_ptr<ApiResponse<OrganLabelExtBody>> response)
 {
-    auto *response = static_cast<ApiResponse<OrganLabelExtBody> *>(result);
     if (response && response->isSuccess()) {
         m_tags = response->getBody().organLabel;
         for (const FriendsLabel &label : response->getBody().friendsLabel)
             m_assignedIds.append(label.labelID);
         showTags();
     }
-    delete response;
 }
 
 void CTagPage::showTags()

@@ -7,12 +7,17 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class CPushButtonSelect;
 class FlowLayout;
 class QButtonGroup;
 class QFrame;
 class QLineEdit;
 class QPushButton;
+template<typename T>
+class ApiResponse;
+struct OrganLabelExtBody;
 
 // "设置标签": assigns the own organisation's tags to one friend
 // organisation. Price tags (type 2, at most one per friend, offered only for
@@ -55,13 +60,13 @@ signals:
     void sgJumpToTagManager();
 
 public slots:
-    void on_apigetTagList_finished(void *response);
     void on_pushButtonConfirm_clicked();
     void on_tagManager_clicked();
     void on_addButton_clicked();
     void onAddTag();
 
 private:
+    void on_apigetTagList_finished(std::unique_ptr<ApiResponse<OrganLabelExtBody>> response);
     void setupForm(QWidget *content);
     void apiGetTagList();
     void showTags();

@@ -117,15 +117,13 @@ void FriendTypePage::apiGetDefaultOrganGroups()
             this, &FriendTypePage::on_apiGetDefaultOrganGroups_finished);
 }
 
-void FriendTypePage::on_apiGetDefaultOrganGroups_finished(void *result)
+void FriendTypePage::on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    auto *response = static_cast<ApiResponse<OrganGroupsBody> *>(result);
     if (response && response->isSuccess()) {
         m_groups = response->getBody().organGroups;
         m_groupId = counterpartGroupId(m_groups, m_groupId);
         initGroupButtons();
     }
-    delete response;
 }
 
 int FriendTypePage::counterpartGroupId(const QList<OrganGroups> &groups, int id)

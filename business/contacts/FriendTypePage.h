@@ -6,10 +6,15 @@
 
 #include <QList>
 
+#include <memory>
+
 class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QWidget;
+template<typename T>
+class ApiResponse;
+struct OrganGroupsBody;
 
 // Chooses one of the own organisation's default contact groups, the trade
 // relation of a friend: mode 0 for a new friend ("选择交易关系"), any other
@@ -52,7 +57,7 @@ public slots:
 private:
     void setupForm(QWidget *content);
     void apiGetDefaultOrganGroups();
-    void on_apiGetDefaultOrganGroups_finished(void *response);
+    void on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response);
     void initGroupButtons();
 
     Form ui;

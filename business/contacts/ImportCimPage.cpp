@@ -25,12 +25,6 @@ const QString kTabCode = QStringLiteral("t_importofflineclient");
 const QString kFileIcon = QStringLiteral(":/Resources/friendpage/excel.png");
 const QString kTip = QStringLiteral("提示");
 
-struct TemplateDownload
-{
-    KXFileInfo info;
-    uint code = 0;
-};
-
 ImportCimPage::ToolsPage &toolsPage()
 {
     static ImportCimPage::ToolsPage page;
@@ -54,6 +48,12 @@ QString desktop()
 }
 
 } // namespace ImportCimPageLocal
+
+struct ImportCimPage::TemplateDownload
+{
+    KXFileInfo info;
+    uint code = 0;
+};
 
 const QString ImportCimPage::kTemplateKey = QStringLiteral("tev-template/offlinecustomers.xlsx");
 
@@ -197,12 +197,10 @@ void ImportCimPage::on_pushButtonDownload_clicked()
             this, &ImportCimPage::onTemplateDownloaded);
 }
 
-void ImportCimPage::onTemplateDownloaded(void *result)
+void ImportCimPage::onTemplateDownloaded(std::unique_ptr<TemplateDownload> download)
 {
-    auto *download = static_cast<ImportCimPageLocal::TemplateDownload *>(result);
     if (download)
         OnDownloadedFinished(download->info, download->code);
-    delete download;
 }
 
 void ImportCimPage::OnDownloadedFinished(const KXFileInfo &info, uint code)

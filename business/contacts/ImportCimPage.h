@@ -3,6 +3,7 @@
 #include "business/widgets/CTRVDialogTemplate.h"
 
 #include <functional>
+#include <memory>
 
 class CAreaWidget;
 class EnclosureWidget;
@@ -60,8 +61,10 @@ public slots:
     void on_pushButtonConfirm_clicked();
 
 private:
+    struct TemplateDownload; // the template's download outcome, made on the pool
+
     void setupForm(QWidget *content);
-    void onTemplateDownloaded(void *result);
+    void onTemplateDownloaded(std::unique_ptr<TemplateDownload> download);
     void warn(const QString &text);
 
     Form ui;

@@ -5,6 +5,8 @@
 #include "business/api/records/OrganMemberBody.h"
 #include "platform/core/BackgroundWorker.h"
 
+#include <memory>
+
 // The chat with another organisation from a contacts page: its members are
 // asked for on the global pool, and the reply, back on the receiver's slot,
 // opens the chat with the first member listed.
@@ -14,7 +16,7 @@ public:
     KXOrganChat() = delete;
 
     template<typename T>
-    static void lookUp(int organId, T *receiver, void (T::*slot)(void *))
+    static void lookUp(int organId, T *receiver, void (T::*slot)(std::unique_ptr<ApiResponse<OrganMemberBody>>))
     {
         auto *response = new ApiResponse<OrganMemberBody>;
         BackgroundWorker::instance()->startWithSlot(
@@ -25,7 +27,7 @@ public:
                 receiver, slot);
     }
 
-    // Takes the reply (an ApiResponse<OrganMemberBody>*) and frees it. An
-    // organisation without members has nobody to talk to: nothing opens.
-    static void openWithFirstMember(void *response);
+    // An organisation without members, or a failed or missing reply, has
+    // nobody to talk to: nothing opens.
+    static void openWithFirstMember(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
 };

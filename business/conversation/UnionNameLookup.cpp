@@ -8,8 +8,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 namespace {
 
 // The newest lookup of each session; written and read on the GUI thread only.
@@ -45,9 +43,8 @@ void UnionNameLookup::start(const QString &sessionId, const QString &unionId)
                                                 lookup, &UnionNameLookup::onReply);
 }
 
-void UnionNameLookup::onReply(void *result)
+void UnionNameLookup::onReply(std::unique_ptr<QString> name)
 {
-    const std::unique_ptr<QString> name(static_cast<QString *>(result));
     deleteLater();
     const auto newest = newestLookups().constFind(m_sessionId);
     if (newest == newestLookups().cend() || newest.value() != this)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 // Fetches the abbreviation of a business group for a session on the global
 // pool, so the GUI thread never waits for the server. The name is written
 // into the session when the reply comes back to the GUI thread, and the
@@ -19,7 +21,7 @@ public:
 
 private:
     UnionNameLookup(const QString &sessionId, const QString &unionId);
-    void onReply(void *result); // takes a QString *
+    void onReply(std::unique_ptr<QString> name);
 
     QString m_sessionId;
     QString m_unionId;

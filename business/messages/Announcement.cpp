@@ -33,12 +33,11 @@ int groupId()
     return KXConfiger::instance()->getSingleGroup().toInt(nullptr, 10);
 }
 
-// Takes the list of a list reply (which it deletes) into list; false when
-// the reply failed, which leaves list as it was.
+// Copies the list of a list reply into list; false when the reply is missing
+// or failed, which leaves list as it was.
 template<typename Body, typename Entry>
-bool takeList(void *response, QList<Entry> Body::*member, QList<Entry> &list)
+bool readList(const std::unique_ptr<ApiResponse<Body>> &reply, QList<Entry> Body::*member, QList<Entry> &list)
 {
-    std::unique_ptr<ApiResponse<Body>> reply(static_cast<ApiResponse<Body> *>(response));
     if (!reply || !reply->isSuccess())
         return false;
     list = reply->getBody().*member;
@@ -132,17 +131,17 @@ void Announcement::UpdateGrpAnnouncement()
             this, &Announcement::on_apiGetGrpAnnouncementList_finished);
 }
 
-void Announcement::on_apiGetTevAnnouncementList_finished(void *response)
+void Announcement::on_apiGetTevAnnouncementList_finished(std::unique_ptr<ApiResponse<AnnouncementBody>> response)
 {
-    if (AnnouncementLocal::takeList(response, &AnnouncementBody::announcements, m_annList) && !m_annList.isEmpty())
+    if (AnnouncementLocal::readList(response, &AnnouncementBody::announcements, m_annList) && !m_annList.isEmpty())
         startRotation();
     else
         OnClose();
 }
 
-void Announcement::on_apiGetGrpAnnouncementList_finished(void *response)
+void Announcement::on_apiGetGrpAnnouncementList_finished(std::unique_ptr<ApiResponse<GrpAdBody>> response)
 {
-    if (AnnouncementLocal::takeList(response, &GrpAdBody::grpAdList, m_grpAdList) && !m_grpAdList.isEmpty())
+    if (AnnouncementLocal::readList(response, &GrpAdBody::grpAdList, m_grpAdList) && !m_grpAdList.isEmpty())
         startRotation();
     else
         OnClose();
@@ -239,17 +238,15 @@ void Announcement::ShowGrpAnnouncementDetail()
             this, &Announcement::on_apiGetGrpAnnouncementDetail_finished);
 }
 
-void Announcement::on_apiGetTevAnnouncementDetail_finished(void *response)
+void Announcement::on_apiGetTevAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply)
 {
-    std::unique_ptr<ApiResponse<AnnouncementDetail>> reply(static_cast<ApiResponse<AnnouncementDetail> *>(response));
     if (!reply)
         return;
     showDetail(reply->isSuccess(), reply->getBody().announcement.content, reply->getUserMap().value("id").toInt());
 }
 
-void Announcement::on_apiGetGrpAnnouncementDetail_finished(void *response)
+void Announcement::on_apiGetGrpAnnouncementDetail_finished(std::unique_ptr<ApiResponse<GrpAdDetail>> reply)
 {
-    std::unique_ptr<ApiResponse<GrpAdDetail>> reply(static_cast<ApiResponse<GrpAdDetail> *>(response));
     if (!reply)
         return;
     showDetail(reply->isSuccess(), reply->getBody().grpAd.content, reply->getUserMap().value("id").toInt());

@@ -7,10 +7,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QGridLayout;
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
+template<typename T>
+class ApiResponse;
+struct AnnouncementBody;
+struct AnnouncementDetail;
+struct GrpAdBody;
+struct GrpAdDetail;
 
 // A one-line bar that shows the titles of the service's announcements (or,
 // in single-group mode, the group's) one at a time: fetched in the
@@ -39,16 +47,16 @@ public:
     QLabel *titleLabel() const { return m_labelTitle; }
     const QTimer &rotationTimer() const { return m_timer; }
 
-    // The background worker delivers the detail replies here.
-    void on_apiGetTevAnnouncementDetail_finished(void *response);
-    void on_apiGetGrpAnnouncementDetail_finished(void *response);
+    // The background worker delivers the replies here.
+    void on_apiGetTevAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply);
+    void on_apiGetGrpAnnouncementDetail_finished(std::unique_ptr<ApiResponse<GrpAdDetail>> reply);
+    void on_apiGetTevAnnouncementList_finished(std::unique_ptr<ApiResponse<AnnouncementBody>> response);
+    void on_apiGetGrpAnnouncementList_finished(std::unique_ptr<ApiResponse<GrpAdBody>> response);
 
 public slots:
     void UpdateAnnouncement();
     void UpdateTevAnnouncement();
     void UpdateGrpAnnouncement();
-    void on_apiGetTevAnnouncementList_finished(void *response);
-    void on_apiGetGrpAnnouncementList_finished(void *response);
     void UpdateNotice();
     void UpdateTevNotice();
     void UpdateGrpNotice();

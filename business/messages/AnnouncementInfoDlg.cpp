@@ -50,11 +50,9 @@ void AnnouncementInfoDlg::loadAnnouncementDetail()
             this, &AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished);
 }
 
-void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(void *response)
+void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply)
 {
-    auto *reply = static_cast<ApiResponse<AnnouncementDetail> *>(response);
     if (!reply)
         return;
     m_textEdit->setHtmlFragment(reply->getBody().announcement.content);
-    delete reply;
 }

@@ -5,6 +5,12 @@
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 
+#include <memory>
+
+template<typename T>
+class ApiResponse;
+struct AnnouncementDetail;
+
 // The full text of one service announcement, fetched in the background and
 // shown as cleaned rich text in a read-only box (nothing in it runs, and no
 // file or picture is read for it). The last reply to arrive wins; a failed
@@ -20,7 +26,7 @@ public:
 
 private:
     void loadAnnouncementDetail();
-    void on_apiGetAnnouncementDetail_finished(void *response);
+    void on_apiGetAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply);
 
     CSanitizedTextView *m_textEdit = nullptr; // the text another company wrote, cleaned
     AnnouncementInfo m_info;

@@ -275,16 +275,14 @@ void PayAccountDlg::fillTable(QTableWidget *table, const QList<AccountInfo> &acc
     table->resizeRowsToContents();
 }
 
-void PayAccountDlg::on_apiGetAccountInfoList_finished(void *response)
+void PayAccountDlg::on_apiGetAccountInfoList_finished(std::unique_ptr<ApiResponse<AccountInfoBody>> reply)
 {
-    auto *reply = static_cast<ApiResponse<AccountInfoBody> *>(response);
     if (!reply)
         return;
     if (reply->isSuccess()) {
         fillTable(m_pages[0].table, reply->getBody().pinfo);
         fillTable(m_pages[1].table, reply->getBody().rinfo);
     }
-    delete reply;
 }
 
 void PayAccountDlg::okButtonClicked()
@@ -342,9 +340,8 @@ void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)
     page.bank->setStyleSheet(QLatin1String(kLineEditStyle));
 }
 
-void PayAccountDlg::on_apiCreatePayAccount_finished(void *response)
+void PayAccountDlg::on_apiCreatePayAccount_finished(std::unique_ptr<ApiResponse<AccountInfo>> reply)
 {
-    auto *reply = static_cast<ApiResponse<AccountInfo> *>(response);
     if (!reply)
         return;
     if (reply->isSuccess()) {
@@ -355,7 +352,6 @@ void PayAccountDlg::on_apiCreatePayAccount_finished(void *response)
         page.tip->clear();
         initTable(s_organId);
     }
-    delete reply;
 }
 
 void PayAccountDlg::cancelClicked()
@@ -391,9 +387,8 @@ void PayAccountDlg::getBankName()
             this, &PayAccountDlg::on_apiGetBankType_finished);
 }
 
-void PayAccountDlg::on_apiGetBankType_finished(void *response)
+void PayAccountDlg::on_apiGetBankType_finished(std::unique_ptr<ApiResponse<PubService>> reply)
 {
-    auto *reply = static_cast<ApiResponse<PubService> *>(response);
     if (!reply)
         return;
     if (reply->isSuccess()) {
@@ -413,7 +408,6 @@ void PayAccountDlg::on_apiGetBankType_finished(void *response)
             page.bank->setStyleSheet(QLatin1String(kRecognisedStyle));
         }
     }
-    delete reply;
 }
 
 void PayAccountDlg::setIdentifyTip(bool show)

@@ -3,6 +3,8 @@
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,9 +61,9 @@ private:
     bool checkInput();
     void addAccount();
     void setIdentifyTip(bool show);
-    void on_apiGetAccountInfoList_finished(void *response);
-    void on_apiCreatePayAccount_finished(void *response);
-    void on_apiGetBankType_finished(void *response);
+    void on_apiGetAccountInfoList_finished(std::unique_ptr<ApiResponse<AccountInfoBody>> reply);
+    void on_apiCreatePayAccount_finished(std::unique_ptr<ApiResponse<AccountInfo>> reply);
+    void on_apiGetBankType_finished(std::unique_ptr<ApiResponse<PubService>> reply);
     void fillTable(QTableWidget *table, const QList<AccountInfo> &accounts);
     void resetBankField(Page &page, const QString &placeholder);
     int currentPage() const;

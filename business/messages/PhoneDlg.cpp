@@ -84,11 +84,9 @@ void PhoneDlg::loadPhone(const QString &uid)
             this, &PhoneDlg::on_apiGetTradeUserPhone_finished);
 }
 
-void PhoneDlg::on_apiGetTradeUserPhone_finished(void *response)
+void PhoneDlg::on_apiGetTradeUserPhone_finished(std::unique_ptr<ApiResponse<QString>> reply)
 {
-    auto *reply = static_cast<ApiResponse<QString> *>(response);
     if (!reply)
         return;
     SetPlainText(m_phone, reply->isSuccess() ? reply->getBody() : QString());
-    delete reply;
 }

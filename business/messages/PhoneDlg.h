@@ -3,8 +3,12 @@
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+template<typename T>
+class ApiResponse;
 
 // The mobile number of a trade's other party, fetched in the background
 // while the dialog shows "正在获取手机号...". A failed fetch leaves the number
@@ -23,7 +27,7 @@ public:
 
 private:
     void loadPhone(const QString &uid);
-    void on_apiGetTradeUserPhone_finished(void *response);
+    void on_apiGetTradeUserPhone_finished(std::unique_ptr<ApiResponse<QString>> reply);
 
     QLabel *m_role = nullptr;
     QLabel *m_phone = nullptr;

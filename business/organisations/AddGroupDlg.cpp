@@ -28,12 +28,6 @@ const QString kTip = QStringLiteral("提示");
 const QString kSeqKey = QStringLiteral("sequence");
 const QString kAgreementRefusedKey = QStringLiteral("agreementRefused");
 
-template<typename Body>
-std::unique_ptr<ApiResponse<Body>> take(void *response)
-{
-    return std::unique_ptr<ApiResponse<Body>>(static_cast<ApiResponse<Body> *>(response));
-}
-
 void inform(QWidget *parent, const QString &text)
 {
     CKXMessageBox::information(parent, kTip, text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
@@ -81,9 +75,8 @@ void AddGroupDlg::onSearchAlliances()
             this, &AddGroupDlg::onSearchFinished);
 }
 
-void AddGroupDlg::onSearchFinished(void *respon)
+void AddGroupDlg::onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)
 {
-    auto response = AddGroupDlgLocal::take<BusinessGroupBody>(respon);
     // Only the answer to the latest keyword counts; the button waits for it.
     if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_searchSeq)
         return;
@@ -147,9 +140,8 @@ void AddGroupDlg::On_SetGroupDetails(bool bAddGroup, BusinessGroupInfo groupinfo
             this, &AddGroupDlg::on_apiGetLatestAgreement_finished);
 }
 
-void AddGroupDlg::on_apiGetLatestAgreement_finished(void *result)
+void AddGroupDlg::on_apiGetLatestAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
 {
-    auto response = AddGroupDlgLocal::take<GroupAgreementsBody>(result);
     if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_openSeq)
         return;
     if (!response->isSuccess())
@@ -190,9 +182,8 @@ void AddGroupDlg::onAgreementDetail()
             this, &AddGroupDlg::onGetAgreementFinished);
 }
 
-void AddGroupDlg::onGetAgreementFinished(void *result)
+void AddGroupDlg::onGetAgreementFinished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)
 {
-    auto response = AddGroupDlgLocal::take<GroupAgreementBody>(result);
     if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_openSeq)
         return;
     if (!response->isSuccess()) {
@@ -235,9 +226,8 @@ void AddGroupDlg::On_ApplyBusinessGroup()
             this, &AddGroupDlg::on_applybusinessgroup_finished);
 }
 
-void AddGroupDlg::on_applybusinessgroup_finished(void *result)
+void AddGroupDlg::on_applybusinessgroup_finished(std::unique_ptr<ApiResponse<void *>> response)
 {
-    auto response = AddGroupDlgLocal::take<void *>(result);
     if (!response)
         return;
     if (response->getUserMap().value(AddGroupDlgLocal::kAgreementRefusedKey).toBool()) {

@@ -9,7 +9,14 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class FlowLayout;
+template<typename T>
+class ApiResponse;
+struct BusinessGroupBody;
+struct GroupAgreementBody;
+struct GroupAgreementsBody;
 
 // The modal dialog in which the own company finds business groups by a
 // keyword, opens a group's details, chooses its member role, may read the
@@ -38,17 +45,17 @@ signals:
 
 public slots:
     void onSearchAlliances();
-    void onSearchFinished(void *respon);
     void On_SetGroupDetails(bool bAddGroup, BusinessGroupInfo groupinfo, QString logo);
     void On_ApplyBusinessGroup();
-    void on_applybusinessgroup_finished(void *response);
     void On_Returntoppage();
     void onSelRoleClicked(bool select);
-    void on_apiGetLatestAgreement_finished(void *response);
     void onAgreementDetail();
-    void onGetAgreementFinished(void *response);
 
 private:
+    void onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response);
+    void on_applybusinessgroup_finished(std::unique_ptr<ApiResponse<void *>> response);
+    void on_apiGetLatestAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response);
+    void onGetAgreementFinished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response);
     void refreshGroupCards();
     void clearGroupCards();
     bool agreementRowShown() const;

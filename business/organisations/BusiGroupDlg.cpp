@@ -256,9 +256,8 @@ void BusiGroupDlg::OnYellowPageInited()
             this, &BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished);
 }
 
-void BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished(void *result)
+void BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
 {
-    std::unique_ptr<ApiResponse<GroupAgreementsBody>> response(static_cast<ApiResponse<GroupAgreementsBody> *>(result));
     if (!response || !response->isSuccess())
         return;
     m_agreements = response->getBody().grpAgreements;
@@ -327,9 +326,8 @@ void BusiGroupDlg::loadAgreement()
             this, &BusiGroupDlg::on_apiGetBusiGroupAgreement_finished);
 }
 
-void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(void *result)
+void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)
 {
-    std::unique_ptr<ApiResponse<GroupAgreementBody>> response(static_cast<ApiResponse<GroupAgreementBody> *>(result));
     // Only the agreement asked for last is shown (the role may have changed).
     if (!response || response->getUserMap().value(BusiGroupDlgLocal::kSeqKey).toULongLong() != m_agreementSeq)
         return;

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class CSanitizedTextView;
 class GroupYellowPage;
 class QFrame;
@@ -16,6 +18,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QWidget;
+template<typename T>
+class ApiResponse;
+struct GroupAgreementBody;
+struct GroupAgreementsBody;
 
 // The modal dialog of one business-group notice. It sends neither the join
 // request nor the agreement consent: the opener reads the decision from
@@ -70,8 +76,8 @@ public slots:
 
 private:
     void buildForm(QWidget *root);
-    void on_apiGetLatestBusiGroupAgreement_finished(void *response);
-    void on_apiGetBusiGroupAgreement_finished(void *response);
+    void on_apiGetLatestBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response);
+    void on_apiGetBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response);
     int groupId() const;
 
     PushMessage m_message;

@@ -66,10 +66,9 @@ void CDetailsPage::setOrganId(int organId)
     KXOrganSheet::loadProfile(m_organId, this, &CDetailsPage::on_apiGetOrganInfo_finished);
 }
 
-void CDetailsPage::on_apiGetOrganInfo_finished(void *response)
+void CDetailsPage::on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    const std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply = KXOrganSheet::takeProfile(response, m_organId);
-    if (!reply)
+    if (!KXOrganSheet::isCurrent(reply, m_organId))
         return;
     if (!reply->isSuccess()) {
         showLoadError(KXOrganSheet::loadErrorText(*reply));

@@ -12,6 +12,8 @@
 
 class KXAvatar;
 class QLabel;
+template<typename T>
+class ApiResponse;
 
 // The details window of one organisation: name and logo, the data sheet,
 // the shop photos (a click opens the image viewer) and, for a company in
@@ -38,13 +40,13 @@ public:
     const KXShopPhotos &shopPhotos() const { return *m_photos; }
 
 protected slots:
-    void on_apiGetOrganInfo_finished(void *response);
     void OnDownloadImageFinished(const KXFileInfo &file, uint ret);
     // Opens the viewer on the photos up to the clicked one; a label whose
     // reference is no photo of this organisation opens nothing.
     void openImage(QString path);
 
 private:
+    void on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply);
     void fillDetails();
     void showOrganTitle();
     void showLoadError(const QString &text);

@@ -165,9 +165,8 @@ void CFriendAlliancePage::InitBusinessGroupPage()
             this, &CFriendAlliancePage::on_apiGetBusinessGroups_finished);
 }
 
-void CFriendAlliancePage::on_apiGetBusinessGroups_finished(void *result)
+void CFriendAlliancePage::on_apiGetBusinessGroups_finished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)
 {
-    std::unique_ptr<ApiResponse<BusinessGroupBody>> response(static_cast<ApiResponse<BusinessGroupBody> *>(result));
     // An earlier reload answering late would bring back an older list.
     if (!response || response->getUserMap().value(CFriendAlliancePageLocal::kSeqKey).toULongLong() != m_requestSeq)
         return;

@@ -6,10 +6,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+template<typename T>
+class ApiResponse;
+struct BusinessGroupBody;
 
 // The contacts area's page of the own organisation's business groups: kind 0
 // those it manages, kind 1 those it has joined. InitBusinessGroupPage
@@ -39,10 +44,10 @@ signals:
 public slots:
     void InitBusinessGroupPage();
     void on_pushButtonAdd_clicked();
-    void on_apiGetBusinessGroups_finished(void *response);
     void on_alliance_operator(KXItemWidget *row, KXItemWidgetOperator operation);
 
 private:
+    void on_apiGetBusinessGroups_finished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response);
     void buildForm();
     void showGroupList();
     void updateEmptyView();

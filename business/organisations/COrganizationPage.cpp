@@ -112,10 +112,9 @@ void COrganizationPage::loadOrganInfo(int groupId, int organId)
     KXOrganSheet::loadProfile(m_organId, this, &COrganizationPage::onApiGetOrganInfoFinished);
 }
 
-void COrganizationPage::onApiGetOrganInfoFinished(void *response)
+void COrganizationPage::onApiGetOrganInfoFinished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    const std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply = KXOrganSheet::takeProfile(response, m_organId);
-    if (!reply)
+    if (!KXOrganSheet::isCurrent(reply, m_organId))
         return;
     if (!reply->isSuccess()) {
         showLoadError(KXOrganSheet::loadErrorText(*reply));
@@ -231,9 +230,8 @@ void COrganizationPage::on_pushButtonChat_clicked()
             this, &COrganizationPage::onGetMemberChatUserFinished);
 }
 
-void COrganizationPage::onGetMemberChatUserFinished(void *response)
+void COrganizationPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {
-    std::unique_ptr<ApiResponse<OrganMemberBody>> reply(static_cast<ApiResponse<OrganMemberBody> *>(response));
     // The page may show another organisation by now: no chat with the old one.
     if (!reply || !reply->isSuccess() || !isCurrent(reply->getUserMap()) || reply->getBody().employeeList.isEmpty())
         return;

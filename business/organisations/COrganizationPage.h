@@ -19,6 +19,9 @@ class FlowLayout;
 class QCalendarWidget;
 class QLabel;
 class QListWidgetItem;
+template<typename T>
+class ApiResponse;
+struct OrganMemberBody;
 
 // The page of one partner organisation inside the contacts page: a title
 // card (logo, name, certified badge, labels, chat and the friend actions
@@ -77,7 +80,6 @@ signals:
     void sgOrganChat(int organID);
 
 protected slots:
-    void onApiGetOrganInfoFinished(void *response);
     void onSendMsg(int type, QWidget *item);
     void on_pushButtonChat_clicked();
     void on_pushButtonAdd_clicked();
@@ -92,9 +94,10 @@ protected slots:
     void openImage(QString imgName);
     void OnItemClicked(QListWidgetItem *item);
     void on_pushButtonBack_clicked();
-    void onGetMemberChatUserFinished(void *response);
 
 private:
+    void onApiGetOrganInfoFinished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply);
+    void onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
     void initPage();
     void initTabs();
     void showOrganInfo(const OrganFullInfoBody &record);

@@ -84,7 +84,8 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
-void startCategoryRequest(EditProductCategory *dialog, int parentId, void (EditProductCategory::*slot)(void *))
+void startCategoryRequest(EditProductCategory *dialog, int parentId,
+                          void (EditProductCategory::*slot)(std::unique_ptr<ApiResponse<CategoryBody>>))
 {
     auto *response = new ApiResponse<CategoryBody>;
     BackgroundWorker::instance()->startWithSlot(
@@ -220,9 +221,8 @@ void EditProductCategory::addRow(QListWidget *list, const QString &name, int id,
     connect(row, &CategoryWidgetItem::dealWithBtnOperation, this, slot);
 }
 
-void EditProductCategory::onApiGetCategoryFinished(void *result)
+void EditProductCategory::onApiGetCategoryFinished(std::unique_ptr<ApiResponse<CategoryBody>> response)
 {
-    std::unique_ptr<ApiResponse<CategoryBody>> response(static_cast<ApiResponse<CategoryBody> *>(result));
     if (!response || !response->isSuccess())
         return;
     m_firstList->clear();
@@ -246,9 +246,8 @@ void EditProductCategory::operatorTheFirstCol(QString name, int id, int childCou
     getListData(id);
 }
 
-void EditProductCategory::onApiGetCategoryListDataFinished(void *result)
+void EditProductCategory::onApiGetCategoryListDataFinished(std::unique_ptr<ApiResponse<CategoryBody>> response)
 {
-    std::unique_ptr<ApiResponse<CategoryBody>> response(static_cast<ApiResponse<CategoryBody> *>(result));
     if (!response || !response->isSuccess())
         return;
     for (const CIndustryList &record : response->getBody().industryList)

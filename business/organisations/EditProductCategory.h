@@ -7,11 +7,16 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class CategoryWidgetItem;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+template<typename T>
+class ApiResponse;
+struct CategoryBody;
 
 // The modal editor of an organisation's main product categories: the
 // catalogue's first level, the second level of the category last expanded,
@@ -46,10 +51,10 @@ public slots:
     void operatorTheFirstCol(QString name, int id, int childCount, CategoryWidgetItem *row);
     void deleteItem(QString name, int id, int childCount, CategoryWidgetItem *row);
     void setTheThirdCol(QString name, int id, int childCount, CategoryWidgetItem *row);
-    void onApiGetCategoryFinished(void *response);
-    void onApiGetCategoryListDataFinished(void *response);
 
 private:
+    void onApiGetCategoryFinished(std::unique_ptr<ApiResponse<CategoryBody>> response);
+    void onApiGetCategoryListDataFinished(std::unique_ptr<ApiResponse<CategoryBody>> response);
     void buildForm(QWidget *root);
     void addRow(QListWidget *list, const QString &name, int id, int childCount, int kind,
                 void (EditProductCategory::*slot)(QString, int, int, CategoryWidgetItem *));

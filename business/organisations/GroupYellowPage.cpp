@@ -140,10 +140,8 @@ void GroupYellowPage::getGroupYellowPage(int grpId)
             this, &GroupYellowPage::on_getgroupyellowpage);
 }
 
-void GroupYellowPage::on_getgroupyellowpage(void *result)
+void GroupYellowPage::on_getgroupyellowpage(std::unique_ptr<ApiResponse<BusinessGroupDetailBody>> response)
 {
-    std::unique_ptr<ApiResponse<BusinessGroupDetailBody>> response(
-            static_cast<ApiResponse<BusinessGroupDetailBody> *>(result));
     // A reply to an earlier request (another group the holder has left) is
     // neither shown nor reported.
     if (!response || response->getUserMap().value(GroupYellowPageLocal::kRequestKey).toULongLong() != m_requestSeq)

@@ -4,12 +4,17 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CSanitizedTextView;
 class KXAvatar;
 class QFrame;
 class QIconPushButton;
 class QLabel;
 class QScrollArea;
+template<typename T>
+class ApiResponse;
+struct BusinessGroupDetailBody;
 
 // The yellow page of one business group: name, service telephone, picture,
 // trading mode, secretary-general unit and the introduction. The holder
@@ -39,9 +44,9 @@ signals:
     void sgInitFinish();
 
 public slots:
-    void on_getgroupyellowpage(void *response);
 
 private:
+    void on_getgroupyellowpage(std::unique_ptr<ApiResponse<BusinessGroupDetailBody>> response);
     void buildForm();
 
     BusinessGroupInfo m_groupInfo;

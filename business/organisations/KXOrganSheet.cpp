@@ -48,12 +48,9 @@ QTableWidgetItem *centred(const QString &text)
 
 } // namespace KXOrganSheetLocal
 
-std::unique_ptr<ApiResponse<OrganFullInfoBody>> KXOrganSheet::takeProfile(void *response, const QString &current)
+bool KXOrganSheet::isCurrent(const std::unique_ptr<ApiResponse<OrganFullInfoBody>> &reply, const QString &current)
 {
-    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
-    if (reply && reply->getUserMap().value(QStringLiteral("organId")).toString() != current)
-        reply.reset();
-    return reply;
+    return reply && reply->getUserMap().value(QStringLiteral("organId")).toString() == current;
 }
 
 QString KXOrganSheet::loadErrorText(const ApiResponseHeader &reply)

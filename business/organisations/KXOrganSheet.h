@@ -57,13 +57,14 @@ class KXOrganSheet
 {
 public:
     // Loads the profile of organId on the global pool for a window that
-    // shows one organisation at a time; the reply reaches slot, which hands
-    // it to takeProfile.
+    // shows one organisation at a time; the reply reaches slot, which asks
+    // isCurrent whether to show it.
     template<typename Receiver>
-    static void loadProfile(const QString &organId, Receiver *receiver, void (Receiver::*slot)(void *));
-    // The reply, owned by the caller; null when it is for an organisation
-    // other than current, asked for before it (a late reply).
-    static std::unique_ptr<ApiResponse<OrganFullInfoBody>> takeProfile(void *response, const QString &current);
+    static void loadProfile(const QString &organId, Receiver *receiver,
+                            void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>));
+    // False for a missing reply and for one about an organisation other than
+    // current, asked for before it (a late reply).
+    static bool isCurrent(const std::unique_ptr<ApiResponse<OrganFullInfoBody>> &reply, const QString &current);
     // What a window shows in place of the profile after a failed load.
     static QString loadErrorText(const ApiResponseHeader &reply);
 
@@ -97,7 +98,8 @@ public:
 };
 
 template<typename Receiver>
-void KXOrganSheet::loadProfile(const QString &organId, Receiver *receiver, void (Receiver::*slot)(void *))
+void KXOrganSheet::loadProfile(const QString &organId, Receiver *receiver,
+                               void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>))
 {
     auto *response = new ApiResponse<OrganFullInfoBody>;
     response->getUserMap().insert(QStringLiteral("organId"), organId);

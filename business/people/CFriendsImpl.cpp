@@ -346,9 +346,8 @@ void CFriendsImpl::getOrganInfo(int organId)
             this, &CFriendsImpl::on_apiGetOrganInfo_finished);
 }
 
-void CFriendsImpl::on_apiGetOrganInfo_finished(void *response)
+void CFriendsImpl::on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply(static_cast<ApiResponse<OrganFullInfoBody> *>(response));
     if (!reply || !reply->isSuccess())
         return;
     const OrganFullInfoBody body = reply->getBody();

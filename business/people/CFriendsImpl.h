@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class KXOrganize;
 struct BusinessGroupInfo;
 struct EmployeeExt;
@@ -21,6 +23,8 @@ struct OrganFullInfoBody;
 struct OrganInfo;
 struct SimpleOrgan;
 struct UserInfo;
+template<typename T>
+class ApiResponse;
 
 // The picture kinds of the contact store. Each fixes a local file under the
 // user's folder, an object key and a download rule.
@@ -91,12 +95,10 @@ public slots:
     // download this store queued is cleaned up when it left an empty file.
     void OnDownloadedImage(const KXFileInfo &file, uint ret);
 
-protected slots:
-    void on_apiGetOrganInfo_finished(void *response);
-
 private:
     CFriendsImpl();
     static CFriendsImpl *createInstance();
+    void on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply);
 
     // A company record's fields and logo, shared by both forms of it.
     KXOrganize organFrom(const OrganInfo &info);

@@ -134,20 +134,18 @@ void CAreaWidget::getAreaInfo(int grade, int parentId)
             this, &CAreaWidget::on_apiGetAreas_finished);
 }
 
-void CAreaWidget::on_apiGetAreas_finished(void *result)
+void CAreaWidget::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response)
 {
-    auto *response = static_cast<ApiResponse<AreaBody> *>(result);
     if (!response)
         return;
     if (!response->isSuccess()) {
         qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response->getReturnMsg());
-        delete response;
         return;
     }
     const QVariantMap &map = response->getUserMap();
     const int grade = map.value(QLatin1String(kGradeKey)).toInt();
     const int parentId = map.value(QLatin1String(kParentKey)).toInt();
-    const auto collect = [response](QMap<int, AreaInfo> &areas) {
+    const auto collect = [&response](QMap<int, AreaInfo> &areas) {
         areas.clear();
         for (const AreaInfo &area : response->getBody().areaList)
             areas.insert(area.id, area);
@@ -164,7 +162,6 @@ void CAreaWidget::on_apiGetAreas_finished(void *result)
         collect(m_districts);
         InitRegionAreas(m_initDistrict);
     }
-    delete response;
 }
 
 int CAreaWidget::fill(QComboBox *box, const QString &placeholder, const QMap<int, AreaInfo> &areas, int id)

@@ -6,7 +6,12 @@
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class QHBoxLayout;
+template<typename T>
+class ApiResponse;
+struct AreaBody;
 
 // The three-level address picker: province, city and district/county
 // drop-downs, each filled on demand from the back end's area catalogue and
@@ -34,7 +39,6 @@ signals:
     void sgAreaChange();
 
 protected slots:
-    void on_apiGetAreas_finished(void *result);
     void onUpdateCityList(int row);
     void onUpdateRegionList(int row);
     void onSetRegionTips(int row);
@@ -47,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response);
     using ComboBox = CComboBoxStyle<qss_combobox_ffffff>;
 
     struct Form

@@ -146,26 +146,20 @@ void CModifyTagDlg::on_pushButtonConfirm_clicked()
     }
 }
 
-void CModifyTagDlg::onAddFinished(void *result)
+void CModifyTagDlg::onAddFinished(std::unique_ptr<ApiResponse<int>> response)
 {
-    auto *response = static_cast<ApiResponse<int> *>(result);
     setBusy(false);
-    const bool success = response && response->isSuccess();
-    if (success)
-        m_tagId = response->getBody();
-    delete response;
     // A failure leaves the dialog open for another try; an error answer of
     // the server reaches the user through the service's error report.
-    if (success)
+    if (response && response->isSuccess()) {
+        m_tagId = response->getBody();
         accept();
+    }
 }
 
-void CModifyTagDlg::onRenameFinished(void *result)
+void CModifyTagDlg::onRenameFinished(std::unique_ptr<ApiResponse<void *>> response)
 {
-    auto *response = static_cast<ApiResponse<void *> *>(result);
     setBusy(false);
-    const bool success = response && response->isSuccess();
-    delete response;
-    if (success)
+    if (response && response->isSuccess())
         accept();
 }

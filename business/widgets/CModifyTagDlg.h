@@ -2,11 +2,15 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 
+#include <memory>
+
 class CLineEdit;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+template<typename T>
+class ApiResponse;
 
 // The dialog in which the user names a new organisation tag (mode 1) or
 // renames one (mode 0). It sends the trimmed name to the server itself and
@@ -46,8 +50,8 @@ private:
 
     void setupForm(QWidget *content);
     void setBusy(bool busy);
-    void onAddFinished(void *result);
-    void onRenameFinished(void *result);
+    void onAddFinished(std::unique_ptr<ApiResponse<int>> response);
+    void onRenameFinished(std::unique_ptr<ApiResponse<void *>> response);
 
     Form ui;
     int m_tagId = -1;

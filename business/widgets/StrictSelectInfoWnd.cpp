@@ -100,9 +100,8 @@ void StrictSelectInfoWnd::setOrganId(int organId)
             this, &StrictSelectInfoWnd::onInfoLoaded);
 }
 
-void StrictSelectInfoWnd::onInfoLoaded(void *response)
+void StrictSelectInfoWnd::onInfoLoaded(std::unique_ptr<ApiResponse<StrictSelectionInfo>> reply)
 {
-    auto *reply = static_cast<ApiResponse<StrictSelectionInfo> *>(response);
     if (!reply)
         return;
     const bool newest = reply->getUserMap().value(QLatin1String(kSerialKey)).toInt() == m_requested;
@@ -112,7 +111,6 @@ void StrictSelectInfoWnd::onInfoLoaded(void *response)
         SetPlainText(m_baseDeposit, info.baseDeposit);
         SetPlainText(m_scope, info.scope);
     }
-    delete reply;
 }
 
 bool StrictSelectInfoWnd::event(QEvent *event)

@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+template<typename T>
+class ApiResponse;
+struct StrictSelectionInfo;
 
 // The pop-up of the strict-selection badge: an organisation's name, deposit
 // base and strict-selection scope, loaded from the server in the background.
@@ -28,7 +33,7 @@ protected:
 
 private:
     void initWidget();
-    void onInfoLoaded(void *response);
+    void onInfoLoaded(std::unique_ptr<ApiResponse<StrictSelectionInfo>> reply);
 
     KXShadow m_shadow;
     int m_requested = 0; // serial of the newest request

@@ -24,9 +24,8 @@ class Receiver : public QObject
 {
     Q_OBJECT
 public:
-    void onFetched(void *file)
+    void onFetched(std::unique_ptr<KXFileInfo> info)
     {
-        std::unique_ptr<KXFileInfo> info(static_cast<KXFileInfo *>(file));
         paths.append(info->m_localPath);
         existed.append(QFile::exists(info->m_localPath));
     }
@@ -41,7 +40,7 @@ class PageReceiver : public QObject
     Q_OBJECT
 public:
     PageReceiver() : opener(false, false) {}
-    void onFetched(void *file) { states.append(KXPageFiles::open(file, opener)); }
+    void onFetched(std::unique_ptr<KXFileInfo> file) { states.append(KXPageFiles::open(std::move(file), opener)); }
     Q_INVOKABLE void openUrl(const QUrl &url) { opened.append(url); }
     FileOpener opener;
     QList<int> states;
