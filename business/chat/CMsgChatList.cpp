@@ -75,12 +75,12 @@ ServiceSessionsFetch fetchServiceSessions(QSet<int> known)
 
 // On the GUI thread: the rooms' sessions, the context's own where it has
 // them, new objects otherwise (loadSessions files and frees those).
-QList<ChatSession *> *applyServiceSessions(const ServiceSessionsFetch &fetched)
+QList<ChatSession *> applyServiceSessions(const ServiceSessionsFetch &fetched)
 {
     RosterProvider *roster = RosterProvider::instance();
     for (const KXUser &user : fetched.users)
         roster->fileUser(user, QString());
-    auto *sessions = new QList<ChatSession *>;
+    QList<ChatSession *> sessions;
     for (const ServiceSession &record : fetched.records) {
         ChatSession *session = ChatSession::getSession(record.roomId);
         if (!session) {
@@ -101,7 +101,7 @@ QList<ChatSession *> *applyServiceSessions(const ServiceSessionsFetch &fetched)
                 session->setUnionId(QString::number(record.grpID));
             }
         }
-        sessions->append(session);
+        sessions.append(session);
     }
     return sessions;
 }
@@ -225,15 +225,11 @@ void CMsgChatList::loadSessionList()
                        });
         return;
     }
-    loadSessions(new QList<ChatSession *>(listedSessions()));
+    loadSessions(listedSessions());
 }
 
-void CMsgChatList::loadSessions(void *passed)
+void CMsgChatList::loadSessions(QList<ChatSession *> sessions)
 {
-    auto *given = static_cast<QList<ChatSession *> *>(passed);
-    if (!given)
-        return;
-    QList<ChatSession *> sessions = *given;
     ensureSystemPushSession();
     std::stable_sort(sessions.begin(), sessions.end(), [](ChatSession *a, ChatSession *b) {
         return a->getLastTime() > b->getLastTime();
@@ -262,7 +258,6 @@ void CMsgChatList::loadSessions(void *passed)
         delete session;
     }
     installListedSessions([this] { return collectSessionSnapshots(); });
-    delete given;
 }
 
 QList<ChatSession *> CMsgChatList::collectSessionSnapshots()

@@ -57,7 +57,7 @@ signals:
 public slots:
     void onStickItem(bool bStick);
     void onSearchItem(QString text);
-    void loadSessions(void *list);
+    void loadSessions(QList<ChatSession *> sessions);
     void on_scrollbarValueChanged(int value);
     void on_updateTimeOut();
     void on_pushMessage(PushMessage pm);

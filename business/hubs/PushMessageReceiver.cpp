@@ -8,7 +8,7 @@
 #include "business/conversation/PushMessageHandler.h"
 #include "business/stores/DefaultPersistenceService.h"
 #include "business/hubs/SoundPlayer.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -46,10 +46,9 @@ void playSound(const QString &busiType)
 void acknowledge(const QString &seq)
 {
     const QString buId = DataContext::getMyself().buID;
-    BackgroundWorker::instance()->start([seq, buId]() -> void * {
+    runOnPool([seq, buId] {
         ApiResponse<void *> reply;
         ApiService::instance()->acknowledgeReceiptOfMsg(seq, buId, &reply);
-        return nullptr;
     });
 }
 

@@ -564,7 +564,7 @@ void tst_CMsgChatList::unknownSessionsFiledOnce()
     auto *twin = new ChatSession;
     twin->setID(organId(2));
     CMsgChatList list;
-    list.loadSessions(new QList<ChatSession *>({known, fresh, fresh, twin}));
+    list.loadSessions({known, fresh, fresh, twin});
     ChatSession *stored = ChatSession::getSession(organId(2));
     QVERIFY(stored);
     QCOMPARE(stored->getLastTime(), quint64(2000));
