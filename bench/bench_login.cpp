@@ -11,7 +11,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/StartupLogin.h"
-#include "business/widgets/CComboBoxLogin.h"
+#include "business/widgets/editors/CComboBoxLogin.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/im/KXImAccountServiceImpl.h"

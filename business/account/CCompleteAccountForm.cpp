@@ -2,8 +2,8 @@
 
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXAccountStyles.h"
-#include "business/widgets/CComboBoxSearchObject_200_30.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CTableView.h"

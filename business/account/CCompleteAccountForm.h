@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/widgets/CComboBoxStyle.h"
+#include "business/widgets/editors/CComboBoxStyle.h"
 
 class CComboBoxSearchObject_200_30;
 class CLineEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "business/account/CLineEditButtonVerifyInput.h"
 #include "business/account/CLineEditVerifyInput.h"
 #include "business/account/KXAccountStyles.h"
-#include "business/widgets/CComboBoxStyle.h"
+#include "business/widgets/editors/CComboBoxStyle.h"
 
 class CAreaWidget;
 class CLineEdit;

@@ -1,7 +1,7 @@
 #include "business/account/CVerifyInputBase.h"
 
 #include "business/account/KXAccountStyles.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
-#include "business/widgets/CLineEditClear.h"
+#include "business/widgets/editors/CLineEditClear.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "ui/CKXMessageBox.h"

@@ -20,7 +20,7 @@
 #include "business/context/RunConfig.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "business/conversation/RosterProvider.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"

@@ -17,7 +17,7 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"

@@ -5,7 +5,7 @@
 #include "business/api/records/CollectOrganBody.h"
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/KXOrganChat.h"
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "support/kx_base/GuiThreadCall.h"

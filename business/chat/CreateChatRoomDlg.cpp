@@ -7,7 +7,7 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"

@@ -7,7 +7,7 @@
 #include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/conversation/RosterProvider.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

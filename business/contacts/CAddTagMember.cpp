@@ -4,7 +4,7 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
 #include "business/api/records/OrganInfoExtBody.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/KXItemWidget.h"

@@ -9,7 +9,7 @@
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/QLightBoxWidget.h"

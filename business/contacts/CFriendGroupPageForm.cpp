@@ -1,6 +1,6 @@
 #include "business/contacts/CFriendGroupPageForm.h"
 
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "support/kx_base/GuiThreadCall.h"

@@ -7,7 +7,7 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "platform/core/BackgroundWorker.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"

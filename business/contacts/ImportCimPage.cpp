@@ -4,7 +4,7 @@
 #include "business/contacts/KXOfflineImport.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"

@@ -1,7 +1,7 @@
 #include "business/organisations/CCardsIntroducePage.h"
 
 #include "business/context/ContextService.h"
-#include "business/widgets/CLineEditNoFrame.h"
+#include "business/widgets/editors/CLineEditNoFrame.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/KXPopupShadow.h"
 #include "platform/core/IContextService.h"

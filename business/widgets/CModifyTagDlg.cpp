@@ -1,7 +1,7 @@
 #include "business/widgets/CModifyTagDlg.h"
 
 #include "business/api/ApiService.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "business/widgets/CPushButtonLicense.h"
 
-#include "business/widgets/KXAvatarPicture.h"
+#include "business/widgets/delegates/KXAvatarPicture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "business/widgets/CTableView.h"
 
 #include "business/constants/KXBusiStatics.h"
-#include "business/widgets/CStyledItemDelegate.h"
-#include "business/widgets/ContactRoles.h"
+#include "business/widgets/delegates/CStyledItemDelegate.h"
+#include "business/widgets/delegates/ContactRoles.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

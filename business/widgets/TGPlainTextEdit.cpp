@@ -1,6 +1,6 @@
 #include "business/widgets/TGPlainTextEdit.h"
 
-#include "business/widgets/CInputEdit.h"
+#include "business/widgets/editors/CInputEdit.h"
 #include "business/widgets/Highlighter.h"
 #include "ui/CKXMessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "business/account/CForgetpasswordWnd.h"
 #include "business/account/CVerifyAccountDlg.h"
 #include "business/account/RegisterSuccess.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "business/api/ApiService.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"

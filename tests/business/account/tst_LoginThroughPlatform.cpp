@@ -30,7 +30,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "business/widgets/CComboBoxLogin.h"
+#include "business/widgets/editors/CComboBoxLogin.h"
 
 namespace {
 

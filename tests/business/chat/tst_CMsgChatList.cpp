@@ -6,7 +6,7 @@
 #include "business/chat/CStickMsgItem.h"
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"

@@ -5,7 +5,7 @@
 #include "business/chat/CChooseRoomMemberModel.h"
 #include "business/chat/CChooseobjecterPage.h"
 
-#include "business/widgets/CStyledItemDelegate.h"
+#include "business/widgets/delegates/CStyledItemDelegate.h"
 #include "business/widgets/CTableView.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"

@@ -6,7 +6,7 @@
 #include "business/contacts/CFriendGroupItem.h"
 #include "business/context/DataContext.h"
 #include "business/conversation/KXCodecImpl.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "platform/core/ApiServiceBase.h"

@@ -1,7 +1,7 @@
 #include "business/contacts/CNewFriendPage.h"
 
 #include "business/api/ApiService.h"
-#include "business/widgets/CLineEdit.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"

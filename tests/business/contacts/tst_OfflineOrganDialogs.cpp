@@ -2,7 +2,7 @@
 #include "business/contacts/ImportCimPage.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/widgets/CAreaWidget.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/EnclosureWidget.h"
 #include "platform/core/KXFileInfo.h"

@@ -1,7 +1,7 @@
 #include "business/contacts/CAddTagMember.h"
 #include "business/contacts/CTagManagePage.h"
 #include "business/contacts/CTagPage.h"
-#include "business/widgets/CLineEditSearch.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/KXItemWidget.h"

@@ -1,6 +1,6 @@
 #include "business/organisations/CCardsIntroducePage.h"
 
-#include "business/widgets/CLineEditNoFrame.h"
+#include "business/widgets/editors/CLineEditNoFrame.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXUser.h"

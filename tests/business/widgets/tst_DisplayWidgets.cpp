@@ -17,7 +17,7 @@
 #include "business/widgets/QIconMenuButton.h"
 #include "business/widgets/QLightBoxWidget.h"
 #include "business/widgets/TGPlainTextEdit.h"
-#include "business/widgets/CInputEdit.h"
+#include "business/widgets/editors/CInputEdit.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"

@@ -1,7 +1,0 @@
-#include "business/widgets/CCheckItemDelegate.h"
-
-CCheckItemDelegate::CCheckItemDelegate(QObject *parent) : CSelectItemDelegate(parent)
-{
-    m_uncheckedPicture = QStringLiteral(":/Resources/login/opt_nor1.png");
-    m_checkedPicture = QStringLiteral(":/Resources/login/opt_set.png");
-}

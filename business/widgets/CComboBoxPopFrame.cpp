@@ -1,6 +1,0 @@
-#include "business/widgets/CComboBoxPopFrame.h"
-
-CComboBoxPopFrame::CComboBoxPopFrame(QWidget *parent) : CPopUpFrame(parent)
-{
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-}

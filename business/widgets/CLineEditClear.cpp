@@ -1,9 +1,0 @@
-#include "business/widgets/CLineEditClear.h"
-
-#include <QPushButton>
-
-CLineEditClear::CLineEditClear(QWidget *parent) : CLineEditSearch(parent)
-{
-    m_emptyStyle = QStringLiteral(".QPushButton{border:0px; background-color:transparent;}");
-    m_button->setStyleSheet(m_emptyStyle);
-}

@@ -1,0 +1,56 @@
+#include "business/widgets/delegates/CUserDetailInfoDelegate.h"
+
+#include "business/constants/KXBusiStatics.h"
+#include "business/widgets/delegates/ContactRoles.h"
+#include "business/widgets/delegates/KXAvatarPicture.h"
+#include "business/widgets/delegates/KXButtonLook.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextOption>
+#include <QWidget>
+
+CUserDetailInfoDelegate::CUserDetailInfoDelegate(QObject *parent) : CStyledItemDelegate(parent) {}
+
+void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    CStyledItemDelegate::paint(painter, option, index);
+    if (!ContactRoles::isContactTableModel(index.model()))
+        return;
+    const QRect r = option.rect.adjusted(10, 0, -10, 0);
+    painter->save();
+    const QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
+    QColor nameColor(index.data(ContactRoles::NameColor).toString());
+    QColor detailColor(index.data(ContactRoles::DetailColor).toString());
+    const int presence = index.data(ContactRoles::Presence).toInt();
+    bool grey = false;
+    bool away = false;
+    if (m_drawOnlineState) {
+        grey = presence == 0;
+        away = presence == 2;
+        if (grey)
+            nameColor = detailColor = QColor(QStringLiteral("#999999"));
+    }
+    const QPixmap avatar =
+        KXAvatarPicture::masked(index.data(ContactRoles::AvatarPath).toString(),
+                                KXAvatarPicture::defaultFor(index.data(ContactRoles::AvatarKind).toInt(), true), grey, MASK_30);
+    if (!avatar.isNull())
+        painter->drawPixmap(r.x(), r.y() + 10, avatar);
+    if (away) {
+        const QPixmap mark(QStringLiteral(":/Resources/mainmenu/online_leave.png"));
+        painter->drawPixmap(r.x() + 30 - mark.width(), r.y() + 40 - mark.height(), mark);
+    }
+    if (QWidget *widget = view()) {
+        const QFontMetrics metrics(widget->font());
+        painter->setPen(nameColor);
+        KXButtonLook::drawLeftCentredLine(
+            painter, QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
+            metrics.elidedText(index.data(ContactRoles::Name).toString(), Qt::ElideRight, r.width() - 40), metrics);
+        painter->setPen(detailColor);
+        painter->drawText(QRect(r.x() + 40, r.y() + 25, r.width() - 40, 22),
+                          index.data(ContactRoles::Detail).toString(), textOption);
+    }
+    painter->restore();
+    paintBottomBorder(painter, option.rect);
+}
