@@ -2,40 +2,30 @@
 
 #include "business/chat/transcript/CKXChatViewItemObject.h"
 #include "business/chat/CMsgExpression.h"
-#include "business/chat/CNetBreakTip.h"
-#include "business/chat/CRiskTip.h"
 #include "business/chat/CScreenshotOption.h"
 #include "business/chat/CTRVGraphicsView.h"
+#include "business/chat/ChatBanners.h"
 #include "business/conversation/ChatMessageFiles.h"
 #include "business/conversation/ChatPendingUploads.h"
 #include "business/chat/ChatRoomWidget.h"
 #include "business/conversation/ChatSession.h"
-#include "business/chat/ChatTip.h"
 #include "business/chat/CollectMsgDlg.h"
-#include "business/conversation/ForwardedMessage.h"
+#include "business/conversation/FileMessage.h"
 #include "business/conversation/IChatShell.h"
-#include "business/conversation/ImageMessage.h"
+#include "business/chat/MessageForwarder.h"
 #include "business/chat/MsgPhoneWnd.h"
 #include "business/chat/MsgTransferWidget.h"
 #include "business/chat/transcript/MyChatViewModelAccess.h"
-#include "business/conversation/NoticeMessage.h"
-#include "business/chat/QuickReplyDlg.h"
 #include "business/chat/QuickReplyItemWidget.h"
 #include "business/chat/SelectUsersDlg.h"
-#include "business/conversation/SessionOperations.h"
-#include "business/conversation/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
-#include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/KXTools.h"
-#include "business/conversation/RosterProvider.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
-#include "platform/core/KXUser.h"
-#include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
@@ -45,28 +35,19 @@
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
-#include <QApplication>
-#include <QButtonGroup>
-#include <QClipboard>
-#include <QDateTime>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kThumbSide = 170;
-constexpr int kLargeSide = 800;
 constexpr int kTitleWidth = 360;
 constexpr uint kReadStateChanged = 1013; // client event: a message's read state changed
 
@@ -76,16 +57,9 @@ QString imagePath(const QString &content)
     return content.startsWith(prefix) ? content.mid(prefix.size()) : content;
 }
 
-// Saves a copy fitted into side x side next to the object's cache files and
-// returns its path; the file itself when it already fits or cannot be read.
-// A copy that cannot be saved still names its path.
-QString scaledCopy(const QString &path, const QImage &image, int side, const QString &name)
+std::shared_ptr<IImAccountService> platformImAccount()
 {
-    if (image.isNull() || (image.width() <= side && image.height() <= side))
-        return path;
-    const QString target = KXOssInterface::GetInstance()->getLocalPath(name);
-    image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(target);
-    return target;
+    return KXPlatform::instance()->getImAccountService();
 }
 
 } // namespace
@@ -93,8 +67,10 @@ QString scaledCopy(const QString &path, const QImage &image, int side, const QSt
 CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
     : QWidget(parent)
     , m_sessionId(std::move(sessionId))
+    , m_sender(m_sessionId, contextService(), platformImAccount)
 {
     ui.setupUi(this);
+    m_banners = std::make_unique<ChatBanners>(ui.groupBoxChatView, ui.graphicsViewChat, this);
     QMetaObject::connectSlotsByName(this);
     const QList<QWidget *> watched{ui.graphicsViewChat, ui.textEditSendMsg, ui.groupBoxChatView,
                                    ui.groupBoxTitleMenu};
@@ -141,7 +117,6 @@ CChatViewBase::CChatViewBase(QWidget *parent, QString sessionId)
 CChatViewBase::~CChatViewBase()
 {
     delete m_expressionWnd;
-    delete m_netBreakTip;
     delete m_screenshotOption;
     delete m_phoneWnd;
 }
@@ -250,8 +225,8 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::FocusOut) {
             ui.groupBoxSendmsg->setStyleSheet(ChatPageForm::sendBoxStyle(QStringLiteral("#f9fafc")));
         }
-    } else if (watched == ui.groupBoxChatView && event->type() == QEvent::Resize && m_netBreakTip) {
-        m_netBreakTip->setFixedWidth(static_cast<QResizeEvent *>(event)->size().width());
+    } else if (watched == ui.groupBoxChatView && event->type() == QEvent::Resize) {
+        m_banners->areaResized(static_cast<QResizeEvent *>(event)->size().width());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -330,101 +305,41 @@ bool CChatViewBase::isImConnected()
 
 void CChatViewBase::showNetTip(int state, const QString &text, int msec)
 {
-    if (!m_netBreakTip) {
-        m_netBreakTip = new CNetBreakTip(ui.groupBoxChatView);
-        m_netBreakTip->hide();
-    }
-    m_netBreakTip->move(0, 0);
-    m_netBreakTip->setFixedWidth(ui.graphicsViewChat->width());
-    m_netBreakTip->setIconState(state);
-    m_netBreakTip->showText(text);
-    // A banner without a time limit stays, even when a shorter-lived one was
-    // on show a moment ago.
-    if (msec > 0)
-        m_netBreakTip->startCloseTimer(msec);
-    else
-        m_netBreakTip->stopCloseTimer();
-    m_netBreakTip->raise();
+    m_banners->showNetTip(state, text, msec);
 }
 
 void CChatViewBase::showNetBreakTip()
 {
-    if (m_netBreakTip && m_netBreakTip->isVisible()) {
-        // Lets the banner visibly go away before it comes back.
-        m_netBreakTip->hide();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
-    }
-    showNetTip(0,
-               m_wasConnected ? QStringLiteral("您已断开与服务器的连接，正在重新连接...")
-                              : QStringLiteral("正在连接服务器......"),
-               0);
+    m_banners->showNetBreakTip(m_wasConnected);
 }
 
 void CChatViewBase::showNetConnectedTip()
 {
-    showNetTip(1, QStringLiteral("连接服务器成功！"), 3000);
+    m_banners->showNetConnectedTip();
 }
 
 void CChatViewBase::hideNetTip()
 {
-    if (m_netBreakTip)
-        m_netBreakTip->hide();
+    m_banners->hideNetTip();
 }
 
 void CChatViewBase::showChatTip(const QString &title, const QString &text)
 {
-    if (!m_chatTip) {
-        m_chatTip = new ChatTip(ui.groupBoxChatView);
-        // Only the session chat page knows how to add the staff member.
-        if (metaObject()->indexOfSlot("onAddIndoorStaff()") >= 0)
-            connect(m_chatTip, SIGNAL(sgOkClick()), this, SLOT(onAddIndoorStaff()));
-        m_chatTip->hide();
-    }
-    m_chatTip->move(0, 0);
-    m_chatTip->setFixedWidth(ui.graphicsViewChat->width());
-    m_chatTip->showTip(title, text);
-    m_chatTip->raise();
+    m_banners->showChatTip(title, text);
 }
 
 void CChatViewBase::showRiskTip(const QString &title, const QString &text, int msec)
 {
-    if (!m_riskTip) {
-        m_riskTip = new CRiskTip(ui.groupBoxChatView);
-        m_riskTip->hide();
-    }
-    m_riskTip->move(0, 0);
-    m_riskTip->setFixedWidth(ui.graphicsViewChat->width());
-    m_riskTip->showTip(title, text);
-    if (msec > 0)
-        m_riskTip->startCloseTimer(msec);
-    m_riskTip->raise();
+    m_banners->showRiskTip(title, text, msec);
 }
 
 // Sending.
 
-QString CChatViewBase::ownId() const
-{
-    KXUser *self = contextService()->GetMySelf();
-    return self ? self->getID() : QString();
-}
-
 void CChatViewBase::sendMessage(KXMessage message)
 {
-    const QString me = ownId();
-    message.setID(me + QLatin1Char('_') + KXUtils::createObjGuid());
-    message.setSenderId(me);
-    message.setSendStatus(KXMessage::Sending);
+    m_sender.stamp(message);
     beforeSendMessage(message);
-    IContextService *context = contextService();
-    if (isFileMessage(&message)) {
-        startMessageUpload(&message);
-        ChatPendingUploads::instance()->add(message);
-        context->OnAddMessage(message, true);
-        return;
-    }
-    context->OnAddMessage(message, true);
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(m_sessionId, message);
+    m_sender.storeAndSend(message);
 }
 
 void CChatViewBase::OnDownloadFinished(const KXFileInfo &file, uint)
@@ -443,32 +358,7 @@ void CChatViewBase::OnDownloadFinished(const KXFileInfo &file, uint)
 
 void CChatViewBase::sendText(const QString &text)
 {
-    TextMessage message;
-    message.setSessionId(m_sessionId);
-    message.setText(text);
-    sendMessage(message);
-}
-
-KXMessage CChatViewBase::imageMessage(const QString &path, int side)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString key = makeMessageUploadKey(ownId(), suffix);
-    const QImage image(path);
-    ImageMessage message;
-    message.setSessionId(m_sessionId);
-    message.setPicWidth(unsigned(qMax(0, image.width())));
-    message.setPicHeight(unsigned(qMax(0, image.height())));
-    message.setSize(int(info.size()));
-    message.setExt(suffix);
-    message.setUrl(key);
-    message.setLocalPath(path);
-    const QString scaledName = key + QStringLiteral("@%1w_%2h.%3").arg(side).arg(side).arg(suffix);
-    if (side == kThumbSide)
-        message.setThumbLocalPath(scaledCopy(path, image, side, scaledName));
-    else
-        message.setThumb1000LocalPath(scaledCopy(path, image, side, scaledName));
-    return message;
+    sendMessage(m_sender.textMessage(text));
 }
 
 void CChatViewBase::on_pushButtonSendMsg_clicked()
@@ -483,7 +373,7 @@ void CChatViewBase::on_pushButtonSendMsg_clicked()
             if (part.type == 0)
                 sendText(part.text);
             else if (part.type == 1)
-                sendMessage(imageMessage(imagePath(part.text), kThumbSide));
+                sendMessage(m_sender.pictureMessage(imagePath(part.text), MessageSender::kPreviewSide));
         }
         ui.textEditSendMsg->clear();
     }
@@ -519,7 +409,7 @@ void CChatViewBase::sendPicture(const QString &path)
         showNetBreakTip();
         return;
     }
-    sendMessage(imageMessage(path, kLargeSide));
+    sendMessage(m_sender.pictureMessage(path, MessageSender::kLargeSide));
 }
 
 void CChatViewBase::on_pushButtonFile_clicked(bool)
@@ -529,13 +419,14 @@ void CChatViewBase::on_pushButtonFile_clicked(bool)
 
 void CChatViewBase::sendFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    const MessageSender::FileCheck check = MessageSender::checkFile(path);
+    if (check == MessageSender::FileCheck::Missing)
         return;
-    if (info.size() == 0 || info.size() > kMaxFileSize) {
+    if (check != MessageSender::FileCheck::Sendable) {
         CKXMessageBox::warning(this, QStringLiteral("发送文件"),
-                               info.size() == 0 ? QStringLiteral("文件不能为空")
-                                                : QStringLiteral("文件大小超过限定范围(20M)"),
+                               check == MessageSender::FileCheck::Empty
+                                   ? QStringLiteral("文件不能为空")
+                                   : QStringLiteral("文件大小超过限定范围(20M)"),
                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
@@ -543,207 +434,13 @@ void CChatViewBase::sendFile(const QString &path)
         showNetBreakTip();
         return;
     }
-    FileMessage message;
-    message.setSessionId(m_sessionId);
-    message.setLocalPath(path);
-    message.setName(info.fileName());
-    message.setSize(int(info.size()));
-    message.setExt(info.suffix());
-    sendMessage(message);
+    sendMessage(m_sender.fileMessage(path));
 }
 
 void CChatViewBase::sendFiles(const QStringList &fileList)
 {
     for (const QString &path : fileList)
         sendFile(path);
-}
-
-void CChatViewBase::OnSendQuickReply(QString text)
-{
-    sendText(text);
-}
-
-QString CChatViewBase::useQuickReply(int id)
-{
-    const QList<QuickReply> &replies = DataContext::getQuickReplyList();
-    const auto reply = std::find_if(replies.cbegin(), replies.cend(),
-                                    [id](const QuickReply &candidate) { return candidate.id == id; });
-    if (reply == replies.cend())
-        return QString();
-    QuickReplyFrequency &frequency = DataContext::getQuickReplyFrequency()[id];
-    frequency.id = id;
-    ++frequency.count;
-    return reply->content;
-}
-
-void CChatViewBase::OnSendQuickReply(int id)
-{
-    const QString text = useQuickReply(id);
-    if (!text.isEmpty())
-        sendText(text);
-}
-
-void CChatViewBase::OnSelQuickReply(int id)
-{
-    const QString text = useQuickReply(id);
-    if (!text.isEmpty())
-        ui.textEditSendMsg->setPlainText(text);
-}
-
-void CChatViewBase::on_pushButtonQuickReply_clicked(bool)
-{
-    KXModalDialog<QuickReplyDlg> dialog(new QuickReplyDlg(m_sessionId, this));
-    connect(dialog.get(), &QuickReplyDlg::sgSendQuickReply, this, qOverload<int>(&CChatViewBase::OnSendQuickReply));
-    dialog.exec();
-}
-
-void CChatViewBase::updateQuickReplyRow()
-{
-    const QString text = ui.textEditSendMsg->toPlainText();
-    bool found = false;
-    if (text.startsWith(QLatin1Char('\\')) && ChatSession::busiTypeOf(m_sessionId) == SessionService
-        && IChatShell::current()->isServiceStaff()) {
-        const QString code = text.mid(1);
-        for (const QuickReply &reply : DataContext::getQuickReplyList()) {
-            if (reply.shortcut == code) {
-                m_quickReplyRow->setQuickReply(reply);
-                found = true;
-                break;
-            }
-        }
-    }
-    ui.widgetQuickReply->setVisible(found);
-}
-
-// Send-menu tools.
-
-QPoint CChatViewBase::sendAreaTopLeft() const
-{
-    const QWidget *title = findChild<QWidget *>(QStringLiteral("groupBoxTitle"));
-    return mapToGlobal(QPoint(ui.groupBoxSendmsg->x(), title->height() + ui.groupBoxSendmsg->y()));
-}
-
-void CChatViewBase::on_pushButtonEmotion_clicked(bool)
-{
-    if (!m_expressionWnd) {
-        m_expressionWnd = new CMsgExpression;
-        connect(m_expressionWnd->buttonGroup, &QButtonGroup::idClicked, this,
-                &CChatViewBase::onExpressionSelected);
-        m_expressionWnd->hide();
-    }
-    const QPoint top = sendAreaTopLeft();
-    m_expressionWnd->move(top.x(), top.y() - m_expressionWnd->height());
-    m_expressionWnd->show();
-}
-
-void CChatViewBase::on_pushButtonCapOption_clicked(bool)
-{
-    if (!m_screenshotOption) {
-        m_screenshotOption = new CScreenshotOption;
-        connect(m_screenshotOption, &CScreenshotOption::sgChecked, this, &CChatViewBase::onScreenshotHideWindow);
-        m_screenshotOption->hide();
-    }
-    const QWidget *capFrame = findChild<QWidget *>(QStringLiteral("frameCap"));
-    const QWidget *option = findChild<QWidget *>(QStringLiteral("pushButtonCapOption"));
-    const QWidget *menu = findChild<QWidget *>(QStringLiteral("groupBoxSendMenu"));
-    const QPoint top = sendAreaTopLeft();
-    m_screenshotOption->move(top.x() + capFrame->x() + option->x(), top.y() + menu->height());
-    m_screenshotOption->show();
-}
-
-void CChatViewBase::onScreenshotHideWindow(bool hide)
-{
-    m_hideOnCapture = hide;
-}
-
-void CChatViewBase::on_pushButtonCap_clicked(bool)
-{
-    QWidget *web = IChatShell::current()->webMainWindow();
-    const bool webVisible = web && web->isVisible();
-    QWidget *main = getMainWindow();
-    if (m_hideOnCapture) {
-        if (main)
-            main->hide();
-        if (web)
-            web->hide();
-    }
-    if (const std::shared_ptr<QPixmap> picture = KXTools::snapshot()) {
-        QApplication::clipboard()->setPixmap(*picture);
-        ui.textEditSendMsg->doPaste();
-    }
-    if (m_hideOnCapture) {
-        if (main)
-            main->show();
-        if (web && webVisible)
-            web->show();
-    }
-}
-
-void CChatViewBase::on_pushButtonPhone_clicked(bool)
-{
-    if (!m_phoneWnd) {
-        m_phoneWnd = new MsgPhoneWnd;
-        m_phoneWnd->hide();
-    }
-    const QWidget *button = findChild<QWidget *>(QStringLiteral("pushButtonPhone"));
-    const QPoint top = button->mapToGlobal(QPoint(button->width() / 2, 0));
-    m_phoneWnd->move(top.x() - m_phoneWnd->width() / 2, top.y() - m_phoneWnd->height() - 5);
-    m_phoneWnd->show();
-    updatePhoneWnd(m_sessionId);
-}
-
-void CChatViewBase::updatePhoneWnd(const QString &sessionId)
-{
-    ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session || !m_phoneWnd)
-        return;
-    const SessionBusiType kind = session->busiType();
-    const bool staff = IChatShell::current()->isServiceStaff();
-    const bool peerNumber = kind == SessionOrgan || kind == SessionUnion
-                            || ((kind == SessionService || kind == SessionGroupService) && staff);
-    if (peerNumber) {
-        // A peer the context lacks is asked of the server on the pool; its
-        // number is fetched once it is in.
-        const int dbId = session->userDBId().toInt();
-        RosterProvider::instance()->resolveUsers({}, {dbId}, [phoneWnd = QPointer<MsgPhoneWnd>(m_phoneWnd), dbId] {
-            KXUser *user = RosterProvider::instance()->knownUserByDbId(dbId);
-            if (phoneWnd && user)
-                phoneWnd->loadTradeUserPhone(user->getExtID());
-        });
-    } else if (kind == SessionService) {
-        m_phoneWnd->setPhone(IChatShell::current()->servicePhone());
-    } else if (kind == SessionGroupService) {
-        const QString single = KXConfiger::instance()->getSingleGroup();
-        m_phoneWnd->loadUnionServicePhone(single.isEmpty() ? session->unionId().toInt() : single.toInt());
-    }
-}
-
-void CChatViewBase::on_pushButtonMsgRecord_clicked(bool)
-{
-    KXSession *session = findSession(m_sessionId);
-    if (!session)
-        return;
-    QDate day = QDate::currentDate();
-    const QList<KXMessage *> messages = static_cast<ChatSession *>(session)->getSortedMessages();
-    if (!messages.isEmpty())
-        day = QDateTime::fromMSecsSinceEpoch(qint64(messages.last()->getTime())).date();
-    showHistoryRecord(m_sessionId, day, QString());
-}
-
-void CChatViewBase::on_pushButtonApplyStick_clicked(bool)
-{
-    const ChatOwnUser own = IChatShell::current()->myself();
-    KXUser *self = contextService()->GetMySelf();
-    NoticeMessage notice;
-    notice.setID(own.buId + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(own.buId);
-    notice.setSessionId(m_sessionId);
-    notice.setTime(KXUtils::getCurrentTimestamp());
-    notice.setSubtype(NoticeMessage::All);
-    notice.setText(QStringLiteral("%1请求对方置顶聊天").arg(self ? self->getNick() : QString()));
-    notice.setBusinessType(QStringLiteral("stickRoom"));
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->SendIMMessage(m_sessionId, notice);
 }
 
 // Selection mode.
@@ -793,19 +490,6 @@ QString CChatViewBase::chooseSaveFolder()
                                              QFileDialog::ShowDirsOnly);
 }
 
-void CChatViewBase::forwardTo(const QString &targetSessionId, const QStringList &messageIds)
-{
-    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    IContextService *context = contextService();
-    const QString own = IChatShell::current()->myself().buId;
-    for (const QString &id : messageIds) {
-        KXMessage *stored = context->GetKXMessage(m_sessionId, id);
-        if (!stored || !im)
-            continue;
-        im->SendIMMessage(targetSessionId, ForwardedMessage::make(*stored, targetSessionId, own));
-    }
-}
-
 void CChatViewBase::onTransferMsg()
 {
     const QStringList ids = ui.graphicsViewChat->selectedItems();
@@ -816,21 +500,12 @@ void CChatViewBase::onTransferMsg()
     QList<ForwardTarget> targets;
     if (!chooseForwardTargets(targets))
         return;
-    const QString own = IChatShell::current()->myself().buId;
-    QPointer<CChatViewBase> self(this);
-    for (const ForwardTarget &target : targets) {
-        if (target.kind == ForwardTarget::Room) {
-            if (KXSession *session = findSession(target.roomId))
-                forwardTo(session->getID(), ids);
-            continue;
-        }
-        // A user the context lacks is fetched first; the window does not wait.
-        const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
-        openUserChat(target.buId, own, group, false, [self, ids](ChatSession *session) {
-            if (self && session)
-                self->forwardTo(session->getID(), ids);
-        });
+    QList<KXMessage> messages;
+    for (const QString &id : ids) {
+        if (KXMessage *stored = contextService()->GetKXMessage(m_sessionId, id))
+            messages << *stored;
     }
+    MessageForwarder(platformImAccount(), IChatShell::current()->myself().buId).forward(messages, targets);
 }
 
 void CChatViewBase::onCollectMsg()

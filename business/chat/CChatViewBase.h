@@ -2,6 +2,7 @@
 
 #include "business/conversation/ForwardTarget.h"
 #include "business/chat/ChatPageForm.h"
+#include "business/chat/MessageSender.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXMessage.h"
@@ -9,11 +10,11 @@
 #include <QStringList>
 #include <QWidget>
 
-class ChatTip;
+#include <memory>
+
+class ChatBanners;
 class CKXRichEdit;
 class CMsgExpression;
-class CNetBreakTip;
-class CRiskTip;
 class CScreenshotOption;
 class CTRVGraphicsView;
 class MsgPhoneWnd;
@@ -34,7 +35,7 @@ class CChatViewBase : public QWidget
     Q_OBJECT
 public:
     // A file above this size (bytes) is refused; this size itself is sent.
-    static constexpr qint64 kMaxFileSize = 20971520;
+    static constexpr qint64 kMaxFileSize = MessageSender::kMaxFileSize;
 
     CChatViewBase(QWidget *parent, QString sessionId);
     ~CChatViewBase() override;
@@ -100,7 +101,7 @@ protected:
     virtual void initSession() {}
     // Gives the message its id, sender and status, then stores it in the
     // context (which shows it) and sends it; a file-like message is sent
-    // only once its upload has succeeded.
+    // only once its upload has succeeded (see MessageSender).
     virtual void sendMessage(KXMessage message);
     // Called by sendMessage after id, sender and status are set.
     virtual void beforeSendMessage(KXMessage &message) { Q_UNUSED(message) }
@@ -119,15 +120,11 @@ protected:
     CTRVGraphicsView *chatView() const { return ui.graphicsViewChat; }
     const ChatPageForm &form() const { return ui; }
     CKXRichEdit *sendEdit() const { return ui.textEditSendMsg; }
+    const MessageSender &sender() const { return m_sender; }
 
 private:
     void sendText(const QString &text);
-    // A picture message with a copy fitted into side x side when the
-    // picture is larger: the small preview (170) or the large view (800).
-    KXMessage imageMessage(const QString &path, int side);
-    QString ownId() const;
     QPoint sendAreaTopLeft() const; // on the screen
-    void forwardTo(const QString &targetSessionId, const QStringList &messageIds);
     void showNotice(const QString &title, const QString &text);
     // Shows the quick-reply row while the input is a backslash followed by a
     // reply's code, in a service conversation of a service-staff user.
@@ -141,12 +138,11 @@ private:
     bool m_hideOnCapture = false;
 
     QString m_sessionId;
+    MessageSender m_sender;
     bool m_messagesLoaded = false;
     bool m_wasConnected = false;
 
-    ChatTip *m_chatTip = nullptr;
-    CRiskTip *m_riskTip = nullptr;
-    CNetBreakTip *m_netBreakTip = nullptr;
+    std::unique_ptr<ChatBanners> m_banners;
 
     ChatPageForm ui;
 };

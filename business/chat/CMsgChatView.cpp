@@ -4,8 +4,6 @@
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatPageCalls.h"
 #include "business/conversation/ChatMessage.h"
-#include "business/conversation/ChatMessageFiles.h"
-#include "business/conversation/ChatPendingUploads.h"
 #include "business/chat/ChatRoomWidget.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
@@ -16,8 +14,8 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionHistory.h"
 #include "business/conversation/SessionOperations.h"
-#include "business/chat/SessionPageWindows.h"
 #include "business/conversation/SessionTexts.h"
+#include "business/chat/SessionPageWindows.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
@@ -237,10 +235,8 @@ void CMsgChatView::sendMessage(KXMessage message)
     const SessionBusiType kind = session ? session->busiType() : SessionPlain;
     const bool needStaff = session && !IChatShell::current()->isServiceStaff() && session->members().size() == 1
                            && (kind == SessionService || kind == SessionGroupService) && !m_bRequestingStaff;
-    const QString me = CMsgChatViewLocal::ownId();
-    message.setID(me + QLatin1Char('_') + KXUtils::createObjGuid());
-    message.setSenderId(me);
-    message.setSendStatus(KXMessage::Sending);
+    sender().stamp(message);
+    const QString me = message.getSenderId();
     IContextService *context = contextService();
     const QString id = sessionId();
     // The staff notice, when there is one, goes after the message; a text
@@ -259,9 +255,7 @@ void CMsgChatView::sendMessage(KXMessage message)
         CMsgChatViewLocal::sendToIm(id, notice);
     };
     if (isFileMessage(&message)) {
-        startMessageUpload(&message);
-        ChatPendingUploads::instance()->add(message);
-        context->OnAddMessage(message, true);
+        sender().storeAndSend(message);
         if (needStaff)
             requestStaff(session, sendStaffNotice);
         return;

@@ -120,7 +120,6 @@ private:
     bool agreeJoinRoom(KXMessage *message);
     bool joinRoomDirectly(KXMessage *message);
     bool stickRoomFromNotice(KXMessage *message);
-    static void clearNoticeLink(KXMessage *message);
 
     QString m_sessionId;
     KXMessage *m_playingMessage;
