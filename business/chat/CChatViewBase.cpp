@@ -12,7 +12,7 @@
 #include "business/chat/CollectMsgDlg.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/IChatShell.h"
-#include "business/chat/MessageForwarder.h"
+#include "business/conversation/MessageForwarder.h"
 #include "business/chat/MsgPhoneWnd.h"
 #include "business/chat/MsgTransferWidget.h"
 #include "business/chat/transcript/MyChatViewModelAccess.h"
@@ -141,11 +141,10 @@ void CChatViewBase::loadMessages()
     m_messagesLoaded = true;
 }
 
-void CChatViewBase::onInitCompleted(void *session)
+void CChatViewBase::onInitCompleted(ChatSession *chat)
 {
     initSessionTitle();
     ui.widgetChatRoom->setSessionId(m_sessionId);
-    auto *chat = static_cast<ChatSession *>(static_cast<KXSession *>(session));
     if (!chat)
         return;
     const QString key = QString::number(IChatShell::current()->myself().organId);

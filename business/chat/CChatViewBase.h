@@ -2,7 +2,7 @@
 
 #include "business/conversation/ForwardTarget.h"
 #include "business/chat/ChatPageForm.h"
-#include "business/chat/MessageSender.h"
+#include "business/conversation/MessageSender.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXMessage.h"
@@ -13,6 +13,7 @@
 #include <memory>
 
 class ChatBanners;
+class ChatSession;
 class CKXRichEdit;
 class CMsgExpression;
 class CScreenshotOption;
@@ -80,7 +81,7 @@ public slots:
     void on_pushButtonApplyStick_clicked(bool);
     void on_pushButtonSendMsg_clicked();
     void onExpressionSelected(int nExpressionIndex);
-    virtual void onInitCompleted(void *session); // the session's KXSession, or null
+    virtual void onInitCompleted(ChatSession *session); // null when the session is gone
     virtual void onMessageEvent(uint type, KXEventMessage msg);
     void OnDownloadFinished(const KXFileInfo &file, uint ret);
     void OnSendQuickReply(QString text);

@@ -139,9 +139,9 @@ void CMsgChatView::initSession()
     connect(chatView(), SIGNAL(sgChatStick(bool)), this, SLOT(onChatStick(bool)));
 }
 
-void CMsgChatView::onInitCompleted(void *)
+void CMsgChatView::onInitCompleted(ChatSession *)
 {
-    CChatViewBase::onInitCompleted(static_cast<KXSession *>(ChatSession::getSession(sessionId())));
+    CChatViewBase::onInitCompleted(ChatSession::getSession(sessionId()));
 }
 
 void CMsgChatView::onMessageEvent(uint type, KXEventMessage msg)

@@ -62,7 +62,7 @@ public slots:
     void on_pushButtonEditTitle_clicked(bool);
     void on_pushButtonChatStick_clicked(bool);
     void on_pushButtonExitChat_clicked(bool);
-    void onInitCompleted(void *session) override; // looks the session up itself
+    void onInitCompleted(ChatSession *session) override; // looks the session up itself
     void onMessageEvent(uint type, KXEventMessage msg) override;
     void onPushMessage(PushMessage push);
     void onCloseSession(const QString &sessionId);

@@ -421,7 +421,7 @@ void tst_CChatViewBase::staffQuestionBanner()
     ChatSession *session = ChatSession::getSession(kRoom);
     session->setDutyMap({{QStringLiteral("12"), QStringLiteral("300")}});
     m_page->show();
-    m_page->onInitCompleted(static_cast<KXSession *>(session));
+    m_page->onInitCompleted(session);
     auto *tip = m_page->findChild<ChatTip *>();
     QVERIFY(tip && tip->isVisible());
     QCOMPARE(tip->text(), QStringLiteral("是否将内勤加入聊天？"));
@@ -437,7 +437,7 @@ void tst_CChatViewBase::staffQuestionBanner()
 
     // A duty member already in the room is not asked for.
     session->addUser(QStringLiteral("300"));
-    m_page->onInitCompleted(static_cast<KXSession *>(session));
+    m_page->onInitCompleted(session);
     QVERIFY(!tip->isVisible());
     session->setDutyMap({});
 }

@@ -601,7 +601,7 @@ void tst_ChatRoomWidget::chatPageHandsSessionToPanel()
     CChatViewBase page(nullptr, kRoom);
     auto *panel = page.findChild<ChatRoomWidget *>();
     QVERIFY(panel);
-    page.onInitCompleted(static_cast<KXSession *>(room));
+    page.onInitCompleted(room);
     QCOMPARE(panel->sessionId(), kRoom);
     QCOMPARE(titleOf(*panel), QStringLiteral("聊天成员(2)"));
 }

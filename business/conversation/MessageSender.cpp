@@ -1,4 +1,4 @@
-#include "business/chat/MessageSender.h"
+#include "business/conversation/MessageSender.h"
 
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatMessageFiles.h"

@@ -1,4 +1,4 @@
-#include "business/chat/MessageForwarder.h"
+#include "business/conversation/MessageForwarder.h"
 
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ForwardedMessage.h"

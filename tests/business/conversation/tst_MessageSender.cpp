@@ -1,6 +1,6 @@
-#include "business/chat/MessageSender.h"
+#include "business/conversation/MessageSender.h"
 
-#include "business/chat/MessageForwarder.h"
+#include "business/conversation/MessageForwarder.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatPendingUploads.h"

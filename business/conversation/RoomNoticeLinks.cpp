@@ -1,4 +1,4 @@
-#include "business/chat/RoomNoticeLinks.h"
+#include "business/conversation/RoomNoticeLinks.h"
 
 #include "business/api/ApiService.h"
 #include "business/context/ContextService.h"
