@@ -19,11 +19,6 @@ BackgroundWorker *BackgroundWorker::createInstance()
     return new BackgroundWorker;
 }
 
-void BackgroundWorker::start(std::function<void *()> job)
-{
-    startTask(new Task(std::move(job)));
-}
-
 void BackgroundWorker::startTask(Task *task)
 {
     task->publish();

@@ -18,59 +18,26 @@ class BackgroundWorker
 public:
     static BackgroundWorker *instance();
 
-    // Runs the job; its result goes nowhere (a returned object is not freed).
-    void start(std::function<void *()> job);
-
-    // Runs the job and delivers its result pointer, null included, to
-    // receiver->*slot on the receiver's thread (a queued call when the receiver
-    // lives on another thread). The slot owns the pointer. Nothing is
-    // delivered once the receiver is destroyed; an untyped result is then
-    // lost, so prefer a job that returns its typed pointer (below). Call it
-    // on the thread that should own the task's signal objects, normally the
-    // receiver's.
-    template<typename T>
-    void startWithSlot(std::function<void *()> job, T *receiver, void (T::*slot)(void *))
-    {
-        auto *task = new Task(std::move(job));
-        QObject::connect(&task->m_resultSignal, &KXSignalPVOID::action, receiver, slot,
-                         Qt::AutoConnection);
-        startTask(task);
-    }
-
-    // The same for a job that returns a typed pointer (an ApiResponse<T>*,
-    // say): when the receiver is destroyed before the result reaches it, the
-    // result is deleted through its own type instead of being lost.
-    template<typename Job, typename T, typename Result = std::invoke_result_t<Job &>,
-             std::enable_if_t<std::is_pointer_v<Result> && !std::is_void_v<std::remove_pointer_t<Result>>,
-                              int> = 0>
-    void startWithSlot(Job job, T *receiver, void (T::*slot)(void *))
-    {
-        auto result = std::make_shared<KXTaskResult>(
-                [](void *pointer) { delete static_cast<Result>(pointer); });
-        auto *task = new Task(std::function<void *()>([job = std::move(job), result]() mutable -> void * {
-            result->hold(job());
-            return nullptr;
-        }));
-        // The functor shares the result: a queued call that is dropped with
-        // its receiver drops the last owner, which frees an untaken result.
-        QObject::connect(
-                &task->m_resultSignal, &KXSignalPVOID::action, receiver,
-                [receiver, slot, result](void *) { (receiver->*slot)(result->take()); }, Qt::AutoConnection);
-        startTask(task);
-    }
-
-    // The typed form: the job returns its result as R* or std::unique_ptr<R>
-    // and receiver->*slot takes it as the owner, on the receiver's thread,
-    // with no cast and no delete in the slot. A result whose receiver is
-    // gone first is freed through its own type. The member is called through
-    // a functor: declare it as a plain member, not under slots (moc cannot
-    // copy a unique_ptr).
+    // Runs the job on the pool and hands its result to receiver->*slot on
+    // the receiver's thread (a queued call when the receiver lives on
+    // another thread), as the owner: the job returns R * or
+    // std::unique_ptr<R> (null included) and the member takes a
+    // std::unique_ptr<R>, with no cast and no delete in it. Nothing is
+    // delivered once the receiver is destroyed; the result is then freed
+    // through the job's own type. The member is called through a functor:
+    // declare it as a plain member, not under slots (moc cannot copy a
+    // unique_ptr). Call it on the thread that should own the task's signal
+    // objects, normally the receiver's.
     template<typename Job, typename T, typename R>
     void startWithSlot(Job job, T *receiver, void (T::*slot)(std::unique_ptr<R>))
     {
-        auto result = std::make_shared<KXTaskResult>([](void *pointer) { delete static_cast<R *>(pointer); });
+        using Made = typename JobResult<std::invoke_result_t<Job &>>::type;
+        static_assert(std::is_convertible_v<Made *, R *>, "the job's result must be an R");
+        static_assert(std::is_same_v<Made, R> || std::has_virtual_destructor_v<R>,
+                      "the slot would free a derived result through a base without a virtual destructor");
+        auto result = std::make_shared<KXTaskResult>([](void *pointer) { delete static_cast<Made *>(pointer); });
         auto *task = new Task(std::function<void *()>([job = std::move(job), result]() mutable -> void * {
-            R *value = nullptr;
+            Made *value = nullptr;
             if constexpr (std::is_pointer_v<std::invoke_result_t<Job &>>)
                 value = job();
             else
@@ -78,10 +45,12 @@ public:
             result->hold(value);
             return nullptr;
         }));
+        // The functor shares the result: a queued call that is dropped with
+        // its receiver drops the last owner, which frees an untaken result.
         QObject::connect(
                 &task->m_resultSignal, &KXSignalPVOID::action, receiver,
                 [receiver, slot, result](void *) {
-                    (receiver->*slot)(std::unique_ptr<R>(static_cast<R *>(result->take())));
+                    (receiver->*slot)(std::unique_ptr<R>(static_cast<Made *>(result->take())));
                 },
                 Qt::AutoConnection);
         startTask(task);
@@ -91,6 +60,17 @@ public:
     BackgroundWorker &operator=(const BackgroundWorker &) = delete;
 
 private:
+    template<typename Result>
+    struct JobResult
+    {
+        using type = std::remove_pointer_t<Result>;
+    };
+    template<typename T, typename D>
+    struct JobResult<std::unique_ptr<T, D>>
+    {
+        using type = T;
+    };
+
     BackgroundWorker() = default;
     static BackgroundWorker *createInstance();
     void startTask(Task *task);

@@ -41,16 +41,21 @@ public slots:
         announced += header.isSuccess() ? 1 : 0;
     }
 
-    void on_apiGetVerificationCode_finished(void *result)
+public:
+    // Plain members: the worker hands them their results through a functor.
+    void on_apiGetVerificationCode_finished(std::unique_ptr<ApiResponse<VerificationCodes>> response)
     {
         threads << QThread::currentThread();
-        auto *response = static_cast<ApiResponse<VerificationCodes> *>(result);
         if (!response) {
             ++nulls;
             return;
         }
         codes << (response->isSuccess() ? response->getBody().verId : response->getReturnMsg());
-        delete response;
+    }
+    void onCounted(std::unique_ptr<CountedResponse> response)
+    {
+        threads << QThread::currentThread();
+        codes << (response ? response->getReturnMsg() : QString());
     }
 };
 
@@ -134,7 +139,7 @@ void tst_ApiServiceAsync::resultOfAClosedPageIsFreed()
             mayFinish.acquire();
             return response;
         },
-        page, &Page::on_apiGetVerificationCode_finished);
+        page, &Page::onCounted);
     delete page;
     mayFinish.release();
     QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));

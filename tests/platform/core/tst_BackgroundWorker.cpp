@@ -13,37 +13,39 @@ int g_deliveries = 0;
 struct Counted
 {
     static QAtomicInt alive;
-    Counted() { alive.ref(); }
-    ~Counted() { alive.deref(); }
+    explicit Counted(int tag = 0)
+        : tag(tag)
+    {
+        alive.ref();
+    }
+    virtual ~Counted() { alive.deref(); }
+    int tag = 0;
 };
 QAtomicInt Counted::alive;
+
+// Made by a job whose receiver takes the base: freed through its own type.
+struct CountedChild : Counted
+{
+    static QAtomicInt alive;
+    CountedChild() { alive.ref(); }
+    ~CountedChild() override { alive.deref(); }
+};
+QAtomicInt CountedChild::alive;
 
 class Receiver : public QObject
 {
     Q_OBJECT
 public:
-    QList<void *> received;
+    QList<int> received; // the tags, -1 for a null result
     QList<QThread *> threads;
 
-public slots:
-    void onResult(void *result)
+    // Not a slot: moc's invocation copies arguments, and the worker calls
+    // the member through a functor anyway.
+    void onResult(std::unique_ptr<Counted> result)
     {
-        received << result;
+        received << (result ? result->tag : -1);
         threads << QThread::currentThread();
         ++g_deliveries;
-    }
-    void onCounted(void *result)
-    {
-        onResult(result);
-        delete static_cast<Counted *>(result);
-    }
-
-public:
-    // Not a slot: moc's invocation copies arguments, and the typed form calls
-    // the member through a functor anyway.
-    void onOwned(std::unique_ptr<Counted> result)
-    {
-        onResult(result.get());
     }
 };
 
@@ -57,11 +59,9 @@ private slots:
     void init();
     void nullResultIsDelivered();
     void resultReachesOnlyItsOwnSlot();
-    void destroyedReceiverGetsNothing();
-    void typedResultIsDeliveredOnTheReceiversThread();
-    void ownedResultIsDeliveredOnTheReceiversThread();
-    void typedResultOfDestroyedReceiverIsFreed_data();
-    void typedResultOfDestroyedReceiverIsFreed();
+    void resultIsDeliveredOnTheReceiversThread();
+    void resultOfDestroyedReceiverIsFreed_data();
+    void resultOfDestroyedReceiverIsFreed();
 };
 
 void tst_BackgroundWorker::initTestCase()
@@ -81,14 +81,14 @@ void tst_BackgroundWorker::nullResultIsDelivered()
     Receiver receiver;
     QThread *jobThread = nullptr;
     BackgroundWorker::instance()->startWithSlot(
-        [&jobThread]() -> void * {
+        [&jobThread]() -> Counted * {
             jobThread = QThread::currentThread();
             return nullptr;
         },
         &receiver, &Receiver::onResult);
 
     QTRY_COMPARE(receiver.received.size(), 1);
-    QCOMPARE(receiver.received.first(), nullptr);
+    QCOMPARE(receiver.received.first(), -1);
     QCOMPARE(receiver.threads.first(), QThread::currentThread());
     QVERIFY(jobThread != QThread::currentThread());
 }
@@ -97,98 +97,70 @@ void tst_BackgroundWorker::resultReachesOnlyItsOwnSlot()
 {
     // The first job waits until the second has finished, so they finish in
     // the opposite order to their start.
-    static int first = 1;
-    static int second = 2;
     QSemaphore secondDone;
     Receiver firstReceiver;
     Receiver secondReceiver;
     BackgroundWorker::instance()->startWithSlot(
-        [&secondDone]() -> void * {
+        [&secondDone] {
             secondDone.acquire();
-            return &first;
+            return new Counted(1);
         },
         &firstReceiver, &Receiver::onResult);
     BackgroundWorker::instance()->startWithSlot(
-        [&secondDone]() -> void * {
+        [&secondDone] {
             secondDone.release();
-            return &second;
+            return new Counted(2);
         },
         &secondReceiver, &Receiver::onResult);
 
     QTRY_COMPARE(g_deliveries, 2);
-    QCOMPARE(firstReceiver.received, QList<void *>{&first});
-    QCOMPARE(secondReceiver.received, QList<void *>{&second});
+    QCOMPARE(firstReceiver.received, QList<int>{1});
+    QCOMPARE(secondReceiver.received, QList<int>{2});
+    QCOMPARE(Counted::alive.loadAcquire(), 0);
 }
 
-void tst_BackgroundWorker::destroyedReceiverGetsNothing()
+void tst_BackgroundWorker::resultIsDeliveredOnTheReceiversThread()
 {
-    static int result = 7;
-    auto *receiver = new Receiver;
-    BackgroundWorker::instance()->startWithSlot([]() -> void * { return &result; }, receiver,
+    Receiver receiver;
+    BackgroundWorker::instance()->startWithSlot([] { return new Counted(1); }, &receiver, &Receiver::onResult);
+    BackgroundWorker::instance()->startWithSlot([] { return std::make_unique<Counted>(2); }, &receiver,
                                                 &Receiver::onResult);
-    // The queued call is posted once the job is done; the receiver goes
-    // before this thread's event loop can deliver it.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
-    delete receiver;
-
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(g_deliveries, 0);
-}
-
-void tst_BackgroundWorker::typedResultIsDeliveredOnTheReceiversThread()
-{
-    Receiver receiver;
-    BackgroundWorker::instance()->startWithSlot([] { return new Counted; }, &receiver, &Receiver::onCounted);
-
-    QTRY_COMPARE(receiver.received.size(), 1);
-    QVERIFY(receiver.received.first() != nullptr);
-    QCOMPARE(receiver.threads.first(), QThread::currentThread());
-    QCOMPARE(Counted::alive.loadAcquire(), 0); // the slot deleted it
-}
-
-void tst_BackgroundWorker::ownedResultIsDeliveredOnTheReceiversThread()
-{
-    Receiver receiver;
-    BackgroundWorker::instance()->startWithSlot([] { return new Counted; }, &receiver, &Receiver::onOwned);
-    BackgroundWorker::instance()->startWithSlot([] { return std::make_unique<Counted>(); }, &receiver,
-                                                &Receiver::onOwned);
-    BackgroundWorker::instance()->startWithSlot([]() -> Counted * { return nullptr; }, &receiver,
-                                                &Receiver::onOwned);
+    BackgroundWorker::instance()->startWithSlot([] { return new CountedChild; }, &receiver, &Receiver::onResult);
 
     QTRY_COMPARE(receiver.received.size(), 3);
-    QCOMPARE(receiver.received.count(nullptr), 1);
     QCOMPARE(receiver.threads.count(QThread::currentThread()), 3);
-    QCOMPARE(Counted::alive.loadAcquire(), 0); // the slot's pointer freed them
+    QCOMPARE(Counted::alive.loadAcquire(), 0); // the receiver's pointer freed them
+    QCOMPARE(CountedChild::alive.loadAcquire(), 0);
 }
 
-void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed_data()
+void tst_BackgroundWorker::resultOfDestroyedReceiverIsFreed_data()
 {
     QTest::addColumn<bool>("whileRunning");
-    QTest::addColumn<bool>("owned");
+    QTest::addColumn<bool>("child");
 
     QTest::newRow("receiver gone while the job runs") << true << false;
     QTest::newRow("receiver gone while the result waits for delivery") << false << false;
-    QTest::newRow("owning slot, receiver gone while the job runs") << true << true;
-    QTest::newRow("owning slot, receiver gone while the result waits") << false << true;
+    QTest::newRow("a derived result, receiver gone while the job runs") << true << true;
+    QTest::newRow("a derived result, receiver gone while it waits") << false << true;
 }
 
-void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed()
+void tst_BackgroundWorker::resultOfDestroyedReceiverIsFreed()
 {
     QFETCH(bool, whileRunning);
-    QFETCH(bool, owned);
+    QFETCH(bool, child);
     QSemaphore started;
     QSemaphore mayFinish;
     auto *receiver = new Receiver;
-    auto job = [&started, &mayFinish] {
+    const auto hold = [&started, &mayFinish] {
         started.release();
         mayFinish.acquire();
-        return new Counted;
     };
-    if (owned)
-        BackgroundWorker::instance()->startWithSlot(job, receiver, &Receiver::onOwned);
+    if (child) // freed through the job's own type, not the receiver's
+        BackgroundWorker::instance()->startWithSlot([hold] { hold(); return new CountedChild; }, receiver,
+                                                    &Receiver::onResult);
     else
-        BackgroundWorker::instance()->startWithSlot(job, receiver, &Receiver::onCounted);
+        BackgroundWorker::instance()->startWithSlot([hold] { hold(); return new Counted; }, receiver,
+                                                    &Receiver::onResult);
 
     started.acquire();
     if (whileRunning)
@@ -202,6 +174,7 @@ void tst_BackgroundWorker::typedResultOfDestroyedReceiverIsFreed()
     QCoreApplication::processEvents();
     QCOMPARE(g_deliveries, 0);
     QCOMPARE(Counted::alive.loadAcquire(), 0);
+    QCOMPARE(CountedChild::alive.loadAcquire(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_BackgroundWorker)
