@@ -15,10 +15,10 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/records/SimpleOrganBody.h"
-#include "business/people/CFriendDataBaseModel.h"
-#include "business/people/CFriendsImpl.h"
 #include "business/contacts/CFriendsList.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/people/CFriendDataBaseModel.h"
+#include "business/people/CFriendsImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"

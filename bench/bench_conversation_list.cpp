@@ -13,8 +13,8 @@
 
 #include "business/chat/CMsgChatList.h"
 #include "business/conversation/ChatSession.h"
-#include "business/conversation/KXSessionListManager.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/KXSessionListManager.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"

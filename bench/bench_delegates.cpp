@@ -12,9 +12,9 @@
 
 #include "business/constants/KXBusiStatics.h"
 #include "business/widgets/CTableView.h"
+#include "business/widgets/delegates/ContactRoles.h"
 #include "business/widgets/delegates/CUserDetailInfoDelegate.h"
 #include "business/widgets/delegates/CUserSimpleInfoDelegate.h"
-#include "business/widgets/delegates/ContactRoles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // holds 10,000, against one sorted std::merge of plain structs.
 #include "business/api/records/MsgRecordsBody.h"
 #include "business/conversation/ChatSession.h"
-#include "business/stores/ISessionHistoryStore.h"
-#include "business/conversation/SessionHistory.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/SessionHistory.h"
+#include "business/stores/ISessionHistoryStore.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

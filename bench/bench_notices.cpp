@@ -10,12 +10,12 @@
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "business/messages/DAKMsgView.h"
+#include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/SessionOperations.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/DealMsgView.h"
 #include "business/messages/SystemMsgView.h"
 #include "business/messages/ZIBMsgView.h"
-#include "business/conversation/SessionOperations.h"
-#include "business/conversation/KXCodecImpl.h"
-#include "business/hubs/PushMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXMessage.h"

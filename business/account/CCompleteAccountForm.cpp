@@ -2,12 +2,12 @@
 
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXAccountStyles.h"
-#include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
-#include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
+#include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
+#include "business/widgets/editors/CLineEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 
 #include "business/account/KXCarSeriesPrompts.h"
 #include "business/api/ApiService.h"
-#include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
-#include "business/widgets/delegates/CDelItemDelegate.h"
 #include "business/widgets/CMaincategoryBrand.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
-#include "business/widgets/delegates/CNoFocusDelegate.h"
 #include "business/widgets/CTableView.h"
+#include "business/widgets/delegates/CDelItemDelegate.h"
+#include "business/widgets/delegates/CNoFocusDelegate.h"
+#include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
 #include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 

@@ -1,11 +1,11 @@
 #include "business/account/CRegisterForm.h"
 
 #include "business/account/KXAccountForms.h"
-#include "business/widgets/editors/CAreaWidget.h"
-#include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
+#include "business/widgets/editors/CAreaWidget.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/ImgWidget.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "business/account/CRegisteraccountWnd.h"
 
 #include "business/api/ApiService.h"
-#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "ui/KXUiUtils.h"
 

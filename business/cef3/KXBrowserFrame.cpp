@@ -2,8 +2,8 @@
 
 #include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/IJsOperationTable.h"
-#include "business/hubs/KXPageEventFeed.h"
 #include "business/conversation/IChatShell.h"
+#include "business/hubs/KXPageEventFeed.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/KXSecretMask.h"
 #include "support/browser/KXBrowserRuntime.h"

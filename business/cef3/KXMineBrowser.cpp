@@ -2,10 +2,10 @@
 
 #include "business/api/records/UserInfo.h"
 #include "business/cef3/KXPageAddress.h"
-#include "business/conversation/IChatShell.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/context/UIEventType.h"
+#include "business/conversation/IChatShell.h"
 #include "business/hubs/EventUpdateUI.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"

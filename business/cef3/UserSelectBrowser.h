@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/conversation/ForwardTarget.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/conversation/ForwardTarget.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/conversation/ForwardTarget.h"
 #include "business/chat/ChatPageForm.h"
+#include "business/conversation/ForwardTarget.h"
 #include "business/conversation/MessageSender.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"

@@ -1,8 +1,8 @@
 #include "business/chat/CHistoryMessageList.h"
 
+#include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/TextMessage.h"
-#include "business/constants/KXBusiConstants.h"
 #include "platform/core/KXMessage.h"
 
 #include <algorithm>

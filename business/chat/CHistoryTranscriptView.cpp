@@ -1,7 +1,7 @@
 #include "business/chat/CHistoryTranscriptView.h"
 
-#include "business/conversation/ChatSession.h"
 #include "business/chat/transcript/MyChatViewModelAccess.h"
+#include "business/conversation/ChatSession.h"
 #include "platform/core/KXMessage.h"
 #include "ui/CKXChatViewConfiguration.h"
 

@@ -1,11 +1,11 @@
 #include "business/chat/CListItemWidgetData.h"
 
 #include "business/chat/CChatListBase.h"
+#include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
 #include "business/people/CFriendsImpl.h"
-#include "business/context/DataContext.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/KXMessage.h"
 #include "ui/CKXListItem.h"

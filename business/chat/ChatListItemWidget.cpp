@@ -1,8 +1,8 @@
 #include "business/chat/ChatListItemWidget.h"
 
 #include "business/chat/CListItemWidgetData.h"
-#include "business/conversation/ChatSession.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/ChatSession.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

@@ -1,9 +1,9 @@
 #include "business/chat/ChatRoomItemWidget.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionOperations.h"
-#include "business/context/ContextService.h"
 #include "business/hubs/EventUpdateUI.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/IContextService.h"

@@ -1,9 +1,9 @@
 #include "business/chat/ChatRoomOrganItemWidget.h"
 
 #include "business/chat/ChatRoomWidget.h"
+#include "business/chat/ComplainDlg.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
-#include "business/chat/ComplainDlg.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 

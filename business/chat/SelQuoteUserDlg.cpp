@@ -2,11 +2,11 @@
 
 #include "business/api/ApiResponses.h"
 #include "business/api/ApiService.h"
-#include "business/conversation/ChatSession.h"
 #include "business/chat/QuoteUserItemWidget.h"
 #include "business/context/ContextService.h"
-#include "business/services/KXBusiUtils.h"
+#include "business/conversation/ChatSession.h"
 #include "business/conversation/RosterProvider.h"
+#include "business/services/KXBusiUtils.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"

@@ -1,8 +1,8 @@
 #include "business/chat/SessionDetailQueue.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionDetail.h"
-#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "support/kx_base/GuiThreadCall.h"
 

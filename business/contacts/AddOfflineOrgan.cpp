@@ -3,8 +3,8 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
-#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CTextEdit.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 

@@ -2,8 +2,8 @@
 
 #include "business/api/records/UserInfo.h"
 #include "business/context/DataContext.h"
-#include "business/widgets/StrictButton.h"
 #include "business/widgets/KXAvatar.h"
+#include "business/widgets/StrictButton.h"
 #include "ui/KXUiUtils.h"
 
 #include <QFontMetrics>

@@ -5,11 +5,11 @@
 #include "business/api/records/OrganGroups.h"
 #include "business/api/records/SimpleOrganBody.h"
 #include "business/contacts/CFriendGroupItem.h"
-#include "business/people/CFriendsImpl.h"
 #include "business/context/DataContext.h"
-#include "business/widgets/editors/CLineEditSearch.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
+#include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/BackgroundWorker.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "business/contacts/KXOrganChat.h"
 
-#include "business/conversation/SessionOperations.h"
 #include "business/context/DataContext.h"
+#include "business/conversation/SessionOperations.h"
 
 void KXOrganChat::openWithFirstMember(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {

@@ -1,11 +1,11 @@
 #include "business/conversation/ChatMessageFiles.h"
 
+#include "business/constants/KXBusiConstants.h"
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/ImageMessage.h"
 #include "business/conversation/MessagePictures.h"
-#include "business/constants/KXBusiConstants.h"
-#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXFileInfo.h"

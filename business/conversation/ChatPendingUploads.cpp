@@ -1,8 +1,8 @@
 #include "business/conversation/ChatPendingUploads.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ImageMessage.h"
-#include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,8 +1,8 @@
 #include "business/conversation/ChatSession.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/IChatShell.h"
-#include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

@@ -1,7 +1,7 @@
 #include "business/conversation/KXCodecImpl.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/ChatMessage.h"
 #include "business/services/KXJsonReader.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"

@@ -1,10 +1,10 @@
 #include "business/conversation/MessagePictures.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessageFiles.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/ImageMessage.h"
 #include "business/conversation/SessionOperations.h"
-#include "business/context/ContextService.h"
 #include "business/services/IImageViewer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"

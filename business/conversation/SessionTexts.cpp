@@ -1,8 +1,8 @@
 #include "business/conversation/SessionTexts.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
-#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"

@@ -1,8 +1,8 @@
 #include "business/conversation/UnionNameLookup.h"
 
 #include "business/api/ApiService.h"
-#include "business/conversation/ChatSession.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/ChatSession.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 

@@ -2,9 +2,9 @@
 
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
-#include "business/widgets/CSanitizedTextView.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/services/KXConfiger.h"

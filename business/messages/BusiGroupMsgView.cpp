@@ -1,10 +1,10 @@
 #include "business/messages/BusiGroupMsgView.h"
 
-#include "business/conversation/SessionOperations.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/SessionOperations.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/NoticeActions.h"
-#include "business/hubs/PushMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"

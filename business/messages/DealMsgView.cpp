@@ -1,9 +1,9 @@
 #include "business/messages/DealMsgView.h"
 
 #include "business/conversation/SessionOperations.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/DealMsgItemWidget.h"
 #include "business/messages/NoticeViewForm.h"
-#include "business/hubs/PushMessageReceiver.h"
 #include "ui/QtListItemWidgetSharedManager.h"
 
 #include <QListWidget>

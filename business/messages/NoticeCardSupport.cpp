@@ -1,9 +1,9 @@
 #include "business/messages/NoticeCardSupport.h"
 
+#include "business/context/ContextService.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionOperations.h"
-#include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"

@@ -1,9 +1,9 @@
 #include "business/messages/NoticeTreeView.h"
 
 #include "business/conversation/SessionOperations.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/NoticeCardSupport.h"
 #include "business/messages/NoticeViewForm.h"
-#include "business/hubs/PushMessageReceiver.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "business/organisations/AddGroupDlgForm.h"
 
-#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
+#include "business/widgets/CSanitizedTextView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "business/organisations/CDetailsPage.h"
 
-#include "business/people/CFriendsImpl.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
+#include "business/people/CFriendsImpl.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"

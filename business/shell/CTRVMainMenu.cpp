@@ -1,7 +1,7 @@
 #include "business/shell/CTRVMainMenu.h"
 
-#include "business/conversation/SessionOperations.h"
 #include "business/context/DataContext.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CKXWindowBase.h"
 #include "business/widgets/QIconPushButton.h"

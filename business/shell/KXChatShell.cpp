@@ -2,8 +2,8 @@
 
 #include "business/chat/CHistoryRecord.h"
 #include "business/context/DataContext.h"
-#include "business/shell/CTRVWebMainWindow.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/shell/CTRVWebMainWindow.h"
 #include "platform/core/KXEventMessage.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/ImportCimPage.h"
 #include "business/contacts/KXContactsWindows.h"
+#include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/Announcement.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/BusiGroupMsgView.h"
@@ -33,7 +34,6 @@
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXSessionPageWindows.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
-#include "business/hubs/PushMessageReceiver.h"
 #include "business/shell/TRVStart.h"
 #include "ui/KXModalDialog.h"
 

@@ -1,8 +1,8 @@
 #include "business/shell/KXUnifiedToolsFrame.h"
 
 #include "business/conversation/SessionOperations.h"
-#include "business/services/KXTools.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/KXTools.h"
 #include "support/browser/KXScript.h"
 
 #include <QBuffer>

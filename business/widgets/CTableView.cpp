@@ -1,8 +1,8 @@
 #include "business/widgets/CTableView.h"
 
 #include "business/constants/KXBusiStatics.h"
-#include "business/widgets/delegates/CStyledItemDelegate.h"
 #include "business/widgets/delegates/ContactRoles.h"
+#include "business/widgets/delegates/CStyledItemDelegate.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

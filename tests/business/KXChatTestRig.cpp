@@ -1,8 +1,8 @@
 #include "tests/business/KXChatTestRig.h"
 
 #include "business/chat/MsgPhoneWnd.h"
-#include "business/conversation/SessionOperations.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/SessionOperations.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

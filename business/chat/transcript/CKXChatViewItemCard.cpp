@@ -1,10 +1,10 @@
 #include "business/chat/transcript/CKXChatViewItemCard.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatPictureCache.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
 #include "business/constants/KXBusiStatics.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/ChatMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "ui/CKXChatView.h"

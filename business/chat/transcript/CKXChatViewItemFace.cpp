@@ -2,8 +2,8 @@
 
 #include "business/chat/transcript/ChatPictureCache.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
-#include "business/conversation/TextMessage.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/conversation/TextMessage.h"
 #include "business/services/KXBusiUtils.h"
 #include "ui/CKXChatView.h"
 

@@ -1,8 +1,8 @@
 #include "business/chat/transcript/CKXChatViewItemGoods.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatPictureCache.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
+#include "business/conversation/ChatMessage.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatView.h"
 #include "ui/KXUiUtils.h"

@@ -1,7 +1,7 @@
 #include "business/chat/transcript/CKXChatViewItemPack.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
+#include "business/conversation/ChatMessage.h"
 #include "ui/CKXChatView.h"
 #include "ui/KXUiUtils.h"
 

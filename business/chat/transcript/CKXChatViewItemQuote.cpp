@@ -1,9 +1,9 @@
 #include "business/chat/transcript/CKXChatViewItemQuote.h"
 
-#include "business/chat/transcript/CKXChatViewItemOrder.h"
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatPictureCache.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
+#include "business/chat/transcript/CKXChatViewItemOrder.h"
+#include "business/conversation/ChatMessage.h"
 #include "ui/CKXChatView.h"
 #include "ui/KXUiUtils.h"
 

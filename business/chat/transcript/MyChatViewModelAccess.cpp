@@ -1,9 +1,9 @@
 #include "business/chat/transcript/MyChatViewModelAccess.h"
 
-#include "business/conversation/ChatMessage.h"
-#include "business/conversation/ChatSession.h"
 #include "business/constants/KXBusiStatics.h"
 #include "business/context/ContextService.h"
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "ui/CKXChatViewItem.h"

@@ -1,8 +1,8 @@
 #include "business/widgets/editors/CComboBoxDelegate.h"
 
-#include "business/widgets/editors/CComboBoxFrame.h"
-#include "business/widgets/delegates/CStyledItemDelegate.h"
 #include "business/widgets/delegates/ContactRoles.h"
+#include "business/widgets/delegates/CStyledItemDelegate.h"
+#include "business/widgets/editors/CComboBoxFrame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "business/widgets/editors/CLineEditDelegate.h"
 
-#include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/delegates/CStyledItemDelegate.h"
+#include "business/widgets/editors/CLineEdit.h"
 
 CLineEditDelegate::CLineEditDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 

@@ -2,10 +2,10 @@
 
 #include "business/api/records/LoginRespBody.h"
 #include "business/cef3/JsSessionQueries.h"
+#include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ListedSessions.h"
 #include "business/conversation/NoticeMessage.h"
-#include "business/context/DataContext.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"

@@ -1,7 +1,7 @@
 #include "business/chat/transcript/CKXChatViewItemTalk.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/IChatViewTalkItemData.h"
+#include "business/conversation/ChatMessage.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "business/chat/transcript/CKXChatViewItemText.h"
 
-#include "business/conversation/ChatMessage.h"
 #include "business/chat/transcript/ChatViewItemFactory.h"
+#include "business/conversation/ChatMessage.h"
 #include "tests/business/chat/KXChatItemTestKit.h"
 
 #include <QApplication>

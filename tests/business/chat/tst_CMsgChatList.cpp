@@ -2,9 +2,9 @@
 #include "business/conversation/ListedSessions.h"
 
 #include "business/chat/ChatListItemWidget.h"
-#include "business/conversation/ChatSession.h"
 #include "business/chat/CStickMsgItem.h"
 #include "business/context/DataContext.h"
+#include "business/conversation/ChatSession.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/ApiServiceBase.h"

@@ -1,7 +1,7 @@
 #include "business/chat/ChatRoomItemWidget.h"
 #include "business/chat/ChatRoomWidget.h"
-#include "business/conversation/ChatSession.h"
 #include "business/chat/SelectUsersDlg.h"
+#include "business/conversation/ChatSession.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/QIconPushButton.h"

@@ -1,10 +1,10 @@
 #include "business/chat/CChatViewBase.h"
 
+#include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatMessageFiles.h"
 #include "business/conversation/ChatPendingUploads.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/FileMessage.h"
-#include "business/constants/KXBusiConstants.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"

@@ -1,8 +1,8 @@
 #include "business/chat/TransferOrderDlg.h"
 
 #include "business/chat/CTRVGraphicsView.h"
-#include "business/conversation/NoticeMessage.h"
 #include "business/chat/TOItemWidget.h"
+#include "business/conversation/NoticeMessage.h"
 #include "business/conversation/TextMessage.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"

@@ -2,8 +2,8 @@
 
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSessionIds.h"
-#include "business/conversation/KXSessionListManager.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/KXSessionListManager.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

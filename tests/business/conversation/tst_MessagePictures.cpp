@@ -1,8 +1,8 @@
 #include "business/conversation/MessagePictures.h"
 
 #include "business/conversation/ImageMessage.h"
-#include "business/services/IImageViewer.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/services/IImageViewer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXLoginInfo.h"

@@ -1,6 +1,5 @@
 #include "business/conversation/MessageSender.h"
 
-#include "business/conversation/MessageForwarder.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatPendingUploads.h"
@@ -8,6 +7,7 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/ImageMessage.h"
+#include "business/conversation/MessageForwarder.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "tests/business/KXChatTestRig.h"

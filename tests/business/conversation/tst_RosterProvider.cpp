@@ -1,8 +1,8 @@
 #include "business/conversation/RosterProvider.h"
 
 #include "business/api/records/ChatMemberInfo.h"
-#include "business/services/KXBusiUtils.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,11 +1,11 @@
 #include "business/conversation/SessionHistory.h"
 
-#include "business/api/records/MsgRecordsBody.h"
 #include "business/api/records/ChatRoomDetail.h"
+#include "business/api/records/MsgRecordsBody.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
-#include "business/conversation/SessionDetail.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/SessionDetail.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"

@@ -1,7 +1,7 @@
 #include "business/conversation/SessionTexts.h"
 
-#include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/services/PushMessage.h"
 #include "platform/core/IContextService.h"

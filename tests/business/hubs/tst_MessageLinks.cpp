@@ -1,9 +1,9 @@
 #include "business/hubs/MessageLinks.h"
 
+#include "business/context/UIEventType.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/context/UIEventType.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"

@@ -1,11 +1,11 @@
 #include "business/hubs/PushMessageReceiver.h"
 
-#include "business/conversation/ChatSession.h"
 #include "business/context/DataContext.h"
+#include "business/conversation/ChatSession.h"
 #include "business/conversation/KXCodecImpl.h"
-#include "business/stores/DefaultPersistenceService.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/hubs/SoundPlayer.h"
+#include "business/stores/DefaultPersistenceService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"

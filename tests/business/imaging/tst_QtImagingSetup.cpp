@@ -1,8 +1,8 @@
 #include "business/imaging/QtImagingSetup.h"
 
+#include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/MessagePictures.h"
 #include "business/imaging/QtImageViewer.h"
-#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXUser.h"

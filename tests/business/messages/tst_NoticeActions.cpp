@@ -1,6 +1,6 @@
 #include "business/conversation/ChatSession.h"
-#include "business/conversation/SessionOperations.h"
 #include "business/context/UIEventType.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"

@@ -1,9 +1,9 @@
 #include "business/organisations/AddGroupDlg.h"
 
-#include "business/people/CFriendsImpl.h"
 #include "business/organisations/CGroupinfo.h"
-#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
+#include "business/people/CFriendsImpl.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"

@@ -1,7 +1,7 @@
 #include "business/organisations/BusiGroupDlg.h"
 
-#include "business/widgets/CSanitizedTextView.h"
 #include "business/organisations/GroupYellowPage.h"
+#include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"

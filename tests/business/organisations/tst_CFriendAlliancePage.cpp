@@ -2,8 +2,8 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/context/UIEventType.h"
-#include "business/organisations/AddGroupDlg.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/organisations/AddGroupDlg.h"
 #include "platform/core/KXEventMessage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"

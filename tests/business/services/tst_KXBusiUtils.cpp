@@ -1,7 +1,7 @@
 #include "business/services/KXBusiUtils.h"
 
-#include "business/conversation/KXCodecImpl.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/conversation/KXCodecImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"

@@ -1,9 +1,9 @@
 #include "business/shell/BusinessImpl.h"
 
 #include "business/api/ApiService.h"
+#include "business/context/DataContext.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/context/DataContext.h"
 #include "business/shell/LoginGuard.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXLoginInfo.h"

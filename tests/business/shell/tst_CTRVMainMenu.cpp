@@ -1,6 +1,6 @@
 #include "business/context/DataContext.h"
-#include "business/shell/CTRVMainMenu.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/shell/CTRVMainMenu.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/account/KXBoxAnswerer.h"

@@ -1,8 +1,8 @@
 #include "business/contacts/CAddFriendItemWidget.h"
 #include "business/contacts/CFriendGroupItem.h"
 #include "business/contacts/CTagItemWidget.h"
-#include "business/widgets/editors/CCompanyNameItemWidget.h"
 #include "business/widgets/CListItemWidget.h"
+#include "business/widgets/editors/CCompanyNameItemWidget.h"
 #include "business/widgets/KXItemWidget.h"
 #include "tests/fixtures/KXShownToolTip.h"
 
