@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -238,6 +239,9 @@ void tst_TradeDialogs::accountsListedAddedAndDeleted()
     QCOMPARE(added.value(QStringLiteral("type")).toInt(), 0);
     QCOMPARE(added.value(QStringLiteral("ctype")).toString(), QStringLiteral("1"));
     QCOMPARE(page.account->text(), QString());
+    // The reloaded lists replace the table's rows once their replies are in.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
 
     // Deleting asks first; "取消" keeps the account, "确定" deletes and reloads.
     auto *cell = qobject_cast<CButtonWidget *>(page.table->cellWidget(0, 3));
