@@ -26,6 +26,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -103,9 +104,9 @@ MsgChatViewWaits CMsgChatView::waits()
 CMsgChatView::CMsgChatView(QWidget *parent, QString sessionId)
     : CChatViewBase(parent, std::move(sessionId))
     , m_titleBar(new MsgChatTitleBar(this, form().groupBoxTitleMenu, this->sessionId()))
-    , m_calls(new ChatPageCalls(this))
-    , m_actions(std::make_unique<MsgChatActions>(this, form(), this->sessionId(), m_titleBar, m_calls))
-    , m_transfer(std::make_unique<MsgChatTransfer>(this, this->sessionId(), m_calls))
+    , m_calls(std::make_unique<ChatPageCalls>(this))
+    , m_actions(std::make_unique<MsgChatActions>(this, form(), this->sessionId(), m_titleBar, m_calls.get()))
+    , m_transfer(std::make_unique<MsgChatTransfer>(this, this->sessionId(), m_calls.get()))
 {
     connect(m_titleBar, &MsgChatTitleBar::sgClicked, this, &CMsgChatView::onTitleButton);
     connect(m_titleBar, &MsgChatTitleBar::sgStickToggled, this, &CMsgChatView::on_pushButtonChatStick_clicked);
@@ -126,11 +127,7 @@ void CMsgChatView::initSession()
     if (ChatSession *session = ChatSession::getSession(sessionId())) {
         // The session may be gone when the details arrive: the slot looks it
         // up again rather than taking a pointer across.
-        QPointer<CMsgChatView> self(this);
-        loadSessionDetail(sessionId(), false, [self] {
-            if (self)
-                self->onInitCompleted(nullptr);
-        });
+        loadSessionDetail(sessionId(), false, LaterAnswer(this).answer<>([] {}, [this] { onInitCompleted(nullptr); }));
         if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
             loadServerHistoryAsync(session, 30);
         else
@@ -174,7 +171,9 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
 
     // Whether joining needs an application may need the server: the prompt
     // follows once that is known.
-    hasAdminInMyOrgan(sessionId(), [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); });
+    hasAdminInMyOrgan(sessionId(), LaterAnswer(this).answer<bool>(
+                                           [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); },
+                                           [](bool) {}));
 }
 
 void CMsgChatView::onPushMessage(PushMessage push)
@@ -302,18 +301,29 @@ void CMsgChatView::onAddIndoorStaff()
     changed.copyWithoutMessages(*session);
     changed.addUser(duty);
     contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
-    QPointer<CMsgChatView> self(this);
     const QString id = sessionId();
-    // The member list is redrawn once the server answered; the window goes on meanwhile.
-    auto refreshMembers = [self, id](bool) {
-        const auto &refresh = SessionPageWindows::current().refreshMembers;
-        if (self && refresh)
-            refresh(self->form().widgetChatRoom, id);
-    };
+    // The member list is redrawn once the server answered; the window goes on
+    // meanwhile. A refused change takes the member out of the session again.
+    const auto done = LaterAnswer(this).answer<bool>(
+            [id, duty](bool agreed) {
+                ChatSession *current = ChatSession::getSession(id);
+                if (agreed || !current || !current->hasUser(duty))
+                    return;
+                ChatSession reverted;
+                reverted.copyWithoutMessages(*current);
+                reverted.removeUser(duty);
+                contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+            },
+            [this, id](bool agreed) {
+                if (const auto &refresh = SessionPageWindows::current().refreshMembers)
+                    refresh(form().widgetChatRoom, id);
+                if (!agreed)
+                    showRiskTip(QStringLiteral("提示："), QStringLiteral("添加聊天成员失败"), 3000);
+            });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(id, refreshMembers);
+        im->ModifyMembers(id, done);
     else
-        refreshMembers(false);
+        done(false);
 }
 
 void CMsgChatView::initSessionTitle()
