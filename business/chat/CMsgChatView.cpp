@@ -171,9 +171,8 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
 
     // Whether joining needs an application may need the server: the prompt
     // follows once that is known.
-    hasAdminInMyOrgan(sessionId(), LaterAnswer(this).answer<bool>(
-                                           [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); },
-                                           [](bool) {}));
+    const auto addPrompt = [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); };
+    hasAdminInMyOrgan(sessionId(), LaterAnswer(this).answer<bool>(addPrompt, [](bool) {}));
 }
 
 void CMsgChatView::onPushMessage(PushMessage push)

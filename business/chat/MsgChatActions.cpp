@@ -33,7 +33,6 @@
 #include <QJsonObject>
 #include <QLabel>
 
-
 namespace MsgChatActionsLocal {
 
 QString ownId()
@@ -326,7 +325,8 @@ void MsgChatActions::groupChat()
                     [this, room](const MsgChatActionsLocal::Outcome &outcome) {
                         // A room the server refused names no conversation: nothing to show.
                         if (!outcome.agreed) {
-                            MsgChatActionsLocal::showRefusal(m_page, outcome, QStringLiteral("创建主题聊天失败"));
+                            MsgChatActionsLocal::showRefusal(m_page, outcome,
+                                                             QStringLiteral("创建主题聊天失败"));
                             return;
                         }
                         MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, room->getID(), QString());
