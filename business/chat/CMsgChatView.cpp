@@ -30,7 +30,6 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -211,15 +210,15 @@ void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const Q
     // then runs once: with the job's notice text, or with none when the wait
     // ends first (the job's result is then dropped, though the staff member
     // it names still joins).
+    // What follows (the message and the notice sent) is the client's data and
+    // goes whatever became of the page; the page only forgets the request.
     auto finished = std::make_shared<bool>(false);
-    QPointer<CMsgChatView> self(this);
-    auto finish = [self, finished, then](const QString &notice) {
+    const LaterAnswer later(this);
+    auto finish = [later, page = this, finished, then](const QString &notice) {
         if (*finished)
             return;
         *finished = true;
-        if (self)
-            self->m_bRequestingStaff = false;
-        then(notice);
+        later.apply([&] { then(notice); }, [page] { page->m_bRequestingStaff = false; });
     };
     requestServiceStaff(session->getID(), session->unionId(), CMsgChatViewLocal::ownId(),
                         [finish](const NoticeMessage &notice) { finish(notice.text()); });
