@@ -181,6 +181,8 @@ private slots:
     void dialogAnswers_data();
     void dialogAnswers();
     void memberChangeFollowsSelection();
+    void windowGoneBeforeTheAnswer_data();
+    void windowGoneBeforeTheAnswer();
 
 private:
     QTemporaryDir m_dir;
@@ -784,6 +786,65 @@ void tst_TagDialogs::memberChangeFollowsSelection()
     QCOMPARE(boxes.texts.value(0), QStringLiteral("您确定将成员51从标签标签5移除？"));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
              (QVariantMap{{"labelId", 5}, {"friendOrganID", 51}}));
+}
+
+void tst_TagDialogs::windowGoneBeforeTheAnswer_data()
+{
+    QTest::addColumn<QString>("path"); // the change whose answer is held
+    QTest::addColumn<int>("saved");    // what reaches the caller of the assignment dialog
+
+    QTest::newRow("assignment, dialog deleted") << kAssign << 1;
+    QTest::newRow("tag made inline, dialog deleted") << kAddTag << 1;
+    QTest::newRow("tag deleted, page deleted") << kDeleteTag << 0;
+    QTest::newRow("member removed, page deleted") << kRemoveMember << 0;
+}
+
+// The window that asked is gone when the answer comes: nothing is applied to
+// it, and what the server did still reaches the caller.
+void tst_TagDialogs::windowGoneBeforeTheAnswer()
+{
+    QFETCH(QString, path);
+    QFETCH(int, saved);
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({11, 12}, 2)));
+    auto assignment = std::make_unique<CTagPage>();
+    auto management = std::make_unique<CTagManagePage>();
+    int reached = 0;
+    assignment->setOnSaved([&reached] { ++reached; });
+    if (path == kAssign || path == kAddTag)
+        assignment->setOrgan(31, 501);
+    else
+        management->apiGetTagList();
+    settle();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{QStringLiteral("labelID"), 9}}), 20));
+
+    if (path == kAssign) {
+        assignment->form().pushButtonConfirm->click();
+    } else if (path == kAddTag) {
+        assignment->findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+        auto *edit = assignment->findChild<QLineEdit *>(QStringLiteral("editCustom"));
+        edit->setText(QStringLiteral("新标签"));
+        emit edit->editingFinished();
+    } else if (path == kDeleteTag) {
+        QTreeWidget *tree = management->form().CustomTreeWidget;
+        qobject_cast<CTagItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0))->deleteButton()->click();
+    } else {
+        QTreeWidget *tree = management->form().memberTreeWidget;
+        qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0))->delButton()->click();
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    assignment.reset();
+    management.reset();
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(reached, saved);
+    settle();
+    QCOMPARE(reached, saved);
+    QCOMPARE(m_fake.requests(path).size(), 1);
 }
 
 QTEST_MAIN(tst_TagDialogs)
