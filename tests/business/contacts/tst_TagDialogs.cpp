@@ -778,6 +778,13 @@ void tst_TagDialogs::memberChangeFollowsSelection()
     for (const QVariantMap &asked : KXApiTestTools::sentParams(m_fake, kTagMembers))
         QCOMPARE(asked.value("labelId").toInt(), 5);
 
+    // Once the tags load again, a removal names and changes the tag on view.
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({51}, 1)));
+    page.apiGetTagList();
+    settle();
+    QCOMPARE(rowIds(memberTree), QList<int>{51});
+    QVERIFY(m_fake.reset());
     boxes.texts.clear();
     QVERIFY(m_fake.setRoute(kRemoveMember, KXJsonApiFake::Json, ok()));
     qobject_cast<KXItemWidget *>(memberTree->itemWidget(memberTree->topLevelItem(0), 0))->delButton()->click();
