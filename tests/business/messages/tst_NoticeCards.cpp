@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -107,6 +108,8 @@ private slots:
     void tradeCardJoin();
     void tradeCardJoinDoesNotWaitForTheServer();
     void tradeCardJoinWithoutOwnAccount();
+    void tradeCardJoinAnswerAfterRebind_data();
+    void tradeCardJoinAnswerAfterRebind();
     void tradeCardGoneWhilePhoneShown();
     void iconDownloads_data();
     void iconDownloads();
@@ -544,6 +547,59 @@ void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()
     QVERIFY(KXApiTestTools::sentParams(m_fake, kJoinPath).isEmpty());
     QVERIFY(m_prompts.isEmpty());
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_NoticeCards::tradeCardJoinAnswerAfterRebind_data()
+{
+    QTest::addColumn<int>("exist");
+    QTest::addColumn<bool>("deleteCard"); // else the card is bound to another reminder
+    QTest::newRow("another reminder bound before the answer") << 0 << false;
+    QTest::newRow("member, another reminder bound before the answer") << 1 << false;
+    QTest::newRow("card gone before the answer") << 0 << true;
+    QTest::newRow("member, card gone before the answer") << 1 << true;
+}
+
+// The join's answer belongs to the reminder it was asked for: a card bound
+// to another one meanwhile shows no prompt for the first and has its join
+// button on; entering a member's room happens whatever became of the card.
+void tst_NoticeCards::tradeCardJoinAnswerAfterRebind()
+{
+    QFETCH(int, exist);
+    QFETCH(bool, deleteCard);
+    m_promptAnswer = false;
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    tag.replace(QLatin1Char(' '), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('-'));
+    const QString room = QStringLiteral("room-first-%1@muc.example").arg(tag);
+    QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply("200", QJsonObject{{"exist", exist}, {"applay", 0}}), 20));
+    PushMessage first = notice(QStringLiteral("INQ_S_001"), 100, kShort);
+    first.params.insert(QStringLiteral("roomId"), room);
+    PushMessage second = notice(QStringLiteral("QUO_P_001"), 100, kShort);
+    second.params.insert(QStringLiteral("roomId"), QStringLiteral("room-second@muc.example"));
+    QPointer<DealMsgItemWidget> card = new DealMsgItemWidget;
+    card->setPushMessage(first);
+    KXBoxAnswerer boxes;
+    card->pushButtonJoin()->click();
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
+    QVERIFY(!card->pushButtonJoin()->isEnabled());
+
+    if (deleteCard) {
+        delete card.data();
+    } else {
+        card->setPushMessage(second);
+        QVERIFY(card->pushButtonJoin()->isEnabled());
+    }
+    QVERIFY(m_fake.release(kJoinPath));
+    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(shownRoom(room), exist != 0);
+    QVERIFY(m_prompts.isEmpty());
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
+    if (card) {
+        QVERIFY(card->pushButtonJoin()->isEnabled());
+        delete card.data();
+    }
 }
 
 void tst_NoticeCards::tradeCardGoneWhilePhoneShown()
