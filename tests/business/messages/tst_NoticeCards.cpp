@@ -98,6 +98,7 @@ private slots:
     void foldedWidthsFollowTheAnswer();
     void invitationAnswer_data();
     void invitationAnswer();
+    void invitationAnswerHeld_data();
     void invitationAnswerHeld();
     void familyAndPaymentCards_data();
     void familyAndPaymentCards();
@@ -299,29 +300,42 @@ void tst_NoticeCards::invitationAnswer()
     QCOMPARE(state(later.pushButtonRefuse()), refuseState);
 }
 
+void tst_NoticeCards::invitationAnswerHeld_data()
+{
+    QTest::addColumn<bool>("dropCard");
+    QTest::newRow("second click while out") << false;
+    QTest::newRow("card gone before the answer") << true;
+}
+
 // The server holds the answer: the click returns, the window's loop turns,
 // both buttons are off so a double click answers once, and the card shows
-// the answer only after the server accepted it.
+// the answer only after the server accepted it. What the server accepted is
+// recorded on the stored notice even when the card is gone by then.
 void tst_NoticeCards::invitationAnswerHeld()
 {
+    QFETCH(bool, dropCard);
     QVERIFY(m_fake.setRoute(kStorePath, KXJsonApiFake::Hold, KXApiTestTools::reply("200", QJsonObject()), 20));
     PushMessage n = notice(QStringLiteral("11001"), 300, kShort, {{"id", "78"}});
-    n.seq += QStringLiteral("-held");
+    n.seq += QStringLiteral("-held-") + QString::number(dropCard);
     file(n, 0);
-    SystemMsgItemWidget card(n);
-    card.pushButtonAgree()->click();
-    card.pushButtonAgree()->click();
-    card.pushButtonRefuse()->click();
+    auto card = std::make_unique<SystemMsgItemWidget>(n);
+    card->pushButtonAgree()->click();
+    card->pushButtonAgree()->click();
+    card->pushButtonRefuse()->click();
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
     QVERIFY(KXTestEnv::loopTurns());
-    QCOMPARE(state(card.pushButtonAgree()), QStringLiteral("同意 (off)"));
-    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
+    QCOMPARE(state(card->pushButtonAgree()), QStringLiteral("同意 (off)"));
+    QCOMPARE(state(card->pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
     QCOMPARE(storedHandled(n.seq), 0);
+    if (dropCard)
+        card.reset();
 
     QVERIFY(m_fake.release(kStorePath));
-    QTRY_COMPARE(state(card.pushButtonAgree()), QStringLiteral("已同意 (off)"));
-    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("-"));
-    QCOMPARE(storedHandled(n.seq), 1);
+    QTRY_COMPARE(storedHandled(n.seq), 1);
+    if (card) {
+        QTRY_COMPARE(state(card->pushButtonAgree()), QStringLiteral("已同意 (off)"));
+        QCOMPARE(state(card->pushButtonRefuse()), QStringLiteral("-"));
+    }
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
 }
 
