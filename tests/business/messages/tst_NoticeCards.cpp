@@ -590,7 +590,9 @@ void tst_NoticeCards::tradeCardJoinAnswerAfterRebind()
     first.params.insert(QStringLiteral("roomId"), room);
     PushMessage second = notice(QStringLiteral("QUO_P_001"), 100, kShort);
     second.params.insert(QStringLiteral("roomId"), QStringLiteral("room-second@muc.example"));
-    QPointer<DealMsgItemWidget> card = new DealMsgItemWidget;
+    // Owned here, so that a failed row leaves no card for the next one's answers.
+    auto owned = std::make_unique<DealMsgItemWidget>();
+    const QPointer<DealMsgItemWidget> card(owned.get());
     card->setPushMessage(first);
     KXBoxAnswerer boxes;
     card->pushButtonJoin()->click();
@@ -598,7 +600,7 @@ void tst_NoticeCards::tradeCardJoinAnswerAfterRebind()
     QVERIFY(!card->pushButtonJoin()->isEnabled());
 
     if (deleteCard) {
-        delete card.data();
+        owned.reset();
     } else {
         card->setPushMessage(second);
         QVERIFY(card->pushButtonJoin()->isEnabled());
@@ -610,10 +612,8 @@ void tst_NoticeCards::tradeCardJoinAnswerAfterRebind()
     QVERIFY(m_prompts.isEmpty());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
-    if (card) {
+    if (card)
         QVERIFY(card->pushButtonJoin()->isEnabled());
-        delete card.data();
-    }
 }
 
 void tst_NoticeCards::tradeCardGoneWhilePhoneShown()
