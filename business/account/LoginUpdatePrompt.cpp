@@ -33,7 +33,9 @@ void LoginUpdatePrompt::start()
     const QString localVersion = QCoreApplication::applicationVersion();
     qCDebug(LoginUpdatePromptLocal::lcCheckVersion).noquote() << QStringLiteral("本地版本：") << localVersion;
     LaterAnswer(this).fetch(
-            [localVersion] { return std::shared_ptr<LoginUpdateCheck::Reply>(LoginUpdateCheck::request(localVersion)); },
+            [localVersion] {
+                return std::shared_ptr<LoginUpdateCheck::Reply>(LoginUpdateCheck::request(localVersion));
+            },
             [this](const std::shared_ptr<LoginUpdateCheck::Reply> &reply) { onReply(reply.get()); });
 }
 

@@ -235,7 +235,9 @@ void Announcement::ShowGrpAnnouncementDetail()
                 ApiService::instance()->getGrpAnnouncementDetail(grpId, id, &response);
                 return response;
             },
-            [this, id](const ApiResponse<GrpAdDetail> &response) { on_apiGetGrpAnnouncementDetail_finished(id, response); });
+            [this, id](const ApiResponse<GrpAdDetail> &response) {
+                on_apiGetGrpAnnouncementDetail_finished(id, response);
+            });
 }
 
 void Announcement::on_apiGetTevAnnouncementDetail_finished(int id, const ApiResponse<AnnouncementDetail> &reply)
