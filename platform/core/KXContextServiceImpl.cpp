@@ -15,8 +15,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const QString kUnknownError = QStringLiteral("未知错误");
