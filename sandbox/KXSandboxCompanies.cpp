@@ -70,7 +70,7 @@ QJsonObject employeeOf(const Person &person, int index)
                        {QStringLiteral("isMain"), index == 0 ? 1 : 0},
                        {QStringLiteral("buId"), person.buId},
                        {QStringLiteral("jid"), person.buId},
-                       {QStringLiteral("sdesc"), QString()},
+                       {QStringLiteral("sdesc"), online ? QStringLiteral("在线") : QStringLiteral("离线")},
                        {QStringLiteral("isOnline"), online ? 1 : 0},
                        {QStringLiteral("workStatus"), online ? 1 : 0}};
 }
@@ -130,11 +130,14 @@ QJsonObject unionOf(const KXSandboxCompanies::Union &alliance, const QDateTime &
                        {QStringLiteral("updateTime"), double(now.addDays(-3).toMSecsSinceEpoch())}};
 }
 
-QByteArray unionsReply(const QDateTime &now)
+// The groups the user's company joined, or those it runs.
+QByteArray unionsReply(bool run, const QDateTime &now)
 {
     QJsonArray list;
-    for (const KXSandboxCompanies::Union &alliance : KXSandboxCompanies::unions())
-        list.append(unionOf(alliance, now));
+    for (const KXSandboxCompanies::Union &alliance : KXSandboxCompanies::unions()) {
+        if ((alliance.owner == kOwnOrgan) == run)
+            list.append(unionOf(alliance, now));
+    }
     return envelope(QJsonObject{{QStringLiteral("grpInfos"), list}});
 }
 
@@ -201,6 +204,7 @@ const Notice kUnionNotices[]{
     {301, 31, "年末盘点安排", "12 月 28 日至 31 日各成员盘点库存，期间群内调货顺延至 1 月 2 日发出。", 0},
     {302, 31, "春节物流停运通知", "1 月 20 日起物流陆续停运，急需的配件请在 1 月 15 日前下单。", 6},
     {303, 12, "商圈新成员", "欢迎杭州恒通汽配加入德利行商圈。", 20},
+    {304, 27, "一月报价单已发布", "联盟成员一月统一报价已更新，请在报价单中查看。", 2},
 };
 
 QJsonObject unionNoticeOf(const Notice &notice, const QDateTime &now)
@@ -385,7 +389,8 @@ QJsonObject inquiryOf(const Inquiry &inquiry, const QDateTime &now)
             asker = person;
     }
     const Person me = KXSandboxData::people().first();
-    const double sent = double(now.addSecs(-3600 * inquiry.hoursAgo).toMSecsSinceEpoch());
+    // The inquiry records count in seconds.
+    const double sent = double(now.addSecs(-3600 * inquiry.hoursAgo).toSecsSinceEpoch());
     const QString car = QString::fromUtf8(inquiry.car);
     const QString parts = QString::fromUtf8(inquiry.parts);
     return QJsonObject{
@@ -423,8 +428,8 @@ QJsonObject inquiryOf(const Inquiry &inquiry, const QDateTime &now)
             {QStringLiteral("spName"), me.staffName},
             {QStringLiteral("spBuid"), me.buId},
             {QStringLiteral("recvTime"), sent},
-            {QStringLiteral("hopeShipTime"), double(now.addDays(2).toMSecsSinceEpoch())},
-            {QStringLiteral("hopeTime"), double(now.addDays(1).toMSecsSinceEpoch())},
+            {QStringLiteral("hopeShipTime"), double(now.addDays(2).toSecsSinceEpoch())},
+            {QStringLiteral("hopeTime"), double(now.addDays(1).toSecsSinceEpoch())},
             {QStringLiteral("isShow"), 1},
             {QStringLiteral("isDelete"), 0}};
 }
@@ -462,7 +467,8 @@ QList<KXSandboxCompanies::Tag> KXSandboxCompanies::tags()
 QList<KXSandboxCompanies::Union> KXSandboxCompanies::unions()
 {
     return {{31, QStringLiteral("华东配件群"), QStringLiteral("华东配件"), 6001, {6001, 5120, 7301, 7303, 7305, 7314}},
-            {12, QStringLiteral("德利行商圈"), QStringLiteral("德利行"), 8120, {8120, 5120, 7300, 7304}}};
+            {12, QStringLiteral("德利行商圈"), QStringLiteral("德利行"), 8120, {8120, 5120, 7300, 7304}},
+            {27, QStringLiteral("恒通配件联盟"), QStringLiteral("恒通联盟"), kOwnOrgan, {5120, 7300, 7302, 7309}}};
 }
 
 QList<Route> KXSandboxCompanies::routes(const QDateTime &now)
@@ -481,9 +487,9 @@ QList<Route> KXSandboxCompanies::routes(const QDateTime &now)
     routes.append({QStringLiteral("/trv2/sps002"), QString(), friendOrgansReply(0)});
 
     // The business groups, their details, members and announcements.
-    routes.append({QStringLiteral("/trv2/gis006"), QString(), unionsReply(now)});
-    routes.append({QStringLiteral("/trv2/grpvs001"), QString(), unionsReply(now)});
-    routes.append({QStringLiteral("/trv2/gis007"), QString(), unionsReply(now)});
+    routes.append({QStringLiteral("/trv2/gis006"), QString(), unionsReply(false, now)});
+    routes.append({QStringLiteral("/trv2/grpvs001"), QString(), unionsReply(true, now)});
+    routes.append({QStringLiteral("/trv2/gis007"), QString(), unionsReply(false, now)});
     for (const Union &alliance : unions()) {
         routes.append({QStringLiteral("/trv2/gis001"), number("grpId", alliance.id), unionDetailReply(alliance, now)});
         routes.append({QStringLiteral("/trv2/gis013"), number("grpId", alliance.id), unionMembersReply(alliance, now)});

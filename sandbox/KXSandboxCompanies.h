@@ -35,7 +35,8 @@ public:
         QList<int> organs;
     };
     static QList<Tag> tags();
-    // The business groups the user's company belongs to.
+    // The business groups the user's company belongs to, the one it runs
+    // among them.
     struct Union
     {
         int id = 0;

@@ -126,7 +126,7 @@ struct DemoUnion
     int id;
     const char *name;
 };
-const DemoUnion kDemoUnions[]{{31, "华东配件群"}, {12, "德利行商圈"}};
+const DemoUnion kDemoUnions[]{{31, "华东配件群"}, {12, "德利行商圈"}, {27, "恒通配件联盟"}};
 
 QColor colourOf(int id)
 {
@@ -426,12 +426,23 @@ QByteArray KXSandboxData::organProfileReply(int organId)
     const QJsonObject membership{{QStringLiteral("groupID"), demo.group},
                                  {QStringLiteral("organID"), 5120},
                                  {QStringLiteral("groupOrganID"), demo.id}};
+    // The tags the user gave the company.
+    QJsonArray tags;
+    for (const KXSandboxCompanies::Tag &tag : KXSandboxCompanies::tags()) {
+        if (tag.organs.contains(demo.id))
+            tags.append(QJsonObject{{QStringLiteral("id"), tag.id * 1000 + demo.id},
+                                    {QStringLiteral("organID"), 5120},
+                                    {QStringLiteral("friendOrganID"), demo.id},
+                                    {QStringLiteral("labelID"), tag.id},
+                                    {QStringLiteral("labelName"), tag.name},
+                                    {QStringLiteral("labelType"), QStringLiteral("1")}});
+    }
     // A company in one of the user's contact groups is a friend: the page
     // offers to move or remove it, not to add it.
     return envelope(QJsonObject{{QStringLiteral("organ"), organ},
                                 {QStringLiteral("ascore"), 5},
                                 {QStringLiteral("isOrganFriends"), demo.group != 0 ? 1 : 0},
-                                {QStringLiteral("friendsLabel"), QJsonArray()},
+                                {QStringLiteral("friendsLabel"), tags},
                                 {QStringLiteral("organGroupInfo"), membership}});
 }
 

@@ -11,7 +11,7 @@
         dak_index: '收付款', logistics_details: '物流详情', t_enterprisesetup: '企业设置',
         zib_saledetail: '销售单详情', zib_loadingpage: '采购单', zib_taskdetails: '任务详情',
         zib_quotedetail: '报价详情', gor_detail: '商品详情', t_inquiry: '询价单', t_quotoactive: '报价单',
-        t_mall: '配件商城'
+        t_mall: '配件商城', t_businessindex: '生意群', t_groupmindex: '群管理'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
 
@@ -51,6 +51,23 @@
         {time: '2026-12-05 11:20', text: '订单 ORD20261203015 货款', income: '￥560.00', spend: '', balance: '￥12,118.00'},
         {time: '2026-12-01 09:00', text: '采购单 PUR20261128003 付款', income: '', spend: '￥3,150.00', balance: '￥11,558.00'}
     ];
+    // The business groups: those the user's company joined and the one it runs.
+    var demoGroups = {
+        31: {name: '华东配件群', owner: '宁波顺达汽车配件有限公司', phone: '0571-86660031',
+             intro: '华东地区汽配商互通库存、联合采购。',
+             members: ['宁波顺达汽车配件有限公司', '杭州恒通汽配有限公司', '杭州恒力轴承有限公司', '成都蓉发刹车片厂',
+                       '温州瑞安滤清器有限公司', '苏州吴中汽配有限公司'],
+             notices: [['年末盘点安排', '12 月 28 日至 31 日各成员盘点库存，期间群内调货顺延至 1 月 2 日发出。'],
+                       ['春节物流停运通知', '1 月 20 日起物流陆续停运，急需的配件请在 1 月 15 日前下单。']]},
+        12: {name: '德利行商圈', owner: '成都德利行汽配有限公司', phone: '0571-86660012',
+             intro: '德利行与西南客户的采购商圈。',
+             members: ['成都德利行汽配有限公司', '杭州恒通汽配有限公司', '广州骏通汽配贸易有限公司', '济南重卡配件中心'],
+             notices: [['商圈新成员', '欢迎杭州恒通汽配加入德利行商圈。']]},
+        27: {name: '恒通配件联盟', owner: '杭州恒通汽配有限公司', phone: '0571-86660027',
+             intro: '恒通汽配与长期客户的联盟：统一报价、月结。',
+             members: ['杭州恒通汽配有限公司', '广州骏通汽配贸易有限公司', '武汉汽配城鑫源配件商行', '合肥安达汽修厂'],
+             notices: [['一月报价单已发布', '联盟成员一月统一报价已更新，请在报价单中查看。']]}
+    };
     var demoPeople = [
         {buId: 'u20488', name: '李敏', organ: '宁波顺达'},
         {buId: 'u31877', name: '陈刚', organ: '广州骏通汽配'},
@@ -107,8 +124,10 @@
             if (value !== undefined && !shown)
                 rows.push([pair[1], pair[0] === 'type' ? (kindNames[value] || value) : value]);
         });
-        if (!rows.length)
-            rows.push(['单据', documentNames[kind] || '业务单据']);
+        if (!rows.length) {
+            parent.appendChild(el('p', 'muted', '演示服务没有这张单据的内容。'));
+            return;
+        }
         form(parent, rows);
     }
 
@@ -235,6 +254,28 @@
                 return [line.time, line.text, line.income, line.spend, line.balance];
             })));
         }
+        // A business group's home (joined) or its management page (run by
+        // the user's company): its card, members and notices.
+        function groupPage(managed) {
+            return function (panel, param) {
+                var group = demoGroups[param.grpId] || demoGroups[managed ? 27 : 31];
+                var card = el('section');
+                card.appendChild(el('h2', '', group.name));
+                form(card, [['发起企业', group.owner], ['联系电话', group.phone], ['简介', group.intro],
+                            ['成员', group.members.length + ' 家']]);
+                panel.appendChild(card);
+                var notices = el('section');
+                notices.appendChild(el('h2', '', '群公告'));
+                notices.appendChild(tableOf(['标题', '内容'], group.notices));
+                panel.appendChild(notices);
+                var members = el('section');
+                members.appendChild(el('h2', '', managed ? '成员管理' : '群成员'));
+                members.appendChild(tableOf(['企业', '角色'], group.members.map(function (name) {
+                    return [name, name === group.owner ? '群主' : '成员'];
+                })));
+                panel.appendChild(members);
+            };
+        }
         function enterprise(panel) {
             var section = el('section');
             section.appendChild(el('h2', '', '企业设置'));
@@ -250,6 +291,8 @@
             t_account: account,
             dak_index: payments,
             t_enterprisesetup: enterprise,
+            t_businessindex: groupPage(false),
+            t_groupmindex: groupPage(true),
             t_inquiry: documentList('inq', 'inqUniqSN', ['询价单号', '询价方', '配件', '数量', '状态'], demoInquiries),
             t_quotoactive: documentList('quo', 'quoUniqSN', ['报价单号', '客户', '配件', '金额', '状态'], demoQuotes),
             t_mall: function (panel) { panel.appendChild(goodsTable()); }
@@ -259,13 +302,13 @@
             var request = kx.parse(text);
             var key = request.type || 't_tools_index';
             if (pages[key]) {
-                open(key, tabNames[key], pages[key]);
+                open(key, tabNames[key], function (panel) { pages[key](panel, request.param || {}); });
                 return;
             }
             open(key, tabNames[key] || '业务单据', function (panel) {
                 var section = el('section');
                 section.appendChild(el('h2', '', tabNames[key] || '业务单据'));
-                documentForm(section, key, request.param || {});
+                section.appendChild(el('p', 'muted', '演示服务没有这一页的内容。'));
                 panel.appendChild(section);
             });
         };

@@ -617,6 +617,7 @@ void tst_KXSandbox::companiesTellOneStory_data()
     QTest::newRow("the user's colleagues")        << "colleagues" << "刘芳";
     QTest::newRow("the friend companies")         << "friend companies" << "宁波顺达";
     QTest::newRow("the business groups")          << "unions" << "华东配件群";
+    QTest::newRow("the groups the user's company runs") << "run unions" << "恒通配件联盟";
     QTest::newRow("a business group's details")   << "union" << "华东配件群";
     QTest::newRow("a business group's members")   << "union members" << "杭州恒力轴承有限公司";
     QTest::newRow("a business group's notices")   << "union notices" << "年末盘点安排";
@@ -646,6 +647,8 @@ void tst_KXSandbox::companiesTellOneStory()
         body = bodyOf<SimpleOrganBody>([](Api *api, auto *r) { api->getFriendOrgan(0, QString(), 1, 20, r); });
     else if (operation == QLatin1String("unions"))
         body = bodyOf<BusinessGroupBody>([](Api *api, auto *r) { api->getBusinessGroupList(r); });
+    else if (operation == QLatin1String("run unions"))
+        body = bodyOf<BusinessGroupBody>([](Api *api, auto *r) { api->getManagerBusiGroupList(r); });
     else if (operation == QLatin1String("union"))
         body = bodyOf<BusinessGroupDetailBody>([](Api *api, auto *r) { api->getBusinessGroupDetail(31, 1, 1, 1, r); });
     else if (operation == QLatin1String("union members"))

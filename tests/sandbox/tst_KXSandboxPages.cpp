@@ -124,6 +124,14 @@ void tst_KXSandboxPages::pageKinds_data()
                "}}));"
             << "shown" << "{\"labels\":[\"询价单号\",\"询价方\",\"配件\",\"数量\",\"状态\",\"配件种类\"],"
                           "\"organ\":true,\"raw\":false}";
+    // A business group the user opens from the contacts page.
+    QTest::newRow("business group")
+            << "wyx.html?channel=PC"
+            << "window.jsBundle.openTab('{\"type\":\"t_businessindex\",\"param\":{\"grpId\":12}}');"
+               "var panel = document.querySelector('main > div:not([hidden])');"
+               "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+               "title: panel.querySelector('h2').textContent, rows: panel.querySelectorAll('td').length > 4}}));"
+            << "shown" << "{\"rows\":true,\"title\":\"德利行商圈\"}";
     QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
                                 << "\"amount\":1";
     QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
