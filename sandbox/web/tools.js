@@ -350,7 +350,7 @@
         var main = header(page, '欢迎使用', query.organName || '');
         var section = el('section');
         section.appendChild(el('h2', '', '今日待办'));
-        section.appendChild(el('p', '', '3 张询价单待报价，1 笔订单待发货。'));
+        section.appendChild(el('p', '', '2 张询价单待报价，1 笔订单待发货。'));
         main.appendChild(section);
         kx.send('ads', {amount: 1});
     };
