@@ -13,6 +13,7 @@
 #include "business/messages/NoticeViewForm.h"
 #include "business/messages/PhoneDlg.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -301,8 +302,14 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
     QPointer<DealMsgItemWidget> self(this);
     hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
         if (direct) {
-            joinChatRoom(roomId, true);
-            if (self)
+            // The button comes back with the server's answer; a refusal is shown.
+            const bool asked = joinChatRoom(roomId, true, LaterAnswer(self.data()).answer<bool>([](bool) {}, [self](bool joined) {
+                self->m_join->setEnabled(true);
+                if (!joined)
+                    CKXMessageBox::information(self, QStringLiteral("加入聊天"), joinRefusedText(), CKXMessageBox::Ok,
+                                               CKXMessageBox::Ok, true);
+            }));
+            if (!asked && self)
                 self->m_join->setEnabled(true);
         } else if (self) {
             self->applyToJoin(roomId);

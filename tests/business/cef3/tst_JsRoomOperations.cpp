@@ -7,6 +7,7 @@
 #include "business/conversation/ListedSessions.h"
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/RosterProvider.h"
+#include "business/conversation/SessionOperations.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -77,6 +78,7 @@ private slots:
     void refusedBeforeAnythingChanges_data();
     void refusedBeforeAnythingChanges();
     void queuedRoomOperationsRunInOrder();
+    void joinRefusedByTheImServer();
     void createChatRoomGrantsNoAdministrators();
     void roomLeftWhileItsDetailsLoad_data();
     void roomLeftWhileItsDetailsLoad();
@@ -204,6 +206,27 @@ void tst_JsRoomOperations::refusedBeforeAnythingChanges()
     QVERIFY(!ChatSession::getSession(QStringLiteral("tev_1_refused") + kMuc));
     QCOMPARE(ChatSession::getSession(QStringLiteral("tev_1_known") + kMuc)->members(), membersBefore);
     QVERIFY(m_shell.events().isEmpty());
+}
+
+// The IM server refuses the new members of a known room: they leave the
+// room again, nobody is announced or shown, and the page's user is told.
+void tst_JsRoomOperations::joinRefusedByTheImServer()
+{
+    const QString room = QStringLiteral("tev_1_imrefused") + kMuc;
+    ChatSession *session = addSession(room, {QStringLiteral("100")});
+    m_rig.im->holdMemberChanges();
+    m_page->send(QStringLiteral("joinChatRoom"),
+                 {{"roomId", "tev_1_imrefused"}, {"buids", QVariantList{"201"}}, {"notice", 1}, {"goto", 1}});
+    QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
+    m_rig.im->releaseMemberChanges(false);
+
+    QTRY_COMPARE(m_boxes->texts, QStringList{joinRefusedText()});
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("错误提示")});
+    QTRY_COMPARE(ChatSession::getSession(room)->members(), QStringList{QStringLiteral("100")});
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(m_shell.events().isEmpty());
+    context()->OnDeleteSession(session);
 }
 
 void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()

@@ -106,6 +106,8 @@ private slots:
     void adminAnswerArrivesLater_data();
     void adminAnswerArrivesLater();
     void joinAndQuit();
+    void refusedJoinChangesNothing_data();
+    void refusedJoinChangesNothing();
     void pushSessions();
     void serviceStaffOnFailedRequest();
     void serviceStaffFromServer_data();
@@ -318,12 +320,16 @@ void tst_SessionOperations::joinAndQuit()
     // The IM server holds its answer: the call returns, the window runs on,
     // and the notice follows the answer.
     m_rig.im->holdMemberChanges();
-    QVERIFY(joinChatRoom(room.getID(), true));
-    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    auto answer = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [answer](bool agreed) { *answer = agreed; }));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
     QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(!ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    QCOMPARE(*answer, -1);
     m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(*answer, 1);
+    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
     QTRY_COMPARE(m_rig.im->sent().size(), 1);
     const KXMessage joined = m_rig.im->sent().first().second;
     QCOMPARE(joined.getType(), 12u);
@@ -466,6 +472,37 @@ void tst_SessionOperations::serviceSessionSharesOneRequest()
     QCOMPARE(m_fake.requests(idPath).size(), 1);
     QVERIFY(ChatSession::getSession(room));
     resetServiceSession();
+}
+
+void tst_SessionOperations::refusedJoinChangesNothing_data()
+{
+    QTest::addColumn<bool>("member"); // the own user is a member already
+    QTest::newRow("server refused a new member") << false;
+    QTest::newRow("server refused a member shown again") << true;
+}
+
+// A join the IM server refused (or did not answer in time) adds nobody,
+// announces nothing, shows nothing, and the caller hears of it.
+void tst_SessionOperations::refusedJoinChangesNothing()
+{
+    QFETCH(bool, member);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_refused%1@muc.kx.test").arg(int(member)));
+    if (member)
+        room.addUser(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    m_rig.im->clearSent();
+    m_rig.shell.clear();
+    m_rig.im->holdMemberChanges();
+    auto joined = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [joined](bool agreed) { *joined = agreed; }));
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(*joined, 0);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), member);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(m_rig.shell.events().isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
 }
 
 void tst_SessionOperations::pushSessions()
