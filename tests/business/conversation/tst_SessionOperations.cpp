@@ -8,6 +8,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
@@ -108,6 +109,8 @@ private slots:
     void joinAndQuit();
     void refusedJoinChangesNothing_data();
     void refusedJoinChangesNothing();
+    void joinAnswerArrivesLater_data();
+    void joinAnswerArrivesLater();
     void pushSessions();
     void serviceStaffOnFailedRequest();
     void serviceStaffFromServer_data();
@@ -502,6 +505,60 @@ void tst_SessionOperations::refusedJoinChangesNothing()
     QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), member);
     QVERIFY(m_rig.im->sent().isEmpty());
     QVERIFY(m_rig.shell.events().isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+void tst_SessionOperations::joinAnswerArrivesLater_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens before the IM server answers
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<int>("shownAnswers");  // answers the asking window showed
+
+    QTest::newRow("window closed before the answer") << "close" << true << 0;
+    QTest::newRow("second click while out") << "click" << true << 2;
+    QTest::newRow("server refused after a second click") << "click" << false << 2;
+    QTest::newRow("nothing, server agreed") << "" << true << 1;
+}
+
+// The join's answer belongs to the room: it joins (or not) whatever became
+// of the window that asked, which shows the answer only while it lives, and
+// however often it was clicked the room is announced once.
+void tst_SessionOperations::joinAnswerArrivesLater()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, agreed);
+    QFETCH(int, shownAnswers);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_later_%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    context()->OnAddSession(room);
+    auto window = std::make_unique<QObject>();
+    auto answers = std::make_shared<QList<bool>>();
+    auto shown = std::make_shared<int>(0);
+    const auto join = [&] {
+        return joinChatRoom(room.getID(), true,
+                            LaterAnswer(window.get()).answer<bool>([answers](bool yes) { answers->append(yes); },
+                                                                   [shown](bool) { ++*shown; }));
+    };
+    m_rig.im->holdMemberChanges();
+    QVERIFY(join());
+    if (meanwhile == QLatin1String("close"))
+        window.reset();
+    else if (meanwhile == QLatin1String("click"))
+        QVERIFY(join());
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(answers->isEmpty());
+    m_rig.im->releaseMemberChanges(agreed);
+
+    const int asked = meanwhile == QLatin1String("click") ? 2 : 1;
+    QTRY_COMPARE(answers->size(), asked);
+    for (bool answer : *answers)
+        QCOMPARE(answer, agreed);
+    QCOMPARE(*shown, shownAnswers);
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), agreed);
+    if (agreed)
+        QTRY_COMPARE(m_rig.im->sent().size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_rig.im->sent().size(), agreed ? 1 : 0);
     context()->OnDeleteSession(ChatSession::getSession(room.getID()));
 }
 
