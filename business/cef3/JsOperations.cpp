@@ -29,30 +29,6 @@ std::once_flag g_once;
 std::unique_ptr<JsOperations> g_instance;
 
 const QString kBrowserKey = QStringLiteral("browser");
-
-// The frame whose command this worker thread runs, with its serial: what the
-// handler answers goes to that frame, not to one made later at its address.
-struct RunningEntry
-{
-    const KXBrowserFrame *browser = nullptr;
-    quint64 serial = 0;
-};
-thread_local RunningEntry t_running;
-
-// Runs gone when its parent, a frame, is destroyed.
-class JsOperationsFrameWatch : public QObject
-{
-public:
-    JsOperationsFrameWatch(QObject *frame, std::function<void()> gone)
-        : QObject(frame)
-        , m_gone(std::move(gone))
-    {
-    }
-    ~JsOperationsFrameWatch() override { m_gone(); }
-
-private:
-    std::function<void()> m_gone;
-};
 const QString kTypeKey = QStringLiteral("type");
 
 bool onGuiThread()
@@ -66,6 +42,34 @@ void jsOperationsShowBox(QWidget *parent, const QString &title, const QString &t
 }
 
 } // namespace
+
+namespace JsOperationsLocal {
+
+// The frame whose command this worker thread runs, with its serial: what the
+// handler answers goes to that frame, not to one made later at its address.
+struct RunningEntry
+{
+    const KXBrowserFrame *browser = nullptr;
+    quint64 serial = 0;
+};
+thread_local RunningEntry t_running;
+
+// Runs gone when its parent, a frame, is destroyed.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QObject *frame, std::function<void()> gone)
+        : QObject(frame)
+        , m_gone(std::move(gone))
+    {
+    }
+    ~FrameWatch() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
+};
+
+} // namespace JsOperationsLocal
 
 JsOperations *JsOperations::instance()
 {
@@ -207,9 +211,9 @@ void JsOperations::runQueue()
             // A frame that went away meanwhile takes its waiting commands along.
             const Operation operation = m_handlers.value(entry.params.value(kTypeKey).toString());
             if (operation.handler && m_frames->lives(entry.browser, entry.serial)) {
-                t_running = {entry.browser, entry.serial};
+                JsOperationsLocal::t_running = {entry.browser, entry.serial};
                 operation.handler(*this, entry.params, entry.browser);
-                t_running = {};
+                JsOperationsLocal::t_running = {};
             }
             lock.lock();
         }
@@ -233,7 +237,7 @@ void JsOperations::FrameRegistry::watch(const std::shared_ptr<FrameRegistry> &re
     // The frame leaves on the GUI thread, where it is destroyed, before any
     // later call queued there can ask about it. Its signals are cut in its
     // destructor, so a child of it tells.
-    new JsOperationsFrameWatch(browser, [registry, browser] {
+    new JsOperationsLocal::FrameWatch(browser, [registry, browser] {
         std::lock_guard<std::mutex> lock(registry->m_mutex);
         registry->m_serials.remove(browser);
     });
@@ -252,8 +256,9 @@ bool JsOperations::FrameRegistry::lives(const KXBrowserFrame *browser, quint64 s
 
 quint64 JsOperations::serialFor(const KXBrowserFrame *browser) const
 {
-    if (browser && t_running.browser == browser)
-        return t_running.serial;
+    const JsOperationsLocal::RunningEntry &running = JsOperationsLocal::t_running;
+    if (browser && running.browser == browser)
+        return running.serial;
     return m_frames->serialOf(browser);
 }
 

@@ -198,18 +198,6 @@ void addMembers(const ChatSession &session, const QStringList &members)
     });
 }
 
-// Takes members out of a context session again (event 20, saved).
-void removeMembers(const QString &sessionId, const QStringList &members)
-{
-    editOnGuiThread(sessionId, [members](ChatSession *stored) {
-        ChatSession changed;
-        changed.copyWithoutMessages(*stored);
-        for (const QString &member : members)
-            changed.removeUser(member);
-        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
-    });
-}
-
 void showSession(const QString &sessionId)
 {
     KXEventMessage message;
@@ -276,6 +264,22 @@ void loadDetailLater(const QString &address)
 }
 
 } // namespace
+
+namespace JsRoomOperationsLocal {
+
+// Takes members out of a context session again (event 20, saved).
+void removeMembers(const QString &sessionId, const QStringList &members)
+{
+    editOnGuiThread(sessionId, [members](ChatSession *stored) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*stored);
+        for (const QString &member : members)
+            changed.removeUser(member);
+        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    });
+}
+
+} // namespace JsRoomOperationsLocal
 
 void JsRoomOperations::setWaits(const Waits &newWaits)
 {
@@ -358,8 +362,9 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
                 // new members out again, and nobody is announced or shown.
                 std::shared_ptr<IImAccountService> im = imAccount();
                 if (im && !im->ModifyMembers(address)) {
-                    removeMembers(address, added);
-                    qCWarning(lcRoomOperations).noquote() << "加入聊天室失败: IM server refused the members of" << address;
+                    JsRoomOperationsLocal::removeMembers(address, added);
+                    qCWarning(lcRoomOperations).noquote()
+                            << "加入聊天室失败: the IM server refused the members of" << address;
                     table.showError(browser, kJsRoomOperationsErrorTitle, joinRefusedText());
                     return;
                 }

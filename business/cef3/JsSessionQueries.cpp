@@ -120,15 +120,16 @@ void JsSessionQueries::getSessions(JsOperations &table, const QVariantMap &param
     JsOperations *answering = &table;
     // The users fetched are filed whatever became of the page; the answer
     // reaches only a frame that still lives (a page dialog may have closed).
-    const auto answered = LaterAnswer(browser).answer<>([] {}, [answering, browser, callback, entries, peers, peerBuids] {
-        QVariantList answer;
+    const auto answer = [answering, browser, callback, entries, peers, peerBuids] {
+        QVariantList found;
         for (int i = 0; i < entries.size(); ++i) {
             QVariantMap entry = entries.at(i);
             addPeer(entry, peers.at(i), peerBuids.at(i));
-            answer << entry;
+            found << entry;
         }
-        answering->answerJson(browser, callback, answer);
-    });
+        answering->answerJson(browser, callback, found);
+    };
+    const auto answered = LaterAnswer(browser).answer<>([] {}, answer);
     RosterProvider::instance()->resolveUsers({}, peers, answered);
 }
 

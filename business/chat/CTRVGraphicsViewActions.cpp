@@ -347,9 +347,9 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     if (!session)
         return false;
     const QString messageId = message->getID();
-    const bool asked = RoomNoticeLinks::agreeToJoin(session, message, linkAnswer(messageId, ChatItem::AgreeJoinEvent,
-                                                                                 QStringLiteral("同意加入"),
-                                                                                 QStringLiteral("同意加入失败！")));
+    const auto answered = linkAnswer(messageId, ChatItem::AgreeJoinEvent, QStringLiteral("同意加入"),
+                                     QStringLiteral("同意加入失败！"));
+    const bool asked = RoomNoticeLinks::agreeToJoin(session, message, answered);
     if (!asked)
         showInformation(QStringLiteral("同意加入"), QStringLiteral("只有群管理员可以同意加入"));
     return asked;
@@ -359,9 +359,9 @@ bool CTRVGraphicsView::joinRoomDirectly(KXMessage *message)
 {
     if (!getCurSession())
         return false;
-    RoomNoticeLinks::joinDirectly(m_sessionId, message,
-                                  linkAnswer(message->getID(), ChatItem::DirectJoinEvent, QStringLiteral("加入聊天"),
-                                             joinRefusedText()));
+    const auto answered = linkAnswer(message->getID(), ChatItem::DirectJoinEvent, QStringLiteral("加入聊天"),
+                                     joinRefusedText());
+    RoomNoticeLinks::joinDirectly(m_sessionId, message, answered);
     return true;
 }
 

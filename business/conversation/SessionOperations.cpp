@@ -342,7 +342,8 @@ bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool 
                     } else if (announce) {
                         const NoticeMessage notice = makeRoomNotice(roomId, true);
                         runOnPool([roomId, notice] {
-                            if (std::shared_ptr<IImAccountService> account = KXPlatform::instance()->getImAccountService())
+                            if (std::shared_ptr<IImAccountService> account =
+                                        KXPlatform::instance()->getImAccountService())
                                 account->SendIMMessage(roomId, notice);
                             showSession(roomId);
                         });
@@ -448,7 +449,8 @@ void getServiceSession(std::function<void(const QString &sessionId)> done)
     KXConfiger *config = KXConfiger::instance();
     const QString group = config->getSingleGroup();
     const QString mucDomain = config->getMucDomain();
-    LaterAnswer().fetch([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom, [](const ServiceRoomFetch &) {});
+    LaterAnswer().fetch([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom,
+                        [](const ServiceRoomFetch &) {});
 }
 
 void resetServiceSession()
@@ -480,7 +482,8 @@ void requestServiceStaff(const QString &sessionId, const QString &unionId, const
                            return;
                        }
                        const NoticeMessage notice = answer.notice;
-                       im->ModifyMembers(sessionId, LaterAnswer().answer<bool>([notice, done](bool) { done(notice); }, [](bool) {}));
+                       im->ModifyMembers(sessionId, LaterAnswer().answer<bool>([notice, done](bool) { done(notice); },
+                                                                               [](bool) {}));
                    }, [](const StaffAnswer &) {});
 }
 

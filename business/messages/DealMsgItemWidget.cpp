@@ -303,12 +303,13 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
     hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
         if (direct) {
             // The button comes back with the server's answer; a refusal is shown.
-            const bool asked = joinChatRoom(roomId, true, LaterAnswer(self.data()).answer<bool>([](bool) {}, [self](bool joined) {
+            const auto answered = [self](bool joined) {
                 self->m_join->setEnabled(true);
                 if (!joined)
-                    CKXMessageBox::information(self, QStringLiteral("加入聊天"), joinRefusedText(), CKXMessageBox::Ok,
-                                               CKXMessageBox::Ok, true);
-            }));
+                    CKXMessageBox::information(self, QStringLiteral("加入聊天"), joinRefusedText(),
+                                               CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+            };
+            const bool asked = joinChatRoom(roomId, true, LaterAnswer(self.data()).answer<bool>([](bool) {}, answered));
             if (!asked && self)
                 self->m_join->setEnabled(true);
         } else if (self) {
