@@ -3,6 +3,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
@@ -323,7 +324,7 @@ void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrow
         return;
     }
     // The download runs on the pool; the document opens once it is in.
-    fetchThenApply([address, document] { return download(address, document); }, fetched);
+    LaterAnswer().fetch([address, document] { return download(address, document); }, fetched, [](bool) {});
 }
 
 void JsFileOperations::writeLog(JsOperations &, const QVariantMap &params, KXBrowserFrame *)
