@@ -304,16 +304,28 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
     // the new one holds off.
     m_join->setEnabled(false);
     const std::function<bool()> bound = m_binding.next();
+    const QPointer<DealMsgItemWidget> card(this);
     const auto release = [this] { m_join->setEnabled(true); };
+    // Entering the room is the client's own data whatever the card shows by
+    // then; the refusal and the button are the card's, for this reminder only.
     hasAdminInMyOrgan(roomId, LaterAnswer(this).about(bound).answer<bool>(
-                                      [roomId](bool direct) {
-                                          if (direct)
-                                              joinChatRoom(roomId, true);
-                                      },
-                                      [this, roomId, bound, release](bool direct) {
-                                          if (direct)
+                                      [card, roomId, bound, release](bool direct) {
+                                          if (!direct)
+                                              return;
+                                          const auto answered = LaterAnswer(card.data()).about(bound).answer<bool>(
+                                                  [](bool) {},
+                                                  [card, release](bool joined) {
+                                                      release();
+                                                      if (!joined)
+                                                          CKXMessageBox::information(
+                                                                  card, QStringLiteral("加入聊天"), joinRefusedText(),
+                                                                  CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+                                                  });
+                                          if (!joinChatRoom(roomId, true, answered) && card && bound())
                                               release();
-                                          else
+                                      },
+                                      [this, roomId, bound](bool direct) {
+                                          if (!direct)
                                               applyToJoin(roomId, bound);
                                       }));
 }
