@@ -224,6 +224,7 @@ void tst_CTRVMainWindow::init()
     DataContext::setServiceStaff(false);
     MainWindowEventRouter::allowRemoteLoginRestart();
     QVERIFY(m_api.reset());
+    QVERIFY(m_store.reset());
 }
 
 void tst_CTRVMainWindow::cleanup()
@@ -234,6 +235,10 @@ void tst_CTRVMainWindow::cleanup()
     KXMainWindowParts::install(nullptr);
     delete m_parts;
     m_parts = nullptr;
+    // A closed window's logout call, its other pool jobs and its downloads
+    // (a late failure of its own avatar would overwrite the next window's)
+    // are over before the next function starts.
+    QVERIFY(KXTestEnv::drainBackgroundWork([] { return KXOssInterface::GetInstance()->taskCount() == 0; }));
 }
 
 // The menus as the server sends them, through the API as at login.
