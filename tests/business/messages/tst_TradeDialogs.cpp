@@ -87,6 +87,7 @@ class tst_TradeDialogs : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void complaintTargetAndRefusal();
     void complaintSent_data();
     void complaintSent();
@@ -119,6 +120,12 @@ void tst_TradeDialogs::init()
 {
     QVERIFY(m_fake.reset());
     KXConfiger::instance()->setSingleGroup(QString());
+}
+
+// A closed dialog's calls are over before the next function counts requests.
+void tst_TradeDialogs::cleanup()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 void tst_TradeDialogs::complaintTargetAndRefusal()
