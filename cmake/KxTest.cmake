@@ -26,6 +26,10 @@ function(kx_add_test name)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE Qt5::Test kx_test_fixtures ${T_LIBS})
+  # QTest::qExec is routed through the fixtures' KXTestMessageHandler, which
+  # keeps other threads' log lines out of Qt Test's logger while it moves
+  # from one test function to the next.
+  target_link_options(${name} PRIVATE "LINKER:--wrap=_ZN5QTest5qExecEP7QObjectiPPc")
   if(uses_kit)
     target_link_libraries(${name} PRIVATE kx_business_test_kit)
   endif()

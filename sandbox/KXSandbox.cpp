@@ -6,6 +6,7 @@
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXSession.h"
+#include "sandbox/KXSandboxCompanies.h"
 #include "sandbox/KXSandboxData.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
@@ -265,7 +266,8 @@ bool KXSandbox::startObjectStore()
             return false;
         }
     }
-    const QByteArray package = KXSandboxPages::package(&d->pages.version, &m_error);
+    const QByteArray package = KXSandboxPages::package(
+            &d->pages.version, &m_error, d->objects.endpoint() + QLatin1Char('/') + QLatin1String(KXSandboxData::kBucket));
     const QString key = QStringLiteral("web/pages-%1.zip").arg(d->pages.version);
     if (package.isEmpty() || !d->objects.putObject(QLatin1String(KXSandboxData::kBucket), key, package)) {
         m_error = QStringLiteral("object store: ") + (m_error.isEmpty() ? QStringLiteral("cannot write ") + key : m_error);
@@ -304,7 +306,8 @@ bool KXSandbox::startApi(int delayMs)
                                            QString::fromUtf8(KXSandboxData::serviceRoomReply()))
                         && d->api.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::serviceStaffReply(domain())))
-                        && routeConversations() && (delayMs <= 0 || d->api.setDelay(delayMs));
+                        && routeConversations() && routeCompanies()
+                        && (delayMs <= 0 || d->api.setDelay(delayMs));
     if (!routed)
         m_error = QStringLiteral("JSON-API: the demo replies could not be set");
     return routed;
@@ -325,6 +328,17 @@ bool KXSandbox::routeContacts()
     for (const int organ : KXSandboxData::organIds()) {
         if (!d->api.setRouteWhen(QStringLiteral("/trv2/oum202"), list.arg(QStringLiteral("queryOrganId")).arg(organ),
                                  KXJsonApiFake::Json, QString::fromUtf8(KXSandboxData::organProfileReply(organ))))
+            return false;
+    }
+    return true;
+}
+
+bool KXSandbox::routeCompanies()
+{
+    for (const KXSandboxCompanies::Route &route : KXSandboxCompanies::routes(QDateTime::currentDateTime())) {
+        const QString reply = QString::fromUtf8(route.reply);
+        if (!(route.when.isEmpty() ? d->api.setRoute(route.path, KXJsonApiFake::Json, reply)
+                                   : d->api.setRouteWhen(route.path, route.when, KXJsonApiFake::Json, reply)))
             return false;
     }
     return true;

@@ -97,6 +97,7 @@ private:
     bool writeRememberedLogin();
     bool routeContacts();
     bool routeConversations();
+    bool routeCompanies();
     static bool writeConversations(MessageDB &messages);
 
     class Private;

@@ -1,5 +1,7 @@
 #include "sandbox/KXSandboxData.h"
 
+#include "sandbox/KXSandboxCompanies.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +40,7 @@ const QList<DemoNotice> &demoNotices()
         {200, "8002", "华东配件群", "华东配件群邀请贵公司加入", R"({"grpId":31,"inviteOrganId":7301,"inviteUserId":20488,"inviteEmpId":1})", 20},
         {200, "8006", "群公告", "华东配件群发布了新公告：年末盘点安排", R"({"grpId":31})", 10},
         {200, "8013", "群动态", "华东配件群本周新增 3 家会员", R"({"grpId":31})", 1600},
-        {300, "4001", "好友申请", "宁波顺达申请添加贵公司为好友", "{}", 15},
+        {300, "4001", "好友申请", "温州瑞丰车配申请添加贵公司为好友", "{}", 15},
         {300, "9001", "企业认证", "宁波顺达已完成企业认证", R"({"organId":7301})", 1700},
         {500, "ORD_DAK_001", "收款通知", "您有一笔货款已到账", R"({"peername":"宁波顺达"})", 25},
         {600, "PRO_S_002", "销售单", "销售单 XS20261217003 已审核", R"({"proSaleID":88,"saleSN":"XS20261217003"})", 5},
@@ -124,7 +126,7 @@ struct DemoUnion
     int id;
     const char *name;
 };
-const DemoUnion kDemoUnions[]{{31, "华东配件群"}, {12, "德利行商圈"}};
+const DemoUnion kDemoUnions[]{{31, "华东配件群"}, {12, "德利行商圈"}, {27, "恒通配件联盟"}};
 
 QColor colourOf(int id)
 {
@@ -343,7 +345,11 @@ QByteArray KXSandboxData::groupMembersReply(int groupId)
                                   {QStringLiteral("isCertified"), 1}});
     }
     const DemoGroup *group = groupOf(groupId);
-    return withTotal(QJsonObject{{QStringLiteral("organs"), organs}, {QStringLiteral("labels"), QJsonArray()}},
+    QJsonArray labels;
+    for (const KXSandboxCompanies::Tag &tag : KXSandboxCompanies::tags())
+        labels.append(QJsonObject{{QStringLiteral("id"), tag.id}, {QStringLiteral("labelName"), tag.name},
+                                  {QStringLiteral("type"), 1}});
+    return withTotal(QJsonObject{{QStringLiteral("organs"), organs}, {QStringLiteral("labels"), labels}},
                      group ? group->members : 0);
 }
 
@@ -370,6 +376,21 @@ QByteArray KXSandboxData::offlineCustomersReply(int groupId)
                                 {QStringLiteral("groupId"), groupId}});
     }
     return withTotal(QJsonObject{{QStringLiteral("cims"), cims}}, total);
+}
+
+QList<KXSandboxData::Organ> KXSandboxData::organs()
+{
+    QList<Organ> result;
+    for (const DemoOrgan &organ : demoOrgans())
+        result.append({organ.id, QString::fromUtf8(organ.name), QString::fromUtf8(organ.abbreviation),
+                       QLatin1String(organ.logo), organ.group});
+    return result;
+}
+
+QString KXSandboxData::groupName(int groupId)
+{
+    const DemoGroup *group = groupOf(groupId);
+    return group ? QString::fromUtf8(group->name) : QString();
 }
 
 QList<int> KXSandboxData::organIds()
@@ -405,12 +426,23 @@ QByteArray KXSandboxData::organProfileReply(int organId)
     const QJsonObject membership{{QStringLiteral("groupID"), demo.group},
                                  {QStringLiteral("organID"), 5120},
                                  {QStringLiteral("groupOrganID"), demo.id}};
+    // The tags the user gave the company.
+    QJsonArray tags;
+    for (const KXSandboxCompanies::Tag &tag : KXSandboxCompanies::tags()) {
+        if (tag.organs.contains(demo.id))
+            tags.append(QJsonObject{{QStringLiteral("id"), tag.id * 1000 + demo.id},
+                                    {QStringLiteral("organID"), 5120},
+                                    {QStringLiteral("friendOrganID"), demo.id},
+                                    {QStringLiteral("labelID"), tag.id},
+                                    {QStringLiteral("labelName"), tag.name},
+                                    {QStringLiteral("labelType"), QStringLiteral("1")}});
+    }
     // A company in one of the user's contact groups is a friend: the page
     // offers to move or remove it, not to add it.
     return envelope(QJsonObject{{QStringLiteral("organ"), organ},
                                 {QStringLiteral("ascore"), 5},
                                 {QStringLiteral("isOrganFriends"), demo.group != 0 ? 1 : 0},
-                                {QStringLiteral("friendsLabel"), QJsonArray()},
+                                {QStringLiteral("friendsLabel"), tags},
                                 {QStringLiteral("organGroupInfo"), membership}});
 }
 
@@ -463,7 +495,7 @@ QString KXSandboxData::productName()
 
 QList<KXSandboxData::Person> KXSandboxData::people()
 {
-    return {
+    QList<Person> list{
         {10231, QStringLiteral("u10231"), QStringLiteral("老王"), QStringLiteral("王建国"), 5120,
          QStringLiteral("杭州恒通汽配有限公司"), QStringLiteral("恒通汽配"), QStringLiteral("13800138000")},
         {20488, QStringLiteral("u20488"), QStringLiteral("小李"), QStringLiteral("李敏"), 6001,
@@ -478,6 +510,34 @@ QList<KXSandboxData::Person> KXSandboxData::people()
         {kStaffUserId, QStringLiteral("u1001"), QStringLiteral("小美"), QStringLiteral("客服小美"), 1,
          QStringLiteral("汽配通服务中心"), QStringLiteral("汽配通"), QStringLiteral("4008001234")},
     };
+    // The user's colleagues and a second employee of the first supplier.
+    static const char *const more[][3]{{"10232", "刘芳", "5120"}, {"10233", "孙伟", "5120"}, {"20490", "张涛", "6001"}};
+    for (const auto &extra : more) {
+        const int organId = QByteArray(extra[2]).toInt();
+        for (const DemoOrgan &organ : demoOrgans()) {
+            if (organ.id == organId)
+                list.append({QByteArray(extra[0]).toInt(), QLatin1Char('u') + QLatin1String(extra[0]),
+                             QString::fromUtf8(extra[1]), QString::fromUtf8(extra[1]), organId,
+                             QString::fromUtf8(organ.name), QString::fromUtf8(organ.abbreviation),
+                             QStringLiteral("1390000") + QLatin1String(extra[0]).right(4)});
+        }
+    }
+    // A contact person at every other company: its manager.
+    static const char *const surnames[]{"何", "吴", "郑", "冯", "蒋", "韩", "杨", "朱", "秦", "许", "吕", "施", "孔", "曹", "严", "华"};
+    int next = 0;
+    for (const DemoOrgan &organ : demoOrgans()) {
+        const bool staffed = std::any_of(list.cbegin(), list.cend(),
+                                         [&organ](const Person &person) { return person.organId == organ.id; });
+        if (staffed)
+            continue;
+        const int userId = organ.id * 10 + 1;
+        const QString name = QString::fromUtf8(surnames[next++ % int(sizeof(surnames) / sizeof(surnames[0]))])
+                             + QStringLiteral("经理");
+        list.append({userId, QStringLiteral("u%1").arg(userId), name, name, organ.id, QString::fromUtf8(organ.name),
+                     QString::fromUtf8(organ.abbreviation), QStringLiteral("1380571%1").arg(userId % 10000, 4, 10,
+                                                                                            QLatin1Char('0'))});
+    }
+    return list;
 }
 
 QByteArray KXSandboxData::userReply(const Person &person)

@@ -37,6 +37,16 @@ public:
         bool logo = true; // false: the service has no picture of this user
     };
 
+    // A company of the demo data.
+    struct Organ
+    {
+        int id = 0;
+        QString name;
+        QString abbreviation;
+        QString logo; // the logo path replies name; empty: the company has none
+        int group = 0; // the contact group listing it; 0: not a friend
+    };
+
     static constexpr const char *kBucket = "kx-sandbox";
     static constexpr const char *kKeyId = "sandbox-key";
     static constexpr const char *kKeySecret = "sandbox-secret";
@@ -60,8 +70,9 @@ public:
     // One-to-one conversations with other organisations and rooms, newest
     // first: what the conversation list shows after the first login.
     static QList<Conversation> conversations();
-    // The people of the conversations, the demo users first, the service's
-    // staff member last.
+    // The people of the conversations, the demo users first, then the
+    // service's staff member, then the other employees of the companies
+    // (every company has at least one).
     static QList<Person> people();
     // A person's record as the user look-up answers it.
     static QByteArray userReply(const Person &person);
@@ -88,6 +99,8 @@ public:
     // shows of each; a company of a contact group is a friend. Empty for an
     // id not among them.
     static QList<int> organIds();
+    static QList<Organ> organs(); // the user's own company first
+    static QString groupName(int groupId); // a contact group's name; empty for another id
     static QByteArray organProfileReply(int organId);
 
     // The customer-service room of the user's company, in the service's

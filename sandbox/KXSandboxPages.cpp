@@ -66,7 +66,7 @@ QStringList KXSandboxPages::pages()
             QStringLiteral("mine.html"), QStringLiteral("news.html"), QStringLiteral("wyx.html")};
 }
 
-QByteArray KXSandboxPages::package(QString *version, QString *errorString)
+QByteArray KXSandboxPages::package(QString *version, QString *errorString, const QString &pictureStore)
 {
     const QDir sources(QStringLiteral(KX_SANDBOX_WEB_DIR));
     const QString dist = QStringLiteral("static/%1/dist/").arg(QLatin1String(kFolder));
@@ -85,6 +85,10 @@ QByteArray KXSandboxPages::package(QString *version, QString *errorString)
         digest.addData(page.toUtf8() + '\0' + data + '\0');
         entries.append({dist + page, data, false});
     }
+    const QJsonObject settings{{QStringLiteral("pictureStore"), pictureStore}};
+    const QByteArray generated = "window.kxSandbox = " + QJsonDocument(settings).toJson(QJsonDocument::Compact) + ";\n";
+    digest.addData(QByteArrayLiteral("sandbox.js") + '\0' + generated + '\0');
+    entries.append({dist + QStringLiteral("sandbox.js"), generated, false});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pages.zip"));
     QFile zip(path);

@@ -25,8 +25,11 @@ public:
 
     // The page files, relative to the package's "dist" folder.
     static QStringList pages();
-    // Empty when a page cannot be read (errorString names it).
-    static QByteArray package(QString *version, QString *errorString);
+    // Empty when a page cannot be read (errorString names it). The package
+    // also carries sandbox.js, which tells the pages where a picture the
+    // user picks is posted (the object store's bucket address, as a browser
+    // form upload), so that the 我的 page can change the user's avatar.
+    static QByteArray package(QString *version, QString *errorString, const QString &pictureStore = QString());
     // The update service's reply that offers the package.
     static QByteArray offerReply(const Offer &offer);
     // Installs the offered package into appDir with the client's own page

@@ -349,8 +349,14 @@ bool CKXDialogBase::nativeEvent(const QByteArray &eventType, void *message, long
     return QDialog::nativeEvent(eventType, message, result);
 }
 
-void CKXDialogBase::reject()
+std::function<bool()> CKXDialogBase::stillOpen() const
 {
-    if (!m_heldOpen)
-        QDialog::reject();
+    const unsigned long long opening = m_endings;
+    return [this, opening] { return m_endings == opening; };
+}
+
+void CKXDialogBase::done(int result)
+{
+    ++m_endings;
+    QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -47,12 +48,13 @@ public:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // While held, the dialog does not close (reject(), Escape, its close
-    // button): a request it started may still be taken, and the dialog ends
-    // with the answer.
-    void setHeldOpen(bool held) { m_heldOpen = held; }
-    bool isHeldOpen() const { return m_heldOpen; }
-    void reject() override;
+    // The check for LaterAnswer::about on a request the dialog starts: true
+    // while the dialog stays open as it was when the request was made. Once
+    // it ends (Escape, its close button, accept or reject), the answer changes
+    // nothing the dialog would still show or do; the check reads this object,
+    // so hand it only to an answer whose receiver is this dialog.
+    std::function<bool()> stillOpen() const;
+    void done(int result) override;
 
 protected:
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<TitleParts> m_ui;
     KXShadow m_shadow;
     bool m_bPressed = false;
-    bool m_heldOpen = false;
+    unsigned long long m_endings = 0; // counts done(): an answer to an earlier opening is stale
     QPoint m_dragOffset;
     bool m_bZoom = false;
     int m_region = None;

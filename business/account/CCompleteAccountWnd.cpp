@@ -12,13 +12,11 @@
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -117,13 +115,13 @@ void CCompleteAccountWnd::InitWindow()
     ui.textEditAddress->setMaxLenth(128);
     adjustContentHeight();
 
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<IndustryBody>;
-                ApiService::instance()->getIndustryList(1, response);
+                ApiResponse<IndustryBody> response;
+                ApiService::instance()->getIndustryList(1, &response);
                 return response;
             },
-            this, &CCompleteAccountWnd::on_apiGetCompanyType_finished);
+            [this](const ApiResponse<IndustryBody> &response) { on_apiGetCompanyType_finished(response); });
 }
 
 void CCompleteAccountWnd::setAccountInfo(QString userId, int organId, QString companyName, QString contactPhone)
@@ -136,34 +134,33 @@ void CCompleteAccountWnd::setAccountInfo(QString userId, int organId, QString co
         ui.lineEditContactsWay->setText(contactPhone);
     loadConfig();
     loadAreas(2, 0);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<MyCategoryBody>;
-                ApiService::instance()->getMyCategories(response);
+                ApiResponse<MyCategoryBody> response;
+                ApiService::instance()->getMyCategories(&response);
                 return response;
             },
-            this, &CCompleteAccountWnd::on_apiGetCategory_finished);
-    BackgroundWorker::instance()->startWithSlot(
+            [this](const ApiResponse<MyCategoryBody> &response) { on_apiGetCategory_finished(response); });
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<MakersBody>;
-                ApiService::instance()->getMakers(response);
+                ApiResponse<MakersBody> response;
+                ApiService::instance()->getMakers(&response);
                 return response;
             },
-            this, &CCompleteAccountWnd::on_apiGetFactory_finished);
+            [this](const ApiResponse<MakersBody> &response) { on_apiGetFactory_finished(response); });
 }
 
 void CCompleteAccountWnd::loadConfig()
 {
-    fetchThenApply(
+    // The IM server and the photo store are the client's: set up whatever
+    // became of the window.
+    LaterAnswer(this).fetch(
             [] {
                 ApiResponse<ConfigBody> response;
                 ApiService::instance()->getCommonCofigInfo(&response);
                 return response;
             },
-            [guard = QPointer<CCompleteAccountWnd>(this)](const ApiResponse<ConfigBody> &response) {
-                if (guard)
-                    guard->applyConfig(response);
-            });
+            [](const ApiResponse<ConfigBody> &response) { applyConfig(response); }, [](const auto &) {});
 }
 
 void CCompleteAccountWnd::applyConfig(const ApiResponse<ConfigBody> &response)
@@ -260,20 +257,19 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
         if (KXUser *self = context->GetMySelf())
             m_userId = self->getExtendParam(QStringLiteral("userId"), QLatin1String(kBusiness)).toString();
     }
-    // One click, one save: the button waits for the reply.
-    ui.pushButtonYes->setEnabled(false);
-    fetchThenApply(
+    // One click, one save: the button waits for the reply. The account the
+    // service completed is the client's, whatever became of the window.
+    LaterAnswer(this).holding(ui.pushButtonYes).fetch(
             [userId = m_userId, organId = m_organId, organ = m_organInfo] {
                 ApiResponse<LoginRespBody> response;
                 ApiService::instance()->CompleteOrgan(userId, organId, organ, &response);
                 return response;
             },
-            [guard = QPointer<CCompleteAccountWnd>(this)](const ApiResponse<LoginRespBody> &response) {
-                if (!guard)
-                    return;
-                guard->ui.pushButtonYes->setEnabled(true);
-                guard->applySaved(response);
-            });
+            [](const ApiResponse<LoginRespBody> &response) {
+                if (response.isSuccess())
+                    fileSavedAccount(response.getBody());
+            },
+            [this](const ApiResponse<LoginRespBody> &response) { applySaved(response); });
 }
 
 void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
@@ -282,7 +278,15 @@ void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
         refuse(response.getReturnMsg());
         return;
     }
-    const LoginRespBody reply = response.getBody();
+    if (!contextService()->GetMySelf())
+        return;
+    CKXMessageBox::warning(this, QString::fromUtf8(kTitle), QStringLiteral("企业信息已完善!"), CKXMessageBox::Ok,
+                           CKXMessageBox::NoButton, true);
+    accept();
+}
+
+void CCompleteAccountWnd::fileSavedAccount(const LoginRespBody &reply)
+{
     IContextService *context = contextService();
     KXUser *self = context->GetMySelf();
     if (!self) {
@@ -320,9 +324,6 @@ void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
     context->OnAddOrg(organisation);
     DataContext::setMyself(user);
     DataContext::setAccessToken(reply.accessToken);
-    CKXMessageBox::warning(this, QString::fromUtf8(kTitle), QStringLiteral("企业信息已完善!"), CKXMessageBox::Ok,
-                           CKXMessageBox::NoButton, true);
-    accept();
 }
 
 void CCompleteAccountWnd::adjustContentHeight()

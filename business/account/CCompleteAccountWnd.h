@@ -10,6 +10,7 @@
 #include "business/api/records/SeriesInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "platform/core/KXFileInfo.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QStringList>
 
@@ -76,16 +77,17 @@ private slots:
     void OnUploadImgFinished(const KXFileInfo &file, uint code);
 
 private:
-    void on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response);
-    void on_apiGetCategory_finished(std::unique_ptr<ApiResponse<MyCategoryBody>> response);
-    void on_apiGetFactory_finished(std::unique_ptr<ApiResponse<MakersBody>> response);
-    void on_apiGetCarSeries_finished(std::unique_ptr<ApiResponse<SeriesListBody>> response);
-    void on_apiGetCompanyType_finished(std::unique_ptr<ApiResponse<IndustryBody>> response);
+    void on_apiGetAreas_finished(int grade, int parent, const ApiResponse<AreaBody> &response);
+    void on_apiGetCategory_finished(const ApiResponse<MyCategoryBody> &response);
+    void on_apiGetFactory_finished(const ApiResponse<MakersBody> &response);
+    void on_apiGetCarSeries_finished(const ApiResponse<SeriesListBody> &response);
+    void on_apiGetCompanyType_finished(const ApiResponse<IndustryBody> &response);
     void InitWindow();
     void setupTables();
     void loadConfig();
-    void applyConfig(const ApiResponse<ConfigBody> &response);
+    static void applyConfig(const ApiResponse<ConfigBody> &response);
     void applySaved(const ApiResponse<LoginRespBody> &response);
+    static void fileSavedAccount(const LoginRespBody &reply);
     bool checkOrganInfo();
     bool refuse(const QString &text);
     void adjustContentHeight();
@@ -114,6 +116,6 @@ private:
     QString m_licenceKey;
     QString m_licenceFile; // the chosen file while its upload runs
     QStringList m_shopPhotoKeys;
-    int m_seriesSeq = 0;
+    AnswerGeneration m_seriesAsked;
     FilePicker m_filePicker;
 };

@@ -10,7 +10,6 @@
 #include "business/widgets/delegates/CDelItemDelegate.h"
 #include "business/widgets/delegates/CNoFocusDelegate.h"
 #include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
-#include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QButtonGroup>
@@ -23,9 +22,6 @@
 
 namespace {
 
-const char kGradeKey[] = "grade";
-const char kParentKey[] = "parentID";
-const char kSeqKey[] = "seq";
 
 void warn(QWidget *parent, const char *title, const QString &text)
 {
@@ -88,42 +84,40 @@ void CCompleteAccountWnd::setupTables()
 
 void CCompleteAccountWnd::loadAreas(int grade, int parentId)
 {
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [grade, parentId] {
-                auto *response = new ApiResponse<AreaBody>;
-                response->getUserMap().insert(QLatin1String(kGradeKey), grade);
-                response->getUserMap().insert(QLatin1String(kParentKey), parentId);
-                ApiService::instance()->getAreas(grade, parentId, response);
+                ApiResponse<AreaBody> response;
+                ApiService::instance()->getAreas(grade, parentId, &response);
                 return response;
             },
-            this, &CCompleteAccountWnd::on_apiGetAreas_finished);
+            [this, grade, parentId](const ApiResponse<AreaBody> &response) {
+                on_apiGetAreas_finished(grade, parentId, response);
+            });
 }
 
-void CCompleteAccountWnd::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response)
+void CCompleteAccountWnd::on_apiGetAreas_finished(int grade, int parent, const ApiResponse<AreaBody> &response)
 {
-    if (!response->isSuccess()) {
-        qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response->getReturnMsg());
+    if (!response.isSuccess()) {
+        qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response.getReturnMsg());
         return;
     }
-    const int grade = response->getUserMap().value(QLatin1String(kGradeKey)).toInt();
-    const int parent = response->getUserMap().value(QLatin1String(kParentKey)).toInt();
     // Areas under a province or city the user has left would be saved with
     // the new choice: only the answer for the current parent is shown.
     switch (grade) {
     case 2:
-        m_provinces = response->getBody().areaList;
+        m_provinces = response.getBody().areaList;
         showProvinces();
         break;
     case 3:
         if (ui.comboBoxprovince->currentIndex() <= 0 || ui.comboBoxprovince->currentData().toInt() != parent)
             return;
-        m_cities = response->getBody().areaList;
+        m_cities = response.getBody().areaList;
         showCities();
         break;
     case 4:
         if (ui.comboBoxcity->currentIndex() <= 0 || ui.comboBoxcity->currentData().toInt() != parent)
             return;
-        m_regions = response->getBody().areaList;
+        m_regions = response.getBody().areaList;
         showRegions();
         break;
     default:
@@ -195,15 +189,15 @@ void CCompleteAccountWnd::onUpdateRegionList(int index)
     resetTo(ui.comboBoxregion, QStringLiteral("区/县"));
 }
 
-void CCompleteAccountWnd::on_apiGetCompanyType_finished(std::unique_ptr<ApiResponse<IndustryBody>> response)
+void CCompleteAccountWnd::on_apiGetCompanyType_finished(const ApiResponse<IndustryBody> &response)
 {
-    if (!response->isSuccess())
+    if (!response.isSuccess())
         return;
     m_companyTypeGroup = new QButtonGroup(this);
     m_companyTypeGroup->setExclusive(true);
     connect(m_companyTypeGroup, &QButtonGroup::idToggled, this,
             &CCompleteAccountWnd::on_companytypechange);
-    for (const IndustryInfo &type : response->getBody().list) {
+    for (const IndustryInfo &type : response.getBody().list) {
         auto *button = new QPushButton(type.className, this);
         button->setFixedHeight(30);
         button->setCheckable(true);
@@ -226,15 +220,15 @@ void CCompleteAccountWnd::on_companytypechange(int id, bool checked)
     adjustContentHeight();
 }
 
-void CCompleteAccountWnd::on_apiGetCategory_finished(std::unique_ptr<ApiResponse<MyCategoryBody>> response)
+void CCompleteAccountWnd::on_apiGetCategory_finished(const ApiResponse<MyCategoryBody> &response)
 {
-    if (!response->isSuccess()) {
-        const QString text = QStringLiteral("获取主营品类失败,原因：%1").arg(response->getReturnMsg());
+    if (!response.isSuccess()) {
+        const QString text = QStringLiteral("获取主营品类失败,原因：%1").arg(response.getReturnMsg());
         qCritical().noquote() << text;
         warn(this, "企业信息", text);
         return;
     }
-    m_categoryCatalogue = response->getBody().gcategoryList;
+    m_categoryCatalogue = response.getBody().gcategoryList;
     OnFilterCategory(QString());
 }
 
@@ -320,13 +314,13 @@ void CCompleteAccountWnd::resizeCarSeriesTable()
     ui.frameCarSerises->setFixedHeight(ui.tableViewCarSerises->height() + 40);
 }
 
-void CCompleteAccountWnd::on_apiGetFactory_finished(std::unique_ptr<ApiResponse<MakersBody>> response)
+void CCompleteAccountWnd::on_apiGetFactory_finished(const ApiResponse<MakersBody> &response)
 {
-    if (!response->isSuccess()) {
-        warn(this, "企业信息", QStringLiteral("获取品牌信息失败原因：%1").arg(response->getReturnMsg()));
+    if (!response.isSuccess()) {
+        warn(this, "企业信息", QStringLiteral("获取品牌信息失败原因：%1").arg(response.getReturnMsg()));
         return;
     }
-    m_makers = response->getBody().makesList;
+    m_makers = response.getBody().makesList;
     std::stable_sort(m_makers.begin(), m_makers.end(),
                      [](const MakerInfo &a, const MakerInfo &b) { return a.pyf < b.pyf; });
     OnFilterFactory(QString());
@@ -338,7 +332,7 @@ void CCompleteAccountWnd::resetSeriesBox()
 {
     resetTo(ui.comboBoxCarSerises, QStringLiteral("请选择车系"));
     ui.comboBoxCarSerises->setEnabled(false);
-    ++m_seriesSeq; // a series list on its way belongs to no maker now
+    m_seriesAsked.invalidate(); // a series list on its way belongs to no maker now
 }
 
 void CCompleteAccountWnd::OnFilterFactory(const QString text)
@@ -360,27 +354,23 @@ void CCompleteAccountWnd::OnUpdateCarSerises(int index)
     }
     ui.comboBoxCarSerises->setEnabled(true);
     const QString makeId = QString::number(ui.comboBoxFactory->itemData(index).toInt());
-    const int seq = ++m_seriesSeq;
-    BackgroundWorker::instance()->startWithSlot(
-            [makeId, seq] {
-                auto *response = new ApiResponse<SeriesListBody>;
-                response->getUserMap().insert(QLatin1String(kSeqKey), seq);
-                ApiService::instance()->getSeries(makeId, response);
+    // The series of a maker chosen before the current one change nothing.
+    LaterAnswer(this).about(m_seriesAsked.next()).fetch(
+            [makeId] {
+                ApiResponse<SeriesListBody> response;
+                ApiService::instance()->getSeries(makeId, &response);
                 return response;
             },
-            this, &CCompleteAccountWnd::on_apiGetCarSeries_finished);
+            [this](const ApiResponse<SeriesListBody> &response) { on_apiGetCarSeries_finished(response); });
 }
 
-void CCompleteAccountWnd::on_apiGetCarSeries_finished(std::unique_ptr<ApiResponse<SeriesListBody>> response)
+void CCompleteAccountWnd::on_apiGetCarSeries_finished(const ApiResponse<SeriesListBody> &response)
 {
-    // The series of a maker chosen before the current one is dropped.
-    if (response->getUserMap().value(QLatin1String(kSeqKey)).toInt() != m_seriesSeq)
-        return;
-    if (!response->isSuccess()) {
+    if (!response.isSuccess()) {
         warn(this, "企业信息", QStringLiteral("获取车系信息失败！"));
         return;
     }
-    m_series = response->getBody().seriesList;
+    m_series = response.getBody().seriesList;
     OnFilterCarSerices(QString());
 }
 

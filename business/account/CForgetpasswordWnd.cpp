@@ -3,7 +3,7 @@
 #include "business/account/KXAccountForms.h"
 #include "business/api/ApiService.h"
 #include "business/services/KXBusiUtils.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
@@ -141,24 +141,21 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
                                CKXMessageBox::NoButton, true);
         return;
     }
-    // One click, one code: the button waits for the reply.
-    lineEditVerfycode->m_button->setEnabled(false);
-    fetchThenApply(
+    // One click, one code: the button waits for the reply (and then for
+    // the countdown).
+    LaterAnswer(this).holding(lineEditVerfycode->m_button).fetch(
             [phone] {
                 ApiResponse<VerificationCodes> response;
                 ApiService::instance()->getLoginVerCode(phone, &response);
                 return response;
             },
-            [guard = QPointer<CForgetpasswordWnd>(this)](const ApiResponse<VerificationCodes> &response) {
-                if (!guard)
-                    return;
+            [this](const ApiResponse<VerificationCodes> &response) {
                 if (!response.isSuccess()) {
-                    guard->lineEditVerfycode->m_button->setEnabled(true);
-                    CKXMessageBox::error(guard, title(), QStringLiteral("获取验证码失败！"));
+                    CKXMessageBox::error(this, title(), QStringLiteral("获取验证码失败！"));
                     return;
                 }
-                guard->m_verId = response.getBody().verId;
-                guard->m_countdown->start();
+                m_verId = response.getBody().verId;
+                m_countdown->start();
             });
 }
 
@@ -184,17 +181,13 @@ void CForgetpasswordWnd::on_pushButtonSubmit_clicked()
         return;
 
     // One click, one change: the button waits for the reply.
-    pushButtonSubmit->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).holding(pushButtonSubmit).fetch(
             [phone, password, verId = m_verId, code] {
                 ApiResponse<void *> response;
                 ApiService::instance()->changePassword(phone, password, verId, code, &response);
                 return response;
             },
             [guard = QPointer<CForgetpasswordWnd>(this)](const ApiResponse<void *> &response) {
-                if (!guard)
-                    return;
-                guard->pushButtonSubmit->setEnabled(true);
                 if (response.isSuccess()) {
                     CKXMessageBox::information(guard, title(), QStringLiteral("密码修改成功，请使用新密码登录！"),
                                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);

@@ -13,12 +13,10 @@
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/FlowLayout.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "platform/services/KXOssInterface.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "ui/KXUiUtils.h"
 
 #include <QApplication>
@@ -27,7 +25,6 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QUrl>
 #include <QPushButton>
 #include <QRegExpValidator>
@@ -47,8 +44,6 @@ void showAgreementPage(QWidget *window, const QString &title, const QString &fil
     dialog->show();
 }
 
-const char kRegisteraccountWndSeqKey[] = "seq";
-const char kInviteKey[] = "invite";
 
 QString registeraccountWndPickPicture(QWidget *parent, const QString &caption)
 {
@@ -69,6 +64,7 @@ CRegisteraccountWnd::CRegisteraccountWnd(QWidget *parent, int resendTickMs)
     setTitle(QStringLiteral("%1-注册").arg(QApplication::applicationDisplayName()));
     m_countdown = new KXResendCountdown(ui.lineEditVerfycode->m_button, resendTickMs, this);
     m_shopPhotos = new KXRegisterShopPhotos(ui, this, registeraccountWndPickPicture);
+    m_shopPhotos->setStoreRequest([this] { loadConfig(); });
     InitWindow();
 }
 
@@ -137,29 +133,41 @@ void CRegisteraccountWnd::InitWindow()
     ui.frameCarSerises->hide();
     KXAccountForms::showLogo(ui.labelTitle_2);
 
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<IndExtBody>;
-                ApiService::instance()->getIndsList(response);
+                ApiResponse<IndExtBody> response;
+                ApiService::instance()->getIndsList(&response);
                 return response;
             },
-            this, &CRegisteraccountWnd::applyIndustries);
+            [this](const ApiResponse<IndExtBody> &response) { applyIndustries(response); });
     // Asked before a lookup of the company on record can start: its answer
     // checks the company's role among these.
     loadCompanyTypes();
 
     // The photo store and the agreement's tick follow the application's
     // configuration; the window shows meanwhile.
-    fetchThenApply(
+    loadConfig();
+}
+
+void CRegisteraccountWnd::loadConfig()
+{
+    // The add button waits with the configuration: a photo chosen before the
+    // store is known would wait for a report nobody sends.
+    LaterAnswer(this).holding(ui.pushButtonAddImg).fetch(
             [] {
                 ApiResponse<ConfigBody> config;
                 ApiService::instance()->getCommonCofigInfo(&config);
                 return config;
             },
-            [guard = QPointer<CRegisteraccountWnd>(this)](const ApiResponse<ConfigBody> &config) {
-                if (guard)
-                    guard->applyConfig(config);
-            });
+            [](const ApiResponse<ConfigBody> &config) {
+                // The store is the client's, whoever asked for it.
+                if (!config.isSuccess())
+                    return;
+                const OssInfo &oss = config.getBody().oss;
+                KXOssInterface::GetInstance()->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret,
+                                                       oss.bucketName, oss.imgServer);
+            },
+            [this](const ApiResponse<ConfigBody> &config) { applyConfig(config); });
 }
 
 void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
@@ -168,10 +176,7 @@ void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
         qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(config.getReturnMsg());
         return;
     }
-    const OssInfo &oss = config.getBody().oss;
-    KXOssInterface *store = KXOssInterface::GetInstance();
-    store->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret, oss.bucketName, oss.imgServer);
-    m_shopPhotos->watchStore(store);
+    m_shopPhotos->watchStore(KXOssInterface::GetInstance());
     if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
         ui.checkBoxAgree->setChecked(true);
         ui.checkBoxAgree->hide();
@@ -215,47 +220,44 @@ void CRegisteraccountWnd::setVerifiedPhone(QString phone, QString vcode, QString
 
 void CRegisteraccountWnd::loadCompanyTypes()
 {
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<IndustryBody>;
-                ApiService::instance()->getIndustryList(1, response);
+                ApiResponse<IndustryBody> response;
+                ApiService::instance()->getIndustryList(1, &response);
                 return response;
             },
-            this, &CRegisteraccountWnd::applyCompanyTypes);
+            [this](const ApiResponse<IndustryBody> &response) { applyCompanyTypes(response); });
 }
 
 void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
 {
-    const int seq = ++m_lookupSeq;
-    BackgroundWorker::instance()->startWithSlot(
-            [phone, organName, seq] {
-                auto *response = new ApiResponse<OfflineOrganBody>;
-                response->getUserMap().insert(QStringLiteral("phone"), phone);
-                response->getUserMap().insert(QStringLiteral("organName"), organName);
-                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
-                // The invitation travels in the reply; only the window's
-                // slot writes the window's members.
+    LaterAnswer(this).about(m_lookup.next()).fetch(
+            [phone, organName] {
+                // The invitation travels with the reply (empty when there is
+                // none); only the window's answer writes the window's members.
+                std::pair<ApiResponse<OfflineOrganBody>, QVariantMap> answer;
                 ApiResponse<InviteInfo> invite;
                 ApiService::instance()->getRegisterInvitationCode(phone, &invite);
                 if (invite.isSuccess())
-                    response->getUserMap().insert(QLatin1String(kInviteKey), invite.getBody().toMap());
-                ApiService::instance()->getOfflineOrganDetail(organName, phone, response);
-                return response;
+                    answer.second = invite.getBody().toMap();
+                ApiService::instance()->getOfflineOrganDetail(organName, phone, &answer.first);
+                return answer;
             },
-            this, &CRegisteraccountWnd::applyOfflineOrgan);
+            [this, phone, organName](const std::pair<ApiResponse<OfflineOrganBody>, QVariantMap> &answer) {
+                applyOfflineOrgan(answer.first, phone, organName, answer.second);
+            });
 }
 
 void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId)
 {
-    const int seq = ++m_marketSeq;
-    BackgroundWorker::instance()->startWithSlot(
-            [provinceId, cityId, areaId, seq] {
-                auto *response = new ApiResponse<LocationCityBody>;
-                response->getUserMap().insert(QLatin1String(kRegisteraccountWndSeqKey), seq);
-                ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, response);
+    // Markets of an area the user has left would be saved with the new area.
+    LaterAnswer(this).about(m_markets.next()).fetch(
+            [provinceId, cityId, areaId] {
+                ApiResponse<LocationCityBody> response;
+                ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, &response);
                 return response;
             },
-            this, &CRegisteraccountWnd::applyLocalCities);
+            [this](const ApiResponse<LocationCityBody> &response) { applyLocalCities(response); });
 }
 
 void CRegisteraccountWnd::showCategories(QList<OrganCategoryInfo> categories)
@@ -351,18 +353,13 @@ void CRegisteraccountWnd::onVerifyAccount()
         loadOfflineOrgan(QString(), name);
 }
 
-void CRegisteraccountWnd::applyOfflineOrgan(std::unique_ptr<ApiResponse<OfflineOrganBody>> response)
+void CRegisteraccountWnd::applyOfflineOrgan(const ApiResponse<OfflineOrganBody> &response, const QString &phone,
+                                            const QString &name, const QVariantMap &invite)
 {
-    const QVariantMap &asked = response->getUserMap();
-    // A later lookup is under way or answered: this reply would undo it.
-    if (asked.value(QLatin1String(kRegisteraccountWndSeqKey)).toInt() != m_lookupSeq)
-        return;
-    if (asked.contains(QLatin1String(kInviteKey)))
-        m_inviteInfo.loadMap(asked.value(QLatin1String(kInviteKey)).toMap());
-    if (response->isSuccess()) {
-        const QString phone = asked.value(QStringLiteral("phone")).toString();
-        const QString name = asked.value(QStringLiteral("organName")).toString();
-        const OfflineOrganBody &body = response->getBody();
+    if (!invite.isEmpty())
+        m_inviteInfo.loadMap(invite);
+    if (response.isSuccess()) {
+        const OfflineOrganBody &body = response.getBody();
         const OfflineOrganInfo &organ = body.organ;
         m_shopPhotos->setPhotos(body.organPhotoList);
         m_categories = body.organCategoryList;

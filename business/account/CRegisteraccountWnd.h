@@ -12,6 +12,7 @@
 #include "business/api/records/OrganCategoryInfo.h"
 #include "business/api/records/OrganPhotoInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QMap>
 
@@ -32,7 +33,9 @@ class QPushButton;
 // registered the company; the caller then reads the account with
 // fillLoginInfo. GUI thread only; the back-end calls of the configuration,
 // the catalogues, the lookup, the code, the agreement and the registration
-// run as background jobs.
+// run on the pool, and their answers change the window only while it lives.
+// A refused configuration leaves the window usable: adding a shop photo
+// then says it failed and asks for the configuration again.
 class CRegisteraccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -80,13 +83,15 @@ private slots:
 
 private:
     void InitWindow();
-    void applyIndustries(std::unique_ptr<ApiResponse<IndExtBody>> response);
-    void applyCompanyTypes(std::unique_ptr<ApiResponse<IndustryBody>> response);
-    void applyOfflineOrgan(std::unique_ptr<ApiResponse<OfflineOrganBody>> response);
-    void applyLocalCities(std::unique_ptr<ApiResponse<LocationCityBody>> response);
-    void applyRegistration(std::unique_ptr<ApiResponse<LoginRespBody>> response);
-    void applyVerificationCode(std::unique_ptr<ApiResponse<VerificationCodes>> response);
+    void applyIndustries(const ApiResponse<IndExtBody> &response);
+    void applyCompanyTypes(const ApiResponse<IndustryBody> &response);
+    void applyOfflineOrgan(const ApiResponse<OfflineOrganBody> &response, const QString &phone,
+                           const QString &name, const QVariantMap &invite);
+    void applyLocalCities(const ApiResponse<LocationCityBody> &response);
+    void applyRegistration(int mode, const ApiResponse<LoginRespBody> &response);
+    void applyVerificationCode(const ApiResponse<VerificationCodes> &response);
     void applyConfig(const ApiResponse<ConfigBody> &config);
+    void loadConfig();
     void loadCompanyTypes();
     void loadOfflineOrgan(QString phone, QString organName);
     void loadLocalCities(int provinceId, int cityId, int areaId);
@@ -119,10 +124,10 @@ private:
     KXRegisterCarSeries *m_carSeries = nullptr;
     KXRegisterShopPhotos *m_shopPhotos = nullptr;
     InviteInfo m_inviteInfo;
-    // Each lookup and market request is numbered; a reply that is not the
-    // answer to the latest request of its kind is dropped.
-    int m_lookupSeq = 0;
-    int m_marketSeq = 0;
+    // A lookup or market answer that is not the latest of its kind would
+    // undo the later one: it changes nothing.
+    AnswerGeneration m_lookup;
+    AnswerGeneration m_markets;
     AgreementViewer m_agreementViewer;
     CategoryEditor m_categoryEditor;
 };

@@ -13,20 +13,11 @@
 
 #include <memory>
 
-namespace {
-
-bool isLatest(const QVariantMap &asked, int latest)
+void CRegisteraccountWnd::applyIndustries(const ApiResponse<IndExtBody> &response)
 {
-    return asked.value(QStringLiteral("seq")).toInt() == latest;
-}
-
-} // namespace
-
-void CRegisteraccountWnd::applyIndustries(std::unique_ptr<ApiResponse<IndExtBody>> response)
-{
-    if (!response->isSuccess())
+    if (!response.isSuccess())
         return;
-    m_industries = response->getBody().list;
+    m_industries = response.getBody().list;
     const QSignalBlocker quiet(ui.comboIndustry);
     ui.comboIndustry->clear();
     int chosen = 0;
@@ -54,13 +45,13 @@ void CRegisteraccountWnd::onIndustryChange(int index)
     ui.frameOrganType->setVisible(parts && m_organRoleGroup->checkedButton() && m_organRoleGroup->checkedId() == 0);
 }
 
-void CRegisteraccountWnd::applyCompanyTypes(std::unique_ptr<ApiResponse<IndustryBody>> response)
+void CRegisteraccountWnd::applyCompanyTypes(const ApiResponse<IndustryBody> &response)
 {
-    if (!response->isSuccess())
+    if (!response.isSuccess())
         return;
     qDeleteAll(m_organRoleGroup->buttons());
     qDeleteAll(m_roleTypeGroup->buttons());
-    for (const IndustryInfo &role : response->getBody().list) {
+    for (const IndustryInfo &role : response.getBody().list) {
         m_companyTypes.insert(role.id, role);
         auto *button = new CPushButtonSelect(role.className, ui.frameOrganRole);
         button->setItemID(role.id);
@@ -114,12 +105,11 @@ void CRegisteraccountWnd::OnUpdateLocalCity()
     loadLocalCities(province, city, district);
 }
 
-void CRegisteraccountWnd::applyLocalCities(std::unique_ptr<ApiResponse<LocationCityBody>> response)
+void CRegisteraccountWnd::applyLocalCities(const ApiResponse<LocationCityBody> &response)
 {
-    // Markets of an area the user has left would be saved with the new area.
-    if (!isLatest(response->getUserMap(), m_marketSeq) || !response->isSuccess())
+    if (!response.isSuccess())
         return;
-    m_localCities = response->getBody().partList;
+    m_localCities = response.getBody().partList;
     showLocalCities();
 }
 

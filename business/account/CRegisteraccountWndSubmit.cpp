@@ -10,15 +10,12 @@
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDebug>
-#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -37,41 +34,35 @@ void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
         return;
     }
     ui.lineEditPhone->setVerifyState(true, QString());
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [phone] {
-                auto *response = new ApiResponse<VerificationCodes>;
-                ApiService::instance()->getRegisterVerCode(phone, response);
+                ApiResponse<VerificationCodes> response;
+                ApiService::instance()->getRegisterVerCode(phone, &response);
                 return response;
             },
-            this, &CRegisteraccountWnd::applyVerificationCode);
+            [this](const ApiResponse<VerificationCodes> &response) { applyVerificationCode(response); });
     m_countdown->start();
 }
 
-void CRegisteraccountWnd::applyVerificationCode(std::unique_ptr<ApiResponse<VerificationCodes>> response)
+void CRegisteraccountWnd::applyVerificationCode(const ApiResponse<VerificationCodes> &response)
 {
-    if (response->isSuccess()) {
+    if (response.isSuccess()) {
         ui.lineEditVerfycode->setVerifyState(true, QString());
-        m_vcode = response->getBody().vcode;
-        m_verId = response->getBody().verId;
+        m_vcode = response.getBody().vcode;
+        m_verId = response.getBody().verId;
         return;
     }
     qCritical().noquote() << QStringLiteral("%1 >> 获取短信验证码失败！")
                                      .arg(QLatin1String("CRegisteraccountWnd::onGetVerificationCode"));
     m_countdown->stop();
-    ui.lineEditVerfycode->setVerifyState(false, response->getReturnMsg());
+    ui.lineEditVerfycode->setVerifyState(false, response.getReturnMsg());
 }
 
 void CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked()
 {
     // One click, one request: the link waits for the page.
-    ui.pushButtonRegisterProtocol->setEnabled(false);
-    fetchThenApply([] { return KXAgreementPage::fetch(); },
-                   [guard = QPointer<CRegisteraccountWnd>(this)](const QString &file) {
-                       if (!guard)
-                           return;
-                       guard->ui.pushButtonRegisterProtocol->setEnabled(true);
-                       guard->showAgreement(file);
-                   });
+    LaterAnswer(this).holding(ui.pushButtonRegisterProtocol).fetch([] { return KXAgreementPage::fetch(); },
+                                                                 [this](const QString &file) { showAgreement(file); });
 }
 
 void CRegisteraccountWnd::showAgreement(const QString &file)
@@ -206,29 +197,26 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
     }
 
     // One click, one request: the button waits for the reply.
-    ui.pushButtonRegister->setEnabled(false);
     const int mode = param.mode;
-    BackgroundWorker::instance()->startWithSlot(
-            [param, mode] {
-                auto *response = new ApiResponse<LoginRespBody>;
-                response->getUserMap().insert(QStringLiteral("mode"), mode);
-                ApiService::instance()->registerUser(param, response);
+    LaterAnswer(this).holding(ui.pushButtonRegister).fetch(
+            [param] {
+                ApiResponse<LoginRespBody> response;
+                ApiService::instance()->registerUser(param, &response);
                 return response;
             },
-            this, &CRegisteraccountWnd::applyRegistration);
+            [this, mode](const ApiResponse<LoginRespBody> &response) { applyRegistration(mode, response); });
 }
 
-void CRegisteraccountWnd::applyRegistration(std::unique_ptr<ApiResponse<LoginRespBody>> response)
+void CRegisteraccountWnd::applyRegistration(int mode, const ApiResponse<LoginRespBody> &response)
 {
-    if (!response->isSuccess()) {
-        ui.pushButtonRegister->setEnabled(true);
-        refuseSave(QStringLiteral("注册帐号失败，%1！").arg(response->getReturnMsg()));
+    if (!response.isSuccess()) {
+        refuseSave(QStringLiteral("注册帐号失败，%1！").arg(response.getReturnMsg()));
         return;
     }
     if (m_offlineOrgan.id < 1) {
         RegisterSuccess notice;
-        const bool certified = response->getUserMap().value(QStringLiteral("mode")).toInt() == 1
-                || response->getBody().organ.isCertified != 0;
+        const bool certified = mode == 1
+                || response.getBody().organ.isCertified != 0;
         notice.setShowMode(certified ? 1 : 0);
         notice.setTitle(QStringLiteral("注册"));
         DataContext::setNewAccount(notice.exec() == QDialog::Accepted ? 2 : 1);

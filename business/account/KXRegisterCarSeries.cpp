@@ -10,7 +10,6 @@
 #include "business/widgets/delegates/CDelItemDelegate.h"
 #include "business/widgets/delegates/CNoFocusDelegate.h"
 #include "business/widgets/editors/ComboBoxDelegate.h"
-#include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QAbstractItemView>
@@ -21,8 +20,6 @@
 #include <algorithm>
 
 namespace KXRegisterCarSeriesLocal {
-
-const char kSeqKey[] = "seq";
 
 const char kCompleterStyle[] =
     "QAbstractItemView{border:1px solid #20a0ff;background:#ffffff;outline:0px;}"
@@ -75,37 +72,35 @@ KXRegisterCarSeries::~KXRegisterCarSeries() = default;
 
 void KXRegisterCarSeries::loadMakers()
 {
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<MakersBody>;
-                ApiService::instance()->getMakers(response);
+                ApiResponse<MakersBody> response;
+                ApiService::instance()->getMakers(&response);
                 return response;
             },
-            this, &KXRegisterCarSeries::applyMakers);
+            [this](const ApiResponse<MakersBody> &response) { applyMakers(response); });
 }
 
 void KXRegisterCarSeries::loadSeries(const QString &makeId)
 {
-    const int seq = ++m_seriesSeq;
-    BackgroundWorker::instance()->startWithSlot(
-            [makeId, seq] {
-                auto *response = new ApiResponse<SeriesListBody>;
-                response->getUserMap().insert(QLatin1String(KXRegisterCarSeriesLocal::kSeqKey), seq);
-                ApiService::instance()->getSeries(makeId, response);
+    LaterAnswer(this).about(m_seriesAsked.next()).fetch(
+            [makeId] {
+                ApiResponse<SeriesListBody> response;
+                ApiService::instance()->getSeries(makeId, &response);
                 return response;
             },
-            this, &KXRegisterCarSeries::applySeries);
+            [this](const ApiResponse<SeriesListBody> &response) { applySeries(response); });
 }
 
-void KXRegisterCarSeries::applyMakers(std::unique_ptr<ApiResponse<MakersBody>> response)
+void KXRegisterCarSeries::applyMakers(const ApiResponse<MakersBody> &response)
 {
-    if (!response->isSuccess()) {
+    if (!response.isSuccess()) {
         CKXMessageBox::warning(m_window, QStringLiteral("提示"),
-                               QStringLiteral("获取品牌信息失败原因：%1").arg(response->getReturnMsg()),
+                               QStringLiteral("获取品牌信息失败原因：%1").arg(response.getReturnMsg()),
                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
-    m_makers = response->getBody().makesList;
+    m_makers = response.getBody().makesList;
     std::stable_sort(m_makers.begin(), m_makers.end(),
                      [](const MakerInfo &a, const MakerInfo &b) { return a.pyf < b.pyf; });
     {
@@ -125,7 +120,7 @@ void KXRegisterCarSeries::resetSeriesBox()
     m_form.comboBoxCarSerises->clear();
     m_form.comboBoxCarSerises->addItem(QStringLiteral("请选择车系"));
     m_form.comboBoxCarSerises->setEnabled(false);
-    ++m_seriesSeq; // a series list still on its way belongs to no maker now
+    m_seriesAsked.invalidate(); // a series list still on its way belongs to no maker now
 }
 
 void KXRegisterCarSeries::onMakerChanged(int index)
@@ -143,17 +138,14 @@ void KXRegisterCarSeries::onMakerChanged(int index)
     resetSeriesBox();
 }
 
-void KXRegisterCarSeries::applySeries(std::unique_ptr<ApiResponse<SeriesListBody>> response)
+void KXRegisterCarSeries::applySeries(const ApiResponse<SeriesListBody> &response)
 {
-    // The series of a maker chosen before the current one is dropped.
-    if (response->getUserMap().value(QLatin1String(KXRegisterCarSeriesLocal::kSeqKey)).toInt() != m_seriesSeq)
-        return;
-    if (!response->isSuccess()) {
+    if (!response.isSuccess()) {
         CKXMessageBox::warning(m_window, QStringLiteral("企业信息"), QStringLiteral("获取车系信息失败！"),
                                CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
-    m_series = response->getBody().seriesList;
+    m_series = response.getBody().seriesList;
     const QSignalBlocker quiet(m_form.comboBoxCarSerises);
     m_form.comboBoxCarSerises->clear();
     m_form.comboBoxCarSerises->addItem(QStringLiteral("请选择车系"));

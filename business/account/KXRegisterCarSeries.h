@@ -3,6 +3,7 @@
 #include "business/account/KXCarSeriesChoice.h"
 #include "business/api/records/MakerInfo.h"
 #include "business/api/records/SeriesInfo.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QObject>
@@ -48,8 +49,8 @@ private slots:
     void removeAll();
 
 private:
-    void applyMakers(std::unique_ptr<ApiResponse<MakersBody>> response);
-    void applySeries(std::unique_ptr<ApiResponse<SeriesListBody>> response);
+    void applyMakers(const ApiResponse<MakersBody> &response);
+    void applySeries(const ApiResponse<SeriesListBody> &response);
     void loadSeries(const QString &makeId);
     void resetSeriesBox();
     void resizeTable();
@@ -60,5 +61,5 @@ private:
     QList<MakerInfo> m_makers;
     QList<SeriesInfo> m_series;
     KXCarSeriesChoice m_choice;
-    int m_seriesSeq = 0;
+    AnswerGeneration m_seriesAsked; // the series of a maker no longer chosen change nothing
 };

@@ -34,6 +34,9 @@ KXRegisterShopPhotos::~KXRegisterShopPhotos() = default;
 
 void KXRegisterShopPhotos::watchStore(KXOssInterface *store)
 {
+    if (m_store == store)
+        return; // a second configuration answer: one report per transfer
+    m_store = store;
     store->RegisterEvent(this, SLOT(onDownloaded(KXFileInfo, uint)), RegisterDownloadFinished);
     store->RegisterEvent(this, SLOT(onUploaded(KXFileInfo, uint)), RegisterUploadFinished);
 }
@@ -77,6 +80,13 @@ void KXRegisterShopPhotos::showTiles()
 
 void KXRegisterShopPhotos::addPhoto()
 {
+    if (!m_store || !m_store->isInitialized()) {
+        CKXMessageBox::warning(m_window, QStringLiteral("上传文件"), QStringLiteral("上传门店照片失败！"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+        if (m_storeRequest)
+            m_storeRequest();
+        return;
+    }
     const QString file = m_filePicker ? m_filePicker(m_window, QStringLiteral("门店照片")) : QString();
     if (file.isEmpty() || QFileInfo(file).size() == 0)
         return;
@@ -84,7 +94,7 @@ void KXRegisterShopPhotos::addPhoto()
     KXFileInfo upload;
     upload.setFile(file);
     upload.m_url = KXRegisterRules::organPhotoKey(QString::number(m_organId), file);
-    KXOssInterface::GetInstance()->AddTask(upload, TaskUpload, TaskPriorNormal);
+    m_store->AddTask(upload, TaskUpload, TaskPriorNormal);
     m_form.pushButtonAddImg->setText(QStringLiteral("正在上传…"));
     m_form.pushButtonAddImg->setEnabled(false);
 }

@@ -21,7 +21,10 @@ class QWidget;
 // registration.
 //
 // GUI thread only. The store reports its transfers to the slots registered
-// with watchStore().
+// with watchStore(); until then (the configuration that names the store has
+// not come, or was refused) a click on the add button uploads nothing: it
+// says so and asks for the store again, so no photo waits for a report that
+// cannot come.
 class KXRegisterShopPhotos : public QObject
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
 
     void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
     void watchStore(KXOssInterface *store);
+    // Asked when a photo is to be added while no store is watched.
+    void setStoreRequest(std::function<void()> request) { m_storeRequest = std::move(request); }
     void setOrganId(int organId) { m_organId = organId; } // names the uploads
     // The records on record, as the lookup gave them; load() fetches and shows them.
     void setPhotos(const QList<OrganPhotoInfo> &photos) { m_photos = photos; }
@@ -57,6 +62,8 @@ private:
     CRegisterForm &m_form;
     QWidget *m_window;
     FilePicker m_filePicker;
+    std::function<void()> m_storeRequest;
+    KXOssInterface *m_store = nullptr;
     int m_organId = 0;
     QList<OrganPhotoInfo> m_photos;
     QStringList m_paths;

@@ -1,8 +1,8 @@
 #include "business/account/LoginUpdatePrompt.h"
 
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
@@ -32,11 +32,14 @@ void LoginUpdatePrompt::start()
 {
     const QString localVersion = QCoreApplication::applicationVersion();
     qCDebug(LoginUpdatePromptLocal::lcCheckVersion).noquote() << QStringLiteral("本地版本：") << localVersion;
-    BackgroundWorker::instance()->startWithSlot([localVersion] { return LoginUpdateCheck::request(localVersion); },
-                                                this, &LoginUpdatePrompt::onReply);
+    LaterAnswer(this).fetch(
+            [localVersion] {
+                return std::shared_ptr<LoginUpdateCheck::Reply>(LoginUpdateCheck::request(localVersion));
+            },
+            [this](const std::shared_ptr<LoginUpdateCheck::Reply> &reply) { onReply(reply.get()); });
 }
 
-void LoginUpdatePrompt::onReply(std::unique_ptr<LoginUpdateCheck::Reply> reply)
+void LoginUpdatePrompt::onReply(const LoginUpdateCheck::Reply *reply)
 {
     using LoginUpdatePromptLocal::kTitle;
     const LoginUpdateCheck::Offer offer =

@@ -40,7 +40,7 @@ signals:
     void sgFinished(bool closeDialog);
 
 private:
-    void onReply(std::unique_ptr<LoginUpdateCheck::Reply> reply);
+    void onReply(const LoginUpdateCheck::Reply *reply); // null: no answer
     int showMessage(bool question, const QString &title, const QString &text, int buttons);
 
     MessageBox m_messageBox;

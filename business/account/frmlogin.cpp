@@ -17,6 +17,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -460,15 +461,14 @@ void frmlogin::onGetVerifyCode()
     }
     // One click, one code: the button waits for the reply.
     ui->lineEditVercode->setButtonEnable(false);
-    fetchThenApply(
+    LaterAnswer(this).fetch(
             [phone] {
                 ApiResponse<VerificationCodes> reply;
                 ApiService::instance()->getVerificationCode(phone, &reply);
                 return reply;
             },
-            [guard = QPointer<frmlogin>(this)](const ApiResponse<VerificationCodes> &reply) {
-                if (guard)
-                    guard->startCodeCountdown(reply.isSuccess(), reply.getBody().verId, reply.getErrorMsg());
+            [this](const ApiResponse<VerificationCodes> &reply) {
+                startCodeCountdown(reply.isSuccess(), reply.getBody().verId, reply.getErrorMsg());
             });
 }
 

@@ -3,6 +3,7 @@
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
@@ -237,13 +238,18 @@ void JsFileOperations::uploadFile(JsOperations &table, const QVariantMap &params
         return;
     }
     JsOperations *answering = &table;
-    runOnPool([answering, browser, callback, localPath, url] {
-        KXFileInfo info;
-        info.setFile(localPath);
-        info.m_url = url;
-        const bool uploaded = KXOssInterface::GetInstance()->UploadFile(info);
-        answering->answer(browser, callback, {uploaded ? url : QString()});
-    });
+    // The page that asked may be gone by the end of the upload: only a
+    // frame that lives hears of it.
+    LaterAnswer(browser).fetch(
+            [localPath, url] {
+                KXFileInfo info;
+                info.setFile(localPath);
+                info.m_url = url;
+                return KXOssInterface::GetInstance()->UploadFile(info);
+            },
+            [answering, browser, callback, url](bool uploaded) {
+                answering->answer(browser, callback, {uploaded ? url : QString()});
+            });
 }
 
 void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
@@ -270,7 +276,8 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             return;
     }
     JsOperations *reporting = &table;
-    runOnPool([reporting, browser, files, chosenFile, folder] {
+    const LaterAnswer later(browser);
+    const auto exported = [files, chosenFile, folder] {
         int saved = 0;
         int failed = 0;
         for (const QVariant &entry : files) {
@@ -288,9 +295,14 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             const bool done = !target.isEmpty() && (address.isEmpty() ? writeText(target, content) : download(address, target));
             ++(done ? saved : failed);
         }
-        const bool complete = saved > 0 && failed == 0;
-        reporting->showError(browser, QString(), complete ? QStringLiteral("文档导出完成") : QStringLiteral("文档导出失败"));
-    });
+        return saved > 0 && failed == 0;
+    };
+    // The files are on disk whatever became of the page: the result is told
+    // over the page while it lives, else on its own.
+    later.fetch(exported, [later, reporting, browser](bool complete) {
+        reporting->showError(later.isCurrent() ? browser : nullptr, QString(),
+                             complete ? QStringLiteral("文档导出完成") : QStringLiteral("文档导出失败"));
+    }, [](bool) {});
 }
 
 void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrowserFrame *)
@@ -323,7 +335,7 @@ void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrow
         return;
     }
     // The download runs on the pool; the document opens once it is in.
-    fetchThenApply([address, document] { return download(address, document); }, fetched);
+    LaterAnswer().fetch([address, document] { return download(address, document); }, fetched, [](bool) {});
 }
 
 void JsFileOperations::writeLog(JsOperations &, const QVariantMap &params, KXBrowserFrame *)

@@ -43,6 +43,34 @@ void jsOperationsShowBox(QWidget *parent, const QString &title, const QString &t
 
 } // namespace
 
+namespace JsOperationsLocal {
+
+// The frame whose command this worker thread runs, with its serial: what the
+// handler answers goes to that frame, not to one made later at its address.
+struct RunningEntry
+{
+    const KXBrowserFrame *browser = nullptr;
+    quint64 serial = 0;
+};
+thread_local RunningEntry t_running;
+
+// Runs gone when its parent, a frame, is destroyed.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QObject *frame, std::function<void()> gone)
+        : QObject(frame)
+        , m_gone(std::move(gone))
+    {
+    }
+    ~FrameWatch() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
+};
+
+} // namespace JsOperationsLocal
+
 JsOperations *JsOperations::instance()
 {
     std::call_once(g_once, [] {
@@ -146,7 +174,7 @@ void JsOperations::dispatch(const QString &name, const QVariantMap &params, KXBr
         qCWarning(lcJsOperations) << "refused" << name << "for a page that is not the client's own";
         return;
     }
-    watchFrame(browser);
+    FrameRegistry::watch(m_frames, browser);
     if (!m_queuedNames.contains(name)) {
         m_handlers.value(name).handler(*this, params, browser);
         return;
@@ -154,8 +182,9 @@ void JsOperations::dispatch(const QString &name, const QVariantMap &params, KXBr
     QVariantMap entry = params;
     entry.insert(kTypeKey, name);
     entry.insert(kBrowserKey, QVariant::fromValue(static_cast<void *>(browser)));
+    const quint64 serial = m_frames->serialOf(browser);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.append({entry, browser, QPointer<KXBrowserFrame>(browser)});
+    m_queue.append({entry, browser, serial});
 }
 
 void JsOperations::stop()
@@ -181,8 +210,11 @@ void JsOperations::runQueue()
             lock.unlock();
             // A frame that went away meanwhile takes its waiting commands along.
             const Operation operation = m_handlers.value(entry.params.value(kTypeKey).toString());
-            if (operation.handler && !entry.guard.isNull())
+            if (operation.handler && m_frames->lives(entry.browser, entry.serial)) {
+                JsOperationsLocal::t_running = {entry.browser, entry.serial};
                 operation.handler(*this, entry.params, entry.browser);
+                JsOperationsLocal::t_running = {};
+            }
             lock.lock();
         }
         if (!m_stopped)
@@ -192,24 +224,42 @@ void JsOperations::runQueue()
     m_workerEnded.notify_all();
 }
 
-void JsOperations::watchFrame(KXBrowserFrame *browser)
+void JsOperations::FrameRegistry::watch(const std::shared_ptr<FrameRegistry> &registry, KXBrowserFrame *browser)
 {
     if (!browser)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (it.value().isNull())
-            it = m_frames.erase(it);
-        else
-            ++it;
+    {
+        std::lock_guard<std::mutex> lock(registry->m_mutex);
+        if (registry->m_serials.contains(browser))
+            return;
+        registry->m_serials.insert(browser, ++registry->m_last);
     }
-    m_frames.insert(browser, QPointer<KXBrowserFrame>(browser));
+    // The frame leaves on the GUI thread, where it is destroyed, before any
+    // later call queued there can ask about it. Its signals are cut in its
+    // destructor, so a child of it tells.
+    new JsOperationsLocal::FrameWatch(browser, [registry, browser] {
+        std::lock_guard<std::mutex> lock(registry->m_mutex);
+        registry->m_serials.remove(browser);
+    });
 }
 
-QPointer<KXBrowserFrame> JsOperations::guardOf(KXBrowserFrame *browser) const
+quint64 JsOperations::FrameRegistry::serialOf(const KXBrowserFrame *browser) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_frames.value(browser);
+    return m_serials.value(browser, 0);
+}
+
+bool JsOperations::FrameRegistry::lives(const KXBrowserFrame *browser, quint64 serial) const
+{
+    return serial != 0 && serialOf(browser) == serial;
+}
+
+quint64 JsOperations::serialFor(const KXBrowserFrame *browser) const
+{
+    const JsOperationsLocal::RunningEntry &running = JsOperationsLocal::t_running;
+    if (browser && running.browser == browser)
+        return running.serial;
+    return m_frames->serialOf(browser);
 }
 
 QVariantMap JsOperations::extensionParams(const QVariantMap &params) const
@@ -271,13 +321,13 @@ void JsOperations::runScript(KXBrowserFrame *browser, const QString &script, boo
         return;
     }
     // Off the GUI thread the frame may be going away: the script goes to the
-    // GUI thread with the frame's guard and runs only if the frame lives.
-    const QPointer<KXBrowserFrame> guard = guardOf(browser);
-    if (guard.isNull() || !QCoreApplication::instance())
+    // GUI thread with the frame's serial and runs only if that frame lives.
+    const quint64 serial = serialFor(browser);
+    if (serial == 0 || !QCoreApplication::instance())
         return;
-    callOnGuiThread([guard, deliver] {
-        if (guard)
-            deliver(guard.data());
+    callOnGuiThread([frames = m_frames, browser, serial, deliver] {
+        if (frames->lives(browser, serial))
+            deliver(browser);
     });
 }
 
@@ -289,10 +339,10 @@ void JsOperations::showError(KXBrowserFrame *parent, const QString &title, const
     }
     if (!QCoreApplication::instance())
         return;
-    const QPointer<KXBrowserFrame> guard = guardOf(parent);
-    callOnGuiThread([guard, title, text] {
-        if (guard)
-            guard->showInfoDialog(title, text);
+    const quint64 serial = serialFor(parent);
+    callOnGuiThread([frames = m_frames, parent, serial, title, text] {
+        if (frames->lives(parent, serial))
+            parent->showInfoDialog(title, text);
         else
             jsOperationsShowBox(nullptr, title, text);
     });

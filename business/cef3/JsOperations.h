@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -27,7 +26,9 @@ class QRunnable;
 // The sending frame is never dereferenced off the GUI thread: answers and
 // error boxes reach it through queued calls, which are dropped once the frame
 // is gone, and queued entries of a destroyed frame are discarded before they
-// run.
+// run. Off the GUI thread a frame is known only by its address and the serial
+// it got when it first sent a command; whether it lives is told by the
+// registry of frames, which the GUI thread keeps up to date.
 class JsOperations : public IJsOperationTable
 {
 public:
@@ -102,18 +103,34 @@ public:
     void showError(KXBrowserFrame *parent, const QString &title, const QString &text);
 
 private:
+    // The frames that sent commands, by address, each with the serial it got
+    // when first seen: a frame made later at a freed frame's address gets
+    // another one. Filled and emptied on the GUI thread (a frame leaves at its
+    // destruction), read on any; it outlives the table while frames live.
+    class FrameRegistry
+    {
+    public:
+        quint64 serialOf(const KXBrowserFrame *browser) const; // 0: unknown or gone
+        bool lives(const KXBrowserFrame *browser, quint64 serial) const;
+        static void watch(const std::shared_ptr<FrameRegistry> &registry, KXBrowserFrame *browser);
+
+    private:
+        mutable std::mutex m_mutex;
+        QHash<const KXBrowserFrame *, quint64> m_serials;
+        quint64 m_last = 0;
+    };
+
     struct Entry
     {
         QVariantMap params;
-        KXBrowserFrame *browser = nullptr;
-        QPointer<KXBrowserFrame> guard;
+        KXBrowserFrame *browser = nullptr; // a key only off the GUI thread
+        quint64 serial = 0;
     };
 
     void runQueue();
-    // The guard of a frame that sent a command; made on the GUI thread, read
-    // on any. Null for an unknown or destroyed frame.
-    void watchFrame(KXBrowserFrame *browser);
-    QPointer<KXBrowserFrame> guardOf(KXBrowserFrame *browser) const;
+    // The serial an answer to browser goes with: off the GUI thread, that of
+    // the command the thread runs for it.
+    quint64 serialFor(const KXBrowserFrame *browser) const;
     void runScript(KXBrowserFrame *browser, const QString &script, bool quiet);
 
     QMap<QString, Operation> m_handlers;
@@ -123,7 +140,7 @@ private:
     mutable std::mutex m_mutex; // the queue, the stop flag and the live frames
     std::condition_variable m_wake;
     bool m_stopped = false;
-    QHash<KXBrowserFrame *, QPointer<KXBrowserFrame>> m_frames;
+    std::shared_ptr<FrameRegistry> m_frames = std::make_shared<FrameRegistry>();
     int m_queuePassMs;
     PageCheck m_pageCheck;
     bool m_workerDone = false;

@@ -9,6 +9,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
@@ -254,15 +255,31 @@ void loadDetailLater(const QString &address)
         QThread::msleep(ulong(delayMs));
         callOnGuiThread([address] {
             // The room may have left the context while its details loaded.
-            loadSessionDetail(address, true, [address] {
+            loadSessionDetail(address, true, LaterAnswer().answer<>([address] {
                 if (ChatSession *session = ChatSession::getSession(address))
                     contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
-            });
+            }, [] {}));
         });
     });
 }
 
 } // namespace
+
+namespace JsRoomOperationsLocal {
+
+// Takes members out of a context session again (event 20, saved).
+void removeMembers(const QString &sessionId, const QStringList &members)
+{
+    editOnGuiThread(sessionId, [members](ChatSession *stored) {
+        ChatSession changed;
+        changed.copyWithoutMessages(*stored);
+        for (const QString &member : members)
+            changed.removeUser(member);
+        contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+    });
+}
+
+} // namespace JsRoomOperationsLocal
 
 void JsRoomOperations::setWaits(const Waits &newWaits)
 {
@@ -338,12 +355,20 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
                 if (!session->members().contains(id) && !added.contains(id))
                     added << id;
             }
+            editOnGuiThread(address, [kept](ChatSession *stored) { storeParams(stored, kept); });
             if (!added.isEmpty()) {
                 addMembers(*session, added);
-                if (std::shared_ptr<IImAccountService> im = imAccount())
-                    im->ModifyMembers(address);
+                // This worker may wait for the IM server; a refusal takes the
+                // new members out again, and nobody is announced or shown.
+                std::shared_ptr<IImAccountService> im = imAccount();
+                if (im && !im->ModifyMembers(address)) {
+                    JsRoomOperationsLocal::removeMembers(address, added);
+                    qCWarning(lcRoomOperations).noquote()
+                            << "加入聊天室失败: the IM server refused the members of" << address;
+                    table.showError(browser, kJsRoomOperationsErrorTitle, joinRefusedText());
+                    return;
+                }
             }
-            editOnGuiThread(address, [kept](ChatSession *stored) { storeParams(stored, kept); });
         }
     } else {
         created = true;

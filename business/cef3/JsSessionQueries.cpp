@@ -2,6 +2,7 @@
 
 #include "business/api/records/LoginRespBody.h"
 #include "business/cef3/JsOperations.h"
+#include "business/cef3/KXBrowserFrame.h"
 #include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
@@ -12,6 +13,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QBuffer>
@@ -116,15 +118,19 @@ void JsSessionQueries::getSessions(JsOperations &table, const QVariantMap &param
     }
     const QString callback = params.value(QStringLiteral("callback")).toString();
     JsOperations *answering = &table;
-    RosterProvider::instance()->resolveUsers({}, peers, [answering, browser, callback, entries, peers, peerBuids] {
-        QVariantList answer;
+    // The users fetched are filed whatever became of the page; the answer
+    // reaches only a frame that still lives (a page dialog may have closed).
+    const auto answer = [answering, browser, callback, entries, peers, peerBuids] {
+        QVariantList found;
         for (int i = 0; i < entries.size(); ++i) {
             QVariantMap entry = entries.at(i);
             addPeer(entry, peers.at(i), peerBuids.at(i));
-            answer << entry;
+            found << entry;
         }
-        answering->answerJson(browser, callback, answer);
-    });
+        answering->answerJson(browser, callback, found);
+    };
+    const auto answered = LaterAnswer(browser).answer<>([] {}, answer);
+    RosterProvider::instance()->resolveUsers({}, peers, answered);
 }
 
 void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
@@ -144,7 +150,7 @@ void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap
     const QStringList members = session->members();
     const QString callback = params.value(QStringLiteral("callback")).toString();
     JsOperations *answering = &table;
-    RosterProvider::instance()->resolveUsers(members, {}, [answering, browser, callback, members] {
+    const auto answered = LaterAnswer(browser).answer<>([] {}, [answering, browser, callback, members] {
         QVariantList entries;
         for (const QString &id : members) {
             KXUser *user = RosterProvider::instance()->knownUser(id);
@@ -159,6 +165,7 @@ void JsSessionQueries::getChatRoomMembers(JsOperations &table, const QVariantMap
         }
         answering->answerJson(browser, callback, entries);
     });
+    RosterProvider::instance()->resolveUsers(members, {}, answered);
 }
 
 void JsSessionQueries::getUserInfo(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
@@ -185,13 +192,15 @@ void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params
 
 void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
 {
-    getServiceSession([](const QString &sessionId) {
-        if (sessionId.isEmpty())
-            return;
-        KXEventMessage message;
-        message.setID(sessionId);
-        IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
-    });
+    getServiceSession(LaterAnswer().answer<const QString &>(
+            [](const QString &sessionId) {
+                if (sessionId.isEmpty())
+                    return;
+                KXEventMessage message;
+                message.setID(sessionId);
+                IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+            },
+            [](const QString &) {}));
 }
 
 void JsSessionQueries::openSingleSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)

@@ -51,6 +51,11 @@ KXBrowserFrame::KXBrowserFrame(QWidget *parent)
         mainWindow->installEventFilter(this);
     connect(&m_fileOpener, &FileOpener::mediaStatusChanged, this, &KXBrowserFrame::onMediaStatusChanged);
     if (KXPageEventFeed *feed = KXPageEventFeed::current()) {
+        // The feed is also fed from other threads, so its arguments may come
+        // queued: their types are registered here, whether or not the
+        // platform has been made yet.
+        qRegisterMetaType<PushMessage>("PushMessage");
+        qRegisterMetaType<KXEventMessage>("KXEventMessage");
         connect(feed, &KXPageEventFeed::sgPushMessage, this, &KXBrowserFrame::on_message_received);
         connect(feed, &KXPageEventFeed::sgEventMessage, this, &KXBrowserFrame::on_event_message);
     }

@@ -9,6 +9,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -51,24 +52,25 @@ void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
     // context takes them only once it has succeeded, so that no other request
     // goes out with them meanwhile.
     m_takingOver = true;
-    fetchThenApply(
+    LaterAnswer(this).fetch(
             [pageUser, pageToken] {
                 const ApiService::AccountOverride asPage(pageUser, pageToken);
                 ApiResponse<LoginRespBody> response;
                 ApiService::instance()->login(&response);
                 return response;
             },
-            [guard = QPointer<KXWebDlgBrowser>(this), context = m_context](const ApiResponse<LoginRespBody> &response) {
-                if (guard)
-                    guard->m_takingOver = false;
+            // Taken even when the dialog was closed meanwhile.
+            [context = m_context](const ApiResponse<LoginRespBody> &response) {
                 if (!response.isSuccess()) {
                     qCWarning(lcPages) << "company information: the login with the page's account failed";
                     return;
                 }
-                // Taken even when the dialog was closed meanwhile.
                 commitLogin(response.getBody(), context);
-                if (guard)
-                    emit guard->sgReload();
+            },
+            [this](const ApiResponse<LoginRespBody> &response) {
+                m_takingOver = false;
+                if (response.isSuccess())
+                    emit sgReload();
             });
 }
 

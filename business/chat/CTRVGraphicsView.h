@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ChatMessage;
 class ChatSession;
 class FileMessage;
@@ -119,6 +121,9 @@ private:
     void applyJoinRoom(KXMessage *message, int eventId);
     bool agreeJoinRoom(KXMessage *message);
     bool joinRoomDirectly(KXMessage *message);
+    // The answer to a notice link's request: the link's area goes on yes.
+    std::function<void(bool)> linkAnswer(const QString &messageId, int eventId, const QString &title,
+                                         const QString &refusal);
     bool stickRoomFromNotice(KXMessage *message);
 
     QString m_sessionId;

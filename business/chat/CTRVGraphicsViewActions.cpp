@@ -25,6 +25,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/FileOpener.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -103,8 +104,9 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
     case ChatItem::SaveAsEvent: saveMessageFileAs(message); break;
     case ChatItem::UnreadEvent: showReadMembers(item, message); break;
     case ChatItem::ApplyJoinEvent: applyJoinRoom(message, id); break;
-    case ChatItem::AgreeJoinEvent: dropArea(agreeJoinRoom(message)); break;
-    case ChatItem::DirectJoinEvent: dropArea(joinRoomDirectly(message)); break;
+    // These two take their link away once the server said yes.
+    case ChatItem::AgreeJoinEvent: agreeJoinRoom(message); break;
+    case ChatItem::DirectJoinEvent: joinRoomDirectly(message); break;
     case ChatItem::StickRoomEvent: dropArea(stickRoomFromNotice(message)); break;
     default: onChatItemNotify(id, getCurSession(), item->getMsgID()); break;
     }
@@ -344,19 +346,44 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     ChatSession *session = getCurSession();
     if (!session)
         return false;
-    if (!RoomNoticeLinks::agreeToJoin(session, message)) {
+    const QString messageId = message->getID();
+    const auto answered = linkAnswer(messageId, ChatItem::AgreeJoinEvent, QStringLiteral("同意加入"),
+                                     QStringLiteral("同意加入失败！"));
+    const bool asked = RoomNoticeLinks::agreeToJoin(session, message, answered);
+    if (!asked)
         showInformation(QStringLiteral("同意加入"), QStringLiteral("只有群管理员可以同意加入"));
-        return false;
-    }
-    return true;
+    return asked;
 }
 
 bool CTRVGraphicsView::joinRoomDirectly(KXMessage *message)
 {
     if (!getCurSession())
         return false;
-    RoomNoticeLinks::joinDirectly(m_sessionId, message);
+    const auto answered = linkAnswer(message->getID(), ChatItem::DirectJoinEvent, QStringLiteral("加入聊天"),
+                                     joinRefusedText());
+    RoomNoticeLinks::joinDirectly(m_sessionId, message, answered);
     return true;
+}
+
+std::function<void(bool)> CTRVGraphicsView::linkAnswer(const QString &messageId, int eventId, const QString &title,
+                                                       const QString &refusal)
+{
+    // The link's area goes once the server said yes, in the transcript that
+    // still shows the notice's conversation; a refusal is shown there.
+    const QString sessionId = m_sessionId;
+    return LaterAnswer(this)
+            .about([this, sessionId] { return m_sessionId == sessionId; })
+            .answer<bool>([](bool) {},
+                          [this, messageId, eventId, title, refusal](bool agreed) {
+                              if (!agreed) {
+                                  showInformation(title, refusal);
+                                  return;
+                              }
+                              if (CKXChatViewItem *item = m_shownItems.value(messageId)) {
+                                  item->cancelEvent(unsigned(eventId));
+                                  updateItems();
+                              }
+                          });
 }
 
 bool CTRVGraphicsView::stickRoomFromNotice(KXMessage *message)

@@ -16,6 +16,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
+#include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -123,7 +124,13 @@ void MsgChatTransfer::transferRecord(const QString &roomId, const QString &targe
         if (!chat)
             return;
         const QString chatId = chat->getID();
-        joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff, pauseMs] {
+        joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff, pauseMs](bool joined) {
+            // Nothing goes into a chat the IM server did not let the own user into.
+            if (!joined) {
+                CKXMessageBox::information(nullptr, QStringLiteral("转接"), joinRefusedText(), CKXMessageBox::Ok,
+                                           CKXMessageBox::Ok, true);
+                return;
+            }
             sendTransferRecord(roomId, chatId, target, messageIds, toOrganStaff, pauseMs);
         });
     });

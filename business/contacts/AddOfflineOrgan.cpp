@@ -5,7 +5,7 @@
 #include "business/api/records/CimOrganBody.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -163,8 +162,6 @@ void AddOfflineOrgan::on_cancelButton_clicked()
 
 void AddOfflineOrgan::on_okButton_clicked()
 {
-    if (isHeldOpen())
-        return;
     const QString name = ui.organNameLineEdit->text().trimmed();
     const QString contact = ui.contactPersonLineEdit->text().trimmed();
     const QString phone = ui.phoneNumberLineEdit->text().trimmed();
@@ -191,32 +188,28 @@ void AddOfflineOrgan::on_okButton_clicked()
         return;
     }
 
-    setBusy(true);
     const int organId = m_organ.id;
     const int groupId = m_groupId;
-    fetchThenApply(
-            [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
-                ApiResponse<CimOrganBody> response;
-                if (organId > 0)
-                    ApiService::instance()->modifyCimOrgan(organId, name, phone, remarks, province, city, district,
-                                                           contact, address, &response);
-                else
-                    ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district, groupId,
-                                                        contact, address, &response);
-                return response.isSuccess();
-            },
-            [dialog = QPointer<AddOfflineOrgan>(this)](bool saved) {
-                if (!dialog)
-                    return;
-                dialog->setBusy(false);
-                if (saved)
-                    dialog->accept();
-            });
-}
-
-void AddOfflineOrgan::setBusy(bool busy)
-{
-    setHeldOpen(busy);
-    ui.okButton->setEnabled(!busy);
-    ui.cancelButton->setEnabled(!busy);
+    LaterAnswer(this)
+            .about(stillOpen())
+            .holding(ui.okButton)
+            .fetch(
+                    [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
+                        ApiResponse<CimOrganBody> response;
+                        if (organId > 0)
+                            ApiService::instance()->modifyCimOrgan(organId, name, phone, remarks, province, city,
+                                                                   district, contact, address, &response);
+                        else
+                            ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district,
+                                                                groupId, contact, address, &response);
+                        return response.isSuccess();
+                    },
+                    [saved = m_onSaved](bool done) {
+                        if (done && saved)
+                            saved();
+                    },
+                    [this](bool done) {
+                        if (done)
+                            accept();
+                    });
 }

@@ -3,6 +3,8 @@
 #include "business/api/records/CimOrganInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 
+#include <functional>
+
 class CAreaWidget;
 class CTextEdit;
 class QLabel;
@@ -14,7 +16,8 @@ class QPushButton;
 // contact, telephone, area, address and remarks. "保存" checks the inputs,
 // saves through the API on the global pool and accepts only when the server
 // took it; a failed save leaves the dialog open as it was. While the save
-// runs the buttons are disabled and the dialog cannot be ended.
+// runs "保存" is disabled; "取消", Escape and the close button still end the
+// dialog, and the answer then only reaches the handler given to setOnSaved().
 class AddOfflineOrgan : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     // The group a new organisation goes into and the organisation to edit
     // (id 0 or less: a new one, and the form stays empty).
     void setCimOrgan(int groupId, CimOrganInfo organ);
+    // Runs on the window thread when the server took the organisation, also
+    // after the dialog was ended before the answer.
+    void setOnSaved(std::function<void()> saved) { m_onSaved = std::move(saved); }
 
     const Form &form() const { return ui; }
 
@@ -46,9 +52,9 @@ public slots:
 
 private:
     void setupForm(QWidget *content);
-    void setBusy(bool busy);
 
     Form ui;
     int m_groupId = 0;
     CimOrganInfo m_organ;
+    std::function<void()> m_onSaved;
 };

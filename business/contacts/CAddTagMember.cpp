@@ -8,7 +8,7 @@
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/KXItemWidget.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -143,12 +143,12 @@ QString CAddTagMember::groupRowText(const OrganGroups &group)
 void CAddTagMember::apiGetGroupList()
 {
     auto *response = new ApiResponse<OrganGroupsBody>;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response]() {
                 ApiService::instance()->getDefaultOrganGroups(response);
                 return response;
             },
-            this, &CAddTagMember::on_apiGetGroupList_finished);
+            &CAddTagMember::on_apiGetGroupList_finished);
 }
 
 void CAddTagMember::on_apiGetGroupList_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
@@ -203,12 +203,12 @@ void CAddTagMember::apiGetGroupMembers(int groupId, int page)
     response->getUserMap().insert(kRequestKey, ++m_memberRequest);
     const int labelId = m_labelId;
     const int labelType = m_labelType;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response, labelId, labelType, groupId, page]() {
                 ApiService::instance()->getLabelGroupMember(labelId, labelType, groupId, page, kPageSize, response);
                 return response;
             },
-            this, &CAddTagMember::on_apiGetGroupMembers_finished);
+            &CAddTagMember::on_apiGetGroupMembers_finished);
 }
 
 void CAddTagMember::on_apiGetGroupMembers_finished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> response)

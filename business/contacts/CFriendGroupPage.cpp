@@ -13,7 +13,7 @@
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/QLightBoxWidget.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QButtonGroup>
@@ -170,7 +170,7 @@ void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
     userMap.insert(kOfflineSequenceKey, ++m_offlineSequence);
     // The group's code is read here: the data context belongs to the GUI thread.
     const bool hasOffline = m_groupCode == kCustomers || m_groupCode == kSuppliers;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [groupID, hasOffline, response]() {
                 if (hasOffline) {
                     ApiResponse<CimOrganBody> offline;
@@ -187,7 +187,7 @@ void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
                                                                0, response);
                 return response;
             },
-            this, &CFriendGroupPage::showGroupPage);
+            &CFriendGroupPage::showGroupPage);
 }
 
 void CFriendGroupPage::showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody>> response)
@@ -267,13 +267,13 @@ void CFriendGroupPage::getGroupMember(int pageIndex, bool)
     response->getUserMap().insert(kPageIndexKey, pageIndex);
     const int groupID = m_groupID;
     const QList<int> labels = m_selectedTags;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [=]() {
                 ApiService::instance()->getDefaultGroupsMember(pageIndex, kPageSize, groupID, keyword, province, city,
                                                                district, labels, 1, 0, 0, response);
                 return response;
             },
-            this, &CFriendGroupPage::ongetGroupMemberfinished);
+            &CFriendGroupPage::ongetGroupMemberfinished);
 }
 
 void CFriendGroupPage::ongetGroupMemberfinished(std::unique_ptr<ApiResponse<GroupMemberBody>> response)

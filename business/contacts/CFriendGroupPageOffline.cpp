@@ -11,8 +11,7 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -49,13 +48,13 @@ void CFriendGroupPage::getCimOrgans(int pageIndex)
     response->getUserMap() = stamp(m_offlineSequence);
     response->getUserMap().insert(kFriendGroupPageOfflinePageIndexKey, pageIndex);
     const int groupID = m_groupID;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [=]() {
                 ApiService::instance()->getCimOrganList(pageIndex, kFriendGroupPageOfflinePageSize, keyword, 0, groupID, province, city,
                                                         district, response);
                 return response;
             },
-            this, &CFriendGroupPage::onGetCimOrganListFinished);
+            &CFriendGroupPage::onGetCimOrganListFinished);
 }
 
 void CFriendGroupPage::onGetCimOrganListFinished(std::unique_ptr<ApiResponse<CimOrganBody>> response)
@@ -119,7 +118,7 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
         break;
     }
     case 2: {
-        const QPointer<COfflineButtonWidget> row(buttons);
+        QPointer<COfflineButtonWidget> row(buttons);
         const int answer = CKXMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("确定删除当前线下机构？"),
                                                    CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                                    CKXMessageBox::NoButton, true, false, nullptr);
@@ -127,19 +126,15 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
             return;
         // The row's buttons wait for the answer, so a second click sends
         // nothing; a reload while the question was open may have taken them.
-        if (row)
-            row->setEnabled(false);
-        fetchThenApply(
+        LaterAnswer(this).holding(row.data()).fetch(
                 [organId] {
                     ApiResponse<void *> response;
                     ApiService::instance()->delCimOrgan(organId, &response);
                     return response.isSuccess();
                 },
-                [page = QPointer<CFriendGroupPage>(this), row](bool deleted) {
-                    if (row)
-                        row->setEnabled(true);
-                    if (page && deleted)
-                        page->getCimOrgans(1);
+                [this](bool deleted) {
+                    if (deleted)
+                        getCimOrgans(1);
                 });
         break;
     }
@@ -153,8 +148,11 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
 
 void CFriendGroupPage::editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage)
 {
-    if (IContactsWindows::current()->editOfflineOrgan(this, title, m_groupID, organ) == 1)
-        getCimOrgans(reloadPage);
+    IContactsWindows::current()->editOfflineOrgan(this, title, m_groupID, organ,
+                                                  [page = QPointer<CFriendGroupPage>(this), reloadPage] {
+                                                      if (page)
+                                                          page->getCimOrgans(reloadPage);
+                                                  });
 }
 
 void CFriendGroupPage::on_pushButtonModifyOffline_clicked()

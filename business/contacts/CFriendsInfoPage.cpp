@@ -9,7 +9,7 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -96,12 +96,12 @@ void CFriendsInfoPage::InitFriendsPage(bool showOffline)
 void CFriendsInfoPage::getFriendGroupList()
 {
     auto *response = new ApiResponse<OrganGroupsBody>;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response]() {
                 ApiService::instance()->getDefaultOrganGroups(response);
                 return response;
             },
-            this, &CFriendsInfoPage::on_GetFriendsGroup_finished);
+            &CFriendsInfoPage::on_GetFriendsGroup_finished);
 }
 
 void CFriendsInfoPage::on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)

@@ -10,7 +10,7 @@
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -283,12 +283,12 @@ void CFriendsList::OnSearchItem(QString text)
     m_searching = true;
     auto *response = new ApiResponse<SimpleOrganBody>;
     response->getUserMap().insert(kFriendsListSequenceKey, m_searchSequence);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [key, response]() {
                 ApiService::instance()->getFriendOrgan(0, key, 1, INT_MAX, response);
                 return response;
             },
-            this, &CFriendsList::OnSearchMyFriends);
+            &CFriendsList::OnSearchMyFriends);
 }
 
 void CFriendsList::OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply)

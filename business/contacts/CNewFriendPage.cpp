@@ -8,8 +8,7 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -207,12 +206,12 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
     }
     auto *response = new ApiResponse<OrganListBody>;
     response->getUserMap().insert(kNewFriendPageSequenceKey, ++m_searchSequence);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [keyword, response]() {
                 ApiService::instance()->findOrgan(keyword, response);
                 return response;
             },
-            this, &CNewFriendPage::on_apiSearch_finished);
+            &CNewFriendPage::on_apiSearch_finished);
 }
 
 void CNewFriendPage::on_apiSearch_finished(std::unique_ptr<ApiResponse<OrganListBody>> reply)
@@ -263,25 +262,21 @@ void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, guarded, itemID](int groupId,
                                                                                     const std::function<void()> &done) {
         // The row's action waits for the answer, so a second click sends nothing.
-        if (guarded)
-            guarded->setEnabled(false);
-        fetchThenApply(
+        LaterAnswer(this).holding(guarded.data()).fetch(
                 [itemID, groupId] {
                     ApiResponse<void *> response;
                     ApiService::instance()->addFriendExt(itemID, groupId, &response);
                     return response.isSuccess();
                 },
-                [page = QPointer<CNewFriendPage>(this), guarded, done](bool added) {
-                    // The chooser has seen the reply's hints by now.
-                    done();
-                    if (guarded)
-                        guarded->setEnabled(true);
-                    if (!added || !page)
+                // The chooser has seen the reply's hints by now.
+                [done](bool) { done(); },
+                [this, guarded](bool added) {
+                    if (!added)
                         return;
                     if (guarded)
                         IContactsWindows::current()->setFoundOrganRowState(guarded, 6);
-                    emit page->sgAddFriend();
-                    CKXMessageBox::information(page, kTip, QStringLiteral("添加好友成功！"), CKXMessageBox::Ok,
+                    emit sgAddFriend();
+                    CKXMessageBox::information(this, kTip, QStringLiteral("添加好友成功！"), CKXMessageBox::Ok,
                                                CKXMessageBox::NoButton, true);
                 });
     });
@@ -302,22 +297,18 @@ void CNewFriendPage::on_pushButtonCopyLink_clicked()
     if (m_fetchingLink)
         return;
     m_fetchingLink = true;
-    m_copyLink->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).holding(m_copyLink).fetch(
             [] {
                 ApiResponse<InviteRegisterBody> response;
                 ApiService::instance()->getInviteRegisterUrl(2, 0, &response);
                 return response.isSuccess() ? response.getBody().url : QString();
             },
-            [page = QPointer<CNewFriendPage>(this)](const QString &url) {
-                if (!page)
-                    return;
-                page->m_fetchingLink = false;
-                page->m_copyLink->setEnabled(true);
+            [this](const QString &url) {
+                m_fetchingLink = false;
                 if (url.isEmpty())
                     return;
                 QApplication::clipboard()->setText(url);
-                CKXMessageBox::warning(page, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"),
+                CKXMessageBox::warning(this, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"),
                                        CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
             });
 }

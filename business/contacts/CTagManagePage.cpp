@@ -8,8 +8,7 @@
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/QIconPushButton.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -235,18 +234,19 @@ void CTagManagePage::initPage()
 void CTagManagePage::apiGetTagList()
 {
     auto *response = new ApiResponse<LabelExtBody>;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response]() {
                 ApiService::instance()->getAllLabelList(response);
                 return response;
             },
-            this, &CTagManagePage::on_apiGetTagList_finished);
+            &CTagManagePage::on_apiGetTagList_finished);
 }
 
 void CTagManagePage::on_apiGetTagList_finished(std::unique_ptr<ApiResponse<LabelExtBody>> response)
 {
-    m_tags.clear();
+    // A refused reload keeps the tags known so far: they name the rows on view.
     if (response && response->isSuccess()) {
+        m_tags.clear();
         for (const OrganLabelExt &tag : response->getBody().list)
             m_tags.insert(tag.id, tag);
         updateTagTrees();
@@ -290,19 +290,20 @@ void CTagManagePage::apiGetTagMember(int tagId, int page)
     userMap.insert(kPageSizeKey, kPageSize);
     userMap.insert(kRequestKey, ++m_memberRequest);
     userMap.insert(kPagingKey, m_isPaging);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response, tagId, page]() {
                 ApiService::instance()->getLabelMembers(tagId, page, kPageSize, response);
                 return response;
             },
-            this, &CTagManagePage::on_apiGetTagMember_finished);
+            &CTagManagePage::on_apiGetTagMember_finished);
 }
 
 void CTagManagePage::on_apiGetTagMember_finished(std::unique_ptr<ApiResponse<LabelMemberBody>> response)
 {
     using namespace CTagManagePageLocal;
     // Only the latest request counts: an earlier one asked for another tag or page.
-    if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest) {
+    if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest
+        && response->getUserMap().value(kTagKey).toInt() == m_currentTagId) {
         const QVariantMap &userMap = response->getUserMap();
         const int tagId = userMap.value(kTagKey).toInt();
         const int pageSize = userMap.value(kPageSizeKey).toInt();
@@ -383,10 +384,17 @@ void CTagManagePage::addTag(int type)
 {
     KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Add, this));
     dialog->setTagInfo(0, QString(), type);
-    if (dialog.exec() != 1)
-        return;
-    m_currentTagId = dialog->getTagId();
-    apiGetTagList();
+    // The new tag is selected unless another was chosen after the dialog was
+    // ended before the answer.
+    const int shown = m_currentTagId;
+    dialog->setOnSaved([page = QPointer<CTagManagePage>(this), shown](int tagId) {
+        if (!page)
+            return;
+        if (page->m_currentTagId == shown)
+            page->m_currentTagId = tagId;
+        page->apiGetTagList();
+    });
+    dialog.exec();
 }
 
 void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type)
@@ -399,8 +407,11 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
     if (type == TagItemEdit) {
         KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Edit, this));
         dialog->setTagInfo(tagId, tag.labelName, tag.type);
-        if (dialog.exec() == 1)
-            apiGetTagList();
+        dialog->setOnSaved([page = QPointer<CTagManagePage>(this)](int) {
+            if (page)
+                page->apiGetTagList();
+        });
+        dialog.exec();
         return;
     }
     const QString question =
@@ -413,25 +424,21 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
         return;
     // The row waits for the answer, so a second click sends nothing; a
     // reload while the question was open may have taken it.
-    if (guarded)
-        guarded->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).holding(guarded.data()).fetch(
             [tagId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->editFriendLabel({tagId}, &response);
                 return response.isSuccess();
             },
-            [page = QPointer<CTagManagePage>(this), guarded, tagId](bool deleted) {
-                if (guarded)
-                    guarded->setEnabled(true);
-                if (!page || !deleted)
+            [this, tagId](bool deleted) {
+                if (!deleted)
                     return;
-                page->ui.memberTreeWidget->clear();
-                if (tagId == page->m_currentTagId) {
-                    page->m_currentTagId = 0;
-                    page->m_currentTagItem = nullptr;
+                if (tagId == m_currentTagId) {
+                    ui.memberTreeWidget->clear();
+                    m_currentTagId = 0;
+                    m_currentTagItem = nullptr;
                 }
-                page->apiGetTagList();
+                apiGetTagList();
             });
 }
 
@@ -442,40 +449,34 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
         return;
     const int tagId = row->property(kRowTagProperty).toInt();
     const int memberId = row->getId().toInt();
-    const QString question = QStringLiteral("您确定将%1从标签%2移除？")
-                                     .arg(row->getName(), m_tags.value(m_currentTagId).labelName);
+    const QString question = QStringLiteral("您确定将%1从标签%2移除？").arg(row->getName(), m_tags.value(tagId).labelName);
     const QPointer<KXItemWidget> guarded(row);
     if (CKXMessageBox::question(this, CTagManagePageLocal::kTip, question, CKXMessageBox::Yes | CKXMessageBox::Cancel,
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    if (guarded)
-        guarded->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).holding(guarded.data()).fetch(
             [tagId, memberId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->delLabelMember(tagId, memberId, &response);
                 return response.isSuccess();
             },
-            [page = QPointer<CTagManagePage>(this), guarded, tagId](bool removed) {
-                if (guarded)
-                    guarded->setEnabled(true);
-                if (page && removed)
-                    page->reloadAfterMemberChange(tagId);
+            [this](bool removed) {
+                if (removed)
+                    reloadAfterMemberChange();
             });
 }
 
-void CTagManagePage::reloadAfterMemberChange(int tagId)
+void CTagManagePage::reloadAfterMemberChange()
 {
-    // The list goes back to page 1, so the pager starts there too.
-    m_isPaging = false;
+    // The counts changed; the reload of the tags asks again for page 1 of the
+    // tag selected by then, which need not be the one changed.
     apiGetTagList();
-    apiGetTagMember(tagId, 1);
 }
 
 void CTagManagePage::on_pushButtonAddMember_clicked()
 {
-    if (m_addingMembers || m_currentTagId <= 0 || !m_tags.contains(m_currentTagId))
+    if (!ui.pushButtonAddMember->isEnabled() || m_currentTagId <= 0 || !m_tags.contains(m_currentTagId))
         return;
     const int tagId = m_currentTagId;
     QList<int> ids;
@@ -489,25 +490,17 @@ void CTagManagePage::on_pushButtonAddMember_clicked()
     ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return m_members.contains(id); }), ids.end());
     if (ids.isEmpty())
         return;
-    setAddingMembers(true);
-    fetchThenApply(
-            [tagId, ids] {
-                ApiResponse<void *> response;
-                ApiService::instance()->addLabelMembers(tagId, ids, &response);
-                return response.isSuccess();
-            },
-            [page = QPointer<CTagManagePage>(this), tagId](bool added) {
-                if (!page)
-                    return;
-                page->setAddingMembers(false);
-                if (added)
-                    page->reloadAfterMemberChange(tagId);
-            });
-}
-
-void CTagManagePage::setAddingMembers(bool adding)
-{
-    m_addingMembers = adding;
-    ui.pushButtonAddMember->setEnabled(!adding);
-    ui.emptyMemberAdd->setEnabled(!adding);
+    LaterAnswer(this)
+            .holding(ui.pushButtonAddMember)
+            .holding(ui.emptyMemberAdd)
+            .fetch(
+                    [tagId, ids] {
+                        ApiResponse<void *> response;
+                        ApiService::instance()->addLabelMembers(tagId, ids, &response);
+                        return response.isSuccess();
+                    },
+                    [this](bool added) {
+                        if (added)
+                            reloadAfterMemberChange();
+                    });
 }

@@ -28,9 +28,10 @@ struct LabelMemberBody;
 // trees, the members of the selected tag ten to a page, and adding, renaming
 // and deleting tags and adding and removing members. Lists load in the
 // background; a member reply for a tag or page asked for before the latest
-// request is dropped, so a removal always names the tag on view. Changes
-// run on the global pool too: the row or button that started one is
-// disabled until the answer, and a change the server took reloads. The host
+// request, or for a tag no longer selected, is dropped, so a removal always
+// names and changes the tag on view. Changes run on the global pool too: the
+// row or button that started one is disabled until the answer, and a change
+// the server took reloads the tags and the members of the tag selected then. The host
 // calls apiGetTagList() each time it shows the page.
 class CTagManagePage : public QWidget
 {
@@ -85,8 +86,7 @@ private:
     void updateTagTrees();
     void updateMemberList(int tagId);
     void addTag(int type);
-    void reloadAfterMemberChange(int tagId);
-    void setAddingMembers(bool adding);
+    void reloadAfterMemberChange();
 
     Form ui;
     CPageWidget *m_pageWidget = nullptr;
@@ -96,5 +96,4 @@ private:
     QMap<int, OrganLabelExt> m_tags;
     QMap<int, LabelMember> m_members;
     int m_memberRequest = 0; // the latest member request; older replies are dropped
-    bool m_addingMembers = false;
 };

@@ -6,8 +6,7 @@
 #include "business/context/DataContext.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -152,12 +151,12 @@ void CTagPage::apiGetTagList()
 {
     auto *response = new ApiResponse<OrganLabelExtBody>;
     const int friendOrganId = m_friendOrganId;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response, friendOrganId]() {
                 ApiService::instance()->getLabelList(friendOrganId, response);
                 return response;
             },
-            this, &CTagPage::on_apigetTagList_finished);
+            &CTagPage::on_apigetTagList_finished);
 }
 
 void CTagPage::on_apigetTagList_finished(std::unique_ptr<ApiResponse<OrganLabelExtBody>> response)
@@ -307,7 +306,8 @@ void CTagPage::onAddTag()
             kept.append(button->getItemID());
     }
     const int friendOrganId = m_friendOrganId;
-    fetchThenApply(
+    QPointer<QLineEdit> guarded(edit);
+    LaterAnswer(this).fetch(
             [name, type, friendOrganId, kept]() -> std::optional<int> {
                 ApiResponse<int> created;
                 ApiService::instance()->AddOrganLabel(name, type, &created);
@@ -318,20 +318,23 @@ void CTagPage::onAddTag()
                 ApiService::instance()->setFriendLabel(friendOrganId, kept + QList<int>{newId}, &assigned);
                 return newId;
             },
-            [page = QPointer<CTagPage>(this), guarded = QPointer<QLineEdit>(edit), replaced](std::optional<int> newId) {
-                if (!page)
-                    return;
+            [saved = m_onSaved](const std::optional<int> &newId) {
+                // The friend's tags were replaced along with the new tag.
+                if (newId && saved)
+                    saved();
+            },
+            [this, guarded, replaced](const std::optional<int> &newId) {
                 if (!newId) {
                     if (guarded) {
                         guarded->setEnabled(true);
-                        connect(guarded, &QLineEdit::editingFinished, page, &CTagPage::onAddTag);
+                        connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag);
                     }
                     return;
                 }
                 for (int id : replaced)
-                    page->m_userChecks.insert(id, false);
-                page->m_userChecks.insert(*newId, true);
-                page->apiGetTagList();
+                    m_userChecks.insert(id, false);
+                m_userChecks.insert(*newId, true);
+                apiGetTagList();
             });
 }
 
@@ -353,32 +356,26 @@ QList<int> CTagPage::checkedIds() const
 
 void CTagPage::on_pushButtonConfirm_clicked()
 {
-    if (isHeldOpen())
-        return;
-    setConfirming(true);
     const int friendOrganId = m_friendOrganId;
     const QList<int> ids = checkedIds();
-    fetchThenApply(
-            [friendOrganId, ids] {
-                ApiResponse<void *> response;
-                ApiService::instance()->setFriendLabel(friendOrganId, ids, &response);
-                return response.isSuccess();
-            },
-            [page = QPointer<CTagPage>(this)](bool assigned) {
-                if (!page)
-                    return;
-                page->setConfirming(false);
-                if (assigned)
-                    page->accept();
-            });
-}
-
-void CTagPage::setConfirming(bool confirming)
-{
-    setHeldOpen(confirming);
-    ui.pushButtonConfirm->setEnabled(!confirming);
-    ui.pushButtonClose->setEnabled(!confirming);
-    ui.pushButtonTagManager->setEnabled(!confirming);
+    LaterAnswer(this)
+            .about(stillOpen())
+            .holding(ui.pushButtonConfirm)
+            .holding(ui.pushButtonTagManager)
+            .fetch(
+                    [friendOrganId, ids] {
+                        ApiResponse<void *> response;
+                        ApiService::instance()->setFriendLabel(friendOrganId, ids, &response);
+                        return response.isSuccess();
+                    },
+                    [saved = m_onSaved](bool assigned) {
+                        if (assigned && saved)
+                            saved();
+                    },
+                    [this](bool assigned) {
+                        if (assigned)
+                            accept();
+                    });
 }
 
 void CTagPage::on_tagManager_clicked()

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPushButtonSelect;
@@ -28,7 +29,9 @@ struct OrganLabelExtBody;
 // at that moment, and checks the user changed but has not confirmed yet
 // survive the reload that follows. Every request runs on the global pool:
 // while a new tag is made its edit is disabled, and while the checked tags
-// are sent the buttons are and the dialog cannot be ended.
+// are sent "确定" and the tag management link are. "关闭", Escape and the
+// close button still end the dialog; the answer then only reaches the
+// handler given to setOnSaved().
 class CTagPage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -52,6 +55,10 @@ public:
     // Loads the tags of friendOrganId; the price part is shown only when the
     // group's code (from the data context) is "KH".
     void setOrgan(int groupId, int friendOrganId);
+    // Runs on the window thread when the server took the checked tags, also
+    // after the dialog was ended before the answer: the caller reloads the
+    // friend's tags where it shows them.
+    void setOnSaved(std::function<void()> saved) { m_onSaved = std::move(saved); }
 
     const Form &form() const { return ui; }
     const QList<CPushButtonSelect *> &tagButtons() const { return m_tagButtons; }
@@ -74,7 +81,6 @@ private:
     void clearTagInputs();
     void rememberChecks();
     QList<int> checkedIds() const;
-    void setConfirming(bool confirming);
 
     Form ui;
     QButtonGroup *m_priceGroup = nullptr;
@@ -91,4 +97,5 @@ private:
     QList<int> m_assignedIds;       // from every reply; only grows
     QMap<int, bool> m_userChecks;   // check states the user set, not yet confirmed
     QList<CPushButtonSelect *> m_tagButtons;
+    std::function<void()> m_onSaved;
 };

@@ -3,7 +3,7 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QButtonGroup>
@@ -109,12 +109,12 @@ void FriendTypePage::setupForm(QWidget *content)
 void FriendTypePage::apiGetDefaultOrganGroups()
 {
     auto *response = new ApiResponse<OrganGroupsBody>;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [response]() {
                 ApiService::instance()->getDefaultOrganGroups(response);
                 return response;
             },
-            this, &FriendTypePage::on_apiGetDefaultOrganGroups_finished);
+            &FriendTypePage::on_apiGetDefaultOrganGroups_finished);
 }
 
 void FriendTypePage::on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)

@@ -107,7 +107,10 @@ public:
         const StaffChooser &chooser = standInStaffChooser();
         return chooser ? chooser(parent, organId) : 0;
     }
-    int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &) override { return 0; }
+    int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &, const std::function<void()> &) override
+    {
+        return 0;
+    }
     int importOfflineOrgans(QWidget *) override { return 0; }
     int showPayAccounts(QWidget *parent, int organId) override
     {

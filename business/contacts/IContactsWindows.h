@@ -34,8 +34,11 @@ public:
 
     // Modal dialogs with parent; each returns what QDialog::exec returned.
     virtual int chooseStaff(QWidget *parent, const QString &organId) = 0;
-    // 1 only after the organisation was saved.
-    virtual int editOfflineOrgan(QWidget *parent, const QString &title, int groupId, const CimOrganInfo &organ) = 0;
+    // 1 only after the organisation was saved. saved runs on the window
+    // thread whenever the server took the organisation, also after the
+    // dialog was ended before the answer: the caller reloads its list there.
+    virtual int editOfflineOrgan(QWidget *parent, const QString &title, int groupId, const CimOrganInfo &organ,
+                                 const std::function<void()> &saved) = 0;
     virtual int importOfflineOrgans(QWidget *parent) = 0;
     virtual int showPayAccounts(QWidget *parent, int organId) = 0;
 

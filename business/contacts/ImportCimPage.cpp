@@ -6,10 +6,10 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFileDialog>
@@ -184,7 +184,7 @@ void ImportCimPage::on_pushButtonDownload_clicked()
     const QString key = kTemplateKey;
     // The store reports no finish for a download it was asked for directly,
     // so the outcome comes back as the job's result; a closed dialog gets none.
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [path, key]() {
                 auto *result = new TemplateDownload;
                 result->info.m_url = key;
@@ -194,7 +194,7 @@ void ImportCimPage::on_pushButtonDownload_clicked()
                 result->code = ok ? 200u : uint(-1);
                 return result;
             },
-            this, &ImportCimPage::onTemplateDownloaded);
+            &ImportCimPage::onTemplateDownloaded);
 }
 
 void ImportCimPage::onTemplateDownloaded(std::unique_ptr<TemplateDownload> download)

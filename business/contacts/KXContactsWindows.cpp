@@ -31,10 +31,11 @@ int KXContactsWindows::chooseStaff(QWidget *parent, const QString &organId)
 }
 
 int KXContactsWindows::editOfflineOrgan(QWidget *parent, const QString &title, int groupId,
-                                        const CimOrganInfo &organ)
+                                        const CimOrganInfo &organ, const std::function<void()> &saved)
 {
     KXModalDialog<AddOfflineOrgan> dialog(new AddOfflineOrgan(parent));
     dialog->setCimOrgan(groupId, organ);
+    dialog->setOnSaved(saved);
     if (!title.isEmpty())
         dialog->setTitle(title);
     return dialog.exec();

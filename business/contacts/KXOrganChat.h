@@ -3,7 +3,7 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganMemberBody.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <memory>
 
@@ -19,12 +19,12 @@ public:
     static void lookUp(int organId, T *receiver, void (T::*slot)(std::unique_ptr<ApiResponse<OrganMemberBody>>))
     {
         auto *response = new ApiResponse<OrganMemberBody>;
-        BackgroundWorker::instance()->startWithSlot(
+        LaterAnswer(receiver).fetchTo(
                 [organId, response]() {
                     ApiService::instance()->getOrganMember(organId, 2, 0, response);
                     return response;
                 },
-                receiver, slot);
+                slot);
     }
 
     // An organisation without members, or a failed or missing reply, has

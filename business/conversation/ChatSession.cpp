@@ -6,6 +6,7 @@
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QSet>
 
@@ -41,12 +42,12 @@ void askForPeer(const QString &sessionId, const QString &peer)
     if (peer.isEmpty() || peersAsked().contains(peer))
         return;
     peersAsked().insert(peer);
-    RosterProvider::instance()->resolveUsers({peer}, {}, [sessionId, peer] {
+    RosterProvider::instance()->resolveUsers({peer}, {}, LaterAnswer().answer<>([sessionId, peer] {
         peersAsked().remove(peer);
         ChatSession *session = ChatSession::getSession(sessionId);
         if (session && RosterProvider::instance()->knownUser(peer))
             contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
-    });
+    }, [] {}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -108,26 +109,25 @@ void MessagePictures::requestImageSize(FileMessage *message)
     // up again there: the conversation or the viewer may have let it go.
     const QString sessionId = message->getSessionId();
     const QString url = message->url();
-    runOnPool([message, id, sessionId, url] {
-        const ImageInfo info = KXOssInterface::GetInstance()->getImageInfo(url);
-        callOnGuiThread([message, id, sessionId, info] {
-            MessagePicturesLocal::g_sizeRequests.remove(id);
-            FileMessage *target = nullptr;
-            if (KXMessage *filed = contextService()->GetKXMessage(sessionId, id))
-                target = static_cast<FileMessage *>(filed);
-            else if (MessagePicturesLocal::g_viewMessages.contains(message) && message->getID() == id)
-                target = message;
-            if (!target)
-                return;
-            auto *image = static_cast<ImageMessage *>(target);
-            image->setSize(int(info.fileSize));
-            image->setPicWidth(info.width);
-            image->setPicHeight(info.height);
-            if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
-                persistence->SaveMessage(*image);
-            downloadSizedImage(image);
-        });
-    });
+    LaterAnswer().fetch([url] { return KXOssInterface::GetInstance()->getImageInfo(url); },
+                        [message, id, sessionId](const ImageInfo &info) {
+                            MessagePicturesLocal::g_sizeRequests.remove(id);
+                            FileMessage *target = nullptr;
+                            if (KXMessage *filed = contextService()->GetKXMessage(sessionId, id))
+                                target = static_cast<FileMessage *>(filed);
+                            else if (MessagePicturesLocal::g_viewMessages.contains(message) && message->getID() == id)
+                                target = message;
+                            if (!target)
+                                return;
+                            auto *image = static_cast<ImageMessage *>(target);
+                            image->setSize(int(info.fileSize));
+                            image->setPicWidth(info.width);
+                            image->setPicHeight(info.height);
+                            if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
+                                persistence->SaveMessage(*image);
+                            downloadSizedImage(image);
+                        },
+                        [](const ImageInfo &) {});
 }
 
 std::shared_ptr<TaskItem> MessagePictures::downloadSizedImage(FileMessage *message)

@@ -131,7 +131,11 @@ void MessageSender::sendAgain(KXMessage *message) const
 {
     message->setSendStatus(KXMessage::Sending);
     if (isFileMessage(message)) {
+        // Its waiting entry may be gone (sent before a restart, or its upload
+        // failed while nothing could send it): without one the upload would
+        // end well and nothing would send the message.
         startMessageUpload(message);
+        ChatPendingUploads::instance()->add(*message);
         return;
     }
     if (std::shared_ptr<IImAccountService> im = m_im())

@@ -13,6 +13,7 @@
 #include "platform/core/KXEventMessage.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,12 +109,12 @@ void PushMessageHandler::handle(PushMessage push)
         KXUser *self = contextService()->GetMySelf();
         changed.removeUser(self ? self->getID() : QString());
         contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
-        hasAdminInMyOrgan(room, [push](bool direct) mutable {
+        hasAdminInMyOrgan(room, LaterAnswer().answer<bool>([push](bool direct) mutable {
             if (direct)
                 SessionTexts::addLinkNotice(push, QStringLiteral("立即加入"), QStringLiteral("muc_directJoin"));
             else
                 SessionTexts::addLinkNotice(push, QStringLiteral("申请加入"), QStringLiteral("muc_applyjoin"));
-        });
+        }, [](bool) {}));
     } else if (code == QLatin1String("1302")) {
         if (noRoom())
             return;
@@ -150,7 +151,7 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
     // it may have gone meanwhile.
     auto show = [room, customer, content](bool) {
         const QStringList wanted = customer.isEmpty() ? QStringList() : QStringList{customer};
-        RosterProvider::instance()->resolveUsers(wanted, {}, [room, customer, content] {
+        RosterProvider::instance()->resolveUsers(wanted, {}, LaterAnswer().answer<>([room, customer, content] {
             if (ChatSession *session = ChatSession::getSession(room)) {
                 if (KXUser *user = customer.isEmpty() ? nullptr : contextService()->GetUser(customer))
                     session->setExtendInfo(user, customer);
@@ -160,13 +161,13 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
             KXEventMessage event;
             event.setID(room);
             IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
-        });
+        }, [] {}));
     };
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
     if (ChatSession::getSession(room)) {
         setSessionMembers(room, {own, customer});
         if (im) {
-            im->ModifyMembers(room, show);
+            im->ModifyMembers(room, LaterAnswer().answer<bool>(show, [](bool) {}));
             return;
         }
     } else {

@@ -21,11 +21,16 @@ public:
     static void applyToJoin(const QString &roomId, const QString &noticeId,
                             std::function<void(bool sent, const QString &reason)> done);
     // Lets the notice's sender into the room; false, and nothing done, when
-    // the own user is not an administrator of it. The member joins, locally
-    // and on the IM server, once the server has agreed; a notice naming both
-    // users follows a second later.
-    static bool agreeToJoin(ChatSession *room, KXMessage *request);
-    // Clears the link and joins the room, announced.
-    static void joinDirectly(const QString &roomId, KXMessage *notice);
+    // the own user is not an administrator of it. Once the server has agreed,
+    // the member joins, locally and on the IM server, the notice's link is
+    // cleared and a notice naming both users follows a second later; after a
+    // refusal the link stays for another try. done gets the server's answer
+    // on the GUI thread, whatever became of the notice. A second agree to the
+    // same notice while the first is out asks nothing: it gets the first's
+    // answer.
+    static bool agreeToJoin(ChatSession *room, KXMessage *request, std::function<void(bool agreed)> done = {});
+    // Joins the room, announced; the link is cleared once the IM server let
+    // the own user in. done gets whether it did, on the GUI thread.
+    static void joinDirectly(const QString &roomId, KXMessage *notice, std::function<void(bool joined)> done = {});
     static void clearLink(KXMessage *notice);
 };

@@ -4,16 +4,17 @@
 #include "business/api/records/ChatMemberInfo.h"
 #include "business/api/records/SessionUserInfo.h"
 #include "business/conversation/ChatSession.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "business/context/ContextService.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXOssInterface.h"
+#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +50,37 @@ void fillShared(KXUser &user, const Record &record)
 
 } // namespace
 
+namespace RosterProviderLocal {
+
+// A pointer into the context is the window thread's to have: elsewhere the
+// copy forms serve.
+bool refusedOffGuiThread(const char *operation, const QVariant &id)
+{
+    if (isGuiThread())
+        return false;
+    qCWarning(lcRosterProvider).noquote() << operation << "refused off the window thread (the copy form serves there):"
+                                          << id.toString();
+    Q_ASSERT_X(false, operation, "a context user belongs to the window thread");
+    return true;
+}
+
+std::optional<KXUser> copyOf(const KXUser *user)
+{
+    if (!user)
+        return std::nullopt;
+    KXUser copy;
+    copy = *user;
+    return copy;
+}
+
+QString askedId(const QString &buid)
+{
+    const int marker = buid.indexOf(QLatin1Char('a'));
+    return marker >= 0 ? buid.left(marker) : buid;
+}
+
+} // namespace RosterProviderLocal
+
 RosterProvider *RosterProvider::instance()
 {
     std::call_once(g_RosterProviderOnce, [] { g_RosterProviderInstance.reset(createInstance()); });
@@ -72,14 +104,15 @@ KXUser *RosterProvider::getUser(const QString &buid, const QString &sessionId, b
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
+    if (RosterProviderLocal::refusedOffGuiThread("getUser", buid))
+        return nullptr;
     KXUser *user = contextService()->GetUser(buid);
     if (isValid(user) && !refresh) {
         if (user->getAvatar().isEmpty())
             downloadAvatar(sessionId, user);
         return user;
     }
-    const int marker = buid.indexOf(QLatin1Char('a'));
-    getUserFromApi(marker >= 0 ? buid.left(marker) : buid, sessionId);
+    getUserFromApi(RosterProviderLocal::askedId(buid), sessionId);
     user = contextService()->GetUser(buid);
     if (!user)
         qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
@@ -92,6 +125,8 @@ KXUser *RosterProvider::getUserByDbId(int dbId, const QString &sessionId, bool r
         qCWarning(lcRosterProvider).noquote() << "invalid user id：" << dbId;
         return nullptr;
     }
+    if (RosterProviderLocal::refusedOffGuiThread("getUserByDbId", dbId))
+        return nullptr;
     KXUser *user = getUserFromContext(dbId);
     if (isValid(user) && !refresh) {
         downloadAvatar(sessionId, user);
@@ -104,13 +139,41 @@ KXUser *RosterProvider::getUserByDbId(int dbId, const QString &sessionId, bool r
     return user;
 }
 
+std::optional<KXUser> RosterProvider::getUserCopy(const QString &buid, const QString &sessionId, bool refresh)
+{
+    if (isGuiThread() || buid.isEmpty())
+        return RosterProviderLocal::copyOf(getUser(buid, sessionId, refresh));
+    std::optional<KXUser> fetched = fetchUser(RosterProviderLocal::askedId(buid));
+    if (!fetched) {
+        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
+        return std::nullopt;
+    }
+    fileUser(*fetched, sessionId);
+    // A sub-user is the same person under its own id.
+    fetched->setID(buid);
+    return fetched;
+}
+
+std::optional<KXUser> RosterProvider::getUserCopyByDbId(int dbId, const QString &sessionId, bool refresh)
+{
+    if (isGuiThread() || dbId <= 0)
+        return RosterProviderLocal::copyOf(getUserByDbId(dbId, sessionId, refresh));
+    std::optional<KXUser> fetched = fetchUserByDbId(dbId);
+    if (!fetched) {
+        qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << dbId;
+        return std::nullopt;
+    }
+    fileUser(*fetched, sessionId);
+    return fetched;
+}
+
 KXUser *RosterProvider::getUserAsync(int dbId, const QString &sessionId, bool refresh)
 {
     if (dbId < 1) {
         qCWarning(lcRosterProvider).noquote() << "invalid user id：" << dbId;
         return nullptr;
     }
-    KXUser *user = getUserFromContext(dbId);
+    KXUser *user = isGuiThread() ? getUserFromContext(dbId) : nullptr;
     if (user && !refresh) {
         if (user->getAvatar().isEmpty())
             downloadAvatar(sessionId, user);
@@ -126,7 +189,7 @@ KXUser *RosterProvider::getUserAsync(const QString &buid, const QString &session
         qCWarning(lcRosterProvider).noquote() << "invalid user buid：" << buid;
         return nullptr;
     }
-    KXUser *user = contextService()->GetUser(buid);
+    KXUser *user = isGuiThread() ? contextService()->GetUser(buid) : nullptr;
     if (user && !refresh) {
         downloadAvatar(sessionId, user);
         return user;
@@ -217,12 +280,13 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
             done();
         return;
     }
-    fetchThenApply(
+    // Filing the users and the caller's continuation are data effects: they
+    // run whatever became of the window that asked.
+    LaterAnswer().fetch(
             [missing, missingIds] {
                 QList<KXUser> fetched;
                 for (const QString &buid : missing) {
-                    const int marker = buid.indexOf(QLatin1Char('a'));
-                    if (std::optional<KXUser> user = fetchUser(marker >= 0 ? buid.left(marker) : buid))
+                    if (std::optional<KXUser> user = fetchUser(RosterProviderLocal::askedId(buid)))
                         fetched << *user;
                     else
                         qCWarning(lcRosterProvider).noquote() << "获取用户信息失败：" << buid;
@@ -240,7 +304,8 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
                     fileUser(user, QString());
                 if (done)
                     done();
-            });
+            },
+            [](const QList<KXUser> &) {});
 }
 
 void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)
@@ -272,11 +337,8 @@ void RosterProvider::showWithUsers(const QStringList &buids, QObject *guard, std
     show();
     if (std::all_of(buids.cbegin(), buids.cend(), [this](const QString &id) { return id.isEmpty() || knownUser(id); }))
         return;
-    QPointer<QObject> alive(guard);
-    resolveUsers(buids, {}, [alive, show] {
-        if (alive)
-            show();
-    });
+    // Showing again is a view effect: only while the guard lives.
+    resolveUsers(buids, {}, [answer = LaterAnswer(guard), show] { answer.apply([] {}, show); });
 }
 
 void RosterProvider::fileUser(const KXUser &filed, const QString &sessionId)

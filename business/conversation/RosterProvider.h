@@ -21,8 +21,9 @@ struct SessionUserInfo;
 // Threads: the context's users are owned by the window thread; other
 // threads work on copies (see DESIGN.md, Threads). The pointer forms run on
 // the GUI thread (getUser and getUserByDbId block it for a server round trip
-// when the context lacks the user: prefer resolveUsers there); the fetch
-// forms are for the pool and never touch the context.
+// when the context lacks the user: prefer resolveUsers there); elsewhere
+// they are refused with a log line, and the copy forms serve instead. The
+// fetch forms are for the pool and never touch the context.
 class RosterProvider
 {
 public:
@@ -51,6 +52,13 @@ public:
 
     KXUser *getUser(const QString &buid, const QString &sessionId, bool refresh);
     KXUser *getUserByDbId(int dbId, const QString &sessionId, bool refresh);
+    // The same as copies, for any thread. Off the GUI thread the context
+    // cannot be read, so the user is always asked for; what the server gives
+    // is filed on the GUI thread and returned. Empty when it cannot be had.
+    std::optional<KXUser> getUserCopy(const QString &buid, const QString &sessionId, bool refresh);
+    std::optional<KXUser> getUserCopyByDbId(int dbId, const QString &sessionId, bool refresh);
+    // Off the GUI thread these do not read the context: they start the
+    // fetch and return null.
     KXUser *getUserAsync(int dbId, const QString &sessionId, bool refresh);
     KXUser *getUserAsync(const QString &buid, const QString &sessionId, bool refresh);
     // Files a room member's record (queued to the GUI thread from elsewhere).

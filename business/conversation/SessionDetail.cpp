@@ -6,6 +6,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/UnionNameLookup.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
@@ -225,7 +226,7 @@ void refreshChatRoomDetail(const QString &sessionId)
         return;
     }
     if (ChatSession::getSession(sessionId))
-        fetchThenApply(fetch, apply);
+        LaterAnswer().fetch(fetch, apply, [](const DetailFetch &) {});
 }
 
 void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done)
@@ -268,7 +269,7 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
         applyUnion(session, parts.at(1));
     const bool fetchRoom = kind == SessionRoom || kind == SessionGroupRoom || !parts.isEmpty();
     const ChatOwnUser own = IChatShell::current()->myself();
-    fetchThenApply(
+    LaterAnswer().fetch(
             [sessionId, fetchRoom] {
                 DetailFetch fetched;
                 if (fetchRoom)
@@ -303,7 +304,7 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
                     else
                         dbIds = {lower, higher};
                 }
-                RosterProvider::instance()->resolveUsers(buids, dbIds, [sessionId, parts, own, customer, done] {
+                const auto resolved = [sessionId, parts, own, customer, done] {
                     ChatSession *stored = ChatSession::getSession(sessionId);
                     if (stored) {
                         if (!customer.isEmpty()) {
@@ -315,6 +316,8 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
                         saveAndMark(stored);
                     }
                     runDone(done);
-                });
-            });
+                };
+                RosterProvider::instance()->resolveUsers(buids, dbIds, LaterAnswer().answer<>(resolved, [] {}));
+            },
+            [](const DetailFetch &) {});
 }

@@ -6,6 +6,7 @@
 #include "business/conversation/SessionTexts.h"
 #include "business/stores/ISessionHistoryStore.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -185,7 +186,7 @@ void fetchServerHistory(const QString &sessionId, int count)
 {
     // The own id is read here, on the window thread; the fetch has its copy.
     const KXUser *self = contextService()->GetMySelf();
-    fetchThenApply(
+    LaterAnswer().fetch(
             [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
                 HistoryFetch fetched;
                 fetched.ok = fetchNewest(sessionId, ownerBuId, count, fetched.body);
@@ -199,13 +200,13 @@ void fetchServerHistory(const QString &sessionId, int count)
                     mergeServerMessages(stored, fetched.body, true, false);
                 trimStoredHistory(stored);
                 contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
-            });
+            }, [](const HistoryFetch &) {});
 }
 
 void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
                             std::function<void()> done)
 {
-    fetchThenApply(
+    LaterAnswer().fetch(
             [roomId, day] {
                 HistoryFetch fetched;
                 fetched.ok = fetchDay(roomId, day, fetched.body);
@@ -219,5 +220,5 @@ void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store,
                     mergeServerMessages(session, fetched.body, store, false);
                 if (done)
                     done();
-            });
+            }, [](const HistoryFetch &) {});
 }

@@ -6,6 +6,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
 #include "platform/core/IContextService.h"
@@ -229,11 +230,11 @@ void openUserChat(const QString &otherBuid, const QString &ownBuid, const QStrin
                   std::function<void(ChatSession *)> opened)
 {
     // Users the context lacks are fetched first, without waiting.
-    RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, [=] {
+    RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, LaterAnswer().answer<>([=] {
         ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
         if (opened)
             opened(session);
-    });
+    }, [] {}));
 }
 
 namespace {
@@ -258,13 +259,13 @@ void answerAdminInMyOrgan(const QString &sessionId, const std::function<void(boo
         return;
     }
     const QStringList admins = session->admins();
-    RosterProvider::instance()->resolveUsers(admins, {}, [admins, done] {
+    RosterProvider::instance()->resolveUsers(admins, {}, LaterAnswer().answer<>([admins, done] {
         const int ownOrgan = IChatShell::current()->myself().organId;
         done(std::any_of(admins.cbegin(), admins.cend(), [ownOrgan](const QString &admin) {
             KXUser *user = RosterProvider::instance()->knownUser(admin);
             return user && user->getOrgId().toInt() == ownOrgan;
         }));
-    });
+    }, [] {}));
 }
 
 } // namespace
@@ -292,7 +293,8 @@ void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
         return;
     }
     if (session->admins().isEmpty())
-        loadSessionDetail(sessionId, false, [sessionId, done] { answerAdminInMyOrgan(sessionId, done); });
+        loadSessionDetail(sessionId, false,
+                          LaterAnswer().answer<>([sessionId, done] { answerAdminInMyOrgan(sessionId, done); }, [] {}));
     else
         answerAdminInMyOrgan(sessionId, done);
 }
@@ -313,33 +315,51 @@ NoticeMessage makeRoomNotice(const QString &roomId, bool join)
     return notice;
 }
 
-bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined)
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined)
 {
-    ChatSession *session = ChatSession::getSession(roomId);
-    if (!session)
+    if (!ChatSession::getSession(roomId))
         return false;
     const QString own = ownId();
-    const bool member = session->members().contains(own);
-    session->addUser(own);
-    auto afterJoin = [roomId, member, announce, joined](bool) {
-        if (member && announce) {
-            showSession(roomId);
-        } else if (announce) {
-            const NoticeMessage notice = makeRoomNotice(roomId, true);
-            runOnPool([roomId, notice] {
-                if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                    im->SendIMMessage(roomId, notice);
-                showSession(roomId);
-            });
-        }
-        if (joined)
-            joined();
-    };
-    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->AddMembers(roomId, own, afterJoin);
-    else
-        afterJoin(false);
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (!im) {
+        postToGuiThread([joined] {
+            if (joined)
+                joined(false);
+        });
+        return true;
+    }
+    // The room joined is the client's own data whatever became of the window
+    // that asked: it is applied with no receiver, and the caller's answer
+    // follows it.
+    const auto answered = LaterAnswer().answer<bool>(
+            [roomId, own, announce, joined](bool agreed) {
+                ChatSession *session = agreed ? ChatSession::getSession(roomId) : nullptr;
+                if (session) {
+                    const bool member = session->members().contains(own);
+                    session->addUser(own);
+                    if (member && announce) {
+                        showSession(roomId);
+                    } else if (announce) {
+                        const NoticeMessage notice = makeRoomNotice(roomId, true);
+                        runOnPool([roomId, notice] {
+                            if (std::shared_ptr<IImAccountService> account =
+                                        KXPlatform::instance()->getImAccountService())
+                                account->SendIMMessage(roomId, notice);
+                            showSession(roomId);
+                        });
+                    }
+                }
+                if (joined)
+                    joined(session != nullptr);
+            },
+            [](bool) {});
+    im->AddMembers(roomId, own, answered);
     return true;
+}
+
+QString joinRefusedText()
+{
+    return QStringLiteral("加入聊天失败，请稍候再试...");
 }
 
 void quitChatRoom(const QString &roomId, bool announce)
@@ -429,7 +449,8 @@ void getServiceSession(std::function<void(const QString &sessionId)> done)
     KXConfiger *config = KXConfiger::instance();
     const QString group = config->getSingleGroup();
     const QString mucDomain = config->getMucDomain();
-    fetchThenApply([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom);
+    LaterAnswer().fetch([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom,
+                        [](const ServiceRoomFetch &) {});
 }
 
 void resetServiceSession()
@@ -445,7 +466,7 @@ bool isServiceSession(const QString &sessionId)
 void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
                          std::function<void(const NoticeMessage &notice)> done)
 {
-    fetchThenApply([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
+    LaterAnswer().fetch([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
                    [sessionId, done](const StaffAnswer &answer) {
                        // The session may have left the context while the server was asked.
                        ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
@@ -461,8 +482,9 @@ void requestServiceStaff(const QString &sessionId, const QString &unionId, const
                            return;
                        }
                        const NoticeMessage notice = answer.notice;
-                       im->ModifyMembers(sessionId, [notice, done](bool) { done(notice); });
-                   });
+                       im->ModifyMembers(sessionId, LaterAnswer().answer<bool>([notice, done](bool) { done(notice); },
+                                                                               [](bool) {}));
+                   }, [](const StaffAnswer &) {});
 }
 
 ChatSession *getPushSession(int kind, bool create)

@@ -44,11 +44,15 @@ void openUserChat(const QString &otherBuid, const QString &ownBuid, const QStrin
 // details and users are at hand, else after they were fetched on the pool.
 // A session the context lacks is opened hidden first. GUI thread.
 void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done);
-// Adds the own user to the room and, without waiting, to its IM member list;
-// once the IM server answered, shows the room (a member already, announced)
-// or sends the join notice (announced), then runs joined. False, and nothing
-// done, when the room is unknown. GUI thread.
-bool joinChatRoom(const QString &roomId, bool announce, std::function<void()> joined = {});
+// Asks the IM server, without waiting, to add the own user to the room. Once
+// it agreed: adds the own user to the room's members, shows the room (a
+// member already, announced) or sends the join notice (announced), and runs
+// joined(true). A refusal or time-out changes nothing and runs joined(false),
+// for the caller to show; so does the lack of an IM account. joined runs on
+// the GUI thread, never inside the call. False, and nothing done, when the
+// room is unknown. GUI thread.
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined = {});
+QString joinRefusedText(); // what a caller shows when the join was refused
 void quitChatRoom(const QString &roomId, bool announce);
 
 // The customer-service room, found or made once per process. Returns at

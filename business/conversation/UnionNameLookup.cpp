@@ -3,17 +3,17 @@
 #include "business/api/ApiService.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QHash>
 
 namespace {
 
-// The newest lookup of each session; written and read on the GUI thread only.
-QHash<QString, UnionNameLookup *> &newestLookups()
+// The generation of each session's newest lookup; GUI thread only.
+QHash<QString, quint64> &newestLookups()
 {
-    static QHash<QString, UnionNameLookup *> lookups;
+    static QHash<QString, quint64> lookups;
     return lookups;
 }
 
@@ -29,30 +29,26 @@ QString fetchUnionName(const QString &unionId)
 
 } // namespace
 
-UnionNameLookup::UnionNameLookup(const QString &sessionId, const QString &unionId)
-    : m_sessionId(sessionId)
-    , m_unionId(unionId)
-{
-}
-
 void UnionNameLookup::start(const QString &sessionId, const QString &unionId)
 {
-    auto *lookup = new UnionNameLookup(sessionId, unionId);
-    newestLookups().insert(sessionId, lookup);
-    BackgroundWorker::instance()->startWithSlot([unionId] { return new QString(fetchUnionName(unionId)); },
-                                                lookup, &UnionNameLookup::onReply);
+    const quint64 mine = ++newestLookups()[sessionId];
+    // The name is the session's data: applied whatever window asked for it.
+    LaterAnswer().fetch([unionId] { return fetchUnionName(unionId); },
+                        [sessionId, unionId, mine](const QString &name) {
+                            const auto newest = newestLookups().constFind(sessionId);
+                            if (newest == newestLookups().cend() || newest.value() != mine)
+                                return;
+                            newestLookups().erase(newest);
+                            apply(sessionId, unionId, name);
+                        },
+                        [](const QString &) {});
 }
 
-void UnionNameLookup::onReply(std::unique_ptr<QString> name)
+void UnionNameLookup::apply(const QString &sessionId, const QString &unionId, const QString &name)
 {
-    deleteLater();
-    const auto newest = newestLookups().constFind(m_sessionId);
-    if (newest == newestLookups().cend() || newest.value() != this)
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (name.isEmpty() || !session || session->unionId() != unionId || !session->unionName().isEmpty())
         return;
-    newestLookups().erase(newest);
-    ChatSession *session = ChatSession::getSession(m_sessionId);
-    if (!name || name->isEmpty() || !session || session->unionId() != m_unionId || !session->unionName().isEmpty())
-        return;
-    session->setUnionName(*name);
+    session->setUnionName(name);
     contextService()->OnUpdateSession(*session, KXSessionUpdate::DataEvent);
 }

@@ -8,6 +8,13 @@ QPointer<KXPageEventFeed> g_feed;
 
 } // namespace
 
+KXPageEventFeed::KXPageEventFeed(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<PushMessage>("PushMessage");
+    qRegisterMetaType<KXEventMessage>("KXEventMessage");
+}
+
 void KXPageEventFeed::install(KXPageEventFeed *feed)
 {
     g_feed = feed;

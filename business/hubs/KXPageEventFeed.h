@@ -15,7 +15,9 @@ class KXPageEventFeed : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Registers the signals' value types, which a signal of another thread
+    // is queued with.
+    explicit KXPageEventFeed(QObject *parent = nullptr);
 
     // Not owned; null uninstalls. GUI thread.
     static void install(KXPageEventFeed *feed);

@@ -2,6 +2,7 @@
 
 #include "business/imaging/QtResizeByMouseExtender.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/FileOpener.h"
 
@@ -304,20 +305,20 @@ void QtImageViewer::updateViewImage()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     const int index = m_currentIndex;
-    QPointer<QtImageViewer> self(this);
-    // Large photographs take a while to decode: off the window's thread.
-    fetchThenApply(
-            [path] {
-                QImageReader reader(path);
-                reader.setDecideFormatFromContent(true);
-                return reader.read();
-            },
-            // The viewer may be going away on its own thread meanwhile: it is
-            // looked at there only, never on the pool.
-            [self, index](const QImage &image) {
-                if (self && !image.isNull())
-                    self->imageLoaded(image, index);
-            });
+    // Large photographs take a while to decode: off the window's thread. The
+    // viewer may be gone or on another picture by then.
+    LaterAnswer(this)
+            .about([this, index] { return index == m_currentIndex; })
+            .fetch(
+                    [path] {
+                        QImageReader reader(path);
+                        reader.setDecideFormatFromContent(true);
+                        return reader.read();
+                    },
+                    [this, index](const QImage &image) {
+                        if (!image.isNull())
+                            imageLoaded(image, index);
+                    });
 }
 
 void QtImageViewer::imageLoaded(const QImage &image, int index)

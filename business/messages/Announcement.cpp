@@ -5,9 +5,9 @@
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CSanitizedTextView.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -36,11 +36,11 @@ int groupId()
 // Copies the list of a list reply into list; false when the reply is missing
 // or failed, which leaves list as it was.
 template<typename Body, typename Entry>
-bool readList(const std::unique_ptr<ApiResponse<Body>> &reply, QList<Entry> Body::*member, QList<Entry> &list)
+bool readList(const ApiResponse<Body> &reply, QList<Entry> Body::*member, QList<Entry> &list)
 {
-    if (!reply || !reply->isSuccess())
+    if (!reply.isSuccess())
         return false;
-    list = reply->getBody().*member;
+    list = reply.getBody().*member;
     return true;
 }
 
@@ -110,28 +110,28 @@ void Announcement::UpdateAnnouncement()
 
 void Announcement::UpdateTevAnnouncement()
 {
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<AnnouncementBody>();
-                ApiService::instance()->getAnnouncementList(response);
+                ApiResponse<AnnouncementBody> response;
+                ApiService::instance()->getAnnouncementList(&response);
                 return response;
             },
-            this, &Announcement::on_apiGetTevAnnouncementList_finished);
+            [this](const ApiResponse<AnnouncementBody> &response) { on_apiGetTevAnnouncementList_finished(response); });
 }
 
 void Announcement::UpdateGrpAnnouncement()
 {
     const int grpId = AnnouncementLocal::groupId();
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [grpId] {
-                auto *response = new ApiResponse<GrpAdBody>();
-                ApiService::instance()->getGrpAnnouncementList(grpId, response);
+                ApiResponse<GrpAdBody> response;
+                ApiService::instance()->getGrpAnnouncementList(grpId, &response);
                 return response;
             },
-            this, &Announcement::on_apiGetGrpAnnouncementList_finished);
+            [this](const ApiResponse<GrpAdBody> &response) { on_apiGetGrpAnnouncementList_finished(response); });
 }
 
-void Announcement::on_apiGetTevAnnouncementList_finished(std::unique_ptr<ApiResponse<AnnouncementBody>> response)
+void Announcement::on_apiGetTevAnnouncementList_finished(const ApiResponse<AnnouncementBody> &response)
 {
     if (AnnouncementLocal::readList(response, &AnnouncementBody::announcements, m_annList) && !m_annList.isEmpty())
         startRotation();
@@ -139,7 +139,7 @@ void Announcement::on_apiGetTevAnnouncementList_finished(std::unique_ptr<ApiResp
         OnClose();
 }
 
-void Announcement::on_apiGetGrpAnnouncementList_finished(std::unique_ptr<ApiResponse<GrpAdBody>> response)
+void Announcement::on_apiGetGrpAnnouncementList_finished(const ApiResponse<GrpAdBody> &response)
 {
     if (AnnouncementLocal::readList(response, &GrpAdBody::grpAdList, m_grpAdList) && !m_grpAdList.isEmpty())
         startRotation();
@@ -214,42 +214,40 @@ void Announcement::ShowAnnouncementDetail()
 void Announcement::ShowTevAnnouncementDetail()
 {
     const int id = m_curAnn.id;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [id] {
-                auto *response = new ApiResponse<AnnouncementDetail>();
-                ApiService::instance()->getAnnouncementDetail(id, response);
-                response->getUserMap().insert(QStringLiteral("id"), id);
+                ApiResponse<AnnouncementDetail> response;
+                ApiService::instance()->getAnnouncementDetail(id, &response);
                 return response;
             },
-            this, &Announcement::on_apiGetTevAnnouncementDetail_finished);
+            [this, id](const ApiResponse<AnnouncementDetail> &response) {
+                on_apiGetTevAnnouncementDetail_finished(id, response);
+            });
 }
 
 void Announcement::ShowGrpAnnouncementDetail()
 {
     const int grpId = AnnouncementLocal::groupId();
     const int id = m_curGrpAd.id;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetch(
             [grpId, id] {
-                auto *response = new ApiResponse<GrpAdDetail>();
-                ApiService::instance()->getGrpAnnouncementDetail(grpId, id, response);
-                response->getUserMap().insert(QStringLiteral("id"), id);
+                ApiResponse<GrpAdDetail> response;
+                ApiService::instance()->getGrpAnnouncementDetail(grpId, id, &response);
                 return response;
             },
-            this, &Announcement::on_apiGetGrpAnnouncementDetail_finished);
+            [this, id](const ApiResponse<GrpAdDetail> &response) {
+                on_apiGetGrpAnnouncementDetail_finished(id, response);
+            });
 }
 
-void Announcement::on_apiGetTevAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply)
+void Announcement::on_apiGetTevAnnouncementDetail_finished(int id, const ApiResponse<AnnouncementDetail> &reply)
 {
-    if (!reply)
-        return;
-    showDetail(reply->isSuccess(), reply->getBody().announcement.content, reply->getUserMap().value("id").toInt());
+    showDetail(reply.isSuccess(), reply.getBody().announcement.content, id);
 }
 
-void Announcement::on_apiGetGrpAnnouncementDetail_finished(std::unique_ptr<ApiResponse<GrpAdDetail>> reply)
+void Announcement::on_apiGetGrpAnnouncementDetail_finished(int id, const ApiResponse<GrpAdDetail> &reply)
 {
-    if (!reply)
-        return;
-    showDetail(reply->isSuccess(), reply->getBody().grpAd.content, reply->getUserMap().value("id").toInt());
+    showDetail(reply.isSuccess(), reply.getBody().grpAd.content, id);
 }
 
 void Announcement::showDetail(bool fetched, const QString &html, int id)

@@ -48,10 +48,10 @@ public:
     const QTimer &rotationTimer() const { return m_timer; }
 
     // The background worker delivers the replies here.
-    void on_apiGetTevAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply);
-    void on_apiGetGrpAnnouncementDetail_finished(std::unique_ptr<ApiResponse<GrpAdDetail>> reply);
-    void on_apiGetTevAnnouncementList_finished(std::unique_ptr<ApiResponse<AnnouncementBody>> response);
-    void on_apiGetGrpAnnouncementList_finished(std::unique_ptr<ApiResponse<GrpAdBody>> response);
+    void on_apiGetTevAnnouncementDetail_finished(int id, const ApiResponse<AnnouncementDetail> &reply);
+    void on_apiGetGrpAnnouncementDetail_finished(int id, const ApiResponse<GrpAdDetail> &reply);
+    void on_apiGetTevAnnouncementList_finished(const ApiResponse<AnnouncementBody> &response);
+    void on_apiGetGrpAnnouncementList_finished(const ApiResponse<GrpAdBody> &response);
 
 public slots:
     void UpdateAnnouncement();

@@ -1,7 +1,6 @@
 #include "business/messages/AnnouncementInfoDlg.h"
 
 #include "business/api/ApiService.h"
-#include "platform/core/BackgroundWorker.h"
 
 #include <QGridLayout>
 #include <QTextEdit>
@@ -40,19 +39,18 @@ void AnnouncementInfoDlg::setAnnouncementInfo(const AnnouncementInfo &info)
 
 void AnnouncementInfoDlg::loadAnnouncementDetail()
 {
-    auto *response = new ApiResponse<AnnouncementDetail>();
     const int id = m_info.id;
-    BackgroundWorker::instance()->startWithSlot(
-            [id, response]() {
-                ApiService::instance()->getAnnouncementDetail(id, response);
+    // The text of an announcement shown before the current one changes nothing.
+    LaterAnswer(this).about(m_detailAsked.next()).fetch(
+            [id] {
+                ApiResponse<AnnouncementDetail> response;
+                ApiService::instance()->getAnnouncementDetail(id, &response);
                 return response;
             },
-            this, &AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished);
+            [this](const ApiResponse<AnnouncementDetail> &reply) { on_apiGetAnnouncementDetail_finished(reply); });
 }
 
-void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply)
+void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(const ApiResponse<AnnouncementDetail> &reply)
 {
-    if (!reply)
-        return;
-    m_textEdit->setHtmlFragment(reply->getBody().announcement.content);
+    m_textEdit->setHtmlFragment(reply.getBody().announcement.content);
 }

@@ -4,6 +4,7 @@
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <memory>
 
@@ -26,8 +27,9 @@ public:
 
 private:
     void loadAnnouncementDetail();
-    void on_apiGetAnnouncementDetail_finished(std::unique_ptr<ApiResponse<AnnouncementDetail>> reply);
+    void on_apiGetAnnouncementDetail_finished(const ApiResponse<AnnouncementDetail> &reply);
 
     CSanitizedTextView *m_textEdit = nullptr; // the text another company wrote, cleaned
     AnnouncementInfo m_info;
+    AnswerGeneration m_detailAsked;
 };

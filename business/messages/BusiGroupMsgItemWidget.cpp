@@ -4,13 +4,13 @@
 #include "business/messages/NoticeActions.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/KXMessage.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTextDocument>
@@ -299,11 +299,10 @@ void BusiGroupMsgItemWidget::OnButtonAgreeClicked()
 {
     // The answer comes later, after the outcome box: the view may have
     // dropped the card by then.
-    const QPointer<BusiGroupMsgItemWidget> self(this);
-    joinBusinessGroup(m_notice, 1, [self](bool joined) {
-        if (joined && self)
-            self->setAgreed();
-    });
+    joinBusinessGroup(m_notice, 1, LaterAnswer(this).answer<bool>([](bool) {}, [this](bool joined) {
+        if (joined)
+            setAgreed();
+    }));
 }
 
 void BusiGroupMsgItemWidget::OnPushButtonCloseClicked()

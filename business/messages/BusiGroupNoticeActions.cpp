@@ -17,9 +17,10 @@
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
@@ -29,6 +30,13 @@ namespace BusiGroupNoticeActionsLocal {
 const QString kBusiness = QStringLiteral("business");
 const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
+
+// What these actions show comes up over the main window, whichever it is by
+// then, so their answers follow the application rather than a window.
+QObject *answerReceiver()
+{
+    return QCoreApplication::instance();
+}
 
 enum GroupNoticeCode : int {
     CodeMemberAgreement = 8001,
@@ -131,7 +139,7 @@ void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupA
     const QString key = requestKey("agree", notice);
     if (!startRequest(key))
         return;
-    fetchThenApply(
+    LaterAnswer(answerReceiver()).fetch(
             [grpId] {
                 ApiResponse<void *> agreed;
                 ApiService::instance()->agreeBusiGroupAgreement(grpId, &agreed);
@@ -141,7 +149,8 @@ void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupA
                 endRequest(key);
                 if (agreed)
                     mark(notice, kHandled);
-            });
+            },
+            [](bool) {});
 }
 
 void openAgreement(const PushMessage &notice, int grpId)
@@ -149,16 +158,14 @@ void openAgreement(const PushMessage &notice, int grpId)
     const QString key = requestKey("agreement", notice);
     if (!startRequest(key))
         return;
-    fetchThenApply(
+    LaterAnswer(answerReceiver()).fetch(
             [grpId] {
                 ApiResponse<GroupAgreementStatus> status;
                 ApiService::instance()->getGroupAgreementStatus(grpId, &status);
                 return status;
             },
-            [notice, grpId, key](const ApiResponse<GroupAgreementStatus> &status) {
-                endRequest(key);
-                runAgreement(notice, grpId, status);
-            });
+            [key](const ApiResponse<GroupAgreementStatus> &) { endRequest(key); },
+            [notice, grpId](const ApiResponse<GroupAgreementStatus> &status) { runAgreement(notice, grpId, status); });
 }
 
 void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
@@ -170,10 +177,11 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
     const QPointer<BusiGroupMsgItemWidget> guard(card);
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
-    joinBusinessGroup(notice, dialog->getSelectedRole(), [guard](bool joined) {
-        if (joined && guard)
-            guard->setAgreed();
-    });
+    joinBusinessGroup(notice, dialog->getSelectedRole(),
+                      LaterAnswer(guard.data()).answer<bool>([](bool) {}, [guard](bool joined) {
+                          if (joined)
+                              guard->setAgreed();
+                      }));
 }
 
 // The notice counts as read only once its text was on screen: a fetch that
@@ -212,14 +220,14 @@ void openAnnouncement(const PushMessage &notice)
         return;
     const int noticeId = intParam(notice, "noticeId");
     const int grpId = intParam(notice, "grpId");
-    fetchThenApply(
+    LaterAnswer(answerReceiver()).fetch(
             [noticeId, grpId] {
                 ApiResponse<BusiGroupAdBody> response;
                 ApiService::instance()->getBusiGroupAnnouncement(noticeId, grpId, &response);
                 return response;
             },
-            [notice, key](const ApiResponse<BusiGroupAdBody> &response) {
-                endRequest(key);
+            [key](const ApiResponse<BusiGroupAdBody> &) { endRequest(key); },
+            [notice](const ApiResponse<BusiGroupAdBody> &response) {
                 showFetchedAnnouncement(notice, response.isSuccess() ? &response.getBody().grpAd : nullptr);
             });
 }
@@ -268,14 +276,18 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
     const int organId = intParam(notice, "inviteOrganId");
     const int userId = intParam(notice, "inviteUserId");
     const int employeeId = intParam(notice, "inviteEmpId");
-    fetchThenApply(
+    LaterAnswer(answerReceiver()).fetch(
             [grpId, organId, userId, employeeId, role] {
                 ApiResponse<int> reply;
                 ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
                 return reply;
             },
-            [notice, key, done](const ApiResponse<int> &reply) {
+            [notice, key](const ApiResponse<int> &reply) {
                 endRequest(key);
+                if (reply.isSuccess())
+                    mark(notice, kHandled);
+            },
+            [notice, done](const ApiResponse<int> &reply) {
                 if (!reply.isSuccess()) {
                     if (done)
                         done(false);
@@ -284,7 +296,6 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
                 const QString text = reply.getBody() != 0
                         ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
                         : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
-                mark(notice, kHandled);
                 CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
                 if (done)
                     done(true);

@@ -2,7 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/PayAccountDlg.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QHBoxLayout>
@@ -42,19 +42,15 @@ void CButtonWidget::onItemClick()
     if (answer != CKXMessageBox::Ok)
         return;
     // Off while the deletion is on its way, so a second click sends nothing.
-    m_button->setEnabled(false);
     const int id = m_id.toInt();
-    fetchThenApply(
+    LaterAnswer(this).holding(m_button).fetch(
             [id] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->delPayAccount(id, &reply);
                 return reply.isSuccess();
             },
-            [guard = QPointer<CButtonWidget>(this)](bool deleted) {
-                if (!guard)
-                    return;
-                guard->m_button->setEnabled(true);
+            [this](bool deleted) {
                 if (deleted)
-                    emit guard->updateTable(PayAccountDlg::currentOrganId());
+                    emit updateTable(PayAccountDlg::currentOrganId());
             });
 }

@@ -12,7 +12,6 @@
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeViewForm.h"
 #include "business/messages/PhoneDlg.h"
-#include "support/kx_base/GuiThreadCall.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -212,8 +211,11 @@ void DealMsgItemWidget::initWidget()
 void DealMsgItemWidget::setPushMessage(const PushMessage &message)
 {
     m_message = message;
-    // A pooled card: nothing of the reminder it showed before may remain.
+    // A pooled card: nothing of the reminder it showed before may remain,
+    // nor may a join still out for it change what the card shows now.
     m_bApplied = false;
+    m_binding.invalidate();
+    m_join->setEnabled(true);
     const bool detail = hasNoticeDetail(message);
     const bool buyer = hasNoticeBuyer(message);
     const bool seller = hasNoticeSeller(message);
@@ -296,21 +298,39 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
     using namespace DealMsgItemWidgetLocal;
     const QString roomId = param(m_message, "roomId");
     // The answer may need the server: the window goes on meanwhile, with the
-    // button off until the join is done, so a double click joins once.
+    // button off until the join is done, so a double click joins once. The
+    // button is not handed to LaterAnswer::holding: an answer for a reminder
+    // the card no longer shows must not turn on a button that a join for
+    // the new one holds off.
     m_join->setEnabled(false);
-    QPointer<DealMsgItemWidget> self(this);
-    hasAdminInMyOrgan(roomId, [self, roomId](bool direct) {
-        if (direct) {
-            joinChatRoom(roomId, true);
-            if (self)
-                self->m_join->setEnabled(true);
-        } else if (self) {
-            self->applyToJoin(roomId);
-        }
-    });
+    const std::function<bool()> bound = m_binding.next();
+    const QPointer<DealMsgItemWidget> card(this);
+    const auto release = [this] { m_join->setEnabled(true); };
+    // Entering the room is the client's own data whatever the card shows by
+    // then; the refusal and the button are the card's, for this reminder only.
+    hasAdminInMyOrgan(roomId, LaterAnswer(this).about(bound).answer<bool>(
+                                      [card, roomId, bound, release](bool direct) {
+                                          if (!direct)
+                                              return;
+                                          const auto answered = LaterAnswer(card.data()).about(bound).answer<bool>(
+                                                  [](bool) {},
+                                                  [card, release](bool joined) {
+                                                      release();
+                                                      if (!joined)
+                                                          CKXMessageBox::information(
+                                                                  card, QStringLiteral("加入聊天"), joinRefusedText(),
+                                                                  CKXMessageBox::Ok, CKXMessageBox::Ok, true);
+                                                  });
+                                          if (!joinChatRoom(roomId, true, answered) && card && bound())
+                                              release();
+                                      },
+                                      [this, roomId, bound](bool direct) {
+                                          if (!direct)
+                                              applyToJoin(roomId, bound);
+                                      }));
 }
 
-void DealMsgItemWidget::applyToJoin(const QString &roomId)
+void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<bool()> &bound)
 {
     using namespace DealMsgItemWidgetLocal;
     // Without an own account (logged out) there is nobody to apply for.
@@ -322,48 +342,52 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId)
     KXConfiger *config = KXConfiger::instance();
     const QString jid = self->getID() + config->getDomain();
     const QString domain = config->getBaseDomain();
-    // The server is asked on the pool; its answer is taken up on the GUI
-    // thread, where the card may be gone by then.
-    QPointer<DealMsgItemWidget> card(this);
-    const auto joinDone = [card] {
-        if (card)
-            card->m_join->setEnabled(true);
-    };
-    fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
-                   [card, jid, roomId, domain, joinDone](const JoinAnswer &state) {
-                       if (!state.ok) {
-                           joinDone();
-                           return;
-                       }
-                       if (card)
-                           card->m_bApplied = state.body.applay != 0;
-                       if (state.body.exist != 0) {
-                           if (!ChatSession::getSession(roomId)) {
-                               ChatSession session;
-                               session.setID(roomId);
-                               session.setType(KXSessionRoom);
-                               openChatSession(&session, true, false);
-                           }
-                           KXEventMessage event;
-                           event.setID(roomId);
-                           IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
-                           joinDone();
-                           return;
-                       }
-                       const ApplyPrompt &prompt = applyPrompt();
-                       if (!card || !prompt || !prompt(card, card->m_bApplied)) {
-                           joinDone();
-                           return;
-                       }
-                       fetchThenApply([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
-                                      [card, joinDone](const JoinAnswer &application) {
-                                          CKXMessageBox::information(card, QStringLiteral("申请加入"),
-                                                                     application.ok ? QStringLiteral("发送申请成功，等待同意！")
-                                                                                    : QStringLiteral("发送申请失败！"),
-                                                                     CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-                                          joinDone();
-                                      });
-                   });
+    const auto release = [this] { m_join->setEnabled(true); };
+    // Entering the room of a member is the client's: it happens whatever the
+    // card shows by then. The prompt and the outcome are the card's.
+    LaterAnswer(this).about(bound).fetch(
+            [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
+            [roomId](const JoinAnswer &state) {
+                if (!state.ok || state.body.exist == 0)
+                    return;
+                if (!ChatSession::getSession(roomId)) {
+                    ChatSession session;
+                    session.setID(roomId);
+                    session.setType(KXSessionRoom);
+                    openChatSession(&session, true, false);
+                }
+                KXEventMessage event;
+                event.setID(roomId);
+                IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
+            },
+            [this, jid, roomId, domain, bound, release](const JoinAnswer &state) {
+                if (!state.ok || state.body.exist != 0) {
+                    if (state.ok)
+                        m_bApplied = state.body.applay != 0;
+                    release();
+                    return;
+                }
+                m_bApplied = state.body.applay != 0;
+                // The prompt is modal: the card may be rebound or gone when
+                // it ends. What the user confirmed is sent for the room asked
+                // about; its outcome shows only on the card still showing it.
+                const QPointer<DealMsgItemWidget> alive(this);
+                const ApplyPrompt &prompt = applyPrompt();
+                if (!prompt || !prompt(this, m_bApplied)) {
+                    if (alive && bound())
+                        release();
+                    return;
+                }
+                LaterAnswer(alive.data()).about(bound).fetch(
+                        [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
+                        [this, release](const JoinAnswer &application) {
+                            CKXMessageBox::information(this, QStringLiteral("申请加入"),
+                                                       application.ok ? QStringLiteral("发送申请成功，等待同意！")
+                                                                      : QStringLiteral("发送申请失败！"),
+                                                       CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                            release();
+                        });
+            });
 }
 
 void DealMsgItemWidget::onPushButtonComplainClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/services/PushMessage.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QWidget>
 
@@ -19,7 +20,10 @@ class QPushButton;
 //
 // Joining asks the server in the background, the join button off until it
 // is done: a member enters the room, anyone else is asked through the apply
-// prompt whether to apply. GUI thread.
+// prompt whether to apply. What the answers show (the prompt, the outcome,
+// the button on again) belongs to the reminder the join was asked for: once
+// the card is bound to another reminder they show nothing, and the new
+// binding starts with the button on. GUI thread.
 class DealMsgItemWidget : public QWidget
 {
     Q_OBJECT
@@ -68,12 +72,14 @@ private:
     void setSellerVisible(bool visible);
     void setRoomVisible(bool visible);
     void setComplainVisible(bool visible);
-    void applyToJoin(const QString &roomId); // no administrator of the own organisation
+    // No administrator of the own organisation; bound: the binding's check.
+    void applyToJoin(const QString &roomId, const std::function<bool()> &bound);
     void setLabelTexts(const QStringList &texts);
     void showPhone(const QString &caption, const QString &userKey);
 
     PushMessage m_message;
     bool m_bApplied = false;
+    AnswerGeneration m_binding; // one per setPushMessage
     QLabel *m_time = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_tag = nullptr;

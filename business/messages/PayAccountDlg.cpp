@@ -2,7 +2,6 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/CButtonWidget.h"
-#include "platform/core/BackgroundWorker.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -21,8 +20,6 @@
 namespace {
 
 int s_organId = 0;
-
-const char kPageKey[] = "page";
 
 const char kLineEditStyle[] =
         "QLineEdit{background:#f9fafc;border:1px solid #d3dce6;color:#222222;font:14px;padding:0px 4px;}"
@@ -245,13 +242,13 @@ void PayAccountDlg::initTable(int organId)
 
 void PayAccountDlg::loadAccountList(int organId)
 {
-    auto *response = new ApiResponse<AccountInfoBody>();
-    BackgroundWorker::instance()->startWithSlot(
-            [organId, response]() {
-                ApiService::instance()->getAccountInfoList(organId, response);
+    LaterAnswer(this).about(m_listAsked.next()).fetch(
+            [organId] {
+                ApiResponse<AccountInfoBody> response;
+                ApiService::instance()->getAccountInfoList(organId, &response);
                 return response;
             },
-            this, &PayAccountDlg::on_apiGetAccountInfoList_finished);
+            [this](const ApiResponse<AccountInfoBody> &reply) { on_apiGetAccountInfoList_finished(reply); });
 }
 
 void PayAccountDlg::fillTable(QTableWidget *table, const QList<AccountInfo> &accounts)
@@ -275,13 +272,11 @@ void PayAccountDlg::fillTable(QTableWidget *table, const QList<AccountInfo> &acc
     table->resizeRowsToContents();
 }
 
-void PayAccountDlg::on_apiGetAccountInfoList_finished(std::unique_ptr<ApiResponse<AccountInfoBody>> reply)
+void PayAccountDlg::on_apiGetAccountInfoList_finished(const ApiResponse<AccountInfoBody> &reply)
 {
-    if (!reply)
-        return;
-    if (reply->isSuccess()) {
-        fillTable(m_pages[0].table, reply->getBody().pinfo);
-        fillTable(m_pages[1].table, reply->getBody().rinfo);
+    if (reply.isSuccess()) {
+        fillTable(m_pages[0].table, reply.getBody().pinfo);
+        fillTable(m_pages[1].table, reply.getBody().rinfo);
     }
 }
 
@@ -320,16 +315,15 @@ void PayAccountDlg::addAccount()
     const QString name = page.name->text().trimmed();
     const int organId = s_organId;
     const int type = index == 0 ? 1 : 0;
-    auto *response = new ApiResponse<AccountInfo>();
     // The page that asked gets the answer, whichever page is shown by then.
-    response->getUserMap().insert(QLatin1String(kPageKey), index);
-    BackgroundWorker::instance()->startWithSlot(
-            [organId, account, bank, type, name, response]() {
+    LaterAnswer(this).holding(page.ok).fetch(
+            [organId, account, bank, type, name] {
+                ApiResponse<AccountInfo> response;
                 ApiService::instance()->createPayAccount(organId, account, bank, type, name, QStringLiteral("1"),
-                                                         response);
+                                                         &response);
                 return response;
             },
-            this, &PayAccountDlg::on_apiCreatePayAccount_finished);
+            [this, index](const ApiResponse<AccountInfo> &reply) { on_apiCreatePayAccount_finished(index, reply); });
 }
 
 void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)
@@ -340,12 +334,10 @@ void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)
     page.bank->setStyleSheet(QLatin1String(kLineEditStyle));
 }
 
-void PayAccountDlg::on_apiCreatePayAccount_finished(std::unique_ptr<ApiResponse<AccountInfo>> reply)
+void PayAccountDlg::on_apiCreatePayAccount_finished(int index, const ApiResponse<AccountInfo> &reply)
 {
-    if (!reply)
-        return;
-    if (reply->isSuccess()) {
-        Page &page = m_pages[reply->getUserMap().value(QLatin1String(kPageKey)).toInt() == 1 ? 1 : 0];
+    if (reply.isSuccess()) {
+        Page &page = m_pages[index == 1 ? 1 : 0];
         page.account->clear();
         page.name->clear();
         resetBankField(page, QStringLiteral("--"));
@@ -377,25 +369,22 @@ void PayAccountDlg::getBankName()
     const QString code = edit->text().trimmed();
     if (code.isEmpty())
         return;
-    auto *response = new ApiResponse<PubService>();
-    response->getUserMap().insert(QLatin1String(kPageKey), pageOfSender());
-    BackgroundWorker::instance()->startWithSlot(
-            [code, response]() {
-                ApiService::instance()->getBankType(code, response);
+    const int index = pageOfSender();
+    LaterAnswer(this).about(m_bankAsked[index].next()).fetch(
+            [code] {
+                ApiResponse<PubService> response;
+                ApiService::instance()->getBankType(code, &response);
                 return response;
             },
-            this, &PayAccountDlg::on_apiGetBankType_finished);
+            [this, index](const ApiResponse<PubService> &reply) { on_apiGetBankType_finished(index, reply); });
 }
 
-void PayAccountDlg::on_apiGetBankType_finished(std::unique_ptr<ApiResponse<PubService>> reply)
+void PayAccountDlg::on_apiGetBankType_finished(int index, const ApiResponse<PubService> &reply)
 {
-    if (!reply)
-        return;
-    if (reply->isSuccess()) {
+    if (reply.isSuccess()) {
         // Filled into the page whose account number was looked up.
-        const int index = reply->getUserMap().value(QLatin1String(kPageKey)).toInt() == 1 ? 1 : 0;
-        Page &page = m_pages[index];
-        const QString bankName = reply->getBody().bankname;
+        Page &page = m_pages[index == 1 ? 1 : 0];
+        const QString bankName = reply.getBody().bankname;
         if (bankName.isEmpty()) {
             page.tip->setText(identifyTipText());
             resetBankField(page, QStringLiteral("请输入所属银行"));

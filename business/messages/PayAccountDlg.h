@@ -2,6 +2,7 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <memory>
 
@@ -19,7 +20,9 @@ struct PubService;
 
 // The bank accounts of one organisation (in practice an offline customer):
 // payment accounts on page 0, collection accounts on page 1. Lists, adds,
-// deletes, and looks the bank's name up from the account number.
+// deletes, and looks the bank's name up from the account number. The
+// requests run on the pool; "新增" is off while its request is out, so a
+// double click adds one account, and an answer fills the page that asked.
 class PayAccountDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -61,9 +64,9 @@ private:
     bool checkInput();
     void addAccount();
     void setIdentifyTip(bool show);
-    void on_apiGetAccountInfoList_finished(std::unique_ptr<ApiResponse<AccountInfoBody>> reply);
-    void on_apiCreatePayAccount_finished(std::unique_ptr<ApiResponse<AccountInfo>> reply);
-    void on_apiGetBankType_finished(std::unique_ptr<ApiResponse<PubService>> reply);
+    void on_apiGetAccountInfoList_finished(const ApiResponse<AccountInfoBody> &reply);
+    void on_apiCreatePayAccount_finished(int index, const ApiResponse<AccountInfo> &reply);
+    void on_apiGetBankType_finished(int index, const ApiResponse<PubService> &reply);
     void fillTable(QTableWidget *table, const QList<AccountInfo> &accounts);
     void resetBankField(Page &page, const QString &placeholder);
     int currentPage() const;
@@ -73,4 +76,6 @@ private:
     QPushButton *m_payTab = nullptr;
     QPushButton *m_gatherTab = nullptr;
     Page m_pages[2];
+    AnswerGeneration m_listAsked; // the lists of an earlier request would replace newer ones
+    AnswerGeneration m_bankAsked[2]; // per page: the bank of the number typed last
 };

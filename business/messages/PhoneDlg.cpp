@@ -1,7 +1,6 @@
 #include "business/messages/PhoneDlg.h"
 
 #include "business/api/ApiService.h"
-#include "platform/core/BackgroundWorker.h"
 #include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
@@ -75,18 +74,17 @@ void PhoneDlg::setUserInfo(const QString &caption, const QString &uid)
 
 void PhoneDlg::loadPhone(const QString &uid)
 {
-    auto *response = new ApiResponse<QString>();
-    BackgroundWorker::instance()->startWithSlot(
-            [uid, response]() {
-                ApiService::instance()->getTradeUserPhone(uid, response);
+    // The phone of a user asked about before the current one changes nothing.
+    LaterAnswer(this).about(m_phoneAsked.next()).fetch(
+            [uid] {
+                ApiResponse<QString> response;
+                ApiService::instance()->getTradeUserPhone(uid, &response);
                 return response;
             },
-            this, &PhoneDlg::on_apiGetTradeUserPhone_finished);
+            [this](const ApiResponse<QString> &reply) { on_apiGetTradeUserPhone_finished(reply); });
 }
 
-void PhoneDlg::on_apiGetTradeUserPhone_finished(std::unique_ptr<ApiResponse<QString>> reply)
+void PhoneDlg::on_apiGetTradeUserPhone_finished(const ApiResponse<QString> &reply)
 {
-    if (!reply)
-        return;
-    SetPlainText(m_phone, reply->isSuccess() ? reply->getBody() : QString());
+    SetPlainText(m_phone, reply.isSuccess() ? reply.getBody() : QString());
 }

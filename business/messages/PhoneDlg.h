@@ -2,6 +2,7 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <memory>
 
@@ -27,9 +28,10 @@ public:
 
 private:
     void loadPhone(const QString &uid);
-    void on_apiGetTradeUserPhone_finished(std::unique_ptr<ApiResponse<QString>> reply);
+    void on_apiGetTradeUserPhone_finished(const ApiResponse<QString> &reply);
 
     QLabel *m_role = nullptr;
     QLabel *m_phone = nullptr;
     QPushButton *m_close = nullptr;
+    AnswerGeneration m_phoneAsked;
 };

@@ -8,7 +8,7 @@
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,37 +124,35 @@ void SystemMsgItemWidget::answer(bool agreed)
 {
     using namespace SystemMsgItemWidgetLocal;
     // Both buttons are off while the answer is on its way: a double click
-    // answers once.
-    m_agree->setEnabled(false);
-    m_refuse->setEnabled(false);
+    // answers once. What the server accepted is recorded on the stored
+    // notice even when the card is gone by then, so a card made later
+    // starts answered.
     const int id = isInvitation() ? m_notice.params.value(QStringLiteral("id")).toInt() : 0;
     const int status = agreed ? kAgreeStatus : kRefuseStatus;
-    fetchThenApply(
+    LaterAnswer(this).holding(m_agree).holding(m_refuse).fetch(
             [id, status] {
                 ApiResponse<StoreManage> response;
                 ApiService::instance()->getStoreManageStatus(id, status, &response);
                 return response.isSuccess();
             },
-            [guard = QPointer<SystemMsgItemWidget>(this), agreed](bool accepted) {
-                if (guard)
-                    guard->onAnswered(agreed, accepted);
-            });
+            [notice = m_notice, agreed](bool accepted) {
+                if (!accepted)
+                    return;
+                if (KXMessage *stored = NoticeCardSupport::storedNotice(notice)) {
+                    stored->setExtendParam(kHandled, agreed ? 1 : 2, kBusiness);
+                    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+                        store->SaveMessage(*stored);
+                }
+            },
+            [this, agreed](bool accepted) { onAnswered(agreed, accepted); });
 }
 
 void SystemMsgItemWidget::onAnswered(bool agreed, bool accepted)
 {
-    using namespace SystemMsgItemWidgetLocal;
-    m_agree->setEnabled(true);
-    m_refuse->setEnabled(true);
     if (!accepted)
         return;
     showAnswer(agreed);
     labelContent()->setText(NoticeCardSupport::elided(m_notice.content, 340));
-    if (KXMessage *stored = NoticeCardSupport::storedNotice(m_notice)) {
-        stored->setExtendParam(kHandled, agreed ? 1 : 2, kBusiness);
-        if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
-            store->SaveMessage(*stored);
-    }
 }
 
 void SystemMsgItemWidget::OnPushButtonAgreeClicked()

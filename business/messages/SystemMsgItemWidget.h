@@ -30,9 +30,9 @@ private:
     void setPushMessage();
     int handled() const; // "Handled" of the stored notice; 0 without one
     bool isInvitation() const;
-    // Sends the answer and, when the server accepted it, shows and records it.
+    // Sends the answer and, when the server accepted it, records and shows it.
     void answer(bool agreed);
-    void onAnswered(bool agreed, bool accepted);
+    void onAnswered(bool agreed, bool accepted); // what the card shows of it
     void showAnswer(bool agreed);
 
     QPushButton *m_refuse = nullptr;

@@ -10,12 +10,13 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/FlowLayout.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -26,7 +27,7 @@ namespace AddGroupDlgLocal {
 
 const QString kTip = QStringLiteral("提示");
 const QString kSeqKey = QStringLiteral("sequence");
-const QString kAgreementRefusedKey = QStringLiteral("agreementRefused");
+enum class ApplyOutcome { Applied, Refused, AgreementRefused };
 
 void inform(QWidget *parent, const QString &text)
 {
@@ -67,12 +68,12 @@ void AddGroupDlg::onSearchAlliances()
     ui.pushButtonSearch->setEnabled(false);
     auto *response = new ApiResponse<BusinessGroupBody>;
     response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, ++m_searchSeq);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [keyword, response]() {
                 ApiService::instance()->AddSearchBusinessGroup(keyword, response);
                 return response;
             },
-            this, &AddGroupDlg::onSearchFinished);
+            &AddGroupDlg::onSearchFinished);
 }
 
 void AddGroupDlg::onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)
@@ -132,12 +133,12 @@ void AddGroupDlg::On_SetGroupDetails(bool bAddGroup, BusinessGroupInfo groupinfo
     auto *response = new ApiResponse<GroupAgreementsBody>;
     response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, m_openSeq);
     const int grpId = m_grpId;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grpId, response]() {
                 ApiService::instance()->getLatestBusiGroupAgreement(grpId, response);
                 return response;
             },
-            this, &AddGroupDlg::on_apiGetLatestAgreement_finished);
+            &AddGroupDlg::on_apiGetLatestAgreement_finished);
 }
 
 void AddGroupDlg::on_apiGetLatestAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
@@ -174,12 +175,12 @@ void AddGroupDlg::onAgreementDetail()
     response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, m_openSeq);
     const int grpId = m_grpId;
     const int agreementId = m_agreementId;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grpId, agreementId, response]() {
                 ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response);
                 return response;
             },
-            this, &AddGroupDlg::onGetAgreementFinished);
+            &AddGroupDlg::onGetAgreementFinished);
 }
 
 void AddGroupDlg::onGetAgreementFinished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)
@@ -204,41 +205,45 @@ bool AddGroupDlg::agreementRowShown() const
 
 void AddGroupDlg::On_ApplyBusinessGroup()
 {
+    using namespace AddGroupDlgLocal;
     const int agreementId = agreementRowShown() ? m_agreementId : 0;
     const int grpId = m_grpId;
     const int role = m_role;
-    auto *response = new ApiResponse<void *>;
-    BackgroundWorker::instance()->startWithSlot(
-            [grpId, role, agreementId, response]() {
-                if (agreementId > 0) {
-                    ApiResponse<void *> accepted;
-                    ApiService::instance()->agreeBusiGroupAgreement(grpId, &accepted);
-                    // Applying without the agreement the user was shown
-                    // would join on terms not accepted: stop here.
-                    if (!accepted.isSuccess()) {
-                        response->getUserMap().insert(AddGroupDlgLocal::kAgreementRefusedKey, true);
-                        return response;
-                    }
-                }
-                ApiService::instance()->ApplyBusinessGroup(grpId, role, response);
-                return response;
-            },
-            this, &AddGroupDlg::on_applybusinessgroup_finished);
-}
-
-void AddGroupDlg::on_applybusinessgroup_finished(std::unique_ptr<ApiResponse<void *>> response)
-{
-    if (!response)
-        return;
-    if (response->getUserMap().value(AddGroupDlgLocal::kAgreementRefusedKey).toBool()) {
-        AddGroupDlgLocal::inform(this, QStringLiteral("同意成员协议失败，未提交加群申请"));
-        return;
-    }
-    if (!response->isSuccess())
-        return;
-    emit sgApplyBusinessGroup();
-    CKXMessageBox::success(this, AddGroupDlgLocal::kTip, QStringLiteral("申请加生意群成功"));
-    ui.stackedWidgetAddgroup->setCurrentIndex(0);
+    const quint64 opening = m_openSeq;
+    // The button waits for the answer, so a double click applies once.
+    LaterAnswer(this)
+            .about([this, opening, open = stillOpen()] { return open() && m_openSeq == opening; })
+            .holding(ui.pushButtonapplygroup)
+            .fetch(
+                    [grpId, role, agreementId] {
+                        if (agreementId > 0) {
+                            ApiResponse<void *> accepted;
+                            ApiService::instance()->agreeBusiGroupAgreement(grpId, &accepted);
+                            // Applying without the agreement the user was shown
+                            // would join on terms not accepted: stop here.
+                            if (!accepted.isSuccess())
+                                return ApplyOutcome::AgreementRefused;
+                        }
+                        ApiResponse<void *> response;
+                        ApiService::instance()->ApplyBusinessGroup(grpId, role, &response);
+                        return response.isSuccess() ? ApplyOutcome::Applied : ApplyOutcome::Refused;
+                    },
+                    [dialog = QPointer<AddGroupDlg>(this)](ApplyOutcome outcome) {
+                        // The list of own groups shows the pending application,
+                        // also when the details were left before the answer.
+                        if (outcome == ApplyOutcome::Applied && dialog)
+                            emit dialog->sgApplyBusinessGroup();
+                    },
+                    [this](ApplyOutcome outcome) {
+                        if (outcome == ApplyOutcome::AgreementRefused) {
+                            inform(this, QStringLiteral("同意成员协议失败，未提交加群申请"));
+                            return;
+                        }
+                        if (outcome != ApplyOutcome::Applied)
+                            return;
+                        CKXMessageBox::success(this, kTip, QStringLiteral("申请加生意群成功"));
+                        ui.stackedWidgetAddgroup->setCurrentIndex(0);
+                    });
 }
 
 void AddGroupDlg::On_Returntoppage()

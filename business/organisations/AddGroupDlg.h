@@ -23,7 +23,8 @@ struct GroupAgreementsBody;
 // member agreement and applies to join. When the agreement row is shown the
 // agreement is accepted first, in the same background job; when that
 // acceptance fails the application is not sent and the dialog says so.
-// sgApplyBusinessGroup() follows a successful application. Replies that
+// sgApplyBusinessGroup() follows a successful application; "申请加群" is
+// disabled while the application is out. Replies that
 // belong to a group the user has left, or to an earlier search, are
 // dropped. showGroupDetail gives a read-only view of one group instead.
 // GUI thread only; every back-end call runs as a background job.
@@ -53,7 +54,6 @@ public slots:
 
 private:
     void onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response);
-    void on_applybusinessgroup_finished(std::unique_ptr<ApiResponse<void *>> response);
     void on_apiGetLatestAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response);
     void onGetAgreementFinished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response);
     void refreshGroupCards();

@@ -7,8 +7,7 @@
 #include "business/api/records/GroupAgreementsBody.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "business/widgets/CSanitizedTextView.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -248,12 +247,12 @@ void BusiGroupDlg::OnYellowPageInited()
 
     auto *response = new ApiResponse<GroupAgreementsBody>;
     const int grpId = groupId();
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grpId, response]() {
                 ApiService::instance()->getLatestBusiGroupAgreement(grpId, response);
                 return response;
             },
-            this, &BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished);
+            &BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished);
 }
 
 void BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
@@ -318,12 +317,12 @@ void BusiGroupDlg::loadAgreement()
     response->getUserMap().insert(BusiGroupDlgLocal::kSeqKey, ++m_agreementSeq);
     const int grpId = groupId();
     const int agreementId = m_agreementId;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grpId, agreementId, response]() {
                 ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response);
                 return response;
             },
-            this, &BusiGroupDlg::on_apiGetBusiGroupAgreement_finished);
+            &BusiGroupDlg::on_apiGetBusiGroupAgreement_finished);
 }
 
 void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)

@@ -9,8 +9,8 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/organisations/AddGroupDlg.h"
 #include "business/people/CFriendsImpl.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/KXEventMessage.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -154,7 +154,7 @@ void CFriendAlliancePage::InitBusinessGroupPage()
     auto *response = new ApiResponse<BusinessGroupBody>;
     response->getUserMap().insert(CFriendAlliancePageLocal::kSeqKey, ++m_requestSeq);
     const bool managed = m_kind == 0;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [managed, response]() {
                 if (managed)
                     ApiService::instance()->getManagerBusiGroupList(response);
@@ -162,7 +162,7 @@ void CFriendAlliancePage::InitBusinessGroupPage()
                     ApiService::instance()->getBusinessGroupList(response);
                 return response;
             },
-            this, &CFriendAlliancePage::on_apiGetBusinessGroups_finished);
+            &CFriendAlliancePage::on_apiGetBusinessGroups_finished);
 }
 
 void CFriendAlliancePage::on_apiGetBusinessGroups_finished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)

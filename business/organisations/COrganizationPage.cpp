@@ -14,11 +14,10 @@
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/KXAvatar.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -222,12 +221,12 @@ void COrganizationPage::on_pushButtonChat_clicked()
     const int organId = m_organId.toInt();
     auto *response = new ApiResponse<OrganMemberBody>;
     response->getUserMap().insert(QLatin1String(COrganizationPageLocal::kOrganKey), m_organId);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [organId, response]() {
                 ApiService::instance()->getOrganMember(organId, 2, 0, response);
                 return response;
             },
-            this, &COrganizationPage::onGetMemberChatUserFinished);
+            &COrganizationPage::onGetMemberChatUserFinished);
 }
 
 void COrganizationPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
@@ -255,21 +254,17 @@ void COrganizationPage::on_pushButtonAdd_clicked()
     const int organId = m_organId.toInt();
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
                                                                            const std::function<void()> &done) {
-        m_form.pushButtonAdd->setEnabled(false);
-        fetchThenApply(
+        LaterAnswer(this).holding(m_form.pushButtonAdd).fetch(
                 [organId, relation] {
                     ApiResponse<int> reply;
                     ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
                     return reply;
                 },
-                [guard = QPointer<COrganizationPage>(this), organId, done](const ApiResponse<int> &reply) {
-                    // The chooser has shown the reply's hints by now.
-                    done();
-                    if (!guard)
-                        return;
-                    guard->m_form.pushButtonAdd->setEnabled(true);
+                // The chooser has shown the reply's hints by now.
+                [done](const ApiResponse<int> &) { done(); },
+                [this, organId](const ApiResponse<int> &reply) {
                     if (reply.isSuccess())
-                        guard->onFriendRequestSent(organId, reply.getBody());
+                        onFriendRequestSent(organId, reply.getBody());
                 });
     });
 }
@@ -296,22 +291,18 @@ void COrganizationPage::on_pushButtonDel_clicked()
     const QString title = QStringLiteral("删除好友");
     if (!COrganizationPageLocal::confirmed(this, title, QStringLiteral("确定删除该好友, 且以后不再接收该好友的消息。")))
         return;
-    m_form.pushButtonDel->setEnabled(false);
     const int organId = m_organInfo.organ.id;
-    fetchThenApply(
+    LaterAnswer(this).holding(m_form.pushButtonDel).fetch(
             [organId] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->removeFriend(organId, &reply);
                 return reply.isSuccess();
             },
-            [guard = QPointer<COrganizationPage>(this), title](bool removed) {
-                if (!guard)
-                    return;
-                guard->m_form.pushButtonDel->setEnabled(true);
+            [this, title](bool removed) {
                 if (!removed)
                     return;
-                emit guard->sgUpdateGroupMember();
-                CKXMessageBox::warning(guard, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
+                emit sgUpdateGroupMember();
+                CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
                                        CKXMessageBox::NoButton, true);
             });
 }
@@ -325,22 +316,16 @@ void COrganizationPage::on_pushButtonMove_clicked()
     const int newGroupId = chooser ? chooser(this, m_groupId) : 0;
     if (newGroupId == 0)
         return;
-    m_form.pushButtonMove->setEnabled(false);
     const int organId = m_organId.toInt();
     const int groupId = m_groupId;
-    fetchThenApply(
+    LaterAnswer(this).holding(m_form.pushButtonMove).fetch(
             [organId, groupId, newGroupId] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, &reply);
                 return reply.isSuccess();
             },
             // The group list is reloaded whatever the answer says.
-            [guard = QPointer<COrganizationPage>(this)](bool) {
-                if (!guard)
-                    return;
-                guard->m_form.pushButtonMove->setEnabled(true);
-                emit guard->sgUpdateGroupMember();
-            });
+            [this](bool) { emit sgUpdateGroupMember(); });
 }
 
 void COrganizationPage::onModifyLabelClicked()
@@ -350,8 +335,11 @@ void COrganizationPage::onModifyLabelClicked()
         return;
     const int groupId = m_groupId;
     const int organId = m_organId.toInt();
-    if (editor(this, groupId, organId, [this] { emit sgJumpTagPage(); }))
-        loadOrganInfo(groupId, organId);
+    editor(this, groupId, organId, [this] { emit sgJumpTagPage(); },
+           [page = QPointer<COrganizationPage>(this), groupId, organId] {
+               if (page && page->m_groupId == groupId && page->m_organId.toInt() == organId)
+                   page->loadOrganInfo(groupId, organId);
+           });
 }
 
 void COrganizationPage::on_pushButtonBack_clicked()

@@ -41,13 +41,16 @@ class COrganizationPage : public CWidgetBase
 public:
     // The choosers of other areas that the page runs. moveGroup returns the
     // chosen contact group (0: cancelled), given the present one; editTags
-    // returns whether the tags were saved and calls jumpToTags when the user
-    // asks for the tag management. Until the client installs them, both
+    // calls saved whenever the server took tags for the organisation (also
+    // after its dialog was ended before the answer) and jumpToTags when the
+    // user asks for the tag management. Until the client installs them, both
     // cancel.
     struct Dialogs
     {
         std::function<int(QWidget *parent, int currentGroupId)> moveGroup;
-        std::function<bool(QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags)> editTags;
+        std::function<void(QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags,
+                           const std::function<void()> &saved)>
+                editTags;
     };
     static void installDialogs(const Dialogs &dialogs);
 

@@ -4,7 +4,7 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/CategoryBody.h"
 #include "business/contacts/CategoryWidgetItem.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -88,12 +88,12 @@ void startCategoryRequest(EditProductCategory *dialog, int parentId,
                           void (EditProductCategory::*slot)(std::unique_ptr<ApiResponse<CategoryBody>>))
 {
     auto *response = new ApiResponse<CategoryBody>;
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(dialog).fetchTo(
             [parentId, response]() {
                 ApiService::instance()->getCategoryList(parentId, QString(), response);
                 return response;
             },
-            dialog, slot);
+            slot);
 }
 
 } // namespace EditProductCategoryLocal

@@ -6,7 +6,7 @@
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/QIconPushButton.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -132,12 +132,12 @@ void GroupYellowPage::getGroupYellowPage(int grpId)
 {
     auto *response = new ApiResponse<BusinessGroupDetailBody>;
     response->getUserMap().insert(GroupYellowPageLocal::kRequestKey, ++m_requestSeq);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grpId, response]() {
                 ApiService::instance()->getBusinessGroupDetail(grpId, 1, 1, 1, response);
                 return response;
             },
-            this, &GroupYellowPage::on_getgroupyellowpage);
+            &GroupYellowPage::on_getgroupyellowpage);
 }
 
 void GroupYellowPage::on_getgroupyellowpage(std::unique_ptr<ApiResponse<BusinessGroupDetailBody>> response)

@@ -3,7 +3,7 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganFullInfoBody.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QString>
 
@@ -104,10 +104,10 @@ void KXOrganSheet::loadProfile(const QString &organId, Receiver *receiver,
     auto *response = new ApiResponse<OrganFullInfoBody>;
     response->getUserMap().insert(QStringLiteral("organId"), organId);
     const int id = organId.toInt();
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(receiver).fetchTo(
             [id, response]() {
                 ApiService::instance()->getOrganFullInfo(id, response);
                 return response;
             },
-            receiver, slot);
+            slot);
 }

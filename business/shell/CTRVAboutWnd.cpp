@@ -6,7 +6,7 @@
 #include "business/shell/CTRVMainMenu.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -163,14 +163,8 @@ void CTRVAboutWnd::initAbout()
 void CTRVAboutWnd::on_pushButtonUserProtocol_clicked()
 {
     // One click, one request: the link waits for the page.
-    m_protocolLink->setEnabled(false);
-    fetchThenApply([] { return KXAgreementPage::fetch(); },
-                   [guard = QPointer<CTRVAboutWnd>(this)](const QString &file) {
-                       if (!guard)
-                           return;
-                       guard->m_protocolLink->setEnabled(true);
-                       guard->showAgreement(file);
-                   });
+    LaterAnswer(this).holding(m_protocolLink).fetch([] { return KXAgreementPage::fetch(); },
+                                                    [this](const QString &file) { showAgreement(file); });
 }
 
 void CTRVAboutWnd::showAgreement(const QString &file)

@@ -31,6 +31,7 @@
 #include "platform/services/TaskItem.h"
 #include "support/browser/KXScript.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>
 #include <QIcon>
@@ -346,19 +347,18 @@ void CTRVMainWindow::requestWorkStatus(int status)
 {
     // One choice at a time: the state button waits for the server's answer.
     m_onlineState->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).fetch(
             [status] {
                 ApiResponse<void *> response;
                 ApiService::instance()->setUserWorkStatus(status, &response);
                 return response.isSuccess();
             },
-            [guard = QPointer<CTRVMainWindow>(this), status](bool changed) {
+            [status](bool changed) {
                 if (changed)
                     DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
-                // Also on a refusal: the button shows the state it had.
-                if (guard)
-                    guard->updateWorkStatus();
-            });
+            },
+            // Also on a refusal: the button shows the state it had.
+            [this](bool) { updateWorkStatus(); });
 }
 
 void CTRVMainWindow::updateWorkStatus()

@@ -190,14 +190,16 @@ void KXClientMainWindowParts::installWindows()
         KXModalDialog<FriendTypePage> chooser(new FriendTypePage(1, currentGroupId, parent));
         return chooser.exec() == QDialog::Accepted ? chooser->currentGroupId() : 0;
     };
-    dialogs.editTags = [](QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags) {
+    dialogs.editTags = [](QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags,
+                          const std::function<void()> &saved) {
         KXModalDialog<CTagPage> tags(new CTagPage(parent));
         QObject::connect(tags.get(), &CTagPage::sgJumpToTagManager, tags.get(), [jumpToTags] {
             if (jumpToTags)
                 jumpToTags();
         });
+        tags->setOnSaved(saved);
         tags->setOrgan(groupId, organId);
-        return tags.exec() == QDialog::Accepted;
+        tags.exec();
     };
     COrganizationPage::installDialogs(dialogs);
 

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
@@ -60,6 +61,8 @@ Q_LOGGING_CATEGORY(lcStart, "kx.business.shell")
 const QString kFallbackFamily = QStringLiteral("文泉驿微米黑");
 const QString kFontResource = QStringLiteral("WenQuanYi Micro Hei.FOT");
 constexpr int kMinPoolThreads = 10;
+// Qt's own texts in Chinese, in Qt's translations folder.
+const QString kQtTranslation = QStringLiteral("qtbase_zh_CN");
 // The browser engine starts this long after the first event loop begins:
 // time for the login dialog to be painted before the engine holds the thread.
 constexpr int kBrowserWarmUpDelayMs = 300;
@@ -216,18 +219,29 @@ void applyApplicationNames()
     QGuiApplication::setApplicationDisplayName(RunConfig::appTitle());
 }
 
+void installTranslators(QCoreApplication *app)
+{
+    // The client's own texts are written in Chinese; Qt's dialogs and menus
+    // (file dialogs, the edit menus of text fields, standard buttons) take
+    // Qt's Chinese catalogue from its translations folder, whatever the
+    // computer's language. Installed for the life of the application.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(app);
+    if (translator->load(kQtTranslation, folder)) {
+        QCoreApplication::installTranslator(translator);
+        return;
+    }
+    qCWarning(lcStart).noquote() << "Qt's Chinese texts are missing from" << folder;
+    delete translator;
+}
+
 void initApplication(QApplication *app)
 {
     RunConfig *config = RunConfig::instance();
     app->setWindowIcon(QIcon(KXAppPaths::path(QStringLiteral("Resources/app_logo.png"))));
     applyApplicationNames();
 
-    // Installed for the life of the application.
-    for (const QString &name : {QStringLiteral(":/Resources/widgets.qm"), QStringLiteral(":/Resources/qt_zh_CN.qm")}) {
-        auto *translator = new QTranslator(app);
-        if (translator->load(name))
-            QCoreApplication::installTranslator(translator);
-    }
+    installTranslators(app);
 
     if (!QFontDatabase().families().contains(g_fontFamily)) {
         installFallbackFont();

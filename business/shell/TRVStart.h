@@ -5,6 +5,7 @@
 
 class KXOriginPolicy;
 class QApplication;
+class QCoreApplication;
 class QWidget;
 
 // The client's whole run, for the host program: it fills TRV::RunConfig and
@@ -23,6 +24,8 @@ void initApplication(QApplication *app);
 // The application's name, display name (shown in titles and the about
 // window) and version from the run configuration; part of initApplication.
 void applyApplicationNames();
+// Qt's own dialogs and menus in Chinese; part of initApplication.
+void installTranslators(QCoreApplication *app);
 void installFallbackFont();
 void initLogging();
 // Stops the services that hold outside resources (helper processes, the

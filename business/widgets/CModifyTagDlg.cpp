@@ -1,8 +1,9 @@
 #include "business/widgets/CModifyTagDlg.h"
 
+#include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -103,63 +106,46 @@ void CModifyTagDlg::setTagInfo(int tagId, const QString &name, int tagType)
         ui.lineEdit->setText(name);
 }
 
-void CModifyTagDlg::setBusy(bool busy)
-{
-    setHeldOpen(busy);
-    ui.lineEdit->setEnabled(!busy);
-    ui.pushButtonCancel->setEnabled(!busy);
-    ui.pushButtonConfirm->setEnabled(!busy);
-}
-
 void CModifyTagDlg::on_pushButtonConfirm_clicked()
 {
-    if (isHeldOpen())
-        return;
     const QString name = ui.lineEdit->text().trimmed();
     if (name.isEmpty()) {
         CKXMessageBox::warning(this, QStringLiteral("提示"), QStringLiteral("请输入标签名！"), CKXMessageBox::Ok,
                                CKXMessageBox::Ok, true);
         return;
     }
-    if (m_mode == Add) {
-        setBusy(true);
-        auto *response = new ApiResponse<int>();
-        const int tagType = m_tagType;
-        BackgroundWorker::instance()->startWithSlot(
-                [name, tagType, response]() {
-                    ApiService::instance()->AddOrganLabel(name, tagType, response);
-                    return response;
-                },
-                this, &CModifyTagDlg::onAddFinished);
-    } else if (m_mode == Edit) {
-        setBusy(true);
-        auto *response = new ApiResponse<void *>();
-        const int tagId = m_tagId;
-        BackgroundWorker::instance()->startWithSlot(
-                [tagId, name, response]() {
-                    ApiService::instance()->modifyLabelName(tagId, name, response);
-                    return response;
-                },
-                this, &CModifyTagDlg::onRenameFinished);
-    } else {
+    if (m_mode != Add && m_mode != Edit) {
         accept();
+        return;
     }
-}
-
-void CModifyTagDlg::onAddFinished(std::unique_ptr<ApiResponse<int>> response)
-{
-    setBusy(false);
+    const int mode = m_mode;
+    const int tagType = m_tagType;
+    const int tagId = m_tagId;
     // A failure leaves the dialog open for another try; an error answer of
     // the server reaches the user through the service's error report.
-    if (response && response->isSuccess()) {
-        m_tagId = response->getBody();
-        accept();
-    }
-}
-
-void CModifyTagDlg::onRenameFinished(std::unique_ptr<ApiResponse<void *>> response)
-{
-    setBusy(false);
-    if (response && response->isSuccess())
-        accept();
+    LaterAnswer(this)
+            .about(stillOpen())
+            .holding(ui.pushButtonConfirm)
+            .holding(ui.lineEdit)
+            .fetch(
+                    [mode, name, tagType, tagId]() -> std::optional<int> {
+                        if (mode == Add) {
+                            ApiResponse<int> created;
+                            ApiService::instance()->AddOrganLabel(name, tagType, &created);
+                            return created.isSuccess() ? std::optional<int>(created.getBody()) : std::nullopt;
+                        }
+                        ApiResponse<void *> renamed;
+                        ApiService::instance()->modifyLabelName(tagId, name, &renamed);
+                        return renamed.isSuccess() ? std::optional<int>(tagId) : std::nullopt;
+                    },
+                    [saved = m_onSaved](const std::optional<int> &savedId) {
+                        if (savedId && saved)
+                            saved(*savedId);
+                    },
+                    [this](const std::optional<int> &savedId) {
+                        if (!savedId)
+                            return;
+                        m_tagId = *savedId;
+                        accept();
+                    });
 }

@@ -2,22 +2,21 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 
-#include <memory>
+#include <functional>
 
 class CLineEdit;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
-template<typename T>
-class ApiResponse;
 
 // The dialog in which the user names a new organisation tag (mode 1) or
 // renames one (mode 0). It sends the trimmed name to the server itself and
 // ends accepted only when the server has taken it; the caller then reads the
 // tag id. The request runs as a background job, so the window stays live
-// while it waits; meanwhile the buttons and the name are disabled and the
-// dialog cannot be ended.
+// while it waits; meanwhile the confirm button and the name are disabled.
+// Escape, "取消" and the close button still end the dialog: the answer then
+// only reaches the handler given to setOnSaved().
 class CModifyTagDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -29,6 +28,10 @@ public:
     // Stores the id and the type; a non-empty name goes into the edit.
     void setTagInfo(int tagId, const QString &name, int tagType);
     int getTagId() const { return m_tagId; }
+    // Runs on the window thread with the tag's id when the server took the
+    // name, also after the dialog was ended before the answer: the caller
+    // reloads what the change touched there.
+    void setOnSaved(std::function<void(int tagId)> saved) { m_onSaved = std::move(saved); }
 
 public slots:
     void on_pushButtonConfirm_clicked();
@@ -49,12 +52,10 @@ private:
     };
 
     void setupForm(QWidget *content);
-    void setBusy(bool busy);
-    void onAddFinished(std::unique_ptr<ApiResponse<int>> response);
-    void onRenameFinished(std::unique_ptr<ApiResponse<void *>> response);
 
     Form ui;
     int m_tagId = -1;
     int m_tagType = 1;
     int m_mode = 0;
+    std::function<void(int)> m_onSaved;
 };

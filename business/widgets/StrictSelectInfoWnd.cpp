@@ -2,7 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/widgets/KXPopupShadow.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QEvent>
@@ -92,12 +92,12 @@ void StrictSelectInfoWnd::setOrganId(int organId)
     // for one request each while a list is filled.
     auto *response = new ApiResponse<StrictSelectionInfo>();
     response->getUserMap().insert(QLatin1String(kSerialKey), ++m_requested);
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [organId, response]() {
                 ApiService::instance()->getStrictSelectionInfo(organId, response);
                 return response;
             },
-            this, &StrictSelectInfoWnd::onInfoLoaded);
+            &StrictSelectInfoWnd::onInfoLoaded);
 }
 
 void StrictSelectInfoWnd::onInfoLoaded(std::unique_ptr<ApiResponse<StrictSelectionInfo>> reply)

@@ -18,6 +18,25 @@ class BackgroundWorker
 public:
     static BackgroundWorker *instance();
 
+    // Runs the job on the pool for its effect alone: nobody receives what it
+    // returns. A job may return nothing, a value, R * or std::unique_ptr<R>;
+    // a returned object is freed through its own type on the pool thread. A
+    // bare void * cannot be freed and is refused at compile time.
+    template<typename Job>
+    void start(Job job)
+    {
+        using Returned = std::invoke_result_t<Job &>;
+        static_assert(!std::is_same_v<std::decay_t<Returned>, void *>,
+                      "a void * result cannot be freed: return the typed pointer");
+        startTask(new Task(std::function<void *()>([job = std::move(job)]() mutable -> void * {
+            if constexpr (std::is_pointer_v<Returned>)
+                delete job();
+            else
+                job(); // a returned value, a std::unique_ptr among them, ends here
+            return nullptr;
+        })));
+    }
+
     // Runs the job on the pool and hands its result to receiver->*slot on
     // the receiver's thread (a queued call when the receiver lives on
     // another thread), as the owner: the job returns R * or

@@ -48,8 +48,12 @@ enum Kind : uint {
 // DESIGN.md, Threads). A change called on another thread takes copies of its
 // values and is queued to the window thread in call order: it changes nothing
 // before that thread's loop runs, and an operation that would hand out a
-// pointer returns null there. Look-ups belong on the window thread as well.
-// Events raised during an operation are emitted once it returns.
+// pointer returns null there. A look-up on another thread is refused: null,
+// an empty list or false, with a log line each time (and an assertion in a
+// debug build); other threads read copies (MySelfCopy, or values the window
+// thread hands them). Events raised during an operation are emitted once it
+// returns; one raised on another thread reaches the window thread after every
+// change that thread queued before it.
 // Not deleted through this interface.
 class IContextService
 {
@@ -103,6 +107,9 @@ public:
     virtual void OnAddFreshMessage(KXMessage &&message, bool notify);
     virtual void OnBatchAddMessage(const QList<KXMessage> &messages) = 0;
     virtual KXMessage *GetKXMessage(const QString &sessionId, const QString &messageId) = 0;
+    // Loads the session's stored messages once and returns its messages. On
+    // another thread the load is queued to the window thread and the list
+    // is empty.
     virtual QList<KXMessage *> LoadKXMessages(const QString &sessionId);
     virtual void OnUpdateMessage(const KXMessage &message) = 0;
     virtual void OnAddNotifyMessage(const KXMessage &message) = 0;

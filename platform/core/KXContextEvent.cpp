@@ -57,7 +57,11 @@ void KXContextEvent::raise(uint type, const KXEventMessage &message)
         emit KXEvent(type, message);
         return;
     }
-    enqueue(Pending{false, type, message, QString()});
+    Pending pending;
+    pending.kind = Pending::Event;
+    pending.type = type;
+    pending.message = message;
+    enqueue(std::move(pending));
 }
 
 void KXContextEvent::printLog(const QString &line)
@@ -66,16 +70,29 @@ void KXContextEvent::printLog(const QString &line)
         emit KXPrintLog(line);
         return;
     }
-    enqueue(Pending{true, 0, KXEventMessage(), line});
+    Pending pending;
+    pending.kind = Pending::Log;
+    pending.line = line;
+    enqueue(std::move(pending));
+}
+
+void KXContextEvent::post(std::function<void()> work)
+{
+    Pending pending;
+    pending.work = std::move(work);
+    enqueue(std::move(pending));
 }
 
 void KXContextEvent::enqueue(Pending &&pending)
 {
-    std::lock_guard<std::mutex> locker(m_queueMutex);
-    m_queue.push_back(std::move(pending));
-    if (m_emitPosted)
+    const bool isEvent = pending.kind != Pending::Work;
+    std::lock_guard<std::mutex> guard(m_postedMutex);
+    const bool extends = isEvent && !m_posted.empty() && m_posted.back().kind != Pending::Work;
+    m_posted.push_back(std::move(pending));
+    if (extends)
         return;
-    if (t_burstDepth > 0) {
+    if (isEvent && t_burstDepth > 0) {
+        ++m_heldWakes;
         for (const QPointer<KXContextEvent> &carrier : t_held) {
             if (carrier == this)
                 return;
@@ -83,51 +100,34 @@ void KXContextEvent::enqueue(Pending &&pending)
         t_held.emplace_back(this);
         return;
     }
-    postQueued();
+    wake();
 }
 
-void KXContextEvent::postQueued()
+void KXContextEvent::wake()
 {
-    m_emitPosted = true;
-    QMetaObject::invokeMethod(this, [this] { emitQueued(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
 }
 
 void KXContextEvent::releaseHeld()
 {
-    std::lock_guard<std::mutex> locker(m_queueMutex);
-    if (!m_emitPosted && !m_queue.empty())
-        postQueued();
+    std::lock_guard<std::mutex> guard(m_postedMutex);
+    for (; m_heldWakes > 0; --m_heldWakes)
+        wake();
 }
 
-void KXContextEvent::emitQueued()
+void KXContextEvent::emitPending(const Pending &pending)
 {
-    std::vector<Pending> queued;
-    {
-        std::lock_guard<std::mutex> locker(m_queueMutex);
-        queued.swap(m_queue);
-        m_emitPosted = false;
-    }
-    for (const Pending &pending : queued) {
-        if (pending.isLog)
-            emit KXPrintLog(pending.line);
-        else
-            emit KXEvent(pending.type, pending.message);
-    }
-}
-
-void KXContextEvent::post(std::function<void()> work)
-{
-    {
-        std::lock_guard<std::mutex> guard(m_postedMutex);
-        m_posted.push_back(std::move(work));
-    }
-    QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
+    if (pending.kind == Pending::Log)
+        emit KXPrintLog(pending.line);
+    else
+        emit KXEvent(pending.type, pending.message);
 }
 
 void KXContextEvent::runPosted()
 {
-    // Each call takes the oldest: the order of posting holds. After a yield
-    // the queued calls find nothing to do until the loop has turned.
+    // Each call takes the oldest piece: the order of posting and raising
+    // holds. After a yield the queued calls find nothing to do until the
+    // loop has turned.
     if (m_yielded)
         return;
     if (!m_slice.isValid()) {
@@ -141,16 +141,27 @@ void KXContextEvent::runPosted()
 
 bool KXContextEvent::runOldestPosted()
 {
-    std::function<void()> work;
+    Pending pending;
     {
         std::lock_guard<std::mutex> guard(m_postedMutex);
         if (m_posted.empty())
             return false;
-        work = std::move(m_posted.front());
+        pending = std::move(m_posted.front());
         m_posted.pop_front();
     }
-    work();
-    return true;
+    if (pending.kind == Pending::Work) {
+        pending.work();
+        return true;
+    }
+    // A run of events is one piece: those raised while it is emitted join it.
+    for (;;) {
+        emitPending(pending);
+        std::lock_guard<std::mutex> guard(m_postedMutex);
+        if (m_posted.empty() || m_posted.front().kind == Pending::Work)
+            return true;
+        pending = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
 }
 
 void KXContextEvent::drainPosted()

@@ -9,16 +9,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <vector>
 
 // Carries the platform events and the log lines meant for display. Made
 // without a parent, it belongs to the application's thread when there is an
-// application. Connections are automatic. raise() and printLog() on this object's thread
-// emit at once; from any other thread they are kept in one queue, in the
-// order of raising, and this object's thread emits everything queued at its
-// next turn of the event loop: a burst of events costs one wake-up of that
-// thread, not one per event. Receivers on yet another thread get queued
-// copies from there, still in order.
+// application. Connections are automatic. raise() and printLog() on this
+// object's thread emit at once; from any other thread they join the one
+// queue that posted work travels in, so an event follows every change posted
+// before it, and this object's thread emits it at a turn of its loop: a run
+// of events raised one after another costs one wake-up of that thread, not
+// one per event. Receivers on yet another thread get queued copies from
+// there, still in order.
 class KXContextEvent : public QObject
 {
     Q_OBJECT
@@ -49,11 +49,12 @@ public:
     void printLog(const QString &line);
 
     // Runs work on this object's thread at its loop's next turn, after what
-    // was posted before. The work travels under a lock of our own, which the
-    // thread sanitizer sees (it does not see the one inside Qt's queue). A
-    // long run of posted work (a burst of offline notices at connect) yields
-    // to the loop after kSliceMs and goes on at its next turn, so painting
-    // and input are not held behind all of it.
+    // was posted or raised before. The work travels under a lock of our own,
+    // which the thread sanitizer sees (it does not see the one inside Qt's
+    // queue). A long run of posted work (a burst of offline notices at
+    // connect) yields to the loop after kSliceMs and goes on, events behind
+    // it included, at its next turn, so painting and input are not held
+    // behind all of it.
     void post(std::function<void()> work);
     static constexpr int kSliceMs = 20;
 
@@ -65,26 +66,32 @@ private slots:
     void runPosted();
 
 private:
+    // Work, an event or a log line, in the one order of posting and raising.
     struct Pending
     {
-        bool isLog = false;
+        enum Kind { Work, Event, Log } kind = Work;
+        std::function<void()> work;
         uint type = 0;
         KXEventMessage message;
         QString line;
     };
 
     void enqueue(Pending &&pending);
-    void postQueued(); // with m_queueMutex held
+    void wake(); // with m_postedMutex held
     void releaseHeld(); // the end of a burst that held this object's wake-up
-    void emitQueued();
-    bool runOldestPosted(); // false when nothing was waiting
-    void drainPosted();     // at a turn of the loop after a yield
+    // Runs the oldest work item, or emits the run of events and log lines at
+    // the head of the queue; false when nothing was waiting.
+    bool runOldestPosted();
+    void drainPosted(); // at a turn of the loop after a yield
+    void emitPending(const Pending &pending);
 
-    std::mutex m_queueMutex;
-    std::vector<Pending> m_queue;
-    bool m_emitPosted = false; // an emitQueued() is on its way to this object's thread
     std::mutex m_postedMutex;
-    std::deque<std::function<void()>> m_posted;
+    std::deque<Pending> m_posted;
+    // Each wake-up runs one piece of the queue (a work item, or a run of
+    // events and log lines): a piece that does not extend the last one asks
+    // for a wake-up of its own, or, raised in a burst, one held until the
+    // burst ends.
+    int m_heldWakes = 0;
     // This object's thread only: the posted work run in this turn of the
     // loop is timed; past the slice the rest waits for the next turn.
     QElapsedTimer m_slice;

@@ -15,8 +15,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const QString kUnknownError = QStringLiteral("未知错误");
@@ -122,17 +120,16 @@ void KXContextServiceImpl::post(std::function<void()> work)
     m_event->post(std::move(work));
 }
 
-void KXContextServiceImpl::checkReader(const char *operation) const
+bool KXContextServiceImpl::readsHere(const char *operation) const
 {
     if (isOwnerThread())
-        return;
-    {
-        std::lock_guard<std::mutex> guard(m_readerMutex);
-        if (std::find(m_reportedReaders.cbegin(), m_reportedReaders.cend(), operation) != m_reportedReaders.cend())
-            return;
-        m_reportedReaders.push_back(operation);
-    }
-    qCWarning(lcKxPlatform).noquote() << operation << "called off the window thread";
+        return true;
+    // A pointer handed to another thread would be read there while this
+    // thread changes the object: such a caller gets nothing, every time, and
+    // works on copies instead.
+    qCWarning(lcKxPlatform).noquote() << operation << "refused off the window thread";
+    Q_ASSERT_X(false, operation, "a context look-up belongs to the window thread");
+    return false;
 }
 
 KXContextServiceImpl::Operation::Operation(KXContextServiceImpl *service)
@@ -233,9 +230,9 @@ void KXContextServiceImpl::OnFinishedLogin(uint type, QString text)
 
 KXUser *KXContextServiceImpl::GetMySelf()
 {
-    checkReader("GetMySelf");
-    if (isOwnerThread())
-        scheduleSelfRefresh();
+    if (!readsHere("GetMySelf"))
+        return nullptr;
+    scheduleSelfRefresh();
     return m_context->getMySelf();
 }
 
@@ -289,15 +286,9 @@ void KXContextServiceImpl::OnSetMySelf(const KXUser &self)
 
 KXLoginInfo *KXContextServiceImpl::GetLoginInfo()
 {
-    checkReader("GetLoginInfo");
+    if (!readsHere("GetLoginInfo"))
+        return nullptr;
     return m_context->getLoginInfo();
-}
-
-KXUser *KXContextServiceImpl::subUserOf(KXUser *user, const QString &part)
-{
-    // Look-ups make sub-users, and look-ups still stray onto other threads.
-    std::lock_guard<std::mutex> guard(m_subUserMutex);
-    return user->addSub(part);
 }
 
 KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
@@ -320,7 +311,7 @@ KXUser *KXContextServiceImpl::OnAddUser(const KXUser &user)
         KXUser main;
         main = user;
         main.setID(id.left(marker));
-        result = subUserOf(m_context->addUser(main), id.mid(marker));
+        result = m_context->addUser(main)->addSub(id.mid(marker));
     }
     Notify(KXPlatformEvent::UserAdded, eventPayload(id, QStringLiteral("添加新用户,ID:%1").arg(id)));
     return result;
@@ -362,20 +353,24 @@ void KXContextServiceImpl::OnDelUser(KXUser *user)
 
 KXUser *KXContextServiceImpl::GetUser(const QString &id)
 {
-    checkReader("GetUser");
+    // A sub-user asked for is made here: the look-up changes the user.
+    if (!readsHere("GetUser"))
+        return nullptr;
     KXUser *self = m_context->getMySelf();
     if (self->getID() == id)
         return self;
     const int marker = subUserMarker(id);
     KXUser *found = m_context->getUser(marker < 0 ? id : id.left(marker));
     if (found && marker >= 0)
-        return subUserOf(found, id.mid(marker));
+        return found->addSub(id.mid(marker));
     return found;
 }
 
 const QList<KXUser *> &KXContextServiceImpl::getUsers() const
 {
-    checkReader("getUsers");
+    static const QList<KXUser *> none;
+    if (!readsHere("getUsers"))
+        return none;
     return m_context->getUsers();
 }
 
@@ -418,7 +413,8 @@ void KXContextServiceImpl::OnDeleteOrg(KXOrganize *org)
 
 KXOrganize *KXContextServiceImpl::GetOrg(const QString &id)
 {
-    checkReader("GetOrg");
+    if (!readsHere("GetOrg"))
+        return nullptr;
     return m_context->getOrg(id);
 }
 
@@ -530,7 +526,8 @@ void KXContextServiceImpl::OnDeleteSession(KXSession *session)
 
 KXSession *KXContextServiceImpl::GetSession(const QString &id)
 {
-    checkReader("GetSession");
+    if (!readsHere("GetSession"))
+        return nullptr;
     return m_context->getSession(id);
 }
 
@@ -572,7 +569,8 @@ void KXContextServiceImpl::OnDeleteUnion(KXUnion *u)
 
 KXUnion *KXContextServiceImpl::GetUnion(const QString &id)
 {
-    checkReader("GetUnion");
+    if (!readsHere("GetUnion"))
+        return nullptr;
     return m_context->getUnion(id);
 }
 
@@ -638,8 +636,16 @@ void KXContextServiceImpl::fileMessage(KXMessage &copy, bool notify)
         if (session)
             session->clearMessages();
     }
-    if (!session)
+    if (!session) {
+        // The hook let the new session go while it was being added: the
+        // message is kept in storage, where the session finds it should it
+        // come back.
+        qCWarning(lcKxPlatform).noquote() << "message" << copy.getID() << "kept in storage only: its session"
+                                          << key << "was removed while it was added";
+        if (IDataPersitenceService *store = m_persistence)
+            store->SaveMessage(copy);
         return;
+    }
     if (!session->isLocalMsgLoad())
         LoadSessionMessages(key);
 
@@ -687,13 +693,21 @@ void KXContextServiceImpl::OnBatchAddMessage(const QList<KXMessage> &messages)
 
 KXMessage *KXContextServiceImpl::GetKXMessage(const QString &sessionId, const QString &messageId)
 {
-    checkReader("GetKXMessage");
+    if (!readsHere("GetKXMessage"))
+        return nullptr;
     return m_context->getMessage(sessionId, messageId);
 }
 
 QList<KXMessage *> KXContextServiceImpl::LoadKXMessages(const QString &sessionId)
 {
-    checkReader("LoadKXMessages");
+    if (!isOwnerThread()) {
+        // The load files messages into the session: the window thread does
+        // it, and only there are the filed messages handed out.
+        post([this, sessionId] { LoadKXMessages(sessionId); });
+        readsHere("LoadKXMessages");
+        return {};
+    }
+    const Operation operation(this);
     return LoadSessionMessages(sessionId);
 }
 
@@ -812,13 +826,15 @@ void KXContextServiceImpl::OnBatchNotifyMessage()
 
 KXMessage *KXContextServiceImpl::GetNotifyMessage(const QString &id)
 {
-    checkReader("GetNotifyMessage");
+    if (!readsHere("GetNotifyMessage"))
+        return nullptr;
     return m_context->getNotifyMessage(id);
 }
 
 QHash<QString, KXMessage *> KXContextServiceImpl::GetAllNotifyMessage()
 {
-    checkReader("GetAllNotifyMessage");
+    if (!readsHere("GetAllNotifyMessage"))
+        return {};
     return m_context->getAllNotifyMessage();
 }
 
@@ -874,18 +890,21 @@ void KXContextServiceImpl::OnRosterPresence(bool online, const QString &userId, 
 
 QList<void *> KXContextServiceImpl::GetSpecificList(QString name)
 {
-    checkReader("GetSpecificList");
+    if (!readsHere("GetSpecificList"))
+        return {};
     return m_context->getSpecificList(name);
 }
 
 bool KXContextServiceImpl::FilterSpecificList(const QString &name, QHash<QString, QVariant> filter)
 {
-    checkReader("FilterSpecificList");
+    if (!readsHere("FilterSpecificList"))
+        return false;
     return m_context->filterSpecificList(name, filter);
 }
 
 QList<void *> KXContextServiceImpl::GetSpecificFilterList(QString name)
 {
-    checkReader("GetSpecificFilterList");
+    if (!readsHere("GetSpecificFilterList"))
+        return {};
     return m_context->getSpecificFilterList(name);
 }

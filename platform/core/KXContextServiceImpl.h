@@ -127,16 +127,16 @@ private:
         KXContextServiceImpl *m_service;
     };
 
-    // A look-up off the owning thread: answered, and reported once per
-    // operation.
-    void checkReader(const char *operation) const;
+    // True on the owning thread. Elsewhere a look-up is refused: the caller
+    // gets nothing, a log line is written each time, and a debug build stops.
+    bool readsHere(const char *operation) const;
     void releaseEvents();
 
-    KXUser *subUserOf(KXUser *user, const QString &part);
     // OnAddMessage; the message is filed as it is when fresh (message
     // itself) is given, else a copy of it.
     void addMessage(const KXMessage &message, KXMessage *fresh, bool notify);
     // Files a message that this object alone holds, its session id known.
+    // A message whose new session the hook lets go again is kept in storage.
     void fileMessage(KXMessage &message, bool notify);
     // Raises an event whose payload nobody else holds: no copy is needed to
     // keep the caller's later changes away from the receivers.
@@ -151,7 +151,6 @@ private:
     RoomDomainSource m_roomDomain;
     int m_depth = 0; // open operations on the owning thread
     std::vector<std::pair<uint, KXEventMessage>> m_heldEvents;
-    std::mutex m_subUserMutex;
     // The own user as other threads see it: refreshed on the owning thread
     // when it changes here and, as whoever got GetMySelf() may have changed
     // it in place, once at the next turn of the loop after such a call.
@@ -160,6 +159,4 @@ private:
     mutable std::mutex m_selfCopyMutex;
     KXUser m_selfCopy;
     bool m_selfRefreshQueued = false; // owning thread only
-    mutable std::mutex m_readerMutex;
-    mutable std::vector<const char *> m_reportedReaders; // look-ups reported off the owning thread
 };

@@ -5,7 +5,8 @@
 // A native top-level window handle; 0 means none.
 using KXWindowHandle = quintptr;
 
-// Finds the top-level window of another process.
+// Finds the top-level window of another process, by the process id its
+// windows carry (_NET_WM_PID under X11).
 class KXWindowLookup
 {
 public:

@@ -135,6 +135,12 @@ void KXOssInterface::stopWorkers()
     m_workers.clear();
 }
 
+int KXOssInterface::taskCount() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_tasks.size();
+}
+
 bool KXOssInterface::isInitialized() const
 {
     return m_initialised;

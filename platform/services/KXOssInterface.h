@@ -102,6 +102,8 @@ public:
     // Before InitOss; clients made later use the stall time-out.
     void setTimings(const Timings &timings);
     int workerCount() const { return m_workerCount; }
+    // Transfers queued or running; 0 once the last one has made its report.
+    int taskCount() const;
 
     // The index of the task a worker of level prior takes, -1 for none.
     static int chooseTask(const QVector<std::shared_ptr<TaskItem>> &tasks, int prior);

@@ -11,7 +11,7 @@
         dak_index: '收付款', logistics_details: '物流详情', t_enterprisesetup: '企业设置',
         zib_saledetail: '销售单详情', zib_loadingpage: '采购单', zib_taskdetails: '任务详情',
         zib_quotedetail: '报价详情', gor_detail: '商品详情', t_inquiry: '询价单', t_quotoactive: '报价单',
-        t_mall: '配件商城'
+        t_mall: '配件商城', t_businessindex: '生意群', t_groupmindex: '群管理'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
 
@@ -35,20 +35,100 @@
         {sn: 'QUO20261216012', organ: '广州骏通汽配', goods: '机油滤清器 × 20', amount: '￥560.00', state: '待确认'},
         {sn: 'QUO20261210004', organ: '成都德利行', goods: '铱金火花塞 × 8', amount: '￥256.00', state: '已转订单'}
     ];
+    var demoPurchases = [
+        {sn: 'PUR20261215006', time: '2026-12-15 14:10', organ: '宁波顺达', goods: '前刹车片 × 40', amount: '￥5,600.00', state: '待收货'},
+        {sn: 'PUR20261209011', time: '2026-12-09 09:33', organ: '温州瑞安滤清', goods: '机油滤清器 × 200', amount: '￥4,200.00', state: '已完成'},
+        {sn: 'PUR20261128003', time: '2026-11-28 16:45', organ: '杭州恒力轴承', goods: '轮毂轴承 × 30', amount: '￥3,150.00', state: '已完成'}
+    ];
+    var demoPayments = [
+        {time: '2026-12-17 10:05', organ: '宁波顺达', kind: '收款', amount: '￥368.00', way: '对公转账', state: '已到账'},
+        {time: '2026-12-16 15:40', organ: '宁波顺达', kind: '付款', amount: '￥5,600.00', way: '对公转账', state: '待确认'},
+        {time: '2026-12-05 11:20', organ: '广州骏通', kind: '收款', amount: '￥560.00', way: '在线支付', state: '已到账'},
+        {time: '2026-12-01 09:00', organ: '温州瑞安滤清', kind: '付款', amount: '￥4,200.00', way: '月结', state: '已付款'}
+    ];
+    var demoAccount = [
+        {time: '2026-12-17 10:05', text: '订单 ORD20261216008 货款', income: '￥368.00', spend: '', balance: '￥12,486.00'},
+        {time: '2026-12-05 11:20', text: '订单 ORD20261203015 货款', income: '￥560.00', spend: '', balance: '￥12,118.00'},
+        {time: '2026-12-01 09:00', text: '采购单 PUR20261128003 付款', income: '', spend: '￥3,150.00', balance: '￥11,558.00'}
+    ];
+    // The business groups: those the user's company joined and the one it runs.
+    var demoGroups = {
+        31: {name: '华东配件群', owner: '宁波顺达汽车配件有限公司', phone: '0571-86660031',
+             intro: '华东地区汽配商互通库存、联合采购。',
+             members: ['宁波顺达汽车配件有限公司', '杭州恒通汽配有限公司', '杭州恒力轴承有限公司', '成都蓉发刹车片厂',
+                       '温州瑞安滤清器有限公司', '苏州吴中汽配有限公司'],
+             notices: [['年末盘点安排', '12 月 28 日至 31 日各成员盘点库存，期间群内调货顺延至 1 月 2 日发出。'],
+                       ['春节物流停运通知', '1 月 20 日起物流陆续停运，急需的配件请在 1 月 15 日前下单。']]},
+        12: {name: '德利行商圈', owner: '成都德利行汽配有限公司', phone: '0571-86660012',
+             intro: '德利行与西南客户的采购商圈。',
+             members: ['成都德利行汽配有限公司', '杭州恒通汽配有限公司', '广州骏通汽配贸易有限公司', '济南重卡配件中心'],
+             notices: [['商圈新成员', '欢迎杭州恒通汽配加入德利行商圈。']]},
+        27: {name: '恒通配件联盟', owner: '杭州恒通汽配有限公司', phone: '0571-86660027',
+             intro: '恒通汽配与长期客户的联盟：统一报价、月结。',
+             members: ['杭州恒通汽配有限公司', '广州骏通汽配贸易有限公司', '武汉汽配城鑫源配件商行', '合肥安达汽修厂'],
+             notices: [['一月报价单已发布', '联盟成员一月统一报价已更新，请在报价单中查看。']]}
+    };
     var demoPeople = [
         {buId: 'u20488', name: '李敏', organ: '宁波顺达'},
         {buId: 'u31877', name: '陈刚', organ: '广州骏通汽配'},
         {buId: 'u45210', name: '赵磊', organ: '成都德利行'}
     ];
 
-    function details(parent, values) {
+    // A form of labelled values: [[label, value], ...]; rows without a
+    // value are left out.
+    function form(parent, rows) {
         var list = el('dl');
-        Object.keys(values || {}).forEach(function (key) {
-            list.appendChild(el('dt', '', key));
-            var value = values[key];
-            list.appendChild(el('dd', '', typeof value === 'object' ? JSON.stringify(value) : String(value)));
+        rows.forEach(function (row) {
+            if (row[1] === undefined || row[1] === null || row[1] === '')
+                return;
+            list.appendChild(el('dt', '', row[0]));
+            list.appendChild(el('dd', '', String(row[1])));
         });
         parent.appendChild(list);
+    }
+
+    // What the client passes in a document's parameters, by the labels a
+    // user reads; other keys are for the service and are not shown.
+    var paramLabels = [
+        ['orderuniqsn', '订单号'], ['orderSn', '订单号'], ['inqUniqSN', '询价单号'], ['quoUniqSN', '报价单号'],
+        ['saleSN', '销售单号'], ['cateAmt', '配件种类'], ['peername', '往来单位'], ['type', '类型']
+    ];
+    var kindNames = {sale: '销售', buy: '采购', purchase: '采购'};
+
+    function findBy(list, sn) {
+        return list.filter(function (row) { return row.sn === sn; })[0];
+    }
+
+    // A business document as a form: the demo document it names, else what
+    // the parameters say.
+    function documentForm(parent, kind, param) {
+        var number = param.orderuniqsn || param.orderSn || param.inqUniqSN || param.sn || param.quoUniqSN
+            || param.saleSN || '';
+        var rows = [];
+        var found;
+        if ((found = findBy(demoInquiries, number)))
+            rows = [['询价单号', found.sn], ['询价方', found.organ], ['配件', found.goods], ['数量', found.amount],
+                    ['状态', found.state]];
+        else if ((found = findBy(demoQuotes, number)))
+            rows = [['报价单号', found.sn], ['客户', found.organ], ['配件', found.goods], ['金额', found.amount],
+                    ['状态', found.state]];
+        else if ((found = findBy(demoOrders, number)))
+            rows = [['订单号', found.sn], ['下单时间', found.time], ['商品', found.goods], ['金额', found.amount],
+                    ['状态', found.state]];
+        else if ((found = findBy(demoPurchases, number)))
+            rows = [['采购单号', found.sn], ['下单时间', found.time], ['供应商', found.organ], ['商品', found.goods],
+                    ['金额', found.amount], ['状态', found.state]];
+        paramLabels.forEach(function (pair) {
+            var value = param[pair[0]];
+            var shown = rows.some(function (row) { return row[1] === value; });
+            if (value !== undefined && !shown)
+                rows.push([pair[1], pair[0] === 'type' ? (kindNames[value] || value) : value]);
+        });
+        if (!rows.length) {
+            parent.appendChild(el('p', 'muted', '演示服务没有这张单据的内容。'));
+            return;
+        }
+        form(parent, rows);
     }
 
     // A table with a header row; a row is clicked through onRow (its index)
@@ -145,8 +225,74 @@
                 }));
             };
         }
+        function openOrder(sn) {
+            window.jsBundle.openBusiness(JSON.stringify({type: 'order', channel: 'tev', param: {orderuniqsn: sn}}));
+        }
+        function sales(panel) {
+            panel.appendChild(tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
+                return [order.sn, order.time, order.goods, order.amount, order.state];
+            }), function (index) { openOrder(demoOrders[index].sn); }));
+            panel.appendChild(el('p', 'muted', '近 30 天 3 笔销售订单，合计 ￥1,184.00。点一行看详情。'));
+        }
+        function purchases(panel) {
+            panel.appendChild(tableOf(['采购单号', '下单时间', '供应商', '商品', '金额', '状态'],
+                                      demoPurchases.map(function (order) {
+                return [order.sn, order.time, order.organ, order.goods, order.amount, order.state];
+            }), function (index) { openOrder(demoPurchases[index].sn); }));
+        }
+        function payments(panel) {
+            var summary = el('section');
+            summary.appendChild(el('h2', '', '本月收付款'));
+            form(summary, [['已收款', '￥928.00'], ['已付款', '￥4,200.00'], ['待确认', '￥5,600.00']]);
+            panel.appendChild(summary);
+            panel.appendChild(tableOf(['时间', '往来单位', '类型', '金额', '方式', '状态'], demoPayments.map(function (pay) {
+                return [pay.time, pay.organ, pay.kind, pay.amount, pay.way, pay.state];
+            })));
+        }
+        function account(panel) {
+            panel.appendChild(tableOf(['时间', '摘要', '收入', '支出', '余额'], demoAccount.map(function (line) {
+                return [line.time, line.text, line.income, line.spend, line.balance];
+            })));
+        }
+        // A business group's home (joined) or its management page (run by
+        // the user's company): its card, members and notices.
+        function groupPage(managed) {
+            return function (panel, param) {
+                var group = demoGroups[param.grpId] || demoGroups[managed ? 27 : 31];
+                var card = el('section');
+                card.appendChild(el('h2', '', group.name));
+                form(card, [['发起企业', group.owner], ['联系电话', group.phone], ['简介', group.intro],
+                            ['成员', group.members.length + ' 家']]);
+                panel.appendChild(card);
+                var notices = el('section');
+                notices.appendChild(el('h2', '', '群公告'));
+                notices.appendChild(tableOf(['标题', '内容'], group.notices));
+                panel.appendChild(notices);
+                var members = el('section');
+                members.appendChild(el('h2', '', managed ? '成员管理' : '群成员'));
+                members.appendChild(tableOf(['企业', '角色'], group.members.map(function (name) {
+                    return [name, name === group.owner ? '群主' : '成员'];
+                })));
+                panel.appendChild(members);
+            };
+        }
+        function enterprise(panel) {
+            var section = el('section');
+            section.appendChild(el('h2', '', '企业设置'));
+            form(section, [['企业名称', query.organName || '杭州恒通汽配有限公司'], ['主营', '汽车配件批发、零售'],
+                           ['联系电话', '0571-88885120'], ['发货地址', '杭州市萧山区汽配城 A 区 12 号'],
+                           ['结算方式', '对公转账、月结']]);
+            panel.appendChild(section);
+        }
         var pages = {
             t_tools_index: home,
+            t_sales: sales,
+            t_purchase: purchases,
+            t_account: account,
+            dak_index: payments,
+            t_enterprisesetup: enterprise,
+            t_businessindex: groupPage(false),
+            t_groupmindex: groupPage(true),
             t_inquiry: documentList('inq', 'inqUniqSN', ['询价单号', '询价方', '配件', '数量', '状态'], demoInquiries),
             t_quotoactive: documentList('quo', 'quoUniqSN', ['报价单号', '客户', '配件', '金额', '状态'], demoQuotes),
             t_mall: function (panel) { panel.appendChild(goodsTable()); }
@@ -156,13 +302,13 @@
             var request = kx.parse(text);
             var key = request.type || 't_tools_index';
             if (pages[key]) {
-                open(key, tabNames[key], pages[key]);
+                open(key, tabNames[key], function (panel) { pages[key](panel, request.param || {}); });
                 return;
             }
-            open(key, tabNames[key] || key, function (panel) {
+            open(key, tabNames[key] || '业务单据', function (panel) {
                 var section = el('section');
-                section.appendChild(el('h2', '', tabNames[key] || key));
-                details(section, request.param);
+                section.appendChild(el('h2', '', tabNames[key] || '业务单据'));
+                section.appendChild(el('p', 'muted', '演示服务没有这一页的内容。'));
                 panel.appendChild(section);
             });
         };
@@ -170,19 +316,30 @@
             var request = kx.parse(text);
             var kind = request.type || 'order';
             var param = request.param || {};
-            var number = param.orderuniqsn || param.inqUniqSN || param.quoUniqSN || '';
-            open(kind + ':' + number, (documentNames[kind] || kind) + ' ' + number, function (panel) {
+            var number = param.orderuniqsn || param.orderSn || param.inqUniqSN || param.sn || param.quoUniqSN
+                || param.saleSN || '';
+            var title = documentNames[kind] || '业务单据';
+            open(kind + ':' + number, title + (number ? ' ' + number : ''), function (panel) {
                 var section = el('section');
-                section.appendChild(el('h2', '', documentNames[kind] || kind));
-                details(section, param);
+                section.appendChild(el('h2', '', title));
+                documentForm(section, kind, param);
                 panel.appendChild(section);
             });
         };
         window.jsBundle.openPhpUrl = function (kind, text) {
-            open(kind, tabNames[kind] || kind, function (panel) { details(panel, kx.parse(text)); });
+            var title = tabNames[kind] || '业务单据';
+            open(kind, title, function (panel) {
+                var section = el('section');
+                section.appendChild(el('h2', '', title));
+                documentForm(section, kind, kx.parse(text));
+                panel.appendChild(section);
+            });
         };
         window.jsBundle.ScreenShotFinish = function (text) {
-            open('screenshot', '截图', function (panel) { details(panel, kx.parse(text)); });
+            var shot = kx.parse(text);
+            open('screenshot', '截图', function (panel) {
+                form(panel, [['截图', shot.url || shot.path || '已完成']]);
+            });
         };
         window.jsBundle.ScreenShotCancel = function () {};
         open('t_tools_index', tabNames.t_tools_index, home);
@@ -193,7 +350,7 @@
         var main = header(page, '欢迎使用', query.organName || '');
         var section = el('section');
         section.appendChild(el('h2', '', '今日待办'));
-        section.appendChild(el('p', '', '3 张询价单待报价，1 笔订单待发货。'));
+        section.appendChild(el('p', '', '2 张询价单待报价，1 笔订单待发货。'));
         main.appendChild(section);
         kx.send('ads', {amount: 1});
     };
@@ -274,10 +431,10 @@
 
     tools.orderDetail = function (page, query) {
         var main = header(page, '订单 ' + (query.orderuniqsn || ''));
-        var order = demoOrders.filter(function (o) { return o.sn === query.orderuniqsn; })[0] || {};
         var section = el('section');
-        details(section, {'下单时间': order.time || '', '商品': order.goods || '', '金额': order.amount || '',
-                          '状态': order.state || '', '类型': query.type || ''});
+        var order = findBy(demoOrders, query.orderuniqsn) || findBy(demoPurchases, query.orderuniqsn) || {};
+        form(section, [['下单时间', order.time], ['往来单位', order.organ], ['商品', order.goods], ['金额', order.amount],
+                       ['状态', order.state], ['类型', kindNames[query.type] || query.type]]);
         main.appendChild(section);
         var close = el('button', '', '关闭');
         close.onclick = function () { kx.send('closewindow'); };

@@ -30,6 +30,10 @@ QWebEngineProfile *KXWebEngineRuntime::profile()
         QElapsedTimer clock;
         clock.start();
         m_profile = QWebEngineProfile::defaultProfile();
+        // The pages get the session token in their address, and the disk
+        // cache would keep it (and the pages themselves) under the user's
+        // cache folder after logout: the cache lives in memory only.
+        m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         connect(m_profile, &QWebEngineProfile::downloadRequested, this, &KXWebEngineRuntime::onDownloadRequested);
         emit sgEngineStarted(clock.elapsed());
     }

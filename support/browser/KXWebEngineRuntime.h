@@ -10,8 +10,9 @@ class QWebEngineProfile;
 // The runtime over Qt WebEngine and QWebChannel. Pages share the default
 // profile, which keeps the engine's safe defaults: no insecure content on
 // secure pages, no remote reads from local files, and local files cannot read
-// other local files. Downloads ask the user where to save, starting in the
-// documents folder. Needs the QApplication object; GUI thread.
+// other local files. Its HTTP cache is held in memory, never written to
+// disk. Downloads ask the user where to save, starting in the documents
+// folder. Needs the QApplication object; GUI thread.
 //
 // The engine starts with the first use of the profile, which holds the GUI
 // thread for most of a second: making the runtime and its views does not

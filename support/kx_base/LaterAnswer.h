@@ -85,6 +85,29 @@ public:
         this->fetch(std::move(fetch), [](const auto &) {}, std::move(view));
     }
 
+    // The same for a job that fills a reply on the heap (returned as an
+    // owning or a handed-over raw pointer) and a slot of the receiver, of
+    // type T, that takes it: a view effect only. A reply not taken is freed.
+    template<typename T, typename Job, typename R>
+    void fetchTo(Job job, void (T::*slot)(std::unique_ptr<R>)) const
+    {
+        using Made = std::remove_pointer_t<std::decay_t<decltype(&*std::declval<std::invoke_result_t<Job &>>())>>;
+        static_assert(std::is_same_v<Made, R> || std::has_virtual_destructor_v<R>,
+                      "the slot would free a derived result through a base without a virtual destructor");
+        fetchThenApply(
+                [job = std::move(job)]() mutable {
+                    if constexpr (std::is_pointer_v<std::invoke_result_t<Job &>>)
+                        return std::unique_ptr<R>(job());
+                    else
+                        return std::unique_ptr<R>(job().release());
+                },
+                [self = *this, slot](std::unique_ptr<R> &reply) {
+                    self.apply([] {}, [&] {
+                        (static_cast<T *>(self.m_state->receiver.data())->*slot)(std::move(reply));
+                    });
+                });
+    }
+
     // A callback for an operation that reports through one (member changes,
     // user look-ups, joins), called on any thread: the arguments are copied
     // to the GUI thread and handed to data(args...) and, while current, to

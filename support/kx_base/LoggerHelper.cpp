@@ -57,6 +57,16 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext &context, const QSt
 
 QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
 
+// The browser engine's and the web channel's own categories, and the one
+// the engine writes the pages' console to: their debug and info lines carry
+// page addresses with the session token in them, so no rule turns them on.
+bool isBrowserCategory(const char *name)
+{
+    const QLatin1String category(name ? name : "");
+    return category == QLatin1String("js") || category.startsWith(QLatin1String("qt.webengine"))
+           || category.startsWith(QLatin1String("qt.webchannel"));
+}
+
 // A category's debug and info levels follow its logger: what log4cxx would
 // drop anyway is not formatted first (the category macros test the level
 // before they build a line). The rules Qt already applies (QT_LOGGING_RULES,
@@ -65,6 +75,11 @@ void followLoggerLevels(QLoggingCategory *category)
 {
     if (g_previousFilter)
         g_previousFilter(category);
+    if (isBrowserCategory(category->categoryName())) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+        return;
+    }
     const bool debugOn = category->isDebugEnabled();
     const bool infoOn = category->isInfoEnabled();
     if (!debugOn && !infoOn)

@@ -246,13 +246,21 @@ Step roomStep(const KXClientJourney::Data &data)
 
 // Clicks the person's check box where the page shows it, with a mouse
 // click through the window as the window system delivers one, and reads
-// the box back from the page.
+// the box back from the page. The page counts the clicks that reach the
+// box: a click that never arrived (sent before the page took input, or
+// onto a place the box had left) is sent again, while one still on its way
+// is waited for. A question the page never answered is asked again.
 Step choosePeopleStep(const KXClientJourney::Data &data)
 {
+    // In turns of the probe's polling.
+    constexpr int kClickArrivalPolls = 20;
+    constexpr int kAnswerPolls = 50;
     struct State
     {
         bool asked = false;
-        bool clicked = false;
+        int unanswered = 0;   // polls since the question went out
+        int clicksSent = 0;
+        int staleAnswers = 0; // answers since the last click that do not count it yet
         bool checked = false;
     };
     auto state = std::make_shared<State>();
@@ -270,32 +278,36 @@ Step choosePeopleStep(const KXClientJourney::Data &data)
                     return QStringLiteral("the page's view");
                 if (state->checked)
                     return QString();
-                if (state->asked)
+                if (state->asked && ++state->unanswered < kAnswerPolls)
                     return QStringLiteral("the page's answer");
                 state->asked = true;
+                state->unanswered = 0;
                 QPointer<QWebEngineView> guard(view);
-                const QString box = QStringLiteral("document.getElementById('%1')").arg(kPersonBox);
-                if (!state->clicked) {
-                    view->page()->runJavaScript(
-                            QStringLiteral("(function(){var r=%1.getBoundingClientRect();"
-                                           "return [r.left+r.width/2,r.top+r.height/2];})()")
-                                    .arg(box),
-                            [state, guard, window](const QVariant &result) {
-                                const QVariantList point = result.toList();
-                                state->asked = false;
-                                if (!guard || point.size() != 2)
-                                    return;
-                                const QPoint at = guard->mapTo(window, QPoint(point.at(0).toInt(), point.at(1).toInt()));
-                                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-                                state->clicked = true;
-                            });
-                    return QStringLiteral("the person's place on the page");
-                }
-                view->page()->runJavaScript(box + QStringLiteral(".checked"), [state](const QVariant &result) {
+                // The box's centre, whether it is checked and the clicks it received.
+                const QString question = QStringLiteral(
+                        "(function(){var b=document.getElementById('%1');if(!b)return null;"
+                        "if(b.kxClicks===undefined){b.kxClicks=0;b.addEventListener('click',function(){b.kxClicks++;});}"
+                        "var r=b.getBoundingClientRect();"
+                        "return [r.left+r.width/2,r.top+r.height/2,b.checked,b.kxClicks];})()")
+                                                 .arg(kPersonBox);
+                view->page()->runJavaScript(question, [state, guard, window](const QVariant &result) {
+                    const QVariantList answer = result.toList();
                     state->asked = false;
-                    state->checked = result.toBool();
+                    if (!guard || answer.size() != 4)
+                        return;
+                    state->checked = answer.at(2).toBool();
+                    const int received = answer.at(3).toInt();
+                    if (state->checked)
+                        return;
+                    if (received < state->clicksSent && ++state->staleAnswers < kClickArrivalPolls)
+                        return;
+                    state->staleAnswers = 0;
+                    state->clicksSent = received + 1;
+                    const QPoint at = guard->mapTo(window, QPoint(answer.at(0).toInt(), answer.at(1).toInt()));
+                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
                 });
-                return QStringLiteral("the person checked after the click");
+                return state->clicksSent == 0 ? QStringLiteral("the person's place on the page")
+                                              : QStringLiteral("the person checked after the click");
     };
     return step;
 }

@@ -2,6 +2,21 @@
 
 #include "business/api/ApiService.h"
 #include "business/api/records/AnnouncementBody.h"
+#include "business/api/records/BusiGroupMembersBody.h"
+#include "business/api/records/BusinessGroupBody.h"
+#include "business/api/records/BusinessGroupDetailBody.h"
+#include "business/api/records/FriendRequestsBody.h"
+#include "business/api/records/GrpAdBody.h"
+#include "business/api/records/GrpAdDetail.h"
+#include "business/api/records/InquiryInfoBody.h"
+#include "business/api/records/LabelExtBody.h"
+#include "business/api/records/LabelMemberBody.h"
+#include "business/api/records/OrganInfoExtBody.h"
+#include "business/api/records/OrganLabelExtBody.h"
+#include "business/api/records/OrganListBody.h"
+#include "business/api/records/OrganMemberBody.h"
+#include "business/api/records/SPInfo.h"
+#include "business/api/records/SimpleOrganBody.h"
 #include "business/api/records/ChatRoomDetail.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/api/records/GroupMemberBody.h"
@@ -30,6 +45,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
@@ -63,6 +79,8 @@ private slots:
     void contactsPage();
     void contactProfiles();
     void serviceRoom();
+    void companiesTellOneStory_data();
+    void companiesTellOneStory();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
     void programStopsOnSignal_data();
@@ -572,6 +590,116 @@ void tst_KXSandbox::contactProfiles()
         QCOMPARE(profile.getBody().organ.id, organ);
         QVERIFY(!profile.getBody().organ.organName.isEmpty());
         QCOMPARE(profile.getBody().isOrganFriends == 1, listed.contains(organ));
+    }
+}
+
+namespace {
+
+// The body of an operation's reply as a map; empty when it failed.
+template<typename Body, typename Call>
+QVariantMap bodyOf(Call call)
+{
+    ApiResponse<Body> response;
+    call(ApiService::instance(), &response);
+    return response.isSuccess() ? response.getBody().toMap() : QVariantMap();
+}
+
+} // namespace
+
+void tst_KXSandbox::companiesTellOneStory_data()
+{
+    // What a window of the client asks, and a text of the demo story its
+    // answer must hold.
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a company's employees")        << "employees" << "张涛";
+    QTest::newRow("the user's colleagues")        << "colleagues" << "刘芳";
+    QTest::newRow("the friend companies")         << "friend companies" << "宁波顺达";
+    QTest::newRow("the business groups")          << "unions" << "华东配件群";
+    QTest::newRow("the groups the user's company runs") << "run unions" << "恒通配件联盟";
+    QTest::newRow("a business group's details")   << "union" << "华东配件群";
+    QTest::newRow("a business group's members")   << "union members" << "杭州恒力轴承有限公司";
+    QTest::newRow("a business group's notices")   << "union notices" << "年末盘点安排";
+    QTest::newRow("one notice of a group")        << "union notice" << "春节物流停运通知";
+    QTest::newRow("the tags")                     << "tags" << "重点客户";
+    QTest::newRow("a tag's companies")            << "tag members" << "广州骏通";
+    QTest::newRow("a friend's tags")              << "friend tags" << "重点客户";
+    QTest::newRow("a contact group's tags")       << "group tags" << "月结客户";
+    QTest::newRow("the add-friend search")        << "search" << "成都德利行汽配有限公司";
+    QTest::newRow("the service's recommendations") << "recommended" << "温州瑞丰车配";
+    QTest::newRow("a friend request")             << "requests" << "温州瑞丰车配";
+    QTest::newRow("a conversation's inquiries")   << "inquiries" << "前刹车片";
+    QTest::newRow("who quotes in a conversation") << "quoter" << "恒通汽配";
+}
+
+void tst_KXSandbox::companiesTellOneStory()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, expected);
+    using Api = ApiService;
+    QVariantMap body;
+    if (operation == QLatin1String("employees"))
+        body = bodyOf<OrganMemberBody>([](Api *api, auto *r) { api->getOrganMember(6001, 1, 0, r); });
+    else if (operation == QLatin1String("colleagues"))
+        body = bodyOf<OrganMemberBody>([](Api *api, auto *r) { api->getColleagueList(QString(), r); });
+    else if (operation == QLatin1String("friend companies"))
+        body = bodyOf<SimpleOrganBody>([](Api *api, auto *r) { api->getFriendOrgan(0, QString(), 1, 20, r); });
+    else if (operation == QLatin1String("unions"))
+        body = bodyOf<BusinessGroupBody>([](Api *api, auto *r) { api->getBusinessGroupList(r); });
+    else if (operation == QLatin1String("run unions"))
+        body = bodyOf<BusinessGroupBody>([](Api *api, auto *r) { api->getManagerBusiGroupList(r); });
+    else if (operation == QLatin1String("union"))
+        body = bodyOf<BusinessGroupDetailBody>([](Api *api, auto *r) { api->getBusinessGroupDetail(31, 1, 1, 1, r); });
+    else if (operation == QLatin1String("union members"))
+        body = bodyOf<BusiGroupMembersBody>([](Api *api, auto *r) { api->getBusiGroupMembers(31, QString(), 0, r); });
+    else if (operation == QLatin1String("union notices"))
+        body = bodyOf<GrpAdBody>([](Api *api, auto *r) { api->getGrpAnnouncementList(31, r); });
+    else if (operation == QLatin1String("union notice"))
+        body = bodyOf<GrpAdDetail>([](Api *api, auto *r) { api->getGrpAnnouncementDetail(31, 302, r); });
+    else if (operation == QLatin1String("tags"))
+        body = bodyOf<LabelExtBody>([](Api *api, auto *r) { api->getAllLabelList(r); });
+    else if (operation == QLatin1String("tag members"))
+        body = bodyOf<LabelMemberBody>([](Api *api, auto *r) { api->getLabelMembers(51, 1, 20, r); });
+    else if (operation == QLatin1String("friend tags"))
+        body = bodyOf<OrganLabelExtBody>([](Api *api, auto *r) { api->getLabelList(7300, r); });
+    else if (operation == QLatin1String("group tags"))
+        body = bodyOf<GroupMemberBody>([](Api *api, auto *r) {
+            api->getDefaultGroupsMember(1, 10, 41, QString(), 0, 0, 0, {}, 1, 0, 0, r);
+        });
+    else if (operation == QLatin1String("search"))
+        body = bodyOf<OrganListBody>([](Api *api, auto *r) { api->findOrgan(QStringLiteral("德利"), r); });
+    else if (operation == QLatin1String("recommended"))
+        body = bodyOf<OrganInfoExtBody>([](Api *api, auto *r) { api->getServiceOrgans(r); });
+    else if (operation == QLatin1String("requests"))
+        body = bodyOf<FriendRequestsBody>([](Api *api, auto *r) { api->getFriendRequests(r); });
+    else if (operation == QLatin1String("inquiries"))
+        body = bodyOf<InquiryInfoBody>([](Api *api, auto *r) {
+            api->getInqInfoFromRoomid(KXSandboxData::conversations().first().room + QStringLiteral("@muc.")
+                                              + KXSandbox::domain(),
+                                      0, QStringLiteral("1"), 1, 0, QDateTime::currentMSecsSinceEpoch(), r);
+        });
+    else if (operation == QLatin1String("quoter"))
+        body = bodyOf<SPInfo>([](Api *api, auto *r) {
+            api->getSPInfoFromRoomid(KXSandboxData::conversations().first().room, r);
+        });
+
+    const QString text = QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact));
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    // No generic record's placeholder ("nickName-3213") anywhere in it.
+    const QRegularExpressionMatch placeholder =
+            QRegularExpression(QStringLiteral("\"[A-Za-z]+-[0-9]+\"")).match(text);
+    QVERIFY2(!placeholder.hasMatch(), qPrintable(placeholder.captured()));
+    // Every person named is one the user look-up knows by the same name.
+    const QRegularExpression userIds(QStringLiteral("\"(?:userId|userID|sendUID)\":([0-9]+)"));
+    for (auto ids = userIds.globalMatch(text); ids.hasNext();) {
+        const int id = ids.next().captured(1).toInt();
+        if (id == 0)
+            continue;
+        ApiResponse<SessionUserInfo> user;
+        ApiService::instance()->getUserInfo(id, &user);
+        QVERIFY2(user.isSuccess() && !user.getBody().nickName.startsWith(QLatin1String("nickName-")),
+                 qPrintable(QString::number(id)));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ private slots:
     void cleanupTestCase();
     void pageKinds_data();
     void pageKinds();
+    void pickedPictureBecomesTheAvatar();
 
 private:
     QTemporaryDir m_storeRoot;
@@ -60,9 +62,10 @@ void tst_KXSandboxPages::initTestCase()
 {
     KXSandboxPages::Offer offer;
     QString error;
-    const QByteArray package = KXSandboxPages::package(&offer.version, &error);
-    QVERIFY2(!package.isEmpty(), qPrintable(error));
     QVERIFY(m_store.start(m_storeRoot.path()));
+    const QByteArray package = KXSandboxPages::package(&offer.version, &error,
+                                                       m_store.endpoint() + QLatin1Char('/') + QLatin1String(kBucket));
+    QVERIFY2(!package.isEmpty(), qPrintable(error));
     QVERIFY(m_store.putObject(QLatin1String(kBucket), QStringLiteral("pages.zip"), package));
     offer.url = m_store.url(QLatin1String(kBucket), QStringLiteral("pages.zip"));
 
@@ -109,6 +112,26 @@ void tst_KXSandboxPages::pageKinds_data()
                                      "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {tab: "
                                      "document.querySelector('nav span.current').textContent}}));"
                                   << "shown" << "订单详情";
+    // A notice's details: a form with labels, not the parameters' keys.
+    QTest::newRow("notice details")
+            << "wyx.html?channel=PC"
+            << "window.jsBundle.openBusiness('{\"type\":\"inq\",\"param\":"
+               "{\"inqUniqSN\":\"INQ20261217001\",\"cateAmt\":2}}');"
+               "var panel = document.querySelector('main > div:not([hidden])');"
+               "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+               "raw: /inqUniqSN|cateAmt/.test(panel.textContent), organ: panel.textContent.indexOf('宁波顺达') >= 0,"
+               "labels: Array.prototype.map.call(panel.querySelectorAll('dt'), function (t) { return t.textContent; })"
+               "}}));"
+            << "shown" << "{\"labels\":[\"询价单号\",\"询价方\",\"配件\",\"数量\",\"状态\",\"配件种类\"],"
+                          "\"organ\":true,\"raw\":false}";
+    // A business group the user opens from the contacts page.
+    QTest::newRow("business group")
+            << "wyx.html?channel=PC"
+            << "window.jsBundle.openTab('{\"type\":\"t_businessindex\",\"param\":{\"grpId\":12}}');"
+               "var panel = document.querySelector('main > div:not([hidden])');"
+               "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+               "title: panel.querySelector('h2').textContent, rows: panel.querySelectorAll('td').length > 4}}));"
+            << "shown" << "{\"rows\":true,\"title\":\"德利行商圈\"}";
     QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
                                 << "\"amount\":1";
     QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
@@ -138,11 +161,18 @@ void tst_KXSandboxPages::pageKinds_data()
                           .toObject()
                           .toVariantMap());
     QVERIFY(!menus.tops.isEmpty());
-    for (const AppMenu &item : menus.tops) {
+    // The left menu's web tabs too (订单, 收付款), but for the tools' home,
+    // whose cards open the others.
+    QList<AppMenu> tabs = menus.tops;
+    for (const AppMenu &item : menus.pcLeft) {
+        if (item.mode == 1 && item.toolsPcLink != QLatin1String("t_tools_index"))
+            tabs.append(item);
+    }
+    for (const AppMenu &item : tabs) {
         if (item.code == QLatin1String("1008"))
             continue;
-        const QString link = item.mode == 2 ? item.toolsPcLink : item.pcLink;
-        QTest::addRow("shortcut %s", qPrintable(item.name))
+        const QString link = item.mode == 0 ? item.pcLink : item.toolsPcLink;
+        QTest::addRow("menu %s", qPrintable(item.name))
                 << "wyx.html?channel=PC"
                 << makeOpenTabScript(link) + QLatin1Char(';')
                            + QStringLiteral("var tab = document.querySelector('nav span.current');"
@@ -177,6 +207,38 @@ void tst_KXSandboxPages::pageKinds()
     QTRY_VERIFY2_WITH_TIMEOUT(!paramsOf(commands, command).isNull(), qPrintable(command), 30000);
     const QByteArray params = paramsOf(commands, command);
     QVERIFY2(params.contains(detail.toUtf8()), params.constData());
+}
+
+void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
+{
+    // The user picks a 300×200 picture for 更换头像; the page posts it as
+    // the user's logo and tells the client to fetch it.
+    const QString key = QStringLiteral("logo/user/10231_logo");
+    KXBrowserFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/mine.html?channel=PC&userId=10231")
+                          .arg(m_port)
+                          .arg(QLatin1String(KXSandboxPages::kFolder)));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+    frame.executeJavaScript(QStringLiteral(
+            "var c = document.createElement('canvas'); c.width = 300; c.height = 200;"
+            "var g = c.getContext('2d'); g.fillStyle = '#13ce66'; g.fillRect(0, 0, 300, 200);"
+            "c.toBlob(function (png) {"
+            "  var picked = new DataTransfer();"
+            "  picked.items.add(new File([png], 'me.png', {type: 'image/png'}));"
+            "  var input = document.getElementById('avatar-file');"
+            "  input.files = picked.files;"
+            "  input.dispatchEvent(new Event('change'));"
+            "}, 'image/png');"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!paramsOf(commands, QStringLiteral("updateUserInfo")).isNull(), 30000);
+    QVERIFY(paramsOf(commands, QStringLiteral("updateUserInfo")).contains("\"avatar\":true"));
+    const QImage stored = QImage::fromData(m_store.object(QLatin1String(kBucket), key));
+    QCOMPARE(stored.size(), QSize(100, 100));
+    QCOMPARE(QColor(stored.pixel(50, 50)), QColor(0x13, 0xce, 0x66));
 }
 
 int main(int argc, char **argv)

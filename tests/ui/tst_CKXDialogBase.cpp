@@ -35,7 +35,8 @@ private slots:
     void maximiseTwiceRestores();
     void resetMinimumSize_data();
     void resetMinimumSize();
-    void heldOpenIgnoresClosing();
+    void endingMakesEarlierAnswersStale_data();
+    void endingMakesEarlierAnswersStale();
 
 private:
     CKXDialogBase *m_dialog = nullptr;
@@ -206,24 +207,37 @@ void tst_CKXDialogBase::resetMinimumSize()
     QCOMPARE(m_dialog->minimumSize(), QSize(400, 300));
 }
 
-// A dialog waiting for its request's answer stays whatever asks it to
-// close; once released it closes as usual.
-void tst_CKXDialogBase::heldOpenIgnoresClosing()
+void tst_CKXDialogBase::endingMakesEarlierAnswersStale_data()
 {
-    CKXDialogBase dialog;
-    QSignalSpy rejected(&dialog, &QDialog::rejected);
-    dialog.show();
-    dialog.setHeldOpen(true);
-    dialog.reject();
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    dialog.close();
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(rejected.count(), 0);
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("close button") << QStringLiteral("button");
+    QTest::newRow("accepted") << QStringLiteral("accept");
+}
 
-    dialog.setHeldOpen(false);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+// Whatever a dialog waits for, Escape and its close button end it; an answer
+// to a request made before that no longer counts it open, not even once the
+// dialog is shown again.
+void tst_CKXDialogBase::endingMakesEarlierAnswersStale()
+{
+    QFETCH(QString, how);
+    CKXDialogBase dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const std::function<bool()> asked = dialog.stillOpen();
+    QVERIFY(asked());
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (how == QLatin1String("button"))
+        qobject_cast<QPushButton *>(dialog.getClose())->click();
+    else
+        dialog.accept();
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(rejected.count(), 1);
+    QVERIFY(!asked());
+
+    dialog.show();
+    QVERIFY(!asked());
+    QVERIFY(dialog.stillOpen()());
 }
 
 QTEST_MAIN(tst_CKXDialogBase)

@@ -1,5 +1,6 @@
 #include "business/chat/transcript/CKXChatViewItemFile.h"
 
+#include "business/chat/transcript/ChatSendTimeouts.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
 #include "business/conversation/FileMessage.h"
 #include "business/services/KXBusiUtils.h"
@@ -75,6 +76,19 @@ QString CKXChatViewItemFile::stateText() const
     return text;
 }
 
+void CKXChatViewItemFile::followUpload(int state)
+{
+    if (state == FileMessage::FileUploading) {
+        m_uploadTimed = false;
+        return;
+    }
+    if (state != FileMessage::FileUploaded || m_uploadTimed || !isMine())
+        return;
+    m_uploadTimed = true;
+    if (sendStatus() == int(KXMessage::Sending))
+        ChatSendTimeouts::instance().start(this);
+}
+
 void CKXChatViewItemFile::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (!m_pChatView || !m_message)
@@ -96,6 +110,7 @@ void CKXChatViewItemFile::paintContent(QPainter *painter, const QStyleOptionGrap
     const double footer = y + 58;
     const auto *file = static_cast<const FileMessage *>(m_message);
     const int state = file->fileState();
+    followUpload(state);
     const QString label = state >= 0 && state < m_stateTexts.size() ? m_stateTexts.at(state) : QString();
     const QFontMetrics hover(m_pChatView->getAttributeHoverFont());
     const QRectF stateRect(x + 6, footer, hover.horizontalAdvance(label), m_footerHeight);

@@ -7,7 +7,10 @@
 // A file message: icon, name (elided; the full name as tooltip) and size,
 // and in the footer the transfer state with its progress (area 5), "查看"
 // (area 6) and "另存为" (area 17). State and progress are read at every
-// paint; the view writes them into the message.
+// paint; the view writes them into the message. Once its upload is done
+// while it is still sending, the message waits only for the IM account: from
+// then on the bubble has the send time-out the other bubbles have from the
+// start, once for each upload.
 class CKXChatViewItemFile : public CKXChatViewItemObject
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ protected:
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    void followUpload(int state);
+
     QImage m_icon;
     QString m_localPath;
     QString m_name;
@@ -34,4 +39,5 @@ private:
     QStringList m_stateTexts;
     QString m_openText;
     QString m_saveText;
+    bool m_uploadTimed = false; // the time-out of the current upload was started
 };

@@ -1,7 +1,7 @@
 #include "business/widgets/editors/CAreaWidget.h"
 
 #include "business/api/ApiService.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QDebug>
@@ -126,12 +126,12 @@ void CAreaWidget::getAreaInfo(int grade, int parentId)
     // The parent tells a reply for an earlier choice from the current one.
     response->getUserMap().insert(QLatin1String(kParentKey), parentId);
     // The typed job: a reply that finds the picker gone is freed by the runner.
-    BackgroundWorker::instance()->startWithSlot(
+    LaterAnswer(this).fetchTo(
             [grade, parentId, response]() {
                 ApiService::instance()->getAreas(grade, parentId, response);
                 return response;
             },
-            this, &CAreaWidget::on_apiGetAreas_finished);
+            &CAreaWidget::on_apiGetAreas_finished);
 }
 
 void CAreaWidget::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response)

@@ -297,21 +297,28 @@ void tst_CCompleteAccountWnd::closeAsksFirst()
 void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("configuration") << "/trv2/sys002";
-    QTest::newRow("save") << QString::fromLatin1(kSave);
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("configuration") << "/trv2/sys002" << false;
+    QTest::newRow("save") << QString::fromLatin1(kSave) << false;
+    QTest::newRow("configuration, window closed before the answer") << "/trv2/sys002" << true;
+    QTest::newRow("save, window closed before the answer") << QString::fromLatin1(kSave) << true;
 }
 
 // While the service holds its answer the dialog's loop turns and the answer's
 // effect has not come yet: the IM server of the configuration, the save's
-// notice and end (its button waits meanwhile).
+// notice and end (its button waits meanwhile). What the service did reaches
+// the client's own state even when the dialog was closed meanwhile.
 void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
 {
     QFETCH(QString, path);
+    QFETCH(bool, closeWindow);
     const bool save = path == QLatin1String(kSave);
+    const QString token = closeWindow ? QStringLiteral("t-held-closed") : QStringLiteral("t-held");
+    const QString domain = closeWindow ? QStringLiteral("held-closed.test") : QStringLiteral("held.test");
     KXBoxAnswerer boxes;
     std::unique_ptr<CCompleteAccountWnd> dialog;
     if (save) {
-        QVERIFY(m_fake.setRoute(kSave, KXJsonApiFake::Hold, ok(QJsonObject{{"accessToken", "t-held"}}), 20));
+        QVERIFY(m_fake.setRoute(kSave, KXJsonApiFake::Hold, ok(QJsonObject{{"accessToken", token}}), 20));
         dialog.reset(openDialog());
         dialog->ui.lineEditAbbreviation->setText(QStringLiteral("江城"));
         chooseArea(*dialog, true, true, true);
@@ -319,7 +326,7 @@ void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
     } else {
         const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket}};
         QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
-                                ok(QJsonObject{{"oss", oss}, {"im", QJsonObject{{"imDomain", "held.test"}}}}), 20));
+                                ok(QJsonObject{{"oss", oss}, {"im", QJsonObject{{"imDomain", domain}}}}), 20));
         dialog.reset(new CCompleteAccountWnd(nullptr));
         dialog->setAccountInfo(QStringLiteral("77"), 501, QString(), QString());
     }
@@ -330,17 +337,28 @@ void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
     } else {
-        QVERIFY(KXConfiger::instance()->getBaseDomain() != QLatin1String("held.test"));
+        QVERIFY(KXConfiger::instance()->getBaseDomain() != domain);
     }
 
+    if (closeWindow) {
+        dialog.reset();
+        QVERIFY(m_fake.release(path));
+        if (save)
+            QTRY_COMPARE(DataContext::getAccessToken(), token);
+        else
+            QTRY_COMPARE(KXConfiger::instance()->getBaseDomain(), domain);
+        drainJobs();
+        QVERIFY(boxes.texts.isEmpty());
+        return;
+    }
     QVERIFY(m_fake.release(path));
     if (save) {
         QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("企业信息已完善!")});
-        QCOMPARE(DataContext::getAccessToken(), QStringLiteral("t-held"));
+        QCOMPARE(DataContext::getAccessToken(), token);
         QVERIFY(dialog->ui.pushButtonYes->isEnabled());
     } else {
-        QTRY_COMPARE(KXConfiger::instance()->getBaseDomain(), QStringLiteral("held.test"));
+        QTRY_COMPARE(KXConfiger::instance()->getBaseDomain(), domain);
     }
     QCOMPARE(m_fake.requests(path).size(), 1);
     drainJobs();

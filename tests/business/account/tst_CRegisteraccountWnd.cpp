@@ -127,6 +127,8 @@ private slots:
     void heldReplyKeepsTheWindowTurning();
     void photoUploadOutcome_data();
     void photoUploadOutcome();
+    void configurationAnswer_data();
+    void configurationAnswer();
 
 private:
     CRegisteraccountWnd *openWindow();
@@ -736,6 +738,73 @@ void tst_CRegisteraccountWnd::photoUploadOutcome()
     QCOMPARE(window->shopPhotos().size(), 1);
     QVERIFY(window->shopPhotos().first().path != added.path);
     QFile::remove(cacheFolderPath);
+}
+
+void tst_CRegisteraccountWnd::configurationAnswer_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("server refused") << "refused" << false;
+    QTest::newRow("no answer") << QString::fromLatin1(KXJsonApiFake::Close) << false;
+    QTest::newRow("window closed before the answer") << QString::fromLatin1(KXJsonApiFake::Hold) << true;
+}
+
+// Without the configuration there is no photo store: adding a photo says so
+// at once and asks again, and never leaves the button uploading. An answer
+// for a closed window still sets the store up.
+void tst_CRegisteraccountWnd::configurationAnswer()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, closeWindow);
+    const QString config = QStringLiteral("/trv2/sys002");
+    const QJsonObject oss{{"endpoint", m_store.endpoint()}, {"bucketName", kBucket},
+                          {"imgServer", QStringLiteral("http://%1.test/")
+                                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                 .replace(QLatin1Char(' '), QLatin1Char('-'))}};
+    const QString configured = ok(QJsonObject{{"oss", oss}});
+    if (behaviour == QLatin1String("refused"))
+        QVERIFY(m_fake.setRoute(config, KXJsonApiFake::Json, KXApiTestTools::reply("500")));
+    else
+        QVERIFY(m_fake.setRoute(config, behaviour, configured, 20));
+    QVERIFY(m_fake.setRoute(kLookup, KXJsonApiFake::Json, ok(organOnRecord())));
+
+    if (closeWindow) {
+        delete new CRegisteraccountWnd(nullptr, 1);
+        QTRY_COMPARE(m_fake.requests(config).size(), 1);
+        QVERIFY(m_fake.release(config));
+        QTRY_VERIFY(KXOssInterface::GetInstance()->getBaseImgUrlHeader().contains(oss.value("imgServer").toString()));
+        drainJobs();
+        return;
+    }
+
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    auto &ui = window->ui;
+    ui.lineEditPhone->setText(QStringLiteral("13912345678"));
+    finishEditing(ui.lineEditPhone->m_lineEdit);
+    QTRY_COMPARE(window->offlineOrgan().id, 501);
+    QTRY_VERIFY(ui.pushButtonAddImg->isEnabled()); // the configuration has answered
+    const int asked = m_fake.requests(config).size();
+
+    const QString photo = m_dir.filePath(QStringLiteral("shop-again.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(photo, "PNG");
+    window->setFilePicker([&](QWidget *, const QString &) { return photo; });
+    QVERIFY(m_fake.setRoute(config, KXJsonApiFake::Json, configured));
+    KXBoxAnswerer boxes;
+    ui.pushButtonAddImg->click();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("上传门店照片失败！")});
+    QCOMPARE(ui.pushButtonAddImg->text(), QStringLiteral("新增"));
+    QVERIFY(window->photoPaths().isEmpty());
+    QTRY_COMPARE(m_fake.requests(config).size(), asked + 1);
+
+    // The store came with the second answer: the photo goes up.
+    QTRY_VERIFY(ui.pushButtonAddImg->isEnabled());
+    ui.pushButtonAddImg->click();
+    QCOMPARE(ui.pushButtonAddImg->text(), QStringLiteral("正在上传…"));
+    QTRY_COMPARE(window->shopPhotos().size(), 2);
+    QCOMPARE(ui.pushButtonAddImg->text(), QStringLiteral("新增"));
+    QVERIFY(ui.pushButtonAddImg->isEnabled());
+    QCOMPARE(boxes.texts.size(), 1);
+    drainJobs();
 }
 
 QTEST_MAIN(tst_CRegisteraccountWnd)

@@ -37,6 +37,11 @@ KXBrowserFrame *KXPageRig::openPage(const QString &origin)
     return frame;
 }
 
+void KXPageRig::closePage()
+{
+    m_frame.reset();
+}
+
 void KXPageRig::send(const QString &type, const QVariantMap &params)
 {
     const QVariantMap command{{QStringLiteral("type"), type}, {QStringLiteral("params"), params}};

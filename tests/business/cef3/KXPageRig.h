@@ -28,6 +28,7 @@ public:
     // A frame whose page (a path under the origin) has reported ready.
     KXBrowserFrame *openPage(const QString &origin = QLatin1String(kOwnOrigin));
     KXRecordingBrowserView *view() const { return m_runtime.lastView(); }
+    void closePage(); // the frame goes, as when its dialog is closed
 
     // Sends {"type": type, "params": params} from the page.
     void send(const QString &type, const QVariantMap &params);

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -52,6 +53,7 @@ private slots:
     void stopDropsWaitingEntries();
     void entriesOfDestroyedFrameAreDropped();
     void answersReachFrameFromAnyThread();
+    void answerOfAClosedFrameMissesItsSuccessor();
     void extensionParamsLeaveOutReservedKeysAndFrame();
 
 private:
@@ -312,6 +314,52 @@ void tst_JsOperations::answersReachFrameFromAnyThread()
     QTRY_VERIFY(answered(QStringLiteral("two")));
     for (const QString &script : page.view->scripts().mid(scripts))
         QVERIFY2(!script.contains(QLatin1String("a();b")), qPrintable(script));
+}
+
+// A frame is closed while the worker runs its command, and the next frame is
+// made in the very same place: the command's answer reaches neither.
+void tst_JsOperations::answerOfAClosedFrameMissesItsSuccessor()
+{
+    QSemaphore entered;
+    QSemaphore release;
+    QList<JsOperations::Operation> operations{
+            {QStringLiteral("sendChatMessage"),
+             [&](JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser) {
+                 entered.release();
+                 release.acquire();
+                 table.answer(browser, QStringLiteral("cb"), {params.value(QStringLiteral("text")).toString()});
+             }}};
+    JsOperations table(operations, 1);
+    alignas(KXBrowserFrame) unsigned char place[sizeof(KXBrowserFrame)];
+    struct Placed
+    {
+        KXBrowserFrame *frame = nullptr;
+        ~Placed() { reset(); }
+        void reset()
+        {
+            if (frame)
+                frame->~KXBrowserFrame();
+            frame = nullptr;
+        }
+    } placed;
+    placed.frame = new (place) KXBrowserFrame;
+    table.dispatch(QStringLiteral("sendChatMessage"), {{QStringLiteral("text"), QStringLiteral("old")}}, placed.frame);
+    QVERIFY(entered.tryAcquire(1, 10000));
+    placed.reset();
+    placed.frame = new (place) KXBrowserFrame;
+    KXBrowserFrame *next = placed.frame;
+    KXRecordingBrowserView *view = m_runtime.lastView();
+    next->loadUrl(QStringLiteral("http://127.0.0.1:9999/static/next.html"));
+    QVERIFY(QTest::qWaitFor([view] { return view->isCreated(); }));
+    view->sendMessage(QStringLiteral("{\"type\":\"removeloading\"}"));
+    QVERIFY(QTest::qWaitFor([next] { return next->isPageReady(); }));
+    // The new frame asks too, so the table knows it under that address.
+    table.dispatch(QStringLiteral("sendChatMessage"), {{QStringLiteral("text"), QStringLiteral("new")}}, next);
+    release.release(2);
+
+    const QString fresh = JsOperations::answerScript(QStringLiteral("cb"), {QStringLiteral("new")});
+    QTRY_VERIFY(view->scripts().contains(fresh));
+    QVERIFY(!view->scripts().contains(JsOperations::answerScript(QStringLiteral("cb"), {QStringLiteral("old")})));
 }
 
 void tst_JsOperations::extensionParamsLeaveOutReservedKeysAndFrame()

@@ -6,6 +6,8 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ListedSessions.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RosterProvider.h"
+#include "business/conversation/SessionOperations.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -16,6 +18,7 @@
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/cef3/KXPageRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -75,6 +78,7 @@ private slots:
     void refusedBeforeAnythingChanges_data();
     void refusedBeforeAnythingChanges();
     void queuedRoomOperationsRunInOrder();
+    void joinRefusedByTheImServer();
     void createChatRoomGrantsNoAdministrators();
     void roomLeftWhileItsDetailsLoad_data();
     void roomLeftWhileItsDetailsLoad();
@@ -86,6 +90,8 @@ private slots:
     void sessionPeersFetchedLater();
     void roomMembers();
     void roomMembersFetchedLater();
+    void usersFetchedAfterThePageClosed_data();
+    void usersFetchedAfterThePageClosed();
     void userInfoGoesQuietlyWithoutIntroductions();
     void historyAndRetiredOperation();
 
@@ -200,6 +206,27 @@ void tst_JsRoomOperations::refusedBeforeAnythingChanges()
     QVERIFY(!ChatSession::getSession(QStringLiteral("tev_1_refused") + kMuc));
     QCOMPARE(ChatSession::getSession(QStringLiteral("tev_1_known") + kMuc)->members(), membersBefore);
     QVERIFY(m_shell.events().isEmpty());
+}
+
+// The IM server refuses the new members of a known room: they leave the
+// room again, nobody is announced or shown, and the page's user is told.
+void tst_JsRoomOperations::joinRefusedByTheImServer()
+{
+    const QString room = QStringLiteral("tev_1_imrefused") + kMuc;
+    ChatSession *session = addSession(room, {QStringLiteral("100")});
+    m_rig.im->holdMemberChanges();
+    m_page->send(QStringLiteral("joinChatRoom"),
+                 {{"roomId", "tev_1_imrefused"}, {"buids", QVariantList{"201"}}, {"notice", 1}, {"goto", 1}});
+    QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
+    m_rig.im->releaseMemberChanges(false);
+
+    QTRY_COMPARE(m_boxes->texts, QStringList{joinRefusedText()});
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("错误提示")});
+    QTRY_COMPARE(ChatSession::getSession(room)->members(), QStringList{QStringLiteral("100")});
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(m_shell.events().isEmpty());
+    context()->OnDeleteSession(session);
 }
 
 void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()
@@ -489,6 +516,51 @@ void tst_JsRoomOperations::roomMembersFetchedLater()
     const QVariantList members = json(m_page->lastAnswer(QStringLiteral("late"))).toList();
     QCOMPARE(members.size(), 1);
     QCOMPARE(members.first().toMap().value("nick").toString(), QStringLiteral("迟到"));
+}
+
+void tst_JsRoomOperations::usersFetchedAfterThePageClosed_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("getSessions: page closed before the peers came") << "getSessions";
+    QTest::newRow("getChatRoomMembers: page closed before the members came") << "getChatRoomMembers";
+}
+
+// The page's dialog is closed while the users it asked about are fetched:
+// the users are still filed, the answer goes nowhere, and nothing breaks.
+void tst_JsRoomOperations::usersFetchedAfterThePageClosed()
+{
+    QFETCH(QString, type);
+    const bool sessions = type == QLatin1String("getSessions");
+    const QString buid = sessions ? QStringLiteral("286") : QStringLiteral("287");
+    const int dbId = sessions ? 86 : 87;
+    ChatSession *chat = nullptr;
+    if (sessions) {
+        chat = addSession(QStringLiteral("organ_0_closedpage"));
+        chat->setUserDBId(QString::number(dbId));
+        installListedSessions([chat] { return QList<ChatSession *>{chat}; });
+    } else {
+        chat = addSession(QStringLiteral("tev_1_closedpage") + kMuc, {buid});
+    }
+    const QJsonObject user{{QStringLiteral("buId"), buid},          {QStringLiteral("userId"), dbId},
+                           {QStringLiteral("organId"), 9},          {QStringLiteral("nickName"), QStringLiteral("晚到")},
+                           {QStringLiteral("organAbbr"), QStringLiteral("晚")}, {QStringLiteral("mode"), 0}};
+    const QString path = QStringLiteral("/trv2/oum114");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200"), user), 20));
+    m_page->send(type, {{"roomId", "tev_1_closedpage"}, {"callback", "closed"}});
+    QTRY_VERIFY(!m_fake.requests(path).isEmpty());
+    m_page->closePage();
+
+    QVERIFY(m_fake.release(path));
+    if (sessions)
+        QTRY_VERIFY_WITH_TIMEOUT(RosterProvider::instance()->knownUserByDbId(dbId), 15000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(RosterProvider::instance()->knownUser(buid), 15000);
+    QVERIFY(KXTestEnv::loopTurns());
+    // A page opened afterwards got nothing it did not ask for.
+    QVERIFY(m_page->openPage());
+    QCOMPARE(m_page->lastAnswer(QStringLiteral("closed")), QStringLiteral("<none>"));
+    installListedSessions({});
+    context()->OnDeleteSession(chat);
 }
 
 void tst_JsRoomOperations::userInfoGoesQuietlyWithoutIntroductions()

@@ -13,6 +13,7 @@
 #include <QtConcurrent>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -398,11 +399,18 @@ void tst_KXBrowserFrame::feedReachesFrames()
     const QString json = QString::fromUtf8(QJsonDocument::fromVariant(push.toMap()).toJson(QJsonDocument::Compact));
     QCOMPARE(pageScripts(view), QStringList{KXScript::call(QStringLiteral("window.jsBundle.onPushMessage"), {json})});
 
-    // Events of other threads arrive on the frame's own.
+    // Events and notices of other threads arrive on the frame's own. A
+    // thread of its own: a pool task's future, waited for before a worker
+    // took it, would run it on this thread.
     emit feed.sgEventMessage(1017u, KXEventMessage());
-    QtConcurrent::run([&feed] { emit feed.sgEventMessage(23u, KXEventMessage()); }).waitForFinished();
+    std::thread([&feed, push] {
+        emit feed.sgEventMessage(23u, KXEventMessage());
+        emit feed.sgPushMessage(push);
+    }).join();
     QTRY_COMPARE(frame.events, QList<uint>({1017u, 23u}));
     QCOMPARE(frame.eventThreads, QList<QThread *>({QThread::currentThread(), QThread::currentThread()}));
+    QTRY_COMPARE(pageScripts(view).size(), 2);
+    QCOMPARE(pageScripts(view).last(), pageScripts(view).first());
 }
 
 void tst_KXBrowserFrame::unhandledCommandsAreLogged_data()

@@ -52,6 +52,8 @@ private slots:
     void fileStateText_data();
     void fileStateText();
     void fileCard();
+    void uploadedFileTimesOut_data();
+    void uploadedFileTimesOut();
     void pictureFollowsItsFile();
     void pictureOpensOnRelease();
     void copyPicture_data();
@@ -117,6 +119,50 @@ void tst_ChatFileBubbles::fileCard()
     click(bubble.item, QPointF(content.right() - 10, footer)); // "查看"
     click(bubble.item, QPointF(content.right() - 50, footer)); // "另存为"
     QCOMPARE(notifiedIds(t.view), (QList<int>{5, 6, 17}));
+}
+
+void tst_ChatFileBubbles::uploadedFileTimesOut_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QList<int>>("states"); // one file moving through them
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("timed");
+
+    QTest::newRow("own file uploaded, still sending") << "100" << QList<int>{4, 5} << 0 << true;
+    QTest::newRow("own file still uploading") << "100" << QList<int>{4} << 0 << false;
+    QTest::newRow("own file uploaded and sent") << "100" << QList<int>{4, 5} << 2 << false;
+    QTest::newRow("someone else's file") << "200" << QList<int>{5} << 0 << false;
+}
+
+// A file that was uploaded but never confirmed by the IM account reports its
+// time-out, as a text does, instead of showing "sending" for good.
+void tst_ChatFileBubbles::uploadedFileTimesOut()
+{
+    QFETCH(QString, sender);
+    QFETCH(QList<int>, states);
+    QFETCH(int, status);
+    QFETCH(bool, timed);
+
+    KXItemTestView t;
+    auto bubble = addBubble<CKXChatViewItemFile>(t, makeMessage(6, sender));
+    bubble.message->setSendStatus(KXMessage::SendStatus(status));
+    for (int state : states) {
+        bubble.file()->setFileState(state);
+        t.paint();
+    }
+    QCOMPARE(bubble.item->isFailureTimerActive(), timed);
+    if (!timed)
+        return;
+    bubble.item->on_sendedfailed();
+    QCOMPARE(notifiedIds(t.view), QList<int>{11});
+    // Painted again in the same state, it does not start over; a new upload does.
+    t.paint();
+    QVERIFY(!bubble.item->isFailureTimerActive());
+    bubble.file()->setFileState(4);
+    t.paint();
+    bubble.file()->setFileState(5);
+    t.paint();
+    QVERIFY(bubble.item->isFailureTimerActive());
 }
 
 void tst_ChatFileBubbles::pictureFollowsItsFile()

@@ -49,9 +49,12 @@ int KXRecordingWindows::chooseStaff(QWidget *, const QString &organId)
     return 0;
 }
 
-int KXRecordingWindows::editOfflineOrgan(QWidget *, const QString &title, int groupId, const CimOrganInfo &organ)
+int KXRecordingWindows::editOfflineOrgan(QWidget *, const QString &title, int groupId, const CimOrganInfo &organ,
+                                         const std::function<void()> &saved)
 {
     calls << QStringLiteral("editOfflineOrgan %1 %2 %3").arg(title).arg(groupId).arg(organ.id);
+    if (dialogResult == 1 && saved)
+        saved();
     return dialogResult;
 }
 

@@ -257,41 +257,62 @@ void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive_data()
 {
     QTest::addColumn<int>("organId"); // 0: a new organisation
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("meanwhile"); // what the user does while the save is out
+    QTest::addColumn<bool>("refused");
 
-    QTest::newRow("create") << 0 << kCreate;
-    QTest::newRow("edit") << 501 << kModify;
+    QTest::newRow("create, second click while out") << 0 << kCreate << "click" << false;
+    QTest::newRow("edit, second click while out") << 501 << kModify << "click" << false;
+    QTest::newRow("create, window closed before the answer") << 0 << kCreate << "escape" << false;
+    QTest::newRow("edit, closed by its button before the answer") << 501 << kModify << "close" << false;
+    QTest::newRow("create, server refused") << 0 << kCreate << "click" << true;
 }
 
+// While the save is out, "保存" is off and the window stays live: Escape and
+// the close button end it at once. What the server did still reaches the
+// caller's list; a refusal neither reloads nor ends the dialog.
 void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive()
 {
     QFETCH(int, organId);
     QFETCH(QString, path);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, refused);
 
     CimOrganInfo organ;
     organ.id = organId;
     AddOfflineOrgan dialog;
+    int saved = 0;
+    dialog.setOnSaved([&saved] { ++saved; });
     dialog.setCimOrgan(31, organ);
     dialog.form().organNameLineEdit->setText(QStringLiteral("顺达汽配"));
     dialog.form().contactPersonLineEdit->setText(QStringLiteral("张三"));
     dialog.form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
     QVERIFY(chooseArea(&dialog, dialog.form().placeWidget));
-    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    const QString reply = refused ? KXContactsTestRig::refused(QStringLiteral("名称已存在"))
+                                  : KXApiTestTools::reply(QStringLiteral("200"));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply, 20));
 
     dialog.form().okButton->click();
     QVERIFY(KXTestEnv::loopTurns());
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
     QVERIFY(KXTestEnv::loopTurns());
-    // Not yet: the dialog waits open, and neither a second click nor
-    // closing it goes through.
     QCOMPARE(dialog.result(), 0);
     QVERIFY(!dialog.form().okButton->isEnabled());
-    dialog.form().okButton->click();
-    dialog.reject();
-    QVERIFY(dialog.isVisible());
+    const bool closed = meanwhile != QLatin1String("click");
+    if (meanwhile == QLatin1String("escape"))
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (meanwhile == QLatin1String("close"))
+        qobject_cast<QPushButton *>(dialog.getClose())->click();
+    else
+        dialog.form().okButton->click();
+    QCOMPARE(dialog.isVisible(), !closed);
 
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnOk"));
     QVERIFY(m_fake.release(path));
-    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(dialog.form().okButton->isEnabled());
+    QTRY_VERIFY(dialog.form().okButton->isEnabled());
+    QCOMPARE(saved, refused ? 0 : 1);
+    QCOMPARE(dialog.isVisible(), !closed && refused);
+    QCOMPARE(dialog.result(), closed ? int(QDialog::Rejected) : refused ? 0 : int(QDialog::Accepted));
     QCOMPARE(m_fake.requests(path).size(), 1);
 }
 

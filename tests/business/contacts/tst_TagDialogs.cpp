@@ -1,10 +1,12 @@
 #include "business/contacts/CAddTagMember.h"
 #include "business/contacts/CTagManagePage.h"
 #include "business/contacts/CTagPage.h"
+#include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/KXItemWidget.h"
+#include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +28,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace KXContactsTestRig;
 
@@ -38,6 +42,7 @@ const QString kAllTags = QStringLiteral("/trv2/lab014");
 const QString kTagMembers = QStringLiteral("/trv2/lab015");
 const QString kAddMembers = QStringLiteral("/trv2/lab018");
 const QString kRemoveMember = QStringLiteral("/trv2/lab017");
+const QString kRenameTag = QStringLiteral("/trv2/lab016");
 const QString kGroups = QStringLiteral("/trv2/ogs008");
 const QString kGroupMembers = QStringLiteral("/trv2/ogs012");
 
@@ -173,6 +178,11 @@ private slots:
     void managementDropsLateMembersAndKeepsPagerInStep();
     void heldChangesLeaveWindowLive_data();
     void heldChangesLeaveWindowLive();
+    void dialogAnswers_data();
+    void dialogAnswers();
+    void memberChangeFollowsSelection();
+    void windowGoneBeforeTheAnswer_data();
+    void windowGoneBeforeTheAnswer();
 
 private:
     QTemporaryDir m_dir;
@@ -638,6 +648,210 @@ void tst_TagDialogs::heldChangesLeaveWindowLive()
         QCOMPARE(sent.value("labelId").toInt(), 3);
         QCOMPARE(sentInts(sent, QStringLiteral("friendOrganIDList")), QList<int>{40});
     }
+}
+
+void tst_TagDialogs::dialogAnswers_data()
+{
+    QTest::addColumn<QString>("dialogKind"); // "new tag", "rename" or "assign"
+    QTest::addColumn<QString>("meanwhile");  // "click" again, "escape" or the "close" button
+    QTest::addColumn<QString>("answer");     // "ok", "refused" or "time-out"
+
+    QTest::newRow("new tag, second click while out") << "new tag" << "click" << "ok";
+    QTest::newRow("new tag, window closed before the answer") << "new tag" << "escape" << "ok";
+    QTest::newRow("new tag, server refused") << "new tag" << "click" << "refused";
+    QTest::newRow("new tag, time-out") << "new tag" << "click" << "time-out";
+    QTest::newRow("rename, closed by its button before the answer") << "rename" << "close" << "ok";
+    QTest::newRow("rename, window closed, server refused") << "rename" << "escape" << "refused";
+    QTest::newRow("assignment, second click while out") << "assign" << "click" << "ok";
+    QTest::newRow("assignment, window closed before the answer") << "assign" << "escape" << "ok";
+    QTest::newRow("assignment, server refused") << "assign" << "click" << "refused";
+    QTest::newRow("assignment, window closed, time-out") << "assign" << "escape" << "time-out";
+}
+
+// A tag dialog waiting for its answer can be ended at once; the answer then
+// changes nothing on the dialog but still reaches the caller when the server
+// took the change. A refusal reaches nobody, and a second click sends nothing.
+void tst_TagDialogs::dialogAnswers()
+{
+    QFETCH(QString, dialogKind);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, answer);
+    const bool refused = answer != QLatin1String("ok");
+    const bool timedOut = answer == QLatin1String("time-out");
+
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    int saved = 0;
+    std::unique_ptr<CKXDialogBase> dialog;
+    QString path;
+    QPushButton *confirm = nullptr;
+    if (dialogKind == QLatin1String("assign")) {
+        auto *assignment = new CTagPage;
+        dialog.reset(assignment);
+        assignment->setOnSaved([&saved] { saved = 1; });
+        assignment->setOrgan(31, 501);
+        settle();
+        confirm = assignment->form().pushButtonConfirm;
+        path = kAssign;
+    } else {
+        const bool adding = dialogKind == QLatin1String("new tag");
+        auto *naming = new CModifyTagDlg(adding ? CModifyTagDlg::Add : CModifyTagDlg::Edit);
+        dialog.reset(naming);
+        naming->setTagInfo(adding ? 0 : 3, QStringLiteral("标签3"), 1);
+        naming->setOnSaved([&saved](int tagId) { saved = tagId; });
+        naming->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("常客"));
+        confirm = naming->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+        path = adding ? kAddTag : kRenameTag;
+    }
+    QVERIFY(confirm);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString reply = refused ? KXContactsTestRig::refused(QStringLiteral("标签已存在"))
+                                  : ok(QJsonObject{{QStringLiteral("labelID"), 9}});
+    // A time-out: the server answers long after the client stopped waiting.
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    if (timedOut)
+        ApiServiceBase::DefaultTimeout = 1;
+    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
+    QVERIFY(m_fake.setRoute(path, timedOut ? KXJsonApiFake::Hang : KXJsonApiFake::Hold,
+                            timedOut ? ok(QJsonObject{{QStringLiteral("labelID"), 9}}) : reply, timedOut ? 4 : 20));
+
+    confirm->click();
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!confirm->isEnabled());
+    const bool closed = meanwhile != QLatin1String("click");
+    if (meanwhile == QLatin1String("escape"))
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    else if (meanwhile == QLatin1String("close"))
+        qobject_cast<QPushButton *>(dialog->getClose())->click();
+    else
+        confirm->click();
+    QCOMPARE(dialog->isVisible(), !closed);
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnOk"));
+    if (!timedOut)
+        QVERIFY(m_fake.release(path));
+    QTRY_VERIFY_WITH_TIMEOUT(confirm->isEnabled(), 30000);
+    settle();
+    const int savedTag = dialogKind == QLatin1String("assign") ? 1 : dialogKind == QLatin1String("rename") ? 3 : 9;
+    QCOMPARE(saved, refused ? 0 : savedTag);
+    QCOMPARE(dialog->isVisible(), !closed && refused);
+    QCOMPARE(dialog->result(), closed ? int(QDialog::Rejected) : refused ? 0 : int(QDialog::Accepted));
+    if (!timedOut)
+        QCOMPARE(m_fake.requests(path).size(), 1);
+}
+
+// A member change answered after another tag was chosen reloads what is
+// selected then: the list never shows the first tag's members under the
+// second, and a removal from it names and changes the tag on view.
+void tst_TagDialogs::memberChangeFollowsSelection()
+{
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({11, 12}, 2)));
+    CTagManagePage page;
+    page.apiGetTagList();
+    settle();
+    QTreeWidget *memberTree = page.form().memberTreeWidget;
+    QCOMPARE(page.currentTagId(), 3);
+    QCOMPARE(rowIds(memberTree), (QList<int>{11, 12}));
+
+    QVERIFY(m_fake.setRoute(kRemoveMember, KXJsonApiFake::Hold, ok(), 20));
+    qobject_cast<KXItemWidget *>(memberTree->itemWidget(memberTree->topLevelItem(0), 0))->delButton()->click();
+    QTRY_COMPARE(m_fake.requests(kRemoveMember).size(), 1);
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({51}, 1)));
+    QTreeWidget *custom = page.form().CustomTreeWidget;
+    emit custom->itemClicked(custom->topLevelItem(1), 0);
+    QTRY_COMPARE(rowIds(memberTree), QList<int>{51});
+
+    // Tag 3 would now answer with its remaining member; the tags' reload is refused.
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({12}, 1)));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, KXContactsTestRig::refused(QStringLiteral("忙"))));
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.release(kRemoveMember));
+    QTRY_COMPARE(m_fake.requests(kAllTags).size(), 1);
+    settle();
+    QCOMPARE(page.currentTagId(), 5);
+    QCOMPARE(rowIds(memberTree), QList<int>{51});
+    for (const QVariantMap &asked : KXApiTestTools::sentParams(m_fake, kTagMembers))
+        QCOMPARE(asked.value("labelId").toInt(), 5);
+
+    // Once the tags load again, a removal names and changes the tag on view.
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({51}, 1)));
+    page.apiGetTagList();
+    settle();
+    QCOMPARE(rowIds(memberTree), QList<int>{51});
+    QVERIFY(m_fake.reset());
+    boxes.texts.clear();
+    QVERIFY(m_fake.setRoute(kRemoveMember, KXJsonApiFake::Json, ok()));
+    qobject_cast<KXItemWidget *>(memberTree->itemWidget(memberTree->topLevelItem(0), 0))->delButton()->click();
+    QTRY_COMPARE(m_fake.requests(kRemoveMember).size(), 1);
+    settle();
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("您确定将成员51从标签标签5移除？"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
+             (QVariantMap{{"labelId", 5}, {"friendOrganID", 51}}));
+}
+
+void tst_TagDialogs::windowGoneBeforeTheAnswer_data()
+{
+    QTest::addColumn<QString>("path"); // the change whose answer is held
+    QTest::addColumn<int>("saved");    // what reaches the caller of the assignment dialog
+
+    QTest::newRow("assignment, dialog deleted") << kAssign << 1;
+    QTest::newRow("tag made inline, dialog deleted") << kAddTag << 1;
+    QTest::newRow("tag deleted, page deleted") << kDeleteTag << 0;
+    QTest::newRow("member removed, page deleted") << kRemoveMember << 0;
+}
+
+// The window that asked is gone when the answer comes: nothing is applied to
+// it, and what the server did still reaches the caller.
+void tst_TagDialogs::windowGoneBeforeTheAnswer()
+{
+    QFETCH(QString, path);
+    QFETCH(int, saved);
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({11, 12}, 2)));
+    auto assignment = std::make_unique<CTagPage>();
+    auto management = std::make_unique<CTagManagePage>();
+    int reached = 0;
+    assignment->setOnSaved([&reached] { ++reached; });
+    if (path == kAssign || path == kAddTag)
+        assignment->setOrgan(31, 501);
+    else
+        management->apiGetTagList();
+    settle();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{QStringLiteral("labelID"), 9}}), 20));
+
+    if (path == kAssign) {
+        assignment->form().pushButtonConfirm->click();
+    } else if (path == kAddTag) {
+        assignment->findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+        auto *edit = assignment->findChild<QLineEdit *>(QStringLiteral("editCustom"));
+        edit->setText(QStringLiteral("新标签"));
+        emit edit->editingFinished();
+    } else if (path == kDeleteTag) {
+        QTreeWidget *tree = management->form().CustomTreeWidget;
+        qobject_cast<CTagItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0))->deleteButton()->click();
+    } else {
+        QTreeWidget *tree = management->form().memberTreeWidget;
+        qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0))->delButton()->click();
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    assignment.reset();
+    management.reset();
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(reached, saved);
+    settle();
+    QCOMPARE(reached, saved);
+    QCOMPARE(m_fake.requests(path).size(), 1);
 }
 
 QTEST_MAIN(tst_TagDialogs)

@@ -37,6 +37,8 @@ private slots:
     void initTestCase();
     void sendsByKind_data();
     void sendsByKind();
+    void resentUploadIsSentOnceUploaded_data();
+    void resentUploadIsSentOnceUploaded();
     void forwardToUserOpensTheirChat();
 
 private:
@@ -122,6 +124,46 @@ void tst_MessageSender::sendsByKind()
         QCOMPARE(file->name(), QStringLiteral("photo.png"));
         QCOMPARE(file->ext(), QStringLiteral("png"));
     }
+}
+
+void tst_MessageSender::resentUploadIsSentOnceUploaded_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture whose waiting entry is gone") << true;
+    QTest::newRow("file whose waiting entry is gone") << false;
+}
+
+// A failed picture or file of an earlier run is in the store, not among the
+// uploads waiting to be sent; sent again, it goes once its upload is done.
+void tst_MessageSender::resentUploadIsSentOnceUploaded()
+{
+    QFETCH(bool, picture);
+    const QString path = m_dir.filePath(QStringLiteral("again.png"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+    const MessageSender sender(kRoom, context(), [this] { return std::static_pointer_cast<IImAccountService>(m_im); });
+    KXMessage message = picture ? sender.pictureMessage(path, MessageSender::kLargeSide) : sender.fileMessage(path);
+    sender.stamp(message);
+    message.setSendStatus(KXMessage::SendFailed);
+    context()->OnAddMessage(message, false);
+    KXMessage *stored = ChatSession::getMessage(kRoom, message.getID());
+    QVERIFY(stored);
+    QVERIFY(!ChatPendingUploads::instance()->contains(stored->getID()));
+    m_rig.im->clearSent();
+
+    sender.sendAgain(stored);
+    QCOMPARE(stored->getSendStatus(), KXMessage::Sending);
+    QVERIFY(ChatPendingUploads::instance()->contains(stored->getID()));
+    // The object store reports the upload done.
+    KXFileInfo uploaded;
+    uploaded.setFile(path);
+    uploaded.m_msgId = stored->getID();
+    uploaded.m_url = static_cast<FileMessage *>(stored)->url();
+    ChatPendingUploads::instance()->onUploadFinished(uploaded, 200);
+    QCOMPARE(m_rig.im->sent().size(), 1);
+    QCOMPARE(m_rig.im->sent().first().second.getID(), stored->getID());
+    QVERIFY(!ChatPendingUploads::instance()->contains(stored->getID()));
 }
 
 void tst_MessageSender::forwardToUserOpensTheirChat()

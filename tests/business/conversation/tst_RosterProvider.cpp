@@ -13,6 +13,7 @@
 #include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,6 +75,9 @@ private slots:
     void failedReplyLeavesContext();
     void resolveUsersWaitsNotForServer();
     void userUpdatesWhileReading();
+    void copyFormsOffTheWindowThread_data();
+    void copyFormsOffTheWindowThread();
+    void pointerFormsRefusedOffTheWindowThread();
 
 private:
     QTemporaryDir m_dir;
@@ -297,6 +302,63 @@ void tst_RosterProvider::userUpdatesWhileReading()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCOMPARE(context()->GetUser(QStringLiteral("730"))->getNick(), member.nickName);
     }
+}
+
+void tst_RosterProvider::copyFormsOffTheWindowThread_data()
+{
+    QTest::addColumn<QString>("buid"); // empty: asked by database id
+    QTest::addColumn<int>("dbId");
+    QTest::addColumn<QString>("filedId");
+    QTest::newRow("by text id") << QStringLiteral("740") << 0 << QStringLiteral("740");
+    QTest::newRow("sub-user by text id") << QStringLiteral("741a3") << 0 << QStringLiteral("741");
+    QTest::newRow("by number") << QString() << 742 << QStringLiteral("u742");
+}
+
+// A pool task asks for a user: it gets the server's user as a copy at once,
+// and the user is filed on this thread.
+void tst_RosterProvider::copyFormsOffTheWindowThread()
+{
+    QFETCH(QString, buid);
+    QFETCH(int, dbId);
+    QFETCH(QString, filedId);
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, userReply(QStringLiteral("u") + QString::number(dbId), 9999)));
+    QVERIFY(m_fake.reset());
+
+    std::optional<KXUser> got;
+    std::unique_ptr<QThread> pool(QThread::create([&] {
+        got = buid.isEmpty() ? RosterProvider::instance()->getUserCopyByDbId(dbId, QString(), false)
+                             : RosterProvider::instance()->getUserCopy(buid, QString(), false);
+    }));
+    pool->start();
+    QVERIFY(pool->wait(30000));
+    QVERIFY(got);
+    QCOMPARE(got->getID(), buid.isEmpty() ? filedId : buid);
+    QCOMPARE(got->getNick(), QStringLiteral("小李"));
+    QTRY_VERIFY(context()->GetUser(filedId));
+    QCOMPARE(context()->GetUser(filedId)->getNick(), QStringLiteral("小李"));
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+}
+
+// The pointer forms would hand a pool task the context's own object: they
+// refuse, with a line each time, and ask the server nothing.
+void tst_RosterProvider::pointerFormsRefusedOffTheWindowThread()
+{
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, userReply(QStringLiteral("750"), 750)));
+    QVERIFY(m_fake.reset());
+    KXLogCapture log("rosterprovider");
+    KXUser *byText = reinterpret_cast<KXUser *>(1);
+    KXUser *byNumber = reinterpret_cast<KXUser *>(1);
+    std::unique_ptr<QThread> pool(QThread::create([&] {
+        byText = RosterProvider::instance()->getUser(QStringLiteral("750"), QString(), false);
+        byNumber = RosterProvider::instance()->getUserByDbId(750, QString(), false);
+    }));
+    pool->start();
+    QVERIFY(pool->wait(30000));
+    QVERIFY(!byText);
+    QVERIFY(!byNumber);
+    QCOMPARE(log.take().filter(QStringLiteral("refused off the window thread")).size(), 2);
+    QVERIFY(KXApiTestTools::sentParams(m_fake, kUserPath).isEmpty());
+    QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
 }
 
 QTEST_GUILESS_MAIN(tst_RosterProvider)

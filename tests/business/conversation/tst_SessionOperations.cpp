@@ -8,6 +8,7 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
@@ -106,6 +107,10 @@ private slots:
     void adminAnswerArrivesLater_data();
     void adminAnswerArrivesLater();
     void joinAndQuit();
+    void refusedJoinChangesNothing_data();
+    void refusedJoinChangesNothing();
+    void joinAnswerArrivesLater_data();
+    void joinAnswerArrivesLater();
     void pushSessions();
     void serviceStaffOnFailedRequest();
     void serviceStaffFromServer_data();
@@ -318,12 +323,16 @@ void tst_SessionOperations::joinAndQuit()
     // The IM server holds its answer: the call returns, the window runs on,
     // and the notice follows the answer.
     m_rig.im->holdMemberChanges();
-    QVERIFY(joinChatRoom(room.getID(), true));
-    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    auto answer = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [answer](bool agreed) { *answer = agreed; }));
     QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
     QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(!ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    QCOMPARE(*answer, -1);
     m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(*answer, 1);
+    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
     QTRY_COMPARE(m_rig.im->sent().size(), 1);
     const KXMessage joined = m_rig.im->sent().first().second;
     QCOMPARE(joined.getType(), 12u);
@@ -466,6 +475,91 @@ void tst_SessionOperations::serviceSessionSharesOneRequest()
     QCOMPARE(m_fake.requests(idPath).size(), 1);
     QVERIFY(ChatSession::getSession(room));
     resetServiceSession();
+}
+
+void tst_SessionOperations::refusedJoinChangesNothing_data()
+{
+    QTest::addColumn<bool>("member"); // the own user is a member already
+    QTest::newRow("server refused a new member") << false;
+    QTest::newRow("server refused a member shown again") << true;
+}
+
+// A join the IM server refused (or did not answer in time) adds nobody,
+// announces nothing, shows nothing, and the caller hears of it.
+void tst_SessionOperations::refusedJoinChangesNothing()
+{
+    QFETCH(bool, member);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_refused%1@muc.kx.test").arg(int(member)));
+    if (member)
+        room.addUser(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    m_rig.im->clearSent();
+    m_rig.shell.clear();
+    m_rig.im->holdMemberChanges();
+    auto joined = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [joined](bool agreed) { *joined = agreed; }));
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(*joined, 0);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), member);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(m_rig.shell.events().isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+void tst_SessionOperations::joinAnswerArrivesLater_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens before the IM server answers
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<int>("shownAnswers");  // answers the asking window showed
+
+    QTest::newRow("window closed before the answer") << "close" << true << 0;
+    QTest::newRow("second click while out") << "click" << true << 2;
+    QTest::newRow("server refused after a second click") << "click" << false << 2;
+    QTest::newRow("nothing, server agreed") << "" << true << 1;
+}
+
+// The join's answer belongs to the room: it joins (or not) whatever became
+// of the window that asked, which shows the answer only while it lives, and
+// however often it was clicked the room is announced once.
+void tst_SessionOperations::joinAnswerArrivesLater()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, agreed);
+    QFETCH(int, shownAnswers);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_later_%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    context()->OnAddSession(room);
+    auto window = std::make_unique<QObject>();
+    auto answers = std::make_shared<QList<bool>>();
+    auto shown = std::make_shared<int>(0);
+    const auto join = [&] {
+        return joinChatRoom(room.getID(), true,
+                            LaterAnswer(window.get()).answer<bool>([answers](bool yes) { answers->append(yes); },
+                                                                   [shown](bool) { ++*shown; }));
+    };
+    m_rig.im->holdMemberChanges();
+    QVERIFY(join());
+    if (meanwhile == QLatin1String("close"))
+        window.reset();
+    else if (meanwhile == QLatin1String("click"))
+        QVERIFY(join());
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(answers->isEmpty());
+    m_rig.im->releaseMemberChanges(agreed);
+
+    const int asked = meanwhile == QLatin1String("click") ? 2 : 1;
+    QTRY_COMPARE(answers->size(), asked);
+    for (bool answer : *answers)
+        QCOMPARE(answer, agreed);
+    QCOMPARE(*shown, shownAnswers);
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), agreed);
+    if (agreed)
+        QTRY_COMPARE(m_rig.im->sent().size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_rig.im->sent().size(), agreed ? 1 : 0);
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
 }
 
 void tst_SessionOperations::pushSessions()

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -97,6 +98,7 @@ private slots:
     void foldedWidthsFollowTheAnswer();
     void invitationAnswer_data();
     void invitationAnswer();
+    void invitationAnswerHeld_data();
     void invitationAnswerHeld();
     void familyAndPaymentCards_data();
     void familyAndPaymentCards();
@@ -107,6 +109,8 @@ private slots:
     void tradeCardJoin();
     void tradeCardJoinDoesNotWaitForTheServer();
     void tradeCardJoinWithoutOwnAccount();
+    void tradeCardJoinAnswerAfterRebind_data();
+    void tradeCardJoinAnswerAfterRebind();
     void tradeCardGoneWhilePhoneShown();
     void iconDownloads_data();
     void iconDownloads();
@@ -296,29 +300,42 @@ void tst_NoticeCards::invitationAnswer()
     QCOMPARE(state(later.pushButtonRefuse()), refuseState);
 }
 
+void tst_NoticeCards::invitationAnswerHeld_data()
+{
+    QTest::addColumn<bool>("dropCard");
+    QTest::newRow("second click while out") << false;
+    QTest::newRow("card gone before the answer") << true;
+}
+
 // The server holds the answer: the click returns, the window's loop turns,
 // both buttons are off so a double click answers once, and the card shows
-// the answer only after the server accepted it.
+// the answer only after the server accepted it. What the server accepted is
+// recorded on the stored notice even when the card is gone by then.
 void tst_NoticeCards::invitationAnswerHeld()
 {
+    QFETCH(bool, dropCard);
     QVERIFY(m_fake.setRoute(kStorePath, KXJsonApiFake::Hold, KXApiTestTools::reply("200", QJsonObject()), 20));
     PushMessage n = notice(QStringLiteral("11001"), 300, kShort, {{"id", "78"}});
-    n.seq += QStringLiteral("-held");
+    n.seq += QStringLiteral("-held-") + QString::number(dropCard);
     file(n, 0);
-    SystemMsgItemWidget card(n);
-    card.pushButtonAgree()->click();
-    card.pushButtonAgree()->click();
-    card.pushButtonRefuse()->click();
+    auto card = std::make_unique<SystemMsgItemWidget>(n);
+    card->pushButtonAgree()->click();
+    card->pushButtonAgree()->click();
+    card->pushButtonRefuse()->click();
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
     QVERIFY(KXTestEnv::loopTurns());
-    QCOMPARE(state(card.pushButtonAgree()), QStringLiteral("同意 (off)"));
-    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
+    QCOMPARE(state(card->pushButtonAgree()), QStringLiteral("同意 (off)"));
+    QCOMPARE(state(card->pushButtonRefuse()), QStringLiteral("拒绝 (off)"));
     QCOMPARE(storedHandled(n.seq), 0);
+    if (dropCard)
+        card.reset();
 
     QVERIFY(m_fake.release(kStorePath));
-    QTRY_COMPARE(state(card.pushButtonAgree()), QStringLiteral("已同意 (off)"));
-    QCOMPARE(state(card.pushButtonRefuse()), QStringLiteral("-"));
-    QCOMPARE(storedHandled(n.seq), 1);
+    QTRY_COMPARE(storedHandled(n.seq), 1);
+    if (card) {
+        QTRY_COMPARE(state(card->pushButtonAgree()), QStringLiteral("已同意 (off)"));
+        QCOMPARE(state(card->pushButtonRefuse()), QStringLiteral("-"));
+    }
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStorePath).size(), 1);
 }
 
@@ -544,6 +561,59 @@ void tst_NoticeCards::tradeCardJoinWithoutOwnAccount()
     QVERIFY(KXApiTestTools::sentParams(m_fake, kJoinPath).isEmpty());
     QVERIFY(m_prompts.isEmpty());
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_NoticeCards::tradeCardJoinAnswerAfterRebind_data()
+{
+    QTest::addColumn<int>("exist");
+    QTest::addColumn<bool>("deleteCard"); // else the card is bound to another reminder
+    QTest::newRow("another reminder bound before the answer") << 0 << false;
+    QTest::newRow("member, another reminder bound before the answer") << 1 << false;
+    QTest::newRow("card gone before the answer") << 0 << true;
+    QTest::newRow("member, card gone before the answer") << 1 << true;
+}
+
+// The join's answer belongs to the reminder it was asked for: a card bound
+// to another one meanwhile shows no prompt for the first and has its join
+// button on; entering a member's room happens whatever became of the card.
+void tst_NoticeCards::tradeCardJoinAnswerAfterRebind()
+{
+    QFETCH(int, exist);
+    QFETCH(bool, deleteCard);
+    m_promptAnswer = false;
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    tag.replace(QLatin1Char(' '), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('-'));
+    const QString room = QStringLiteral("room-first-%1@muc.example").arg(tag);
+    QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply("200", QJsonObject{{"exist", exist}, {"applay", 0}}), 20));
+    PushMessage first = notice(QStringLiteral("INQ_S_001"), 100, kShort);
+    first.params.insert(QStringLiteral("roomId"), room);
+    PushMessage second = notice(QStringLiteral("QUO_P_001"), 100, kShort);
+    second.params.insert(QStringLiteral("roomId"), QStringLiteral("room-second@muc.example"));
+    // Owned here, so that a failed row leaves no card for the next one's answers.
+    auto owned = std::make_unique<DealMsgItemWidget>();
+    const QPointer<DealMsgItemWidget> card(owned.get());
+    card->setPushMessage(first);
+    KXBoxAnswerer boxes;
+    card->pushButtonJoin()->click();
+    QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
+    QVERIFY(!card->pushButtonJoin()->isEnabled());
+
+    if (deleteCard) {
+        owned.reset();
+    } else {
+        card->setPushMessage(second);
+        QVERIFY(card->pushButtonJoin()->isEnabled());
+    }
+    QVERIFY(m_fake.release(kJoinPath));
+    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(shownRoom(room), exist != 0);
+    QVERIFY(m_prompts.isEmpty());
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kJoinPath).size(), 1);
+    if (card)
+        QVERIFY(card->pushButtonJoin()->isEnabled());
 }
 
 void tst_NoticeCards::tradeCardGoneWhilePhoneShown()

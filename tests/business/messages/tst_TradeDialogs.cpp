@@ -87,6 +87,7 @@ class tst_TradeDialogs : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void complaintTargetAndRefusal();
     void complaintSent_data();
     void complaintSent();
@@ -119,6 +120,12 @@ void tst_TradeDialogs::init()
 {
     QVERIFY(m_fake.reset());
     KXConfiger::instance()->setSingleGroup(QString());
+}
+
+// A closed dialog's calls are over before the next function counts requests.
+void tst_TradeDialogs::cleanup()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 void tst_TradeDialogs::complaintTargetAndRefusal()
@@ -324,6 +331,7 @@ void tst_TradeDialogs::heldReplyKeepsTheWindowTurning_data()
     QTest::newRow("complaint target") << kStrictPath;
     QTest::newRow("complaint sent") << kComplainPath;
     QTest::newRow("account deleted") << kDeletePath;
+    QTest::newRow("account added") << kCreatePath;
 }
 
 // The server holds its answer: the click returns at once, the window's loop
@@ -337,6 +345,8 @@ void tst_TradeDialogs::heldReplyKeepsTheWindowTurning()
     ComplainDlg complaint(true);
     CButtonWidget cell(QStringLiteral("6"));
     QSignalSpy reloads(&cell, &CButtonWidget::updateTable);
+    PayAccountDlg accounts;
+    const PayAccountDlg::Page &accountPage = accounts.page(0);
     if (path != kStrictPath) {
         complaint.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QString());
         QTRY_VERIFY_WITH_TIMEOUT(complaint.pushButtonSend()->isEnabled(), kReplyWaitMs);
@@ -353,6 +363,15 @@ void tst_TradeDialogs::heldReplyKeepsTheWindowTurning()
         complaint.pushButtonSend()->click();
         complaint.pushButtonSend()->click();
         done = [&complaint] { return complaint.result() == QDialog::Accepted; };
+    } else if (path == kCreatePath) {
+        accountPage.account->setText(QStringLiteral("6222009"));
+        accountPage.name->setText(QStringLiteral("赵六"));
+        accountPage.ok->click();
+        QVERIFY(!accountPage.ok->isEnabled());
+        accountPage.ok->click();
+        done = [this, &accountPage] {
+            return m_fake.requests(kListPath).size() == 1 && accountPage.account->text().isEmpty();
+        };
     } else {
         cell.button()->click();
         cell.button()->click();
@@ -367,6 +386,7 @@ void tst_TradeDialogs::heldReplyKeepsTheWindowTurning()
     QCOMPARE(m_fake.requests(path).size(), 1);
     QVERIFY(complaint.pushButtonSend()->isEnabled());
     QVERIFY(cell.button()->isEnabled());
+    QVERIFY(accountPage.ok->isEnabled());
 }
 
 QTEST_MAIN(tst_TradeDialogs)

@@ -9,6 +9,7 @@
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXShownToolTip.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,8 @@ private slots:
     void searchFailures();
     void refusedApplication_data();
     void refusedApplication();
+    void heldApplication_data();
+    void heldApplication();
     void deletedAgreementText();
     void lateAgreementsOfLeftGroupDropped();
     void readOnlyDetails();
@@ -301,6 +304,56 @@ void tst_AddGroupDlg::refusedApplication()
     QCOMPARE(m_boxes->texts, boxes);
     QCOMPARE(applied.count(), 0);
     QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 1);
+}
+
+void tst_AddGroupDlg::heldApplication_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("second click while out") << "click";
+    QTest::newRow("another group opened before the answer") << "other group";
+    QTest::newRow("window closed before the answer") << "escape";
+}
+
+// "申请加群" is off while the application is out, so a double click applies
+// once. The own groups learn of the application whatever became of the
+// details; only the details still on view say it went through.
+void tst_AddGroupDlg::heldApplication()
+{
+    QFETCH(QString, meanwhile);
+    routeGroups({group(50, QStringLiteral("群50"), 2), group(51, QStringLiteral("群51"), 2)}, {});
+    AddGroupDlg dialog;
+    QSignalSpy applied(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
+    dialog.show();
+    search(dialog, QStringLiteral("群"));
+    cards(dialog).first()->applyButton()->click();
+    settle();
+    QVERIFY(m_fake.setRoute(kApply, KXJsonApiFake::Hold, ok(), 20));
+
+    QPushButton *apply = dialog.ui.pushButtonapplygroup;
+    apply->click();
+    apply->click();
+    QTRY_COMPARE(m_fake.requests(kApply).size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!apply->isEnabled());
+    if (meanwhile == QLatin1String("click")) {
+        apply->click();
+    } else if (meanwhile == QLatin1String("other group")) {
+        dialog.ui.pushButtonreturn->click();
+        cards(dialog).at(1)->detailsButton()->click();
+        QTRY_COMPARE(m_fake.requests(kLatest).size(), 2);
+    } else {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    QVERIFY(m_fake.release(kApply));
+    QTRY_VERIFY(apply->isEnabled());
+    settle();
+    QCOMPARE(m_fake.requests(kApply).size(), 1);
+    QCOMPARE(applied.count(), 1);
+    const bool onView = meanwhile == QLatin1String("click");
+    QCOMPARE(m_boxes->texts, onView ? QStringList({"申请加生意群成功"}) : QStringList());
+    QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), onView ? 0 : 1);
 }
 
 void tst_AddGroupDlg::deletedAgreementText()

@@ -219,6 +219,8 @@ private slots:
     void rights();
     void friendRequest();
     void deleteAndMove();
+    void savedTagsReloadTheOrganisationOnView_data();
+    void savedTagsReloadTheOrganisationOnView();
     void heldReplyKeepsTheWindowTurning_data();
     void heldReplyKeepsTheWindowTurning();
     void webAddresses_data();
@@ -642,6 +644,43 @@ void tst_OrganisationDetails::deleteAndMove()
     page.form().pushButtonBack->click();
     QCOMPARE(back.count(), 1);
     QCOMPARE(back.at(0).at(0).toInt(), 31);
+}
+
+void tst_OrganisationDetails::savedTagsReloadTheOrganisationOnView_data()
+{
+    QTest::addColumn<bool>("otherOpened");
+    QTest::newRow("organisation still on view") << false;
+    QTest::newRow("another organisation opened before the answer") << true;
+}
+
+// Tags the server took, also after their dialog was ended, reload the
+// organisation they were set for while the page still shows it.
+void tst_OrganisationDetails::savedTagsReloadTheOrganisationOnView()
+{
+    QFETCH(bool, otherOpened);
+    std::function<void()> saved;
+    COrganizationPage::installDialogs(
+            {{}, [&saved](QWidget *, int, int organId, const std::function<void()> &, const std::function<void()> &done) {
+                 QCOMPARE(organId, 501);
+                 saved = done;
+             }});
+    COrganizationPage page;
+    page.loadOrganInfo(31, 501);
+    settle();
+    auto *editor = qobject_cast<QCheckBox *>(page.labelEditor());
+    QVERIFY(editor);
+    editor->click();
+    QVERIFY(saved);
+    if (otherOpened) {
+        page.loadOrganInfo(31, 502);
+        settle();
+    }
+    const int loads = m_fake.requests(kOrgan).size();
+
+    saved();
+    settle();
+    QCOMPARE(m_fake.requests(kOrgan).size(), loads + (otherOpened ? 0 : 1));
+    COrganizationPage::installDialogs({});
 }
 
 void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning_data()

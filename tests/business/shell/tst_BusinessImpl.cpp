@@ -148,7 +148,9 @@ void tst_BusinessImpl::loginOnATaskLooksNothingUp()
     QVERIFY2(loggedIn, qPrintable(error));
     QCOMPARE(self.getPhone(), QStringLiteral("13800138000"));
     QCOMPARE(KXOssInterface::GetInstance()->ownPhone(), self.getPhone());
-    QVERIFY(KXOssInterface::GetInstance()->workerCount() > 0);
+    // A worker counts itself once its thread runs, which on a busy machine
+    // may be after the login has returned.
+    QTRY_VERIFY(KXOssInterface::GetInstance()->workerCount() > 0);
     QCoreApplication::processEvents();
     const QStringList logged = platformLog.take();
     QVERIFY2(logged.filter(QStringLiteral("called off the window thread")).isEmpty(),

@@ -7,6 +7,7 @@
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/PHPUpdater.h"
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
@@ -224,6 +225,7 @@ void tst_CTRVMainWindow::init()
     DataContext::setServiceStaff(false);
     MainWindowEventRouter::allowRemoteLoginRestart();
     QVERIFY(m_api.reset());
+    QVERIFY(m_store.reset());
 }
 
 void tst_CTRVMainWindow::cleanup()
@@ -234,6 +236,12 @@ void tst_CTRVMainWindow::cleanup()
     KXMainWindowParts::install(nullptr);
     delete m_parts;
     m_parts = nullptr;
+    // A closed window's logout call, its other pool jobs and its downloads
+    // (a late failure of its own avatar would overwrite the next window's)
+    // are over before the next function starts; the web-page updater the
+    // window started keeps a pool thread until it is stopped.
+    QVERIFY(PHPUpdater::instance()->stop());
+    QVERIFY(KXTestEnv::drainBackgroundWork([] { return KXOssInterface::GetInstance()->taskCount() == 0; }));
 }
 
 // The menus as the server sends them, through the API as at login.

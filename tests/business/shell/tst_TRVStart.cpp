@@ -7,10 +7,14 @@
 #include "support/browser/KXOriginPolicy.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 class tst_TRVStart : public QObject
 {
@@ -20,6 +24,8 @@ private slots:
     void trustedOrigins_data();
     void trustedOrigins();
     void productNameReachesTitles();
+    void qtTextsAreChinese_data();
+    void qtTextsAreChinese();
 
 private:
     QTemporaryDir m_dir;
@@ -72,6 +78,38 @@ void tst_TRVStart::productNameReachesTitles()
     TRV::applyApplicationNames();
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("产品名"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("TRV"));
+}
+
+void tst_TRVStart::qtTextsAreChinese_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("file dialog's folder box") << "QFileDialog" << "Look in:";
+    QTest::newRow("file dialog's name box")   << "QFileDialog" << "File &name:";
+    QTest::newRow("open button")              << "QPlatformTheme" << "Open";
+    QTest::newRow("cancel button")            << "QPlatformTheme" << "Cancel";
+    QTest::newRow("text field's copy")        << "QLineEdit" << "&Copy";
+    QTest::newRow("text field's paste")       << "QLineEdit" << "&Paste";
+}
+
+void tst_TRVStart::qtTextsAreChinese()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+    if (!QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+                           + QStringLiteral("/qtbase_zh_CN.qm")))
+        QSKIP("Qt's translations are not installed (scripts/setup installs them)");
+    static bool installed = false;
+    if (!installed) {
+        TRV::installTranslators(QCoreApplication::instance());
+        installed = true;
+    }
+
+    const QString shown = QCoreApplication::translate(context.toLatin1().constData(), text.toLatin1().constData());
+    QVERIFY2(shown != text, qPrintable(shown));
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; }),
+             qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(tst_TRVStart)

@@ -788,7 +788,8 @@ void tst_InputWidgets::tagDialogRefusesBlankName()
 }
 
 // The rename goes out trimmed as a background job: the window keeps
-// running, the dialog is locked meanwhile and ends accepted on success.
+// running, the name and "确定" are locked meanwhile and the dialog ends
+// accepted on success.
 void tst_InputWidgets::tagDialogRenamesWithTrimmedName()
 {
     startFake();
@@ -808,10 +809,8 @@ void tst_InputWidgets::tagDialogRenamesWithTrimmedName()
     confirm->click();
     // The click came back before the answer: nothing waited on it.
     QVERIFY(!confirm->isEnabled());
-    QVERIFY(!cancel->isEnabled());
     QVERIFY(!edit->isEnabled());
-    dialog.reject(); // as Escape or the title bar would
-    QVERIFY(dialog.isVisible());
+    QVERIFY(cancel->isEnabled()); // ending it stays possible
 
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));

@@ -62,6 +62,8 @@ private slots:
     void resultIsDeliveredOnTheReceiversThread();
     void resultOfDestroyedReceiverIsFreed_data();
     void resultOfDestroyedReceiverIsFreed();
+    void jobWithoutReceiverRunsAndItsResultIsFreed_data();
+    void jobWithoutReceiverRunsAndItsResultIsFreed();
 };
 
 void tst_BackgroundWorker::initTestCase()
@@ -173,6 +175,41 @@ void tst_BackgroundWorker::resultOfDestroyedReceiverIsFreed()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(g_deliveries, 0);
+    QCOMPARE(Counted::alive.loadAcquire(), 0);
+    QCOMPARE(CountedChild::alive.loadAcquire(), 0);
+}
+
+void tst_BackgroundWorker::jobWithoutReceiverRunsAndItsResultIsFreed_data()
+{
+    QTest::addColumn<QString>("returns");
+
+    QTest::newRow("nothing")             << "nothing";
+    QTest::newRow("a pointer")           << "pointer";
+    QTest::newRow("an owning pointer")   << "unique";
+    QTest::newRow("a derived object")    << "child";
+    QTest::newRow("a null pointer")      << "null";
+}
+
+void tst_BackgroundWorker::jobWithoutReceiverRunsAndItsResultIsFreed()
+{
+    QFETCH(QString, returns);
+    QAtomicPointer<QThread> ranOn;
+    const auto ran = [&ranOn] { ranOn.storeRelease(QThread::currentThread()); };
+    BackgroundWorker *worker = BackgroundWorker::instance();
+    if (returns == QLatin1String("nothing"))
+        worker->start([ran] { ran(); });
+    else if (returns == QLatin1String("pointer"))
+        worker->start([ran] { ran(); return new Counted; });
+    else if (returns == QLatin1String("unique"))
+        worker->start([ran] { ran(); return std::make_unique<Counted>(); });
+    else if (returns == QLatin1String("child"))
+        worker->start([ran] { ran(); return new CountedChild; });
+    else
+        worker->start([ran]() -> Counted * { ran(); return nullptr; });
+
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QVERIFY(ranOn.loadAcquire());
+    QVERIFY(ranOn.loadAcquire() != QThread::currentThread());
     QCOMPARE(Counted::alive.loadAcquire(), 0);
     QCOMPARE(CountedChild::alive.loadAcquire(), 0);
 }

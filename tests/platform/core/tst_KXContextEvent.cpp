@@ -13,6 +13,7 @@ class tst_KXContextEvent : public QObject
 private slots:
     void burstWakesOnceItEndsWithEverythingInOrder();
     void longPostedRunYieldsToTheLoopInOrder();
+    void eventFollowsTheWorkPostedBeforeIt();
 };
 
 void tst_KXContextEvent::burstWakesOnceItEndsWithEverythingInOrder()
@@ -90,6 +91,36 @@ void tst_KXContextEvent::longPostedRunYieldsToTheLoopInOrder()
         inOrder << i;
     QCOMPARE(ran, inOrder);
     QVERIFY2(ranWhenLoopTurned > 0 && ranWhenLoopTurned < kItems, qPrintable(QString::number(ranWhenLoopTurned)));
+}
+
+void tst_KXContextEvent::eventFollowsTheWorkPostedBeforeIt()
+{
+    // Changes posted from another thread, longer than a slice in all, then
+    // an event about them: the run yields to the loop, and the event still
+    // comes after every change, as do the log line and the work behind it.
+    KXContextEvent carrier;
+    constexpr int kItems = 4;
+    int ran = 0;
+    int ranAtEvent = -1;
+    int ranAtLog = -1;
+    connect(&carrier, &KXContextEvent::KXEvent, this, [&] { ranAtEvent = ran; });
+    connect(&carrier, &KXContextEvent::KXPrintLog, this, [&] { ranAtLog = ran; });
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        for (int i = 0; i < kItems; ++i) {
+            carrier.post([&] {
+                ++ran;
+                QThread::msleep(KXContextEvent::kSliceMs / 2 + 1);
+            });
+        }
+        carrier.raise(7, KXEventMessage());
+        carrier.printLog(QStringLiteral("filed"));
+        carrier.post([&] { ++ran; });
+    }));
+    other->start();
+    QVERIFY(other->wait());
+    QTRY_COMPARE(ran, kItems + 1);
+    QCOMPARE(ranAtEvent, kItems);
+    QCOMPARE(ranAtLog, kItems);
 }
 
 QTEST_GUILESS_MAIN(tst_KXContextEvent)

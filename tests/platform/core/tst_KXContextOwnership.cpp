@@ -1,6 +1,7 @@
 #include "platform/core/KXContextServiceImpl.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
@@ -129,6 +130,9 @@ private slots:
     void eventsReachAReceiversNestedLoop();
     void imBurstIsFiledInOrder();
     void ownUserCopyFollowsTheWindowThread();
+    void lookUpsFromAnotherThreadAreRefused_data();
+    void lookUpsFromAnotherThreadAreRefused();
+    void storedMessagesLoadOnTheWindowThread();
 
 private:
     std::unique_ptr<KXContextServiceImpl> m_service;
@@ -452,8 +456,6 @@ void tst_KXContextOwnership::imBurstIsFiledInOrder()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_KXContextOwnership)
-#include "tst_KXContextOwnership.moc"
 
 void tst_KXContextOwnership::ownUserCopyFollowsTheWindowThread()
 {
@@ -481,3 +483,94 @@ void tst_KXContextOwnership::ownUserCopyFollowsTheWindowThread()
     QCOMPARE(seen.getID(), QStringLiteral("200"));
     QCOMPARE(seen.getPhone(), QStringLiteral("13900000000"));
 }
+
+void tst_KXContextOwnership::lookUpsFromAnotherThreadAreRefused_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<ContextCheck>("refused"); // true when nothing was handed out
+    const QString room = QStringLiteral("look") + kRoomSuffix;
+    QTest::newRow("own user") << "GetMySelf" << ContextCheck([](KXContextServiceImpl &c) { return !c.GetMySelf(); });
+    QTest::newRow("user") << "GetUser"
+                          << ContextCheck([](KXContextServiceImpl &c) { return !c.GetUser(QStringLiteral("300")); });
+    QTest::newRow("sub-user, not made there")
+        << "GetUser" << ContextCheck([](KXContextServiceImpl &c) { return !c.GetUser(QStringLiteral("300a5")); });
+    QTest::newRow("users") << "getUsers" << ContextCheck([](KXContextServiceImpl &c) { return c.getUsers().isEmpty(); });
+    QTest::newRow("login info") << "GetLoginInfo" << ContextCheck([](KXContextServiceImpl &c) { return !c.GetLoginInfo(); });
+    QTest::newRow("session") << "GetSession" << ContextCheck([room](KXContextServiceImpl &c) { return !c.GetSession(room); });
+    QTest::newRow("message") << "GetKXMessage" << ContextCheck([room](KXContextServiceImpl &c) {
+        return !c.GetKXMessage(room, QStringLiteral("l-1"));
+    });
+    QTest::newRow("notice") << "GetNotifyMessage"
+                            << ContextCheck([](KXContextServiceImpl &c) { return !c.GetNotifyMessage(QStringLiteral("n-1")); });
+    QTest::newRow("notices") << "GetAllNotifyMessage"
+                             << ContextCheck([](KXContextServiceImpl &c) { return c.GetAllNotifyMessage().isEmpty(); });
+    QTest::newRow("company") << "GetOrg" << ContextCheck([](KXContextServiceImpl &c) { return !c.GetOrg(QStringLiteral("o-1")); });
+    QTest::newRow("union") << "GetUnion" << ContextCheck([](KXContextServiceImpl &c) { return !c.GetUnion(QStringLiteral("u-1")); });
+}
+
+// A look-up on another thread would hand out an object this thread goes on
+// changing: it gets nothing, each time with a line in the log, and changes
+// nothing (no sub-user is made there).
+void tst_KXContextOwnership::lookUpsFromAnotherThreadAreRefused()
+{
+    QFETCH(QString, operation);
+    QFETCH(ContextCheck, refused);
+    const QString room = QStringLiteral("look") + kRoomSuffix;
+    KXUser user;
+    user.setID(QStringLiteral("300"));
+    m_service->OnAddUser(user);
+    m_service->OnAddMessage(chatMessage(QStringLiteral("l-1"), room), true);
+    KXMessage notice = chatMessage(QStringLiteral("n-1"), QString());
+    m_service->OnAddNotifyMessage(notice);
+    KXOrganize org;
+    org.setID(QStringLiteral("o-1"));
+    m_service->OnAddOrg(org);
+    KXUnion alliance;
+    alliance.setID(QStringLiteral("u-1"));
+    m_service->OnAddUnion(alliance);
+    KXLoginInfo login;
+    login.setID(QStringLiteral("100"));
+    m_service->OnSetLoginInfo(login);
+    if (qstrcmp(QTest::currentDataTag(), "sub-user, not made there") != 0)
+        QVERIFY(!refused(*m_service)); // this thread gets the object
+
+    KXLogCapture log("kxplatform");
+    bool first = false;
+    bool second = false;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        first = refused(*m_service);
+        second = refused(*m_service);
+    }));
+    other->start();
+    QVERIFY(other->wait(kWatchdogSecs * 1000));
+    QVERIFY(first);
+    QVERIFY(second);
+    const QStringList lines = log.take().filter(operation + QStringLiteral(" refused off the window thread"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!m_service->GetUser(QStringLiteral("300"))->getSub(QStringLiteral("300a5")));
+}
+
+// Loading the stored messages files them into the session: asked on another
+// thread, the load happens on this one, and the other thread is handed none.
+void tst_KXContextOwnership::storedMessagesLoadOnTheWindowThread()
+{
+    const QString room = QStringLiteral("stored") + kRoomSuffix;
+    for (int i = 0; i < 3; ++i)
+        m_storage->SaveMessage(chatMessage(QStringLiteral("s-%1").arg(i), room));
+    m_service->OnAddSession(roomSession(room));
+    KXSession *session = m_service->GetSession(room);
+    QVERIFY(session && !session->isLocalMsgLoad());
+
+    int handedOut = -1;
+    std::unique_ptr<QThread> other(QThread::create([&] { handedOut = m_service->LoadKXMessages(room).size(); }));
+    other->start();
+    QVERIFY(other->wait(kWatchdogSecs * 1000));
+    QCOMPARE(handedOut, 0);
+    QVERIFY(!session->isLocalMsgLoad());
+    QTRY_VERIFY(session->isLocalMsgLoad());
+    QVERIFY(m_service->GetKXMessage(room, QStringLiteral("s-2")));
+    QVERIFY(m_service->LoadKXMessages(room).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_KXContextOwnership)
+#include "tst_KXContextOwnership.moc"

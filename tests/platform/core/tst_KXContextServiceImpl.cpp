@@ -5,6 +5,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
@@ -81,6 +82,7 @@ private slots:
     void roomMessageKeepsItsAddress();
     void duplicateMessageChangesNothing();
     void rejectedAndSessionlessMessagesAreDropped();
+    void messageOfASessionTheHookLetsGoIsKept();
     void storedMessagesLoadOnceAndJoinTheirSession();
     void newSessionHookMayLoadMessages();
     void updateMessageTakesStatusAndRaises17();
@@ -298,6 +300,23 @@ void tst_KXContextServiceImpl::rejectedAndSessionlessMessagesAreDropped()
     service()->OnAddMessage(chatMessage(QStringLiteral("x-2"), QString(), QStringLiteral("200")), true);
     QCOMPARE(m_hooks->count(QStringLiteral("PreProcessMessage")), 0);
     QVERIFY(m_events.types().isEmpty());
+}
+
+// The hook removes the session a message has just made: the message is not
+// lost without a word, it stays in storage for the session's return.
+void tst_KXContextServiceImpl::messageOfASessionTheHookLetsGoIsKept()
+{
+    const QString room = QStringLiteral("let-go") + kRoomSuffix;
+    m_hooks->onAddSession = [this](KXSession *session) { service()->OnDeleteSession(session); };
+    KXLogCapture log("kxplatform");
+    service()->OnAddMessage(chatMessage(QStringLiteral("g-1"), room, QStringLiteral("200")), true);
+    m_hooks->onAddSession = nullptr;
+
+    QVERIFY(!service()->GetSession(room));
+    QVERIFY(m_storage->LoadMessage(room, 0).contains(QStringLiteral("g-1")));
+    const QStringList kept = log.take().filter(QStringLiteral("kept in storage"));
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept.first().contains(QStringLiteral("g-1")));
 }
 
 void tst_KXContextServiceImpl::storedMessagesLoadOnceAndJoinTheirSession()

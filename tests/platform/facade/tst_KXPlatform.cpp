@@ -7,6 +7,7 @@
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
 #include "tests/fixtures/KXStubImAccountService.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QSemaphore>
 #include <QtTest>
@@ -22,6 +23,7 @@ class tst_KXPlatform : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void imStartWaitsForConfiguration();
     void loginRaises135InOrder();
@@ -95,6 +97,12 @@ void tst_KXPlatform::init()
     QTRY_VERIFY(!KXPlatform::instance()->isLogining());
     m_events.clear();
     m_hooks->reset();
+}
+
+// The login task of a function ends in it, with what it queued here.
+void tst_KXPlatform::cleanup()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 void tst_KXPlatform::imStartWaitsForConfiguration()

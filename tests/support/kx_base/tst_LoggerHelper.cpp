@@ -33,6 +33,8 @@ private slots:
     void routesCategoriesToLoggers();
     void chineseTextSurvivesAsciiLocale();
     void categoryLevelsFollowLoggers();
+    void browserCategoriesStayQuiet_data();
+    void browserCategoriesStayQuiet();
     void setLogFileSuffix_data();
     void setLogFileSuffix();
     void suffixReplacesThePreviousOne();
@@ -137,6 +139,35 @@ void tst_LoggerHelper::categoryLevelsFollowLoggers()
     // Back to a debug root for the other tests.
     QVERIFY(configure());
     QVERIFY(QLoggingCategory::defaultCategory()->isDebugEnabled());
+}
+
+void tst_LoggerHelper::browserCategoriesStayQuiet_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("quiet");
+
+    QTest::newRow("web channel")           << "qt.webchannel" << true;
+    QTest::newRow("web engine context")    << "qt.webenginecontext" << true;
+    QTest::newRow("web engine subsystem")  << "qt.webengine.render" << true;
+    QTest::newRow("pages' console")        << "js" << true;
+    QTest::newRow("other Qt category")     << "qt.network.ssl" << false;
+    QTest::newRow("the client's own")      << "kx.support.browser" << false;
+    QTest::newRow("a name merely like js") << "json" << false;
+}
+
+void tst_LoggerHelper::browserCategoriesStayQuiet()
+{
+    QFETCH(QString, category);
+    QFETCH(bool, quiet);
+    // Debug output turned on for everything, as a developer would.
+    QVERIFY(configure());
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true"));
+    const QByteArray name = category.toLatin1();
+    QLoggingCategory probe(name.constData());
+    QCOMPARE(probe.isDebugEnabled(), !quiet);
+    QCOMPARE(probe.isInfoEnabled(), !quiet);
+    QVERIFY(probe.isWarningEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void tst_LoggerHelper::chineseTextSurvivesAsciiLocale()

@@ -1,0 +1,215 @@
+#include "business/conversation/RoomNoticeLinks.h"
+
+#include "business/conversation/ChatMessage.h"
+#include "business/conversation/ChatSession.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kAgreePath = QStringLiteral("/trv2/rms013");
+const QString kApplicant = QStringLiteral("201");
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+// A room with one notice carrying a link; the own user administers it unless
+// told otherwise.
+struct LinkRoom
+{
+    QString id;
+    QString noticeId = QStringLiteral("n1");
+
+    LinkRoom(const QString &name, const QString &business, const QString &link, bool administered = true)
+        : id(QStringLiteral("tev_1_%1@muc.kx.test").arg(name))
+    {
+        ChatSession room;
+        room.setID(id);
+        if (administered)
+            room.addAdmin(QStringLiteral("100"));
+        context()->OnAddSession(room);
+        KXMessage notice;
+        notice.setID(noticeId);
+        notice.setType(12);
+        notice.setSessionId(id);
+        notice.setSenderId(kApplicant);
+        notice.setSendStatus(KXMessage::Sent);
+        ChatMessage chat(notice);
+        chat.setBusinessType(business);
+        chat.setLinkText(link);
+        context()->OnAddMessage(notice, false);
+    }
+    ~LinkRoom()
+    {
+        if (ChatSession *room = session())
+            context()->OnDeleteSession(room);
+    }
+    ChatSession *session() const { return ChatSession::getSession(id); }
+    ChatMessage *notice() const { return ChatSession::getMessage(id, noticeId); }
+    QString link() const { return notice() ? notice()->linkText() : QStringLiteral("<gone>"); }
+    bool hasMember(const QString &member) const { return session() && session()->members().contains(member); }
+};
+
+} // namespace
+
+// The links of a room's notices act on the server's answer: a yes clears the
+// link and lets the member in, anything else leaves the link for another try.
+class tst_RoomNoticeLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void agreeFollowsTheServer_data();
+    void agreeFollowsTheServer();
+    void secondAgreeWhileOutAsksOnce();
+    void agreeAnswerOutlivesTheWindow();
+    void directJoinFollowsTheImServer_data();
+    void directJoinFollowsTheImServer();
+
+private:
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
+};
+
+void tst_RoomNoticeLinks::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    KXChatTestRig::addUser(kApplicant, 30, QStringLiteral("7"));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+}
+
+void tst_RoomNoticeLinks::init()
+{
+    QVERIFY(m_fake.reset());
+    m_rig.im->clearSent();
+}
+
+void tst_RoomNoticeLinks::agreeFollowsTheServer_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("agreed");
+
+    QTest::newRow("server agreed") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("200")) << true;
+    QTest::newRow("server refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500")) << false;
+    QTest::newRow("server closed without an answer") << KXJsonApiFake::Close << QString() << false;
+}
+
+void tst_RoomNoticeLinks::agreeFollowsTheServer()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(bool, agreed);
+    LinkRoom room(QStringLiteral("agree_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
+                  QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    QVERIFY(m_fake.setRoute(kAgreePath, behaviour, body));
+
+    auto answer = std::make_shared<int>(-1);
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [answer](bool yes) { *answer = yes; }));
+    QTRY_VERIFY_WITH_TIMEOUT(*answer >= 0, 15000);
+    QCOMPARE(bool(*answer), agreed);
+    QCOMPARE(room.link(), agreed ? QString() : QStringLiteral("同意"));
+    QCOMPARE(room.hasMember(kApplicant), agreed);
+    if (agreed) {
+        QVERIFY(m_rig.im->calls().contains(QStringLiteral("AddMembers:") + room.id));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig.im->sent().isEmpty(), 15000);
+        return;
+    }
+    // The link is still there: agreeing again works once the server agrees.
+    QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    *answer = -1;
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [answer](bool yes) { *answer = yes; }));
+    QTRY_COMPARE_WITH_TIMEOUT(*answer, 1, 15000);
+    QCOMPARE(room.link(), QString());
+    QVERIFY(room.hasMember(kApplicant));
+}
+
+void tst_RoomNoticeLinks::secondAgreeWhileOutAsksOnce()
+{
+    LinkRoom room(QStringLiteral("agree_twice"), QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    QList<bool> answers;
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [&answers](bool yes) { answers << yes; }));
+    QTRY_COMPARE(m_fake.requests(kAgreePath).size(), 1);
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [&answers](bool yes) { answers << yes; }));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(room.link(), QStringLiteral("同意"));
+    QVERIFY(answers.isEmpty());
+
+    QVERIFY(m_fake.release(kAgreePath));
+    QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, true}), 15000);
+    QCOMPARE(m_fake.requests(kAgreePath).size(), 1);
+    QCOMPARE(room.link(), QString());
+}
+
+// The transcript that asked is gone when the server answers: the room and
+// the notice still take the answer, and nothing is shown.
+void tst_RoomNoticeLinks::agreeAnswerOutlivesTheWindow()
+{
+    LinkRoom room(QStringLiteral("agree_closed"), QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    auto window = std::make_unique<QObject>();
+    auto data = std::make_shared<int>(0);
+    auto shown = std::make_shared<int>(0);
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(),
+                                         LaterAnswer(window.get()).answer<bool>([data](bool) { ++*data; },
+                                                                                [shown](bool) { ++*shown; })));
+    QTRY_COMPARE(m_fake.requests(kAgreePath).size(), 1);
+    window.reset();
+    QVERIFY(m_fake.release(kAgreePath));
+    QTRY_COMPARE_WITH_TIMEOUT(*data, 1, 15000);
+    QCOMPARE(*shown, 0);
+    QCOMPARE(room.link(), QString());
+    QVERIFY(room.hasMember(kApplicant));
+}
+
+void tst_RoomNoticeLinks::directJoinFollowsTheImServer_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("IM server let the own user in") << true;
+    QTest::newRow("IM server refused") << false;
+}
+
+void tst_RoomNoticeLinks::directJoinFollowsTheImServer()
+{
+    QFETCH(bool, agreed);
+    LinkRoom room(QStringLiteral("direct%1").arg(int(agreed)), QStringLiteral("muc_directJoin"), QStringLiteral("立即加入"),
+                  false);
+    m_rig.im->holdMemberChanges();
+    auto answer = std::make_shared<int>(-1);
+    RoomNoticeLinks::joinDirectly(room.id, room.notice(), [answer](bool joined) { *answer = joined; });
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(room.link(), QStringLiteral("立即加入"));
+    QVERIFY(!room.hasMember(QStringLiteral("100")));
+
+    m_rig.im->releaseMemberChanges(agreed);
+    QTRY_VERIFY(*answer >= 0);
+    QCOMPARE(bool(*answer), agreed);
+    QCOMPARE(room.link(), agreed ? QString() : QStringLiteral("立即加入"));
+    QCOMPARE(room.hasMember(QStringLiteral("100")), agreed);
+    if (!agreed) {
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(m_rig.im->sent().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RoomNoticeLinks)
+#include "tst_RoomNoticeLinks.moc"

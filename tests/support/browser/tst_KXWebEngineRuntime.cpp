@@ -1,0 +1,135 @@
+#include "support/browser/KXWebEngineRuntime.h"
+
+#include "support/browser/KXBrowserView.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXTevServerProcess.h"
+#include "tests/fixtures/KXXvfbDisplay.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// A page that also fetches a picture with the token in its address, as the
+// service's pages pass theirs on.
+const char kPage[] = R"(<!doctype html><html><body><img src="dot.png" id="dot"><script>
+document.getElementById('dot').src = 'dot.png' + location.search;
+</script></body></html>)";
+
+// Every file under the folders that hold the browser's profile and caches
+// whose bytes contain the text.
+QStringList filesHolding(const QByteArray &text)
+{
+    QStringList roots{QDir::homePath()};
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+        if (qEnvironmentVariableIsSet(variable))
+            roots << qEnvironmentVariable(variable);
+    }
+    QStringList found;
+    for (const QString &root : roots) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                found << file.fileName();
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+class tst_KXWebEngineRuntime : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pagesLeaveNoTokenOnDisk();
+
+private:
+    bool loadPage(KXBrowserView &view, const QString &address);
+
+    std::unique_ptr<KXTevServerProcess> m_server;
+    quint16 m_port = 0;
+};
+
+void tst_KXWebEngineRuntime::initTestCase()
+{
+    m_server = std::make_unique<KXTevServerProcess>(QStringLiteral(TEV_SERVER_PATH));
+    QFile page(m_server->staticDir() + QStringLiteral("/page.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(kPage);
+    page.close();
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(m_server->staticDir() + QStringLiteral("/dot.png")));
+    m_port = KXTestEnv::freeLoopbackPort();
+    QVERIFY(m_server->start({QStringLiteral("-port=%1").arg(m_port),
+                             QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                             QStringLiteral("-pfile=%1")
+                                     .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                            {}, m_port));
+}
+
+void tst_KXWebEngineRuntime::cleanupTestCase()
+{
+    if (m_server) {
+        m_server->interrupt();
+        m_server->waitFinished();
+    }
+}
+
+bool tst_KXWebEngineRuntime::loadPage(KXBrowserView &view, const QString &address)
+{
+    QSignalSpy finished(&view, &KXBrowserView::sgLoadFinished);
+    view.load(QUrl(address));
+    return finished.wait(60000) && finished.first().first().toBool();
+}
+
+void tst_KXWebEngineRuntime::pagesLeaveNoTokenOnDisk()
+{
+    const QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/static/page.html").arg(m_port);
+    {
+        KXWebEngineRuntime runtime;
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
+        std::unique_ptr<KXBrowserView> view = runtime.createView();
+        QSignalSpy created(view.get(), &KXBrowserView::sgCreated);
+        view->create(&window);
+        QVERIFY(created.count() == 1 || created.wait(60000));
+        view->setGeometry(QRect(0, 0, 300, 200));
+        QVERIFY(loadPage(*view, base + QStringLiteral("?token=") + QString::fromLatin1(token)));
+        // A second page: by its end the first one's answers have long been
+        // stored wherever the engine stores them.
+        QVERIFY(loadPage(*view, base + QStringLiteral("?second=1")));
+        QVERIFY(loadPage(*view, base + QStringLiteral("?token=") + QString::fromLatin1(token)));
+        QVERIFY(loadPage(*view, base + QStringLiteral("?third=1")));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(filesHolding(token), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    KXXvfbDisplay xvfb;
+    if (!xvfb.startForBrowser())
+        return 1;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tst_KXWebEngineRuntime test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KXWebEngineRuntime.moc"
