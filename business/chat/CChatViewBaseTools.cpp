@@ -18,6 +18,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXRichEdit.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -27,7 +28,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -181,11 +181,11 @@ void CChatViewBase::updatePhoneWnd(const QString &sessionId)
         // A peer the context lacks is asked of the server on the pool; its
         // number is fetched once it is in.
         const int dbId = session->userDBId().toInt();
-        RosterProvider::instance()->resolveUsers({}, {dbId}, [phoneWnd = QPointer<MsgPhoneWnd>(m_phoneWnd), dbId] {
-            KXUser *user = RosterProvider::instance()->knownUserByDbId(dbId);
-            if (phoneWnd && user)
+        const auto fetchPhone = [phoneWnd = m_phoneWnd, dbId] {
+            if (KXUser *user = RosterProvider::instance()->knownUserByDbId(dbId))
                 phoneWnd->loadTradeUserPhone(user->getExtID());
-        });
+        };
+        RosterProvider::instance()->resolveUsers({}, {dbId}, LaterAnswer(m_phoneWnd).answer<>([] {}, fetchPhone));
     } else if (kind == SessionService) {
         m_phoneWnd->setPhone(IChatShell::current()->servicePhone());
     } else if (kind == SessionGroupService) {

@@ -11,10 +11,10 @@
 #include "business/widgets/CTableView.h"
 #include "business/widgets/delegates/COperationOtherDelegate.h"
 #include "business/widgets/delegates/CUserSimpleInfoDelegate.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -24,7 +24,6 @@
 
 namespace CChooseobjecterPageLocal {
 
-const char kRequestKey[] = "request";
 constexpr int kRowHeight = 50;
 constexpr int kUserType = -7;
 
@@ -94,35 +93,37 @@ void CChooseobjecterPage::buildForm()
 void CChooseobjecterPage::setOrganId(const QString &organId)
 {
     m_organId = organId;
-    ++m_request;
+    // The members of an organisation asked for earlier are not this page's
+    // to show, though they join the context all the same.
+    const std::function<bool()> stillShows = m_memberGeneration.next();
     if (organId.isEmpty())
         return;
-    auto *response = new ApiResponse<OrganMemberBody>;
-    response->getUserMap().insert(QString::fromLatin1(CChooseobjecterPageLocal::kRequestKey), m_request);
     const int queryOrganId = organId.toInt();
-    BackgroundWorker::instance()->startWithSlot(
-            [queryOrganId, response]() {
-                ApiService::instance()->getOrganMember(queryOrganId, 2, 0, response);
+    LaterAnswer(this).about(stillShows).fetch(
+            [queryOrganId] {
+                auto response = std::make_shared<ApiResponse<OrganMemberBody>>();
+                ApiService::instance()->getOrganMember(queryOrganId, 2, 0, response.get());
                 return response;
             },
-            this, &CChooseobjecterPage::on_apiGetMember_finished);
+            [organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
+                KXOrganize *organ = reply->isSuccess() ? contextService()->GetOrg(organId) : nullptr;
+                if (!organ)
+                    return;
+                CFriendsImpl::instance()->OnSaveUser(
+                        organId, organ->getName(),
+                        organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business"))
+                                .toString(),
+                        reply->getBody().employeeList);
+            },
+            [this](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) { showMembers(*reply); });
 }
 
-void CChooseobjecterPage::on_apiGetMember_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
+void CChooseobjecterPage::showMembers(const ApiResponse<OrganMemberBody> &reply)
 {
-    if (!reply || !reply->isSuccess())
-        return;
-    // The members of an organisation asked for earlier are not this page's.
-    if (reply->getUserMap().value(QString::fromLatin1(CChooseobjecterPageLocal::kRequestKey)).toInt() != m_request)
+    if (!reply.isSuccess())
         return;
     IContextService *context = contextService();
-    const QList<EmployeeExt> &employees = reply->getBody().employeeList;
-    if (KXOrganize *organ = context->GetOrg(m_organId)) {
-        CFriendsImpl::instance()->OnSaveUser(
-                m_organId, organ->getName(),
-                organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business")).toString(),
-                employees);
-    }
+    const QList<EmployeeExt> &employees = reply.getBody().employeeList;
     m_members = employees;
     const QString ownId = IChatShell::current()->myself().buId;
     QList<QStringList> rows;

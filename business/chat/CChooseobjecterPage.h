@@ -2,6 +2,7 @@
 
 #include "business/api/records/EmployeeExt.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ protected slots:
     void on_sendmsg(const QModelIndex &index);
 
 private:
-    void on_apiGetMember_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
+    void showMembers(const ApiResponse<OrganMemberBody> &reply);
     void buildForm();
 
     QFrame *m_content = nullptr;
@@ -42,5 +43,5 @@ private:
     QString m_organId;
     QList<EmployeeExt> m_members;
     CChooseObjecterModel *m_model = nullptr;
-    int m_request = 0; // the latest member request
+    AnswerGeneration m_memberGeneration; // the latest member request
 };

@@ -18,10 +18,9 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/people/CFriendsImpl.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"
@@ -36,7 +35,6 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
@@ -167,11 +165,8 @@ void CMsgChatList::initList()
     const bool singleGroup = !KXConfiger::instance()->getSingleGroup().isEmpty();
     if ((!singleGroup || DataContext::organType() == TRV_ORGANIZE_SCOPE_FIRST) && !DataContext::isServiceStaff()) {
         addServiceItem();
-        QPointer<CMsgChatList> self(this);
-        getServiceSession([self](const QString &sessionId) {
-            if (self)
-                self->onServiceSessionFound(sessionId);
-        });
+        getServiceSession(LaterAnswer(this).answer<QString>(
+                [](const QString &) {}, [this](const QString &sessionId) { onServiceSessionFound(sessionId); }));
     }
 
     auto *strip = new QWidget(mainFrame());
@@ -217,12 +212,10 @@ void CMsgChatList::loadSessionList()
     if (DataContext::isServiceStaff()) {
         // Fetched on the pool, applied here: the rooms may be sessions the
         // context holds.
-        QPointer<CMsgChatList> self(this);
-        fetchThenApply([known = RosterProvider::instance()->knownDbIds()] { return fetchServiceSessions(known); },
-                       [self](const ServiceSessionsFetch &fetched) {
-                           if (self)
-                               self->loadSessions(applyServiceSessions(fetched));
-                       });
+        // The rooms are what this list shows: a list closed meanwhile files none.
+        LaterAnswer(this).fetch(
+                [known = RosterProvider::instance()->knownDbIds()] { return fetchServiceSessions(known); },
+                [this](const ServiceSessionsFetch &fetched) { loadSessions(applyServiceSessions(fetched)); });
         return;
     }
     loadSessions(listedSessions());
@@ -541,25 +534,39 @@ void CMsgChatList::on_pushButtonServiceTel_clicked(int type, QPoint pos)
 
 void CMsgChatList::requestStickOrgan()
 {
-    BackgroundWorker::instance()->startWithSlot(
+    // The sticked organisation is the client's data: it is kept whatever
+    // became of the list, whose row follows it while the list lives.
+    auto kept = std::make_shared<bool>(false);
+    LaterAnswer(this).fetch(
             [] {
-                auto *response = new ApiResponse<ServiceOrganInfo>;
-                ApiService::instance()->getStickOrgan(response);
+                auto response = std::make_shared<ApiResponse<ServiceOrganInfo>>();
+                ApiService::instance()->getStickOrgan(response.get());
                 return response;
             },
-            this, &CMsgChatList::applyStickOrgan);
+            [kept](const std::shared_ptr<ApiResponse<ServiceOrganInfo>> &response) {
+                *kept = keepStickOrgan(*response);
+            },
+            [this, kept](const std::shared_ptr<ApiResponse<ServiceOrganInfo>> &) {
+                if (*kept)
+                    showStickOrgan();
+            });
 }
 
-void CMsgChatList::applyStickOrgan(std::unique_ptr<ApiResponse<ServiceOrganInfo>> response)
+bool CMsgChatList::keepStickOrgan(const ApiResponse<ServiceOrganInfo> &response)
 {
-    if (!response || !response->isSuccess())
-        return;
-    const ServiceOrganInfo &body = response->getBody();
+    if (!response.isSuccess())
+        return false;
+    const ServiceOrganInfo &body = response.getBody();
     if (body.organ.id <= 0 || !KXConfiger::instance()->getSingleGroup().isEmpty())
-        return;
+        return false;
     CFriendsImpl::instance()->OnSaveOrganize(body.organ);
     CFriendsImpl::instance()->OnSaveUser(body.user);
     DataContext::setStickOrgan(body);
+    return true;
+}
+
+void CMsgChatList::showStickOrgan()
+{
     if (CKXListItem *row = getStickOrganItem()) {
         if (auto *fixed = qobject_cast<CStickMsgItem *>(list()->itemWidget(row)))
             fixed->refresh();

@@ -79,7 +79,9 @@ private:
     void initList();
     void loadSessionList();
     void requestStickOrgan();
-    void applyStickOrgan(std::unique_ptr<ApiResponse<ServiceOrganInfo>> response);
+    // The data effect of the answer (true: kept) and its view effect.
+    static bool keepStickOrgan(const ApiResponse<ServiceOrganInfo> &response);
+    void showStickOrgan();
     void moveToTop(CKXListItem *item);
     void reopen(CKXListItem *item, ChatSession *session);
     // Whether the list has rows for the session's kind at all: at the start

@@ -15,7 +15,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionOperations.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/QIconMenuButton.h"
@@ -34,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -252,7 +251,8 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
     if (pItem->getItemType() == CChatListBase::ItemStickOrgan) {
         // The organisation's user is asked on the pool; its chat is opened
         // on the GUI thread, which owns the sessions.
-        fetchThenApply(
+        // The chat is opened whatever became of the page.
+        LaterAnswer(this).fetch(
                 [] {
                     ApiResponse<ServiceOrganInfo> response;
                     ApiService::instance()->getStickOrgan(&response);
@@ -261,7 +261,8 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
                 [](const QString &organUser) {
                     if (!organUser.isEmpty())
                         openUserChat(organUser, DataContext::getMyself().buID, QString(), true);
-                });
+                },
+                [](const QString &) {});
         return;
     }
     if (pItem->getItemType() == CChatListBase::ItemService) {
@@ -273,17 +274,18 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
         } else {
             // The room may need the server: the click is taken up again once
             // it is known, if the row is still the current one.
-            QPointer<CMsgChatPage> self(this);
-            getServiceSession([self](const QString &id) {
-                CKXListItem *row = self && !id.isEmpty() ? self->m_chatList->getServiceItem() : nullptr;
-                if (!row || row != self->m_currentItem || row->getView())
+            LaterAnswer later(this);
+            later.about([this, pItem] { return m_currentItem == pItem; });
+            getServiceSession(later.answer<QString>([](const QString &) {}, [this](const QString &id) {
+                CKXListItem *row = id.isEmpty() ? nullptr : m_chatList->getServiceItem();
+                if (!row || row != m_currentItem || row->getView())
                     return;
                 row->setSessionID(id);
-                QWidget *opened = ConversationViews::current().chatView(id, self);
+                QWidget *opened = ConversationViews::current().chatView(id, this);
                 row->setView(opened);
-                self->m_stack->addWidget(opened);
-                self->OnChatItemClicked(row);
-            });
+                m_stack->addWidget(opened);
+                OnChatItemClicked(row);
+            }));
             return;
         }
     } else {

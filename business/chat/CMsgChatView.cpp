@@ -26,10 +26,10 @@
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/facade/KXPlatform.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -103,9 +103,9 @@ MsgChatViewWaits CMsgChatView::waits()
 CMsgChatView::CMsgChatView(QWidget *parent, QString sessionId)
     : CChatViewBase(parent, std::move(sessionId))
     , m_titleBar(new MsgChatTitleBar(this, form().groupBoxTitleMenu, this->sessionId()))
-    , m_calls(new ChatPageCalls(this))
-    , m_actions(std::make_unique<MsgChatActions>(this, form(), this->sessionId(), m_titleBar, m_calls))
-    , m_transfer(std::make_unique<MsgChatTransfer>(this, this->sessionId(), m_calls))
+    , m_calls(std::make_unique<ChatPageCalls>(this))
+    , m_actions(std::make_unique<MsgChatActions>(this, form(), this->sessionId(), m_titleBar, m_calls.get()))
+    , m_transfer(std::make_unique<MsgChatTransfer>(this, this->sessionId(), m_calls.get()))
 {
     connect(m_titleBar, &MsgChatTitleBar::sgClicked, this, &CMsgChatView::onTitleButton);
     connect(m_titleBar, &MsgChatTitleBar::sgStickToggled, this, &CMsgChatView::on_pushButtonChatStick_clicked);
@@ -126,11 +126,7 @@ void CMsgChatView::initSession()
     if (ChatSession *session = ChatSession::getSession(sessionId())) {
         // The session may be gone when the details arrive: the slot looks it
         // up again rather than taking a pointer across.
-        QPointer<CMsgChatView> self(this);
-        loadSessionDetail(sessionId(), false, [self] {
-            if (self)
-                self->onInitCompleted(nullptr);
-        });
+        loadSessionDetail(sessionId(), false, LaterAnswer(this).answer<>([] {}, [this] { onInitCompleted(nullptr); }));
         if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
             loadServerHistoryAsync(session, 30);
         else
@@ -174,7 +170,8 @@ void CMsgChatView::showJoinPrompt(ChatSession *session)
 
     // Whether joining needs an application may need the server: the prompt
     // follows once that is known.
-    hasAdminInMyOrgan(sessionId(), [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); });
+    const auto addPrompt = [id = sessionId()](bool direct) { CMsgChatViewLocal::addJoinPrompt(id, direct); };
+    hasAdminInMyOrgan(sessionId(), LaterAnswer(this).answer<bool>(addPrompt, [](bool) {}));
 }
 
 void CMsgChatView::onPushMessage(PushMessage push)
@@ -213,15 +210,15 @@ void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const Q
     // then runs once: with the job's notice text, or with none when the wait
     // ends first (the job's result is then dropped, though the staff member
     // it names still joins).
+    // What follows (the message and the notice sent) is the client's data and
+    // goes whatever became of the page; the page only forgets the request.
     auto finished = std::make_shared<bool>(false);
-    QPointer<CMsgChatView> self(this);
-    auto finish = [self, finished, then](const QString &notice) {
+    const LaterAnswer later(this);
+    auto finish = [later, page = this, finished, then](const QString &notice) {
         if (*finished)
             return;
         *finished = true;
-        if (self)
-            self->m_bRequestingStaff = false;
-        then(notice);
+        later.apply([&] { then(notice); }, [page] { page->m_bRequestingStaff = false; });
     };
     requestServiceStaff(session->getID(), session->unionId(), CMsgChatViewLocal::ownId(),
                         [finish](const NoticeMessage &notice) { finish(notice.text()); });
@@ -302,18 +299,29 @@ void CMsgChatView::onAddIndoorStaff()
     changed.copyWithoutMessages(*session);
     changed.addUser(duty);
     contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
-    QPointer<CMsgChatView> self(this);
     const QString id = sessionId();
-    // The member list is redrawn once the server answered; the window goes on meanwhile.
-    auto refreshMembers = [self, id](bool) {
-        const auto &refresh = SessionPageWindows::current().refreshMembers;
-        if (self && refresh)
-            refresh(self->form().widgetChatRoom, id);
-    };
+    // The member list is redrawn once the server answered; the window goes on
+    // meanwhile. A refused change takes the member out of the session again.
+    const auto done = LaterAnswer(this).answer<bool>(
+            [id, duty](bool agreed) {
+                ChatSession *current = ChatSession::getSession(id);
+                if (agreed || !current || !current->hasUser(duty))
+                    return;
+                ChatSession reverted;
+                reverted.copyWithoutMessages(*current);
+                reverted.removeUser(duty);
+                contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+            },
+            [this, id](bool agreed) {
+                if (const auto &refresh = SessionPageWindows::current().refreshMembers)
+                    refresh(form().widgetChatRoom, id);
+                if (!agreed)
+                    showRiskTip(QStringLiteral("提示："), QStringLiteral("添加聊天成员失败"), 3000);
+            });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(id, refreshMembers);
+        im->ModifyMembers(id, done);
     else
-        refreshMembers(false);
+        done(false);
 }
 
 void CMsgChatView::initSessionTitle()

@@ -83,7 +83,7 @@ private:
     void requestStaff(ChatSession *session, std::function<void(const QString &notice)> then);
 
     MsgChatTitleBar *m_titleBar;
-    ChatPageCalls *m_calls;
+    std::unique_ptr<ChatPageCalls> m_calls;
     std::unique_ptr<MsgChatActions> m_actions;
     std::unique_ptr<MsgChatTransfer> m_transfer;
     bool m_bRequestingStaff = false;

@@ -125,8 +125,8 @@ void ChatListItemWidget::updateTexts()
     const QString title = data->getTitle(m_item);
     const QString shownTitle = GetElidedText(title, m_title->font(), m_title->width() * 2);
     SetPlainText(m_title, shownTitle);
-    if (shownTitle.endsWith(QChar(0x2026)))
-        m_title->setToolTip(PlainToolTip(title));
+    // Rows are pooled: a title shown whole clears the tip another row left.
+    m_title->setToolTip(shownTitle.endsWith(QChar(0x2026)) ? PlainToolTip(title) : QString());
 
     QString last = data->getLastMessage(m_item);
     last.remove(QLatin1Char('\r'));

@@ -1,32 +1,28 @@
 #include "business/chat/ChatPageCalls.h"
 
-#include "support/kx_base/GuiThreadCall.h"
-
-#include <QPointer>
-
 ChatPageCalls::ChatPageCalls(QObject *page)
-    : QObject(page)
+    : m_page(page)
+    , m_queue(std::make_shared<Queue>())
 {
 }
 
-bool ChatPageCalls::run(std::function<void()> call, std::function<void()> then)
+void ChatPageCalls::Queue::push(std::function<void()> start)
 {
-    if (m_calling)
-        return false;
-    m_calling = true;
-    // The page may be closed before the answer: what follows it then is dropped.
-    QPointer<ChatPageCalls> self(this);
-    fetchThenApply(
-            [call] {
-                call();
-                return true;
-            },
-            [self, then](bool) {
-                if (!self)
-                    return;
-                self->m_calling = false;
-                if (then)
-                    then();
-            });
-    return true;
+    if (out) {
+        waiting.push_back(std::move(start));
+        return;
+    }
+    out = true;
+    start();
+}
+
+void ChatPageCalls::Queue::next()
+{
+    if (waiting.empty()) {
+        out = false;
+        return;
+    }
+    const std::function<void()> start = std::move(waiting.front());
+    waiting.pop_front();
+    start();
 }

@@ -1,21 +1,54 @@
 #pragma once
 
-#include <QObject>
+#include "support/kx_base/LaterAnswer.h"
 
+#include <QPointer>
+
+#include <deque>
 #include <functional>
+#include <memory>
 
-// One blocking server call of a chat page at a time: the call runs on the
-// pool, and what follows it runs on the GUI thread, only while the page (the
-// parent) is open. GUI thread only.
-class ChatPageCalls : public QObject
+// The server calls of a chat page, one after another: a call made while
+// another is out goes once that one was answered, so none is refused. Each
+// call runs on the pool; the data effects of its answer run on the GUI thread
+// whatever became of the page, its view effects only while the page lives.
+// Calls still waiting when the page closes go all the same: the user asked
+// for them. GUI thread only.
+class ChatPageCalls
 {
-    Q_OBJECT
 public:
     explicit ChatPageCalls(QObject *page);
 
-    // Never waits; false (nothing runs) while another call is out.
-    bool run(std::function<void()> call, std::function<void()> then = {});
+    // call() runs on the pool and works on values; its value goes to
+    // data(value) and, while the page lives, to view(value).
+    template<typename Call, typename Data, typename View>
+    void run(Call call, Data data, View view)
+    {
+        const std::shared_ptr<Queue> queue = m_queue;
+        const QPointer<QObject> page = m_page;
+        queue->push([queue, page, call, data, view] {
+            LaterAnswer(page.data())
+                    .fetch(call,
+                           [queue, data](const auto &value) {
+                               data(value);
+                               queue->next();
+                           },
+                           view);
+        });
+    }
+
+    bool isCalling() const { return m_queue->out; }
 
 private:
-    bool m_calling = false;
+    struct Queue
+    {
+        std::deque<std::function<void()>> waiting;
+        bool out = false;
+
+        void push(std::function<void()> start);
+        void next();
+    };
+
+    QPointer<QObject> m_page;
+    std::shared_ptr<Queue> m_queue;
 };

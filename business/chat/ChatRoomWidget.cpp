@@ -3,6 +3,7 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiResponses.h"
 #include "business/api/ApiService.h"
+#include "business/chat/CChatViewBase.h"
 #include "business/chat/ChatRoomItemWidget.h"
 #include "business/chat/ChatRoomOrganItemWidget.h"
 #include "business/chat/SelectUsersDlg.h"
@@ -12,14 +13,13 @@
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/QIconPushButton.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -30,12 +30,13 @@
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -312,44 +313,62 @@ void ChatRoomWidget::onButtonAddClicked()
     if (chosen.isEmpty() || !ChatSession::getSession(m_sessionId))
         return;
     const QString sessionId = m_sessionId;
-    QPointer<ChatRoomWidget> self(this);
+    // The add button stays off until the room answered the change.
+    LaterAnswer later(this);
+    later.about([this, sessionId] { return m_sessionId == sessionId; }).holding(pushButtonAdd);
     // Chosen users the context lacks are fetched first, without waiting.
-    RosterProvider::instance()->resolveUsers(chosen, {}, [self, sessionId, chosen] {
-        addChosenMembers(self, sessionId, chosen);
+    // The panel is used by view effects only, which run while it lives.
+    RosterProvider::instance()->resolveUsers(chosen, {}, [later, panel = this, sessionId, chosen] {
+        addChosenMembers(later, panel, sessionId, chosen);
     });
 }
 
-void ChatRoomWidget::addChosenMembers(QPointer<ChatRoomWidget> panel, const QString &sessionId,
+void ChatRoomWidget::addChosenMembers(const LaterAnswer &later, ChatRoomWidget *panel, const QString &sessionId,
                                       const QStringList &chosen)
 {
     ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session)
+    if (!session) {
+        later.apply([] {}, [] {});
         return;
+    }
+    // The room on the server is brought up to the session's members, so the
+    // new ones go into the session first; a refusal takes them out again.
+    QStringList added;
     QStringList newNames;
     for (const QString &id : chosen) {
         KXUser *user = contextService()->GetUser(id);
         if (!user || session->hasUser(user->getID()))
             continue;
         session->addUser(user->getID());
+        added.append(user->getID());
         newNames.append(displayName(*user));
     }
     KXUser *own = contextService()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
-    // The list and the invitation follow the server's answer, which the
-    // window does not wait for.
-    auto announce = [panel, sessionId, inviter, newNames](bool) {
-        if (panel && panel->m_sessionId == sessionId)
-            panel->refreshMembers(sessionId);
-        if (!newNames.isEmpty())
-            sendNotice(sessionId, QStringLiteral("muc_addmember"),
-                       inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
-                           + QStringLiteral(" 加入群聊"),
-                       QString());
-    };
+    const auto done = later.answer<bool>(
+            [sessionId, added, inviter, newNames](bool agreed) {
+                if (!agreed) {
+                    if (ChatSession *current = ChatSession::getSession(sessionId)) {
+                        for (const QString &id : added)
+                            current->removeUser(id);
+                    }
+                    return;
+                }
+                if (!newNames.isEmpty())
+                    sendNotice(sessionId, QStringLiteral("muc_addmember"),
+                               inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
+                                   + QStringLiteral(" 加入群聊"),
+                               QString());
+            },
+            [panel, sessionId](bool agreed) {
+                panel->refreshMembers(sessionId);
+                if (!agreed)
+                    panel->showRefusal(QStringLiteral("添加聊天成员失败"));
+            });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-        im->ModifyMembers(sessionId, announce);
+        im->ModifyMembers(sessionId, done);
     else
-        announce(false);
+        done(false);
 }
 
 void ChatRoomWidget::onDelMember(const QString &buId)
@@ -363,29 +382,37 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     const QString jid = IChatShell::current()->myself().buId + domain;
     const QString sessionId = m_sessionId;
     const QString baseDomain = config->getBaseDomain();
-    QPointer<ChatRoomWidget> self(this);
     // The member leaves the session, the panel and the room once the server
-    // agreed; the window does not wait for it, and may close meanwhile.
-    fetchThenApply(
+    // agreed; the window does not wait for it, and may close meanwhile. The
+    // row's remove button stays off while the request is out.
+    LaterAnswer later(this);
+    later.about([this, sessionId] { return m_sessionId == sessionId; });
+    if (auto *row = qobject_cast<ChatRoomItemWidget *>(sender()))
+        later.holding(row->removeButton());
+    later.fetch(
             [jid, sessionId, buId, domain, baseDomain] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->removeChatMember(jid, sessionId, 1, {buId + domain}, baseDomain, &reply);
                 return reply.isSuccess();
             },
-            [self, sessionId, buId](bool agreed) {
+            [sessionId, buId](bool agreed) {
                 if (agreed)
-                    memberRemoved(self, sessionId, buId);
+                    memberRemoved(sessionId, buId);
+            },
+            [this, sessionId](bool agreed) {
+                if (agreed)
+                    refreshMembers(sessionId);
+                else
+                    showRefusal(QStringLiteral("移出聊天成员失败"));
             });
 }
 
-void ChatRoomWidget::memberRemoved(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QString &buId)
+void ChatRoomWidget::memberRemoved(const QString &sessionId, const QString &buId)
 {
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session)
         return;
     session->removeUser(buId);
-    if (panel)
-        panel->refreshMembers(sessionId);
     KXUser *removed = contextService()->GetUser(buId);
     KXUser *self = contextService()->GetMySelf();
     // A member the context does not know is named by its id.
@@ -422,6 +449,18 @@ void ChatRoomWidget::onButtonExitClicked()
     quitChatRoom(m_sessionId, true);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
         contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+}
+
+void ChatRoomWidget::showRefusal(const QString &text)
+{
+    // The chat page that holds the panel shows it as a passing tip.
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto *page = qobject_cast<CChatViewBase *>(up)) {
+            page->showRiskTip(QStringLiteral("提示："), text, 3000);
+            return;
+        }
+    }
+    qWarning().noquote() << text;
 }
 
 void ChatRoomWidget::onSearchItem(const QString &key)
@@ -467,13 +506,19 @@ void ChatRoomWidget::reloadDetails(bool afterOwnNotice)
 {
     const QString sessionId = m_sessionId;
     const int waitMs = afterOwnNotice ? ChatRoomWidgetLocal::g_ownNoticeWaitMs.load() : 0;
-    QPointer<ChatRoomWidget> self(this);
-    // The load returns at once and applies the details on this thread.
-    QTimer::singleShot(waitMs, this, [self, sessionId] {
-        loadSessionDetail(sessionId, true, [self] {
-            if (self)
-                self->onApiGetChatRoomDetailFinished();
-        });
+    // The load returns at once and applies the details on this thread; the
+    // details and the event that tells of them follow whatever became of
+    // the panel, which shows them while it still shows the room.
+    const LaterAnswer later =
+            LaterAnswer(this).about([this, sessionId] { return m_sessionId == sessionId; });
+    QTimer::singleShot(waitMs, QCoreApplication::instance(), [later, panel = this, sessionId] {
+        loadSessionDetail(sessionId, true, later.answer<>(
+                                                   [sessionId] {
+                                                       if (ChatSession *session = ChatSession::getSession(sessionId))
+                                                           contextService()->OnUpdateSession(
+                                                                   *session, KXSessionUpdate::NameEvent);
+                                                   },
+                                                   [panel, sessionId] { panel->refreshMembers(sessionId); }));
     });
 }
 
@@ -486,19 +531,20 @@ void ChatRoomWidget::onApiGetChatRoomDetailFinished()
 
 void ChatRoomWidget::loadBusiGroupMembers(int grpId)
 {
-    BackgroundWorker::instance()->startWithSlot(
-        [grpId]() {
-            auto *response = new ApiResponse<BusiGroupMembersBody>;
-            ApiService::instance()->getBusiGroupMembers(grpId, QString(), 0, response);
+    // The organisations are gathered for every panel of the process,
+    // whatever became of this one.
+    LaterAnswer(this).fetch(
+        [grpId] {
+            auto response = std::make_shared<ApiResponse<BusiGroupMembersBody>>();
+            ApiService::instance()->getBusiGroupMembers(grpId, QString(), 0, response.get());
             return response;
         },
-        this, &ChatRoomWidget::onApiGetBusiGroupMembersFinished);
+        [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &response) { fileBusiGroupMembers(*response); },
+        [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &) {});
 }
 
-void ChatRoomWidget::onApiGetBusiGroupMembersFinished(std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response)
+void ChatRoomWidget::fileBusiGroupMembers(const ApiResponse<BusiGroupMembersBody> &response)
 {
-    if (!response)
-        return;
-    for (const BusiGroupMembers &member : response->getBody().grpMembers)
+    for (const BusiGroupMembers &member : response.getBody().grpMembers)
         ChatRoomWidgetLocal::g_busiGroupOrgans.append(member.organId);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/core/KXEventMessage.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +11,7 @@ class CLineEditSearch;
 class KXSession;
 class KXUser;
 class QFrame;
+class LaterAnswer;
 class QIconPushButton;
 class QLabel;
 class QPushButton;
@@ -72,14 +72,18 @@ public slots:
     void onApiGetChatRoomDetailFinished();
 
 private:
-    void onApiGetBusiGroupMembersFinished(std::unique_ptr<ApiResponse<BusiGroupMembersBody>> response);
+    static void fileBusiGroupMembers(const ApiResponse<BusiGroupMembersBody> &response);
     void setupUi();
     void loadBusiGroupMembers(int grpId);
     void reloadDetails(bool afterOwnNotice);
     void onRoomNotice(const QString &messageId);
     void showMembers(const QString &sessionId); // with the users the context has
-    static void memberRemoved(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QString &buId);
-    static void addChosenMembers(QPointer<ChatRoomWidget> panel, const QString &sessionId, const QStringList &chosen);
+    // Data effects of the server's answers: they run whatever became of the panel.
+    static void memberRemoved(const QString &sessionId, const QString &buId);
+    // panel: for the view effects of later, which run only while it lives.
+    static void addChosenMembers(const LaterAnswer &later, ChatRoomWidget *panel, const QString &sessionId,
+                                 const QStringList &chosen);
+    void showRefusal(const QString &text);
     void addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
                       const QStringList &admins);
     static void sendNotice(const QString &sessionId, const QString &kind, const QString &text, const QString &linkNo);

@@ -9,11 +9,10 @@
 #include "business/context/ContextService.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/TextMessage.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -22,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -37,7 +35,6 @@ const char kIndicatorStyle[] =
         "QCheckBox::indicator{width:16px;height:16px;}"
         "QCheckBox::indicator:unchecked{image:url(:/Resources/mine/radio_unchecked.png);}"
         "QCheckBox::indicator:checked{image:url(:/Resources/mine/radio_checked.png);}";
-const char kRequestKey[] = "request";
 constexpr int kDescriptionLength = 20;
 
 QPushButton *pageButton(QWidget *parent, const char *name, const QString &tip)
@@ -195,29 +192,25 @@ void CollectMsgDlg::loadProjects(int pageIndex, int pageSize)
     if (m_radioProject->isChecked())
         setPagingEnabled(false);
 
-    auto *response = new ApiResponse<MsgCollectProjects>;
-    response->getUserMap().insert(QString::fromLatin1(CollectMsgDlgLocal::kRequestKey), ++m_pageRequest);
     KXUser *self = contextService()->GetMySelf();
     const int ownId = self ? self->getExtID() : 0;
-    BackgroundWorker::instance()->startWithSlot(
-            [pageIndex, pageSize, ownId, response]() {
-                ApiService::instance()->getMsgCollectProjects(pageIndex, pageSize, ownId, QString(), response);
+    // A reply to a page the user has already left would show the wrong rows:
+    // only the latest request's reply is shown.
+    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
+            [pageIndex, pageSize, ownId] {
+                auto response = std::make_shared<ApiResponse<MsgCollectProjects>>();
+                ApiService::instance()->getMsgCollectProjects(pageIndex, pageSize, ownId, QString(), response.get());
                 return response;
             },
-            this, &CollectMsgDlg::on_apiGetMsgCollectProjects_finished);
+            [this](const std::shared_ptr<ApiResponse<MsgCollectProjects>> &response) { showProjects(*response); });
 }
 
-void CollectMsgDlg::on_apiGetMsgCollectProjects_finished(std::unique_ptr<ApiResponse<MsgCollectProjects>> response)
+void CollectMsgDlg::showProjects(const ApiResponse<MsgCollectProjects> &response)
 {
-    if (!response)
-        return;
-    // A reply to a page the user has already left would show the wrong rows.
-    if (response->getUserMap().value(QString::fromLatin1(CollectMsgDlgLocal::kRequestKey)).toInt() != m_pageRequest)
-        return;
-    const int total = qMax(0, response->getRecordsCount());
+    const int total = qMax(0, response.getRecordsCount());
     // No group at all is still one page: the one with the new-group row.
     m_pageCount = qMax(1, total / m_pageSize + (total % m_pageSize > 0 ? 1 : 0));
-    m_projects = response->getBody().projects;
+    m_projects = response.getBody().projects;
     m_numberToId.clear();
     for (const MsgCollectProject &project : qAsConst(m_projects))
         m_numberToId.insert(project.projectNo, project.id);
@@ -422,20 +415,15 @@ void CollectMsgDlg::OnPushButtonOkClicked()
     // their answers so that a second click does not collect twice.
     const QList<PendingCollect> pending = pendingCollects(remarks);
     const int group = m_chosenGroup;
-    m_ok->setEnabled(false);
-    fetchThenApply(
+    LaterAnswer(this).holding(m_ok).fetch(
             [collectType, group, newGroupName, pending] {
                 return sendCollects(collectType, group, newGroupName, pending);
             },
-            [guard = QPointer<CollectMsgDlg>(this), toGroup, pending](const CollectOutcome &outcome) {
-                if (guard)
-                    guard->finishCollect(toGroup, pending, outcome);
-            });
+            [this, toGroup, pending](const CollectOutcome &outcome) { finishCollect(toGroup, pending, outcome); });
 }
 
 void CollectMsgDlg::finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome)
 {
-    m_ok->setEnabled(true);
     if (!outcome.groupReady) {
         CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新建文件分组失败，消息未收藏！"));
         return;

@@ -3,6 +3,7 @@
 #include "business/api/records/MsgCollectProject.h"
 #include "business/api/records/ProjectFile.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QMap>
@@ -59,7 +60,7 @@ private slots:
     void on_pushButtonLastPage_clicked();
 
 private:
-    void on_apiGetMsgCollectProjects_finished(std::unique_ptr<ApiResponse<MsgCollectProjects>> response);
+    void showProjects(const ApiResponse<MsgCollectProjects> &response);
     void buildForm();
     void initWindow();
     void setPagingEnabled(bool on);
@@ -103,7 +104,7 @@ private:
     int m_currentPage = -1;
     int m_pageCount = -1;
     int m_pageSize = kPageSize;
-    int m_pageRequest = 0; // the latest page request; older replies are dropped
+    AnswerGeneration m_pageGeneration; // the latest page request; older replies are dropped
     QString m_sessionId;
     QStringList m_messageIds;
     QMap<QString, int> m_numberToId;

@@ -7,8 +7,7 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "platform/core/BackgroundWorker.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,14 +22,6 @@
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcCollectPage, "kx.business.chat")
-
-namespace CollectPageLocal {
-
-const char kPageKey[] = "pageIndex";
-const char kRequestKey[] = "request";
-const char kSearchKey[] = "search";
-
-} // namespace CollectPageLocal
 
 CollectPage::CollectPage(QWidget *parent) : QWidget(parent)
 {
@@ -169,43 +159,36 @@ void CollectPage::getCollectMember(bool isResearch, int pageIndex)
 
 void CollectPage::requestPage(bool search, int pageIndex)
 {
-    using namespace CollectPageLocal;
     const QString text = m_lineEdit->text().trimmed();
     int province = 0;
     int city = 0;
     int district = 0;
     m_area->getCurrentArea(province, city, district);
-    auto *response = new ApiResponse<CollectOrganBody>;
-    response->getUserMap().insert(QString::fromLatin1(kPageKey), pageIndex);
-    response->getUserMap().insert(QString::fromLatin1(kRequestKey), ++m_request);
-    response->getUserMap().insert(QString::fromLatin1(kSearchKey), search);
-    BackgroundWorker::instance()->startWithSlot(
-            [pageIndex, text, province, city, district, response]() {
+    // A reply overtaken by a later request would show the wrong page.
+    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
+            [pageIndex, text, province, city, district] {
+                auto response = std::make_shared<ApiResponse<CollectOrganBody>>();
                 ApiService::instance()->getCollectOrganList(pageIndex, kPageSize, text, 0, 0, province, city, district,
-                                                            response);
+                                                            response.get());
                 return response;
             },
-            this, &CollectPage::onGetCollectMemberFinished);
+            [this, search, pageIndex](const std::shared_ptr<ApiResponse<CollectOrganBody>> &reply) {
+                showPage(*reply, search, pageIndex);
+            });
 }
 
-void CollectPage::onGetCollectMemberFinished(std::unique_ptr<ApiResponse<CollectOrganBody>> reply)
+void CollectPage::showPage(const ApiResponse<CollectOrganBody> &reply, bool search, int page)
 {
-    using namespace CollectPageLocal;
-    if (!reply || !reply->isSuccess())
+    if (!reply.isSuccess())
         return;
-    const QVariantMap &asked = reply->getUserMap();
-    // A reply overtaken by a later request would show the wrong page.
-    if (asked.value(QString::fromLatin1(kRequestKey)).toInt() != m_request)
-        return;
-    m_organs = reply->getBody().organCollectList;
-    const int count = qMax(0, reply->getRecordsCount());
+    m_organs = reply.getBody().organCollectList;
+    const int count = qMax(0, reply.getRecordsCount());
     // A search shows part of the collection: the total stays the collection's.
-    if (!asked.value(QString::fromLatin1(kSearchKey)).toBool()) {
+    if (!search) {
         m_total = count;
         emit sgSetCollectCount(kGroupId, m_total);
     }
     m_title->setText(m_total > 0 ? QStringLiteral("收藏的商家 (%1)").arg(m_total) : QStringLiteral("收藏的商家"));
-    const int page = asked.value(QString::fromLatin1(kPageKey)).toInt();
     if (count <= kPageSize) {
         m_pager->hide();
     } else {
@@ -267,20 +250,15 @@ void CollectPage::cancelCollection(QWidget *row, int collectId, int organId)
         != CKXMessageBox::Yes)
         return;
     qCDebug(lcCollectPage) << "取消收藏";
-    // The row takes no second click until the server has answered.
-    row->setEnabled(false);
-    fetchThenApply(
+    // The row takes no second click until the server has answered; the list
+    // is then read again, whatever the answer.
+    LaterAnswer(this).holding(row).fetch(
             [collectId, organId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->delOrganCollect(collectId, organId, &response);
                 return response.isSuccess();
             },
-            [guard = QPointer<CollectPage>(this), row = QPointer<QWidget>(row)](bool) {
-                if (row)
-                    row->setEnabled(true);
-                if (guard)
-                    guard->getCollectMember(true, 1);
-            });
+            [this](bool) { getCollectMember(true, 1); });
 }
 
 void CollectPage::getMemberChatUser(int organId)

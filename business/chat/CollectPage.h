@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/api/records/CollectOrganInfo.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QWidget>
@@ -57,7 +58,7 @@ protected slots:
     void onResearchCollects();
 
 private:
-    void onGetCollectMemberFinished(std::unique_ptr<ApiResponse<CollectOrganBody>> reply);
+    void showPage(const ApiResponse<CollectOrganBody> &reply, bool search, int page);
     void onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void buildForm();
     void initWindow();
@@ -76,6 +77,6 @@ private:
 
     QList<CollectOrganInfo> m_organs;
     int m_total = 0;
-    int m_request = 0; // the latest page request
+    AnswerGeneration m_pageGeneration; // the latest page request
     DetailsOpener m_detailsOpener;
 };

@@ -2,14 +2,13 @@
 
 #include "business/api/ApiService.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -128,18 +127,14 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
     // The complaint carries the strict-selection flag of this answer: "发送"
     // waits for it (a failed answer leaves the flag 0, as it always did).
     m_send->setEnabled(false);
-    const quint64 seq = ++m_targetSeq;
-    fetchThenApply(
+    LaterAnswer(this).about(m_targetGeneration.next()).fetch(
             [toOrganId] {
                 Target target;
                 ApiService::instance()->getStrictSelectionInfo(toOrganId, &target.strict);
                 ApiService::instance()->getBusinessGroupList(&target.groups);
                 return target;
             },
-            [guard = QPointer<ComplainDlg>(this), seq](const Target &target) {
-                if (guard && guard->m_targetSeq == seq)
-                    guard->applyTarget(target);
-            });
+            [this](const Target &target) { applyTarget(target); });
 }
 
 void ComplainDlg::applyTarget(const Target &target)
@@ -169,30 +164,25 @@ void ComplainDlg::OnPushButtonSendClicked()
                                    CKXMessageBox::NoButton, true);
         return;
     }
-    // One complaint at a time: a second click while it is on its way sends nothing.
-    m_send->setEnabled(false);
+    // One complaint at a time: "发送" is off while it is on its way.
     const int grpId = m_grpId;
     const int fromOrganId = m_fromOrganId;
     const int toOrganId = m_toOrganId;
     const QString orderSN = m_orderSN;
     const QString refundSN = m_refundSN;
     const int strictSelect = m_strictSelect;
-    fetchThenApply(
+    LaterAnswer(this).holding(m_send).fetch(
             [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
                                                              strictSelect, refundSN, &reply);
                 return reply.isSuccess();
             },
-            [guard = QPointer<ComplainDlg>(this)](bool sent) {
-                if (guard)
-                    guard->onComplaintSent(sent);
-            });
+            [this](bool sent) { onComplaintSent(sent); });
 }
 
 void ComplainDlg::onComplaintSent(bool sent)
 {
-    m_send->setEnabled(true);
     if (!sent)
         return; // the reply report tells the user; the text stays for another try
     accept();

@@ -2,6 +2,7 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
+#include "support/kx_base/LaterAnswer.h"
 
 class QLabel;
 class QPushButton;
@@ -38,7 +39,7 @@ private:
     void applyTarget(const Target &target);
     void onComplaintSent(bool sent);
 
-    quint64 m_targetSeq = 0; // only the answer to the latest target counts
+    AnswerGeneration m_targetGeneration; // only the answer to the latest target counts
     int m_grpId = 0;
     int m_fromOrganId = 0;
     int m_toOrganId = 0;

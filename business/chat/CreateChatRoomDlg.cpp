@@ -9,10 +9,10 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -29,9 +29,6 @@
 namespace CreateChatRoomDlgLocal {
 
 const QString kBusiness = QStringLiteral("business");
-const QString kPageKey = QStringLiteral("pageIndex");
-const QString kRequestKey = QStringLiteral("pageRequest");
-const QString kOrganKey = QStringLiteral("organID");
 
 QTreeWidget *pickerTree(const QString &name, QWidget *parent)
 {
@@ -233,29 +230,28 @@ void CreateChatRoomDlg::setOkButtonText(const QString &text)
 void CreateChatRoomDlg::requestOrganPage(int pageIndex)
 {
     const int pageSize = pageIndex <= 1 ? 9 : 10;
-    auto *response = new ApiResponse<SimpleOrganBody>;
-    response->getUserMap().insert(CreateChatRoomDlgLocal::kPageKey, pageIndex);
-    response->getUserMap().insert(CreateChatRoomDlgLocal::kRequestKey, ++m_pageRequest);
-    BackgroundWorker::instance()->startWithSlot(
-        [pageIndex, pageSize, response]() {
-            ApiService::instance()->getFriendOrgan(0, QString(), pageIndex, pageSize, response);
+    // A reply overtaken by a later page request would show a page the
+    // buttons no longer stand for; the organisations it brought are kept
+    // all the same.
+    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
+        [pageIndex, pageSize] {
+            auto response = std::make_shared<ApiResponse<SimpleOrganBody>>();
+            ApiService::instance()->getFriendOrgan(0, QString(), pageIndex, pageSize, response.get());
             return response;
         },
-        this, &CreateChatRoomDlg::on_apiGetFriends_finished);
+        [](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
+            if (response->isSuccess())
+                CFriendsImpl::instance()->OnSaveFriends(response->getBody().organs);
+        },
+        [this, pageIndex](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
+            showOrganPage(*response, pageIndex);
+        });
 }
 
-void CreateChatRoomDlg::on_apiGetFriends_finished(std::unique_ptr<ApiResponse<SimpleOrganBody>> response)
+void CreateChatRoomDlg::showOrganPage(const ApiResponse<SimpleOrganBody> &response, int pageIndex)
 {
-    if (!response)
-        return;
-    // A reply overtaken by a later page request would show a page the
-    // buttons no longer stand for.
-    if (response->getUserMap().value(CreateChatRoomDlgLocal::kRequestKey).toInt() != m_pageRequest)
-        return;
-    if (response->isSuccess()) {
-        m_organs = response->getBody().organs;
-        CFriendsImpl::instance()->OnSaveFriends(m_organs);
-        const int pageIndex = response->getUserMap().value(CreateChatRoomDlgLocal::kPageKey).toInt();
+    if (response.isSuccess()) {
+        m_organs = response.getBody().organs;
         if (pageIndex <= 1) {
             const OrganInfo &own = DataContext::getMyOrganInfo();
             SimpleOrgan organ;
@@ -265,7 +261,7 @@ void CreateChatRoomDlg::on_apiGetFriends_finished(std::unique_ptr<ApiResponse<Si
             m_organs.prepend(organ);
         }
         // A reply without a total counts as one page.
-        m_pageCount = qMax(1, response->getRecordsCount() / 10 + 1);
+        m_pageCount = qMax(1, response.getRecordsCount() / 10 + 1);
         if (pageIndex == m_pageCount) {
             pushButtonNextPage->setEnabled(false);
             pushButtonEndPage->setEnabled(false);
@@ -307,35 +303,41 @@ void CreateChatRoomDlg::ShowOrganList(const QString &keyword)
 
 void CreateChatRoomDlg::requestEmployees(int organId)
 {
-    auto *response = new ApiResponse<OrganMemberBody>;
-    response->getUserMap().insert(CreateChatRoomDlgLocal::kOrganKey, organId);
     const bool colleagues = organId == DataContext::getMyself().organID;
-    BackgroundWorker::instance()->startWithSlot(
-        [organId, colleagues, response]() {
+    // The organisation's users join the context whatever became of the
+    // dialog; the list shows them while it is open (answers are filed by
+    // organisation, so one for an organisation left meanwhile is kept).
+    LaterAnswer(this).fetch(
+        [organId, colleagues] {
+            auto response = std::make_shared<ApiResponse<OrganMemberBody>>();
             if (colleagues)
-                ApiService::instance()->getColleagueList(QString(), response);
+                ApiService::instance()->getColleagueList(QString(), response.get());
             else
-                ApiService::instance()->getOrganMember(organId, 2, 0, response);
+                ApiService::instance()->getOrganMember(organId, 2, 0, response.get());
             return response;
         },
-        this, &CreateChatRoomDlg::on_apiGetEmployeeList_finished);
+        [organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &response) {
+            if (!response->isSuccess())
+                return;
+            const QString organText = QString::number(organId);
+            if (KXOrganize *organ = contextService()->GetOrg(organText)) {
+                CFriendsImpl::instance()->OnSaveUser(
+                    organText, organ->getName(),
+                    organ->getExtendParam(QStringLiteral("organAbbreviation"), CreateChatRoomDlgLocal::kBusiness)
+                        .toString(),
+                    response->getBody().employeeList);
+            }
+        },
+        [this, organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &response) {
+            showEmployees(*response, organId);
+        });
 }
 
-void CreateChatRoomDlg::on_apiGetEmployeeList_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
+void CreateChatRoomDlg::showEmployees(const ApiResponse<OrganMemberBody> &response, int organId)
 {
-    if (!response)
-        return;
-    if (response->isSuccess()) {
+    if (response.isSuccess()) {
         IContextService *context = contextService();
-        const int organId = response->getUserMap().value(CreateChatRoomDlgLocal::kOrganKey).toInt();
-        const QString organText = QString::number(organId);
-        const QList<EmployeeExt> &employees = response->getBody().employeeList;
-        if (KXOrganize *organ = context->GetOrg(organText)) {
-            CFriendsImpl::instance()->OnSaveUser(
-                organText, organ->getName(),
-                organ->getExtendParam(QStringLiteral("organAbbreviation"), CreateChatRoomDlgLocal::kBusiness).toString(),
-                employees);
-        }
+        const QList<EmployeeExt> &employees = response.getBody().employeeList;
         QList<KXUser *> users;
         for (const EmployeeExt &employee : employees) {
             if (KXUser *user = context->GetUser(employee.buId))

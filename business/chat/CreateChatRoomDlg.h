@@ -2,6 +2,7 @@
 
 #include "business/api/records/SimpleOrgan.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QMap>
@@ -63,8 +64,8 @@ public slots:
     void OnAccept();
 
 private:
-    void on_apiGetFriends_finished(std::unique_ptr<ApiResponse<SimpleOrganBody>> response);
-    void on_apiGetEmployeeList_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
+    void showOrganPage(const ApiResponse<SimpleOrganBody> &response, int pageIndex);
+    void showEmployees(const ApiResponse<OrganMemberBody> &response, int organId);
     void setupUi();
     void showUserList(bool mayRequest);
 
@@ -90,5 +91,5 @@ private:
     QString m_theme;
     int m_currentPage = 1;
     int m_pageCount = 1;
-    int m_pageRequest = 0; // the latest page request; older replies are dropped
+    AnswerGeneration m_pageGeneration; // the latest page request; older replies are dropped
 };

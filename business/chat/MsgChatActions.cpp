@@ -19,23 +19,19 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/widgets/QIconMenuButton.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 #include "support/browser/KXScript.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXModalDialog.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPointer>
-
-#include <atomic>
 
 namespace MsgChatActionsLocal {
 
@@ -51,6 +47,18 @@ void postUIEvent(unsigned code, const QString &id, const QString &info)
     event.setID(id);
     event.setInfoString(info);
     IChatShell::current()->notifyUIEvent(code, event);
+}
+
+// What the server said to a change: agreed, or refused with its message.
+struct Outcome
+{
+    bool agreed = false;
+    QString message;
+};
+
+void showRefusal(CChatViewBase *page, const Outcome &outcome, const QString &fallback)
+{
+    page->showRiskTip(QStringLiteral("提示："), outcome.message.isEmpty() ? fallback : outcome.message, 3000);
 }
 
 } // namespace MsgChatActionsLocal
@@ -103,21 +111,22 @@ void MsgChatActions::quote()
     const QString roomId = m_sessionId;
     const int groupId = session->unionId().toInt();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    BackgroundWorker::instance()->startWithSlot(
-        [roomId, groupId, now] {
-            auto *reply = new ApiResponse<InquiryInfoBody>;
-            ApiService::instance()->getInqInfoFromRoomid(roomId, groupId, QStringLiteral("1"), 1, now - 86400, now,
-                                                         reply);
-            return reply;
-        },
-        this, &MsgChatActions::showInquiries);
+    // Only the pop-up follows the answer: nothing to do once the page closed.
+    LaterAnswer(m_page).fetch(
+            [roomId, groupId, now] {
+                auto reply = std::make_shared<ApiResponse<InquiryInfoBody>>();
+                ApiService::instance()->getInqInfoFromRoomid(roomId, groupId, QStringLiteral("1"), 1, now - 86400,
+                                                             now, reply.get());
+                return reply;
+            },
+            [this](const std::shared_ptr<ApiResponse<InquiryInfoBody>> &reply) { showInquiries(*reply); });
 }
 
-void MsgChatActions::showInquiries(std::unique_ptr<ApiResponse<InquiryInfoBody>> reply)
+void MsgChatActions::showInquiries(const ApiResponse<InquiryInfoBody> &reply)
 {
-    if (!reply || !reply->isSuccess())
+    if (!reply.isSuccess())
         return;
-    if (reply->getBody().list.isEmpty()) {
+    if (reply.getBody().list.isEmpty()) {
         onQuote(QString());
         return;
     }
@@ -135,7 +144,7 @@ void MsgChatActions::showInquiries(std::unique_ptr<ApiResponse<InquiryInfoBody>>
     const QPoint anchor = button->mapToGlobal(QPoint(button->width() / 2, button->height()));
     m_quoteWnd->move(anchor.x() - m_quoteWnd->width() / 2, anchor.y() + 7);
     if (windows.fillQuoteWindow)
-        windows.fillQuoteWindow(m_quoteWnd, reply->getBody().list);
+        windows.fillQuoteWindow(m_quoteWnd, reply.getBody().list);
     m_quoteWnd->show();
 }
 
@@ -294,32 +303,34 @@ void MsgChatActions::groupChat()
     room->setIsHistoryLoad(true);
     room->setDetailLoad(true);
     const QString domain = me + KXConfiger::instance()->getDomain();
-    if (QIconMenuButton *button = m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
-        button->setEnabled(false);
-    QPointer<MsgChatActions> guard(this);
-    runOnPool([room, unionId, domain, guard] {
-        const int group = unionId.toInt();
-        room->setID(group < 1 ? buildSessionId(SessionRoom, QString()) : buildSessionId(SessionGroupRoom, unionId));
-        ApiResponse<GroupChat> reply;
-        ApiService::instance()->createChatRoom(room->getID(), room->getName(), domain, domain, group, &reply);
-        const bool created = reply.isSuccess();
-        if (created)
-            openChatSession(room.get(), true, false);
-        const QString error = reply.getReturnMsg();
-        callOnGuiThread([guard, created, error, id = room->getID()] {
-            if (!guard)
-                return;
-            if (QIconMenuButton *button = guard->m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
-                button->setEnabled(true);
-            // A room the server refused names no conversation: nothing to show.
-            if (!created) {
-                guard->m_page->showRiskTip(QStringLiteral("提示："),
-                                           error.isEmpty() ? QStringLiteral("创建主题聊天失败") : error, 3000);
-                return;
-            }
-            MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, id, QString());
-        });
-    });
+    // The group-chat button stays off until the server answered. The room
+    // joins the client's conversations once the server made it, whatever
+    // became of the page; the page then shows it, or says why it could not.
+    LaterAnswer(m_page)
+            .holding(m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
+            .fetch(
+                    [room, unionId, domain] {
+                        const int group = unionId.toInt();
+                        room->setID(group < 1 ? buildSessionId(SessionRoom, QString())
+                                              : buildSessionId(SessionGroupRoom, unionId));
+                        ApiResponse<GroupChat> reply;
+                        ApiService::instance()->createChatRoom(room->getID(), room->getName(), domain, domain, group,
+                                                               &reply);
+                        return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
+                    },
+                    [room](const MsgChatActionsLocal::Outcome &outcome) {
+                        if (outcome.agreed)
+                            openChatSession(room.get(), true, false);
+                    },
+                    [this, room](const MsgChatActionsLocal::Outcome &outcome) {
+                        // A room the server refused names no conversation: nothing to show.
+                        if (!outcome.agreed) {
+                            MsgChatActionsLocal::showRefusal(m_page, outcome,
+                                                             QStringLiteral("创建主题聊天失败"));
+                            return;
+                        }
+                        MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, room->getID(), QString());
+                    });
 }
 
 void MsgChatActions::chatMembers()
@@ -329,10 +340,15 @@ void MsgChatActions::chatMembers()
         return;
     panel->show();
     const QString id = m_sessionId;
-    loadSessionDetail(id, true, [id] {
-        if (ChatSession *session = ChatSession::getSession(id))
-            contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
-    });
+    // The panel refreshes on the event, so the event goes out whatever
+    // became of the page.
+    loadSessionDetail(id, true, LaterAnswer().answer<>(
+                                        [id] {
+                                            if (ChatSession *session = ChatSession::getSession(id))
+                                                contextService()->OnUpdateSession(*session,
+                                                                                  KXSessionUpdate::MembersEvent);
+                                        },
+                                        [] {}));
 }
 
 void MsgChatActions::editTitle()
@@ -343,19 +359,32 @@ void MsgChatActions::editTitle()
     QString title;
     if (!edit(m_page, m_form.labelTitle->text(), title))
         return;
-    if (ChatSession *session = ChatSession::getSession(m_sessionId)) {
-        ChatSession renamed;
-        renamed.copyWithoutMessages(*session);
-        renamed.setName(title);
-        contextService()->OnUpdateSession(renamed, KXSessionUpdate::Name);
-    }
-    m_form.labelTitle->setText(title);
+    if (!ChatSession::getSession(m_sessionId))
+        return;
     const QString roomId = m_sessionId;
-    // The result is not looked at: a refused change keeps the new title here.
-    m_calls->run([roomId, title] {
-        ApiResponse<void *> reply;
-        ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
-    });
+    // The room is renamed here once the server agreed; a refusal keeps the
+    // old name and says so. A second rename asked meanwhile follows this one.
+    m_calls->run(
+            [roomId, title] {
+                ApiResponse<void *> reply;
+                ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
+                return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
+            },
+            [roomId, title](const MsgChatActionsLocal::Outcome &outcome) {
+                ChatSession *session = ChatSession::getSession(roomId);
+                if (!outcome.agreed || !session)
+                    return;
+                ChatSession renamed;
+                renamed.copyWithoutMessages(*session);
+                renamed.setName(title);
+                contextService()->OnUpdateSession(renamed, KXSessionUpdate::Name);
+            },
+            [this, title](const MsgChatActionsLocal::Outcome &outcome) {
+                if (outcome.agreed)
+                    m_form.labelTitle->setText(title);
+                else
+                    MsgChatActionsLocal::showRefusal(m_page, outcome, QStringLiteral("修改聊天主题失败"));
+            });
 }
 
 void MsgChatActions::exitChat()
@@ -368,20 +397,25 @@ void MsgChatActions::exitChat()
         return;
     const QString roomId = m_sessionId;
     const int group = session->unionId().toInt();
-    auto ok = std::make_shared<std::atomic<bool>>(false);
+    // The room leaves the client once the server agreed, whether or not the
+    // page is still open; a refusal keeps it and says so.
     m_calls->run(
-            [kind, roomId, group, ok] {
+            [kind, roomId, group] {
                 ApiResponse<void *> reply;
                 if (kind == SessionService)
                     ApiService::instance()->quitServiceChatRoom(roomId, &reply);
                 else
                     ApiService::instance()->quitGroupServiceChatRoom(roomId, group, &reply);
-                ok->store(reply.isSuccess());
+                return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
             },
-            [roomId, ok] {
-                if (!ok->load())
+            [roomId](const MsgChatActionsLocal::Outcome &outcome) {
+                if (!outcome.agreed)
                     return;
                 if (ChatSession *current = ChatSession::getSession(roomId))
                     contextService()->OnDeleteSession(current);
+            },
+            [this](const MsgChatActionsLocal::Outcome &outcome) {
+                if (!outcome.agreed)
+                    MsgChatActionsLocal::showRefusal(m_page, outcome, QStringLiteral("结束服务失败"));
             });
 }

@@ -22,8 +22,9 @@ struct InquiryInfoBody;
 // SessionPageWindows.
 //
 // GUI thread only. The session is looked up by id for every action and
-// nothing happens once it is gone; answers that arrive after the page closed
-// are dropped.
+// nothing happens once it is gone. What the server did (a room made, renamed
+// or ended) reaches the client's conversations whatever became of the page;
+// what the page shows of an answer only while it is open.
 class MsgChatActions : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ public slots:
     void onQuote(const QString &inqId); // empty: a new quote without an inquiry
 
 private:
-    void showInquiries(std::unique_ptr<ApiResponse<InquiryInfoBody>> reply);
+    void showInquiries(const ApiResponse<InquiryInfoBody> &reply);
     void openTab(const QString &code, const QVariantMap &params);
     void postBusinessScript(const QString &script);
 

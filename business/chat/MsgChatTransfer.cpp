@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/api/records/UserBody.h"
+#include "business/chat/CChatViewBase.h"
 #include "business/chat/ChatPageCalls.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/ContextService.h"
@@ -20,10 +21,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 
-MsgChatTransfer::MsgChatTransfer(QWidget *page, QString sessionId, ChatPageCalls *calls)
+MsgChatTransfer::MsgChatTransfer(CChatViewBase *page, QString sessionId, ChatPageCalls *calls)
     : m_page(page)
     , m_sessionId(std::move(sessionId))
     , m_calls(calls)
@@ -55,57 +55,69 @@ void MsgChatTransfer::start(int pauseMs)
         return;
     const QString target = choice.userIds.first();
     if (request.mode == 1 && choice.kind == 1) {
-        const QString organId = session->organId();
-        const QStringList messageIds = choice.messageIds;
-        auto staff = std::make_shared<QString>();
-        m_calls->run(
-                [target, organId, staff] {
-                    ApiResponse<UserBody> reply;
-                    ApiService::instance()->getUserFromServiceOrgans(target.toInt(), organId.toInt(), &reply);
-                    if (reply.isSuccess())
-                        *staff = reply.getBody().user.buID;
-                },
-                [this, staff, messageIds, pauseMs] {
-                    ChatSession *current = ChatSession::getSession(m_sessionId);
-                    if (!staff->isEmpty() && current)
-                        transferRecord(*staff, current->buid(), current->unionId(), messageIds, true, pauseMs);
-                });
+        transferToOrgan(target, session->organId(), choice.messageIds, pauseMs);
     } else if (request.mode == 1 || request.mode == 2) {
         transferByServer(request.mode, target, request.groupId);
     } else {
-        transferRecord(target, session->buid(), session->unionId(), choice.messageIds, false, pauseMs);
+        transferRecord(m_sessionId, target, session->buid(), session->unionId(), choice.messageIds, false, pauseMs);
     }
+}
+
+void MsgChatTransfer::transferToOrgan(const QString &organTarget, const QString &organId,
+                                      const QStringList &messageIds, int pauseMs)
+{
+    const QString roomId = m_sessionId;
+    // The record goes to the organisation's staff user once the server named
+    // one, whether or not the page is still open; none named is said.
+    m_calls->run(
+            [organTarget, organId] {
+                ApiResponse<UserBody> reply;
+                ApiService::instance()->getUserFromServiceOrgans(organTarget.toInt(), organId.toInt(), &reply);
+                return reply.isSuccess() ? reply.getBody().user.buID : QString();
+            },
+            [roomId, messageIds, pauseMs](const QString &staff) {
+                ChatSession *current = ChatSession::getSession(roomId);
+                if (!staff.isEmpty() && current)
+                    transferRecord(roomId, staff, current->buid(), current->unionId(), messageIds, true, pauseMs);
+            },
+            [page = m_page](const QString &staff) {
+                if (staff.isEmpty())
+                    page->showRiskTip(QStringLiteral("提示："), QStringLiteral("转单失败"), 3000);
+            });
 }
 
 void MsgChatTransfer::transferByServer(int mode, const QString &target, int groupId)
 {
     const QString roomId = m_sessionId;
-    auto ok = std::make_shared<std::atomic<bool>>(false);
     m_calls->run(
-            [mode, roomId, target, groupId, ok] {
+            [mode, roomId, target, groupId] {
                 if (mode == 1) {
                     ApiResponse<QString> reply;
                     ApiService::instance()->transferCustomer(roomId, target.toInt(), &reply);
-                    ok->store(reply.isSuccess());
-                } else {
-                    ApiResponse<void *> reply;
-                    ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
-                    ok->store(reply.isSuccess());
+                    return reply.isSuccess();
                 }
+                ApiResponse<void *> reply;
+                ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
+                return reply.isSuccess();
             },
-            // The room leaves this client only after the server agreed.
-            [roomId, ok] {
-                if (!ok->load())
+            // The room leaves this client only after the server agreed, and
+            // then whatever became of the page.
+            [roomId](bool agreed) {
+                if (!agreed)
                     return;
                 if (ChatSession *session = ChatSession::getSession(roomId))
                     contextService()->OnDeleteSession(session);
+            },
+            [page = m_page](bool agreed) {
+                if (!agreed)
+                    page->showRiskTip(QStringLiteral("提示："), QStringLiteral("转单失败"), 3000);
             });
 }
 
-void MsgChatTransfer::transferRecord(const QString &target, const QString &buid, const QString &unionId,
-                                     const QStringList &messageIds, bool toOrganStaff, int pauseMs)
+void MsgChatTransfer::transferRecord(const QString &roomId, const QString &target, const QString &buid,
+                                     const QString &unionId, const QStringList &messageIds, bool toOrganStaff,
+                                     int pauseMs)
 {
-    const QString roomId = m_sessionId;
     // The record follows once the chat is open and the IM server has the own
     // user in it; the page may be gone by then, so what follows works on values.
     openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff, pauseMs](ChatSession *chat) {

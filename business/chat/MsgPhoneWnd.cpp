@@ -2,7 +2,8 @@
 
 #include "business/api/ApiService.h"
 #include "business/widgets/KXPopupShadow.h"
-#include "platform/core/BackgroundWorker.h"
+#include "support/kx_base/LaterAnswer.h"
+#include "business/api/ApiResponse.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,6 +25,8 @@ MsgPhoneWnd::MsgPhoneWnd(QWidget *parent)
 
 void MsgPhoneWnd::setPhone(const QString &phone)
 {
+    // A number given now wins over any fetch still out.
+    m_generation.invalidate();
     m_label->setText(phone);
 }
 
@@ -34,31 +37,29 @@ QString MsgPhoneWnd::phone() const
 
 void MsgPhoneWnd::loadTradeUserPhone(int userId)
 {
-    auto *reply = new ApiResponse<QString>();
-    BackgroundWorker::instance()->startWithSlot(
-            [userId, reply]() {
-                ApiService::instance()->getTradeUserPhone(QString::number(userId), reply);
-                return reply;
-            },
-            this, &MsgPhoneWnd::onPhoneLoaded);
+    load([userId](ApiResponse<QString> *reply) {
+        ApiService::instance()->getTradeUserPhone(QString::number(userId), reply);
+    });
 }
 
 void MsgPhoneWnd::loadUnionServicePhone(int groupId)
 {
-    auto *reply = new ApiResponse<QString>();
-    BackgroundWorker::instance()->startWithSlot(
-            [groupId, reply]() {
-                ApiService::instance()->getUnionServicePhone(QString::number(groupId), reply);
-                return reply;
-            },
-            this, &MsgPhoneWnd::onPhoneLoaded);
+    load([groupId](ApiResponse<QString> *reply) {
+        ApiService::instance()->getUnionServicePhone(QString::number(groupId), reply);
+    });
 }
 
-void MsgPhoneWnd::onPhoneLoaded(std::unique_ptr<ApiResponse<QString>> response)
+void MsgPhoneWnd::load(std::function<void(ApiResponse<QString> *reply)> call)
 {
-    if (!response)
-        return;
-    m_label->setText(response->isSuccess() ? response->getBody() : QString());
+    // Only the latest fetch changes the label: an older reply that arrives
+    // later is stale.
+    LaterAnswer(this).about(m_generation.next()).fetch(
+            [call] {
+                ApiResponse<QString> reply;
+                call(&reply);
+                return reply.isSuccess() ? reply.getBody() : QString();
+            },
+            [this](const QString &phone) { m_label->setText(phone); });
 }
 
 bool MsgPhoneWnd::event(QEvent *event)

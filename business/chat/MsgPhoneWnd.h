@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXShadow.h"
 
 #include <QFrame>
 
-#include <memory>
+#include <functional>
 
 class QLabel;
 template<typename T>
@@ -13,7 +14,8 @@ class ApiResponse;
 // The chat page's phone pop-up: one centred line with a telephone number,
 // given by the caller or fetched from the server. A fetch runs on the global
 // pool; its reply replaces whatever the label shows (a failed fetch clears
-// it). The last reply to arrive wins.
+// it). Only the latest request (a fetch or a number given) decides what the
+// label shows: an older reply arriving later changes nothing.
 class MsgPhoneWnd : public QFrame
 {
     Q_OBJECT
@@ -30,8 +32,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void onPhoneLoaded(std::unique_ptr<ApiResponse<QString>> response);
+    void load(std::function<void(ApiResponse<QString> *reply)> call);
 
     KXShadow m_shadow;
     QLabel *m_label = nullptr;
+    AnswerGeneration m_generation;
 };

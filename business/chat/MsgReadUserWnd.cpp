@@ -10,6 +10,7 @@
 #include "business/widgets/KXPopupShadow.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -144,19 +144,13 @@ void MsgReadUserWnd::loadReadState(const QString &messageId)
     }
     if (toFetch.isEmpty())
         return;
-    // Fetched on the pool and filed on this thread.
-    QPointer<MsgReadUserWnd> self(this);
-    RosterProvider::instance()->resolveUsers(toFetch, {}, [self, messageId] {
-        if (self)
-            self->onMembersFetched(messageId);
-    });
-}
-
-void MsgReadUserWnd::onMembersFetched(const QString &messageId)
-{
-    // Only while the window still explains the message the fetch was for.
-    if (messageId == m_messageId)
-        loadReadState(m_messageId);
+    // Fetched on the pool and filed on this thread; shown only while the
+    // window still explains the message the fetch was for.
+    RosterProvider::instance()->resolveUsers(
+            toFetch, {},
+            LaterAnswer(this)
+                    .about([this, messageId] { return m_messageId == messageId; })
+                    .answer<>([] {}, [this] { loadReadState(m_messageId); }));
 }
 
 void MsgReadUserWnd::fillMemberList(const QStringList &userIds, bool unread)

@@ -37,8 +37,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void onMembersFetched(const QString &messageId);
-
     QString m_sessionId;
     QString m_messageId;
     KXShadow m_shadow;

@@ -6,7 +6,6 @@
 #include "business/chat/transcript/MyChatViewModelAccess.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
 #include "platform/facade/KXPlatform.h"
@@ -49,20 +48,21 @@ void PackMessageDlg::loadPack(const QString &roomId, const QString &text)
     if (!m_view)
         return;
     m_view->configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 1000, new MyChatViewModelAccess(m_roomId), 5));
-    auto *reply = new ApiResponse<TransferOrderMsgRecordsBody>();
-    reply->setIgnoreErrors(true);
-    BackgroundWorker::instance()->startWithSlot(
-            [text, roomId, reply]() {
-                ApiService::instance()->getTransferOrderMessages(text, roomId, reply);
+    // Only the records of the room loaded last are shown.
+    LaterAnswer(this).about(m_packGeneration.next()).fetch(
+            [text, roomId] {
+                auto reply = std::make_shared<ApiResponse<TransferOrderMsgRecordsBody>>();
+                reply->setIgnoreErrors(true);
+                ApiService::instance()->getTransferOrderMessages(text, roomId, reply.get());
                 return reply;
             },
-            this, &PackMessageDlg::onPackRecordsLoaded);
+            [this](const std::shared_ptr<ApiResponse<TransferOrderMsgRecordsBody>> &reply) {
+                showPackRecords(*reply);
+            });
 }
 
-void PackMessageDlg::onPackRecordsLoaded(std::unique_ptr<ApiResponse<TransferOrderMsgRecordsBody>> response)
+void PackMessageDlg::showPackRecords(const ApiResponse<TransferOrderMsgRecordsBody> &response)
 {
-    if (!response)
-        return;
     KXPlatform *platform = KXPlatform::instance();
     IContextService *context = platform->getContextService();
     IKXCodec *codec = platform->getCodecImpl();
@@ -74,7 +74,7 @@ void PackMessageDlg::onPackRecordsLoaded(std::unique_ptr<ApiResponse<TransferOrd
         m_outsideRoom = std::make_unique<ChatSession>();
         m_outsideRoom->setID(m_roomId);
     }
-    const QList<TransferOrderMsgRecord> records = response->getBody().msgList;
+    const QList<TransferOrderMsgRecord> records = response.getBody().msgList;
     for (const TransferOrderMsgRecord &record : records) {
         KXMessage message;
         message.setSessionId(m_roomId);

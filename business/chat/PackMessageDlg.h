@@ -2,6 +2,7 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 #include "business/widgets/KXWidgetStyles.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QString>
 
@@ -33,10 +34,11 @@ public:
     CTRVGraphicsView *view() const { return m_view; }
 
 private:
-    void onPackRecordsLoaded(std::unique_ptr<ApiResponse<TransferOrderMsgRecordsBody>> response);
+    void showPackRecords(const ApiResponse<TransferOrderMsgRecordsBody> &response);
     void initView();
 
     CTRVGraphicsView *m_view = nullptr;
     QString m_roomId;
+    AnswerGeneration m_packGeneration;
     std::unique_ptr<ChatSession> m_outsideRoom; // messages of a room the user is not in
 };

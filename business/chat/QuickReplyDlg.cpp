@@ -5,16 +5,16 @@
 #include "business/chat/QuickReplyItemWidget.h"
 #include "business/context/DataContext.h"
 #include "business/widgets/CPageWidget.h"
-#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace QuickReplyDlgLocal {
 
@@ -155,8 +155,10 @@ void QuickReplyDlg::OnPushButtonUpdateClicked()
             used.replyList.append(frequency);
     }
     // One upload at a time: a second click would send the same uses again.
-    m_pushButtonUpdate->setEnabled(false);
-    fetchThenApply(
+    // The counts are the data context's: they are settled even when the
+    // dialog was closed meanwhile.
+    auto reloaded = std::make_shared<bool>(false);
+    LaterAnswer(this).holding(m_pushButtonUpdate).fetch(
             [used] {
                 QuickReplySync sync;
                 ApiResponse<void *> update;
@@ -165,15 +167,10 @@ void QuickReplyDlg::OnPushButtonUpdateClicked()
                 ApiService::instance()->getQuickReplyList(QString(), &sync.list);
                 return sync;
             },
-            [guard = QPointer<QuickReplyDlg>(this), used](const QuickReplySync &sync) {
-                // The counts are the data context's: they are settled even
-                // when the dialog was closed meanwhile.
-                const bool reloaded = applySync(used, sync);
-                if (!guard)
-                    return;
-                guard->m_pushButtonUpdate->setEnabled(true);
-                if (reloaded)
-                    guard->loadQuickReplyList(QString(), kRowsPerPage);
+            [used, reloaded](const QuickReplySync &sync) { *reloaded = applySync(used, sync); },
+            [this, reloaded](const QuickReplySync &) {
+                if (*reloaded)
+                    loadQuickReplyList(QString(), kRowsPerPage);
             });
 }
 

@@ -8,9 +8,9 @@
 #include "business/conversation/RosterProvider.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
+#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
@@ -30,13 +30,14 @@ SelQuoteUserDlg::SelQuoteUserDlg(const QString &sessionId, QWidget *parent)
     setFixedSize(210, 520);
 
     const QString roomId = m_sessionId;
-    BackgroundWorker::instance()->startWithSlot(
+    // The dialog's own answer: nothing follows it once the dialog is gone.
+    LaterAnswer(this).fetch(
             [roomId] {
-                auto *response = new ApiResponse<SPInfo>;
-                ApiService::instance()->getSPInfoFromRoomid(roomId, response);
+                auto response = std::make_shared<ApiResponse<SPInfo>>();
+                ApiService::instance()->getSPInfoFromRoomid(roomId, response.get());
                 return response;
             },
-            this, &SelQuoteUserDlg::onApiGetSPFinished);
+            [this](const std::shared_ptr<ApiResponse<SPInfo>> &response) { showSPInfo(*response); });
 }
 
 void SelQuoteUserDlg::buildForm()
@@ -130,10 +131,10 @@ void SelQuoteUserDlg::on_lineEditSearch_textChanged(const QString &)
     loadQuoteUserList();
 }
 
-void SelQuoteUserDlg::onApiGetSPFinished(std::unique_ptr<ApiResponse<SPInfo>> response)
+void SelQuoteUserDlg::showSPInfo(const ApiResponse<SPInfo> &response)
 {
-    if (response && response->isSuccess())
-        m_spInfo = response->getBody();
+    if (response.isSuccess())
+        m_spInfo = response.getBody();
     loadQuoteUserList();
 }
 

@@ -44,7 +44,7 @@ public slots:
     void OnSelMember(QString id, bool isAdd);
 
 private:
-    void onApiGetSPFinished(std::unique_ptr<ApiResponse<SPInfo>> response);
+    void showSPInfo(const ApiResponse<SPInfo> &response);
     void buildForm();
     void loadQuoteUserList();
     void showQuoteUsers(); // with the users the context has

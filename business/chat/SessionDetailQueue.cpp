@@ -5,6 +5,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "platform/core/IContextService.h"
 #include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QSet>
 
@@ -45,10 +46,9 @@ void SessionDetailQueue::start(const QString &sessionId)
     // Started from the loop, one load a turn, and dropped once the queue is
     // gone; the load fetches on the pool and applies here, and the session
     // may have left the context in the meantime.
-    const auto finish = [tasks, sessionId]() -> bool {
+    const auto finish = [tasks, sessionId] {
         std::lock_guard<std::mutex> locker(tasks->mutex);
         tasks->queued.remove(sessionId);
-        return !tasks->cancelled;
     };
     postToGuiThread([tasks, sessionId, finish] {
         {
@@ -58,14 +58,18 @@ void SessionDetailQueue::start(const QString &sessionId)
                 return;
             }
         }
-        loadSessionDetail(sessionId, false, [sessionId, finish] {
-            ChatSession *session = finish() ? ChatSession::getSession(sessionId) : nullptr;
+        // A load under way has changed the session by the time it answers:
+        // that is told whatever became of the queue.
+        const auto announce = [sessionId, finish] {
+            finish();
+            ChatSession *session = ChatSession::getSession(sessionId);
             if (!session)
                 return;
             ChatSession changed;
             changed.copyWithoutMessages(*session);
             contextService()->OnUpdateSession(changed, KXSessionUpdate::Name);
-        });
+        };
+        loadSessionDetail(sessionId, false, LaterAnswer().answer<>(announce, [] {}));
     });
 }
 

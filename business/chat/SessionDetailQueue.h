@@ -9,7 +9,8 @@
 // applies its answer on the window thread, then reports the session to the
 // context as renamed (KXSessionUpdate::Name). A session is never queued
 // twice while its load waits or runs, and loads that have not started when
-// the queue is cancelled (or destroyed) are dropped. GUI thread only.
+// the queue is cancelled (or destroyed) are dropped; one under way still
+// reports its session. GUI thread only.
 class SessionDetailQueue
 {
 public:

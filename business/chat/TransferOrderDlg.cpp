@@ -15,7 +15,6 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/people/CFriendsImpl.h"
-#include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
@@ -38,18 +37,30 @@
 
 namespace TransferOrderDlgLocal {
 
-const char kGenerationKey[] = "generation";
 const char kDayFormat[] = "yyyy-MM-dd";
 constexpr int kTitleMode = 5;
 constexpr int kTwoSideWidth = 1000;
 constexpr uint kDaySeconds = 86400;
 
-// False when the reply is missing, failed or answers an earlier loadTargets().
-template<typename Body>
-bool usable(const std::unique_ptr<ApiResponse<Body>> &response, int generation)
+// One reply, fetched on the pool by call.
+template<typename Body, typename Call>
+std::shared_ptr<ApiResponse<Body>> fetched(Call call)
 {
-    return response && response->isSuccess()
-           && response->getUserMap().value(QString::fromLatin1(kGenerationKey)).toInt() == generation;
+    auto reply = std::make_shared<ApiResponse<Body>>();
+    call(reply.get());
+    return reply;
+}
+
+// The own organisation's users join the context.
+void fileColleagues(const QList<EmployeeExt> &employees)
+{
+    const QString organId = QString::number(IChatShell::current()->myself().organId);
+    if (KXOrganize *organ = contextService()->GetOrg(organId)) {
+        CFriendsImpl::instance()->OnSaveUser(
+                organId, organ->getName(),
+                organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business")).toString(),
+                employees);
+    }
 }
 
 QString colleagueText(const KXUser *user)
@@ -196,62 +207,61 @@ void TransferOrderDlg::loadTargets()
     m_serviceStaff.clear();
     m_groupServiceStaff.clear();
     m_selectedIds.clear();
-    ++m_loadGeneration;
-    const QString generationKey = QString::fromLatin1(TransferOrderDlgLocal::kGenerationKey);
-    BackgroundWorker *worker = BackgroundWorker::instance();
+    // Only the answers to the latest load are shown; the colleagues it
+    // brought join the context whatever became of the dialog.
+    const std::function<bool()> stillShows = m_loadGeneration.next();
+    using namespace TransferOrderDlgLocal;
     if (m_mode == ColleagueMode) {
-        auto *response = new ApiResponse<OrganMemberBody>;
-        response->getUserMap().insert(generationKey, m_loadGeneration);
-        worker->startWithSlot(
-                [response]() {
-                    ApiService::instance()->getColleagueList(QString(), response);
-                    return response;
+        LaterAnswer(this).about(stillShows).fetch(
+                [] {
+                    return fetched<OrganMemberBody>(
+                            [](auto *reply) { ApiService::instance()->getColleagueList(QString(), reply); });
                 },
-                this, &TransferOrderDlg::onColleaguesFinished);
+                [](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
+                    if (reply->isSuccess())
+                        fileColleagues(reply->getBody().employeeList);
+                },
+                [this](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
+                    onColleaguesFinished(*reply);
+                });
     } else if (m_mode == ServiceStaffMode) {
-        auto *organs = new ApiResponse<OrganInfoExtBody>;
-        organs->getUserMap().insert(generationKey, m_loadGeneration);
-        worker->startWithSlot(
-                [organs]() {
-                    ApiService::instance()->getServiceOrgans(organs);
-                    return organs;
+        LaterAnswer(this).about(stillShows).fetch(
+                [] {
+                    return fetched<OrganInfoExtBody>(
+                            [](auto *reply) { ApiService::instance()->getServiceOrgans(reply); });
                 },
-                this, &TransferOrderDlg::onServiceOrgansFinished);
-        auto *staff = new ApiResponse<ServiceStaffListBody>;
-        staff->getUserMap().insert(generationKey, m_loadGeneration);
-        worker->startWithSlot(
-                [staff]() {
-                    ApiService::instance()->getTransferStaffList(staff);
-                    return staff;
+                [this](const std::shared_ptr<ApiResponse<OrganInfoExtBody>> &reply) {
+                    onServiceOrgansFinished(*reply);
+                });
+        LaterAnswer(this).about(stillShows).fetch(
+                [] {
+                    return fetched<ServiceStaffListBody>(
+                            [](auto *reply) { ApiService::instance()->getTransferStaffList(reply); });
                 },
-                this, &TransferOrderDlg::onTransferStaffFinished);
+                [this](const std::shared_ptr<ApiResponse<ServiceStaffListBody>> &reply) {
+                    onTransferStaffFinished(*reply);
+                });
     } else if (m_mode == GroupServiceMode) {
-        auto *response = new ApiResponse<GroupServiceStaffInfoListBody>;
-        response->getUserMap().insert(generationKey, m_loadGeneration);
         const int groupId = m_groupId;
-        worker->startWithSlot(
-                [groupId, response]() {
-                    ApiService::instance()->getGroupTransferStaffList(groupId, response);
-                    return response;
+        LaterAnswer(this).about(stillShows).fetch(
+                [groupId] {
+                    return fetched<GroupServiceStaffInfoListBody>([groupId](auto *reply) {
+                        ApiService::instance()->getGroupTransferStaffList(groupId, reply);
+                    });
                 },
-                this, &TransferOrderDlg::onGroupTransferStaffFinished);
+                [this](const std::shared_ptr<ApiResponse<GroupServiceStaffInfoListBody>> &reply) {
+                    onGroupTransferStaffFinished(*reply);
+                });
     }
 }
 
-void TransferOrderDlg::onColleaguesFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
+void TransferOrderDlg::onColleaguesFinished(const ApiResponse<OrganMemberBody> &reply)
 {
-    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
+    if (!reply.isSuccess())
         return;
-    const QList<EmployeeExt> &employees = reply->getBody().employeeList;
+    const QList<EmployeeExt> &employees = reply.getBody().employeeList;
     const int ownOrgan = IChatShell::current()->myself().organId;
-    const QString organId = QString::number(ownOrgan);
     IContextService *context = contextService();
-    if (KXOrganize *organ = context->GetOrg(organId)) {
-        CFriendsImpl::instance()->OnSaveUser(
-                organId, organ->getName(),
-                organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business")).toString(),
-                employees);
-    }
     QList<KXUser *> users;
     for (const EmployeeExt &employee : employees) {
         if (KXUser *user = context->GetUser(employee.buId))
@@ -261,27 +271,27 @@ void TransferOrderDlg::onColleaguesFinished(std::unique_ptr<ApiResponse<OrganMem
     ShowMembers();
 }
 
-void TransferOrderDlg::onServiceOrgansFinished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> reply)
+void TransferOrderDlg::onServiceOrgansFinished(const ApiResponse<OrganInfoExtBody> &reply)
 {
-    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
+    if (!reply.isSuccess())
         return;
-    m_serviceOrgans = reply->getBody().organs;
+    m_serviceOrgans = reply.getBody().organs;
     ShowMembers();
 }
 
-void TransferOrderDlg::onTransferStaffFinished(std::unique_ptr<ApiResponse<ServiceStaffListBody>> reply)
+void TransferOrderDlg::onTransferStaffFinished(const ApiResponse<ServiceStaffListBody> &reply)
 {
-    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
+    if (!reply.isSuccess())
         return;
-    m_serviceStaff = reply->getBody().list;
+    m_serviceStaff = reply.getBody().list;
     ShowMembers();
 }
 
-void TransferOrderDlg::onGroupTransferStaffFinished(std::unique_ptr<ApiResponse<GroupServiceStaffInfoListBody>> reply)
+void TransferOrderDlg::onGroupTransferStaffFinished(const ApiResponse<GroupServiceStaffInfoListBody> &reply)
 {
-    if (!TransferOrderDlgLocal::usable(reply, m_loadGeneration))
+    if (!reply.isSuccess())
         return;
-    m_groupServiceStaff = reply->getBody().list;
+    m_groupServiceStaff = reply.getBody().list;
     ShowMembers();
 }
 

@@ -4,6 +4,7 @@
 #include "business/api/records/OrganInfo.h"
 #include "business/api/records/ServiceStaffInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QDate>
 #include <QList>
@@ -80,10 +81,10 @@ private:
     // Makes a service agent known to the context when it does not know the user yet.
     void fileStaffUser(int userId, int organId, const QString &name);
 
-    void onColleaguesFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply);
-    void onServiceOrgansFinished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> reply);
-    void onTransferStaffFinished(std::unique_ptr<ApiResponse<ServiceStaffListBody>> reply);
-    void onGroupTransferStaffFinished(std::unique_ptr<ApiResponse<GroupServiceStaffInfoListBody>> reply);
+    void onColleaguesFinished(const ApiResponse<OrganMemberBody> &reply);
+    void onServiceOrgansFinished(const ApiResponse<OrganInfoExtBody> &reply);
+    void onTransferStaffFinished(const ApiResponse<ServiceStaffListBody> &reply);
+    void onGroupTransferStaffFinished(const ApiResponse<GroupServiceStaffInfoListBody> &reply);
 
     QTreeWidget *m_tree = nullptr;
     CTRVGraphicsView *m_transcript = nullptr;
@@ -107,5 +108,5 @@ private:
     int m_groupId = 0;
     bool m_singleChoice = false;
     bool m_showExcluded = false;
-    int m_loadGeneration = 0;
+    AnswerGeneration m_loadGeneration;
 };

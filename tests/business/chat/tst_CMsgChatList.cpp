@@ -121,6 +121,7 @@ private slots:
     void detailTasksBounded();
     void unknownSessionsFiledOnce();
     void rowWidgetTexts();
+    void rowTitleTipFollowsTheShownTitle();
     void rowWidgetShowsPeerTextAsText_data();
     void rowWidgetShowsPeerTextAsText();
     void avatarUsers_data();
@@ -594,6 +595,30 @@ void tst_CMsgChatList::rowWidgetTexts()
     QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
     QVERIFY(!label("unionName")->isHidden());
     QCOMPARE(label("unionName")->text(), QStringLiteral("华东联盟"));
+}
+
+// A row widget is reused for other titles: a title shown whole leaves no tip
+// of the one shown before.
+void tst_CMsgChatList::rowTitleTipFollowsTheShownTitle()
+{
+    ChatSession *session = addSession(organId(1), 1000);
+    const QString longName = QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的名字");
+    session->setName(longName);
+    CMsgChatList list;
+    QWidget *widget = shownRowWidget(list, organId(1));
+    QVERIFY(widget);
+    QLabel *title = widget->findChild<QLabel *>(QStringLiteral("title"));
+    widget->repaint();
+    QCOMPARE(shownToolTip(title->toolTip()), longName);
+
+    session->setName(QStringLiteral("短名"));
+    widget->repaint();
+    QCOMPARE(title->text(), QStringLiteral("短名"));
+    QCOMPARE(title->toolTip(), QString());
+
+    session->setName(longName);
+    widget->repaint();
+    QCOMPARE(shownToolTip(title->toolTip()), longName);
 }
 
 void tst_CMsgChatList::rowWidgetShowsPeerTextAsText_data()

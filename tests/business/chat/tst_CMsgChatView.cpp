@@ -1,5 +1,6 @@
 #include "business/chat/CMsgChatView.h"
 
+#include "business/chat/CRiskTip.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -21,6 +22,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
 #include <QtTest>
 
 namespace {
@@ -77,6 +81,35 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// The text of the passing tip the page shows, empty while none is shown.
+QString shownTip(QWidget &page)
+{
+    CRiskTip *tip = page.findChild<CRiskTip *>();
+    if (!tip || tip->isHidden())
+        return QString();
+    QStringList texts;
+    for (QLabel *label : tip->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(QString());
+}
+
+// Answers that take longer than a second are failed by the client.
+struct ShortTimeout
+{
+    ShortTimeout()
+    {
+        ApiServiceBase::DefaultTimeout = 1;
+        ApiServiceBase::DefaultAttempts = 1;
+    }
+    ~ShortTimeout()
+    {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+    }
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+};
+
 QString reply(const QString &code, const QJsonObject &result = QJsonObject())
 {
     return result.isEmpty() ? KXApiTestTools::reply(code) : KXApiTestTools::reply(code, result);
@@ -103,6 +136,10 @@ private slots:
     void leaveServiceRoom_data();
     void leaveServiceRoom();
     void renameStoresTheName();
+    void laterAnswers_data();
+    void laterAnswers();
+    void transferToOrganWhileAnotherCallIsOut();
+    void refusedIndoorStaffLeavesTheSession();
     void joinPromptOnce();
     void serviceRoomOfAnyIdIsTitled();
     void sensitiveWordPrompts();
@@ -550,8 +587,183 @@ void tst_CMsgChatView::renameStoresTheName()
 
     const KXSession *stored = context()->GetSession(id);
     QVERIFY(stored);
-    QCOMPARE(stored->getName(), QStringLiteral("新名称"));
+    QTRY_COMPARE(stored->getName(), QStringLiteral("新名称"));
     QCOMPARE(stored->members(), (QStringList{QStringLiteral("100"), QStringLiteral("201")}));
+}
+
+// What the page's server calls leave in the client's data, whatever the
+// server answered and whatever became of the page meanwhile.
+void tst_CMsgChatView::laterAnswers_data()
+{
+    QTest::addColumn<QString>("action");    // rename, end service, transfer
+    QTest::addColumn<QString>("answer");    // the server's reply code, or time-out
+    QTest::addColumn<QString>("meanwhile"); // nothing, closed, second click
+    QTest::addColumn<int>("requests");      // calls the server got
+    QTest::addColumn<bool>("roomStays");
+    QTest::addColumn<QString>("name");      // the room's stored name afterwards
+    QTest::addColumn<bool>("failureShown");
+
+    const QString old = QStringLiteral("主题房间");
+    const QString first = QStringLiteral("新名称");
+    const QString second = QStringLiteral("又一个名称");
+    QTest::newRow("rename, agreed") << "rename" << "200" << "nothing" << 1 << true << first << false;
+    QTest::newRow("rename, server refused") << "rename" << "500" << "nothing" << 1 << true << old << true;
+    QTest::newRow("rename, time-out") << "rename" << "time-out" << "nothing" << 1 << true << old << true;
+    QTest::newRow("rename, window closed before the answer")
+        << "rename" << "200" << "closed" << 1 << true << first << false;
+    QTest::newRow("rename, window closed, server refused")
+        << "rename" << "500" << "closed" << 1 << true << old << false;
+    QTest::newRow("rename, second click while out")
+        << "rename" << "200" << "second click" << 2 << true << second << false;
+    QTest::newRow("end service, agreed") << "end service" << "200" << "nothing" << 1 << false << old << false;
+    QTest::newRow("end service, server refused") << "end service" << "500" << "nothing" << 1 << true << old << true;
+    QTest::newRow("end service, time-out") << "end service" << "time-out" << "nothing" << 1 << true << old << true;
+    QTest::newRow("end service, window closed before the answer")
+        << "end service" << "200" << "closed" << 1 << false << old << false;
+    QTest::newRow("end service, second click while out")
+        << "end service" << "200" << "second click" << 2 << false << old << false;
+    QTest::newRow("transfer, server refused") << "transfer" << "500" << "nothing" << 1 << true << old << true;
+    QTest::newRow("transfer, window closed before the answer")
+        << "transfer" << "200" << "closed" << 1 << false << old << false;
+}
+
+void tst_CMsgChatView::laterAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, requests);
+    QFETCH(bool, roomStays);
+    QFETCH(QString, name);
+    QFETCH(bool, failureShown);
+    m_shell.staff = action == QLatin1String("transfer");
+    const QString id = QStringLiteral("tev_0_later%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    const QString path = action == QLatin1String("rename")        ? QStringLiteral("/trv2/rms008")
+                         : action == QLatin1String("end service") ? QStringLiteral("/trv2/cs008")
+                                                                  : QStringLiteral("/trv2/cs005");
+    const bool timeOut = answer == QLatin1String("time-out");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply(timeOut ? QStringLiteral("200") : answer), 30));
+    std::optional<ShortTimeout> shortTimeout;
+    if (timeOut)
+        shortTimeout.emplace();
+    QStringList titles{QStringLiteral("新名称"), QStringLiteral("又一个名称")};
+    SessionPageWindows windows;
+    windows.editChatTitle = [&titles](QWidget *, const QString &, QString &title) {
+        title = titles.takeFirst();
+        return true;
+    };
+    windows.chooseTransfer = [](QWidget *, const TransferRequest &, TransferChoice &choice) {
+        choice.userIds = QStringList{QStringLiteral("202")};
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    auto page = std::make_unique<CMsgChatView>(nullptr, id);
+    const auto ask = [&] {
+        if (action == QLatin1String("rename"))
+            page->on_pushButtonEditTitle_clicked(false);
+        else if (action == QLatin1String("end service"))
+            page->on_pushButtonExitChat_clicked(false);
+        else
+            page->on_pushButtonTransferOrder_clicked(false);
+    };
+
+    ask();
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    // Nothing the server has not agreed to yet.
+    QCOMPARE(context()->GetSession(id)->getName(), QStringLiteral("主题房间"));
+    if (meanwhile == QLatin1String("second click")) {
+        ask();
+        QVERIFY(KXTestEnv::loopTurns());
+        QCOMPARE(m_fake.requests(path).size(), 1);
+    } else if (meanwhile == QLatin1String("closed")) {
+        page.reset();
+    }
+
+    if (timeOut) {
+        settle();
+        QVERIFY(m_fake.release(path));
+    } else {
+        QVERIFY(m_fake.release(path));
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), requests);
+    settle();
+    settle();
+    QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
+    if (roomStays)
+        QCOMPARE(context()->GetSession(id)->getName(), name);
+    if (requests == 2 && action == QLatin1String("rename")) {
+        const QList<QVariantMap> params = KXApiTestTools::sentParams(m_fake, path);
+        QCOMPARE(params.at(0).value(QStringLiteral("title")).toString(), QStringLiteral("新名称"));
+        QCOMPARE(params.at(1).value(QStringLiteral("title")).toString(), QStringLiteral("又一个名称"));
+    }
+    if (!page)
+        return;
+    QCOMPARE(!shownTip(*page).isEmpty(), failureShown);
+    const QString label = page->findChild<QLabel *>(QStringLiteral("labelTitle"))->text();
+    if (action == QLatin1String("rename") && name != QStringLiteral("主题房间"))
+        QCOMPARE(label, name);
+    else
+        QVERIFY(label != QStringLiteral("新名称"));
+}
+
+// A transfer to a service organisation asked while another call of the page
+// is out goes once that one was answered.
+void tst_CMsgChatView::transferToOrganWhileAnotherCallIsOut()
+{
+    m_shell.staff = true;
+    const QString id = QStringLiteral("tev_0_queued") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms008"), KXJsonApiFake::Hold, reply(QStringLiteral("200")), 30));
+    const QJsonObject user{{QStringLiteral("user"), QJsonObject{{QStringLiteral("buID"), QStringLiteral("202")}}}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/ofm039"), KXJsonApiFake::Json, reply(QStringLiteral("200"), user)));
+    SessionPageWindows windows;
+    windows.editChatTitle = [](QWidget *, const QString &, QString &title) {
+        title = QStringLiteral("新名称");
+        return true;
+    };
+    windows.chooseTransfer = [](QWidget *, const TransferRequest &, TransferChoice &choice) {
+        choice.userIds = QStringList{QStringLiteral("7")};
+        choice.kind = 1;
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+
+    page.on_pushButtonEditTitle_clicked(false);
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms008")).size(), 1);
+    page.on_pushButtonTransferOrder_clicked(false);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(m_fake.requests(QStringLiteral("/trv2/ofm039")).isEmpty());
+
+    QVERIFY(m_fake.release(QStringLiteral("/trv2/rms008")));
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/ofm039")).size(), 1);
+    const auto records = [this] {
+        int found = 0;
+        for (const auto &entry : m_rig.im->sent())
+            found += entry.second.getType() == 15 ? 1 : 0;
+        return found;
+    };
+    QTRY_COMPARE(records(), 1);
+    QCOMPARE(context()->GetSession(id)->getName(), QStringLiteral("新名称"));
+}
+
+// The duty member joins the session with the change and leaves it again when
+// the room refused it.
+void tst_CMsgChatView::refusedIndoorStaffLeavesTheSession()
+{
+    const QString id = QStringLiteral("tev_1_dutyrefused") + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    session->setDutyMap({{QStringLiteral("12"), QStringLiteral("203")}});
+    CMsgChatView page(nullptr, id);
+
+    m_rig.im->holdMemberChanges();
+    page.onAddIndoorStaff();
+    QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_VERIFY(!ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
+    QVERIFY(!shownTip(page).isEmpty());
 }
 
 // Room errors show the join prompt once while it is among the newest

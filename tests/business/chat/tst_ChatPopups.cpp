@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kRoom = QStringLiteral("tev_1_read@muc.kx.test");
@@ -80,6 +82,8 @@ private slots:
     void stickerPicker();
     void screenshotOption();
     void phoneShownAndFetched();
+    void phoneLaterAnswer_data();
+    void phoneLaterAnswer();
     void peerPhoneWaitsForAnUnknownPeer();
     void readState_data();
     void readState();
@@ -205,6 +209,48 @@ void tst_ChatPopups::phoneShownAndFetched()
     QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     phone.loadTradeUserPhone(42);
     QTRY_COMPARE(phone.phone(), QString());
+}
+
+// Only the latest request decides the number shown; a pop-up closed before
+// the answer takes none.
+void tst_ChatPopups::phoneLaterAnswer_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing changed") << "nothing" << "13900000001";
+    QTest::newRow("another subject chosen before the answer") << "given" << "0574-1";
+    QTest::newRow("asked again, answered first") << "asked again" << "13900000002";
+    QTest::newRow("window closed before the answer") << "closed" << "";
+}
+
+void tst_ChatPopups::phoneLaterAnswer()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, shown);
+    const auto reply = [](const char *number) {
+        return KXApiTestTools::reply(QStringLiteral("200"),
+                                     QJsonObject{{QStringLiteral("telephone"), QString::fromLatin1(number)}});
+    };
+    // The peer's number is held; the service line's is answered at once.
+    QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Hold, reply("13900000001"), 20));
+    QVERIFY(m_fake.setRouteWhen(kPhonePath, QStringLiteral("grpId"), KXJsonApiFake::Json, reply("13900000002")));
+    const int before = m_fake.requests(kPhonePath).size();
+    auto phone = std::make_unique<MsgPhoneWnd>();
+    phone->loadTradeUserPhone(42);
+    QTRY_COMPARE(m_fake.requests(kPhonePath).size(), before + 1);
+    if (meanwhile == QLatin1String("given")) {
+        phone->setPhone(QStringLiteral("0574-1"));
+    } else if (meanwhile == QLatin1String("asked again")) {
+        phone->loadUnionServicePhone(15);
+        QTRY_COMPARE(phone->phone(), QStringLiteral("13900000002"));
+    } else if (meanwhile == QLatin1String("closed")) {
+        phone.reset();
+    }
+    QVERIFY(m_fake.release(kPhonePath));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    if (phone)
+        QCOMPARE(phone->phone(), shown);
 }
 
 // The phone button of a chat with a peer the context lacks asks for the

@@ -136,6 +136,8 @@ private slots:
     void rowButtons();
     void invite();
     void inviteOnlyMembers();
+    void inviteAnswers_data();
+    void inviteAnswers();
     void remove_data();
     void remove();
     void unknownMembersDoNotHoldTheWindow();
@@ -369,6 +371,52 @@ void tst_ChatRoomWidget::inviteOnlyMembers()
     // The room on the server is brought up to date all the same.
     QCOMPARE(m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + kRoom), pushes + 1);
     QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// The invited users stay in the session and are announced only when the
+// room took them in, whatever became of the panel; the add button is off
+// while the change is out.
+void tst_ChatRoomWidget::inviteAnswers_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("agreed") << true << false;
+    QTest::newRow("server refused or time-out") << false << false;
+    QTest::newRow("window closed before the answer") << true << true;
+    QTest::newRow("window closed, server refused") << false << true;
+}
+
+void tst_ChatRoomWidget::inviteAnswers()
+{
+    QFETCH(bool, agreed);
+    QFETCH(bool, closed);
+    makeRoom(kRoom, {"100", "202"}, {"100"});
+    auto panel = std::make_unique<ChatRoomWidget>();
+    panel->setSessionId(kRoom);
+    auto *add = panel->findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"));
+    answerSelection({"201"});
+    m_rig.im->holdMemberChanges();
+    add->click();
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    ChatSession *room = ChatSession::getSession(kRoom);
+    QVERIFY(room->hasUser(QStringLiteral("201")));
+    // A second click while the change is out asks nothing.
+    QVERIFY(!add->isEnabled());
+    if (closed)
+        panel.reset();
+
+    m_rig.im->releaseMemberChanges(agreed);
+    if (agreed)
+        QTRY_COMPARE(sentNotices(*m_rig.im).size(), 1);
+    else
+        QTRY_VERIFY(!room->hasUser(QStringLiteral("201")));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(room->hasUser(QStringLiteral("201")), agreed);
+    QCOMPARE(sentNotices(*m_rig.im).size(), agreed ? 1 : 0);
+    if (!panel)
+        return;
+    QVERIFY(add->isEnabled());
+    QCOMPARE(treeOf(*panel).join('|').contains(QLatin1String("201")), agreed);
 }
 
 void tst_ChatRoomWidget::remove_data()

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kService = QStringLiteral("tev_0_12_7@muc.kx.test");
@@ -114,6 +116,7 @@ private slots:
     void syncFailures_data();
     void syncFailures();
     void syncDoesNotHoldTheWindow();
+    void syncSettlesAfterTheDialogClosed();
 
 private:
     QTemporaryDir m_dir;
@@ -446,6 +449,28 @@ void tst_QuickReplyDlg::syncDoesNotHoldTheWindow()
     QVERIFY(sync->isEnabled());
     QCOMPARE(m_fake.requests(kUploadPath).size(), 1);
     QCOMPARE(useCount(3), 1);
+}
+
+// The counts are the client's: the server's answer settles them even when
+// the dialog was closed before it came.
+void tst_QuickReplyDlg::syncSettlesAfterTheDialogClosed()
+{
+    const QJsonObject result{{QStringLiteral("list"), QJsonArray{replyJson(21, QStringLiteral("1"))}}};
+    QVERIFY(m_fake.setRoute(kUploadPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), result)));
+    CChatViewBase page(nullptr, kService);
+    page.OnSendQuickReply(3);
+    QCOMPARE(useCount(3), 1);
+    auto dialog = std::make_unique<QuickReplyDlg>(kService, nullptr);
+    dialog->findChild<QCheckBox *>(QStringLiteral("pushButtonUpdate"))->click();
+    QTRY_COMPARE(m_fake.requests(kUploadPath).size(), 1);
+    dialog.reset();
+
+    QVERIFY(m_fake.release(kUploadPath));
+    QTRY_COMPARE(useCount(3), 0);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_fake.requests(kUploadPath).size(), 1);
 }
 
 QTEST_MAIN(tst_QuickReplyDlg)
