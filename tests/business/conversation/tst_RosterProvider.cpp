@@ -343,6 +343,9 @@ void tst_RosterProvider::copyFormsOffTheWindowThread()
 // refuse, with a line each time, and ask the server nothing.
 void tst_RosterProvider::pointerFormsRefusedOffTheWindowThread()
 {
+#ifndef QT_NO_DEBUG
+    QSKIP("a debug build stops at the assertion that guards this refusal");
+#endif
     QVERIFY(m_fake.setRoute(kUserPath, KXJsonApiFake::Json, userReply(QStringLiteral("750"), 750)));
     QVERIFY(m_fake.reset());
     KXLogCapture log("rosterprovider");
