@@ -65,10 +65,13 @@ void tst_CHttpClient::failures_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("shown"); // contained in getErrorShowString(code)
+    // Only the hanging reply is meant to run out of time; the others get a
+    // bound that a TLS handshake on a busy machine stays well inside.
+    QTest::addColumn<int>("timeoutSecs");
 
-    QTest::newRow("refused") << "refused" << 7 << "连接服务器失败";
-    QTest::newRow("time-out") << "hang" << 28 << "超时";
-    QTest::newRow("untrusted certificate") << "tls" << 60 << "证书";
+    QTest::newRow("refused") << "refused" << 7 << "连接服务器失败" << 30;
+    QTest::newRow("time-out") << "hang" << 28 << "超时" << 1;
+    QTest::newRow("untrusted certificate") << "tls" << 60 << "证书" << 30;
 }
 
 void tst_CHttpClient::failures()
@@ -76,6 +79,7 @@ void tst_CHttpClient::failures()
     QFETCH(QString, kind);
     QFETCH(int, code);
     QFETCH(QString, shown);
+    QFETCH(int, timeoutSecs);
 
     KXJsonApiFake tlsFake;
     QString url;
@@ -93,7 +97,7 @@ void tst_CHttpClient::failures()
     std::string response;
     std::string errorBuffer;
     CHttpClient client;
-    QCOMPARE(client.Post(url.toStdString(), "{}", headers, 1, response, errorBuffer), code);
+    QCOMPARE(client.Post(url.toStdString(), "{}", headers, timeoutSecs, response, errorBuffer), code);
     QVERIFY(!errorBuffer.empty());
     QVERIFY(response.empty());
     QVERIFY2(CHttpClient::getErrorShowString(code).contains(shown),
