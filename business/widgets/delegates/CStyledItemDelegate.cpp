@@ -93,9 +93,17 @@ void CStyledItemDelegate::paintBottomBorder(QPainter *painter, const QRect &cell
 {
     if (!m_drawBottomBorder)
         return;
-    painter->setPen(QPen(QColor(QStringLiteral("#d3dce6")), 1));
+    static const QColor borderColor(0xd3, 0xdc, 0xe6);
+    painter->setPen(QPen(borderColor, 1));
     const int y = cell.y() + cell.height() - 1;
-    painter->drawLine(cell.x(), y, cell.x() + cell.width(), y);
+    // On a plain pixel grid the line covers exactly this row of pixels; filling
+    // them skips the pen's stroker, which a list pays for on every row.
+    const bool plainGrid = !painter->testRenderHint(QPainter::Antialiasing)
+                           && painter->deviceTransform().type() <= QTransform::TxTranslate;
+    if (plainGrid)
+        painter->fillRect(QRect(cell.x(), y, cell.width() + 1, 1), borderColor);
+    else
+        painter->drawLine(cell.x(), y, cell.x() + cell.width(), y);
 }
 
 QWidget *CStyledItemDelegate::view() const

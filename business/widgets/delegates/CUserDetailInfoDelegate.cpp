@@ -10,7 +10,10 @@
 #include <QTextOption>
 #include <QWidget>
 
-CUserDetailInfoDelegate::CUserDetailInfoDelegate(QObject *parent) : CStyledItemDelegate(parent) {}
+CUserDetailInfoDelegate::CUserDetailInfoDelegate(QObject *parent)
+    : CStyledItemDelegate(parent), m_awayMark(QStringLiteral(":/Resources/mainmenu/online_leave.png"))
+{
+}
 
 void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
@@ -38,15 +41,12 @@ void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (!avatar.isNull())
         painter->drawPixmap(r.x(), r.y() + 10, avatar);
     if (away) {
-        const QPixmap mark(QStringLiteral(":/Resources/mainmenu/online_leave.png"));
-        painter->drawPixmap(r.x() + 30 - mark.width(), r.y() + 40 - mark.height(), mark);
+        painter->drawPixmap(r.x() + 30 - m_awayMark.width(), r.y() + 40 - m_awayMark.height(), m_awayMark);
     }
     if (QWidget *widget = view()) {
-        const QFontMetrics metrics(widget->font());
         painter->setPen(nameColor);
-        KXButtonLook::drawLeftCentredLine(
-            painter, QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
-            metrics.elidedText(index.data(ContactRoles::Name).toString(), Qt::ElideRight, r.width() - 40), metrics);
+        KXButtonLook::drawElidedLeftCentredLine(painter, QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
+                                                index.data(ContactRoles::Name).toString(), widget->font(), r.width() - 40);
         painter->setPen(detailColor);
         painter->drawText(QRect(r.x() + 40, r.y() + 25, r.width() - 40, 22),
                           index.data(ContactRoles::Detail).toString(), textOption);

@@ -2,6 +2,8 @@
 
 #include "business/widgets/delegates/CStyledItemDelegate.h"
 
+#include <QPixmap>
+
 // A person or company in one cell: the avatar and two lines, name and
 // detail. Needs a contact table model; lays out no button.
 class CUserDetailInfoDelegate : public CStyledItemDelegate
@@ -17,4 +19,6 @@ public:
 
 private:
     bool m_drawOnlineState = false;
+    // Loaded once: rows draw them on every repaint.
+    const QPixmap m_awayMark;
 };

@@ -28,7 +28,11 @@ QString presenceSuffix(int presence)
 
 } // namespace
 
-CUserSimpleInfoDelegate::CUserSimpleInfoDelegate(QObject *parent) : CStyledItemDelegate(parent) {}
+CUserSimpleInfoDelegate::CUserSimpleInfoDelegate(QObject *parent)
+    : CStyledItemDelegate(parent), m_awayMark(QStringLiteral(":/Resources/mainmenu/online_leave.png")),
+      m_bossMark(QStringLiteral(":/Resources/friendpage/bossunits.png"))
+{
+}
 
 void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
@@ -90,8 +94,7 @@ void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         painter->drawPixmap(tile.topLeft(), avatar);
     }
     if (away) {
-        const QPixmap mark(QStringLiteral(":/Resources/mainmenu/online_leave.png"));
-        painter->drawPixmap(r.x() + 30 - mark.width(), r.y() + 40 - mark.height(), mark);
+        painter->drawPixmap(r.x() + 30 - m_awayMark.width(), r.y() + 40 - m_awayMark.height(), m_awayMark);
     }
     QWidget *widget = view();
     if (!widget) {
@@ -100,15 +103,13 @@ void CUserSimpleInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     }
     const QString text = name + presenceSuffix(presence);
     painter->setPen(nameColor);
-    const QFontMetrics metrics(widget->font());
     if (index.data(ContactRoles::ShowBossMark).toBool()) {
-        const QString elided = metrics.elidedText(text, Qt::ElideRight, r.width() - 134);
-        const int tw = metrics.horizontalAdvance(elided);
-        KXButtonLook::drawLeftCentredLine(painter, QRect(r.x() + 40, r.y(), tw, r.height()), elided, metrics);
-        painter->drawPixmap(r.x() + tw + 50, r.y() + 15, QPixmap(QStringLiteral(":/Resources/friendpage/bossunits.png")));
+        const int tw = KXButtonLook::drawElidedLeftCentredLine(painter, QRect(r.x() + 40, r.y(), r.width() - 134, r.height()),
+                                                               text, widget->font(), r.width() - 134);
+        painter->drawPixmap(r.x() + tw + 50, r.y() + 15, m_bossMark);
     } else {
-        const QString elided = metrics.elidedText(text, Qt::ElideRight, r.width() - 40);
-        KXButtonLook::drawLeftCentredLine(painter, QRect(r.x() + 40, r.y(), r.width() - 40, r.height()), elided, metrics);
+        KXButtonLook::drawElidedLeftCentredLine(painter, QRect(r.x() + 40, r.y(), r.width() - 40, r.height()), text,
+                                                widget->font(), r.width() - 40);
     }
     paintBottomBorder(painter, cell);
     painter->restore();

@@ -2,6 +2,8 @@
 
 #include "business/widgets/delegates/CStyledItemDelegate.h"
 
+#include <QPixmap>
+
 // A person or company in one cell: a 30 px avatar (or a letter tile), the
 // name with a presence suffix and an optional boss mark. Needs a contact
 // table model; lays out no button.
@@ -18,4 +20,7 @@ public:
 
 private:
     bool m_drawOnlineState = false;
+    // Loaded once: rows draw them on every repaint.
+    const QPixmap m_awayMark;
+    const QPixmap m_bossMark;
 };

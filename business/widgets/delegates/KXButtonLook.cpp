@@ -1,6 +1,9 @@
 #include "business/widgets/delegates/KXButtonLook.h"
 
+#include <QCache>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace KXButtonLook {
@@ -49,14 +52,101 @@ void paintButton(QPainter *painter, Kind kind, QStyle::State state, const QRect 
 
 } // namespace KXButtonLook
 
+namespace KXButtonLookLocal {
+
+// Enough for every name line of a few lists on screen and the rows that
+// scroll in next.
+constexpr int kKeptLines = 512;
+
+struct ShapedLine
+{
+    QList<QGlyphRun> runs;
+    qreal ascent = 0; // of the laid-out line: its glyphs sit this far below its top
+    int width = 0;    // of the elided text in the eliding font
+};
+
+struct LineKey
+{
+    QString text;
+    int maxWidth;
+    bool operator==(const LineKey &other) const { return maxWidth == other.maxWidth && text == other.text; }
+};
+
+inline uint qHash(const LineKey &key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ uint(key.maxWidth);
+}
+
+// The kept lines belong to one pair of fonts and one direction; a change of
+// either starts afresh.
+struct KeptLines
+{
+    QFont elideFont;
+    QFont paintFont;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    int ascent = 0;
+    int height = 0;
+    bool ready = false;
+    QCache<LineKey, ShapedLine> lines{kKeptLines};
+};
+
+ShapedLine *shape(const QString &elided, const QFontMetrics &metrics, const QFont &paintFont,
+                  Qt::LayoutDirection direction)
+{
+    auto *shaped = new ShapedLine;
+    shaped->width = metrics.horizontalAdvance(elided);
+    if (elided.isEmpty())
+        return shaped;
+    // The text is laid out as one unwrapped line, as QPainter::drawText(point, text) shapes it.
+    QTextLayout layout(elided, paintFont);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    shaped->ascent = line.ascent();
+    shaped->runs = layout.glyphRuns();
+    return shaped;
+}
+
+} // namespace KXButtonLookLocal
+
 namespace KXButtonLook {
 
-void drawLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFontMetrics &metrics)
+int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                              int maxWidth)
 {
-    if (text.isEmpty())
-        return;
-    const int baseline = rect.y() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
-    painter->drawText(QPoint(rect.x(), baseline), text);
+    using namespace KXButtonLookLocal;
+    static KeptLines kept;
+    const QFont &paintFont = painter->font();
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    if (!kept.ready || kept.direction != direction || !(kept.elideFont == font) || !(kept.paintFont == paintFont)) {
+        kept.lines.clear();
+        kept.elideFont = font;
+        kept.paintFont = paintFont;
+        kept.direction = direction;
+        const QFontMetrics metrics(font);
+        kept.ascent = metrics.ascent();
+        kept.height = metrics.height();
+        kept.ready = true;
+    }
+    const LineKey key{text, maxWidth};
+    ShapedLine *shaped = kept.lines.object(key);
+    if (!shaped) {
+        const QFontMetrics metrics(font);
+        shaped = shape(metrics.elidedText(text, Qt::ElideRight, maxWidth), metrics, paintFont, direction);
+        kept.lines.insert(key, shaped);
+    }
+    if (!shaped->runs.isEmpty()) {
+        const int baseline = rect.y() + (rect.height() - kept.height) / 2 + kept.ascent;
+        const QPointF origin(rect.x(), baseline - shaped->ascent);
+        for (const QGlyphRun &run : qAsConst(shaped->runs))
+            painter->drawGlyphRun(origin, run);
+    }
+    return shaped->width;
 }
 
 } // namespace KXButtonLook

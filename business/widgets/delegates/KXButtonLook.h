@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -33,10 +34,16 @@ void paintButton(QPainter *painter, Kind kind, QStyle::State state, const QRect 
 
 namespace KXButtonLook {
 
-// One line of text, left-aligned and vertically centred in rect, without
-// the text layout machinery of drawText(rect, ...): the cell painters draw
-// thousands of such lines while a list scrolls. Not clipped: the text must
-// fit (elide it first).
-void drawLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFontMetrics &metrics);
+// One line of text, elided on the right to maxWidth in font, left-aligned
+// and vertically centred in rect (centred by font's metrics) with the
+// painter's font, without the text layout machinery of drawText(rect, ...):
+// the cell painters draw thousands of such lines while a list scrolls.
+// Returns the width of the elided text. Not clipped. A row stays on screen
+// for several repaints while a list scrolls, so the elided line and its
+// shaped glyphs are kept for the lines drawn last (as plain text: nothing
+// in it is read as markup) and a repaint draws the kept glyphs. GUI thread
+// only.
+int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                              int maxWidth);
 
 } // namespace KXButtonLook

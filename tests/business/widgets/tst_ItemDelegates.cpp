@@ -21,6 +21,7 @@
 #include "business/widgets/delegates/CUserDetailInfoDelegate.h"
 #include "business/widgets/delegates/CUserSimpleInfoDelegate.h"
 #include "business/widgets/delegates/KXAvatarPicture.h"
+#include "business/widgets/delegates/KXButtonLook.h"
 #include "business/widgets/delegates/KXPictureLayout.h"
 
 #include <QHeaderView>
@@ -198,6 +199,8 @@ private slots:
     void wrappedTextSize();
     void carSeriesHeights();
     void letterTileAndAvatar();
+    void nameLine_data();
+    void nameLine();
     void systemInfoThroughProxy();
     void pictureLayout_data();
     void pictureLayout();
@@ -511,6 +514,50 @@ void tst_ItemDelegates::letterTileAndAvatar()
     model.setData(model.index(2, 0), 4, ContactRoles::AvatarKind);
     QCOMPARE(pixel(paintCell(&detail, model.index(2, 0), QSize(300, 50)), corner.x() + 10, corner.y() + 10),
              QColor(Qt::white));
+}
+
+void tst_ItemDelegates::nameLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxWidth");
+
+    QTest::newRow("fits") << QStringLiteral("联系人 12 [在线]") << 200;
+    QTest::newRow("elided") << QStringLiteral("武汉汽配城联系人 12 [在线]") << 60;
+    QTest::newRow("markup stays text") << QStringLiteral("<b>张三</b> &amp; <img src='x.png'>") << 300;
+    QTest::newRow("empty") << QString() << 200;
+}
+
+// The kept glyphs draw what drawText() draws at the centred baseline, on the
+// first draw and again, and follow a change of font.
+void tst_ItemDelegates::nameLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxWidth);
+    const QRect rect(40, 3, 240, 22);
+    QFont font;
+    for (int pointSize : {9, 13}) {
+        font.setPointSize(pointSize);
+        const QFontMetrics metrics(font);
+        const QString elided = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+        QImage expected(300, 30, QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.drawText(QPoint(rect.x(), rect.y() + (rect.height() - metrics.height()) / 2 + metrics.ascent()),
+                             elided);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QImage drawn(expected.size(), expected.format());
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            QCOMPARE(KXButtonLook::drawElidedLeftCentredLine(&painter, rect, text, font, maxWidth),
+                     metrics.horizontalAdvance(elided));
+            painter.end();
+            QCOMPARE(drawn, expected);
+        }
+    }
 }
 
 void tst_ItemDelegates::systemInfoThroughProxy()
