@@ -34,8 +34,8 @@ QString tip(QWidget *field)
 // A request of the test before must not answer into the next one.
 void drainJobs()
 {
-    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    QCoreApplication::processEvents();
+    // An answer can start the next request: wait until nothing more follows.
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 } // namespace

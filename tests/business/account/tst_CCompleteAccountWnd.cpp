@@ -46,8 +46,8 @@ QString areas(const QList<QPair<int, QString>> &list)
 
 void drainJobs()
 {
-    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    QCoreApplication::processEvents();
+    // An answer can start the next request: wait until nothing more follows.
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 } // namespace

@@ -84,8 +84,8 @@ QJsonObject nothingOnRecord()
 
 void drainJobs()
 {
-    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    QCoreApplication::processEvents();
+    // An answer can start the next request: wait until nothing more follows.
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 void finishEditing(QLineEdit *edit)

@@ -77,8 +77,9 @@ QStringList rows(const QComboBox *box)
 // Lets every running background job end and delivers what they posted.
 void drainJobs()
 {
-    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    QCoreApplication::processEvents();
+    // An answer can start the next request (a city's answer asks for its
+    // districts): wait until nothing more follows.
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 // Presses OK on the warning box as soon as it runs and keeps its text.

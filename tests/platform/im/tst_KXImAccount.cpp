@@ -104,6 +104,10 @@ void tst_KXImAccount::initTestCase()
     KXImTiming timing;
     timing.retryWaitMs = 300;
     timing.heartbeatMs = 400;
+    // A busy machine can hold the server silent for seconds (ejabberd once
+    // answered nothing for two right after the login): only a pause this test
+    // makes itself may look like a dead server.
+    timing.heartbeatMisses = 15;
     timing.sendAckTimeoutMs = 4000;
     timing.caFile = m_server->caFile();
     KXImAccountServiceImpl::setTiming(timing);
@@ -595,7 +599,7 @@ void tst_KXImAccount::heartbeatDropsSilentServer()
     if (!m_server->canPause())
         QSKIP("the server cannot be paused and resumed reliably");
     m_server->pause();
-    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImDisconnected) >= 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImDisconnected) >= 1, 30000);
     QVERIFY(!m_im->IsActive());
     m_server->resume();
     // Events of the earlier reconnection may still be queued: look past the 9.
