@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 
@@ -123,6 +124,14 @@ void tst_KXWebEngineRuntime::pagesLeaveNoTokenOnDisk()
 
 int main(int argc, char **argv)
 {
+    // A home of its own: the engine's profile and caches go there, and the
+    // search for the token reads only what this test made.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
     KXXvfbDisplay xvfb;
     if (!xvfb.startForBrowser())
         return 1;
