@@ -1,5 +1,6 @@
 #include "support/kx_base/CHttpClient.h"
 
+#include "support/kx_base/KXCurlGlobal.h"
 #include "support/kx_base/KXWindowThreadWait.h"
 
 #include <QUrl>
@@ -90,19 +91,6 @@ std::string caFile()
     return g_caFile;
 }
 
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurlGlobal()
-{
-    // curl_global_init is not thread-safe; a function-local static is.
-    static CurlGlobal global;
-    (void)global;
-}
-
 size_t appendToString(char *data, size_t size, size_t count, void *target)
 {
     static_cast<std::string *>(target)->append(data, size * count);
@@ -114,7 +102,7 @@ size_t appendToString(char *data, size_t size, size_t count, void *target)
 CHttpClient::CHttpClient()
 {
     // The pool is made after libcurl's global state, so it goes first at exit.
-    ensureCurlGlobal();
+    KXCurlGlobal::ensure();
     m_curl = takeHandle();
 }
 

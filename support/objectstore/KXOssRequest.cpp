@@ -1,5 +1,6 @@
 #include "support/objectstore/KXOssRequest.h"
 
+#include "support/kx_base/KXCurlGlobal.h"
 #include "support/kx_base/KXWindowThreadWait.h"
 
 #include <QXmlStreamReader>
@@ -11,17 +12,6 @@ namespace {
 constexpr long kConnectTimeoutSecs = 15;
 constexpr int kMaxErrorBody = 64 * 1024;
 constexpr long kBufferSize = 512 * 1024;
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurlGlobal()
-{
-    static CurlGlobal global; // curl_global_init is not thread-safe; a local static is
-}
 
 // One handle per thread, so that the parts of a transfer reuse the
 // connection instead of opening one per request.
@@ -183,7 +173,7 @@ KXOssResult KXOssRequest::perform()
     if (m_abort && m_abort->load())
         return KXOssResult::failure(QStringLiteral("RequestAborted"),
                                     QStringLiteral("requests are disabled"));
-    ensureCurlGlobal();
+    KXCurlGlobal::ensure();
     CURL *curl = threadHandle();
     if (!curl)
         return KXOssResult::failure(QStringLiteral("ClientError"), QStringLiteral("no curl handle"));
