@@ -9,6 +9,7 @@
 #include "business/conversation/ListedSessions.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
@@ -186,7 +187,7 @@ void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params
         return;
     }
     const QString date = params.value(QStringLiteral("date")).toString();
-    const QDate day = date.isEmpty() ? QDate::currentDate() : QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    const QDate day = date.isEmpty() ? BeiJingTime::today() : QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     showHistoryRecord(jsSessionQueriesRoomAddress(roomId), day, params.value(QStringLiteral("title")).toString());
 }
 

@@ -6,6 +6,7 @@
 #include "business/api/records/UserInfo.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
+#include "business/people/CFriendsImpl.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "support/kx_base/GuiThreadCall.h"
@@ -80,6 +81,10 @@ void KXWebDlgBrowser::commitLogin(const LoginRespBody &body, IContextService *co
     DataContext::setMyOrganInfo(body.organ);
     DataContext::setAccessToken(body.accessToken);
     DataContext::setLoginResp(body);
+    // The contact store, too, must hold the refreshed company and user; the
+    // company first, for the user takes its company's names from the store.
+    CFriendsImpl::instance()->OnSaveOrganize(body.organ);
+    CFriendsImpl::instance()->OnSaveUser(body.user);
 
     if (KXUser *me = context ? context->GetMySelf() : nullptr) {
         me->setExtendParam(QStringLiteral("imToken"), body.imToken, kWebDlgBusiness);

@@ -9,7 +9,8 @@ struct LoginRespBody;
 // company data complete ("perfectOrganInfo" with the user and an access
 // token) it logs in again with that token, on the global pool; only when that
 // login succeeds are the page's user and token, and then the fresh login
-// data, taken over, and sgReload() is emitted. A failed login leaves every
+// data, taken over (the data context, and the company and user in the
+// contact store), and sgReload() is emitted. A failed login leaves every
 // stored value as it was. While the login runs, the data context holds the
 // page's user and token (the request's envelope carries them), and a second
 // report is ignored.

@@ -14,6 +14,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/BeiJingTime.h"
 #include "business/services/KXTools.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -199,10 +200,10 @@ void CChatViewBase::on_pushButtonMsgRecord_clicked(bool)
     KXSession *session = findSession(m_sessionId);
     if (!session)
         return;
-    QDate day = QDate::currentDate();
+    QDate day = BeiJingTime::today();
     const QList<KXMessage *> messages = static_cast<ChatSession *>(session)->getSortedMessages();
     if (!messages.isEmpty())
-        day = QDateTime::fromMSecsSinceEpoch(qint64(messages.last()->getTime())).date();
+        day = BeiJingTime::fromMSecs(qint64(messages.last()->getTime())).date();
     showHistoryRecord(m_sessionId, day, QString());
 }
 

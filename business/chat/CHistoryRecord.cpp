@@ -10,6 +10,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionHistory.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/BeiJingTime.h"
 #include "business/widgets/editors/CLineEditClear.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -299,7 +300,7 @@ void CHistoryRecord::searchDateMsgs(QDate date, int delayMs)
     for (int tab = TabAll; tab <= TabPic; ++tab)
         m_views[tab]->clearMessages();
     m_labelCalendarVal->setText(date.toString(QStringLiteral("yyyy-MM-dd")));
-    m_dayStart = unsigned(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
+    m_dayStart = unsigned(BeiJingTime::at(date).toSecsSinceEpoch());
     m_dayEnd = m_dayStart + 86400;
 
     // The day is fetched on the pool and merged here, into the session as

@@ -1,5 +1,7 @@
 #include "business/chat/DayCalendar.h"
 
+#include "business/services/BeiJingTime.h"
+
 #include <QCalendarWidget>
 
 namespace DayCalendar {
@@ -12,7 +14,7 @@ QCalendarWidget *create()
     calendar->setFixedSize(250, 210);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMinimumDate(QDate(2017, 1, 1));
-    calendar->setMaximumDate(QDate::currentDate());
+    calendar->setMaximumDate(BeiJingTime::today());
     return calendar;
 }
 

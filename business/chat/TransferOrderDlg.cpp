@@ -15,6 +15,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
@@ -88,7 +89,7 @@ TransferOrderDlg::TransferOrderDlg(int mode, bool singleChoice, bool showExclude
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             &TransferOrderDlg::on_colleagueTreeWidget_currentItemChanged);
     setFixedSize(600, 600);
-    m_dayLabel->setText(QDate::currentDate().toString(QString::fromLatin1(TransferOrderDlgLocal::kDayFormat)));
+    m_dayLabel->setText(BeiJingTime::today().toString(QString::fromLatin1(TransferOrderDlgLocal::kDayFormat)));
 
     m_calendar = DayCalendar::create();
     connect(m_calendar, &QCalendarWidget::clicked, this, &TransferOrderDlg::on_calendar_clicked);
@@ -470,7 +471,7 @@ void TransferOrderDlg::setDate(const QDate &date, bool bDefaultSel)
 {
     m_transcript->clearMessages();
     m_dayLabel->setText(date.toString(QString::fromLatin1(TransferOrderDlgLocal::kDayFormat)));
-    m_dayStart = uint(QDateTime(date, QTime(0, 0)).toSecsSinceEpoch());
+    m_dayStart = uint(BeiJingTime::at(date).toSecsSinceEpoch());
     m_dayEnd = m_dayStart + TransferOrderDlgLocal::kDaySeconds;
     OnSearchDateMsgsComplete(bDefaultSel);
 }

@@ -120,6 +120,10 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
     }
     session->setInc(session->getInc() + 1);
     session->setLastMessage(notice);
+    // The conversation row tells when the notice was made, as its cards do,
+    // not when it reached this client.
+    if (record.createTime.isValid())
+        session->setLastTime(quint64(record.createTime.toMSecsSinceEpoch()));
     if (!replaced)
         return;
     const QString olderId = replaced->getID();

@@ -5,6 +5,7 @@
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/messages/NoticeActions.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"
@@ -114,15 +115,13 @@ void BusiGroupMsgView::setClock(std::function<QDateTime()> clock)
 
 QDate BusiGroupMsgView::today() const
 {
-    return m_clock().toLocalTime().date();
+    return BeiJingTime::today(m_clock());
 }
 
 void BusiGroupMsgView::scheduleRelabel()
 {
-    const QDateTime now = m_clock().toLocalTime();
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
     // A second past midnight, so that the date has certainly turned.
-    m_midnight.start(int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, 24 * 3600 * 1000)));
+    m_midnight.start(int(qBound<qint64>(1000, BeiJingTime::msecsToMidnight(m_clock()) + 1000, 24 * 3600 * 1000)));
 }
 
 void BusiGroupMsgView::relabelDays()

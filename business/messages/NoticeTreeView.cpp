@@ -4,6 +4,7 @@
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/NoticeCardSupport.h"
 #include "business/messages/NoticeViewForm.h"
+#include "business/services/BeiJingTime.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -68,15 +69,13 @@ QDate NoticeTreeView::today()
 {
     if (const auto &provider = NoticeTreeViewLocal::todayProvider())
         return provider();
-    return QDate::currentDate();
+    return BeiJingTime::today();
 }
 
 void NoticeTreeView::scheduleMidnight()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 msecs = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
     // A second late, so that the new day has surely begun.
-    m_midnight.start(int(qBound<qint64>(0, msecs, 24 * 3600 * 1000)) + 1000);
+    m_midnight.start(int(qBound<qint64>(0, BeiJingTime::msecsToMidnight(), 24 * 3600 * 1000)) + 1000);
 }
 
 void NoticeTreeView::loadHistory()

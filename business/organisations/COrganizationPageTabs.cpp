@@ -14,6 +14,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
+#include "business/services/BeiJingTime.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -56,7 +57,7 @@ void COrganizationPage::initTabs()
     m_calendar->setWindowOpacity(0.99);
     m_calendar->setFixedSize(250, 210);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setDateRange(QDate(2017, 1, 1), QDate::currentDate());
+    m_calendar->setDateRange(QDate(2017, 1, 1), BeiJingTime::today());
 
     connect(m_calendar.get(), &QCalendarWidget::clicked, this, &COrganizationPage::onCalendarClicked);
     for (COrganizationPageForm::ComboBox *box :
@@ -146,7 +147,7 @@ void COrganizationPage::initChatRecordFilters()
     m_form.comboBoxOtherEmployee->clear();
     m_form.comboBoxFiles->clear();
     m_form.comboBoxFiles->addItems({QStringLiteral("全部"), QStringLiteral("图片"), QStringLiteral("文件")});
-    m_form.labelCalendarVal->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    m_form.labelCalendarVal->setText(BeiJingTime::today().toString(QStringLiteral("yyyy-MM-dd")));
     m_form.comboboxMyEmployee->setCurrentIndex(0);
     m_form.comboBoxFiles->setCurrentIndex(0);
 }

@@ -15,6 +15,7 @@
 #include "business/api/records/UserInfo.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
@@ -139,7 +140,7 @@ void CFriendsImpl::OnSaveFriends(QList<FriendRequest> requests)
         if (type != 1 && type != 2)
             continue;
         const QString id = idText(request.objectID);
-        const QString applied = QDateTime::fromSecsSinceEpoch(request.createTime)
+        const QString applied = BeiJingTime::fromMSecs(qint64(request.createTime) * 1000)
                                         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         if (type == 1) {
             KXOrganize organ;

@@ -2,6 +2,7 @@
 
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXUser.h"
@@ -22,7 +23,6 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <string>
 
 namespace {
 
@@ -285,30 +285,10 @@ QString KXBusiUtils::getCommonPhpUrlSuffix(int userType, const QUrl &page)
     return phpSuffix(userType, getUserParamsForUrl(page));
 }
 
-KXBusiUtils::LocalNow KXBusiUtils::localNow(const QDateTime &nowUtc)
-{
-    struct Found
-    {
-        qint64 minute = -1;
-        std::string zone;
-        LocalNow now;
-    };
-    thread_local Found found;
-    const qint64 minute = nowUtc.toSecsSinceEpoch() / 60;
-    const char *zoneSetting = std::getenv("TZ");
-    if (found.minute != minute || found.zone != (zoneSetting ? zoneSetting : "")) {
-        const QDateTime local = nowUtc.toLocalTime();
-        found = {minute, zoneSetting ? zoneSetting : std::string(), {local.date(), local.offsetFromUtc()}};
-    }
-    return found.now;
-}
-
 QString KXBusiUtils::getTimeDesc(const QDateTime &time)
 {
-    // Every time the user reads is the computer's local time; the
-    // conversation list asks for every row it paints.
-    const QDateTime shown = time.toLocalTime();
-    const qint64 days = shown.date().daysTo(localNow(QDateTime::currentDateTimeUtc()).today);
+    const QDateTime shown = BeiJingTime::fromInstant(time);
+    const qint64 days = shown.date().daysTo(BeiJingTime::today());
     if (days == 1)
         return QStringLiteral("昨天");
     if (days == 2)

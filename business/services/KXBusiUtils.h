@@ -63,16 +63,7 @@ public:
     static QString getCommonPhpUrlSuffix(int userType, const QUrl &page);
     static bool isServiceAddress(const QUrl &page);
 
-    // Today in the computer's zone and the zone's offset from UTC (seconds)
-    // at nowUtc. They change with the minute or the zone at the most, and
-    // every local-time conversion reads the zone's file again: this thread
-    // finds them once a minute (or when TZ changes).
-    struct LocalNow
-    {
-        QDate today;
-        int offset = 0;
-    };
-    static LocalNow localNow(const QDateTime &nowUtc);
+    // In China time, whatever the computer's zone (BeiJingTime).
     static QString getTimeDesc(const QDateTime &time);
     // A stamp's first ten digits as seconds since the epoch, UTC: stamps come
     // in seconds or in milliseconds.

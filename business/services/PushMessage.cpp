@@ -1,5 +1,6 @@
 #include "business/services/PushMessage.h"
 
+#include "business/services/BeiJingTime.h"
 #include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 
@@ -30,9 +31,8 @@ void PushMessage::loadMap(const QVariantMap &map)
     const QString room = params.value(QStringLiteral("roomId")).toString();
     if (!room.isEmpty())
         params.insert(QStringLiteral("roomId"), KXUtils::getRoomJid(room, KXConfiger::instance()->getMucDomain()));
-    // Shown in the computer's zone like every other time; a text without a
-    // zone is already that.
-    createTime = map.value(QStringLiteral("createTime")).toDateTime().toLocalTime();
+    // The server's texts name no zone: they are China time, as shown.
+    createTime = BeiJingTime::fromServerTime(map.value(QStringLiteral("createTime")));
     icon = map.value(QStringLiteral("icon")).toString();
     noticeType = map.value(QStringLiteral("noticeType")).toInt();
     busiTypeNo = busiType.toInt();

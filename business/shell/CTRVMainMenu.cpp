@@ -20,7 +20,8 @@
 
 namespace {
 
-// The hotline of the deployment, shown outside the single-group edition.
+// The deployment's own hotline, shown outside single-group mode until the
+// service's configuration names one.
 const char kServiceHotline[] = "400-000-0000";
 constexpr int kIconSize = 14;
 
@@ -85,7 +86,10 @@ CTRVMainMenu::~CTRVMainMenu()
 
 QString CTRVMainMenu::serviceHotline()
 {
-    return QString::fromLatin1(kServiceHotline);
+    // The common configuration's customer-service telephone lands in the data
+    // context at login, before any main window is made.
+    const QString configured = DataContext::getServicePhone();
+    return configured.trimmed().isEmpty() ? QString::fromLatin1(kServiceHotline) : configured;
 }
 
 QList<CTRVMainMenu *> CTRVMainMenu::titleBarList()

@@ -31,7 +31,9 @@ public:
     explicit CTRVMainMenu(QWidget *parent = nullptr);
     ~CTRVMainMenu() override;
 
-    // The service hotline of the deployment.
+    // The service hotline outside single-group mode: the service telephone
+    // that the common configuration gave the data context, else the
+    // deployment's own number.
     static QString serviceHotline();
 
     // The bars the main window keeps in step with its maximised state, in

@@ -16,7 +16,7 @@
 #include "business/constants/KXBusiConstants.h"
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/TextMessage.h"
-#include "business/services/KXBusiUtils.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
@@ -64,36 +64,32 @@ QString chatTimeLabel(quint64 msecsSinceEpoch, const QDateTime &nowUtc)
     // The first ten digits are the seconds of a present-day millisecond
     // time; a shorter number is read whole.
     const quint64 secs = QString::number(msecsSinceEpoch).left(kChatViewItemFactorySecondsDigits).toULongLong();
-    const KXBusiUtils::LocalNow now = KXBusiUtils::localNow(nowUtc);
-    const QDate today = now.today;
-    const int offset = now.offset;
-    // The label names a minute of the computer's zone (offsets are whole
-    // minutes) seen from a day, and a transcript labels thousands of messages, most of them in
-    // the minute of the one before: formatting dates was a good part of
-    // opening one.
+    const QDate today = BeiJingTime::today(nowUtc);
+    // The label names a minute of China time seen from a day, and a
+    // transcript labels thousands of messages, most of them in the minute of
+    // the one before: formatting dates was a good part of opening one.
     struct Memo
     {
         quint64 minute = ~quint64(0);
         QDate today;
-        int offset = 0;
         QString label;
     };
     thread_local Memo memo;
     const quint64 minute = secs / 60;
-    if (memo.minute == minute && memo.today == today && memo.offset == offset)
+    if (memo.minute == minute && memo.today == today)
         return memo.label;
 
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::LocalTime);
-    const qint64 days = local.date().daysTo(today);
-    const QString time = local.toString(QStringLiteral("HH:mm"));
+    const QDateTime shown = BeiJingTime::fromMSecs(qint64(secs) * 1000);
+    const qint64 days = shown.date().daysTo(today);
+    const QString time = shown.toString(QStringLiteral("HH:mm"));
     QString label = time;
     if (days == 1)
         label = QStringLiteral("昨天 ") + time;
     else if (days == 2)
         label = QStringLiteral("前天 ") + time;
     else if (days > 2)
-        label = local.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    memo = {minute, today, offset, label};
+        label = shown.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    memo = {minute, today, label};
     return label;
 }
 

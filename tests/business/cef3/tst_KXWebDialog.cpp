@@ -6,6 +6,7 @@
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
@@ -49,6 +50,7 @@ private slots:
     void dialogKinds_data();
     void dialogKinds();
     void completionCommitsAfterLogin();
+    void completionRefreshesTheContactStore();
     void failedLoginKeepsEverything();
     void loginDoesNotHoldTheWindow();
     void overlayReloadComposesAddressAgain();
@@ -165,6 +167,41 @@ void tst_KXWebDialog::completionCommitsAfterLogin()
     QCOMPARE(me->getExtendParam("organizeAvatar", "business").toString(), QStringLiteral("logo/5120.png"));
     QCOMPARE(me->getExtendParam("organType", "business").toString(), QStringLiteral("1,3"));
     QCOMPARE(me->getExtendParam("organCertificate", "business").toInt(), 1);
+}
+
+// The store held the company and the user as they were before the page
+// completed them; the login's reply replaces both.
+void tst_KXWebDialog::completionRefreshesTheContactStore()
+{
+    IContextService *store = KXPlatform::instance()->getContextService();
+    KXOrganize oldOrgan;
+    oldOrgan.setID(QStringLiteral("5120"));
+    oldOrgan.setName(QStringLiteral("未完善的公司"));
+    store->OnAddOrg(oldOrgan);
+    KXUser oldUser;
+    oldUser.setID(QStringLiteral("u10231"));
+    oldUser.setName(QStringLiteral("注册中"));
+    oldUser.setOrgId(QStringLiteral("5120"));
+    oldUser.setOrgName(QStringLiteral("未完善的公司"));
+    store->OnAddUser(oldUser);
+
+    KXWebDialog dialog(KXWebDialog::CompanyInfo);
+    KXRecordingBrowserView *view = viewOf(dialog);
+    QVERIFY(view);
+    QTimer::singleShot(0, view, [view] { view->sendMessage(completion(QStringLiteral("page-token"))); });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+
+    const KXOrganize *organ = store->GetOrg(QStringLiteral("5120"));
+    QVERIFY(organ);
+    QCOMPARE(organ->getName(), QStringLiteral("杭州恒通汽配有限公司"));
+    QCOMPARE(organ->getExtendParam("organAbbreviation", "business").toString(), QStringLiteral("恒通汽配"));
+    QCOMPARE(organ->getExtendParam("organizePhone", "business").toString(), QStringLiteral("0571-88886666"));
+    const KXUser *user = store->GetUser(QStringLiteral("u10231"));
+    QVERIFY(user);
+    QCOMPARE(user->getName(), QStringLiteral("老王"));
+    QCOMPARE(user->getPhone(), QStringLiteral("13800138000"));
+    QCOMPARE(user->getOrgName(), QStringLiteral("杭州恒通汽配有限公司"));
+    QCOMPARE(user->getOrgsName(), QStringLiteral("恒通汽配"));
 }
 
 void tst_KXWebDialog::failedLoginKeepsEverything()

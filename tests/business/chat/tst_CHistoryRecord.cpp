@@ -8,6 +8,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/TextMessage.h"
+#include "business/services/BeiJingTime.h"
 #include "business/shell/KXClientMainWindowParts.h"
 #include "business/stores/ISessionHistoryStore.h"
 #include "platform/core/ApiServiceBase.h"
@@ -46,9 +47,10 @@ IContextService *context()
     return KXPlatform::instance()->getContextService();
 }
 
+// The instant of a China-time wall clock: days are China's.
 quint64 at(const QDate &day, const QTime &time)
 {
-    return quint64(QDateTime(day, time).toMSecsSinceEpoch());
+    return quint64(BeiJingTime::at(day, time).toMSecsSinceEpoch());
 }
 
 QStringList shown(CHistoryRecord &window, int page)

@@ -24,8 +24,8 @@ private slots:
     void timeLabel_data();
     void timeLabel();
     void timeLabelOfOneMinuteAsDaysPass();
-    void timeLabelInTheComputersZone_data();
-    void timeLabelInTheComputersZone();
+    void timeLabelWhateverTheComputersZone_data();
+    void timeLabelWhateverTheComputersZone();
 
 private:
     QTemporaryDir m_dir;
@@ -53,9 +53,6 @@ QDateTime utc(const QString &text)
 
 void tst_ChatViewItemFactory::initTestCase()
 {
-    // Labels are read in the computer's zone; the cases are written for UTC+8.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
     startItemContext(m_dir.path());
 }
 
@@ -191,28 +188,27 @@ void tst_ChatViewItemFactory::timeLabelOfOneMinuteAsDaysPass()
     QCOMPARE(chatTimeLabel(msecs, utc("2026-12-19 04:00")), QStringLiteral("前天 09:00"));
 }
 
-void tst_ChatViewItemFactory::timeLabelInTheComputersZone_data()
+void tst_ChatViewItemFactory::timeLabelWhateverTheComputersZone_data()
 {
     QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<QString>("label");
 
-    QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai") << "09:00";
-    QTest::newRow("UTC") << QByteArray("UTC") << "01:00";
-    QTest::newRow("UTC-5, the day before") << QByteArray("America/New_York") << "20:00";
+    QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai");
+    QTest::newRow("UTC") << QByteArray("UTC");
+    QTest::newRow("UTC-5, the day before") << QByteArray("America/New_York");
 }
 
-// One rule for every time shown: the computer's local time, as the
-// conversation list and the notice cards show theirs.
-void tst_ChatViewItemFactory::timeLabelInTheComputersZone()
+// The service keeps China time: every label is China time, whatever the
+// computer's zone.
+void tst_ChatViewItemFactory::timeLabelWhateverTheComputersZone()
 {
     QFETCH(QByteArray, zone);
-    QFETCH(QString, label);
+    const QByteArray before = qgetenv("TZ");
     qputenv("TZ", zone);
     tzset();
     const QString shown = chatTimeLabel(quint64(utc("2026-12-17 01:00").toMSecsSinceEpoch()), utc("2026-12-17 04:00"));
-    qputenv("TZ", "Asia/Shanghai");
+    qputenv("TZ", before);
     tzset();
-    QCOMPARE(shown, label);
+    QCOMPARE(shown, QStringLiteral("09:00"));
 }
 
 QTEST_MAIN(tst_ChatViewItemFactory)

@@ -4,6 +4,7 @@
 #include "business/chat/TOItemWidget.h"
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/TextMessage.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -364,19 +365,21 @@ void tst_TransferOrderDlg::lateAndOverlappingReplies()
 void tst_TransferOrderDlg::dayReplacesTranscript()
 {
     addSession(kDaySession);
-    const QDate day = QDate::currentDate().addDays(-1);
-    const QDateTime midnight(day, QTime(0, 0));
+    // Days are China's, whatever the computer's zone.
+    const QDate today = BeiJingTime::today();
+    const QDate day = today.addDays(-1);
+    const QDateTime midnight = BeiJingTime::at(day);
     addText(kDaySession, QStringLiteral("at-midnight"), midnight);
     addText(kDaySession, QStringLiteral("in-day"), midnight.addSecs(1));
     addText(kDaySession, QStringLiteral("day-end"), midnight.addSecs(86399));
-    addText(kDaySession, QStringLiteral("next-midnight"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    addText(kDaySession, QStringLiteral("today"), QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(1));
+    addText(kDaySession, QStringLiteral("next-midnight"), BeiJingTime::at(today));
+    addText(kDaySession, QStringLiteral("today"), BeiJingTime::at(today).addSecs(1));
 
     TransferOrderDlg dialog(0, true, false, nullptr);
     dialog.loadTargets();
     dialog.setSessionId(kDaySession);
     QCOMPARE(dialog.calendar()->minimumDate(), QDate(2017, 1, 1));
-    QCOMPARE(dialog.calendar()->maximumDate(), QDate::currentDate());
+    QCOMPARE(dialog.calendar()->maximumDate(), today);
     QCOMPARE(shownMessages(dialog).size(), 5);
 
     emit dialog.calendar()->clicked(day);

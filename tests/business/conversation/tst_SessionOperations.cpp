@@ -2,6 +2,7 @@
 
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/ApiServiceBase.h"
@@ -600,8 +601,8 @@ void tst_SessionOperations::pushMessagesAndSystemSession()
     ChatSession *session = ChatSession::getSession(QStringLiteral("pushSession_300"));
     QVERIFY(session);
     QCOMPARE(session->getLastMessage(), system.last().sourceMessage);
-    QCOMPARE(session->getLastTime(), quint64(QDateTime::fromString(QStringLiteral("2026-01-02 10:00:00"),
-                                                                   QStringLiteral("yyyy-MM-dd hh:mm:ss")).toMSecsSinceEpoch()));
+    // The service's time text is China time.
+    QCOMPARE(session->getLastTime(), quint64(BeiJingTime::at(QDate(2026, 1, 2), QTime(10, 0)).toMSecsSinceEpoch()));
 }
 
 QTEST_GUILESS_MAIN(tst_SessionOperations)

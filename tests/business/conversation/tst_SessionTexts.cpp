@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <time.h>
 
 namespace {
 
@@ -42,9 +41,6 @@ private:
 
 void tst_SessionTexts::initTestCase()
 {
-    // Times are shown in the computer's zone; the cases are written for UTC+8.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
     KXTestEnv::useAppDir(m_dir.path());
     KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("kx.ini")));
     KXConfiger::instance()->setImServer(QStringLiteral("kx.test"), QStringLiteral("127.0.0.1"), 5222);

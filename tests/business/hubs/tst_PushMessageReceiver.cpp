@@ -5,6 +5,7 @@
 #include "business/conversation/KXCodecImpl.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/hubs/SoundPlayer.h"
+#include "business/services/BeiJingTime.h"
 #include "business/stores/DefaultPersistenceService.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -63,6 +64,7 @@ private slots:
     void soundAndAcknowledgement_data();
     void soundAndAcknowledgement();
     void missingNoticeIsDropped();
+    void noticeRowTellsWhenTheNoticeWasMade();
 
 private:
     // Files the notice the way the platform does and waits for its handling.
@@ -126,7 +128,7 @@ void tst_PushMessageReceiver::replacedNoticeLeavesContextAndStore()
     QCOMPARE(m_store->LoadMessage(QStringLiteral("kx_sys_msg"), 0).keys(), QStringList{QStringLiteral("n3")});
     const QVariantMap map = stored.value(QStringLiteral("n2")).getExtendParam(QStringLiteral("msg_map"), kBusiness).toMap();
     QCOMPARE(map.value(QStringLiteral("title")).toString(), QStringLiteral("询价单 7"));
-    QCOMPARE(map.value(QStringLiteral("createTime")).toDateTime(), second);
+    QCOMPARE(BeiJingTime::fromServerTime(map.value(QStringLiteral("createTime"))), BeiJingTime::fromServerTime(second));
     QCOMPARE(session->getInc(), 3u);
     QCOMPARE(session->getLastMessage()->getID(), QStringLiteral("n3"));
     // One acknowledgement each, replaced or not.
@@ -202,6 +204,26 @@ void tst_PushMessageReceiver::soundAndAcknowledgement()
     const QString expected = acknowledged ? seq : QStringLiteral("C-probe");
     QVERIFY2(QJsonDocument(sent).toJson().contains(("\"" + expected + "\"").toUtf8()), QJsonDocument(sent).toJson().constData());
     QVERIFY(QJsonDocument(sent).toJson().contains("\"u10231\""));
+}
+
+// The notice reached the client half an hour after the service made it: the
+// conversation row, like the notice's cards, tells when it was made.
+void tst_PushMessageReceiver::noticeRowTellsWhenTheNoticeWasMade()
+{
+    const QVariantMap map{{"seq", "S-row"}, {"busiType", "4001"}, {"noticeType", 500}, {"title", "通知"},
+                          {"params", QVariantMap()}, {"createTime", "2026-03-11 13:09:00"}}; // China time
+    const QDateTime made(QDate(2026, 3, 11), QTime(5, 9), Qt::UTC);
+    KXMessage message;
+    message.setID(QStringLiteral("row-1"));
+    message.setType(23);
+    message.setTime(quint64(made.addSecs(30 * 60).toMSecsSinceEpoch()));
+    message.setExtendParam(QStringLiteral("msg_map"), map, kBusiness);
+    QVERIFY(deliver(message));
+
+    ChatSession *session = ChatSession::getSession(QStringLiteral("pushSession_500"));
+    QVERIFY(session);
+    QCOMPARE(session->getLastMessage()->getID(), QStringLiteral("row-1"));
+    QCOMPARE(session->getLastTime(), quint64(made.toMSecsSinceEpoch()));
 }
 
 void tst_PushMessageReceiver::missingNoticeIsDropped()

@@ -30,7 +30,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <time.h>
 
 namespace {
 
@@ -150,9 +149,6 @@ private:
 
 void tst_BusiGroupNotices::initTestCase()
 {
-    // Days turn in the computer's zone; the cases are written for UTC+8.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
     KXTestEnv::useAppDir(m_dir.path());
     KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
     m_store = new KXMemoryPersistence;

@@ -238,7 +238,7 @@ void tst_CFriendsImpl::saveRecords_data()
     request.status = 2;
     request.createTime = 0;
     request.logoPath = QStringLiteral("logo/organ/31_logo");
-    const QString epoch = QDateTime::fromSecsSinceEpoch(0).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString epoch = QStringLiteral("1970-01-01 08:00:00"); // China time
     QTest::newRow("request of a company") << Save([=] { store()->OnSaveFriends(QList<FriendRequest>{request}); })
             << "organ" << "31"
             << QVariantMap{{"showname", "申请方"}, {"friendApplyTime", epoch}, {"friendStatus", 2},
@@ -248,7 +248,7 @@ void tst_CFriendsImpl::saveRecords_data()
     unionRequest.objectID = 32;
     unionRequest.type = QStringLiteral("2");
     unionRequest.createTime = 1700000000;
-    const QString applied = QDateTime::fromSecsSinceEpoch(1700000000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString applied = QStringLiteral("2023-11-15 06:13:20"); // 1700000000 in China time
     QTest::newRow("request of a union") << Save([=] { store()->OnSaveFriends(QList<FriendRequest>{unionRequest}); })
             << "union" << "32"
             << QVariantMap{{"showname", "申请方"}, {"friendApplyTime", applied}, {"friendStatus", 2},

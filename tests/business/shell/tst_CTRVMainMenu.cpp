@@ -1,11 +1,15 @@
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/shell/BusinessImpl.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssInterface.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/shell/KXRecordingWindow.h"
 #include "tests/business/shell/KXWindowShell.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
 
 #include <QtTest>
 
@@ -65,6 +69,8 @@ private slots:
     void help();
     void hotlineWithoutNumberSaysSo_data();
     void hotlineWithoutNumberSaysSo();
+    void hotlineFromTheConfiguration_data();
+    void hotlineFromTheConfiguration();
 
 private:
     void configure(const QString &noHelp, const QString &singleGroup);
@@ -143,7 +149,8 @@ void tst_CTRVMainMenu::looks_data()
 
     const QStringList all{"Call", "Help", "Min", "Close"};
     const QStringList noHelp{"Call", "Min", "Close"};
-    const QString hotline = QStringLiteral("400-000-0000");
+    // The data context holds a service telephone (init).
+    const QString hotline = QStringLiteral("0571-555");
     QTest::newRow("as made") << -1 << QString() << QString() << false << QStringList({"Min", "Close"}) << QString();
     QTest::newRow("tools bar") << -1 << QString() << QString() << true
                                << QStringList({"SmartLayout", "Min", "RestoreMax", "Close"}) << QString();
@@ -303,6 +310,40 @@ void tst_CTRVMainMenu::hotlineWithoutNumberSaysSo()
     bar.initStyle(true);
     button(bar, "pushButtonCall")->click();
     QCOMPARE(boxes.texts, told ? QStringList({QStringLiteral("暂未设置客服热线。")}) : QStringList());
+}
+
+// Outside single-group mode the hotline is the customer-service telephone of
+// the common configuration; the deployment's own number stands in while the
+// client has none.
+void tst_CTRVMainMenu::hotlineFromTheConfiguration_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<QString>("hotline");
+
+    QTest::newRow("configuration answered") << true << "400-800-1234";
+    QTest::newRow("no configuration yet") << false << "400-000-0000";
+}
+
+void tst_CTRVMainMenu::hotlineFromTheConfiguration()
+{
+    QFETCH(bool, configured);
+    QFETCH(QString, hotline);
+
+    DataContext::setServicePhone(QString());
+    if (configured) {
+        KXTestEnv::useAppDir(m_dir.path());
+        KXJsonApiFake fake;
+        QVERIFY2(fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(fake.errorString()));
+        KXConfiger::instance()->setApiUrl(fake.url(QStringLiteral("/trv2")));
+        BusinessImpl hooks(nullptr);
+        QString error;
+        const bool loaded = hooks.LoadConfigData(error);
+        KXOssInterface::GetInstance()->UninitOss();
+        QVERIFY2(loaded, qPrintable(error));
+    }
+    CTRVMainMenu bar;
+    bar.initStyle(true);
+    QCOMPARE(button(bar, "pushButtonCall")->textLabel()->text(), hotline);
 }
 
 QTEST_MAIN(tst_CTRVMainMenu)
