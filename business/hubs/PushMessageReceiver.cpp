@@ -120,6 +120,10 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
     }
     session->setInc(session->getInc() + 1);
     session->setLastMessage(notice);
+    // The count is the notice conversation's badge at the next start too:
+    // only opening the conversation lowers it.
+    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+        store->SaveSession(*session);
     if (!replaced)
         return;
     const QString olderId = replaced->getID();
