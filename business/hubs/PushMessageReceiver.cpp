@@ -124,6 +124,10 @@ void PushMessageReceiver::file(PushMessage &record, KXMessage *notice)
     // not when it reached this client.
     if (record.createTime.isValid())
         session->setLastTime(quint64(record.createTime.toMSecsSinceEpoch()));
+    // The count is the notice conversation's badge at the next start too:
+    // only opening the conversation lowers it.
+    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+        store->SaveSession(*session);
     if (!replaced)
         return;
     const QString olderId = replaced->getID();

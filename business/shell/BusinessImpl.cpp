@@ -80,6 +80,9 @@ BusinessImpl::BusinessImpl(IContextService *context)
 bool BusinessImpl::AppLogin(const KXLoginInfo &info, KXUser &self, QString &error)
 {
     const QString account = info.getID();
+    // The user the context named when this login began: nobody at a fresh
+    // start, whose pictures of the last run therefore stay (see below).
+    const QString knownPhone = self.getPhone();
     // Checked before the server login too: that login would end the session of
     // the client already logged in with the account.
     if (LoginGuard::isTypedAccountTaken(KXConfiger::instance()->getAppKey(), account)) {
@@ -131,10 +134,14 @@ bool BusinessImpl::AppLogin(const KXLoginInfo &info, KXUser &self, QString &erro
         return false;
     }
 
-    // Only now is the user's own folder known; before, the context may still
-    // name nobody, or the account of an earlier attempt.
-    const QString avatarFolder = KXBusiUtils::userPathOf(self.getPhone(), QStringLiteral("avatar"));
-    if (!avatarFolder.isEmpty() && !body.user.bindPhone.isEmpty())
+    // The avatar folder emptied is that of the user the context named before
+    // this login, not the one just logged in: the avatars downloaded in an
+    // earlier run show at once at the next start, and every download of this
+    // run replaces its file as the users are filed. Emptied only once the
+    // account is ours, so a refused second client leaves the first one's
+    // pictures alone.
+    const QString avatarFolder = KXBusiUtils::userPathOf(knownPhone, QStringLiteral("avatar"));
+    if (!avatarFolder.isEmpty())
         KXBusiUtils::ClearDir(avatarFolder);
     KXOrganize organ;
     organ.setID(QString::number(body.organ.id));

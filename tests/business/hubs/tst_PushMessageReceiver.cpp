@@ -65,6 +65,7 @@ private slots:
     void soundAndAcknowledgement();
     void missingNoticeIsDropped();
     void noticeRowTellsWhenTheNoticeWasMade();
+    void unreadCountOutlivesRestart();
 
 private:
     // Files the notice the way the platform does and waits for its handling.
@@ -233,6 +234,26 @@ void tst_PushMessageReceiver::missingNoticeIsDropped()
     event.setID(QStringLiteral("never-filed"));
     PushMessageReceiver::instance()->on_message_event(KXPlatformEvent::NoticeAdded, event);
     QCOMPARE(received.count(), 0);
+}
+
+void tst_PushMessageReceiver::unreadCountOutlivesRestart()
+{
+    const QString id = QStringLiteral("pushSession_300");
+    const ChatSession *before = ChatSession::getSession(id);
+    const unsigned counted = before ? before->getInc() : 0;
+    const QDateTime sent = QDateTime::fromMSecsSinceEpoch(1690000000000);
+    QVERIFY(deliver(notice("r1", "S-r1", "SYS_X_001", 300, QString(), "系统通知 1", sent)));
+    QVERIFY(deliver(notice("r2", "S-r2", "SYS_X_001", 300, QString(), "系统通知 2", sent.addSecs(60))));
+    ChatSession *session = ChatSession::getSession(id);
+    QVERIFY(session);
+    QCOMPARE(session->getInc(), counted + 2);
+
+    // The next start reads the sessions through a store of its own over the
+    // same file: the notices nobody opened are still counted there.
+    DefaultPersistenceService nextStart(context(), KXSecretBox(m_dir.filePath(QStringLiteral("secret.key"))));
+    const QMap<QString, KXSession> loaded = nextStart.LoadSession();
+    QVERIFY(loaded.contains(id));
+    QCOMPARE(loaded.value(id).getInc(), counted + 2);
 }
 
 QTEST_GUILESS_MAIN(tst_PushMessageReceiver)

@@ -52,6 +52,8 @@ private slots:
     void cleanup();
     void loginFillsOwnUserAndTakesAccount();
     void loginOnATaskLooksNothingUp();
+    void avatarsOfAnEarlierRun_data();
+    void avatarsOfAnEarlierRun();
     void secondLoginOfSameAccountRefused_data();
     void secondLoginOfSameAccountRefused();
     void typedAccountTakenRefusedBeforeServer_data();
@@ -88,15 +90,6 @@ void tst_BusinessImpl::cleanup()
 
 void tst_BusinessImpl::loginFillsOwnUserAndTakesAccount()
 {
-    // Pictures of an earlier run: the user's own avatars go, another user's stay.
-    const QString own = m_dir.filePath(QStringLiteral("rec/files/13800138000/avatar/old.png"));
-    const QString other = m_dir.filePath(QStringLiteral("rec/files/13900139000/avatar/old.png"));
-    for (const QString &path : {own, other}) {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-
     // What the replies leave in logs and reports: never the object store's secret.
     KXLogCapture apiLog("api");
     QStringList reported;
@@ -112,8 +105,6 @@ void tst_BusinessImpl::loginFillsOwnUserAndTakesAccount()
     const QString kept = apiLog.take().join(QLatin1Char('\n')) + reported.join(QLatin1Char('\n'));
     QVERIFY(kept.contains(QStringLiteral("oss-cn-hangzhou.example.com"))); // the reply was seen
     QVERIFY(!kept.contains(QStringLiteral("example-secret-value")));
-    QVERIFY(!QFile::exists(own));
-    QVERIFY(QFile::exists(other));
 
     QCOMPARE(DataContext::getMyself().id, 10231);
     QCOMPARE(DataContext::getAccessToken(), kCannedToken);
@@ -155,6 +146,44 @@ void tst_BusinessImpl::loginOnATaskLooksNothingUp()
     const QStringList logged = platformLog.take();
     QVERIFY2(logged.filter(QStringLiteral("called off the window thread")).isEmpty(),
              qPrintable(logged.join(QLatin1Char('\n'))));
+}
+
+void tst_BusinessImpl::avatarsOfAnEarlierRun_data()
+{
+    QTest::addColumn<QString>("knownPhone"); // the context's own user when the login begins
+    QTest::addColumn<bool>("ownKept");
+    QTest::addColumn<bool>("otherKept");
+
+    QTest::newRow("next start: nobody known, every picture stays") << QString() << true << true;
+    QTest::newRow("after another user's login: that user's go") << "13900139000" << true << false;
+    QTest::newRow("the same user again: the own ones go") << "13800138000" << false << true;
+}
+
+void tst_BusinessImpl::avatarsOfAnEarlierRun()
+{
+    QFETCH(QString, knownPhone);
+    QFETCH(bool, ownKept);
+    QFETCH(bool, otherKept);
+
+    // The files the avatar downloads of an earlier run left, where the next
+    // run's views look for them.
+    const QString own = m_dir.filePath(QStringLiteral("rec/files/13800138000/avatar/avatar_user_77@100h_100w.png"));
+    const QString other = m_dir.filePath(QStringLiteral("rec/files/13900139000/avatar/avatar_user_78@100h_100w.png"));
+    for (const QString &path : {own, other}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("png") == 3);
+    }
+
+    BusinessImpl hooks(KXPlatform::instance()->getContextService());
+    KXUser self;
+    self.setPhone(knownPhone);
+    QString error;
+    QVERIFY2(hooks.AppLogin(loginOf(QStringLiteral("13800138000"), 0), self, error), qPrintable(error));
+    QCOMPARE(self.getPhone(), QStringLiteral("13800138000"));
+    QCOMPARE(QFile::exists(own), ownKept);
+    QCOMPARE(QFile::exists(other), otherKept);
 }
 
 void tst_BusinessImpl::secondLoginOfSameAccountRefused_data()
