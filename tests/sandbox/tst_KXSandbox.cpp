@@ -817,7 +817,7 @@ void tst_KXSandbox::roomsKeepTheirMembers()
         ApiService::instance()->getChatRoomDetail(room + muc, 1, &detail);
         QStringList ids;
         for (const ChatMemberInfo &member : detail.getBody().list)
-            ids << member.buId + (member.identity == 1 ? QStringLiteral("(owner)") : QString());
+            ids << member.buId + (member.isDomains != 0 ? QStringLiteral("(owner)") : QString());
         // The room service reports the members one by one, in no set order.
         ids.sort();
         return detail.getBody().info.title + QLatin1Char(':') + ids.join(QLatin1Char(','));
