@@ -118,7 +118,7 @@ bool KXSandbox::start(const Options &options)
     if (m_options.appDir.isEmpty())
         m_options.appDir = KXAppPaths::appDir();
     d = std::make_unique<Private>();
-    bool started = startXmpp() && startObjectStore() && startApi(options.apiDelayMs) && writeClientConfig()
+    bool started = launchApi() && startXmpp() && startObjectStore() && startApi(options.apiDelayMs) && writeClientConfig()
                    && (!options.rememberLogin || writeRememberedLogin());
     if (started && options.installPages) {
         // Installed already (an earlier start) is as good as installed now.
@@ -146,6 +146,8 @@ void KXSandbox::stop()
 bool KXSandbox::startXmpp()
 {
     d->xmpp = std::make_unique<KXProsodyServer>(domain());
+    // The room service tells the JSON-API who belongs to which room.
+    d->xmpp->setRoomMembersUrl(d->api.membersUrl());
     for (const DemoUser &user : demoUsers()) {
         if (!d->xmpp->addUser(user.imUser, user.imPassword)) {
             m_error = QStringLiteral("XMPP account %1: %2").arg(user.imUser, d->xmpp->errorText());
@@ -277,12 +279,18 @@ bool KXSandbox::startObjectStore()
     return true;
 }
 
-bool KXSandbox::startApi(int delayMs)
+// First of all, so that the other services know where it listens.
+bool KXSandbox::launchApi()
 {
     if (!d->api.start(QString(), false, KXJsonApiFake::Serve::Operations)) {
         m_error = QStringLiteral("JSON-API: ") + d->api.errorString();
         return false;
     }
+    return true;
+}
+
+bool KXSandbox::startApi(int delayMs)
+{
     const QString config = QString::fromUtf8(KXSandboxData::configReply(domain(), xmppPort(), objectStoreUrl()));
     const QString menus = QString::fromUtf8(KXSandboxData::menusReply());
     const bool routed = d->api.setRoute(QStringLiteral("/trv2/sys002"), KXJsonApiFake::Json, config)
@@ -307,6 +315,8 @@ bool KXSandbox::startApi(int delayMs)
                         && d->api.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::serviceStaffReply(domain())))
                         && routeConversations() && routeCompanies()
+                        // Rooms made and members changed are answered as they now are.
+                        && d->api.keepRooms(KXSandboxData::keptRoomsSeed(domain()))
                         && (delayMs <= 0 || d->api.setDelay(delayMs));
     if (!routed)
         m_error = QStringLiteral("JSON-API: the demo replies could not be set");

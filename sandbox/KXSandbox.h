@@ -16,7 +16,9 @@ class KXObjectStoreFake;
 // (prosody) with the demo accounts and a room, the JSON-API answering every
 // operation with demo data (each conversation's details and history, each
 // person's record, the contact groups, each company's profile, the
-// customer-service room), the object store with menu icons, logos and the
+// customer-service room; the rooms the client makes, renames and changes the
+// members of are kept and answered as they now are, the room service telling
+// it who it let in), the object store with menu icons, logos and the
 // web-page package, and the update service offering that package and no client
 // update; push notices of every kind wait at the XMPP server for the first
 // user. start() also writes the client's configuration file, a remembered
@@ -88,6 +90,7 @@ public:
     KXObjectStoreFake *objectStore() const; // bucket KXSandboxData::kBucket
 
 private:
+    bool launchApi();
     bool startXmpp();
     bool makeRoom();
     bool publishNotices();

@@ -568,6 +568,45 @@ QList<int> KXSandboxData::members(const Conversation &conversation)
     return ids;
 }
 
+QJsonObject KXSandboxData::memberOf(const Person &person, bool pair)
+{
+    QJsonObject member = cardOf(person);
+    member.remove(QStringLiteral("nick"));
+    member.insert(QStringLiteral("buId"), person.buId);
+    member.insert(QStringLiteral("userId"), person.userId);
+    member.insert(QStringLiteral("organId"), person.organId);
+    member.insert(QStringLiteral("staffName"), person.staffName);
+    member.insert(QStringLiteral("nickName"), person.nick);
+    // The client takes the own user's phone from here too, and keeps
+    // the user's files in a folder named after it.
+    member.insert(QStringLiteral("bindPhone"), person.phone);
+    member.insert(QStringLiteral("isMain"), 1);
+    member.insert(QStringLiteral("isDomains"), pair ? 1 : 0);
+    return member;
+}
+
+QJsonObject KXSandboxData::keptRoomsSeed(const QString &domain)
+{
+    QJsonObject people;
+    for (const Person &person : KXSandboxData::people())
+        people.insert(person.buId, memberOf(person, false));
+    QJsonObject rooms;
+    for (const Conversation &conversation : conversations()) {
+        // Pair chats have their two members for good.
+        if (conversation.room.startsWith(QLatin1String("organ_0_")))
+            continue;
+        const QJsonObject result =
+                QJsonDocument::fromJson(roomDetailReply(conversation, domain)).object().value(QStringLiteral("result")).toObject();
+        QJsonArray members;
+        for (const QJsonValue &member : result.value(QStringLiteral("list")).toArray())
+            members.append(member.toObject().value(QStringLiteral("buId")));
+        rooms.insert(conversation.room, QJsonObject{{QStringLiteral("info"), result.value(QStringLiteral("info"))},
+                                                    {QStringLiteral("members"), members},
+                                                    {QStringLiteral("dutyMap"), result.value(QStringLiteral("dutyMap"))}});
+    }
+    return QJsonObject{{QStringLiteral("people"), people}, {QStringLiteral("rooms"), rooms}};
+}
+
 QByteArray KXSandboxData::roomDetailReply(const Conversation &conversation, const QString &domain)
 {
     const bool pair = conversation.room.startsWith(QLatin1String("organ_0_"));
@@ -577,18 +616,7 @@ QByteArray KXSandboxData::roomDetailReply(const Conversation &conversation, cons
     for (const Person &person : people()) {
         if (!ids.contains(person.userId))
             continue;
-        QJsonObject member = cardOf(person);
-        member.remove(QStringLiteral("nick"));
-        member.insert(QStringLiteral("buId"), person.buId);
-        member.insert(QStringLiteral("userId"), person.userId);
-        member.insert(QStringLiteral("organId"), person.organId);
-        member.insert(QStringLiteral("staffName"), person.staffName);
-        member.insert(QStringLiteral("nickName"), person.nick);
-        // The client takes the own user's phone from here too, and keeps
-        // the user's files in a folder named after it.
-        member.insert(QStringLiteral("bindPhone"), person.phone);
-        member.insert(QStringLiteral("isMain"), 1);
-        member.insert(QStringLiteral("isDomains"), pair ? 1 : 0);
+        QJsonObject member = memberOf(person, pair);
         member.insert(QStringLiteral("index"), list.size());
         list.append(member);
         duties.insert(person.buId, person.organId == 5120 ? QStringLiteral("buyer") : QStringLiteral("seller"));

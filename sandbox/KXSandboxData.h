@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -80,11 +81,18 @@ public:
     // each message's body in the chat-message form the client decodes, the
     // newest being the conversation's stored message. domain: the XMPP domain.
     static QByteArray roomDetailReply(const Conversation &conversation, const QString &domain);
+    // What the JSON-API keeps of the rooms from the start: every person's
+    // member record ("people", by IM user) and the group rooms of the demo
+    // conversations with their details and members ("rooms"); rooms the
+    // client makes, and member changes, join them as they happen.
+    static QJsonObject keptRoomsSeed(const QString &domain);
     static QByteArray historyReply(const Conversation &conversation, const QString &domain, const QDateTime &now);
     // The user ids of a conversation: the two of a one-to-one room, the
     // user and the staff member of the service room, or the sender and the
     // demo users for a room.
     static QList<int> members(const Conversation &conversation);
+    // A person as a room's member list names it.
+    static QJsonObject memberOf(const Person &person, bool pair);
 
     // The contacts page: the user's contact groups (suppliers, customers
     // with offline customers too, peers), the first page of a group's member

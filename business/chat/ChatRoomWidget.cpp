@@ -347,13 +347,19 @@ void ChatRoomWidget::addChosenMembers(const LaterAnswer &later, ChatRoomWidget *
     const QString inviter = own ? displayName(*own) : QString();
     const auto done = later.answer<bool>(
             [sessionId, added, inviter, newNames](bool agreed) {
+                ChatSession *current = ChatSession::getSession(sessionId);
                 if (!agreed) {
-                    if (ChatSession *current = ChatSession::getSession(sessionId)) {
+                    if (current) {
                         for (const QString &id : added)
                             current->removeUser(id);
                     }
                     return;
                 }
+                // The room took them in: the session is stored with them, and
+                // every view of the room (its title, a panel opened again)
+                // hears of it.
+                if (current && !added.isEmpty())
+                    contextService()->OnUpdateSession(*current, KXSessionUpdate::MembersEvent);
                 if (!newNames.isEmpty())
                     sendNotice(sessionId, QStringLiteral("muc_addmember"),
                                inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
@@ -413,6 +419,8 @@ void ChatRoomWidget::memberRemoved(const QString &sessionId, const QString &buId
     if (!session)
         return;
     session->removeUser(buId);
+    // Stored without the member, and told to every view of the room.
+    contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
     KXUser *removed = contextService()->GetUser(buId);
     KXUser *self = contextService()->GetMySelf();
     // A member the context does not know is named by its id.

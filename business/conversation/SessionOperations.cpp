@@ -369,6 +369,17 @@ void quitChatRoom(const QString &roomId, bool announce)
         im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
     if (im)
         im->QuitRoom(roomId);
+    // The user is no member any more, here as on the server: the room's
+    // panel lists the others only, and writing into the room does not enter
+    // it again (the IM layer enters only rooms the user belongs to). The
+    // change is stored, so it holds after a restart too (also when the
+    // leave notice took the user out of the session already).
+    if (ChatSession *session = ChatSession::getSession(roomId)) {
+        ChatSession left;
+        left.copyWithoutMessages(*session);
+        left.removeUser(ownId());
+        contextService()->OnUpdateSession(left, KXSessionUpdate::Members);
+    }
     // The room is left whatever the server answers.
     KXConfiger *config = KXConfiger::instance();
     const QString domain = config->getBaseDomain();

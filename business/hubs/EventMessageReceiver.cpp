@@ -156,10 +156,15 @@ bool EventMessageReceiver::onMessageUpdated(const QString &sessionId, const QStr
     const QString roommates = message->roommates();
     if (roommates.isEmpty())
         return true;
+    const QString own = ownId();
+    // A room the user has left (its own leave notice coming back is the
+    // last message): the lists can only differ, and the details fetched
+    // while the server is still taking the user out would put it back in.
+    if (!session->hasUser(own))
+        return true;
     QStringList members = session->members();
     std::sort(members.begin(), members.end());
     QStringList named = roommates.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QString own = ownId();
     if (!named.contains(own))
         named.append(own);
     // Compared as written: the same members in another order count as a

@@ -186,6 +186,16 @@ void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
     KXXmppClient *client = m_account->getClient();
     Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
+    const QStringList members = known.session.members();
+    if (!room && !members.isEmpty() && !members.contains(m_account->ownId())) {
+        // The user left the room or was taken out of it: entering it again
+        // is the user's own choice, never a side effect of writing into it.
+        // The message fails, and the room is reported as one that does not
+        // take the user, which offers to join.
+        message.setSendStatus(KXMessage::SendFailed);
+        raiseRoomError(message.getSessionId(), KXPlatformEvent::RoomNotMember);
+        return;
+    }
     if (!room && !known.session.getID().isEmpty()) {
         // A room the user is listed in is entered, not made again: naming
         // its members is its owner's business.

@@ -18,6 +18,7 @@
 #include "business/api/records/SPInfo.h"
 #include "business/api/records/SimpleOrganBody.h"
 #include "business/api/records/ChatRoomDetail.h"
+#include "business/api/records/GroupChat.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/api/records/GroupMemberBody.h"
 #include "business/api/records/MsgRecordsBody.h"
@@ -83,6 +84,7 @@ private slots:
     void companiesTellOneStory();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
+    void roomsKeepTheirMembers();
     void programStopsOnSignal_data();
     void programStopsOnSignal();
 
@@ -784,6 +786,72 @@ void tst_KXSandbox::demoUsersChatAndShareTheRoom()
                  return fromRoom(s) && s.value(QStringLiteral("type")).toString() == QLatin1String("error");
              }),
              0);
+}
+
+// A room the client makes is answered with its own name and members: the
+// maker and whom the room service lets in, less whom the JSON-API was told
+// to take out or who left.
+void tst_KXSandbox::roomsKeepTheirMembers()
+{
+    const KXSandbox::DemoUser maker = KXSandbox::demoUsers().first();
+    const QString muc = QStringLiteral("@muc.") + KXSandbox::domain();
+    const QString room = QStringLiteral("tev_1_sandboxnew");
+    const QString own = maker.imUser + QLatin1Char('@') + KXSandbox::domain();
+    ApiResponse<GroupChat> made;
+    ApiService::instance()->createChatRoom(room, QStringLiteral("轮毂询价"), own, own, 0, &made);
+    QVERIFY(made.isSuccess());
+
+    // The maker makes the room at the room service and lets two others in.
+    KXXmppPeer peer;
+    QVERIFY(peer.start(QStringLiteral("127.0.0.1"), m_sandbox.xmppPort(), KXSandbox::domain(), m_sandbox.caFile(),
+                       maker.imUser, maker.imPassword));
+    peer.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                  .arg(room + muc, maker.imUser));
+    for (const QString &member : {QStringLiteral("u31877"), QStringLiteral("u45210")}) {
+        peer.send(QStringLiteral("<iq type='set' id='%3' to='%1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                 "<item affiliation='member' jid='%3@%2'/></query></iq>")
+                      .arg(room + muc, KXSandbox::domain(), member));
+    }
+    const auto members = [&] {
+        ApiResponse<ChatRoomDetail> detail;
+        ApiService::instance()->getChatRoomDetail(room + muc, 1, &detail);
+        QStringList ids;
+        for (const ChatMemberInfo &member : detail.getBody().list)
+            ids << member.buId + (member.isDomains != 0 ? QStringLiteral("(owner)") : QString());
+        // The room service reports the members one by one, in no set order.
+        ids.sort();
+        return detail.getBody().info.title + QLatin1Char(':') + ids.join(QLatin1Char(','));
+    };
+    const QString title = QStringLiteral("轮毂询价:");
+    QTRY_COMPARE_WITH_TIMEOUT(members(), title + maker.imUser + QStringLiteral("(owner),u31877,u45210"), 15000);
+    // Members as the user look-up knows them, with their names.
+    ApiResponse<ChatRoomDetail> detail;
+    ApiService::instance()->getChatRoomDetail(room, 1, &detail);
+    const auto named = std::find_if(detail.getBody().list.cbegin(), detail.getBody().list.cend(),
+                                    [](const ChatMemberInfo &member) { return member.buId == QLatin1String("u31877"); });
+    QVERIFY(named != detail.getBody().list.cend());
+    QCOMPARE(named->nickName, QStringLiteral("陈刚"));
+    QCOMPARE(detail.getBody().info.roomId, room);
+
+    // The owner takes one out; the other leaves by himself.
+    const QString at = QLatin1Char('@') + KXSandbox::domain();
+    ApiResponse<void *> removed;
+    ApiService::instance()->removeChatMember(own, room + muc, 1, {QStringLiteral("u31877") + at}, KXSandbox::domain(),
+                                             &removed);
+    QVERIFY(removed.isSuccess());
+    QCOMPARE(members(), title + maker.imUser + QStringLiteral("(owner),u45210"));
+    ApiResponse<void *> left;
+    ApiService::instance()->removeChatMember(QStringLiteral("u45210") + at, room + muc, 2, {}, KXSandbox::domain(),
+                                             &left);
+    QVERIFY(left.isSuccess());
+    QCOMPARE(members(), title + maker.imUser + QStringLiteral("(owner)"));
+    // The demo room keeps its own details.
+    ApiResponse<ChatRoomDetail> demo;
+    ApiService::instance()->getChatRoomDetail(KXSandbox::roomId() + muc, 1, &demo);
+    QVERIFY(demo.isSuccess());
+    QVERIFY(!demo.getBody().info.title.isEmpty());
+    QVERIFY(demo.getBody().info.title != QLatin1String("轮毂询价"));
+    peer.stop();
 }
 
 void tst_KXSandbox::programStopsOnSignal_data()

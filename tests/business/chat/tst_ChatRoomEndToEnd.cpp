@@ -3,10 +3,12 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/TextMessage.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
@@ -29,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -95,6 +98,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void createInviteRemove();
+    void leftRoomIsNotEnteredAgain();
 
 private:
     bool startPeer(KXXmppPeer &peer, const QString &user);
@@ -261,6 +265,75 @@ void tst_ChatRoomEndToEnd::createInviteRemove()
     QTRY_VERIFY_WITH_TIMEOUT(hasMessage(stays, m_room, QStringLiteral("after-removal")), kWaitMs);
     QVERIFY(!hasMessage(removed, m_room, QStringLiteral("after-removal")));
     QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), QStringLiteral("聊天成员(2)"));
+}
+
+// The client leaves a room it belongs to through the panel: the room and the
+// panel let it go, and what it writes into the room afterwards neither
+// enters the room again nor reaches the others; the room asks to join.
+// The client made the room on the server and still owns it there, so the
+// server would take it back: only the client's restraint keeps it out.
+void tst_ChatRoomEndToEnd::leftRoomIsNotEnteredAgain()
+{
+    const QString room = QStringLiteral("tev_1_e2eleave") + KXConfiger::instance()->getMucDomain();
+    ChatSession made;
+    made.setID(room);
+    made.setType(KXSessionRoom);
+    made.setName(QStringLiteral("轮毂询价"));
+    made.addUser(kOwner);
+    made.addUser(kStays);
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    im->CreateSession(made);
+    QTRY_VERIFY_WITH_TIMEOUT(ChatSession::getSession(room), kWaitMs);
+    KXXmppPeer stays;
+    QVERIFY(startPeer(stays, kStays));
+    stays.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                   .arg(room, kStays));
+    const auto clientPresences = [&](const QString &type) {
+        return stays.count([&](const QJsonObject &s) {
+            return s.value("name").toString() == "presence" && s.value("from").toString() == room + '/' + kOwner
+                   && s.value("type").toString() == type;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(clientPresences(QString()) >= 1, kWaitMs);
+    // In the client's data the other member owns the room: the panel offers to leave.
+    ChatSession *session = ChatSession::getSession(room);
+    session->addAdmin(kStays);
+    ChatRoomWidget panel;
+    panel.setSessionId(room);
+    auto *leave = panel.findChild<QPushButton *>(QStringLiteral("pushButtonDelAndExit"));
+    QVERIFY(!leave->isHidden());
+    QCOMPARE(leave->text(), QStringLiteral("退出主题群"));
+
+    KXBoxAnswerer answerer;
+    answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
+    leave->click();
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？")});
+    QTRY_VERIFY_WITH_TIMEOUT(hasMessage(stays, room, QStringLiteral("muc_removemember")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(clientPresences(QStringLiteral("unavailable")) == 1, kWaitMs);
+    const int entries = clientPresences(QString());
+    QVERIFY(!ChatSession::getSession(room)->hasUser(kOwner));
+    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), QStringLiteral("聊天成员(1)"));
+    QVERIFY(leave->isHidden());
+    QVERIFY(panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->isHidden());
+
+    // The user writes into the left room, as the chat page sends.
+    const int refusals = m_events.count(KXPlatformEvent::RoomError);
+    TextMessage text;
+    text.setID(QStringLiteral("after-leaving"));
+    text.setSessionId(room);
+    text.setSenderId(kOwner);
+    text.setText(QStringLiteral("还有货吗？"));
+    im->SendIMMessage(room, text);
+    QTRY_COMPARE(m_events.count(KXPlatformEvent::RoomError), refusals + 1);
+    ChatMessage *written = ChatSession::getMessage(room, QStringLiteral("after-leaving"));
+    QVERIFY(written);
+    QCOMPARE(written->getSendStatus(), KXMessage::SendFailed);
+    // The other member's own message comes back to it: the client's would
+    // have been in the room before it.
+    stays.send(QStringLiteral("<message type='groupchat' to='%1' id='probe'><body>probe</body></message>").arg(room));
+    QTRY_VERIFY_WITH_TIMEOUT(hasMessage(stays, room, QStringLiteral("probe")), kWaitMs);
+    QCOMPARE(clientPresences(QString()), entries);
+    QVERIFY(!hasMessage(stays, room, QStringLiteral("after-leaving")));
 }
 
 QTEST_MAIN(tst_ChatRoomEndToEnd)

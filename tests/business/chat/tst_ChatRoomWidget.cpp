@@ -405,6 +405,15 @@ void tst_ChatRoomWidget::inviteAnswers()
     if (closed)
         panel.reset();
 
+    // Every view of the room hears of the members the room took in.
+    qRegisterMetaType<KXEventMessage>();
+    QSignalSpy events(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
+    const auto membersChanged = [&events] {
+        return std::count_if(events.cbegin(), events.cend(), [](const QList<QVariant> &event) {
+            return event.at(0).toUInt() == KXPlatformEvent::SessionMembersChanged
+                   && event.at(1).value<KXEventMessage>().getID() == kRoom;
+        });
+    };
     m_rig.im->releaseMemberChanges(agreed);
     if (agreed)
         QTRY_COMPARE(sentNotices(*m_rig.im).size(), 1);
@@ -413,6 +422,7 @@ void tst_ChatRoomWidget::inviteAnswers()
     QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(room->hasUser(QStringLiteral("201")), agreed);
     QCOMPARE(sentNotices(*m_rig.im).size(), agreed ? 1 : 0);
+    QCOMPARE(membersChanged(), agreed ? 1 : 0);
     if (!panel)
         return;
     QVERIFY(add->isEnabled());

@@ -152,26 +152,30 @@ void tst_EventMessageReceiver::messageAdded()
 void tst_EventMessageReceiver::messageChanged_data()
 {
     QTest::addColumn<QString>("roommates");
+    QTest::addColumn<bool>("left");
     QTest::addColumn<bool>("membersReported");
 
-    // The room holds u-a, u-b and the own user.
-    QTest::newRow("no roommates")          << "" << false;
-    QTest::newRow("same, in sorted order") << "u-a,u-b" << false;
-    QTest::newRow("own id named")          << "u-a,u-b,u-me" << false;
-    QTest::newRow("same, reverse order")   << "u-b,u-a" << true;
-    QTest::newRow("one more")              << "u-a,u-b,u-c" << true;
+    // The room holds u-a, u-b and the own user, unless the user left it.
+    QTest::newRow("no roommates")          << "" << false << false;
+    QTest::newRow("same, in sorted order") << "u-a,u-b" << false << false;
+    QTest::newRow("own id named")          << "u-a,u-b,u-me" << false << false;
+    QTest::newRow("same, reverse order")   << "u-b,u-a" << false << true;
+    QTest::newRow("one more")              << "u-a,u-b,u-c" << false << true;
+    QTest::newRow("left: own leave notice back") << "u-a,u-b,u-me" << true << false;
 }
 
 void tst_EventMessageReceiver::messageChanged()
 {
     QFETCH(QString, roommates);
+    QFETCH(bool, left);
     QFETCH(bool, membersReported);
 
     // A customer-service room: its details come from no server here.
     ChatMessage message;
     message.setSenderId(kPeer);
     message.setRoommates(roommates);
-    ChatSession *room = addRoom(QStringLiteral("tev_0_changed"), {"u-b", kMe, "u-a"}, false, message);
+    const QStringList members = left ? QStringList{"u-b", "u-a"} : QStringList{"u-b", kMe, "u-a"};
+    ChatSession *room = addRoom(QStringLiteral("tev_0_changed"), members, false, message);
     QVERIFY(room);
 
     QSignalSpy signalled(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived);
