@@ -74,6 +74,7 @@ public:
     void jumpToPage(const QString &key);
     void updateMenuButtonState();
     void showWebBusinessWnd();
+    void placeToolsWindowAgain();
     void setTRVMainMenuCanItems(bool restoreMax, bool smartLayout);
     void setTRVMainWindowPostion(int width, int height);
     void setWindowPostion(QWidget *widget, int width, int height);

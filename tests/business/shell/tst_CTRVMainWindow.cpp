@@ -31,6 +31,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -145,6 +146,7 @@ private slots:
     void startPageFromConfiguration();
     void webKeysOpenToolsWindowWithTheirTab();
     void windowsStayWithinTheScreen();
+    void reopenedToolsWindowLeavesTheTitleBar();
     void settingsLabelOpensTheMenu_data();
     void settingsLabelOpensTheMenu();
     void oneKeyPressRunsItsShortcutOnce();
@@ -433,6 +435,46 @@ void tst_CTRVMainWindow::windowsStayWithinTheScreen()
     QVERIFY(area.contains(window->geometry()));
     QVERIFY(area.contains(tools->geometry()));
     QVERIFY(!window->geometry().intersects(tools->geometry()));
+    tools->hide();
+}
+
+// 智能布局, then 收起: the main window goes back to its own place; the tools
+// window, opened again, lies within the screen and off the main window's
+// title bar with its buttons.
+void tst_CTRVMainWindow::reopenedToolsWindowLeavesTheTitleBar()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
+    CTRVMainWindow *window = makeWindow();
+    window->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto *tools = static_cast<CTRVWebMainWindow *>(window->getToolsetWnd());
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    const QRect own = window->geometry();
+    window->setSmartLayoutWindow();
+
+    QAbstractButton *collapse = nullptr;
+    for (auto *button : tools->getTitleMenu()->findChildren<QAbstractButton *>()) {
+        if (button->toolTip() == QStringLiteral("收起"))
+            collapse = button;
+    }
+    QVERIFY(collapse);
+    collapse->click();
+    QVERIFY(!tools->isVisible());
+    QCOMPARE(window->geometry().topLeft(), own.topLeft());
+
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    QVERIFY(tools->isVisible());
+    const QRect titleBar(window->titleBar()->mapToGlobal(QPoint(0, 0)), window->titleBar()->size());
+    QVERIFY(area.contains(tools->geometry()));
+    QVERIFY2(!tools->geometry().intersects(titleBar),
+             qPrintable(QStringLiteral("tools %1,%2 %3x%4 over the title bar at %5,%6 %7x%8")
+                                .arg(tools->x()).arg(tools->y()).arg(tools->width()).arg(tools->height())
+                                .arg(titleBar.x()).arg(titleBar.y()).arg(titleBar.width()).arg(titleBar.height())));
+    // A restore of the reopened window keeps that place.
+    tools->setMaxWindow();
+    tools->setRestoreWindow();
+    QVERIFY(!tools->geometry().intersects(titleBar));
     tools->hide();
 }
 
