@@ -94,6 +94,8 @@ public:
     void runInMinePage(const QString &script);
     // Shows the contacts page (made on first use) on one of its entries.
     void openContactsEntry(int entry);
+    // The contacts page's new-friend entry listing the friend requests.
+    void openFriendRequests();
     void stopflushWinow();
     // Alt+Y: the tools window on the enterprise set-up page; Alt+H: this
     // window restored and active. Windows modifier bits and key codes.

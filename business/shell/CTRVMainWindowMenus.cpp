@@ -248,6 +248,19 @@ void CTRVMainWindow::openContactsEntry(int entry)
         QMetaObject::invokeMethod(m_friendsPage, "OnItemClicked", Q_ARG(int, entry));
 }
 
+void CTRVMainWindow::openFriendRequests()
+{
+    activateWindow();
+    jumpToPage(kFriendsKey);
+    if (!m_friendsPage)
+        return;
+    // A contacts page that cannot list the requests shows its new friends.
+    if (m_friendsPage->metaObject()->indexOfMethod("showFriendRequests()") >= 0)
+        QMetaObject::invokeMethod(m_friendsPage, "showFriendRequests");
+    else
+        QMetaObject::invokeMethod(m_friendsPage, "OnItemClicked", Q_ARG(int, 1));
+}
+
 void CTRVMainWindow::updateMenuButtonState()
 {
     for (QIconMenuButton *button : qAsConst(m_menuButtons)) {

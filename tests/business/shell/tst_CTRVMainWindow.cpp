@@ -61,9 +61,11 @@ class StandInContactsPage : public QWidget
 public:
     QList<bool> inits;
     QList<int> entries;
+    int requestLists = 0;
 public slots:
     void InitFriendsPage(bool showOffline) { inits << showOffline; }
     void OnItemClicked(int entry) { entries << entry; }
+    void showFriendRequests() { ++requestLists; }
 };
 
 // Records what the window asks of the rest of the client and of the process.
@@ -554,10 +556,12 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts_data()
 {
     QTest::addColumn<int>("organType");
     QTest::addColumn<uint>("event");
+    QTest::addColumn<bool>("requests"); // the page lists the friend requests, else its entry 1
 
-    QTest::newRow("friend request") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventFriendRequests);
-    QTest::newRow("new friend") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventNewFriends);
-    QTest::newRow("friend request, first kind") << int(TRV_ORGANIZE_SCOPE_FIRST) << uint(UIEventFriendRequests);
+    QTest::newRow("friend request") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventFriendRequests) << true;
+    QTest::newRow("new friend") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventNewFriends) << false;
+    QTest::newRow("friend request, first kind") << int(TRV_ORGANIZE_SCOPE_FIRST) << uint(UIEventFriendRequests)
+                                                << true;
 }
 
 // A first-kind organisation whose menus offer the contacts page is shown
@@ -566,6 +570,7 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts()
 {
     QFETCH(int, organType);
     QFETCH(uint, event);
+    QFETCH(bool, requests);
     loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
                menuItem(QStringLiteral("5006"), QStringLiteral("mmFriends"))});
     DataContext::setOrganType(TRV_ORGANIZE_SCOPE(organType));
@@ -574,7 +579,8 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts()
     EventMessageReceiver::instance()->notifyUIEvent(event, KXEventMessage());
     QCOMPARE(window->pages()->currentIndex(), 1);
     QVERIFY(m_parts->contacts);
-    QCOMPARE(m_parts->contacts->entries, QList<int>{1});
+    QCOMPARE(m_parts->contacts->entries, requests ? QList<int>() : QList<int>{1});
+    QCOMPARE(m_parts->contacts->requestLists, requests ? 1 : 0);
 }
 
 void tst_CTRVMainWindow::chatLayerReachesTheWindow()
