@@ -344,7 +344,8 @@ QByteArray friendRequestsReply(const QDateTime &now)
                               {QStringLiteral("organAbbr"), organ.abbreviation},
                               {QStringLiteral("logoPath"), organ.logo},
                               {QStringLiteral("status"), 0},
-                              {QStringLiteral("createTime"), double(now.addSecs(-15 * 60).toMSecsSinceEpoch())},
+                              // In seconds, as the record has it.
+                              {QStringLiteral("createTime"), double(now.addSecs(-15 * 60).toSecsSinceEpoch())},
                               {QStringLiteral("mark"), QStringLiteral("我们是温州的车配商，想和贵公司长期合作。")},
                               {QStringLiteral("type"), QStringLiteral("1")},
                               {QStringLiteral("tradeRelation"), 1},

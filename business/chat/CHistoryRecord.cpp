@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -166,6 +167,8 @@ void CHistoryRecord::setupForm()
     m_stack->setObjectName(QStringLiteral("stackedWidgetChatView"));
     const ConversationViews &views = ConversationViews::current();
     const char *pageNames[4] = {"pageChatAll", "pageChatFile", "pageChatPic", "pageChatSearch"};
+    const char *viewNames[4] = {"graphicsViewChatAll", "graphicsViewChatFile", "graphicsViewChatPic",
+                                "graphicsViewChatSearch"};
     for (int page = TabAll; page <= PageSearch; ++page) {
         auto *holder = new QWidget(m_stack);
         holder->setObjectName(QLatin1String(pageNames[page]));
@@ -192,6 +195,7 @@ void CHistoryRecord::setupForm()
         }
         m_views[page] = views.historyTranscript(m_session, holder);
         QWidget *view = m_views[page]->widget();
+        view->setObjectName(QLatin1String(viewNames[page]));
         view->setMinimumWidth(320);
         view->setStyleSheet(QLatin1String(kViewStyle));
         layout->addWidget(view);
@@ -347,6 +351,17 @@ void CHistoryRecord::searchKeyMsgs(const QString &keyword)
     m_views[PageSearch]->searchMessages(keyword, count);
     m_views[PageSearch]->widget()->show();
     m_labelSearchNum->setText(QStringLiteral("已搜索到%1条消息记录").arg(count));
+}
+
+void CHistoryRecord::keyPressEvent(QKeyEvent *event)
+{
+    // The search box has answered Enter already. Passed on, the key would
+    // press the hosting dialog's default button, its title bar's close.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void CHistoryRecord::on_pushButtonPopUpSearch_clicked()

@@ -46,6 +46,9 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
     ChatSession *session() const { return m_session; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 protected slots:
     void on_menuchange(int eViewIndex);
     void on_pushButtonPopupSearchShow_clicked(bool bCheck);

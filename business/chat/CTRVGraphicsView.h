@@ -94,8 +94,10 @@ protected:
     // The save-as path; empty when the user cancelled.
     virtual QString chooseSaveAsPath(const QString &proposed, const QString &filter);
     virtual void showInformation(const QString &title, const QString &text);
-    // Through the client's file opener: files of its own trees, never a program.
-    virtual void openLocalFile(const QString &path);
+    // Through the client's file opener: files of its own trees, never a
+    // program; chosenByUser also opens a file the user picked in the client
+    // (one they sent) where it lies.
+    virtual void openLocalFile(const QString &path, bool chosenByUser);
     virtual void showImages(const QList<FileMessage *> &pictures, int index);
 
 private:

@@ -62,6 +62,12 @@ QString ownBuid()
     return IChatShell::current()->myself().buId;
 }
 
+bool sentByUser(const KXMessage *message)
+{
+    const QString sender = message->getSenderId();
+    return !sender.isEmpty() && sender == ownBuid();
+}
+
 } // namespace CTRVGraphicsViewLocal
 
 void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
@@ -127,14 +133,14 @@ void CTRVGraphicsView::showInformation(const QString &title, const QString &text
     CKXMessageBox::information(this, title, text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
 }
 
-void CTRVGraphicsView::openLocalFile(const QString &path)
+void CTRVGraphicsView::openLocalFile(const QString &path, bool chosenByUser)
 {
-    if (FileOpener *opener = FileOpener::instance()) {
+    FileOpener own(false, false);
+    FileOpener *opener = FileOpener::instance() ? FileOpener::instance() : &own;
+    if (chosenByUser)
+        opener->openChosen(path);
+    else
         opener->open(path);
-        return;
-    }
-    FileOpener opener(false, false);
-    opener.open(path);
 }
 
 void CTRVGraphicsView::showImages(const QList<FileMessage *> &pictures, int index)
@@ -157,7 +163,10 @@ void CTRVGraphicsView::openFile(KXMessage *message)
     auto *file = static_cast<FileMessage *>(message);
     switch (file->fileState()) {
     case FileMessage::FileLocal:
-        openLocalFile(file->localPath());
+        // A file the user sent has the path they picked it by, which the
+        // client recorded then: it opens from there. Any other file opens
+        // only from the client's own folders.
+        openLocalFile(file->localPath(), CTRVGraphicsViewLocal::sentByUser(message));
         break;
     case FileMessage::FileDownloading:
         break;

@@ -188,6 +188,13 @@ void CFriendsInfoPage::OnItemClicked(int itemID)
     m_showApplyCount = true;
 }
 
+void CFriendsInfoPage::showFriendRequests()
+{
+    OnItemClicked(1);
+    if (m_newFriendPage && m_stack->currentWidget() == m_newFriendPage)
+        m_newFriendPage->showFriendRequests();
+}
+
 void CFriendsInfoPage::ensureOrganPage()
 {
     if (m_organPage)

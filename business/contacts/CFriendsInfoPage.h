@@ -49,6 +49,9 @@ public slots:
     // showOffline: the next contact group to open starts on its offline tab.
     void InitFriendsPage(bool showOffline = false);
     void OnItemClicked(int itemID);
+    // Entry 1 listing the friend requests waiting for the company (what a
+    // friend request's notice opens); nothing without the right to entry 1.
+    void showFriendRequests();
     void on_pushMessage(PushMessage msg);
 
 protected slots:

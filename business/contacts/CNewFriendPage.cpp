@@ -2,11 +2,13 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
+#include "business/api/records/FriendRequestsBody.h"
 #include "business/api/records/InviteRegisterBody.h"
 #include "business/api/records/OrganListBody.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/KXBusiUtils.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
@@ -23,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -247,6 +251,59 @@ void CNewFriendPage::showSearchResult()
         m_tree->setItemWidget(item, 0, row);
     }
     m_resultNum->setText(resultText(m_organList.size(), m_tree->topLevelItemCount()));
+}
+
+void CNewFriendPage::showFriendRequests()
+{
+    using Requests = std::optional<QList<FriendRequest>>;
+    const quint64 sequence = ++m_searchSequence;
+    LaterAnswer(this)
+            .about([this, sequence] { return m_searchSequence == sequence; })
+            .fetch(
+                    []() -> Requests {
+                        ApiResponse<FriendRequestsBody> response;
+                        ApiService::instance()->getFriendRequests(&response);
+                        if (!response.isSuccess())
+                            return std::nullopt;
+                        return response.getBody().friendApplys;
+                    },
+                    // The contact store keeps the requesters, whatever the page shows by then.
+                    [](const Requests &requests) {
+                        if (requests && !requests->isEmpty())
+                            CFriendsImpl::instance()->OnSaveFriends(*requests);
+                    },
+                    [this](const Requests &requests) {
+                        if (requests)
+                            showRequests(*requests);
+                    });
+}
+
+void CNewFriendPage::showRequests(const QList<FriendRequest> &requests)
+{
+    m_stack->setCurrentWidget(m_resultPage);
+    m_resultNum->show();
+    m_tree->clear();
+    IContactsWindows *windows = IContactsWindows::current();
+    const auto onOperator = [this](QWidget *row, int type, int organId) { on_itemClicked(row, type, organId); };
+    for (const FriendRequest &request : requests) {
+        // Companies only: a business group is not added as a friend here.
+        if (request.type.toInt() != 1)
+            continue;
+        const QString applied = KXBusiUtils::toBeiJingTime(quint64(request.createTime))
+                                        .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        const QString detail = QStringLiteral("%1(%2)").arg(request.organAbbr, applied);
+        // A waiting request is answered by adding the requester; one answered
+        // already leaves a friend to talk to.
+        const int relation = request.status == 0 ? 1 : 6;
+        QWidget *row = windows->createFoundOrganRow(request.objectID, request.objectName, request.mode,
+                                                    request.strictSelection == 2, detail, relation, onOperator);
+        if (!request.mark.isEmpty())
+            row->setToolTip(request.mark);
+        auto *item = new QTreeWidgetItem(m_tree);
+        item->setSizeHint(0, row->sizeHint());
+        m_tree->setItemWidget(item, 0, row);
+    }
+    m_resultNum->setText(QStringLiteral("收到%1个好友申请").arg(m_tree->topLevelItemCount()));
 }
 
 void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)

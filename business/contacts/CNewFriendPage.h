@@ -15,6 +15,7 @@ class QStackedWidget;
 class QTreeWidget;
 template<typename T>
 class ApiResponse;
+struct FriendRequest;
 struct OrganListBody;
 struct OrganMemberBody;
 
@@ -32,6 +33,10 @@ public:
 
     // Called each time the page is shown; the last search stays.
     void InitPage() {}
+    // Lists the friend requests waiting for the user's company (a friend
+    // request's notice asks for them): each requester as a row to add,
+    // until the next search. A search started meanwhile wins.
+    void showFriendRequests();
 
     QTreeWidget *resultTree() const { return m_tree; }
     QLabel *resultLine() const { return m_resultNum; }
@@ -52,6 +57,7 @@ private:
     void on_apiGetChatUser_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
     void buildForm();
     void showSearchResult();
+    void showRequests(const QList<FriendRequest> &requests);
     void getChatUser(int organId);
 
     QList<OrganFriendInfo> m_organList;

@@ -74,6 +74,7 @@ public:
     void jumpToPage(const QString &key);
     void updateMenuButtonState();
     void showWebBusinessWnd();
+    void placeToolsWindowAgain();
     void setTRVMainMenuCanItems(bool restoreMax, bool smartLayout);
     void setTRVMainWindowPostion(int width, int height);
     void setWindowPostion(QWidget *widget, int width, int height);
@@ -93,6 +94,8 @@ public:
     void runInMinePage(const QString &script);
     // Shows the contacts page (made on first use) on one of its entries.
     void openContactsEntry(int entry);
+    // The contacts page's new-friend entry listing the friend requests.
+    void openFriendRequests();
     void stopflushWinow();
     // Alt+Y: the tools window on the enterprise set-up page; Alt+H: this
     // window restored and active. Windows modifier bits and key codes.

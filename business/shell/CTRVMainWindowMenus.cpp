@@ -15,6 +15,7 @@
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
 #include "business/shell/LoggerView.h"
+#include "business/shell/WindowPlacement.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/QIconMenuButton.h"
@@ -247,6 +248,19 @@ void CTRVMainWindow::openContactsEntry(int entry)
         QMetaObject::invokeMethod(m_friendsPage, "OnItemClicked", Q_ARG(int, entry));
 }
 
+void CTRVMainWindow::openFriendRequests()
+{
+    activateWindow();
+    jumpToPage(kFriendsKey);
+    if (!m_friendsPage)
+        return;
+    // A contacts page that cannot list the requests shows its new friends.
+    if (m_friendsPage->metaObject()->indexOfMethod("showFriendRequests()") >= 0)
+        QMetaObject::invokeMethod(m_friendsPage, "showFriendRequests");
+    else
+        QMetaObject::invokeMethod(m_friendsPage, "OnItemClicked", Q_ARG(int, 1));
+}
+
 void CTRVMainWindow::updateMenuButtonState()
 {
     for (QIconMenuButton *button : qAsConst(m_menuButtons)) {
@@ -260,6 +274,8 @@ void CTRVMainWindow::showWebBusinessWnd()
     if (!m_webWindow)
         return;
     if (!m_webWindow->isVisible()) {
+        if (m_webWindowShown)
+            placeToolsWindowAgain();
         m_webWindow->show();
         m_webWindow->raise();
         if (!m_webWindowShown) {
@@ -271,6 +287,21 @@ void CTRVMainWindow::showWebBusinessWnd()
     m_webWindow->activateWindow();
     if (m_webWindow->windowState() == Qt::WindowMinimized)
         m_webWindow->setWindowState(Qt::WindowNoState);
+}
+
+// The tools window keeps its place while hidden, but the main window may
+// have moved meanwhile (smart layout undone by 收起, a drag): a place off the
+// screen or over the main window's title bar, with its buttons, goes beside
+// the main window as it now stands. A maximised window stays maximised.
+void CTRVMainWindow::placeToolsWindowAgain()
+{
+    if (m_webWindow->windowState() & Qt::WindowMaximized)
+        return;
+    const QRect titleBar(m_titleBar->mapToGlobal(QPoint(0, 0)), m_titleBar->size());
+    const QRect kept = m_webWindow->geometry();
+    if (m_screenArea.contains(kept) && !kept.intersects(titleBar))
+        return;
+    m_webWindow->setNormalGeometry(WindowPlacement::beside(kept.size(), geometry(), titleBar, m_screenArea));
 }
 
 void CTRVMainWindow::runInToolsPage(const QString &script)

@@ -184,6 +184,15 @@ void CTRVWebMainWindow::setRestoreWindow()
     m_normalGeometry = geometry();
 }
 
+void CTRVWebMainWindow::setNormalGeometry(const QRect &placed)
+{
+    setWindowState(Qt::WindowNoState);
+    m_titleBar->setRestoreMaxChecked(false);
+    setFixedSize(placed.size());
+    setGeometry(placed);
+    m_normalGeometry = geometry();
+}
+
 void CTRVWebMainWindow::setCloseWindow()
 {
     close();

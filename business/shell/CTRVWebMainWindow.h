@@ -42,6 +42,9 @@ public:
     // The first restore places the window 1000 px wide beside the main window.
     void setRestoreWindow() override;
     void setCloseWindow() override; // hides; the window is not deleted
+    // Puts the window in the normal state at placed, where a later restore
+    // returns to.
+    void setNormalGeometry(const QRect &placed);
 
     // The page address: the business base, the local package page while the
     // local server runs, and the user query.

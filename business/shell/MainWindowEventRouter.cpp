@@ -111,9 +111,14 @@ void MainWindowEventRouter::onNotifyUIEvent(uint type, KXEventMessage msg)
         break;
     case UIEventNewFriends:
     case UIEventFriendRequests:
-        // Whoever has the contacts page is shown its new friends; the menus
-        // leave it out of some first-kind organisations, and they see nothing.
-        if (window->menuButton(QStringLiteral("mmFriends")))
+        // Whoever has the contacts page is shown its new friends, and for a
+        // friend request the requests waiting; the menus leave the page out
+        // of some first-kind organisations, and they see nothing.
+        if (!window->menuButton(QStringLiteral("mmFriends")))
+            break;
+        if (type == UIEventFriendRequests)
+            window->openFriendRequests();
+        else
             window->openContactsEntry(1);
         break;
     case UIEventTagManagement:

@@ -39,3 +39,23 @@ WindowPlacement::SideBySide WindowPlacement::sideBySide(int mainWidth, int mainM
     result.tools = QRect(area.left() + main, area.top(), total - main, area.height());
     return result;
 }
+
+QRect WindowPlacement::beside(const QSize &wanted, const QRect &main, const QRect &keepClear, const QRect &area)
+{
+    const QSize size = wanted.boundedTo(area.size());
+    const int roomRight = area.right() - main.right();
+    const int roomLeft = main.left() - area.left();
+    const bool right = roomRight >= size.width() || (roomLeft < size.width() && roomRight >= roomLeft);
+    const int room = right ? roomRight : roomLeft;
+    if (room >= qMin(size.width(), int(kToolsMinWidth))) {
+        const int width = qMin(size.width(), room);
+        const int left = right ? main.right() + 1 : main.left() - width;
+        return within(QRect(left, main.top(), width, size.height()), area);
+    }
+    const int below = area.bottom() - keepClear.bottom();
+    const int above = keepClear.top() - area.top();
+    const int height = qMin(size.height(), qMax(below, above));
+    const int left = right ? area.right() - size.width() + 1 : area.left();
+    const int top = below >= above ? keepClear.bottom() + 1 : keepClear.top() - height;
+    return within(QRect(left, top, size.width(), height), area);
+}

@@ -30,4 +30,13 @@ public:
         QRect tools;
     };
     static SideBySide sideBySide(int mainWidth, int mainMinWidth, const QRect &area);
+
+    // A tools window of the wanted size beside the main window as it stands:
+    // level with its top, at its right where the width fits, else at its
+    // left, else narrowed (not below kToolsMinWidth) into the wider side.
+    // Where neither side has that much room it covers part of the main
+    // window, but never keepClear (the main window's title bar with its
+    // buttons): it starts below it, or ends above it where there is more
+    // room there.
+    static QRect beside(const QSize &wanted, const QRect &main, const QRect &keepClear, const QRect &area);
 };

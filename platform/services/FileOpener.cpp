@@ -89,6 +89,26 @@ bool isInside(const QString &canonicalPath, const QString &root)
                                                                               : canonicalRoot + QLatin1Char('/'));
 }
 
+bool mayHandOn(const QString &path, bool chosenByUser)
+{
+    const QFileInfo file(KxMp3Player::normalizePath(path));
+    if (!file.isFile())
+        return false;
+    const QString canonical = file.canonicalFilePath();
+    bool inside = chosenByUser || isInside(canonical, KXAppPaths::appDir());
+    for (const QString &root : qAsConst(trustedRoots()))
+        inside = inside || isInside(canonical, root);
+    if (!inside) {
+        qCWarning(lcOpener) << "not opening a file outside the client's folders:" << file.fileName();
+        return false;
+    }
+    if (isExecutableType(QFileInfo(canonical))) {
+        qCWarning(lcOpener) << "not opening a file of an executable type:" << file.fileName();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FileOpener *FileOpener::s_instance = nullptr;
@@ -128,30 +148,29 @@ void FileOpener::addTrustedRoot(const QString &root)
 
 bool FileOpener::mayOpen(const QString &path)
 {
-    const QFileInfo file(KxMp3Player::normalizePath(path));
-    if (!file.isFile())
-        return false;
-    const QString canonical = file.canonicalFilePath();
-    bool inside = isInside(canonical, KXAppPaths::appDir());
-    for (const QString &root : qAsConst(trustedRoots()))
-        inside = inside || isInside(canonical, root);
-    if (!inside) {
-        qCWarning(lcOpener) << "not opening a file outside the client's folders:" << file.fileName();
-        return false;
-    }
-    if (isExecutableType(QFileInfo(canonical))) {
-        qCWarning(lcOpener) << "not opening a file of an executable type:" << file.fileName();
-        return false;
-    }
-    return true;
+    return mayHandOn(path, false);
+}
+
+bool FileOpener::mayOpenChosen(const QString &path)
+{
+    return mayHandOn(path, true);
 }
 
 void FileOpener::open(const QString &path)
 {
-    const QString local = KxMp3Player::normalizePath(path);
-    if (!QFileInfo(local).isFile() || !mayOpen(local))
-        return;
+    if (mayOpen(path))
+        hand(path);
+}
 
+void FileOpener::openChosen(const QString &path)
+{
+    if (mayOpenChosen(path))
+        hand(path);
+}
+
+void FileOpener::hand(const QString &path)
+{
+    const QString local = KxMp3Player::normalizePath(path);
     if (m_playMedia && isMedia(path)) {
         if (!m_player) {
             m_player = new KxMp3Player;

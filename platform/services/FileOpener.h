@@ -32,9 +32,16 @@ public:
     // Whether open() would hand the file on: it exists, lies inside a trusted
     // root once links are resolved, and is not of an executable type.
     static bool mayOpen(const QString &path);
+    // The same for a file the user picked in the client (a file to send,
+    // by the path the client recorded then): it may lie anywhere, but is
+    // still refused when of an executable type. Never for a name that a
+    // peer, a server or a page supplied.
+    static bool mayOpenChosen(const QString &path);
 
     // Does nothing for a missing or refused file (a refusal is logged).
     void open(const QString &path);
+    // open() for a file the user picked (see mayOpenChosen).
+    void openChosen(const QString &path);
     void stopMedia();
 
 signals:
@@ -50,6 +57,8 @@ public slots:
     void onMediaStatusChanged(MediaStatus status);
 
 private:
+    void hand(const QString &path);
+
     bool m_deleteAfterOpen;
     bool m_playMedia;
     KxMp3Player *m_player = nullptr;

@@ -82,6 +82,7 @@ private slots:
     void serviceRoom();
     void companiesTellOneStory_data();
     void companiesTellOneStory();
+    void companyContactIsTheConversationsPeer();
     void noticesWaitForTheFirstUser();
     void demoUsersChatAndShareTheRoom();
     void roomsKeepTheirMembers();
@@ -703,6 +704,44 @@ void tst_KXSandbox::companiesTellOneStory()
         QVERIFY2(user.isSuccess() && !user.getBody().nickName.startsWith(QLatin1String("nickName-")),
                  qPrintable(QString::number(id)));
     }
+}
+
+// The chat icon on a company's page asks for the company's members (type 2)
+// and opens the chat of the first with the logged-in user: for a company the
+// user has a one-to-one conversation with, that is the person of that
+// conversation, whom the user look-up by IM user names the same.
+void tst_KXSandbox::companyContactIsTheConversationsPeer()
+{
+    // The user's side of the conversations' ids: the logged-in user.
+    const KXSandbox::DemoUser demo = KXSandbox::demoUsers().first();
+    ApiResponse<LoginRespBody> login;
+    ApiService::instance()->login(demo.account, demo.password, &login);
+    QVERIFY2(login.isSuccess(), qPrintable(login.getReturnMsg()));
+    const int ownUser = login.getBody().user.id;
+    const int ownOrgan = login.getBody().organ.id;
+    int checked = 0;
+    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
+        const QStringList parts = conversation.room.split(QLatin1Char('_'));
+        if (!conversation.room.startsWith(QLatin1String("organ_0_")) || parts.size() != 6)
+            continue;
+        const bool ownFirst = parts.at(2).toInt() == ownOrgan;
+        const int organ = parts.at(ownFirst ? 3 : 2).toInt();
+        const int peer = parts.at(ownFirst ? 5 : 4).toInt();
+        QCOMPARE(parts.at(ownFirst ? 4 : 5).toInt(), ownUser);
+        ApiResponse<OrganMemberBody> members;
+        ApiService::instance()->getOrganMember(organ, 2, 0, &members);
+        QVERIFY2(members.isSuccess() && !members.getBody().employeeList.isEmpty(), qPrintable(conversation.room));
+        const EmployeeExt first = members.getBody().employeeList.first();
+        QCOMPARE(first.userId, peer);
+        ApiResponse<SessionUserInfo> user;
+        ApiService::instance()->getUserInfo(first.buId, &user);
+        QVERIFY2(user.isSuccess(), qPrintable(first.buId));
+        QCOMPARE(user.getBody().userId, peer);
+        QCOMPARE(user.getBody().nickName, first.nickName);
+        QCOMPARE(user.getBody().organId, organ);
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
 }
 
 void tst_KXSandbox::serviceRoom()

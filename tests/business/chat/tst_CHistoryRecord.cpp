@@ -69,6 +69,19 @@ QString dayReply(const QString &id, quint64 time, const QString &text)
                                  QJsonObject{{QStringLiteral("msgList"), QJsonArray{record}}});
 }
 
+// The shell as far as the history dialog asks it: the main window only.
+class MainWindowShell : public IChatShell
+{
+public:
+    QWidget *main = nullptr;
+    ChatOwnUser myself() const override { return {}; }
+    bool isServiceStaff() const override { return false; }
+    void setWorkStatus(int) override {}
+    void notifyUIEvent(unsigned, const KXEventMessage &) override {}
+    QWidget *mainWindow() const override { return main; }
+    void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
+};
+
 } // namespace
 
 class tst_CHistoryRecord : public QObject
@@ -85,6 +98,8 @@ private slots:
     void emptyKeyword();
     void unknownSessionAndEarlyClose();
     void dialogOverMainWindow();
+    void enterInTheDialogSearches_data();
+    void enterInTheDialogSearches();
     void laterDaySearchWins();
     void clientShowsChatBubbles();
 
@@ -263,19 +278,8 @@ void tst_CHistoryRecord::unknownSessionAndEarlyClose()
 
 void tst_CHistoryRecord::dialogOverMainWindow()
 {
-    class Shell : public IChatShell
-    {
-    public:
-        QWidget *main = nullptr;
-        ChatOwnUser myself() const override { return {}; }
-        bool isServiceStaff() const override { return false; }
-        void setWorkStatus(int) override {}
-        void notifyUIEvent(unsigned, const KXEventMessage &) override {}
-        QWidget *mainWindow() const override { return main; }
-        void showHistoryRecord(const QString &, const QDate &, const QString &) override {}
-    };
     QWidget main;
-    Shell shell;
+    MainWindowShell shell;
     shell.main = &main;
     IChatShell::install(&shell);
     QPointer<CHistoryRecord> record = CHistoryRecord::showInDialog(m_room, kDay, QStringLiteral("消息记录"));
@@ -286,6 +290,44 @@ void tst_CHistoryRecord::dialogOverMainWindow()
     QCOMPARE(dialog->minimumSize(), QSize(800, 700));
     QVERIFY(dialog->width() >= 800 && dialog->height() >= 700);
     QVERIFY(!dialog->testAttribute(Qt::WA_MouseTracking)); // no resizing by the edges
+    dialog->close();
+    QTRY_VERIFY(record.isNull());
+}
+
+void tst_CHistoryRecord::enterInTheDialogSearches_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// In its dialog, as the client shows it: Enter in the search box searches,
+// and the dialog (whose title bar has a close button) stays.
+void tst_CHistoryRecord::enterInTheDialogSearches()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QWidget main;
+    MainWindowShell shell;
+    shell.main = &main;
+    IChatShell::install(&shell);
+    QPointer<CHistoryRecord> record = CHistoryRecord::showInDialog(m_room, kDay, QStringLiteral("消息记录"));
+    IChatShell::install(nullptr);
+    QPointer<QWidget> dialog = record->window();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTRY_VERIFY(!shown(*record, CHistoryRecord::TabAll).isEmpty());
+
+    record->findChild<QPushButton *>(QStringLiteral("pushButtonPopupSearchShow"))->click();
+    auto *box = record->findChild<QLineEdit *>(QStringLiteral("lineEditPopUpSearchKey"));
+    QVERIFY(box->isVisible());
+    box->setText(QStringLiteral("Hello"));
+    QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(record->stack()->currentIndex(), int(CHistoryRecord::PageSearch));
+    QCOMPARE(shown(*record, CHistoryRecord::PageSearch), QStringList({"before", "midnight", "next"}));
+    QCOMPARE(record->findChild<QLabel *>(QStringLiteral("labelSearchNum"))->text(), QStringLiteral("已搜索到3条消息记录"));
     dialog->close();
     QTRY_VERIFY(record.isNull());
 }

@@ -15,6 +15,7 @@
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ public:
     QStringList opened;
     QStringList pictures;
     int pictureIndex = -1;
+    bool realOpener = false; // files go to the client's opener, not to opened
 
 protected:
     bool chooseForwardTargets(QList<ForwardTarget> &chosen) override
@@ -76,7 +78,13 @@ protected:
         return savePath;
     }
     void showInformation(const QString &, const QString &text) override { infos.append(text); }
-    void openLocalFile(const QString &path) override { opened.append(path); }
+    void openLocalFile(const QString &path, bool chosenByUser) override
+    {
+        if (realOpener)
+            CTRVGraphicsView::openLocalFile(path, chosenByUser);
+        else
+            opened.append(path);
+    }
     void showImages(const QList<FileMessage *> &list, int index) override
     {
         pictures.clear();
@@ -97,6 +105,16 @@ KXMessage roomMessage(const QString &id, unsigned type, const QString &sender = 
     message.setSendStatus(KXMessage::Sent);
     return message;
 }
+
+// Stands in for the desktop's default handler.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl &url) { urls.append(url); }
+};
 
 // A notice of the room with a link, as the room's own notices carry them.
 void addLinkNotice(const QString &id, const QString &sender, const QString &text, const QString &business,
@@ -138,6 +156,8 @@ private slots:
     void saveAsProposesCleanedName();
     void voiceWhileDownloading();
     void picturesOfTheSession();
+    void openSentOrReceivedFile_data();
+    void openSentOrReceivedFile();
     void noticeLinks();
     void agreeOnlyByAdministrator();
     void applyToJoinIsAnswered();
@@ -384,6 +404,51 @@ void tst_TranscriptItemActions::picturesOfTheSession()
     QCOMPARE(view.pictureIndex, 1);
     view.OnItemNotify(6, view.item(QStringLiteral("doc")));
     QCOMPARE(view.opened, QStringList{plan});
+}
+
+void tst_TranscriptItemActions::openSentOrReceivedFile_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inClientFiles"); // else where the user keeps it
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("sent by the user, from where it was picked") << "100" << "offer.pdf" << false << true;
+    QTest::newRow("sent by the user, a program") << "100" << "tool.pdf" << false << false;
+    QTest::newRow("a peer's, at a path outside the client's files") << "201" << "offer.pdf" << false << false;
+    QTest::newRow("a peer's, in the client's files") << "201" << "offer.pdf" << true << true;
+}
+
+// 查看 on a file bubble goes through the client's opener.
+void tst_TranscriptItemActions::openSentOrReceivedFile()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, name);
+    QFETCH(bool, inClientFiles);
+    QFETCH(bool, opens);
+    QTemporaryDir userFolder;
+    const QString folder = inClientFiles ? QDir(m_dir.path()).filePath(QStringLiteral("rec/files")) : userFolder.path();
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(name.startsWith(QLatin1String("tool")) ? "#!/bin/sh\necho hi\n" : "%PDF-1.4\n");
+    file.close();
+    KXMessage message = roomMessage(QStringLiteral("f1"), 6, sender);
+    auto *sent = static_cast<FileMessage *>(&message);
+    sent->setName(name);
+    sent->setExt(QStringLiteral("pdf"));
+    sent->setLocalPath(path);
+    sent->setFileState(FileMessage::FileLocal);
+    context()->OnAddMessage(message, false);
+
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
+    ActionView view;
+    view.realOpener = true;
+    view.OnItemNotify(6, view.item(QStringLiteral("f1")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(desktop.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
 }
 
 void tst_TranscriptItemActions::noticeLinks()

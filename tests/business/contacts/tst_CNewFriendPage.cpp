@@ -24,6 +24,7 @@ namespace {
 const QString kFind = QStringLiteral("/trv2/ofm030");
 const QString kAdd = QStringLiteral("/trv2/ofm038");
 const QString kInvite = QStringLiteral("/trv2/ofm015");
+const QString kRequests = QStringLiteral("/trv2/ofm005");
 
 QJsonObject organ(int id, const QString &phone, int status = 1, int strict = 0)
 {
@@ -88,6 +89,7 @@ private slots:
     void resultRows_data();
     void resultRows();
     void rowDetail();
+    void friendRequestsListTheRequesters();
     void addThroughChooser();
     void refusedAddIsReported();
     void staleSearchIsDropped();
@@ -193,6 +195,42 @@ void tst_CNewFriendPage::rowDetail()
     QCOMPARE(rowTexts(row(newFriends, 3)), QStringList({"企业100", "简100(123****)", "自己"}));
     QCOMPARE(row(newFriends, 0)->property("strict").toBool(), true);
     QCOMPARE(row(newFriends, 2)->property("strict").toBool(), false);
+}
+
+// What a friend request's notice opens: the requesters, not the last search.
+void tst_CNewFriendPage::friendRequestsListTheRequesters()
+{
+    KXRecordingWindows windows;
+    const auto request = [](int organ, const QString &name, const QString &abbr, int status, const QString &type) {
+        return QJsonObject{{QStringLiteral("id"), organ + 1},
+                           {QStringLiteral("objectID"), organ},
+                           {QStringLiteral("objectName"), name},
+                           {QStringLiteral("organAbbr"), abbr},
+                           {QStringLiteral("status"), status},
+                           // 2025-12-19 00:00 UTC, 08:00 in UTC+8
+                           {QStringLiteral("createTime"), 1766102400},
+                           {QStringLiteral("mark"), QStringLiteral("想长期合作")},
+                           {QStringLiteral("type"), type}};
+    };
+    const QJsonArray requests{request(4410, QStringLiteral("温州瑞丰车配有限公司"), QStringLiteral("温州瑞丰"), 0, "1"),
+                              request(31, QStringLiteral("华东配件群"), QStringLiteral("华东配件"), 0, "2"),
+                              request(7300, QStringLiteral("广州骏通汽配贸易有限公司"), QStringLiteral("广州骏通"), 1, "1")};
+    QVERIFY(m_fake.setRoute(kRequests, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("friendApplys"), requests}})));
+    CNewFriendPage newFriends;
+    search(newFriends, QStringLiteral("企业"));
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), 1);
+
+    newFriends.showFriendRequests();
+    QTRY_COMPARE(newFriends.resultLine()->text(), QStringLiteral("收到2个好友申请"));
+    QCOMPARE(newFriends.stack()->currentIndex(), 0);
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), 2);
+    QCOMPARE(rowTexts(row(newFriends, 0)), QStringList({"温州瑞丰车配有限公司", "温州瑞丰(2025-12-19 08:00)", "[添加]"}));
+    QCOMPARE(rowTexts(row(newFriends, 1)),
+             QStringList({"广州骏通汽配贸易有限公司", "广州骏通(2025-12-19 08:00)", "[沟通]"}));
+    QCOMPARE(row(newFriends, 0)->toolTip(), QStringLiteral("想长期合作"));
+    QCOMPARE(m_fake.requests(kRequests).size(), 1);
 }
 
 void tst_CNewFriendPage::addThroughChooser()

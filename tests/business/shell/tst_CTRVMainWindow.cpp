@@ -31,6 +31,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -60,9 +61,11 @@ class StandInContactsPage : public QWidget
 public:
     QList<bool> inits;
     QList<int> entries;
+    int requestLists = 0;
 public slots:
     void InitFriendsPage(bool showOffline) { inits << showOffline; }
     void OnItemClicked(int entry) { entries << entry; }
+    void showFriendRequests() { ++requestLists; }
 };
 
 // Records what the window asks of the rest of the client and of the process.
@@ -145,6 +148,7 @@ private slots:
     void startPageFromConfiguration();
     void webKeysOpenToolsWindowWithTheirTab();
     void windowsStayWithinTheScreen();
+    void reopenedToolsWindowLeavesTheTitleBar();
     void settingsLabelOpensTheMenu_data();
     void settingsLabelOpensTheMenu();
     void oneKeyPressRunsItsShortcutOnce();
@@ -436,6 +440,46 @@ void tst_CTRVMainWindow::windowsStayWithinTheScreen()
     tools->hide();
 }
 
+// 智能布局, then 收起: the main window goes back to its own place; the tools
+// window, opened again, lies within the screen and off the main window's
+// title bar with its buttons.
+void tst_CTRVMainWindow::reopenedToolsWindowLeavesTheTitleBar()
+{
+    loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
+               menuItem(QStringLiteral("5007"), QStringLiteral("mmBusinees"))});
+    CTRVMainWindow *window = makeWindow();
+    window->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto *tools = static_cast<CTRVWebMainWindow *>(window->getToolsetWnd());
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    const QRect own = window->geometry();
+    window->setSmartLayoutWindow();
+
+    QAbstractButton *collapse = nullptr;
+    for (auto *button : tools->getTitleMenu()->findChildren<QAbstractButton *>()) {
+        if (button->toolTip() == QStringLiteral("收起"))
+            collapse = button;
+    }
+    QVERIFY(collapse);
+    collapse->click();
+    QVERIFY(!tools->isVisible());
+    QCOMPARE(window->geometry().topLeft(), own.topLeft());
+
+    window->menuButton(QStringLiteral("mmBusinees"))->click();
+    QVERIFY(tools->isVisible());
+    const QRect titleBar(window->titleBar()->mapToGlobal(QPoint(0, 0)), window->titleBar()->size());
+    QVERIFY(area.contains(tools->geometry()));
+    QVERIFY2(!tools->geometry().intersects(titleBar),
+             qPrintable(QStringLiteral("tools %1,%2 %3x%4 over the title bar at %5,%6 %7x%8")
+                                .arg(tools->x()).arg(tools->y()).arg(tools->width()).arg(tools->height())
+                                .arg(titleBar.x()).arg(titleBar.y()).arg(titleBar.width()).arg(titleBar.height())));
+    // A restore of the reopened window keeps that place.
+    tools->setMaxWindow();
+    tools->setRestoreWindow();
+    QVERIFY(!tools->geometry().intersects(titleBar));
+    tools->hide();
+}
+
 void tst_CTRVMainWindow::settingsLabelOpensTheMenu_data()
 {
     QTest::addColumn<QString>("objectName");
@@ -512,10 +556,12 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts_data()
 {
     QTest::addColumn<int>("organType");
     QTest::addColumn<uint>("event");
+    QTest::addColumn<bool>("requests"); // the page lists the friend requests, else its entry 1
 
-    QTest::newRow("friend request") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventFriendRequests);
-    QTest::newRow("new friend") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventNewFriends);
-    QTest::newRow("friend request, first kind") << int(TRV_ORGANIZE_SCOPE_FIRST) << uint(UIEventFriendRequests);
+    QTest::newRow("friend request") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventFriendRequests) << true;
+    QTest::newRow("new friend") << int(TRV_ORGANIZE_SCOPE_NONE) << uint(UIEventNewFriends) << false;
+    QTest::newRow("friend request, first kind") << int(TRV_ORGANIZE_SCOPE_FIRST) << uint(UIEventFriendRequests)
+                                                << true;
 }
 
 // A first-kind organisation whose menus offer the contacts page is shown
@@ -524,6 +570,7 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts()
 {
     QFETCH(int, organType);
     QFETCH(uint, event);
+    QFETCH(bool, requests);
     loadMenus({menuItem(QStringLiteral("5001"), QStringLiteral("mmMsg")),
                menuItem(QStringLiteral("5006"), QStringLiteral("mmFriends"))});
     DataContext::setOrganType(TRV_ORGANIZE_SCOPE(organType));
@@ -532,7 +579,8 @@ void tst_CTRVMainWindow::friendNoticesOpenTheContacts()
     EventMessageReceiver::instance()->notifyUIEvent(event, KXEventMessage());
     QCOMPARE(window->pages()->currentIndex(), 1);
     QVERIFY(m_parts->contacts);
-    QCOMPARE(m_parts->contacts->entries, QList<int>{1});
+    QCOMPARE(m_parts->contacts->entries, requests ? QList<int>() : QList<int>{1});
+    QCOMPARE(m_parts->contacts->requestLists, requests ? 1 : 0);
 }
 
 void tst_CTRVMainWindow::chatLayerReachesTheWindow()

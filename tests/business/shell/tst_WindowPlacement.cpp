@@ -17,6 +17,8 @@ private slots:
     void withinMovesTheLeastDistance_data();
     void withinMovesTheLeastDistance();
     void smallScreenSharesBothMinimums();
+    void reopenedBesideTheMainWindow_data();
+    void reopenedBesideTheMainWindow();
 
 private:
     static void screens();
@@ -116,6 +118,45 @@ void tst_WindowPlacement::smallScreenSharesBothMinimums()
     QVERIFY(!placed.main.intersects(placed.tools));
     QCOMPARE(placed.main.united(placed.tools), area);
     QCOMPARE(placed.main.width(), 1000 * kMainMinWidth / (kMainMinWidth + WindowPlacement::kToolsMinWidth));
+}
+
+void tst_WindowPlacement::reopenedBesideTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QRect>("placed");
+
+    const QRect wide(0, 0, 1920, 1040);
+    QTest::newRow("room at the right") << wide << QRect(100, 100, 850, 720) << QSize(900, 800)
+                                       << QRect(950, 100, 900, 800);
+    QTest::newRow("room only at the left") << wide << QRect(1000, 100, 850, 720) << QSize(900, 800)
+                                           << QRect(100, 100, 900, 800);
+    QTest::newRow("narrowed into the wider side") << QRect(0, 0, 1600, 900) << QRect(100, 90, 850, 720)
+                                                  << QSize(1000, 800) << QRect(950, 90, 650, 800);
+    QTest::newRow("taller than the room below the main window's top")
+            << QRect(1920, 0, 2560, 1400) << QRect(2775, 340, 850, 720) << QSize(1000, 1340)
+            << QRect(3625, 60, 855, 1340);
+    // 1280 x 1024, the main window centred: too little room at either side.
+    QTest::newRow("no room at the sides: below the title bar")
+            << QRect(0, 0, 1280, 1024) << QRect(215, 152, 850, 720) << QSize(1000, 964)
+            << QRect(280, 178, 1000, 846);
+    QTest::newRow("main window low: above its title bar")
+            << QRect(0, 0, 1280, 1024) << QRect(215, 800, 850, 720) << QSize(1000, 964)
+            << QRect(280, 0, 1000, 800);
+}
+
+void tst_WindowPlacement::reopenedBesideTheMainWindow()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, main);
+    QFETCH(QSize, wanted);
+    QFETCH(QRect, placed);
+    const QRect titleBar(main.topLeft(), QSize(main.width(), 26));
+    const QRect result = WindowPlacement::beside(wanted, main, titleBar, area);
+    QCOMPARE(result, placed);
+    QVERIFY(area.contains(result));
+    QVERIFY(!result.intersects(titleBar));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowPlacement)

@@ -25,6 +25,8 @@ private slots:
     void init();
     void open_data();
     void open();
+    void chosenFileOpensWhereItLies_data();
+    void chosenFileOpensWhereItLies();
     void mp3PlaysInTheBuiltInPlayer();
     void trustedRootMayBeAdded();
     void openFileAnnouncesAndDeletes();
@@ -68,6 +70,10 @@ void tst_FileOpener::initTestCase()
     outside.write("%PDF-1.4\n");
     outside.close();
     QVERIFY(QFile::link(outside.fileName(), m_app.filePath(QStringLiteral("rec/files/u/link.pdf"))));
+    QFile program(m_outside.filePath(QStringLiteral("tool.pdf")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho hi\n");
+    program.close();
 }
 
 void tst_FileOpener::cleanupTestCase()
@@ -114,6 +120,32 @@ void tst_FileOpener::open()
     } else {
         QCOMPARE(m_recorder.urls, QList<QUrl> {QUrl::fromLocalFile(m_app.filePath(opened))});
     }
+}
+
+void tst_FileOpener::chosenFileOpensWhereItLies_data()
+{
+    QTest::addColumn<QString>("name"); // in the folder outside the client's
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("document") << "secret.pdf" << true;
+    QTest::newRow("program named as a document") << "tool.pdf" << false;
+    QTest::newRow("missing file") << "none.pdf" << false;
+}
+
+// A file the user picked opens where it lies, unless it would run; the same
+// path handed to open() (a name from a peer, a server or a page) is refused.
+void tst_FileOpener::chosenFileOpensWhereItLies()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    const QString path = m_outside.filePath(name);
+    FileOpener opener(false, false);
+    opener.open(path);
+    QVERIFY(m_recorder.urls.isEmpty());
+    QVERIFY(!FileOpener::mayOpen(path));
+    opener.openChosen(path);
+    QCOMPARE(FileOpener::mayOpenChosen(path), opens);
+    QCOMPARE(m_recorder.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
 }
 
 void tst_FileOpener::mp3PlaysInTheBuiltInPlayer()
