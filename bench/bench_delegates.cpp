@@ -2,7 +2,7 @@
 // same run. Prints "name value unit" lines and a "ratio" line: the medians of
 // 9 repetitions (bench_delegates [repetitions]; see BenchFigures.h).
 //
-// A 5,000-row, two-column table of contact rows (50 px) in a 600-pixel view
+// A 4,000-row, two-column table of contact rows (50 px) in a 600-pixel view
 // is scrolled top to bottom in 200-pixel steps with the viewport repainted
 // after every step: once painted through the contact-row delegates (simple
 // row with avatar or letter tile and presence, detail row with two lines),
@@ -31,8 +31,8 @@
 namespace {
 
 // Every repaint shows the same number of rows whatever the table's length;
-// 5,000 keep nine repetitions of both tables within a couple of minutes.
-constexpr int kRows = 5000;
+// 4,000 keep nine repetitions of both tables within a couple of minutes.
+constexpr int kRows = 4000;
 constexpr int kRowHeight = 50;
 constexpr int kStep = 200;
 

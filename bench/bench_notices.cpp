@@ -5,7 +5,7 @@
 //
 // 20,000 stored notices, spread over the four notice types the views show,
 // are loaded into the system, payment, fifth-family and trade-reminder views
-// (each shown at its size), then 1,000 live notices arrive one by one and are
+// (each shown at its size), then 200 live notices arrive one by one and are
 // handled before the next. The baseline puts the same notices, one text row
 // each, into one list per type and adds the live ones on top. Runs under the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -39,7 +39,8 @@
 namespace {
 
 constexpr int kStored = 20000;
-constexpr int kLive = 1000;
+// Per repetition: nine repetitions of 1,000 ran for many minutes.
+constexpr int kLive = 200;
 const int kTypes[] = {300, 500, 600, 100};
 const QDateTime kFirst(QDate(2026, 1, 1), QTime(8, 0));
 
