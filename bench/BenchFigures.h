@@ -35,12 +35,13 @@ public:
 
     // Runs the client's side and the baseline repetitions times, each
     // repetition the pair back to back, the first of the pair taking turns
-    // so that neither side always runs on what the other left behind.
+    // so that neither side always runs on what the other left behind. The
+    // baseline goes first in the first repetition unless clientFirst.
     template <typename Client, typename Baseline>
-    static void inTurns(int repetitions, Client client, Baseline baseline)
+    static void inTurns(int repetitions, Client client, Baseline baseline, bool clientFirst = false)
     {
         for (int i = 0; i < repetitions; ++i) {
-            if (i % 2 == 0) {
+            if ((i % 2 == 0) != clientFirst) {
                 baseline(i);
                 client(i);
             } else {

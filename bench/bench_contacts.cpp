@@ -245,7 +245,10 @@ int main(int argc, char **argv)
         [&](int i) {
             baseline[size_t(i)] = plainModel(makeReply(1 + i * kContacts));
             figures.add("plain_standard_item_model", baseline[size_t(i)], "ms");
-        });
+        },
+        // The store first, right after the warm-up: after a baseline run it
+        // would reuse the heap that run gave back, and seem to grow less.
+        true);
     figures.add("memory_per_contact", double(grown) * 1024.0 / kContacts, "bytes");
     for (int i = 0; i < repetitions; ++i)
         figures.addRatio(store[size_t(i)], baseline[size_t(i)]);
