@@ -1,6 +1,7 @@
 // A conversation's transcript against the widget library's transcript of
 // plain text entries, measured in the same run. Prints "name value unit"
-// lines and a "ratio" line.
+// lines and a "ratio" line: the medians of 9 repetitions, each the two sides
+// back to back (bench_chat_page [repetitions]; see BenchFigures.h).
 //
 // 5,000 messages of every kind (texts, stickers, pictures, files, voice,
 // cards, notices) are filed in one room conversation; the transcript opens
@@ -9,9 +10,10 @@
 // widget library's view holding 5,000 plain text entries measured and drawn
 // with its own text helpers, opened and scrolled the same way. Memory per
 // message is the growth of the resident set while the conversation is filed
-// in the context and while the transcript opens it. Runs under the
+// in the context and while the transcript first opens it. Runs under the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/BenchFigures.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/transcript/MyChatViewModelAccess.h"
 #include "business/conversation/KXCodecImpl.h"
@@ -35,6 +37,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -188,21 +192,43 @@ int main(int argc, char **argv)
     fileConversation(kSession, messages);
     const qint64 filedBytes = residentBytes() - beforeFiling;
 
-    const Times baseline = plainTranscript(messages);
+    const int repetitions = BenchFigures::repetitions(argc, argv);
+    std::vector<Times> chat(static_cast<size_t>(repetitions));
+    std::vector<Times> baseline(static_cast<size_t>(repetitions));
     qint64 openBytes = 0;
-    const Times chat = transcript(&openBytes);
-    const qint64 chatTotal = chat.openMs + chat.scrollMs;
-    const qint64 baselineTotal = baseline.openMs + baseline.scrollMs;
-    std::printf("chat_transcript_open %lld ms\n", static_cast<long long>(chat.openMs));
-    std::printf("chat_transcript_scroll %lld ms\n", static_cast<long long>(chat.scrollMs));
-    std::printf("chat_transcript_pages %d pages\n", chat.pages);
-    std::printf("plain_transcript_open %lld ms\n", static_cast<long long>(baseline.openMs));
-    std::printf("plain_transcript_scroll %lld ms\n", static_cast<long long>(baseline.scrollMs));
-    std::printf("plain_transcript_pages %d pages\n", baseline.pages);
-    std::printf("chat_transcript_total %lld ms\n", static_cast<long long>(chatTotal));
-    std::printf("plain_transcript_total %lld ms\n", static_cast<long long>(baselineTotal));
-    std::printf("memory_per_message_context %lld bytes\n", static_cast<long long>(filedBytes / kMessages));
-    std::printf("memory_per_message_transcript %lld bytes\n", static_cast<long long>(openBytes / kMessages));
-    std::printf("ratio %.2f\n", baselineTotal > 0 ? double(chatTotal) / double(baselineTotal) : 0.0);
+    BenchFigures::inTurns(
+        repetitions,
+        [&](int i) {
+            qint64 bytes = 0;
+            chat[size_t(i)] = transcript(&bytes);
+            // The first opening is the one that grows the process; later ones
+            // reuse what the earlier views gave back.
+            if (i == 0)
+                openBytes = bytes;
+        },
+        [&](int i) { baseline[size_t(i)] = plainTranscript(messages); });
+
+    BenchFigures figures;
+    for (int i = 0; i < repetitions; ++i) {
+        const Times &c = chat[size_t(i)];
+        const Times &b = baseline[size_t(i)];
+        const qint64 chatTotal = c.openMs + c.scrollMs;
+        const qint64 baselineTotal = b.openMs + b.scrollMs;
+        figures.add("chat_transcript_open", c.openMs, "ms");
+        figures.add("chat_transcript_scroll", c.scrollMs, "ms");
+        figures.add("chat_transcript_pages", c.pages, "pages");
+        figures.add("plain_transcript_open", b.openMs, "ms");
+        figures.add("plain_transcript_scroll", b.scrollMs, "ms");
+        figures.add("plain_transcript_pages", b.pages, "pages");
+        figures.add("chat_transcript_total", chatTotal, "ms");
+        figures.add("plain_transcript_total", baselineTotal, "ms");
+    }
+    figures.add("memory_per_message_context", double(filedBytes / kMessages), "bytes");
+    figures.add("memory_per_message_transcript", double(openBytes / kMessages), "bytes");
+    for (int i = 0; i < repetitions; ++i)
+        figures.addRatio(chat[size_t(i)].openMs + chat[size_t(i)].scrollMs,
+                         baseline[size_t(i)].openMs + baseline[size_t(i)].scrollMs);
+    std::printf("repetitions %d count\n", repetitions);
+    figures.print();
     return 0;
 }

@@ -1,5 +1,7 @@
 // The contact store and the contact views against a plain QStandardItemModel,
-// measured in the same run. Prints "name value unit" lines and a "ratio" line.
+// measured in the same run. Prints "name value unit" lines and a "ratio" line:
+// the medians of 9 repetitions, each the two sides back to back
+// (bench_contacts [repetitions]; see BenchFigures.h).
 //
 // One reply of 20,000 contacts (the contact list's organisation search, as
 // JSON text) is parsed, saved into the store (context objects, logo names and
@@ -9,10 +11,13 @@
 // QStandardItemModel shown in a table view. The ratio compares the store and
 // model path with the baseline; the contact list, one row widget per
 // contact, is printed beside it. Memory per contact is the growth of the
-// resident set over the store and model path. The object store is not
+// resident set over the first store and model path. Every repetition saves
+// contacts of its own ids into a context emptied of the previous ones, as
+// after a login, and so queues downloads of its own. The object store is not
 // started, so downloads stay queued. Runs under the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/BenchFigures.h"
 #include "business/api/ApiResponse.h"
 #include "business/api/records/SimpleOrganBody.h"
 #include "business/contacts/CFriendsList.h"
@@ -22,6 +27,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
@@ -40,6 +46,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -156,7 +163,7 @@ qint64 plainModel(const QByteArray &reply)
     return timer.elapsed();
 }
 
-qint64 contactList(const QByteArray &reply)
+qint64 contactList(const QByteArray &reply, int *rows)
 {
     CFriendsList list;
     list.resize(243, 600);
@@ -175,8 +182,18 @@ qint64 contactList(const QByteArray &reply)
     QApplication::processEvents();
     list.searchTree()->viewport()->repaint();
     const qint64 ms = timer.elapsed();
-    std::printf("contact_list_rows %d rows\n", list.searchTree()->topLevelItemCount());
+    *rows = list.searchTree()->topLevelItemCount();
     return ms;
+}
+
+// Takes the contacts of a reply out of the context again.
+void forgetContacts(int firstId)
+{
+    IContextService *context = KXPlatform::instance()->getContextService();
+    for (int i = 0; i < kContacts; ++i) {
+        if (KXOrganize *organ = context->GetOrg(QString::number(firstId + i)))
+            context->OnDeleteOrg(organ);
+    }
 }
 
 } // namespace
@@ -199,19 +216,43 @@ int main(int argc, char **argv)
     // fresh context, as after a login.
     plainModel(makeReply(1000000));
 
-    const QByteArray reply = makeReply(1);
-    const qint64 before = residentKb();
-    StoreRun run = storeAndModel(reply);
-    const qint64 grown = residentKb() - before;
-    qint64 baseline = plainModel(reply);
-    baseline = qMin(baseline, plainModel(reply));
-
-    std::printf("contacts_store_save %lld ms\n", static_cast<long long>(run.storeMs));
-    std::printf("contacts_model_and_view %lld ms\n", static_cast<long long>(run.totalMs - run.storeMs));
-    std::printf("contacts_store_and_model %lld ms\n", static_cast<long long>(run.totalMs));
-    std::printf("plain_standard_item_model %lld ms\n", static_cast<long long>(baseline));
-    std::printf("ratio %.2f\n", baseline > 0 ? double(run.totalMs) / double(baseline) : 0.0);
-    std::printf("memory_per_contact %.0f bytes\n", double(grown) * 1024.0 / kContacts);
-    std::printf("contact_list_search_results %lld ms\n", static_cast<long long>(contactList(reply)));
+    const int repetitions = BenchFigures::repetitions(argc, argv);
+    BenchFigures figures;
+    std::vector<double> store(static_cast<size_t>(repetitions));
+    std::vector<double> baseline(static_cast<size_t>(repetitions));
+    qint64 grown = 0;
+    BenchFigures::inTurns(
+        repetitions,
+        [&](int i) {
+            const int firstId = 1 + i * kContacts;
+            const QByteArray reply = makeReply(firstId);
+            const qint64 before = residentKb();
+            {
+                const StoreRun run = storeAndModel(reply);
+                // Later repetitions reuse what the earlier ones gave back.
+                if (i == 0)
+                    grown = residentKb() - before;
+                store[size_t(i)] = run.totalMs;
+                figures.add("contacts_store_save", run.storeMs, "ms");
+                figures.add("contacts_model_and_view", run.totalMs - run.storeMs, "ms");
+                figures.add("contacts_store_and_model", run.totalMs, "ms");
+            }
+            int rows = 0;
+            figures.add("contact_list_search_results", contactList(reply, &rows), "ms");
+            figures.add("contact_list_rows", rows, "rows");
+            forgetContacts(firstId);
+        },
+        [&](int i) {
+            baseline[size_t(i)] = plainModel(makeReply(1 + i * kContacts));
+            figures.add("plain_standard_item_model", baseline[size_t(i)], "ms");
+        },
+        // The store first, right after the warm-up: after a baseline run it
+        // would reuse the heap that run gave back, and seem to grow less.
+        true);
+    figures.add("memory_per_contact", double(grown) * 1024.0 / kContacts, "bytes");
+    for (int i = 0; i < repetitions; ++i)
+        figures.addRatio(store[size_t(i)], baseline[size_t(i)]);
+    std::printf("repetitions %d count\n", repetitions);
+    figures.print();
     return 0;
 }

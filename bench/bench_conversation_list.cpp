@@ -1,9 +1,10 @@
 // The message page's conversation list against a plain QListWidget of text
 // rows, measured in the same run. Prints "name value unit" lines and a
-// "ratio" line.
+// "ratio" line: the medians of 9 repetitions, each the two sides back to back
+// (bench_conversation_list [repetitions]; see BenchFigures.h).
 //
 // 10,000 one-to-one conversations in the context are listed: sorted by last
-// activity, one row each, and the list shown. Then 1,000 incoming messages,
+// activity, one row each, and the list shown. Then 300 incoming messages,
 // each filed in the context and handled before the next arrives, move their
 // conversations to the top. The conversation list reacts to the context's
 // message event as in the client (shared row widgets, the row's recency);
@@ -11,6 +12,7 @@
 // text row to the top. Detail loading is off (it asks the server). Runs
 // under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/BenchFigures.h"
 #include "business/chat/CMsgChatList.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/KXCodecImpl.h"
@@ -36,11 +38,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kSessions = 10000;
-constexpr int kMessages = 1000;
+// Per repetition: each message costs about the same on a list this long, and
+// nine repetitions of 1,000 ran for minutes.
+constexpr int kMessages = 300;
 constexpr quint64 kFirstTime = 1700000000000;
 
 IContextService *context()
@@ -101,7 +106,7 @@ struct Times
     qint64 messagesMs;
 };
 
-Times conversationList()
+Times conversationList(int repetition)
 {
     Times times{};
     int handled = 0;
@@ -118,7 +123,7 @@ Times conversationList()
     QCoreApplication::processEvents();
     times.loadMs = timer.elapsed();
 
-    const QList<Incoming> messages = incoming(QStringLiteral("list-"));
+    const QList<Incoming> messages = incoming(QStringLiteral("list-%1-").arg(repetition));
     timer.restart();
     for (const Incoming &in : messages) {
         const int expected = handled + 1;
@@ -135,7 +140,7 @@ Times conversationList()
     return times;
 }
 
-Times plainList()
+Times plainList(int repetition)
 {
     Times times{};
     QElapsedTimer timer;
@@ -155,7 +160,7 @@ Times plainList()
     QCoreApplication::processEvents();
     times.loadMs = timer.elapsed();
 
-    const QList<Incoming> messages = incoming(QStringLiteral("plain-"));
+    const QList<Incoming> messages = incoming(QStringLiteral("plain-%1-").arg(repetition));
     timer.restart();
     for (const Incoming &in : messages) {
         context()->OnAddMessage(message(in), false);
@@ -187,16 +192,28 @@ int main(int argc, char **argv)
     EventMessageReceiver::instance();
     fileSessions();
 
-    const Times baseline = plainList();
-    const Times list = conversationList();
-    const qint64 listTotal = list.loadMs + list.messagesMs;
-    const qint64 baselineTotal = baseline.loadMs + baseline.messagesMs;
-    std::printf("conversation_list_load %lld ms\n", static_cast<long long>(list.loadMs));
-    std::printf("conversation_list_messages %lld ms\n", static_cast<long long>(list.messagesMs));
-    std::printf("plain_list_widget_load %lld ms\n", static_cast<long long>(baseline.loadMs));
-    std::printf("plain_list_widget_messages %lld ms\n", static_cast<long long>(baseline.messagesMs));
-    std::printf("conversation_list_total %lld ms\n", static_cast<long long>(listTotal));
-    std::printf("plain_list_widget_total %lld ms\n", static_cast<long long>(baselineTotal));
-    std::printf("ratio %.2f\n", baselineTotal > 0 ? double(listTotal) / double(baselineTotal) : 0.0);
+    const int repetitions = BenchFigures::repetitions(argc, argv);
+    std::vector<Times> list(static_cast<size_t>(repetitions));
+    std::vector<Times> baseline(static_cast<size_t>(repetitions));
+    BenchFigures::inTurns(
+        repetitions, [&](int i) { list[size_t(i)] = conversationList(i); },
+        [&](int i) { baseline[size_t(i)] = plainList(i); });
+
+    BenchFigures figures;
+    for (int i = 0; i < repetitions; ++i) {
+        const Times &l = list[size_t(i)];
+        const Times &b = baseline[size_t(i)];
+        figures.add("conversation_list_load", l.loadMs, "ms");
+        figures.add("conversation_list_messages", l.messagesMs, "ms");
+        figures.add("plain_list_widget_load", b.loadMs, "ms");
+        figures.add("plain_list_widget_messages", b.messagesMs, "ms");
+        figures.add("conversation_list_total", l.loadMs + l.messagesMs, "ms");
+        figures.add("plain_list_widget_total", b.loadMs + b.messagesMs, "ms");
+    }
+    for (int i = 0; i < repetitions; ++i)
+        figures.addRatio(list[size_t(i)].loadMs + list[size_t(i)].messagesMs,
+                         baseline[size_t(i)].loadMs + baseline[size_t(i)].messagesMs);
+    std::printf("repetitions %d count\n", repetitions);
+    figures.print();
     return 0;
 }

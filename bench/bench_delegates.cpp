@@ -1,15 +1,17 @@
 // Contact-row delegates against a plain QStyledItemDelegate, measured in the
-// same run. Prints "name value unit" lines and a "ratio" line.
+// same run. Prints "name value unit" lines and a "ratio" line: the medians of
+// 9 repetitions (bench_delegates [repetitions]; see BenchFigures.h).
 //
-// A 10,000-row, two-column table of contact rows (50 px) in a 600-pixel view
+// A 4,000-row, two-column table of contact rows (50 px) in a 600-pixel view
 // is scrolled top to bottom in 200-pixel steps with the viewport repainted
 // after every step: once painted through the contact-row delegates (simple
 // row with avatar or letter tile and presence, detail row with two lines),
-// once through QStyledItemDelegate showing the same name texts. Each kind
-// runs three times, interleaved, and the fastest run counts. Avatars come from a
-// few picture files, as in a real list where many rows share pictures.
+// once through QStyledItemDelegate showing the same name texts. A repetition
+// scrolls both tables, one after the other. Avatars come from a few picture
+// files, as in a real list where many rows share pictures.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/BenchFigures.h"
 #include "business/constants/KXBusiStatics.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/delegates/ContactRoles.h"
@@ -24,10 +26,13 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int kRows = 10000;
+// Every repaint shows the same number of rows whatever the table's length;
+// 4,000 keep nine repetitions of both tables within a couple of minutes.
+constexpr int kRows = 4000;
 constexpr int kRowHeight = 50;
 constexpr int kStep = 200;
 
@@ -130,18 +135,21 @@ int main(int argc, char **argv)
     }
     QApplication::processEvents();
 
-    qint64 best[2] = {-1, -1};
-    for (int round = 0; round < 3; ++round) {
-        CTableView *views[2] = {&contacts, &plain};
-        for (int k = 0; k < 2; ++k) {
-            const qint64 ms = scrollThrough(*views[k]);
-            if (best[k] < 0 || ms < best[k])
-                best[k] = ms;
-        }
+    const int repetitions = BenchFigures::repetitions(argc, argv);
+    std::vector<qint64> contactMs(static_cast<size_t>(repetitions));
+    std::vector<qint64> plainMs(static_cast<size_t>(repetitions));
+    BenchFigures::inTurns(
+        repetitions, [&](int i) { contactMs[size_t(i)] = scrollThrough(contacts); },
+        [&](int i) { plainMs[size_t(i)] = scrollThrough(plain); });
+    BenchFigures figures;
+    for (int i = 0; i < repetitions; ++i) {
+        figures.add("delegates_contact_rows_scroll", contactMs[size_t(i)], "ms");
+        figures.add("delegates_plain_scroll", plainMs[size_t(i)], "ms");
     }
-    std::printf("delegates_contact_rows_scroll %lld ms\n", static_cast<long long>(best[0]));
-    std::printf("delegates_plain_scroll %lld ms\n", static_cast<long long>(best[1]));
-    std::printf("ratio %.2f\n", best[1] > 0 ? double(best[0]) / double(best[1]) : 0.0);
+    for (int i = 0; i < repetitions; ++i)
+        figures.addRatio(contactMs[size_t(i)], plainMs[size_t(i)]);
+    std::printf("repetitions %d count\n", repetitions);
+    figures.print();
     return 0;
 }
 

@@ -1,14 +1,16 @@
 // The message centre's notice views against a plain QListWidget of text rows
 // holding the same notices, measured in the same run. Prints "name value
-// unit" lines and a "ratio" line.
+// unit" lines and a "ratio" line: the medians of 9 repetitions, each the two
+// sides back to back (bench_notices [repetitions]; see BenchFigures.h).
 //
 // 20,000 stored notices, spread over the four notice types the views show,
 // are loaded into the system, payment, fifth-family and trade-reminder views
-// (each shown at its size), then 1,000 live notices arrive one by one and are
+// (each shown at its size), then 200 live notices arrive one by one and are
 // handled before the next. The baseline puts the same notices, one text row
 // each, into one list per type and adds the live ones on top. Runs under the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/BenchFigures.h"
 #include "business/messages/DAKMsgView.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/SessionOperations.h"
@@ -32,11 +34,13 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kStored = 20000;
-constexpr int kLive = 1000;
+// Per repetition: nine repetitions of 1,000 ran for many minutes.
+constexpr int kLive = 200;
 const int kTypes[] = {300, 500, 600, 100};
 const QDateTime kFirst(QDate(2026, 1, 1), QTime(8, 0));
 
@@ -88,6 +92,7 @@ struct Times
 {
     qint64 loadMs;
     qint64 liveMs;
+    int cards;
 };
 
 Times views()
@@ -115,8 +120,7 @@ Times views()
         QCoreApplication::processEvents();
     }
     times.liveMs = timer.elapsed();
-    std::printf("notice_views_cards %d count\n",
-                system.cards().size() + payments.cards().size() + zib.cards().size() + trades.listWidget()->count());
+    times.cards = system.cards().size() + payments.cards().size() + zib.cards().size() + trades.listWidget()->count();
     return times;
 }
 
@@ -165,16 +169,29 @@ int main(int argc, char **argv)
     KXPlatform::instance()->init(new KXStubBusiProcess, new KXMemoryPersistence, new KXCodecImpl);
     fileStored();
 
-    const Times baseline = plainLists();
-    const Times shown = views();
-    const qint64 viewsTotal = shown.loadMs + shown.liveMs;
-    const qint64 baselineTotal = baseline.loadMs + baseline.liveMs;
-    std::printf("notice_views_load %lld ms\n", static_cast<long long>(shown.loadMs));
-    std::printf("notice_views_live %lld ms\n", static_cast<long long>(shown.liveMs));
-    std::printf("plain_list_widget_load %lld ms\n", static_cast<long long>(baseline.loadMs));
-    std::printf("plain_list_widget_live %lld ms\n", static_cast<long long>(baseline.liveMs));
-    std::printf("notice_views_total %lld ms\n", static_cast<long long>(viewsTotal));
-    std::printf("plain_list_widget_total %lld ms\n", static_cast<long long>(baselineTotal));
-    std::printf("ratio %.2f\n", baselineTotal > 0 ? double(viewsTotal) / double(baselineTotal) : 0.0);
+    const int repetitions = BenchFigures::repetitions(argc, argv);
+    std::vector<Times> shown(static_cast<size_t>(repetitions));
+    std::vector<Times> baseline(static_cast<size_t>(repetitions));
+    BenchFigures::inTurns(
+        repetitions, [&](int i) { shown[size_t(i)] = views(); },
+        [&](int i) { baseline[size_t(i)] = plainLists(); });
+
+    BenchFigures figures;
+    for (int i = 0; i < repetitions; ++i) {
+        const Times &v = shown[size_t(i)];
+        const Times &b = baseline[size_t(i)];
+        figures.add("notice_views_cards", v.cards, "count");
+        figures.add("notice_views_load", v.loadMs, "ms");
+        figures.add("notice_views_live", v.liveMs, "ms");
+        figures.add("plain_list_widget_load", b.loadMs, "ms");
+        figures.add("plain_list_widget_live", b.liveMs, "ms");
+        figures.add("notice_views_total", v.loadMs + v.liveMs, "ms");
+        figures.add("plain_list_widget_total", b.loadMs + b.liveMs, "ms");
+    }
+    for (int i = 0; i < repetitions; ++i)
+        figures.addRatio(shown[size_t(i)].loadMs + shown[size_t(i)].liveMs,
+                         baseline[size_t(i)].loadMs + baseline[size_t(i)].liveMs);
+    std::printf("repetitions %d count\n", repetitions);
+    figures.print();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Object-storage transfer rates: a 64 MiB object downloaded and uploaded
 // through KXOssClient against the fake store on 127.0.0.1, and the same
-// transfers by curl in the same run. Each figure is the median of a few rounds.
+// transfers by curl in the same run. Each figure is the median of a few rounds;
+// the ratio of the two uploads that take turns is the median of the ratios of
+// the rounds, each pair of transfers run back to back (see BenchFigures.h).
 //
 // Downloads and the single upload are compared with the curl command-line
 // program. The multipart upload is compared with the same multipart sequence
@@ -10,6 +12,7 @@
 //
 // Usage: bench_objectstore [MiB = 64] [rounds = 15]
 
+#include "bench/BenchFigures.h"
 #include "support/objectstore/KXOssClient.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 
@@ -44,10 +47,12 @@ constexpr long kCurlBufferSize = 512 * 1024;
 // the next one, so that a change in the machine's load falls on all of them
 // alike. The median, not the best: on a shared machine the best of a few
 // rounds is whichever happened to run alone.
+// rates: when given, each transfer's rate of every round (-1 where it failed).
 std::vector<double> medianRatesInTurn(qint64 bytes, int rounds,
-                                      const std::vector<std::function<bool()>> &transfers)
+                                      const std::vector<std::function<bool()>> &transfers,
+                                      std::vector<std::vector<double>> *rates = nullptr)
 {
-    std::vector<std::vector<double>> rates(transfers.size());
+    std::vector<std::vector<double>> byRound(transfers.size(), std::vector<double>(size_t(rounds), -1));
     std::vector<bool> failed(transfers.size(), false);
     for (int i = 0; i < rounds; ++i) {
         for (size_t turn = 0; turn < transfers.size(); ++turn) {
@@ -61,19 +66,30 @@ std::vector<double> medianRatesInTurn(qint64 bytes, int rounds,
                 continue;
             }
             const double secs = std::max<qint64>(timer.nsecsElapsed(), 1) / 1e9;
-            rates[t].push_back(bytes / 1048576.0 / secs);
+            byRound[t][size_t(i)] = bytes / 1048576.0 / secs;
         }
     }
     std::vector<double> medians(transfers.size(), -1);
     for (size_t t = 0; t < transfers.size(); ++t) {
-        if (failed[t] || rates[t].empty())
-            continue;
-        std::sort(rates[t].begin(), rates[t].end());
-        const size_t middle = rates[t].size() / 2;
-        medians[t] = rates[t].size() % 2 ? rates[t][middle]
-                                         : (rates[t][middle - 1] + rates[t][middle]) / 2;
+        if (!failed[t] && rounds > 0)
+            medians[t] = BenchFigures::medianOf(byRound[t]);
     }
+    if (rates)
+        *rates = byRound;
     return medians;
+}
+
+// The median over the rounds of the first transfer's rate against the
+// second's in the same round; -1 when either failed.
+double medianRatioOfRounds(const std::vector<std::vector<double>> &rates)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < rates[0].size(); ++i) {
+        if (rates[0][i] <= 0 || rates[1][i] <= 0)
+            return -1;
+        ratios.push_back(rates[0][i] / rates[1][i]);
+    }
+    return ratios.empty() ? -1 : BenchFigures::medianOf(ratios);
 }
 
 double medianRate(qint64 bytes, int rounds, const std::function<bool()> &transfer)
@@ -300,6 +316,7 @@ int main(int argc, char **argv)
     const KXOssClient::Settings settings = client.settings();
     // Each upload in turn with its own baseline only, so that neither of a
     // pair always follows the other pair's transfers.
+    std::vector<std::vector<double>> multipartRates;
     const std::vector<double> multipart = medianRatesInTurn(bytes, rounds, {
         [&]() {
             return client.uploadObject(kBucket, QStringLiteral("up/multipart.bin"), source,
@@ -309,7 +326,8 @@ int main(int argc, char **argv)
             return curlMultipart(fake.url(kBucket, QStringLiteral("up/libcurl.bin")), source,
                                  settings.uploadPartSize, settings.uploadThreads);
         },
-    });
+    }, &multipartRates);
+    std::vector<std::vector<double>> singleRates;
     const std::vector<double> single = medianRatesInTurn(bytes, rounds, {
         [&]() {
             QFile file(source);
@@ -320,7 +338,7 @@ int main(int argc, char **argv)
             return runCurl({QStringLiteral("-T"), source,
                             fake.url(kBucket, QStringLiteral("up/curl.bin"))});
         },
-    });
+    }, &singleRates);
     const double clientMultipart = multipart[0];
     const double libcurlMultipart = multipart[1];
     const double clientPut = single[0];
@@ -339,7 +357,7 @@ int main(int argc, char **argv)
     print("upload_client_single_put", clientPut, "MiB/s");
     print("upload_libcurl_multipart_8MiB_x3", libcurlMultipart, "MiB/s");
     print("upload_curl_cli", curlUpload, "MiB/s");
-    print("ratio_upload_multipart_vs_libcurl_multipart", clientMultipart / libcurlMultipart, "x");
-    print("ratio_upload_single_vs_curl", clientPut / curlUpload, "x");
+    print("ratio_upload_multipart_vs_libcurl_multipart", medianRatioOfRounds(multipartRates), "x");
+    print("ratio_upload_single_vs_curl", medianRatioOfRounds(singleRates), "x");
     return 0;
 }

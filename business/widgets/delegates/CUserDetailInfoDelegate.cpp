@@ -10,6 +10,20 @@
 #include <QTextOption>
 #include <QWidget>
 
+namespace CUserDetailInfoDelegateLocal {
+
+bool needsTextLayout(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c.unicode() == 0x9c)
+            return true;
+    }
+    return false;
+}
+
+} // namespace CUserDetailInfoDelegateLocal
+
 CUserDetailInfoDelegate::CUserDetailInfoDelegate(QObject *parent)
     : CStyledItemDelegate(parent), m_awayMark(QStringLiteral(":/Resources/mainmenu/online_leave.png"))
 {
@@ -48,8 +62,14 @@ void CUserDetailInfoDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         KXButtonLook::drawElidedLeftCentredLine(painter, QRect(r.x() + 40, r.y() + 3, r.width() - 40, 22),
                                                 index.data(ContactRoles::Name).toString(), widget->font(), r.width() - 40);
         painter->setPen(detailColor);
-        painter->drawText(QRect(r.x() + 40, r.y() + 25, r.width() - 40, 22),
-                          index.data(ContactRoles::Detail).toString(), textOption);
+        const QRect detailRect(r.x() + 40, r.y() + 25, r.width() - 40, 22);
+        const QString detail = index.data(ContactRoles::Detail).toString();
+        // Kept glyphs as for the name line, where they draw what drawText()
+        // draws: one line in the view's font that fits, without breaks or
+        // tabs, which drawText() lays out as several lines or in tab stops.
+        if (painter->font() != widget->font() || CUserDetailInfoDelegateLocal::needsTextLayout(detail)
+            || !KXButtonLook::drawLeftCentredLine(painter, detailRect, detail))
+            painter->drawText(detailRect, detail, textOption);
     }
     painter->restore();
     paintBottomBorder(painter, option.rect);

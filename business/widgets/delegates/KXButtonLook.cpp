@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <limits>
+
 namespace KXButtonLook {
 
 Colors colorsFor(Kind kind, QStyle::State state)
@@ -62,6 +64,8 @@ struct ShapedLine
 {
     QList<QGlyphRun> runs;
     qreal ascent = 0; // of the laid-out line: its glyphs sit this far below its top
+    qreal height = 0; // of the laid-out line
+    qreal naturalWidth = 0; // of the laid-out line
     int width = 0;    // of the elided text in the eliding font
 };
 
@@ -108,18 +112,20 @@ ShapedLine *shape(const QString &elided, const QFontMetrics &metrics, const QFon
     line.setLineWidth(1e6);
     layout.endLayout();
     shaped->ascent = line.ascent();
+    shaped->height = line.height();
+    shaped->naturalWidth = line.naturalTextWidth();
     shaped->runs = layout.glyphRuns();
     return shaped;
 }
 
-} // namespace KXButtonLookLocal
+// A line kept under this width is the text itself, not elided.
+constexpr int kNotElided = std::numeric_limits<int>::min();
 
-namespace KXButtonLook {
-
-int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
-                              int maxWidth)
+// The kept line of text elided to maxWidth in font (or not elided), shaped
+// in the painter's font, and the font's integer metrics.
+ShapedLine *keptLine(QPainter *painter, const QString &text, const QFont &font, int maxWidth, int *ascent,
+                     int *height)
 {
-    using namespace KXButtonLookLocal;
     static KeptLines kept;
     const QFont &paintFont = painter->font();
     const Qt::LayoutDirection direction = painter->layoutDirection();
@@ -137,16 +143,48 @@ int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QStrin
     ShapedLine *shaped = kept.lines.object(key);
     if (!shaped) {
         const QFontMetrics metrics(font);
-        shaped = shape(metrics.elidedText(text, Qt::ElideRight, maxWidth), metrics, paintFont, direction);
+        const QString line = maxWidth == kNotElided ? text : metrics.elidedText(text, Qt::ElideRight, maxWidth);
+        shaped = shape(line, metrics, paintFont, direction);
         kept.lines.insert(key, shaped);
     }
+    *ascent = kept.ascent;
+    *height = kept.height;
+    return shaped;
+}
+
+} // namespace KXButtonLookLocal
+
+namespace KXButtonLook {
+
+int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                              int maxWidth)
+{
+    int ascent = 0;
+    int height = 0;
+    const KXButtonLookLocal::ShapedLine *shaped = KXButtonLookLocal::keptLine(painter, text, font, maxWidth, &ascent, &height);
     if (!shaped->runs.isEmpty()) {
-        const int baseline = rect.y() + (rect.height() - kept.height) / 2 + kept.ascent;
+        const int baseline = rect.y() + (rect.height() - height) / 2 + ascent;
         const QPointF origin(rect.x(), baseline - shaped->ascent);
         for (const QGlyphRun &run : qAsConst(shaped->runs))
             painter->drawGlyphRun(origin, run);
     }
     return shaped->width;
+}
+
+bool drawLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text)
+{
+    int ascent = 0;
+    int height = 0;
+    const KXButtonLookLocal::ShapedLine *shaped =
+        KXButtonLookLocal::keptLine(painter, text, painter->font(), KXButtonLookLocal::kNotElided, &ascent, &height);
+    if (shaped->naturalWidth > rect.width())
+        return false;
+    // Centred as drawText() centres its laid-out line, at a fraction of a
+    // pixel where it falls.
+    const QPointF origin(rect.x(), rect.y() + (rect.height() - shaped->height) / 2);
+    for (const QGlyphRun &run : qAsConst(shaped->runs))
+        painter->drawGlyphRun(origin, run);
+    return true;
 }
 
 } // namespace KXButtonLook

@@ -46,4 +46,10 @@ namespace KXButtonLook {
 int drawElidedLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
                               int maxWidth);
 
+// The same for a line that is not elided, drawn and centred in the painter's
+// font: what drawText(rect, text, QTextOption(Qt::AlignLeft | Qt::AlignVCenter))
+// draws for one line of text. false: the text is wider than rect, where
+// drawText() would wrap it; nothing is drawn.
+bool drawLeftCentredLine(QPainter *painter, const QRect &rect, const QString &text);
+
 } // namespace KXButtonLook

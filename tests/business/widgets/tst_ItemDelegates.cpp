@@ -201,6 +201,8 @@ private slots:
     void letterTileAndAvatar();
     void nameLine_data();
     void nameLine();
+    void detailLine_data();
+    void detailLine();
     void systemInfoThroughProxy();
     void pictureLayout_data();
     void pictureLayout();
@@ -556,6 +558,53 @@ void tst_ItemDelegates::nameLine()
                      metrics.horizontalAdvance(elided));
             painter.end();
             QCOMPARE(drawn, expected);
+        }
+    }
+}
+
+void tst_ItemDelegates::detailLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("fits") << QStringLiteral("武汉汽配城 12 号") << true;
+    QTest::newRow("wider than the rect") << QStringLiteral("武汉汽配城 12 号 配件商行 ").repeated(6) << false;
+    QTest::newRow("markup stays text") << QStringLiteral("<b>张三</b> &amp; <i>李四</i>") << true;
+    QTest::newRow("empty") << QString() << true;
+}
+
+// An unelided kept line draws what drawText() draws centred in its rect, on
+// the first draw and again, and follows a change of font.
+void tst_ItemDelegates::detailLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    const QRect rect(40, 25, 340, 22);
+    QFont font;
+    for (int pointSize : {9, 13}) {
+        font.setPointSize(pointSize);
+        QImage expected(400, 60, QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.drawText(rect, text, QTextOption(Qt::AlignLeft | Qt::AlignVCenter));
+        }
+        for (int round = 0; round < 2; ++round) {
+            QImage drawn(expected.size(), expected.format());
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            QCOMPARE(KXButtonLook::drawLeftCentredLine(&painter, rect, text), fits);
+            painter.end();
+            if (fits) {
+                QCOMPARE(drawn, expected);
+            } else {
+                // Left to drawText(), which wraps it: nothing drawn.
+                QImage blank(drawn.size(), drawn.format());
+                blank.fill(Qt::white);
+                QCOMPARE(drawn, blank);
+            }
         }
     }
 }
