@@ -692,7 +692,14 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
     // Entering needs the context's copy of the room, taken on its thread.
     m_account->getClient()->deferToContext(
         [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId] {
-            if (!alive.expired())
-                joinRoom(roomId, snapshot(context, roomId));
+            if (alive.expired())
+                return;
+            const Snapshot known = snapshot(context, roomId);
+            // A room the user left still sends what it had under way, such as
+            // the user's own leave notice: that never enters it again.
+            const QStringList members = known.session.members();
+            if (!members.isEmpty() && !members.contains(m_account->ownId()))
+                return;
+            joinRoom(roomId, known);
         });
 }
