@@ -33,6 +33,8 @@ Q_LOGGING_CATEGORY(lcViewer, "kx.business.imaging")
 
 const QString kResources = QStringLiteral(":/ImageView/Resources/");
 constexpr int kOpenCopyLimit = 200; // copies kept for "open with" before the oldest go
+// The widest scale text: the canvas zooms up to ten times.
+const QString kWidestScale = QStringLiteral("1000%");
 
 QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
 {
@@ -224,6 +226,10 @@ void QtImageViewer::buildForm()
     m_form->labelScale->setObjectName(QStringLiteral("labelScale"));
     m_form->labelScale->setStyleSheet(QStringLiteral("color: white;"));
     m_form->labelScale->setFont(QFont(QStringLiteral("微软雅黑"), 12));
+    // Wide enough for every scale: a label sized to the first text cut
+    // "100%" to "10".
+    m_form->labelScale->setAlignment(Qt::AlignCenter);
+    m_form->labelScale->setMinimumWidth(m_form->labelScale->fontMetrics().horizontalAdvance(kWidestScale));
     m_form->pushButtonZoomIn = imageButton(this, "pushButtonZoomIn", QStringLiteral("zoomin"), QStringLiteral("放大图片"));
     m_form->pushButtonActualScale = imageButton(this, "pushButtonActualScale", QStringLiteral("100"), QStringLiteral("实际大小"));
     m_form->pushButtonFullScreen = new QPushButton(this);
