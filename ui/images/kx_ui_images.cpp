@@ -730,7 +730,7 @@ void strokeGlyph(QPainter &p, Glyph kind)
         break;
     }
     case Glyph::Mosaic: {
-        p.drawRect(QRectF(4, 4, 16, 16));
+        // A chequer of tiles: a frame round it read as a filled square.
         const QColor ink = p.pen().color();
         for (int row = 0; row < 4; ++row) {
             for (int column = row % 2; column < 4; column += 2)
