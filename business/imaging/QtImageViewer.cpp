@@ -230,8 +230,8 @@ void QtImageViewer::buildForm()
     m_form->labelScale->setObjectName(QStringLiteral("labelScale"));
     m_form->labelScale->setStyleSheet(QStringLiteral("color: white;"));
     m_form->labelScale->setFont(QFont(QStringLiteral("微软雅黑"), 12));
-    // Wide enough for every scale: a label sized to the first text cut
-    // "100%" to "10".
+    // The only part of the tool bar that gives way: squeezed, it cut "100%"
+    // to "10". It keeps room for the widest scale.
     m_form->labelScale->setAlignment(Qt::AlignCenter);
     m_form->labelScale->setMinimumWidth(m_form->labelScale->fontMetrics().horizontalAdvance(kWidestScale));
     m_form->pushButtonZoomIn = imageButton(this, "pushButtonZoomIn", QStringLiteral("zoomin"), QStringLiteral("放大图片"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class Shown { PhoneNumber, ViewerScale, ViewerLargestScale, TagCount, ContactsSearchHint };
+enum class Shown { PhoneNumber, ViewerScale, ViewerLargestScale, ViewerSmallest, TagCount, ContactsSearchHint };
 
 struct Case
 {
@@ -44,7 +44,8 @@ Case make(Shown shown)
         break;
     }
     case Shown::ViewerScale:
-    case Shown::ViewerLargestScale: {
+    case Shown::ViewerLargestScale:
+    case Shown::ViewerSmallest: {
         auto *viewer = new QtImageViewer;
         made.window.reset(viewer);
         QImage picture(300, 200, QImage::Format_RGB32);
@@ -55,6 +56,8 @@ Case make(Shown shown)
             for (int i = 0; i < 100; ++i)
                 viewer->findChild<QPushButton *>(QStringLiteral("pushButtonZoomIn"))->click();
         }
+        if (shown == Shown::ViewerSmallest)
+            viewer->resize(viewer->minimumSize());
         // The tool bar shows while the pointer is over the window's foot.
         viewer->findChild<QWidget *>(QStringLiteral("widgetTools"))->show();
         made.text = viewer->findChild<QLabel *>(QStringLiteral("labelScale"));
@@ -126,6 +129,7 @@ void tst_WholeLabelTexts::wholeText_data()
     QTest::newRow("phone pop-up, number with area code") << Shown::PhoneNumber << QStringLiteral("0571-88886666");
     QTest::newRow("picture viewer, actual size") << Shown::ViewerScale << QStringLiteral("100%");
     QTest::newRow("picture viewer, largest zoom") << Shown::ViewerLargestScale << QStringLiteral("1000%");
+    QTest::newRow("picture viewer, smallest window") << Shown::ViewerSmallest << QStringLiteral("100%");
     QTest::newRow("tag row, three-digit count") << Shown::TagCount << QStringLiteral("(155)");
     QTest::newRow("contacts search hint") << Shown::ContactsSearchHint << QStringLiteral("搜索企业名称/简称");
 }
