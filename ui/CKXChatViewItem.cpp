@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
@@ -64,6 +65,18 @@ AdvanceCache &advanceCache()
 {
     static AdvanceCache cache;
     return cache;
+}
+
+// The last place in text[lineStart, at] before which a line may break (the
+// Unicode line-breaking rules: after blanks and hyphens, between ideographs),
+// lineStart itself excluded; -1 when there is none.
+int lastBreakBefore(const QString &text, int lineStart, int at)
+{
+    const QString line = text.mid(lineStart, at - lineStart + 2);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    finder.setPosition(at - lineStart);
+    int position = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    return position > 0 ? lineStart + position : -1;
 }
 
 } // namespace
@@ -197,6 +210,7 @@ QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text, const QFo
     const int lineHeight = qMax(cached.lineHeight, minLineHeight);
     int longest = -1;
     int lineWidth = 0;
+    int lineStart = 0;
     int total = 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
@@ -204,6 +218,7 @@ QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text, const QFo
             total += lineHeight;
             longest = qMax(longest, lineWidth);
             lineWidth = 0;
+            lineStart = i + 1;
             continue;
         }
         const int w = advance(ch);
@@ -211,14 +226,15 @@ QSize CKXChatViewItem::getTextMeasureSize(int maxWidth, QString &text, const QFo
             return QSize(maxWidth, total);
         lineWidth += w;
         if (lineWidth > maxWidth) {
-            // The break goes before this character, which then opens the new
-            // line: the next step reads the break and measures it again.
-            text.insert(i, QLatin1Char('\r'));
-            total += lineHeight;
-            lineWidth = 0;
+            // A line breaks between words, inside a word only when the word
+            // alone is wider than the line; a blank that does not fit opens
+            // the next line. The walk measures the new line from the break.
+            const int at = ch.isSpace() ? i : lastBreakBefore(text, lineStart, i);
+            const int breakAt = at > lineStart ? at : i;
+            text.insert(breakAt, QLatin1Char('\r'));
             longest = maxWidth;
-            ++i;
-            lineWidth = w;
+            lineWidth = 0;
+            i = breakAt - 1;
         }
     }
     if (lineWidth > 0) {

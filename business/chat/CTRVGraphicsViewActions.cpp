@@ -100,7 +100,12 @@ void CTRVGraphicsView::OnItemNotify(int id, CKXChatViewItem *item)
     case ChatItem::AvatarEvent: openSenderChat(message); break;
     case ChatItem::FileStateEvent: openFile(message); break;
     case ChatItem::FileOpenEvent: openFileMessage(message); break;
-    case ChatItem::ImageOpenEvent: showSessionImages(message); break;
+    case ChatItem::ImageOpenEvent:
+        // A picture opened from its menu was selected to mark it while the
+        // menu was up; left selected it stayed darkened once the viewer closed.
+        item->setSelected(false);
+        showSessionImages(message);
+        break;
     case ChatItem::AudioPlayEvent: playAudioMessage(message); break;
     case ChatItem::SendTimeoutEvent: sendingTimedOut(message); break;
     case L::kCollectAction: collectMessage(message); break;

@@ -9,10 +9,17 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace MsgPhoneWndLocal {
+
+constexpr int kWidth = 120;
+constexpr int kHeight = 40;
+
+} // namespace MsgPhoneWndLocal
+
 MsgPhoneWnd::MsgPhoneWnd(QWidget *parent)
     : QFrame(parent)
 {
-    setFixedSize(120, 40);
+    setFixedSize(MsgPhoneWndLocal::kWidth, MsgPhoneWndLocal::kHeight);
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("MsgPhoneWnd{background-color:#ffffff;border:1px solid #d3dce6;}QLabel{font:15px;}"));
     m_label = new QLabel(this);
@@ -27,7 +34,26 @@ void MsgPhoneWnd::setPhone(const QString &phone)
 {
     // A number given now wins over any fetch still out.
     m_generation.invalidate();
+    showPhone(phone);
+}
+
+void MsgPhoneWnd::showPhone(const QString &phone)
+{
+    using namespace MsgPhoneWndLocal;
     m_label->setText(phone);
+    // A number with an area code is wider than the pop-up's 100 pixels of
+    // text: it widens about its centre, where the chat page placed it.
+    ensurePolished();
+    m_label->ensurePolished();
+    const QMargins margins = layout()->contentsMargins();
+    const int needed =
+        m_label->fontMetrics().horizontalAdvance(phone) + margins.left() + margins.right() + 2 * frameWidth();
+    const int width = qMax(kWidth, needed);
+    if (width == this->width())
+        return;
+    const int centre = x() + this->width() / 2;
+    setFixedSize(width, kHeight);
+    move(centre - width / 2, y());
 }
 
 QString MsgPhoneWnd::phone() const
@@ -59,7 +85,7 @@ void MsgPhoneWnd::load(std::function<void(ApiResponse<QString> *reply)> call)
                 call(&reply);
                 return reply.isSuccess() ? reply.getBody() : QString();
             },
-            [this](const QString &phone) { m_label->setText(phone); });
+            [this](const QString &phone) { showPhone(phone); });
 }
 
 bool MsgPhoneWnd::event(QEvent *event)

@@ -12,7 +12,8 @@ template<typename T>
 class ApiResponse;
 
 // The chat page's phone pop-up: one centred line with a telephone number,
-// given by the caller or fetched from the server. A fetch runs on the global
+// given by the caller or fetched from the server; 120 x 40, wider about its
+// centre when the number needs it. A fetch runs on the global
 // pool; its reply replaces whatever the label shows (a failed fetch clears
 // it). Only the latest request (a fetch or a number given) decides what the
 // label shows: an older reply arriving later changes nothing.
@@ -33,6 +34,7 @@ protected:
 
 private:
     void load(std::function<void(ApiResponse<QString> *reply)> call);
+    void showPhone(const QString &phone);
 
     KXShadow m_shadow;
     QLabel *m_label = nullptr;

@@ -108,7 +108,9 @@ void CFriendsList::buildForm()
     auto *searchRow = new QHBoxLayout(searchGroup);
     searchRow->setObjectName(QStringLiteral("horizontalLayout_4"));
     searchRow->setSpacing(9);
-    searchRow->setContentsMargins(10, 0, 10, 10);
+    // At 10 pixels a side the text area beside the search mark was narrower
+    // than the hint, whose last character was cut.
+    searchRow->setContentsMargins(6, 0, 6, 10);
     m_searchBox = new CLineEditSearch(searchGroup);
     m_searchBox->setObjectName(QStringLiteral("lineEditFriendsSearchKey"));
     m_searchBox->setFixedHeight(30);

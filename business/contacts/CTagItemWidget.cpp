@@ -10,6 +10,7 @@
 namespace CTagItemWidgetLocal {
 
 constexpr int kNameMaxWidth = 100;
+constexpr int kCountWidth = 30;
 const QString kLabelStyle = QStringLiteral("QLabel{ font:14px; color:#282828; border:0px solid #D3DCE6;}");
 
 QPushButton *iconButton(const QString &name, const QString &image, QWidget *parent)
@@ -48,7 +49,7 @@ CTagItemWidget::CTagItemWidget(int tagId, const QString &name, QWidget *parent)
 
     m_countLabel = new QLabel(this);
     m_countLabel->setStyleSheet(kLabelStyle);
-    m_countLabel->setFixedWidth(30);
+    m_countLabel->setFixedWidth(kCountWidth);
     m_countLabel->hide();
 
     m_edit = iconButton(QStringLiteral("btnEdit"), QStringLiteral("edit_tag"), this);
@@ -65,7 +66,12 @@ CTagItemWidget::CTagItemWidget(int tagId, const QString &name, QWidget *parent)
 
 void CTagItemWidget::setCount(int count)
 {
-    m_countLabel->setText(QStringLiteral("(%1)").arg(count));
+    const QString text = QStringLiteral("(%1)").arg(count);
+    m_countLabel->setText(text);
+    // Three digits and the brackets are wider than 30 pixels at 14 px.
+    m_countLabel->ensurePolished();
+    m_countLabel->setFixedWidth(
+            qMax(CTagItemWidgetLocal::kCountWidth, m_countLabel->fontMetrics().horizontalAdvance(text)));
     m_countLabel->setVisible(count != 0);
 }
 

@@ -9,8 +9,8 @@ class QPushButton;
 enum TagItemOperatorType { TagItemEdit = 0, TagItemDelete = 1 };
 
 // One tag in the tag management page's trees: the name (at most 100 px,
-// elided, the full name as tool tip), the member count when not 0, and the
-// edit and delete buttons.
+// elided, the full name as tool tip), the member count when not 0 (30 px,
+// wider when its text needs it), and the edit and delete buttons.
 class CTagItemWidget : public QWidget
 {
     Q_OBJECT

@@ -33,6 +33,9 @@ Q_LOGGING_CATEGORY(lcViewer, "kx.business.imaging")
 
 const QString kResources = QStringLiteral(":/ImageView/Resources/");
 constexpr int kOpenCopyLimit = 200; // copies kept for "open with" before the oldest go
+constexpr int kToolsSideRoom = 20;  // beside the tool bar, so that it never touches the window's edges
+// The widest scale text: the canvas zooms up to ten times.
+const QString kWidestScale = QStringLiteral("1000%");
 
 QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
 {
@@ -118,6 +121,9 @@ QtImageViewer::QtImageViewer(QWidget *parent)
     m_extender = new QtResizeByMouseExtender(this);
     QSize smallest = QApplication::desktop()->geometry().size();
     smallest.scale(500, 300, Qt::KeepAspectRatio);
+    // The tool bar must fit across: on a 5:4 screen the desktop's shape alone
+    // gave 375 pixels, narrower than the tools.
+    smallest = smallest.expandedTo(QSize(m_form->widgetTools->sizeHint().width() + 2 * kToolsSideRoom, 0));
     setMinimumSize(smallest);
     resetBoundingRect();
     m_openFile = [](const QString &path) {
@@ -224,6 +230,10 @@ void QtImageViewer::buildForm()
     m_form->labelScale->setObjectName(QStringLiteral("labelScale"));
     m_form->labelScale->setStyleSheet(QStringLiteral("color: white;"));
     m_form->labelScale->setFont(QFont(QStringLiteral("微软雅黑"), 12));
+    // The only part of the tool bar that gives way: squeezed, it cut "100%"
+    // to "10". It keeps room for the widest scale.
+    m_form->labelScale->setAlignment(Qt::AlignCenter);
+    m_form->labelScale->setMinimumWidth(m_form->labelScale->fontMetrics().horizontalAdvance(kWidestScale));
     m_form->pushButtonZoomIn = imageButton(this, "pushButtonZoomIn", QStringLiteral("zoomin"), QStringLiteral("放大图片"));
     m_form->pushButtonActualScale = imageButton(this, "pushButtonActualScale", QStringLiteral("100"), QStringLiteral("实际大小"));
     m_form->pushButtonFullScreen = new QPushButton(this);
@@ -393,9 +403,9 @@ void QtImageViewer::showProgress(int value)
 
 void QtImageViewer::hideControls()
 {
+    // The close button stays: a frameless window has no other visible way out.
     m_form->pushButtonPrev->hide();
     m_form->pushButtonNext->hide();
-    m_form->pushButtonClose->hide();
     m_form->widgetTools->hide();
 }
 
@@ -553,7 +563,6 @@ void QtImageViewer::mouseMoveEvent(QMouseEvent *event)
     const QPoint p = event->pos();
     const int W = width();
     const int H = height();
-    m_form->pushButtonClose->setVisible(p.y() < qMax(int(H * 0.25), m_form->widgetClose->geometry().bottom() + 20));
     m_form->pushButtonPrev->setVisible(p.x() < qMax(int(W * 0.15), m_form->prevWidget->geometry().right() + 20));
     m_form->pushButtonNext->setVisible(p.x() > qMin(int(W * 0.85), m_form->nextWidget->geometry().left() - 20));
     if (m_form->widgetTools->isEnabled())

@@ -113,6 +113,9 @@ void tst_CKXChatViewItem::textMeasure_data()
     const QFontMetrics metrics{QFont()};
     const int w = metrics.horizontalAdvance(QLatin1Char('a'));
     const int line = qMax(metrics.height(), 20);
+    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int ideograph = metrics.horizontalAdvance(QChar(0x4e2d));
+    QVERIFY(blank < w);
 
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("maxWidth");
@@ -122,6 +125,16 @@ void tst_CKXChatViewItem::textMeasure_data()
     QTest::newRow("narrower than a letter") << "aaa" << w - 1 << QSize(w - 1, 0) << "aaa";
     QTest::newRow("fits on one line") << "aaa" << 10 * w << QSize(3 * w, line) << "aaa";
     QTest::newRow("wraps once") << "aaaa" << 3 * w << QSize(3 * w, 2 * line) << "aaa\ra";
+    QTest::newRow("words wrap at the blank") << "aa aaa" << 3 * w + blank << QSize(3 * w + blank, 2 * line)
+                                             << "aa \raaa";
+    QTest::newRow("a blank that does not fit opens the next line") << "aaa a" << 3 * w << QSize(3 * w, 2 * line)
+                                                                   << "aaa\r a";
+    QTest::newRow("a word wider than the line breaks inside") << "a aaaaa" << 3 * w << QSize(3 * w, 3 * line)
+                                                              << "a \raaa\raa";
+    QTest::newRow("hyphenated words break after the hyphen") << "aa-aaa" << 4 * w << QSize(4 * w, 2 * line)
+                                                             << "aa-\raaa";
+    QTest::newRow("ideographs break anywhere") << QStringLiteral("中文中文") << 3 * ideograph
+                                               << QSize(3 * ideograph, 2 * line) << QStringLiteral("中文中\r文");
     QTest::newRow("line feeds end lines") << "aa\naaa" << 10 * w << QSize(3 * w, 2 * line) << "aa\naaa";
     QTest::newRow("empty text") << "" << 100 << QSize(-1, 20) << "";
 }

@@ -505,7 +505,10 @@ Painter chevronDown(const QColor &color)
 enum class Glyph {
     Smile, Scissors, Picture, Folder, Phone, Reply, Pin, Clock, Bell, Pencil, Plus, People, Person, Building,
     Cart, Coin, Swap, Flag, HangUp, Calendar, Printer, Sync, Lock, Eye, EyeOff, Tick, Star, Box, Search,
-    Question, Document, First, Previous, Next, Last, Chevron
+    Question, Document, First, Previous, Next, Last, Chevron,
+    // The capture tools and the picture viewer's tool bar.
+    Rectangle, Ellipse, ArrowTool, Brush, Mosaic, Text, Undo, Download, OpenOut, ZoomIn, ZoomOut, ActualSize,
+    Rotate, Expand, Shrink
 };
 
 void strokeGlyph(QPainter &p, Glyph kind)
@@ -701,6 +704,101 @@ void strokeGlyph(QPainter &p, Glyph kind)
     case Glyph::Chevron:
         p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
         break;
+    case Glyph::Rectangle:
+        p.drawRoundedRect(QRectF(3.5, 6, 17, 12), 1.5, 1.5);
+        break;
+    case Glyph::Ellipse:
+        p.drawEllipse(QRectF(3, 5.5, 18, 13));
+        break;
+    case Glyph::ArrowTool:
+        p.drawLine(QPointF(5, 19), QPointF(18.5, 5.5));
+        p.drawPolyline(QPolygonF({QPointF(10.5, 5.5), QPointF(18.5, 5.5), QPointF(18.5, 13.5)}));
+        break;
+    case Glyph::Brush: {
+        // A brush on its handle, tip down to the left, with the stroke it left.
+        p.drawLine(QPointF(20.5, 3.5), QPointF(13, 11));
+        QPainterPath tip;
+        tip.moveTo(12, 9.5);
+        tip.lineTo(14.5, 12);
+        tip.cubicTo(14, 15.5, 11, 17, 7.5, 16.5);
+        tip.cubicTo(9.5, 15, 9, 11.5, 12, 9.5);
+        p.drawPath(tip);
+        QPainterPath stroke;
+        stroke.moveTo(3.5, 20.5);
+        stroke.cubicTo(6, 19, 9, 21.5, 12, 20);
+        p.drawPath(stroke);
+        break;
+    }
+    case Glyph::Mosaic: {
+        // A chequer of tiles: a frame round it read as a filled square.
+        const QColor ink = p.pen().color();
+        for (int row = 0; row < 4; ++row) {
+            for (int column = row % 2; column < 4; column += 2)
+                p.fillRect(QRectF(4 + column * 4, 4 + row * 4, 4, 4), ink);
+        }
+        break;
+    }
+    case Glyph::Text:
+        p.drawLine(QPointF(5, 5), QPointF(19, 5));
+        p.drawLine(QPointF(5, 5), QPointF(5, 7.5));
+        p.drawLine(QPointF(19, 5), QPointF(19, 7.5));
+        p.drawLine(QPointF(12, 5), QPointF(12, 19.5));
+        p.drawLine(QPointF(9, 19.5), QPointF(15, 19.5));
+        break;
+    case Glyph::Undo: {
+        QPainterPath back;
+        back.moveTo(5, 10);
+        back.lineTo(14.5, 10);
+        back.cubicTo(17.5, 10, 20, 12.5, 20, 15);
+        back.cubicTo(20, 17.5, 17.5, 20, 14.5, 20);
+        back.lineTo(9, 20);
+        p.drawPath(back);
+        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(5, 10), QPointF(9, 14)}));
+        break;
+    }
+    case Glyph::Download:
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 10.5), QPointF(12, 15), QPointF(16.5, 10.5)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+        break;
+    case Glyph::OpenOut:
+        p.drawPolyline(QPolygonF({QPointF(10, 5), QPointF(4, 5), QPointF(4, 20), QPointF(19, 20), QPointF(19, 14)}));
+        p.drawLine(QPointF(11, 13), QPointF(20, 4));
+        p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)}));
+        break;
+    case Glyph::ZoomIn:
+    case Glyph::ZoomOut:
+        p.drawEllipse(QRectF(3.5, 3.5, 13, 13));
+        p.drawLine(QPointF(15, 15), QPointF(20.5, 20.5));
+        p.drawLine(QPointF(7, 10), QPointF(13, 10));
+        if (kind == Glyph::ZoomIn)
+            p.drawLine(QPointF(10, 7), QPointF(10, 13));
+        break;
+    case Glyph::ActualSize:
+        // "1:1" inside a frame.
+        p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(7.5, 8.5), QPointF(7.5, 15.5)}));
+        p.drawPolyline(QPolygonF({QPointF(15, 9.5), QPointF(16.5, 8.5), QPointF(16.5, 15.5)}));
+        p.drawPoint(QPointF(12, 10));
+        p.drawPoint(QPointF(12, 14));
+        break;
+    case Glyph::Rotate:
+        // Clockwise: an open circle with its head at the top right.
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(15, 3), QPointF(16.5, 6.5), QPointF(13, 8)}));
+        break;
+    case Glyph::Expand:
+    case Glyph::Shrink: {
+        // Four corners pointing out (full screen) or in (back to a window).
+        const bool out = kind == Glyph::Expand;
+        const qreal a = out ? 4 : 9;
+        const qreal b = out ? 9 : 4;
+        p.drawPolyline(QPolygonF({QPointF(a, b), QPointF(a, a), QPointF(b, a)}));
+        p.drawPolyline(QPolygonF({QPointF(24 - b, a), QPointF(24 - a, a), QPointF(24 - a, b)}));
+        p.drawPolyline(QPolygonF({QPointF(a, 24 - b), QPointF(a, 24 - a), QPointF(b, 24 - a)}));
+        p.drawPolyline(QPolygonF({QPointF(24 - b, 24 - a), QPointF(24 - a, 24 - a), QPointF(24 - a, 24 - b)}));
+        break;
+    }
     }
 }
 
@@ -734,6 +832,22 @@ Painter badge(Glyph kind, const QColor &fill, bool round = false)
         p.save();
         p.translate(inner.topLeft());
         glyph(kind, Qt::white)(p, QRect(QPoint(0, 0), inner.size()));
+        p.restore();
+    };
+}
+
+// A default logo: the glyph in the ink colour on a soft rounded square, for a
+// company or group that has no picture of its own.
+Painter defaultLogo(Glyph kind, const QColor &soft, const QColor &ink)
+{
+    return [kind, soft, ink](QPainter &p, const QRect &r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(soft);
+        p.drawRoundedRect(QRectF(r), r.width() * 0.12, r.height() * 0.12);
+        const int inset = r.width() / 6;
+        p.save();
+        p.translate(inset, inset);
+        glyph(kind, ink)(p, r.adjusted(0, 0, -2 * inset, -2 * inset).translated(-r.topLeft()));
         p.restore();
     };
 }
@@ -1009,10 +1123,15 @@ bool addClientPictures(Bundle &bundle)
     ok &= bundle.add(res + QStringLiteral("mainmenu/online_leave.png"), draw(10, 10, disc(kOrange)));
 
     ok &= bundle.add(res + QStringLiteral("person_smalldefaultavater.png"), draw(40, 40, avatar));
-    ok &= bundle.add(res + QStringLiteral("organization_smalldefaultavater.png"), draw(40, 40, roundedBox(kBlue, Qt::white)));
-    ok &= bundle.add(res + QStringLiteral("organization_bigdefaultavater.png"), draw(100, 100, roundedBox(kBlue, Qt::white)));
-    ok &= bundle.add(res + QStringLiteral("alliance_smalldefaultavater.png"), draw(40, 40, roundedBox(kGreen, Qt::white)));
-    ok &= bundle.add(res + QStringLiteral("alliance_bigdefaultavater.png"), draw(100, 100, roundedBox(kGreen, Qt::white)));
+    const QColor softBlue(0xdd, 0xee, 0xff);
+    const QColor softGreen(0xdc, 0xf3, 0xe2);
+    for (const char *size : {"small", "big"}) {
+        const int side = size[0] == 's' ? 40 : 100;
+        ok &= bundle.add(res + QStringLiteral("organization_%1defaultavater.png").arg(QLatin1String(size)),
+                         draw(side, side, defaultLogo(Glyph::Building, softBlue, kBlue)));
+        ok &= bundle.add(res + QStringLiteral("alliance_%1defaultavater.png").arg(QLatin1String(size)),
+                         draw(side, side, defaultLogo(Glyph::People, softGreen, kGreen)));
+    }
     ok &= bundle.add(res + QStringLiteral("mask30.png"), draw(30, 30, maskShape(4)));
     ok &= bundle.add(res + QStringLiteral("mask50.png"), draw(50, 50, maskShape(6)));
 
@@ -1098,14 +1217,14 @@ bool addImagingPictures(Bundle &bundle)
         {"close", cross(Qt::white, kDarkGrey), cross(Qt::white, kRed)},
         {"left", arrow(false, Qt::white), arrow(false, kBlue)},
         {"right", arrow(true, Qt::white), arrow(true, kBlue)},
-        {"save", document(kGrey), document(kBlue)},
-        {"openwith", windowGlyph('x', Qt::white, QColor()), windowGlyph('x', kBlue, QColor())},
-        {"zoomout", plusMinus(false, Qt::white), plusMinus(false, kBlue)},
-        {"zoomin", plusMinus(true, Qt::white), plusMinus(true, kBlue)},
-        {"100", roundedBox(kGrey, Qt::white), roundedBox(kBlue, Qt::white)},
-        {"rotate", chevronDown(Qt::white), chevronDown(kBlue)},
-        {"fullscreen_in", windowGlyph('x', Qt::white, QColor()), windowGlyph('x', kBlue, QColor())},
-        {"fullscreen_out", windowGlyph('r', Qt::white, QColor()), windowGlyph('r', kBlue, QColor())},
+        {"save", glyph(Glyph::Download, Qt::white), glyph(Glyph::Download, kBlue)},
+        {"openwith", glyph(Glyph::OpenOut, Qt::white), glyph(Glyph::OpenOut, kBlue)},
+        {"zoomout", glyph(Glyph::ZoomOut, Qt::white), glyph(Glyph::ZoomOut, kBlue)},
+        {"zoomin", glyph(Glyph::ZoomIn, Qt::white), glyph(Glyph::ZoomIn, kBlue)},
+        {"100", glyph(Glyph::ActualSize, Qt::white), glyph(Glyph::ActualSize, kBlue)},
+        {"rotate", glyph(Glyph::Rotate, Qt::white), glyph(Glyph::Rotate, kBlue)},
+        {"fullscreen_in", glyph(Glyph::Expand, Qt::white), glyph(Glyph::Expand, kBlue)},
+        {"fullscreen_out", glyph(Glyph::Shrink, Qt::white), glyph(Glyph::Shrink, kBlue)},
     };
     for (const auto &button : buttons) {
         const QString stem = view + QLatin1String(button.stem);
@@ -1129,11 +1248,11 @@ bool addImagingPictures(Bundle &bundle)
         const char *name;
         Painter paint;
     } icons[] = {
-        {"Rectangle.png", windowGlyph('x', kDarkGrey, QColor())}, {"Circle.png", disc(kDarkGrey)},
-        {"Arrow.png", arrow(true, kDarkGrey)}, {"Brush.png", chevronDown(kDarkGrey)},
-        {"Mosaic.png", roundedBox(kDarkGrey, Qt::white)}, {"Text.png", document(kDarkGrey)},
-        {"Undo.png", arrow(false, kDarkGrey)}, {"Save.png", document(kBlue)},
-        {"Exit.png", cross(kRed, QColor())}, {"Finish.png", mark(true, true)},
+        {"Rectangle.png", glyph(Glyph::Rectangle, kDarkGrey)}, {"Circle.png", glyph(Glyph::Ellipse, kDarkGrey)},
+        {"Arrow.png", glyph(Glyph::ArrowTool, kDarkGrey)}, {"Brush.png", glyph(Glyph::Brush, kDarkGrey)},
+        {"Mosaic.png", glyph(Glyph::Mosaic, kDarkGrey)}, {"Text.png", glyph(Glyph::Text, kDarkGrey)},
+        {"Undo.png", glyph(Glyph::Undo, kDarkGrey)}, {"Save.png", glyph(Glyph::Download, kBlue)},
+        {"Exit.png", cross(kRed, QColor())}, {"Finish.png", glyph(Glyph::Tick, kGreen)},
         {"line_weight_2.png", disc(kDarkGrey)}, {"line_weight_3.png", disc(kDarkGrey)},
         {"line_weight_5.png", disc(kDarkGrey)}, {"arrow_down_normal.gft.png", chevronDown(kDarkGrey)},
         {"arrow_up_normal.gft.png", chevronDown(kBlue)},

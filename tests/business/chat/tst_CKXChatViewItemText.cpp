@@ -42,6 +42,20 @@ int charsWidth(const QFontMetrics &metrics, const QString &text)
     return width;
 }
 
+// The first word of a line with the blanks before it; a lone ideograph,
+// which is a word of its own.
+QString firstWord(const QString &line)
+{
+    int end = 0;
+    while (end < line.size() && line.at(end).isSpace())
+        ++end;
+    if (end < line.size() && line.at(end).unicode() >= 0x2e80)
+        return line.left(end + 1);
+    while (end < line.size() && !line.at(end).isSpace() && line.at(end).unicode() < 0x2e80)
+        ++end;
+    return line.left(end);
+}
+
 // The middle of a character of the display text.
 QPointF charCenter(CKXChatViewItemText *item, const QFont &font, int index)
 {
@@ -77,6 +91,8 @@ private slots:
     void initTestCase();
     void geometry_data();
     void geometry();
+    void sentenceWrapsAtBlanks_data();
+    void sentenceWrapsAtBlanks();
     void hitTest_data();
     void hitTest();
     void selectAndCopy_data();
@@ -141,6 +157,38 @@ void tst_CKXChatViewItemText::geometry()
     QCOMPARE(content.width(), (wraps ? kMaxTextWidth : widest) + 2 * kMargin);
     QCOMPARE(content.height(), shown.size() * row.item->lineHeight() + 2 * kMargin);
     QCOMPARE(row.item->rect().height(), double(content.height() + 30));
+}
+
+void tst_CKXChatViewItemText::sentenceWrapsAtBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("english sentence")
+        << QStringLiteral("Please send the message with the quotation for these parts before Friday. ").repeated(6);
+    QTest::newRow("english among chinese")
+        << QStringLiteral("询价 message 请确认 quotation 订单 delivery tomorrow morning ").repeated(8);
+}
+
+void tst_CKXChatViewItemText::sentenceWrapsAtBlanks()
+{
+    // Words stay whole: no line ends inside a word, and each line is as full
+    // as the next line's first word allows.
+    QFETCH(QString, text);
+    KXItemTestView t(0, kViewWidth);
+    TextRow row = addText(t, text);
+    const QFontMetrics metrics(t.view.getTextFont());
+    const QStringList shown = row.item->displayText().split(QLatin1Char('\n'));
+    QVERIFY(shown.size() > 2);
+    QCOMPARE(shown.join(QString()), text);
+    for (int i = 0; i + 1 < shown.size(); ++i) {
+        const QString &line = shown.at(i);
+        const QString &next = shown.at(i + 1);
+        const bool latinAcross = line.back().isLetterOrNumber() && line.back().unicode() < 0x2e80
+                                 && next.front().isLetterOrNumber() && next.front().unicode() < 0x2e80;
+        QVERIFY2(!latinAcross, qPrintable(line + QLatin1Char('|') + next));
+        QVERIFY2(charsWidth(metrics, line) <= kMaxTextWidth, qPrintable(line));
+        QVERIFY2(charsWidth(metrics, line + firstWord(next)) > kMaxTextWidth,
+                 qPrintable(line + QLatin1Char('|') + next));
+    }
 }
 
 void tst_CKXChatViewItemText::hitTest_data()

@@ -185,10 +185,13 @@ void tst_ChatPopups::screenshotOption()
 void tst_ChatPopups::phoneShownAndFetched()
 {
     MsgPhoneWnd phone;
+    // A number too long for 120 pixels widens the pop-up; its height stays.
     phone.setPhone(QStringLiteral("0574-8888888800000000000000"));
-    QCOMPARE(phone.size(), QSize(120, 40));
+    QCOMPARE(phone.height(), 40);
+    QVERIFY(phone.width() > 120);
     phone.setPhone(QString());
     QCOMPARE(phone.phone(), QString());
+    QCOMPARE(phone.size(), QSize(120, 40));
 
     QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json,
                             KXApiTestTools::reply(QStringLiteral("200"),

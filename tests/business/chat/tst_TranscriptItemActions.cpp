@@ -2,6 +2,7 @@
 
 #include "business/chat/PackMessageDlg.h"
 #include "business/chat/transcript/ChatViewItemFactory.h"
+#include "business/chat/transcript/ChatViewItemTypes.h"
 #include "business/chat/transcript/MyChatViewModelAccess.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
@@ -158,6 +159,7 @@ private slots:
     void picturesOfTheSession();
     void openSentOrReceivedFile_data();
     void openSentOrReceivedFile();
+    void openedPictureIsNotLeftDarkened();
     void noticeLinks();
     void agreeOnlyByAdministrator();
     void applyToJoinIsAnswered();
@@ -449,6 +451,27 @@ void tst_TranscriptItemActions::openSentOrReceivedFile()
     view.OnItemNotify(6, view.item(QStringLiteral("f1")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(desktop.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+}
+
+void tst_TranscriptItemActions::openedPictureIsNotLeftDarkened()
+{
+    // The picture's menu selects it while the menu is up (a selected picture
+    // is drawn darkened); opening it hands over to the viewer, and the chat
+    // shows it plain again.
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("dark.png"));
+    QImage(40, 30, QImage::Format_RGB32).save(path);
+    KXMessage picture = roomMessage(QStringLiteral("dark"), 5, QStringLiteral("201"), 7);
+    static_cast<FileMessage *>(&picture)->setExt(QStringLiteral("png"));
+    static_cast<FileMessage *>(&picture)->setLocalPath(path);
+    static_cast<FileMessage *>(&picture)->setFileState(2);
+    context()->OnAddMessage(picture, false);
+    ActionView view;
+    CKXChatViewItem *item = view.item(QStringLiteral("dark"));
+    QVERIFY(item);
+    item->setSelected(true);
+    view.OnItemNotify(ChatItem::ImageOpenEvent, item);
+    QCOMPARE(view.pictures.value(view.pictureIndex), QStringLiteral("dark"));
+    QVERIFY(!item->isSelected());
 }
 
 void tst_TranscriptItemActions::noticeLinks()

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,8 @@ private slots:
     void progressDisablesTheTools();
     void openWith_data();
     void openWith();
+    void opensToFitThePicture_data();
+    void opensToFitThePicture();
 
 private:
     QString writePicture(const QString &name, const QSize &size, const char *format = "PNG");
@@ -233,6 +236,49 @@ void tst_QtImageViewer::openWith()
     if (!original)
         QVERIFY(file.absoluteFilePath().startsWith(KXAppPaths::appDir()));
     QCOMPARE(QImage(file.absoluteFilePath()).size(), QSize(8, 8));
+}
+
+void tst_QtImageViewer::opensToFitThePicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("actualSize");
+    QTest::newRow("thumbnail") << QSize(200, 150) << true;
+    QTest::newRow("photograph larger than the screen") << QSize(4000, 3000) << false;
+    QTest::newRow("tall scan") << QSize(900, 5000) << false;
+}
+
+void tst_QtImageViewer::opensToFitThePicture()
+{
+    // Opened as the chat opens it, with no main window: on the screen, at
+    // least as wide as its tool bar, and with its close button in sight
+    // before the pointer has moved.
+    QFETCH(QSize, picture);
+    QFETCH(bool, actualSize);
+    const QString path = writePicture(QStringLiteral("fit%1x%2.png").arg(picture.width()).arg(picture.height()), picture);
+    QtImageViewer viewer;
+    viewer.setImages({path}, 0);
+    viewer.showOver(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.displayedImage().size(), picture);
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(viewer.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+            .arg(viewer.x()).arg(viewer.y()).arg(viewer.width()).arg(viewer.height())));
+    QWidget *tools = viewer.findChild<QWidget *>(QStringLiteral("widgetTools"));
+    QVERIFY(viewer.width() >= tools->sizeHint().width());
+    if (actualSize)
+        QCOMPARE(viewer.findChild<QLabel *>(QStringLiteral("labelScale"))->text(), QStringLiteral("100%"));
+
+    auto *close = viewer.findChild<QPushButton *>(QStringLiteral("pushButtonClose"));
+    QVERIFY(close->isVisible());
+    QVERIFY(viewer.rect().contains(QRect(close->mapTo(&viewer, QPoint(0, 0)), close->size())));
+    // The pointer at the tool bar, then leaving: the close button stays.
+    QTest::mouseMove(&viewer, QPoint(viewer.width() / 2, viewer.height() - 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&viewer, &leave);
+    QVERIFY(close->isVisible());
+    close->click();
+    QVERIFY(!viewer.isVisible());
 }
 
 QTEST_MAIN(tst_QtImageViewer)

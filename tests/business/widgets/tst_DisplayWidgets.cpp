@@ -119,7 +119,7 @@ void tst_DisplayWidgets::initTestCase()
 void tst_DisplayWidgets::avatarKinds()
 {
     const QColor tile(0x32, 0x96, 0xfa);
-    const QColor green(0x37, 0xba, 0x56); // the union picture of the bundle
+    const QColor green(0xdc, 0xf3, 0xe2); // the soft ground of the bundle's union picture
     struct Case
     {
         int kind;
