@@ -2,49 +2,76 @@
 
 #include <boost/beast/core/string.hpp>
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-// RFC 7230 tchar, as the full parser takes it.
-bool isTokenChar(unsigned char c)
+enum CharClass : unsigned char {
+    kToken = 1,   // RFC 7230 tchar, as the full parser takes it
+    kText = 2,    // visible ASCII, blank and tab
+    kVisible = 4, // visible ASCII
+};
+
+constexpr std::array<unsigned char, 256> makeClasses()
 {
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return true;
-    switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
-        return true;
-    default:
-        return false;
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0x21; c < 0x7f; ++c)
+        classes[c] = kText | kVisible;
+    classes[' '] = classes['\t'] = kText;
+    for (const char c : std::string_view("!#$%&'*+-.^_`|~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        classes[static_cast<unsigned char>(c)] |= kToken;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kClasses = makeClasses();
+
+bool is(char c, CharClass charClass)
+{
+    return (kClasses[static_cast<unsigned char>(c)] & charClass) != 0;
+}
+
+// The full parser takes more in a value (obs-text) but trims blanks at both
+// ends, which a plain value has none of.
+bool plainText(std::string_view text)
+{
+    for (const char c : text) {
+        if (!is(c, kText))
+            return false;
     }
+    return true;
 }
 
-bool isVisible(unsigned char c)
-{
-    return c > 0x20 && c < 0x7f;
-}
-
-// Visible ASCII with blanks between; the full parser takes more (obs-text)
-// but trims blanks at both ends, which a plain line has none of.
-bool isPlainText(unsigned char c)
-{
-    return isVisible(c) || c == ' ' || c == '\t';
-}
+enum class FieldKind { Plain, ContentLength, Connection, KeepAlive, Declined };
 
 // The fields the full parser or the proxy treat as more than text: the
 // framing and connection fields, and the hop-by-hop ones the proxy drops.
-// Connection and Keep-Alive are read apart.
-constexpr std::string_view kConnectionFields[] = {"proxy-connection", "proxy-authenticate", "proxy-authorization",
-                                                  "te", "trailer", "transfer-encoding", "upgrade"};
-
-bool isConnectionField(std::string_view name)
+FieldKind kindOf(std::string_view name)
 {
-    for (const std::string_view field : kConnectionFields) {
-        if (boost::beast::iequals(name, field))
-            return true;
+    using boost::beast::iequals;
+    switch (name.size()) {
+    case 2:
+        return iequals(name, "te") ? FieldKind::Declined : FieldKind::Plain;
+    case 7:
+        return iequals(name, "trailer") || iequals(name, "upgrade") ? FieldKind::Declined : FieldKind::Plain;
+    case 10:
+        if (iequals(name, "connection"))
+            return FieldKind::Connection;
+        return iequals(name, "keep-alive") ? FieldKind::KeepAlive : FieldKind::Plain;
+    case 14:
+        return iequals(name, "content-length") ? FieldKind::ContentLength : FieldKind::Plain;
+    case 16:
+        return iequals(name, "proxy-connection") ? FieldKind::Declined : FieldKind::Plain;
+    case 17:
+        return iequals(name, "transfer-encoding") ? FieldKind::Declined : FieldKind::Plain;
+    case 18:
+        return iequals(name, "proxy-authenticate") ? FieldKind::Declined : FieldKind::Plain;
+    case 19:
+        return iequals(name, "proxy-authorization") ? FieldKind::Declined : FieldKind::Plain;
+    default:
+        return FieldKind::Plain;
     }
-    return false;
 }
 
 } // namespace
@@ -57,74 +84,78 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
     bool haveLength = false;
     if (text.size() > kMaxHeadBytes)
         text = text.substr(0, kMaxHeadBytes);
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
 
     // "HTTP/1.1 200 OK\r\n": a status that has a body, and a reason phrase.
     constexpr std::string_view kVersion = "HTTP/1.1 ";
-    if (text.size() < kVersion.size() + 6 || text.substr(0, kVersion.size()) != kVersion)
+    if (text.size() < kVersion.size() + 4 || text.compare(0, kVersion.size(), kVersion) != 0)
         return Result::Declined;
-    std::size_t pos = kVersion.size();
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (text[pos + i] < '0' || text[pos + i] > '9')
-            return Result::Declined;
-    }
-    m_status = static_cast<unsigned>((text[pos] - '0') * 100 + (text[pos + 1] - '0') * 10 + (text[pos + 2] - '0'));
-    if (m_status < 200 || m_status > 599 || m_status == 204 || m_status == 304 || text[pos + 3] != ' ')
+    const char *p = begin + kVersion.size();
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9' || p[2] < '0' || p[2] > '9' || p[3] != ' ')
         return Result::Declined;
-    pos += 4;
-    const std::size_t reasonStart = pos;
-    while (pos < text.size() && isPlainText(static_cast<unsigned char>(text[pos])))
-        ++pos;
-    if (pos == reasonStart || text.substr(pos, 2) != "\r\n")
+    m_status = static_cast<unsigned>((p[0] - '0') * 100 + (p[1] - '0') * 10 + (p[2] - '0'));
+    if (m_status < 200 || m_status > 599 || m_status == 204 || m_status == 304)
         return Result::Declined;
-    m_reason = text.substr(reasonStart, pos - reasonStart);
-    pos += 2;
+    p += 4;
+    // Every line ends at its first CR, which must be followed by LF.
+    auto lineEnd = [end](const char *from) -> const char * {
+        const auto *cr = static_cast<const char *>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+        return cr && cr + 1 < end && cr[1] == '\n' ? cr : nullptr;
+    };
+    const char *eol = lineEnd(p);
+    if (!eol || eol == p || !plainText(std::string_view(p, static_cast<std::size_t>(eol - p))))
+        return Result::Declined;
+    m_reason = std::string_view(p, static_cast<std::size_t>(eol - p));
+    p = eol + 2;
 
     // "Name: value\r\n" lines up to the empty one.
     for (;;) {
-        if (pos + 2 > text.size())
+        if (end - p < 2)
             return Result::Declined;
-        if (text[pos] == '\r' && text[pos + 1] == '\n')
+        if (p[0] == '\r' && p[1] == '\n')
             break;
-        const std::size_t lineStart = pos;
-        while (pos < text.size() && isTokenChar(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        const std::string_view name = text.substr(lineStart, pos - lineStart);
-        if (name.empty() || text.substr(pos, 2) != ": ")
+        const char *const lineStart = p;
+        eol = lineEnd(p);
+        if (!eol)
             return Result::Declined;
-        pos += 2;
-        const std::size_t valueStart = pos;
-        while (pos < text.size() && isPlainText(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        const std::string_view value = text.substr(valueStart, pos - valueStart);
-        if (value.empty() || !isVisible(static_cast<unsigned char>(value.front()))
-            || !isVisible(static_cast<unsigned char>(value.back())) || text.substr(pos, 2) != "\r\n")
+        while (p < eol && is(*p, kToken))
+            ++p;
+        const std::string_view name(lineStart, static_cast<std::size_t>(p - lineStart));
+        if (name.empty() || eol - p < 3 || p[0] != ':' || p[1] != ' ')
             return Result::Declined;
-        pos += 2;
-        if (isConnectionField(name))
+        const std::string_view value(p + 2, static_cast<std::size_t>(eol - p - 2));
+        if (!is(value.front(), kVisible) || !is(value.back(), kVisible) || !plainText(value))
             return Result::Declined;
-        if (boost::beast::iequals(name, "content-length")) {
+        p = eol + 2;
+        switch (kindOf(name)) {
+        case FieldKind::Declined:
+            return Result::Declined;
+        case FieldKind::ContentLength: {
             if (haveLength || value.size() > 12)
                 return Result::Declined;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), m_contentLength);
-            if (ec != std::errc() || end != value.data() + value.size())
+            const auto [last, ec] = std::from_chars(value.data(), value.data() + value.size(), m_contentLength);
+            if (ec != std::errc() || last != value.data() + value.size())
                 return Result::Declined;
             haveLength = true;
             continue; // written anew, last
         }
         // "Connection: keep-alive" says what HTTP/1.1 means anyway and names
         // no field but Keep-Alive; both are the proxy's to drop.
-        if (boost::beast::iequals(name, "connection")) {
+        case FieldKind::Connection:
             if (!boost::beast::iequals(value, "keep-alive"))
                 return Result::Declined;
             continue;
-        }
-        if (boost::beast::iequals(name, "keep-alive"))
+        case FieldKind::KeepAlive:
             continue;
+        case FieldKind::Plain:
+            break;
+        }
         if (m_lineCount == kMaxLines)
             return Result::Declined;
-        m_lines[m_lineCount++] = text.substr(lineStart, pos - lineStart);
+        m_lines[m_lineCount++] = std::string_view(lineStart, static_cast<std::size_t>(p - lineStart));
     }
-    m_headBytes = pos + 2;
+    m_headBytes = static_cast<std::size_t>(p + 2 - begin);
     if (!haveLength || m_headBytes + m_contentLength > maxWholeBytes)
         return Result::Declined;
     return text.size() >= wholeBytes() ? Result::Whole : Result::NeedBody;
