@@ -82,6 +82,7 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
     m_headBytes = 0;
     m_contentLength = 0;
     bool haveLength = false;
+    const std::size_t available = text.size();
     if (text.size() > kMaxHeadBytes)
         text = text.substr(0, kMaxHeadBytes);
     const char *const begin = text.data();
@@ -158,7 +159,7 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
     m_headBytes = static_cast<std::size_t>(p + 2 - begin);
     if (!haveLength || m_headBytes + m_contentLength > maxWholeBytes)
         return Result::Declined;
-    return text.size() >= wholeBytes() ? Result::Whole : Result::NeedBody;
+    return available >= wholeBytes() ? Result::Whole : Result::NeedBody;
 }
 
 void TevAnswerHead::appendAdapted(std::string &out, unsigned version, bool keepAlive) const

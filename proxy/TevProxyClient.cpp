@@ -572,7 +572,7 @@ private:
             beast::error_code ec;
             const std::size_t used = headerParser->put(conn->buffer.data(), ec);
             conn->buffer.consume(used);
-            if (ec == http::error::need_more)
+            if (ec == http::error::need_more || (!ec && used == 0))
                 break;
             if (ec)
                 return onHeader(ec);
