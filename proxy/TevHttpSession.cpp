@@ -1,5 +1,6 @@
 #include "proxy/TevHttpSession.h"
 
+#include "proxy/TevAnswerHead.h"
 #include "proxy/TevHeadWriter.h"
 #include "proxy/TevLog.h"
 #include "proxy/TevRouter.h"
@@ -181,8 +182,11 @@ void TevHttpSession::route(tev::Request &request)
         m_server.proxy(match.proxyIndex)
             .forward(m_stream.get_executor(), std::move(request), m_clientIp,
                      [self = shared_from_this()](tev::StringResponse &&response,
-                                                 std::shared_ptr<TevProxyClient::BodySource> rest) {
-                         if (rest)
+                                                 std::shared_ptr<TevProxyClient::BodySource> rest,
+                                                 const TevProxyClient::InPlaceAnswer *inPlace) {
+                         if (inPlace)
+                             self->sendInPlace(*inPlace);
+                         else if (rest)
                              self->sendStream(std::move(response), std::move(rest));
                          else
                              self->send(std::move(response));
@@ -206,7 +210,11 @@ void TevHttpSession::prepare(http::response<Body> &response)
 {
     response.version(m_version);
     response.keep_alive(m_keepAlive && !m_server.shuttingDown());
-    const int status = response.result_int();
+    logRequest(response.result_int());
+}
+
+void TevHttpSession::logRequest(int status)
+{
     const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
     TevLog::request(status, millis, m_clientIp, m_method, m_logPath);
 }
@@ -262,6 +270,28 @@ void TevHttpSession::writeWhole(tev::StringResponse &&response)
     net::async_write(m_stream, TevHeadWriter::remaining(buffers, sent),
                      [self = shared_from_this(), message, needEof](beast::error_code ec, std::size_t) {
                          self->onWritten(ec, needEof);
+                     });
+}
+
+// The answer goes out as prepare() and writeWhole() would write it once
+// parsed and adapted, but straight from the back-end's bytes. It never
+// answers a HEAD request, which is read by the full parser.
+void TevHttpSession::sendInPlace(const TevProxyClient::InPlaceAnswer &answer)
+{
+    const bool keepAlive = m_keepAlive && !m_server.shuttingDown();
+    logRequest(static_cast<int>(answer.head.status()));
+    m_out.clear();
+    answer.head.appendAdapted(m_out, m_version, keepAlive);
+    m_out.append(answer.body);
+    const std::array<net::const_buffer, 2> buffers{net::buffer(m_out), net::const_buffer()};
+    beast::error_code ec;
+    const std::size_t sent = TevHeadWriter::sendNow(m_stream.socket(), buffers, ec);
+    if (ec != net::error::would_block)
+        return onWritten(ec, !keepAlive);
+    setDeadline(TevServer::kWriteTimeoutSecs);
+    net::async_write(m_stream, net::buffer(m_out) + sent,
+                     [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                         self->onWritten(ec, !keepAlive);
                      });
 }
 

@@ -46,7 +46,9 @@ private:
     void prepare(tev::http::response<Body> &response);
     template<class Body>
     void write(tev::http::response<Body> &&response);
+    void logRequest(int status);
     void writeWhole(tev::StringResponse &&response);
+    void sendInPlace(const TevProxyClient::InPlaceAnswer &answer);
     void sendStream(tev::StringResponse header, std::shared_ptr<TevProxyClient::BodySource> source);
     void pumpBody();
     void onChunkWritten(boost::beast::error_code ec, bool last);

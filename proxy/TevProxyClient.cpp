@@ -1,5 +1,6 @@
 #include "proxy/TevProxyClient.h"
 
+#include "proxy/TevAnswerHead.h"
 #include "proxy/TevHeadWriter.h"
 #include "proxy/TevParser.h"
 #include "proxy/TevSocketReader.h"
@@ -8,6 +9,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/core/read_size.hpp>
 #include <boost/beast/ssl.hpp>
 
 #include <algorithm>
@@ -449,14 +451,14 @@ private:
             beast::error_code ec;
             const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
             if (!ec)
-                return readHeader();
+                return readAnswer();
             if (ec != net::error::would_block)
                 return retryOrFail(ec, false);
             net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                  if (ec)
                                      return self->retryOrFail(ec, false);
-                                 self->readHeader();
+                                 self->readAnswer();
                              });
             return;
         }
@@ -465,7 +467,7 @@ private:
             http::async_write(stream, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
                     return self->retryOrFail(ec, false);
-                self->readHeader();
+                self->readAnswer();
             });
         });
     }
@@ -476,13 +478,82 @@ private:
         beast::error_code ec;
         http::write(conn->plain->socket(), *serializer, ec);
         if (!ec)
-            return readHeader();
+            return readAnswer();
         if (ec != net::error::would_block)
             return retryOrFail(ec, false);
         http::async_write(conn->plain->socket(), *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec)
                 return self->retryOrFail(ec, false);
-            self->readHeader();
+            self->readAnswer();
+        });
+    }
+
+    // A plain answer (see TevAnswerHead) is read where it lies in the
+    // buffer and handed on from there; any other, and one whose head did
+    // not come whole with the first read, Beast's parser reads from the same
+    // buffer on. Either way the same bytes give the same answer.
+    void readAnswer()
+    {
+        if (head)
+            return readHeader();
+        readWith([this](auto &stream) {
+            stream.async_read_some(conn->buffer.prepare(beast::read_size(conn->buffer, kReadBufferBytes)),
+                                   [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                       self->onAnswerRead(ec, n);
+                                   });
+        });
+    }
+
+    void onAnswerRead(beast::error_code ec, std::size_t n)
+    {
+        if (ec) {
+            const bool answered = conn->buffer.size() > 0;
+            // As Beast's read reports a connection that ends before an answer.
+            if (ec == net::error::eof)
+                ec = answered ? beast::error_code(http::error::partial_message) : http::error::end_of_stream;
+            return retryOrFail(ec, answered);
+        }
+        conn->buffer.commit(n);
+        answerInPlace();
+    }
+
+    void answerInPlace()
+    {
+        const auto data = conn->buffer.data();
+        const std::string_view text(static_cast<const char *>(data.data()), data.size());
+        switch (inPlaceHead.parse(text, kInPlaceBytes)) {
+        case TevAnswerHead::Result::Declined:
+            return readHeader();
+        case TevAnswerHead::Result::NeedBody:
+            return readBodyInPlace();
+        case TevAnswerHead::Result::Whole:
+            break;
+        }
+        stopDeadline();
+        const InPlaceAnswer answer{inPlaceHead, text.substr(inPlaceHead.headBytes(),
+                                                            inPlaceHead.wholeBytes() - inPlaceHead.headBytes())};
+        Callback done = std::move(callback);
+        done({}, {}, nullptr, &answer);
+        conn->buffer.consume(inPlaceHead.wholeBytes());
+        // HTTP/1.1 with a length and no "close": the connection stays open.
+        release(true);
+    }
+
+    // The whole answer fits the buffer's room (kInPlaceBytes), so the body
+    // is read behind the head without moving it.
+    void readBodyInPlace()
+    {
+        const std::size_t missing = inPlaceHead.wholeBytes() - conn->buffer.size();
+        readWith([this, missing](auto &stream) {
+            stream.async_read_some(conn->buffer.prepare(missing),
+                                   [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                       if (ec == net::error::eof)
+                                           ec = http::error::partial_message;
+                                       if (ec)
+                                           return self->fail(self->errorTextOf(ec));
+                                       self->conn->buffer.commit(n);
+                                       self->answerInPlace();
+                                   });
         });
     }
 
@@ -495,6 +566,19 @@ private:
         headerParser->body_limit(std::numeric_limits<std::uint64_t>::max());
         if (head)
             headerParser->skip(true);
+        // What the buffer holds already is parsed here; Beast's read would
+        // hand its result over through the io loop.
+        while (conn->buffer.size() > 0 && !headerParser->is_header_done()) {
+            beast::error_code ec;
+            const std::size_t used = headerParser->put(conn->buffer.data(), ec);
+            conn->buffer.consume(used);
+            if (ec == http::error::need_more || (!ec && used == 0))
+                break;
+            if (ec)
+                return onHeader(ec);
+        }
+        if (headerParser->is_header_done())
+            return onHeader({});
         readWith([this](auto &stream) {
             http::async_read_header(stream, conn->buffer, *headerParser,
                                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -545,7 +629,7 @@ private:
         conn->buffer.reserve(kChunkBytes); // read as much as a chunk holds
         tev::StringResponse header(chunkParser->get().base());
         Callback done = std::move(callback);
-        done({}, std::move(header), shared_from_this());
+        done({}, std::move(header), shared_from_this(), nullptr);
     }
 
     template<class Parser>
@@ -554,7 +638,7 @@ private:
         stopDeadline();
         release(parser.keep_alive() && !parser.need_eof());
         Callback done = std::move(callback);
-        done({}, std::move(response), nullptr);
+        done({}, std::move(response), nullptr, nullptr);
     }
 
     void onChunk(beast::error_code ec)
@@ -605,7 +689,7 @@ private:
         stopDeadline();
         conn.reset();
         Callback done = std::move(callback);
-        done(error.empty() ? std::string("unknown error") : error, {}, nullptr);
+        done(error.empty() ? std::string("unknown error") : error, {}, nullptr, nullptr);
     }
 
     std::shared_ptr<Private> d;
@@ -625,6 +709,7 @@ private:
     std::optional<TevParser<false, http::empty_body>> headerParser;
     std::optional<TevParser<false, http::string_body>> wholeParser;
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
+    TevAnswerHead inPlaceHead;
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
     // While in the shard's list of deadlines.

@@ -2,13 +2,14 @@
 
 #include "proxy/TevHttp.h"
 
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class TevAnswerHead;
 
 // The one outgoing HTTP client that the reverse proxies share. It keeps idle
 // connections per back-end and io thread for reuse, never uses a proxy of its
@@ -33,10 +34,19 @@ public:
         virtual void readSome(Handler handler) = 0;
     };
 
-    // callback: error is empty on success. Without rest, response holds the
-    // whole answer; with rest, response holds the header and rest the body.
+    // A whole answer read where it lies in the connection's buffer (see
+    // TevAnswerHead). The views hold only while the callback runs.
+    struct InPlaceAnswer
+    {
+        const TevAnswerHead &head;
+        std::string_view body;
+    };
+
+    // callback: error is empty on success. With inPlace, that is the whole
+    // answer and response is empty. Otherwise, without rest, response holds
+    // the whole answer; with rest, response holds the header and rest the body.
     using Callback = std::function<void(const std::string &error, tev::StringResponse &&response,
-                                        std::shared_ptr<BodySource> rest)>;
+                                        std::shared_ptr<BodySource> rest, const InPlaceAnswer *inPlace)>;
 
     static constexpr int kExchangeTimeoutSecs = 180;
     static constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
@@ -44,6 +54,8 @@ public:
     // are handed on; larger ones and those of unknown length go in chunks.
     static constexpr std::size_t kWholeBodyBytes = 1024 * 1024;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
+    // Answers up to this size, head and body, may be read in place.
+    static constexpr std::size_t kInPlaceBytes = 16 * 1024;
     static constexpr std::size_t kMaxIdlePerBackend = 64;
     static constexpr int kIdleTimeoutSecs = 90;
 

@@ -131,7 +131,7 @@ void badGateway(const TevReverseProxy::Done &done, const std::string &error)
     TevLog::line("http: proxy error: " + error);
     tev::StringResponse res{http::status::bad_gateway, 11};
     res.content_length(0);
-    done(std::move(res), nullptr);
+    done(std::move(res), nullptr, nullptr);
 }
 
 } // namespace
@@ -283,10 +283,14 @@ void TevReverseProxy::forward(const tev::Executor &executor, tev::Request reques
     m_client.send(executor, url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp),
                   head,
                   [done = std::move(done), head](const std::string &error, tev::StringResponse &&response,
-                                                 std::shared_ptr<TevProxyClient::BodySource> rest) {
+                                                 std::shared_ptr<TevProxyClient::BodySource> rest,
+                                                 const TevProxyClient::InPlaceAnswer *inPlace) {
                       if (!error.empty())
                           return badGateway(done, error);
+                      // An answer read in place has no hop-by-hop field to drop.
+                      if (inPlace)
+                          return done({}, nullptr, inPlace);
                       const bool streamed = rest != nullptr;
-                      done(adaptResponse(std::move(response), head, streamed), std::move(rest));
+                      done(adaptResponse(std::move(response), head, streamed), std::move(rest), nullptr);
                   });
 }

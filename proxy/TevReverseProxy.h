@@ -26,9 +26,12 @@ public:
 
     // done gets the back-end's answer or 502, on executor (see
     // TevProxyClient::send); with rest, response is the header of an answer
-    // whose body follows in chunks. Throws std::invalid_argument when the
+    // whose body follows in chunks. With inPlace, that is the whole answer,
+    // which passes on as it came but for Content-Length, which goes last
+    // (TevAnswerHead::appendAdapted). Throws std::invalid_argument when the
     // address does not parse.
-    using Done = std::function<void(tev::StringResponse &&response, std::shared_ptr<TevProxyClient::BodySource> rest)>;
+    using Done = std::function<void(tev::StringResponse &&response, std::shared_ptr<TevProxyClient::BodySource> rest,
+                                    const TevProxyClient::InPlaceAnswer *inPlace)>;
     void forward(const tev::Executor &executor, tev::Request request, const std::string &clientIp,
                  Done done) const;
 

@@ -19,9 +19,22 @@
 
 #include <csignal>
 #include <climits>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
+
+// The cores this process may run on. hardware_concurrency() counts every
+// core of the machine, also those an affinity mask (taskset, a container's
+// cpuset) keeps it from, whose threads would then only take turns.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 constexpr std::int64_t kSecond = 1000000000LL;
 constexpr std::int64_t kCacheDefaultExpiration = 8 * 3600 * kSecond;
@@ -98,7 +111,7 @@ int StartServe(const char *argv0, Cache &cache)
     }
 
     // One io_context per core, each run by a thread of its own.
-    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threadCount = usableCores();
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
     std::vector<boost::asio::io_context *> contextPointers;
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning;

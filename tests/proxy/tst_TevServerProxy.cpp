@@ -13,6 +13,12 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <thread>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // The reverse proxies of tev-server: request rewriting, hop-by-hop headers,
 // forwarded-for, failures, connection reuse, environment proxies and https.
@@ -38,6 +44,8 @@ private slots:
     void httpsRefused();
     void largeAnswerStreamed_data();
     void largeAnswerStreamed();
+    void answerInPieces_data();
+    void answerInPieces();
 
 private:
     static QJsonObject echo(const KXTevServerProcess::Reply &reply);
@@ -396,6 +404,147 @@ void tst_TevServerProxy::largeAnswerStreamed()
     QVERIFY(complete);
     QCOMPARE(body.size(), size);
     QCOMPARE(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex(), reply.headers.value("x-fake-sha256"));
+}
+
+namespace {
+
+// A back-end on 127.0.0.1 that answers each request on its connection with
+// the same bytes, sent in pieces: one send() per piece, with Nagle off, so
+// that each piece leaves as a segment of its own. Serves until destroyed.
+class PiecewiseBackend
+{
+public:
+    explicit PiecewiseBackend(QList<QByteArray> pieces)
+        : m_pieces(std::move(pieces))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(m_listener, 8) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~PiecewiseBackend()
+    {
+        ::shutdown(m_listener, SHUT_RDWR); // ends the accept()
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+    }
+
+    quint16 port() const { return m_port; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            QByteArray pending;
+            char buffer[4096];
+            for (;;) {
+                if (pending.contains("\r\n\r\n")) {
+                    pending.remove(0, pending.indexOf("\r\n\r\n") + 4);
+                    for (const QByteArray &piece : m_pieces)
+                        ::send(fd, piece.constData(), static_cast<size_t>(piece.size()), MSG_NOSIGNAL);
+                    continue;
+                }
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                pending.append(buffer, static_cast<int>(n));
+            }
+            ::close(fd);
+        }
+    }
+
+    QList<QByteArray> m_pieces;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void tst_TevServerProxy::answerInPieces_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QList<int>>("cuts");
+    QTest::addColumn<QByteArray>("expected"); // what the client gets, to its "Connection: close"
+
+    const QByteArray plain = "HTTP/1.1 200 OK\r\nX-A: 1\r\nConnection: keep-alive\r\nContent-Length: 5\r\n"
+                             "X-B: 2\r\n\r\nhello";
+    const QByteArray passed = "HTTP/1.1 200 OK\r\nX-A: 1\r\nX-B: 2\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+    const int plainHead = plain.indexOf("\r\n\r\n") + 4;
+    QTest::newRow("plain, whole") << plain << QList<int>{} << passed;
+    QTest::newRow("plain, cut in the status line") << plain << QList<int>{5} << passed;
+    QTest::newRow("plain, cut in a field name") << plain << QList<int>{19} << passed;
+    QTest::newRow("plain, cut in the blank line") << plain << QList<int>{plainHead - 1} << passed;
+    QTest::newRow("plain, cut before the body") << plain << QList<int>{plainHead} << passed;
+    QTest::newRow("plain, cut in the body, twice") << plain << QList<int>{plainHead + 1, plainHead + 3} << passed;
+
+    // Connection names a field: the full parser reads it.
+    const QByteArray named = "HTTP/1.1 201 Created\r\nConnection: X-Private\r\nX-Private: 1\r\nX-A: 1\r\n"
+                             "Content-Length: 5\r\n\r\nhello";
+    const QByteArray namedPassed = "HTTP/1.1 201 Created\r\nX-A: 1\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+    const int namedHead = named.indexOf("\r\n\r\n") + 4;
+    QTest::newRow("named field, whole") << named << QList<int>{} << namedPassed;
+    QTest::newRow("named field, cut in the head") << named << QList<int>{30} << namedPassed;
+    QTest::newRow("named field, cut in the body") << named << QList<int>{namedHead + 2} << namedPassed;
+
+}
+
+// An answer reaches the client alike however the back-end's bytes are cut
+// into reads, whether it is read in place or by the full parser.
+void tst_TevServerProxy::answerInPieces()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QList<int>, cuts);
+    QFETCH(QByteArray, expected);
+
+    QList<QByteArray> pieces;
+    int from = 0;
+    for (const int cut : cuts) {
+        pieces.append(answer.mid(from, cut - from));
+        from = cut;
+    }
+    pieces.append(answer.mid(from));
+    PiecewiseBackend backend(pieces);
+    QVERIFY(backend.port() != 0);
+
+    KXTevServerProcess server(QStringLiteral(TEV_SERVER_PATH));
+    const quint16 port = KXTestEnv::freeLoopbackPort();
+    QVERIFY(server.start({QStringLiteral("-port=%1").arg(port),
+                          QStringLiteral("-tevproxy=http://127.0.0.1:%1").arg(backend.port()),
+                          QStringLiteral("-pid=%1").arg(QCoreApplication::applicationPid()),
+                          QStringLiteral("-pfile=%1").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())},
+                         {}, port));
+    // Twice: on a new connection to the back-end, then on the kept one.
+    for (int round = 0; round < 2; ++round) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("GET /v1/pieces HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port)
+                     + "\r\nConnection: close\r\n\r\n");
+        QByteArray received;
+        QDeadlineTimer deadline(30000);
+        while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            if (socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
+                received += socket.readAll();
+        }
+        received += socket.readAll();
+        QCOMPARE(received, expected);
+    }
+    server.interrupt();
+    QVERIFY(server.waitFinished());
 }
 
 QTEST_GUILESS_MAIN(tst_TevServerProxy)
