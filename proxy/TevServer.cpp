@@ -115,7 +115,11 @@ void TevServer::pauseAccepting(std::size_t index, const boost::system::error_cod
 {
     Listener &listener = m_listeners[index];
     if (listener.pauseMs == 0) {
-        TevLog::line("http: Accept error: " + ec.message() + "; accepting again when descriptors are free");
+        const auto now = std::chrono::steady_clock::now();
+        if (!listener.reported || now - *listener.reported >= kAcceptErrorLogEvery) {
+            TevLog::line("http: Accept error: " + ec.message() + "; accepting again when descriptors are free");
+            listener.reported = now;
+        }
         listener.pauseMs = kAcceptPauseMs;
     } else {
         listener.pauseMs = std::min(listener.pauseMs * 2, kLongestAcceptPauseMs);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // the longest pause, until a connection is accepted again.
     static constexpr int kAcceptPauseMs = 10;
     static constexpr int kLongestAcceptPauseMs = 500;
+    // A descriptor freed for a moment lets one connection in between pauses;
+    // the log tells of running out once in this time, not at each such turn.
+    static constexpr std::chrono::seconds kAcceptErrorLogEvery{60};
 
     TevServer(std::vector<boost::asio::io_context *> contexts, Cache &cache, std::string staticRoot,
               const std::array<std::string, 4> &proxyAddresses);
@@ -68,6 +72,7 @@ private:
         std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor;
         std::unique_ptr<boost::asio::steady_timer> pause;
         int pauseMs = 0; // 0: accepting normally
+        std::optional<std::chrono::steady_clock::time_point> reported; // the last "Accept error" line
     };
 
     void accept(std::size_t index);
