@@ -23,6 +23,15 @@ QString describe(const QWidget *widget)
     return name;
 }
 
+bool hasShownChild(const QWidget *pane)
+{
+    for (const QWidget *child : pane->findChildren<QWidget *>()) {
+        if (child->isVisible() && !child->size().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool judged(const QWidget *widget)
 {
     return widget->isVisible() && widget->width() >= KXBlankCheck::kMinSide
@@ -41,7 +50,7 @@ QList<KXBlankCheck::Part> KXBlankCheck::partsOf(QWidget *window, const QPoint &o
     }
     for (QStackedWidget *stack : window->findChildren<QStackedWidget *>()) {
         QWidget *pane = stack->currentWidget();
-        if (pane && judged(stack) && judged(pane))
+        if (pane && judged(stack) && judged(pane) && !hasShownChild(pane))
             parts.append({QStringLiteral("pane %1 of %2").arg(describe(pane), describe(stack)), placed(pane, origin)});
     }
     return parts;

@@ -9,10 +9,12 @@ class QImage;
 class QWidget;
 
 // What the journey counts as blank in a picture of a window taken from the
-// screen: a web page or a pane (the page a stacked widget shows) that shows
-// its background and nothing on it, the way a user sees a white page or an
-// empty pane. Parts smaller than kMinSide either way are not judged, and a
-// few pixels along a part's edges (its border) are left out.
+// screen: a web page that shows its background and nothing on it, the way a
+// user sees a white page, and a pane (the page a stacked widget shows)
+// without a visible child that shows nothing either (a pane with children
+// leaves it to them: an empty result list under a search box is no blank
+// pane). Parts smaller than kMinSide either way are not judged, and a few
+// pixels along a part's edges (its border) are left out.
 //
 // Threads: GUI thread.
 class KXBlankCheck
@@ -30,8 +32,9 @@ public:
 
     KXBlankCheck() = delete;
 
-    // The shown web views and panes of the window, pages first, placed in a
-    // picture of the screen whose top-left corner is origin (global).
+    // The shown web views and the shown panes without a shown child of the
+    // window, pages first, placed in a picture of the screen whose top-left
+    // corner is origin (global).
     static QList<Part> partsOf(QWidget *window, const QPoint &origin);
     // True when the rectangle of the picture (its border left out) is of one
     // colour but for fewer than kMinInkPixels pixels; false for a rectangle

@@ -1,7 +1,9 @@
 #include "tests/e2e/KXJourneyRoomSteps.h"
 
 #include "business/chat/CMsgChatView.h"
+#include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatSession.h"
+#include "business/conversation/TextMessage.h"
 #include "platform/core/KXMessage.h"
 #include "tests/e2e/KXJourneyWidgets.h"
 
@@ -92,7 +94,8 @@ KXMessage *messageWithText(const QString &room, const QString &text)
 {
     ChatSession *session = ChatSession::getSession(room);
     for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>()) {
-        if (message->getBody().contains(text))
+        // The context's messages are used through the view of their type.
+        if (message->getType() == KXMessageType::Text && static_cast<TextMessage *>(message)->text() == text)
             return message;
     }
     return nullptr;
@@ -102,10 +105,14 @@ KXMessage *messageWithText(const QString &room, const QString &text)
 
 Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, const QString &name)
 {
+    // In turns of the probe's polling: a press of 添加 that opened no
+    // dialog is made again.
+    constexpr int kPollsPerPress = 20;
     struct State
     {
         int phase = 0;
         int before = -1;
+        int waited = 0; // polls since 添加 was pressed
         W::PageClick box;
         W::PageClick confirm{QStringLiteral("confirm")};
         explicit State(const QString &user) : box(QStringLiteral("user-") + user) {}
@@ -126,13 +133,20 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
                     if (!add || !add->isVisible())
                         return QStringLiteral("the panel's 添加 button");
                     state->phase = 1;
+                    state->waited = 0;
                     W::clickLater(add);
                     return QStringLiteral("the choose-people dialog");
                 }
                 if (state->phase == 1) {
                     QWidget *window = dialog();
-                    if (!window)
-                        return QStringLiteral("the choose-people dialog");
+                    if (!window) {
+                        if (++state->waited >= kPollsPerPress)
+                            state->phase = 0;
+                        QWidget *panel = memberPanel(room);
+                        auto *add = panel ? panel->findChild<QAbstractButton *>(QStringLiteral("pushButtonAdd")) : nullptr;
+                        return QStringLiteral("the choose-people dialog after 添加 (%1)")
+                                .arg(add && add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+                    }
                     auto *view = window->findChild<QWebEngineView *>();
                     QString awaited = state->box.poll(window, view);
                     if (awaited.isEmpty())
@@ -209,7 +223,15 @@ Step KXJourneyRoomSteps::sendAfterLeave(const QString &room, const QString &text
                     return QStringLiteral("the client's answer to the text sent");
                 }
                 KXMessage *message = messageWithText(room, text);
-                if (message && message->getSendStatus() == KXMessage::Sending)
+                if (!message) {
+                    // Refused before a message was made: the text stays for the user.
+                    QWidget *edit = inputBox(W::shownChat(room));
+                    auto *rich = qobject_cast<QTextEdit *>(edit);
+                    auto *plain = qobject_cast<QPlainTextEdit *>(edit);
+                    const QString left = rich ? rich->toPlainText() : plain ? plain->toPlainText() : QString();
+                    return left == text ? QString() : QStringLiteral("the client's answer to the text sent");
+                }
+                if (message->getSendStatus() == KXMessage::Sending)
                     return QStringLiteral("the text's send to end");
                 return QString();
             },

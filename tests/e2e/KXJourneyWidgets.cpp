@@ -148,12 +148,12 @@ void KXJourneyWidgets::typeAndSend(CMsgChatView *view, const QString &text)
 
 QWidget *KXJourneyWidgets::messageBox(const QString &words)
 {
+    // A box made with a parent is found among that window's children.
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        auto *text = window->findChild<QLabel *>(QStringLiteral("msgBox_text"));
-        if (text && text->isVisible() && text->text().contains(words))
-            return window;
+        for (QLabel *text : window->findChildren<QLabel *>(QStringLiteral("msgBox_text"))) {
+            if (text->isVisible() && text->text().contains(words))
+                return text->window();
+        }
     }
     return nullptr;
 }

@@ -63,7 +63,7 @@ void tst_KXBlankCheck::blankPane_data()
     QTest::addColumn<bool>("blank");
 
     QTest::newRow("pane without a child") << QString() << true;
-    QTest::newRow("pane with an empty child") << QStringLiteral("empty") << true;
+    QTest::newRow("pane with a child that shows nothing is left to the child") << QStringLiteral("empty") << false;
     QTest::newRow("pane with a label") << QStringLiteral("label") << false;
 }
 
