@@ -8,6 +8,7 @@
 #include "tests/e2e/KXJourneyWidgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -43,13 +44,25 @@ QString awaitPanel(const QString &room)
     return QString();
 }
 
-// The count in the panel's title, "聊天成员(3)"; -1 without one.
+// The count in the panel's title, "聊天成员(3)"; -1 without one. The
+// member rows have labels of the same name.
 int shownCount(QWidget *panel)
 {
-    auto *title = panel->findChild<QLabel *>(QStringLiteral("labelTitle"));
-    const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(title ? title->text() : QString());
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    const QRegularExpression count(QStringLiteral("^聊天成员\\((\\d+)\\)$"));
+    for (QLabel *title : panel->findChildren<QLabel *>(QStringLiteral("labelTitle"))) {
+        const QRegularExpressionMatch match = count.match(title->text());
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    return -1;
+}
+
+// The panel's own 添加: the first of that name, made before the rows,
+// whose widgets have buttons of the same name.
+QAbstractButton *addButton(QWidget *panel)
+{
+    return panel ? qobject_cast<QAbstractButton *>(panel->findChild<QWidget *>(QStringLiteral("pushButtonAdd")))
+                 : nullptr;
 }
 
 // Whether a member row shows the name: its own text or its widget's labels.
@@ -113,6 +126,7 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
         int phase = 0;
         int before = -1;
         int waited = 0; // polls since 添加 was pressed
+        int presses = 0;
         W::PageClick box;
         W::PageClick confirm{QStringLiteral("confirm")};
         explicit State(const QString &user) : box(QStringLiteral("user-") + user) {}
@@ -129,11 +143,12 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
                     if (listsMember(panel, name))
                         return QStringLiteral("a room without %1 to add him to").arg(name);
                     state->before = shownCount(panel);
-                    auto *add = panel->findChild<QAbstractButton *>(QStringLiteral("pushButtonAdd"));
+                    QAbstractButton *add = addButton(panel);
                     if (!add || !add->isVisible())
                         return QStringLiteral("the panel's 添加 button");
                     state->phase = 1;
                     state->waited = 0;
+                    ++state->presses;
                     W::clickLater(add);
                     return QStringLiteral("the choose-people dialog");
                 }
@@ -142,10 +157,12 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
                     if (!window) {
                         if (++state->waited >= kPollsPerPress)
                             state->phase = 0;
-                        QWidget *panel = memberPanel(room);
-                        auto *add = panel ? panel->findChild<QAbstractButton *>(QStringLiteral("pushButtonAdd")) : nullptr;
-                        return QStringLiteral("the choose-people dialog after 添加 (%1)")
-                                .arg(add && add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+                        QAbstractButton *add = addButton(memberPanel(room));
+                        QWidget *modal = QApplication::activeModalWidget();
+                        return QStringLiteral("the choose-people dialog after 添加 (%1, %2 presses, modal: %3)")
+                                .arg(add && add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                                .arg(state->presses)
+                                .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"));
                     }
                     auto *view = window->findChild<QWebEngineView *>();
                     QString awaited = state->box.poll(window, view);
