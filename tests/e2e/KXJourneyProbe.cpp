@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -251,6 +252,9 @@ void KXJourneyProbe::finishStep(bool ok, const QString &detail)
         if (QWidget *window = step.window ? step.window() : nullptr; window && window->isVisible()) {
             QRect shot;
             save(grab(window, &shot));
+        } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // The step's window is gone (say, closed by what the step did): the whole screen.
+            save(screen->grabWindow(0).toImage());
         }
     }
     if (ok && !caught.isEmpty())

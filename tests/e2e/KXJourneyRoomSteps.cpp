@@ -8,7 +8,6 @@
 #include "tests/e2e/KXJourneyWidgets.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -120,13 +119,14 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
 {
     // In turns of the probe's polling: a press of 添加 that opened no
     // dialog is made again.
-    constexpr int kPollsPerPress = 20;
+    constexpr int kPollsPerPress = 50;
     struct State
     {
         int phase = 0;
         int before = -1;
         int waited = 0; // polls since 添加 was pressed
         int presses = 0;
+        bool seen = false; // the dialog was shown
         W::PageClick box;
         W::PageClick confirm{QStringLiteral("confirm")};
         explicit State(const QString &user) : box(QStringLiteral("user-") + user) {}
@@ -154,23 +154,25 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
                 }
                 if (state->phase == 1) {
                     QWidget *window = dialog();
-                    if (!window) {
+                    // Gone once seen: 确定 closed it before the page could
+                    // tell that its click arrived.
+                    if (!window && state->seen)
+                        state->phase = 2;
+                    else if (!window) {
                         if (++state->waited >= kPollsPerPress)
                             state->phase = 0;
-                        QAbstractButton *add = addButton(memberPanel(room));
-                        QWidget *modal = QApplication::activeModalWidget();
-                        return QStringLiteral("the choose-people dialog after 添加 (%1, %2 presses, modal: %3)")
-                                .arg(add && add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
-                                .arg(state->presses)
-                                .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"));
+                        return QStringLiteral("the choose-people dialog after %1 presses of 添加").arg(state->presses);
                     }
-                    auto *view = window->findChild<QWebEngineView *>();
-                    QString awaited = state->box.poll(window, view);
-                    if (awaited.isEmpty())
-                        awaited = state->confirm.poll(window, view);
-                    if (!awaited.isEmpty())
-                        return awaited;
-                    state->phase = 2;
+                    if (window) {
+                        state->seen = true;
+                        auto *view = window->findChild<QWebEngineView *>();
+                        QString awaited = state->box.poll(window, view);
+                        if (awaited.isEmpty())
+                            awaited = state->confirm.poll(window, view);
+                        if (!awaited.isEmpty())
+                            return awaited;
+                        state->phase = 2;
+                    }
                 }
                 if (dialog())
                     return QStringLiteral("the choose-people dialog to close after 确定");
