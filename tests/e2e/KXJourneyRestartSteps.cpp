@@ -166,12 +166,14 @@ Step KXJourneyRestartSteps::restored(const QString &file)
                 if (!in.open(QIODevice::ReadOnly))
                     return QStringLiteral("what was shown before the restart (%1)").arg(file);
                 const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                // Every difference, so one picture and line tell all that changed.
+                QStringList changed;
                 for (const QString &line : lines) {
                     const QString now = lineNow(line);
                     if (now != line)
-                        return QStringLiteral("\"%1\" as before the restart (now \"%2\")").arg(line, now);
+                        changed << QStringLiteral("\"%1\" as before the restart (now \"%2\")").arg(line, now);
                 }
-                return QString();
+                return changed.join(QLatin1String("; "));
             },
             nullptr};
 }
