@@ -231,7 +231,9 @@ QImage KXJourneyProbe::grab(QWidget *window, QRect *shot) const
 
 QString KXJourneyProbe::save(const QImage &picture) const
 {
-    const QString name = QStringLiteral("%1-%2.png").arg(m_index + m_settings.firstPicture, 2, 10, QLatin1Char('0')).arg(m_steps.at(m_index).name);
+    const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(m_index + m_settings.firstPicture, 2, 10, QLatin1Char('0'))
+                                 .arg(m_steps.at(m_index).name);
     const QString path = QDir(m_settings.screensDir).filePath(name);
     return !picture.isNull() && picture.save(path) ? path : QStringLiteral("-");
 }

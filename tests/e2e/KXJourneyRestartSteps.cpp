@@ -75,8 +75,8 @@ QString avatarLine(const QString &chat)
         return QString();
     const QImage picture = widget->grabAvatar().toImage().convertToFormat(QImage::Format_ARGB32);
     const QByteArray bytes(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
-    return QStringLiteral("avatar %1 %2 %3")
-            .arg(chat, users.first(), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    return QStringLiteral("avatar %1 %2 %3").arg(chat, users.first(), QString::fromLatin1(hash));
 }
 
 QString sessionOf(const QString &line)

@@ -190,6 +190,15 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
             [dialog] {
                 if (auto *window = qobject_cast<QDialog *>(dialog()))
                     window->reject();
+            },
+            [state, room]() -> QString {
+                // The chat page's passing tip on a refusal from the room service.
+                CMsgChatView *view = state->phase == 2 ? W::shownChat(room) : nullptr;
+                for (QLabel *label : view ? view->findChildren<QLabel *>() : QList<QLabel *>()) {
+                    if (label->isVisible() && label->text().contains(QStringLiteral("添加聊天成员失败")))
+                        return QStringLiteral("the room refused the new member: \"%1\" shown").arg(label->text());
+                }
+                return QString();
             }};
 }
 
@@ -203,7 +212,8 @@ Step KXJourneyRoomSteps::leave(const QString &room)
                     const QString awaited = awaitPanel(room);
                     if (!awaited.isEmpty())
                         return awaited;
-                    auto *button = memberPanel(room)->findChild<QAbstractButton *>(QStringLiteral("pushButtonDelAndExit"));
+                    auto *button = memberPanel(room)->findChild<QAbstractButton *>(
+                            QStringLiteral("pushButtonDelAndExit"));
                     if (!button || !button->isVisible() || button->text() != QStringLiteral("退出主题群"))
                         return QStringLiteral("the panel's 退出主题群 button");
                     *phase = 1;

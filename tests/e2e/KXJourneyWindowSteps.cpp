@@ -124,7 +124,8 @@ Step KXJourneyWindowSteps::toolsReopen(const QString &toolsMenu, const QString &
                   switch (*phase) {
                   case Opening: {
                       QWidget *window = tools();
-                      auto *smart = window ? window->findChild<QAbstractButton *>(QStringLiteral("pushButtonSmartLayout"))
+                      auto *smart = window ? window->findChild<QAbstractButton *>(
+                                                     QStringLiteral("pushButtonSmartLayout"))
                                            : nullptr;
                       if (!smart || !smart->isVisible())
                           return QStringLiteral("the tools window's 智能布局 button");

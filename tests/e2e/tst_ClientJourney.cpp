@@ -127,7 +127,10 @@ private:
     {
         return m_dir.filePath(QStringLiteral("%1-%2.out").arg(name).arg(run));
     }
-    bool seen(int run, const QString &line) const { return readLines(out(QStringLiteral("probe"), run)).contains(line); }
+    bool seen(int run, const QString &line) const
+    {
+        return readLines(out(QStringLiteral("probe"), run)).contains(line);
+    }
     QStringList journeyLines(int run) const { return readLines(out(QStringLiteral("journey"), run)); }
     QString clientLog(int run) const { return m_dir.filePath(QStringLiteral("client-%1.log").arg(run)); }
     QString writePicture();
@@ -387,7 +390,8 @@ void tst_ClientJourney::noFileHoldsTheSessionToken()
     }
     holding.removeDuplicates();
     QVERIFY2(files > 0, "no file found under the client's folders");
-    QVERIFY2(holding.isEmpty(), qPrintable(QStringLiteral("the session token is in: ") + holding.join(QLatin1String(", "))));
+    QVERIFY2(holding.isEmpty(),
+             qPrintable(QStringLiteral("the session token is in: ") + holding.join(QLatin1String(", "))));
 }
 
 // A GUI application (on the offscreen platform the tests run under): the
