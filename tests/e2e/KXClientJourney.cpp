@@ -10,6 +10,11 @@
 #include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "business/widgets/QIconMenuButton.h"
+#include "tests/e2e/KXJourneyRestartSteps.h"
+#include "tests/e2e/KXJourneyRoomSteps.h"
+#include "tests/e2e/KXJourneyWidgets.h"
+#include "tests/e2e/KXJourneyWindowSteps.h"
+#include "tests/e2e/KXOpenedFiles.h"
 #include "ui/CKXListItem.h"
 
 #include <QAbstractButton>
@@ -35,6 +40,7 @@
 namespace {
 
 using Step = KXJourneyProbe::Step;
+using W = KXJourneyWidgets;
 
 const QString kMessagesKey = QStringLiteral("mmMsg");
 const QString kContactsKey = QStringLiteral("mmFriends");
@@ -42,157 +48,6 @@ const QString kMineKey = QStringLiteral("mmMine");
 const QString kText = QStringLiteral("样品已寄出，请查收");
 // The person the choose-people step clicks, by the check box of the page.
 const QString kPersonBox = QStringLiteral("user-u20488");
-
-CTRVMainWindow *mainWindow()
-{
-    return qobject_cast<CTRVMainWindow *>(TRV::getMainWindow());
-}
-
-CMsgChatPage *chatPage()
-{
-    CTRVMainWindow *main = mainWindow();
-    return main ? main->findChild<CMsgChatPage *>() : nullptr;
-}
-
-QWidget *shownMain()
-{
-    return mainWindow();
-}
-
-// Clicks from the event loop: a button that opens a modal loop returns
-// only when the window closes.
-void clickLater(QAbstractButton *button)
-{
-    if (button)
-        QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
-void clickMenu(const QString &key)
-{
-    if (CTRVMainWindow *main = mainWindow())
-        clickLater(main->menuButton(key));
-}
-
-// Opens the conversation's row; false while the list does not hold it.
-bool openSession(const QString &id)
-{
-    CMsgChatPage *page = chatPage();
-    CKXListItem *row = page ? page->chatList()->findSessionItem(id) : nullptr;
-    if (!row || row->isHidden())
-        return false;
-    if (page->chatList()->currentListItem() != row)
-        page->chatList()->OnItemClicked(row);
-    return true;
-}
-
-CMsgChatView *shownChat(const QString &id)
-{
-    CMsgChatPage *page = chatPage();
-    auto *view = page ? qobject_cast<CMsgChatView *>(page->stack()->currentWidget()) : nullptr;
-    return view && view->isVisible() && view->sessionId() == id ? view : nullptr;
-}
-
-QString awaitChat(const QString &id)
-{
-    if (!chatPage() || !chatPage()->isVisible())
-        return QStringLiteral("the message page");
-    if (!shownChat(id)) {
-        openSession(id);
-        return QStringLiteral("the conversation %1 to open").arg(id);
-    }
-    // The header names who the conversation is with.
-    for (const char *name : {"labelTitle", "labelOrgan1", "labelNick1"}) {
-        auto *label = shownChat(id)->findChild<QLabel *>(QLatin1String(name));
-        if (label && label->isVisible() && !label->text().trimmed().isEmpty())
-            return QString();
-    }
-    return QStringLiteral("a name in the conversation's header");
-}
-
-// The shown window of the class, or the one holding a shown widget of it
-// (a dialog frame around its content); the main window is not searched.
-QWidget *shownWindowOf(const char *className)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        if (window->inherits(className))
-            return window;
-        if (window == mainWindow())
-            continue;
-        for (QWidget *child : window->findChildren<QWidget *>()) {
-            if (child->inherits(className) && child->isVisible())
-                return window;
-        }
-    }
-    return nullptr;
-}
-
-QWidget *toolsWindow()
-{
-    CTRVMainWindow *main = mainWindow();
-    return main ? main->getToolsetWnd() : nullptr;
-}
-
-void hideTools()
-{
-    if (QWidget *tools = toolsWindow())
-        clickLater(tools->findChild<QAbstractButton *>(QStringLiteral("pushButtonWebToolsHide")));
-}
-
-void closeWindowOf(const char *className)
-{
-    if (QWidget *window = shownWindowOf(className))
-        window->close();
-}
-
-// The messages the context took in per conversation, to see a sent one
-// arrive in the conversation.
-int messageCount(const QString &id)
-{
-    ChatSession *session = ChatSession::getSession(id);
-    return session ? session->getSortedMessages().size() : -1;
-}
-
-void typeAndSend(CMsgChatView *view, const QString &text)
-{
-    QWidget *edit = view->findChild<QWidget *>(QStringLiteral("textEditSendMsg"));
-    if (auto *rich = qobject_cast<QTextEdit *>(edit))
-        rich->setPlainText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(edit))
-        plain->setPlainText(text);
-    clickLater(view->findChild<QAbstractButton *>(QStringLiteral("pushButtonSendMsg")));
-}
-
-// A step whose window a button of a conversation opens: the conversation
-// is opened, the button (found by the object names, each inside the last)
-// pressed once, and the window then found by its class.
-Step buttonStep(const QString &name, const QString &sessionId, const QStringList &buttonPath, const char *windowClass,
-                const std::function<void()> &leave)
-{
-    auto pressed = std::make_shared<bool>(false);
-    return {name, nullptr,
-            [=]() -> QWidget * {
-                if (QWidget *window = shownWindowOf(windowClass))
-                    return window;
-                if (*pressed)
-                    return nullptr;
-                CMsgChatView *view = shownChat(sessionId);
-                if (!view) {
-                    openSession(sessionId);
-                    return nullptr;
-                }
-                QWidget *inside = view;
-                for (const QString &object : buttonPath)
-                    inside = inside ? inside->findChild<QWidget *>(object) : nullptr;
-                if (auto *button = qobject_cast<QAbstractButton *>(inside); button && button->isVisible()) {
-                    *pressed = true;
-                    clickLater(button);
-                }
-                return nullptr;
-            },
-            nullptr, leave};
-}
 
 Step chatStep(const KXClientJourney::Data &data)
 {
@@ -203,22 +58,22 @@ Step chatStep(const KXClientJourney::Data &data)
         bool sent = false;
     };
     auto state = std::make_shared<State>();
-    return {QStringLiteral("chat"), [id = data.chat] { openSession(id); }, shownMain,
+    return {QStringLiteral("chat"), [id = data.chat] { W::openSession(id); }, W::shownMain,
             [state, id = data.chat, picture = data.picture]() -> QString {
-                const QString awaited = awaitChat(id);
+                const QString awaited = W::awaitChat(id);
                 if (!awaited.isEmpty())
                     return awaited;
-                CMsgChatView *view = shownChat(id);
+                CMsgChatView *view = W::shownChat(id);
                 if (!state->sent) {
                     state->sent = true;
-                    state->before = messageCount(id);
-                    typeAndSend(view, kText);
+                    state->before = W::messageCount(id);
+                    W::typeAndSend(view, kText);
                     QTimer::singleShot(0, view, [view, picture] { view->sendPicture(picture); });
                     return QStringLiteral("the text and the picture sent");
                 }
-                if (messageCount(id) < state->before + 2)
+                if (W::messageCount(id) < state->before + 2)
                     return QStringLiteral("the text and the picture in the conversation (%1 messages, %2 before)")
-                            .arg(messageCount(id))
+                            .arg(W::messageCount(id))
                             .arg(state->before);
                 return QString();
             },
@@ -227,13 +82,13 @@ Step chatStep(const KXClientJourney::Data &data)
 
 Step roomStep(const KXClientJourney::Data &data)
 {
-    return {QStringLiteral("room"), [id = data.room] { openSession(id); }, shownMain, [id = data.room]() -> QString {
-                const QString awaited = awaitChat(id);
+    return {QStringLiteral("room"), [id = data.room] { W::openSession(id); }, W::shownMain, [id = data.room]() -> QString {
+                const QString awaited = W::awaitChat(id);
                 if (!awaited.isEmpty())
                     return awaited;
-                QWidget *panel = shownChat(id)->findChild<QWidget *>(QStringLiteral("widgetChatRoom"));
+                QWidget *panel = W::shownChat(id)->findChild<QWidget *>(QStringLiteral("widgetChatRoom"));
                 if (!panel || !panel->isVisible()) {
-                    clickLater(shownChat(id)->findChild<QAbstractButton *>(QStringLiteral("pushButtonChatMember")));
+                    W::clickLater(W::shownChat(id)->findChild<QAbstractButton *>(QStringLiteral("pushButtonChatMember")));
                     return QStringLiteral("the member panel");
                 }
                 auto *tree = panel->findChild<QTreeWidget *>(QStringLiteral("treeWidgetChatMemberList"));
@@ -244,83 +99,34 @@ Step roomStep(const KXClientJourney::Data &data)
             nullptr};
 }
 
-// Clicks the person's check box where the page shows it, with a mouse
-// click through the window as the window system delivers one, and reads
-// the box back from the page. The page counts the clicks that reach the
-// box: a click that never arrived (sent before the page took input, or
-// onto a place the box had left) is sent again, while one still on its way
-// is waited for. A question the page never answered is asked again.
+// Clicks the person's check box on the page (see KXJourneyWidgets::PageClick)
+// and leaves the dialog without choosing.
 Step choosePeopleStep(const KXClientJourney::Data &data)
 {
-    // In turns of the probe's polling.
-    constexpr int kClickArrivalPolls = 20;
-    constexpr int kAnswerPolls = 50;
-    struct State
-    {
-        bool asked = false;
-        int unanswered = 0;   // polls since the question went out
-        int clicksSent = 0;
-        int staleAnswers = 0; // answers since the last click that do not count it yet
-        bool checked = false;
-    };
-    auto state = std::make_shared<State>();
-    const auto dialog = [] { return shownWindowOf("SelectUsersDlg"); };
-    Step step = buttonStep(QStringLiteral("choose-people"), data.room,
-                           {QStringLiteral("widgetChatRoom"), QStringLiteral("pushButtonAdd")}, "SelectUsersDlg",
-                           [dialog] {
-                               if (auto *window = qobject_cast<QDialog *>(dialog()))
-                                   window->reject();
-                           });
-    step.pending = [state, dialog]() -> QString {
-                QWidget *window = dialog();
-                auto *view = window->findChild<QWebEngineView *>();
-                if (!view)
-                    return QStringLiteral("the page's view");
-                if (state->checked)
-                    return QString();
-                if (state->asked && ++state->unanswered < kAnswerPolls)
-                    return QStringLiteral("the page's answer");
-                state->asked = true;
-                state->unanswered = 0;
-                QPointer<QWebEngineView> guard(view);
-                // The box's centre, whether it is checked and the clicks it received.
-                const QString question = QStringLiteral(
-                        "(function(){var b=document.getElementById('%1');if(!b)return null;"
-                        "if(b.kxClicks===undefined){b.kxClicks=0;b.addEventListener('click',function(){b.kxClicks++;});}"
-                        "var r=b.getBoundingClientRect();"
-                        "return [r.left+r.width/2,r.top+r.height/2,b.checked,b.kxClicks];})()")
-                                                 .arg(kPersonBox);
-                view->page()->runJavaScript(question, [state, guard, window](const QVariant &result) {
-                    const QVariantList answer = result.toList();
-                    state->asked = false;
-                    if (!guard || answer.size() != 4)
-                        return;
-                    state->checked = answer.at(2).toBool();
-                    const int received = answer.at(3).toInt();
-                    if (state->checked)
-                        return;
-                    if (received < state->clicksSent && ++state->staleAnswers < kClickArrivalPolls)
-                        return;
-                    state->staleAnswers = 0;
-                    state->clicksSent = received + 1;
-                    const QPoint at = guard->mapTo(window, QPoint(answer.at(0).toInt(), answer.at(1).toInt()));
-                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-                });
-                return state->clicksSent == 0 ? QStringLiteral("the person's place on the page")
-                                              : QStringLiteral("the person checked after the click");
+    auto box = std::make_shared<W::PageClick>(kPersonBox);
+    const auto dialog = [] { return W::shownWindowOf("SelectUsersDlg"); };
+    Step step = W::buttonStep(QStringLiteral("choose-people"), data.room,
+                              {QStringLiteral("widgetChatRoom"), QStringLiteral("pushButtonAdd")}, "SelectUsersDlg",
+                              [dialog] {
+                                  if (auto *window = qobject_cast<QDialog *>(dialog()))
+                                      window->reject();
+                              });
+    step.pending = [box, dialog]() -> QString {
+        QWidget *window = dialog();
+        return box->poll(window, window->findChild<QWebEngineView *>());
     };
     return step;
 }
 
 Step historyStep(const KXClientJourney::Data &data)
 {
-    return buttonStep(QStringLiteral("history"), data.room, {QStringLiteral("pushButtonMsgRecord")}, "CHistoryRecord",
-                      [] { closeWindowOf("CHistoryRecord"); });
+    return W::buttonStep(QStringLiteral("history"), data.room, {QStringLiteral("pushButtonMsgRecord")}, "CHistoryRecord",
+                      [] { W::closeWindowOf("CHistoryRecord"); });
 }
 
 CFriendsInfoPage *contactsPage()
 {
-    CTRVMainWindow *main = mainWindow();
+    CTRVMainWindow *main = W::mainWindow();
     auto *page = main ? main->findChild<CFriendsInfoPage *>() : nullptr;
     return page && page->isVisible() ? page : nullptr;
 }
@@ -332,7 +138,7 @@ Step contactDetailsStep(const KXClientJourney::Data &data)
                 if (CFriendsInfoPage *page = contactsPage())
                     QMetaObject::invokeMethod(page, "onShowOrganPage", Q_ARG(int, -1), Q_ARG(int, organ));
             },
-            shownMain,
+            W::shownMain,
             []() -> QString {
                 CFriendsInfoPage *page = contactsPage();
                 QWidget *organ = page ? page->organPage() : nullptr;
@@ -365,8 +171,8 @@ QMenu *shownMenu()
 
 void openSettingsMenu()
 {
-    if (CTRVMainWindow *main = mainWindow())
-        clickLater(main->findChild<QAbstractButton *>(QStringLiteral("pushButtonLogout")));
+    if (CTRVMainWindow *main = W::mainWindow())
+        W::clickLater(main->findChild<QAbstractButton *>(QStringLiteral("pushButtonLogout")));
 }
 
 Step aboutStep()
@@ -386,11 +192,11 @@ Step aboutStep()
                     }
                     return nullptr;
                 }
-                return shownWindowOf("CTRVAboutWnd");
+                return W::shownWindowOf("CTRVAboutWnd");
             },
             nullptr,
             [] {
-                if (auto *window = qobject_cast<QDialog *>(shownWindowOf("CTRVAboutWnd")))
+                if (auto *window = qobject_cast<QDialog *>(W::shownWindowOf("CTRVAboutWnd")))
                     window->reject();
             }};
 }
@@ -400,14 +206,14 @@ QList<Step> noticeSteps(const KXClientJourney::Data &data)
     QList<Step> steps;
     for (int type : data.noticeTypes) {
         const QString id = QStringLiteral("pushSession_%1").arg(type);
-        steps.append({QStringLiteral("notices-%1").arg(type), [id] { openSession(id); }, shownMain,
+        steps.append({QStringLiteral("notices-%1").arg(type), [id] { W::openSession(id); }, W::shownMain,
                       [id, type]() -> QString {
-                          CMsgChatPage *page = chatPage();
+                          CMsgChatPage *page = W::chatPage();
                           if (!page || !page->isVisible())
                               return QStringLiteral("the message page");
                           QWidget *view = page->noticeView(type);
                           if (!view || page->stack()->currentWidget() != view) {
-                              openSession(id);
+                              W::openSession(id);
                               return QStringLiteral("the notice view of %1").arg(id);
                           }
                           return QString();
@@ -421,30 +227,30 @@ QList<Step> noticeSteps(const KXClientJourney::Data &data)
 Step noticeDetailsStep()
 {
     auto clicked = std::make_shared<bool>(false);
-    return {QStringLiteral("notice-details"), [] { openSession(QStringLiteral("pushSession_100")); },
+    return {QStringLiteral("notice-details"), [] { W::openSession(QStringLiteral("pushSession_100")); },
             [clicked]() -> QWidget * {
                 if (!*clicked) {
-                    CMsgChatPage *page = chatPage();
+                    CMsgChatPage *page = W::chatPage();
                     QWidget *view = page ? page->noticeView(100) : nullptr;
                     for (QWidget *card : view ? view->findChildren<QWidget *>(QStringLiteral("DealMsgItemWidget"))
                                               : QList<QWidget *>()) {
                         auto *detail = card->findChild<QAbstractButton *>(QStringLiteral("pushButtonDetail"));
                         if (card->isVisible() && detail && detail->isVisible()) {
                             *clicked = true;
-                            clickLater(detail);
+                            W::clickLater(detail);
                             break;
                         }
                     }
                     return nullptr;
                 }
-                return toolsWindow();
+                return W::toolsWindow();
             },
-            nullptr, hideTools};
+            nullptr, W::hideTools};
 }
 
 Step captureStep(const KXClientJourney::Data &data)
 {
-    return buttonStep(QStringLiteral("capture"), data.chat, {QStringLiteral("pushButtonCap")}, "QtScreenshot", [] {
+    return W::buttonStep(QStringLiteral("capture"), data.chat, {QStringLiteral("pushButtonCap")}, "QtScreenshot", [] {
         if (QtScreenshot *overlay = QtScreenshot::running()) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(overlay, &escape);
@@ -463,22 +269,39 @@ void KXClientJourney::startIfAsked(QObject *parent)
     settings.outFile = out;
     settings.goFile = qEnvironmentVariable("KX_JOURNEY_GO");
     settings.screensDir = qEnvironmentVariable("KX_JOURNEY_SCREENS");
+    if (const int first = qEnvironmentVariableIntValue("KX_JOURNEY_FIRST_PICTURE"); first > 0)
+        settings.firstPicture = first;
     Data data;
+    const QString part = qEnvironmentVariable("KX_JOURNEY_PART");
+    if (part == QLatin1String("before-restart"))
+        data.part = Part::BeforeRestart;
+    else if (part == QLatin1String("after-restart"))
+        data.part = Part::AfterRestart;
+    data.remembered = qEnvironmentVariable("KX_JOURNEY_REMEMBERED");
     data.chat = qEnvironmentVariable("KX_JOURNEY_CHAT");
     data.room = qEnvironmentVariable("KX_JOURNEY_ROOM");
     data.organId = qEnvironmentVariableIntValue("KX_JOURNEY_ORGAN");
     data.toolsMenu = qEnvironmentVariable("KX_JOURNEY_TOOLS");
+    data.reopenMenu = qEnvironmentVariable("KX_JOURNEY_REOPEN");
     data.picture = qEnvironmentVariable("KX_JOURNEY_PICTURE");
+    data.file = qEnvironmentVariable("KX_JOURNEY_FILE");
+    data.searchWord = qEnvironmentVariable("KX_JOURNEY_SEARCH");
+    const QString member = qEnvironmentVariable("KX_JOURNEY_MEMBER");
+    data.memberId = member.section(QLatin1Char(':'), 0, 0);
+    data.memberName = member.section(QLatin1Char(':'), 1);
+    data.leftRoomText = qEnvironmentVariable("KX_JOURNEY_LEFT_TEXT");
     for (const QString &type : qEnvironmentVariable("KX_JOURNEY_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts))
         data.noticeTypes.append(type.toInt());
+    // Before any step: the client may open a file at any of them.
+    KXOpenedFiles::install(parent);
     auto *probe = new KXJourneyProbe(settings, steps(data), parent);
     probe->setUnreadReader(&KXClientJourney::readUnread);
 }
 
 bool KXClientJourney::readUnread(int *shown, int *sum)
 {
-    CTRVMainWindow *main = mainWindow();
-    CMsgChatPage *page = chatPage();
+    CTRVMainWindow *main = W::mainWindow();
+    CMsgChatPage *page = W::chatPage();
     QIconMenuButton *button = main ? main->menuButton(kMessagesKey) : nullptr;
     if (!button || !page)
         return false;
@@ -499,31 +322,45 @@ bool KXClientJourney::readUnread(int *shown, int *sum)
 QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
 {
     QList<Step> steps;
-    steps.append({QStringLiteral("messages"), [] { clickMenu(kMessagesKey); }, shownMain,
+    steps.append({QStringLiteral("messages"), [] { W::clickMenu(kMessagesKey); }, W::shownMain,
                   []() -> QString {
-                      CMsgChatPage *page = chatPage();
+                      CMsgChatPage *page = W::chatPage();
                       if (!page || !page->isVisible())
                           return QStringLiteral("the message page");
                       return page->chatList()->sessionItems().isEmpty() ? QStringLiteral("conversations in the list")
                                                                         : QString();
                   },
                   nullptr});
+    if (data.part == Part::BeforeRestart) {
+        steps.append(KXJourneyRestartSteps::pin(data.chat));
+        steps.append(KXJourneyRestartSteps::remember(data.remembered, data.chat, data.noticeTypes));
+        steps.append(KXJourneyRestartSteps::quit());
+        return steps;
+    }
+    if (data.part == Part::AfterRestart)
+        steps.append(KXJourneyRestartSteps::restored(data.remembered));
     steps.append(chatStep(data));
     steps.append(roomStep(data));
     steps.append(choosePeopleStep(data));
+    if (!data.memberId.isEmpty())
+        steps.append(KXJourneyRoomSteps::addMember(data.room, data.memberId, data.memberName));
     steps.append(historyStep(data));
-    steps.append({QStringLiteral("contacts"), [] { clickMenu(kContactsKey); }, shownMain,
+    if (!data.searchWord.isEmpty())
+        steps.append(KXJourneyWindowSteps::historySearch(data.room, data.searchWord));
+    steps.append({QStringLiteral("contacts"), [] { W::clickMenu(kContactsKey); }, W::shownMain,
                   [] { return contactsPage() ? QString() : QStringLiteral("the contacts page"); }, nullptr});
     steps.append(contactDetailsStep(data));
     steps.append({QStringLiteral("tools"),
                   [code = data.toolsMenu] {
-                      if (CTRVMainWindow *main = mainWindow())
-                          clickLater(main->findChild<QAbstractButton *>(code));
+                      if (CTRVMainWindow *main = W::mainWindow())
+                          W::clickLater(main->findChild<QAbstractButton *>(code));
                   },
-                  toolsWindow, nullptr, hideTools});
-    steps.append({QStringLiteral("mine"), [] { clickMenu(kMineKey); }, shownMain,
+                  W::toolsWindow, nullptr, W::hideTools});
+    if (!data.reopenMenu.isEmpty())
+        steps.append(KXJourneyWindowSteps::toolsReopen(data.toolsMenu, data.reopenMenu));
+    steps.append({QStringLiteral("mine"), [] { W::clickMenu(kMineKey); }, W::shownMain,
                   [] {
-                      QWidget *mine = mainWindow()->findChild<QWidget *>(QStringLiteral("pageMinePage"));
+                      QWidget *mine = W::mainWindow()->findChild<QWidget *>(QStringLiteral("pageMinePage"));
                       return mine && mine->isVisible() ? QString() : QStringLiteral("the mine page");
                   },
                   nullptr});
@@ -533,11 +370,18 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
                           menu->close();
                   }});
     steps.append(aboutStep());
-    steps.append({QStringLiteral("messages-again"), [] { clickMenu(kMessagesKey); }, shownMain,
-                  [] { return chatPage() && chatPage()->isVisible() ? QString() : QStringLiteral("the message page"); },
+    steps.append({QStringLiteral("messages-again"), [] { W::clickMenu(kMessagesKey); }, W::shownMain,
+                  [] { return W::chatPage() && W::chatPage()->isVisible() ? QString() : QStringLiteral("the message page"); },
                   nullptr});
     steps.append(noticeSteps(data));
     steps.append(noticeDetailsStep());
     steps.append(captureStep(data));
+    if (!data.file.isEmpty())
+        steps.append(KXJourneyWindowSteps::openSentFile(data.chat, data.file));
+    // Last: the room is gone for the steps after these.
+    if (!data.leftRoomText.isEmpty()) {
+        steps.append(KXJourneyRoomSteps::leave(data.room));
+        steps.append(KXJourneyRoomSteps::sendAfterLeave(data.room, data.leftRoomText));
+    }
     return steps;
 }

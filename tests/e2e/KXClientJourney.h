@@ -11,20 +11,35 @@
 // person clicked, the history window, the contacts page and a company's
 // details on its trade-records tab, the tools window, the "mine" page, the
 // settings menu, the about window, each notice session, a notice's details
-// and the screen capture. The steps find the windows by their classes and
+// and the screen capture; around a restart, what the client keeps (see
+// KXJourneyRestartSteps), and the steps on members, leaving a room and
+// windows that other kinds of fault were found in (KXJourneyRoomSteps,
+// KXJourneyWindowSteps). The steps find the windows by their classes and
 // object names and press the buttons a user would.
 //
 // Threads: GUI thread.
 class KXClientJourney
 {
 public:
+    // The journey in two starts of the client over the same home and store:
+    // up to the quit, and the rest after the next start.
+    enum class Part { Whole, BeforeRestart, AfterRestart };
+
     struct Data
     {
+        Part part = Part::Whole;
+        QString remembered; // the file of what the client showed before the restart
         QString chat;    // a one-to-one conversation of the demo data
         QString room;    // a room of the demo data
         int organId = 0; // a company among the contacts
         QString toolsMenu; // the object name (menu code) of the button that opens the tools window
+        QString reopenMenu; // another menu button that opens it; empty: no tools-reopen step
         QString picture; // a picture file to send
+        QString file;    // a file to send and open again; empty: no open-sent-file step
+        QString searchWord; // a word of the room's history; empty: no history-search step
+        QString memberId;   // a person to add to the room; empty: no add-member step
+        QString memberName;
+        QString leftRoomText; // sent after leaving the room; empty: the room is not left
         QList<int> noticeTypes;
     };
 
@@ -32,7 +47,8 @@ public:
 
     // Starts the journey probe when KX_JOURNEY_OUT names its output file;
     // the other KX_JOURNEY_* variables give its settings and the Data (the
-    // notice types comma-separated).
+    // notice types comma-separated, the member as "<id>:<name>", the part
+    // "before-restart" or "after-restart").
     static void startIfAsked(QObject *parent);
     static QList<KXJourneyProbe::Step> steps(const Data &data);
     // The unread total on the message button and the sum of the listed

@@ -55,3 +55,31 @@ void KXDemoColleague::write(const QString &id, const QString &text)
     m_peer.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
                         .arg(room(), id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
 }
+
+QStringList KXDemoColleague::othersInRoom() const
+{
+    const QString self = room() + QLatin1Char('/') + colleague().imUser;
+    QStringList present;
+    for (const QJsonObject &stanza : m_peer.received()) {
+        const QString from = stanza.value(QStringLiteral("from")).toString();
+        if (stanza.value(QStringLiteral("name")).toString() != QLatin1String("presence")
+            || !from.startsWith(room() + QLatin1Char('/')) || from == self)
+            continue;
+        present.removeAll(from);
+        if (stanza.value(QStringLiteral("type")).toString() != QLatin1String("unavailable"))
+            present.append(from);
+    }
+    return present;
+}
+
+bool KXDemoColleague::heard(const QString &text) const
+{
+    const QString self = room() + QLatin1Char('/') + colleague().imUser;
+    return m_peer.count([&](const QJsonObject &stanza) {
+               const QString from = stanza.value(QStringLiteral("from")).toString();
+               return stanza.value(QStringLiteral("name")).toString() == QLatin1String("message")
+                      && from.startsWith(room() + QLatin1Char('/')) && from != self
+                      && stanza.value(QStringLiteral("body")).toString().contains(text);
+           })
+           > 0;
+}

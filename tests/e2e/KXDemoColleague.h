@@ -3,6 +3,7 @@
 #include "tests/fixtures/KXXmppPeer.h"
 
 #include <QString>
+#include <QStringList>
 
 class KXSandbox;
 
@@ -22,6 +23,10 @@ public:
     bool enterRoom(const KXSandbox &sandbox, int timeoutMs);
     // A text message under the nick the demo data gives the colleague.
     void write(const QString &id, const QString &text);
+    // The other occupants in the room as its presences last announced them.
+    QStringList othersInRoom() const;
+    // Whether another occupant's message to the room contained the text.
+    bool heard(const QString &text) const;
 
 private:
     KXXmppPeer m_peer;

@@ -2,10 +2,12 @@
 
 #include "business/cef3/CLoadingWnd.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "tests/e2e/KXBlankCheck.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -145,6 +147,13 @@ void KXJourneyProbe::poll()
         return;
     const Step &step = m_steps.at(m_index);
     const qint64 now = m_monitor.elapsedMs();
+    if (step.failed) {
+        const QString reason = step.failed();
+        if (!reason.isEmpty()) {
+            finishStep(false, reason);
+            return;
+        }
+    }
     QWidget *window = step.window ? step.window() : nullptr;
     QString awaited;
     bool failed = false;
@@ -179,7 +188,18 @@ void KXJourneyProbe::poll()
         return;
 
     QRect shot;
-    const QString picture = shoot(window, &shot);
+    const QImage taken = grab(window, &shot);
+    // A page or pane may paint a little later: a blank one is given the
+    // step's time before it fails.
+    const QString blank = taken.isNull() ? QString() : KXBlankCheck::firstBlank(window, taken, shot.topLeft());
+    if (!blank.isEmpty()) {
+        m_awaited = QStringLiteral("something shown in the blank ") + blank;
+        m_readySince = -1;
+        if (now - m_stepStart > m_settings.stepWaitMs)
+            finishStep(false, m_awaited);
+        return;
+    }
+    const QString picture = save(taken);
     const QRect available = window->screen() ? window->screen()->availableGeometry() : QRect();
     if (!available.contains(window->frameGeometry())) {
         finishStep(false, QStringLiteral("window %1 outside the screen's %2")
@@ -190,7 +210,7 @@ void KXJourneyProbe::poll()
                                                      rectText(window->frameGeometry())));
 }
 
-QString KXJourneyProbe::shoot(QWidget *window, QRect *shot) const
+QImage KXJourneyProbe::grab(QWidget *window, QRect *shot) const
 {
     // From the screen, as the user sees it: the web pages are drawn by the
     // browser, not by the widget, and a popup menu stands beside its window.
@@ -199,14 +219,23 @@ QString KXJourneyProbe::shoot(QWidget *window, QRect *shot) const
         *shot = shot->united(popup->frameGeometry());
     if (window->windowType() == Qt::Popup && window->parentWidget())
         *shot = shot->united(window->parentWidget()->window()->frameGeometry());
+    const Step &step = m_steps.at(m_index);
+    if (QWidget *other = step.alongside ? step.alongside() : nullptr; other && other->isVisible())
+        *shot = shot->united(other->frameGeometry());
     QScreen *screen = window->screen();
     if (!screen)
-        return QStringLiteral("-");
+        return QImage();
     *shot = shot->intersected(screen->geometry());
-    const QString name = QStringLiteral("%1-%2.png").arg(m_index + 1, 2, 10, QLatin1Char('0')).arg(m_steps.at(m_index).name);
+    return screen->grabWindow(0, shot->x(), shot->y(), shot->width(), shot->height()).toImage();
+}
+
+QString KXJourneyProbe::save(const QImage &picture) const
+{
+    const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(m_index + m_settings.firstPicture, 2, 10, QLatin1Char('0'))
+                                 .arg(m_steps.at(m_index).name);
     const QString path = QDir(m_settings.screensDir).filePath(name);
-    const QPixmap picture = screen->grabWindow(0, shot->x(), shot->y(), shot->width(), shot->height());
-    return picture.save(path) ? path : QStringLiteral("-");
+    return !picture.isNull() && picture.save(path) ? path : QStringLiteral("-");
 }
 
 void KXJourneyProbe::finishStep(bool ok, const QString &detail)
@@ -224,7 +253,10 @@ void KXJourneyProbe::finishStep(bool ok, const QString &detail)
         // A picture of what was there, to see why.
         if (QWidget *window = step.window ? step.window() : nullptr; window && window->isVisible()) {
             QRect shot;
-            shoot(window, &shot);
+            save(grab(window, &shot));
+        } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // The step's window is gone (say, closed by what the step did): the whole screen.
+            save(screen->grabWindow(0).toImage());
         }
     }
     if (ok && !caught.isEmpty())

@@ -3,6 +3,7 @@
 #include "tests/e2e/KXLagMonitor.h"
 
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -19,7 +20,9 @@ class QWidget;
 // click on a named button, a row of a list), waits until its window is
 // shown, every web page in it has reported through the bridge that it is
 // loaded and the step's own condition holds, then photographs the window
-// into the screens folder and reports on its output file:
+// into the screens folder. A step whose window shows an error view, or a
+// blank web page or pane (KXBlankCheck) where it is photographed, fails. It
+// reports on its output file:
 //   "step <name> ok <picture> <window class> <x,y wxh>"
 // or "step <name> fail <reason>", with "log <name> <line>" before it for
 // each warning of a missing picture or resource caught meanwhile. The walk
@@ -40,6 +43,12 @@ public:
         std::function<QWidget *()> window;   // the window to check and photograph; null while not there
         std::function<QString()> pending;    // empty once the step's own condition holds, else what is awaited
         std::function<void()> leave;         // closes what the step opened
+        // Non-empty once the step cannot succeed any more (say, a window it
+        // needs closed): the step fails at once with it.
+        std::function<QString()> failed = nullptr;
+        // Another window photographed with the step's own (say, the window
+        // it is placed beside); null: none.
+        std::function<QWidget *()> alongside = nullptr;
     };
 
     struct Settings
@@ -48,6 +57,7 @@ public:
         QString goFile;
         QString screensDir;
         int stepWaitMs = 45000;
+        int firstPicture = 1; // the number of the first step's picture
     };
 
     KXJourneyProbe(const Settings &settings, const QList<Step> &steps, QObject *parent = nullptr);
@@ -65,7 +75,8 @@ private:
     void finishStep(bool ok, const QString &detail);
     void next();
     QString blockingWebPage(QWidget *window, bool *failed) const;
-    QString shoot(QWidget *window, QRect *shot) const;
+    QImage grab(QWidget *window, QRect *shot) const;
+    QString save(const QImage &picture) const;
     void print(const QString &line);
 
     Settings m_settings;

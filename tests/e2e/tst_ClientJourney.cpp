@@ -1,8 +1,11 @@
 #include "sandbox/KXSandbox.h"
+#include "sandbox/KXSandboxPictures.h"
 #include "tests/e2e/KXDemoColleague.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -10,35 +13,48 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // Generous bounds on waits, not measurements.
 constexpr int kLoginWaitMs = 120000;
 constexpr int kImWaitMs = 60000;
+constexpr int kQuitWaitMs = 60000;
 // Every step may wait 45 s before it is given up.
 constexpr int kJourneyWaitMs = 900000;
 
 // The journey's data, from the sandbox's demo data: a one-to-one
-// conversation with 宁波顺达, a company among the contacts, the menu item
-// of the tools window and the notice kinds the sandbox publishes.
+// conversation with 宁波顺达, a company among the contacts, the menu items
+// of the tools window (and 订单, which opens it too), the notice kinds the
+// sandbox publishes, a demo person who is not in the demo room yet.
 const QString kChat = QStringLiteral("organ_0_6001_5120_20488_10231");
 constexpr int kOrgan = 6001;
 const QString kToolsMenu = QStringLiteral("5007");
+const QString kOrdersMenu = QStringLiteral("5009");
 const QString kNoticeTypes = QStringLiteral("100,200,300,500,600");
+const QString kNewMember = QStringLiteral("u45210:赵磊");
+// What the colleague writes into the room, and a word of it to search for.
+const QString kColleagueText = QStringLiteral("样品收到了吗？");
+const QString kSearchWord = QStringLiteral("样品");
+// Written into the room after leaving it: it must never arrive.
+const QString kLeftRoomText = QStringLiteral("退群之后这句不该送达");
 
-// Every step the journey must take, in its order.
-const QStringList kSteps{QStringLiteral("messages"),     QStringLiteral("chat"),
-                         QStringLiteral("room"),         QStringLiteral("choose-people"),
-                         QStringLiteral("history"),      QStringLiteral("contacts"),
-                         QStringLiteral("contact-details"), QStringLiteral("tools"),
-                         QStringLiteral("mine"),         QStringLiteral("settings-menu"),
-                         QStringLiteral("about"),        QStringLiteral("messages-again"),
-                         QStringLiteral("notices-100"),  QStringLiteral("notices-200"),
-                         QStringLiteral("notices-300"),  QStringLiteral("notices-500"),
-                         QStringLiteral("notices-600"),  QStringLiteral("notice-details"),
-                         QStringLiteral("capture")};
+// The steps of the first start, up to the quit, and of the next start.
+const QStringList kStepsBefore{QStringLiteral("messages"), QStringLiteral("pin"), QStringLiteral("before-restart"),
+                               QStringLiteral("quit")};
+const QStringList kStepsAfter{
+        QStringLiteral("messages"),       QStringLiteral("after-restart"),   QStringLiteral("chat"),
+        QStringLiteral("room"),           QStringLiteral("choose-people"),   QStringLiteral("add-member"),
+        QStringLiteral("history"),        QStringLiteral("history-search"),  QStringLiteral("contacts"),
+        QStringLiteral("contact-details"), QStringLiteral("tools"),          QStringLiteral("tools-reopen"),
+        QStringLiteral("mine"),           QStringLiteral("settings-menu"),   QStringLiteral("about"),
+        QStringLiteral("messages-again"), QStringLiteral("notices-100"),     QStringLiteral("notices-200"),
+        QStringLiteral("notices-300"),    QStringLiteral("notices-500"),     QStringLiteral("notices-600"),
+        QStringLiteral("notice-details"), QStringLiteral("capture"),         QStringLiteral("open-sent-file"),
+        QStringLiteral("leave-room"),     QStringLiteral("send-after-leave")};
 
 // Lines of the client's log that tell of a missing picture or resource.
 const QRegularExpression kMissingResource(
@@ -52,6 +68,34 @@ QStringList readLines(const QString &path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// "<step>: not taken" or the step's failure line for each step not ok.
+QStringList stepFailures(const QStringList &lines, const QStringList &steps)
+{
+    QStringList failures;
+    for (const QString &step : steps) {
+        const QString prefix = QStringLiteral("step %1 ").arg(step);
+        const auto found = std::find_if(lines.cbegin(), lines.cend(),
+                                        [&](const QString &line) { return line.startsWith(prefix); });
+        if (found == lines.cend())
+            failures << QStringLiteral("%1: not taken").arg(step);
+        else if (!found->startsWith(prefix + QStringLiteral("ok ")))
+            failures << found->mid(5);
+    }
+    return failures;
+}
+
+void printStalls(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("stall-in ")))
+            qInfo().noquote() << QStringLiteral("the stall grew to %1 ms in the step %2")
+                                         .arg(line.section(QLatin1Char(' '), 2, 2), line.section(QLatin1Char(' '), 1, 1));
+        if (line.startsWith(QLatin1String("journey-stall ")))
+            qInfo().noquote() << QStringLiteral("longest window-thread stall across the journey: %1 ms (%2 ticks)")
+                                         .arg(line.section(QLatin1Char(' '), 1, 1), line.section(QLatin1Char(' '), 2, 2));
+    }
+}
+
 } // namespace
 
 // A new user's walk through the whole client: under Xvfb against the
@@ -59,32 +103,60 @@ QStringList readLines(const QString &path)
 // the client's journey probe (KXClientJourney) opens every page and window
 // a user reaches from the main window. Each step's window is photographed
 // into the build's screens folder and checked: shown within the screen, its
-// web pages loaded (never the error view), no missing picture logged, the
-// unread total matching the conversations' counts; the client stays alive
-// throughout. The window thread's longest stall during the walk is printed.
+// web pages loaded (never the error view, never blank), no missing picture
+// logged, the unread total matching the conversations' counts; the client
+// stays alive throughout. The walk is made in two starts of the client over
+// the same home and store: the first pins a conversation, notes what the
+// client shows and quits; the second finds it all the same and walks on,
+// ending in the demo room left. The window thread's longest stall during the
+// walk is printed. The test functions run in their order, each on what the
+// one before left.
 class tst_ClientJourney : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void walksEveryWindow();
+    void quitsAfterThePin();
+    void walksEveryWindowAfterARestart();
+    void leftRoomStaysLeft();
+    void noFileHoldsTheSessionToken();
 
 private:
-    bool seen(const QString &line) { return probeLines().contains(line); }
-    QStringList probeLines() const { return readLines(m_dir.filePath(QStringLiteral("probe.out"))); }
-    QStringList journeyLines() const { return readLines(m_dir.filePath(QStringLiteral("journey.out"))); }
+    QString out(const QString &name, int run) const
+    {
+        return m_dir.filePath(QStringLiteral("%1-%2.out").arg(name).arg(run));
+    }
+    bool seen(int run, const QString &line) const
+    {
+        return readLines(out(QStringLiteral("probe"), run)).contains(line);
+    }
+    QStringList journeyLines(int run) const { return readLines(out(QStringLiteral("journey"), run)); }
+    QString clientLog(int run) const { return m_dir.filePath(QStringLiteral("client-%1.log").arg(run)); }
     QString writePicture();
+    QString writeFile();
+    QProcessEnvironment environment(int run, const QString &part, int firstPicture) const;
+    // Starts the client and waits until it is logged in and its IM account
+    // is connected; false with the reason.
+    bool startClient(int run, const QString &part, int firstPicture, QString *why);
+    void startWalk(int run);
+    QStringList missingResources(int run) const;
 
     std::unique_ptr<KXXvfbDisplay> m_display;
     QTemporaryDir m_dir;
     KXSandbox m_sandbox;
+    KXDemoColleague m_colleague;
     QProcess m_client;
+    QString m_picture;
+    QString m_file;
+    bool m_restarted = false;
+    bool m_walked = false;
 };
 
 void tst_ClientJourney::initTestCase()
 {
     QVERIFY2(KXXvfbDisplay::isInstalled(), "Xvfb is missing (scripts/setup installs it)");
+    QVERIFY2(KXSandboxPictures::canLetter(), "the sandbox would draw its logos without their letters");
     m_display = std::make_unique<KXXvfbDisplay>();
     // The smallest screen the client is made for: every window must fit.
     QVERIFY(m_display->startForBrowser(QSize(1280, 720)));
@@ -126,82 +198,204 @@ QString tst_ClientJourney::writePicture()
     return picture.save(path) ? path : QString();
 }
 
-void tst_ClientJourney::walksEveryWindow()
+// A document of the user's, outside the client's folders, as one chosen
+// with the file button.
+QString tst_ClientJourney::writeFile()
 {
-    const QString picture = writePicture();
-    QVERIFY(!picture.isEmpty());
+    const QString path = m_dir.filePath(QStringLiteral("quote-sheet.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("报价单 QUO20261210004：前刹车片 2 件\n").toUtf8());
+    return path;
+}
+
+QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part, int firstPicture) const
+{
     QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("KX_PROBE_OUT"), m_dir.filePath(QStringLiteral("probe.out")));
+    environment.insert(QStringLiteral("KX_PROBE_OUT"), out(QStringLiteral("probe"), run));
     environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
-    environment.insert(QStringLiteral("KX_JOURNEY_OUT"), m_dir.filePath(QStringLiteral("journey.out")));
-    const QString go = m_dir.filePath(QStringLiteral("journey.go"));
-    environment.insert(QStringLiteral("KX_JOURNEY_GO"), go);
+    environment.insert(QStringLiteral("KX_JOURNEY_OUT"), out(QStringLiteral("journey"), run));
+    environment.insert(QStringLiteral("KX_JOURNEY_GO"), out(QStringLiteral("go"), run));
     environment.insert(QStringLiteral("KX_JOURNEY_SCREENS"), QStringLiteral(KX_SCREENS_DIR));
+    environment.insert(QStringLiteral("KX_JOURNEY_FIRST_PICTURE"), QString::number(firstPicture));
+    environment.insert(QStringLiteral("KX_JOURNEY_PART"), part);
+    environment.insert(QStringLiteral("KX_JOURNEY_REMEMBERED"), m_dir.filePath(QStringLiteral("before-restart.txt")));
     // Conversations are known by their rooms' addresses.
     const QString rooms = QStringLiteral("@muc.") + KXSandbox::domain();
     environment.insert(QStringLiteral("KX_JOURNEY_CHAT"), kChat + rooms);
     environment.insert(QStringLiteral("KX_JOURNEY_ROOM"), KXSandbox::roomId() + rooms);
     environment.insert(QStringLiteral("KX_JOURNEY_ORGAN"), QString::number(kOrgan));
     environment.insert(QStringLiteral("KX_JOURNEY_TOOLS"), kToolsMenu);
+    environment.insert(QStringLiteral("KX_JOURNEY_REOPEN"), kOrdersMenu);
     environment.insert(QStringLiteral("KX_JOURNEY_NOTICES"), kNoticeTypes);
-    environment.insert(QStringLiteral("KX_JOURNEY_PICTURE"), picture);
-    m_client.setProcessEnvironment(environment);
-    const QString log = m_dir.filePath(QStringLiteral("client.log"));
-    m_client.setStandardOutputFile(log);
+    environment.insert(QStringLiteral("KX_JOURNEY_PICTURE"), m_picture);
+    environment.insert(QStringLiteral("KX_JOURNEY_FILE"), m_file);
+    environment.insert(QStringLiteral("KX_JOURNEY_SEARCH"), kSearchWord);
+    environment.insert(QStringLiteral("KX_JOURNEY_MEMBER"), kNewMember);
+    environment.insert(QStringLiteral("KX_JOURNEY_LEFT_TEXT"), kLeftRoomText);
+    return environment;
+}
+
+bool tst_ClientJourney::startClient(int run, const QString &part, int firstPicture, QString *why)
+{
+    m_client.setProcessEnvironment(environment(run, part, firstPicture));
+    m_client.setStandardOutputFile(clientLog(run));
     m_client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_client.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kxclient_probe"), QStringList());
-    QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
+    if (!m_client.waitForStarted()) {
+        *why = m_client.errorString();
+        return false;
+    }
+    const auto ended = [this] { return m_client.state() == QProcess::NotRunning; };
+    for (const auto &[line, waitMs] : {std::pair<QString, int>(QStringLiteral("main-window"), kLoginWaitMs),
+                                       std::pair<QString, int>(QStringLiteral("event 7"), kImWaitMs)}) {
+        if (!QTest::qWaitFor([&] { return seen(run, line) || ended(); }, waitMs) || !seen(run, line)) {
+            *why = QStringLiteral("no \"%1\" from the client: ").arg(line)
+                   + readLines(out(QStringLiteral("probe"), run)).join(QLatin1Char('|'));
+            return false;
+        }
+    }
+    return true;
+}
 
-    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("main-window")) || m_client.state() == QProcess::NotRunning,
-                             kLoginWaitMs);
-    QVERIFY2(seen(QStringLiteral("main-window")), qPrintable(probeLines().join(QLatin1Char('|'))));
-    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 7")) || m_client.state() == QProcess::NotRunning, kImWaitMs);
-    QVERIFY2(seen(QStringLiteral("event 7")), qPrintable(probeLines().join(QLatin1Char('|'))));
+void tst_ClientJourney::startWalk(int run)
+{
+    QFile go(out(QStringLiteral("go"), run));
+    if (go.open(QIODevice::WriteOnly))
+        go.close();
+}
+
+QStringList tst_ClientJourney::missingResources(int run) const
+{
+    QStringList failures;
+    for (const QString &line : readLines(clientLog(run))) {
+        if (kMissingResource.match(line).hasMatch())
+            failures << QStringLiteral("client log: ") + line;
+    }
+    return failures;
+}
+
+void tst_ClientJourney::quitsAfterThePin()
+{
+    m_picture = writePicture();
+    m_file = writeFile();
+    QVERIFY(!m_picture.isEmpty() && !m_file.isEmpty());
+    QString why;
+    QVERIFY2(startClient(1, QStringLiteral("before-restart"), 1, &why), qPrintable(why));
 
     // The colleague writes into the demo room before the walk: the message
     // page then counts a fresh unread message.
-    KXDemoColleague colleague;
-    QVERIFY(colleague.enterRoom(m_sandbox, kImWaitMs));
+    QVERIFY(m_colleague.enterRoom(m_sandbox, kImWaitMs));
     const QString id = QStringLiteral("journey-1");
-    colleague.write(id, QStringLiteral("样品收到了吗？"));
-    QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
+    m_colleague.write(id, kColleagueText);
+    QTRY_VERIFY_WITH_TIMEOUT(seen(1, QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
 
-    QFile goFile(go);
-    QVERIFY(goFile.open(QIODevice::WriteOnly));
-    goFile.close();
-    QTRY_VERIFY_WITH_TIMEOUT(journeyLines().contains(QStringLiteral("journey-end"))
+    startWalk(1);
+    const auto quitTaken = [this] {
+        const QStringList lines = journeyLines(1);
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [](const QString &line) { return line.startsWith(QLatin1String("step quit ")); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(quitTaken() || m_client.state() == QProcess::NotRunning, kJourneyWaitMs);
+    const bool ended = m_client.waitForFinished(kQuitWaitMs);
+    const QStringList lines = journeyLines(1);
+    for (const QString &line : lines)
+        qInfo().noquote() << line;
+    if (!ended) {
+        m_client.kill();
+        m_client.waitForFinished(5000);
+    }
+    QStringList failures = stepFailures(lines, kStepsBefore) + missingResources(1);
+    if (!ended)
+        failures << QStringLiteral("the client did not end after the quit");
+    else if (m_client.exitStatus() != QProcess::NormalExit || m_client.exitCode() != 0)
+        failures << QStringLiteral("the client ended with status %1, code %2")
+                            .arg(int(m_client.exitStatus()))
+                            .arg(m_client.exitCode());
+    m_restarted = ended;
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void tst_ClientJourney::walksEveryWindowAfterARestart()
+{
+    if (!m_restarted)
+        QSKIP("the first start of the client did not end");
+    QString why;
+    QVERIFY2(startClient(2, QStringLiteral("after-restart"), 1 + int(kStepsBefore.size()), &why), qPrintable(why));
+    startWalk(2);
+    QTRY_VERIFY_WITH_TIMEOUT(journeyLines(2).contains(QStringLiteral("journey-end"))
                                      || m_client.state() == QProcess::NotRunning,
                              kJourneyWaitMs);
-    const QStringList lines = journeyLines();
+    const QStringList lines = journeyLines(2);
     for (const QString &line : lines)
         qInfo().noquote() << line;
     QVERIFY2(m_client.state() == QProcess::Running, "the client ended during the journey");
     QVERIFY2(lines.contains(QStringLiteral("journey-end")), qPrintable(lines.join(QLatin1Char('\n'))));
-
-    QStringList failures;
-    for (const QString &step : kSteps) {
-        const QString prefix = QStringLiteral("step %1 ").arg(step);
-        const auto found = std::find_if(lines.cbegin(), lines.cend(),
-                                        [&](const QString &line) { return line.startsWith(prefix); });
-        if (found == lines.cend())
-            failures << QStringLiteral("%1: not taken").arg(step);
-        else if (!found->startsWith(prefix + QStringLiteral("ok ")))
-            failures << found->mid(5);
-    }
-    for (const QString &line : readLines(log)) {
-        if (kMissingResource.match(line).hasMatch())
-            failures << QStringLiteral("client log: ") + line;
-    }
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("stall-in ")))
-            qInfo().noquote() << QStringLiteral("the stall grew to %1 ms in the step %2")
-                                         .arg(line.section(QLatin1Char(' '), 2, 2), line.section(QLatin1Char(' '), 1, 1));
-        if (line.startsWith(QLatin1String("journey-stall ")))
-            qInfo().noquote() << QStringLiteral("longest window-thread stall across the journey: %1 ms (%2 ticks)")
-                                         .arg(line.section(QLatin1Char(' '), 1, 1), line.section(QLatin1Char(' '), 2, 2));
-    }
+    m_walked = true;
+    printStalls(lines);
+    const QStringList failures = stepFailures(lines, kStepsAfter) + missingResources(2);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-QTEST_GUILESS_MAIN(tst_ClientJourney)
+// What the colleague in the room saw of the client after it left: it did
+// not come in again, and the text written afterwards never arrived.
+void tst_ClientJourney::leftRoomStaysLeft()
+{
+    if (!m_walked)
+        QSKIP("the walk did not end");
+    // The room's word on the client's leave may still be on its way.
+    QTRY_VERIFY2_WITH_TIMEOUT(m_colleague.othersInRoom().isEmpty(),
+                              qPrintable(QStringLiteral("still in the room: ")
+                                         + m_colleague.othersInRoom().join(QLatin1Char(' '))),
+                              kImWaitMs);
+    QVERIFY2(!m_colleague.heard(kLeftRoomText), "the text written after leaving reached the room");
+}
+
+// The session token the sandbox issued at the login (the client sends it in
+// every request's envelope) is in no file the client wrote: its home with
+// the XDG folders it uses, and its application folder.
+void tst_ClientJourney::noFileHoldsTheSessionToken()
+{
+    const QRegularExpression tokenField(QStringLiteral("\"accessToken\"\\s*:\\s*\"([^\"]+)\""));
+    QString token;
+    for (const KXJsonApiFake::Request &request : m_sandbox.api()->requests()) {
+        const QRegularExpressionMatch match = tokenField.match(request.body);
+        if (match.hasMatch() && !match.captured(1).isEmpty())
+            token = match.captured(1);
+    }
+    QVERIFY2(!token.isEmpty(), "no request of the client carried a session token");
+
+    QStringList roots{m_dir.filePath(QStringLiteral("home")), m_dir.filePath(QStringLiteral("app"))};
+    const QProcessEnvironment client = environment(2, QString(), 1);
+    for (const QString &name : client.keys()) {
+        if (name.startsWith(QLatin1String("XDG_")) && name.endsWith(QLatin1String("_HOME")))
+            roots << client.value(name);
+    }
+    roots << client.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    QStringList holding;
+    int files = 0;
+    for (const QString &root : roots) {
+        if (root.isEmpty() || !QFileInfo(root).isDir())
+            continue;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (it.fileInfo().isSymLink() || !file.open(QIODevice::ReadOnly))
+                continue;
+            ++files;
+            if (file.readAll().contains(token.toUtf8()))
+                holding << file.fileName();
+        }
+    }
+    holding.removeDuplicates();
+    QVERIFY2(files > 0, "no file found under the client's folders");
+    QVERIFY2(holding.isEmpty(),
+             qPrintable(QStringLiteral("the session token is in: ") + holding.join(QLatin1String(", "))));
+}
+
+// A GUI application (on the offscreen platform the tests run under): the
+// sandbox letters its logos in this process, and letters need the fonts Qt
+// gives only to one. The pictures then show what a user meets.
+QTEST_MAIN(tst_ClientJourney)
 #include "tst_ClientJourney.moc"

@@ -1,0 +1,179 @@
+#include "tests/e2e/KXJourneyRestartSteps.h"
+
+#include "business/chat/CMsgChatList.h"
+#include "business/chat/CMsgChatPage.h"
+#include "business/chat/CMsgChatView.h"
+#include "business/chat/ChatListItemWidget.h"
+#include "business/context/ContextService.h"
+#include "business/conversation/ChatSession.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/KXUser.h"
+#include "tests/e2e/KXJourneyWidgets.h"
+#include "ui/CKXList.h"
+#include "ui/CKXListItem.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+using W = KXJourneyWidgets;
+using Step = KXJourneyProbe::Step;
+
+// Stick ranks from this one on are the user's pins; below it the fixed rows.
+constexpr int kFirstUserStickRank = 10;
+
+CKXListItem *row(const QString &sessionId)
+{
+    CMsgChatPage *page = W::chatPage();
+    CKXListItem *item = page ? page->chatList()->findSessionItem(sessionId) : nullptr;
+    return item && !item->isHidden() ? item : nullptr;
+}
+
+ChatListItemWidget *rowWidget(const QString &sessionId)
+{
+    CKXListItem *item = row(sessionId);
+    return item ? qobject_cast<ChatListItemWidget *>(item->getWidget()) : nullptr;
+}
+
+QString badgeOf(const QString &sessionId)
+{
+    ChatListItemWidget *widget = rowWidget(sessionId);
+    auto *badge = widget ? widget->findChild<QLabel *>(QStringLiteral("badge")) : nullptr;
+    return badge && badge->isVisible() && !badge->text().isEmpty() ? badge->text() : QStringLiteral("-");
+}
+
+QString unreadLine(const QString &sessionId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session || !row(sessionId))
+        return QString();
+    return QStringLiteral("unread %1 %2 %3").arg(sessionId).arg(session->getInc()).arg(badgeOf(sessionId));
+}
+
+QString pinnedLine(const QString &sessionId)
+{
+    CKXListItem *item = row(sessionId);
+    if (!item || item->getStickRank() < kFirstUserStickRank)
+        return QString();
+    return QStringLiteral("pinned %1 %2").arg(sessionId).arg(W::chatPage()->chatList()->list()->row(item));
+}
+
+// The peer whose avatar the chat's row shows, once it shows a picture the
+// client downloaded (not the letter tile it shows without one).
+QString avatarLine(const QString &chat)
+{
+    const QStringList users = ChatListItemWidget::avatarUsers(chat);
+    IContextService *context = contextService();
+    KXUser *user = context && !users.isEmpty() ? context->GetUser(users.first()) : nullptr;
+    ChatListItemWidget *widget = rowWidget(chat);
+    if (!user || !widget || QImage(user->getAvatar()).isNull())
+        return QString();
+    const QImage picture = widget->grabAvatar().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QByteArray bytes(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    return QStringLiteral("avatar %1 %2 %3").arg(chat, users.first(), QString::fromLatin1(hash));
+}
+
+QString sessionOf(const QString &line)
+{
+    return line.section(QLatin1Char(' '), 1, 1);
+}
+
+QString lineNow(const QString &remembered)
+{
+    const QString kind = remembered.section(QLatin1Char(' '), 0, 0);
+    if (kind == QLatin1String("unread"))
+        return unreadLine(sessionOf(remembered));
+    if (kind == QLatin1String("pinned"))
+        return pinnedLine(sessionOf(remembered));
+    return avatarLine(sessionOf(remembered));
+}
+
+} // namespace
+
+Step KXJourneyRestartSteps::pin(const QString &chat)
+{
+    auto pressed = std::make_shared<bool>(false);
+    return {QStringLiteral("pin"), [chat] { W::openSession(chat); }, W::shownMain,
+            [chat, pressed]() -> QString {
+                const QString awaited = W::awaitChat(chat);
+                if (!awaited.isEmpty())
+                    return awaited;
+                if (!pinnedLine(chat).isEmpty())
+                    return QString();
+                auto *stick = W::shownChat(chat)->findChild<QAbstractButton *>(QStringLiteral("pushButtonChatStick"));
+                if (!*pressed && stick && stick->isVisible()) {
+                    *pressed = true;
+                    W::clickLater(stick);
+                }
+                return *pressed ? QStringLiteral("the conversation pinned after 置顶")
+                                : QStringLiteral("the title bar's 置顶 button");
+            },
+            nullptr};
+}
+
+Step KXJourneyRestartSteps::remember(const QString &file, const QString &chat, const QList<int> &noticeTypes)
+{
+    return {QStringLiteral("before-restart"), nullptr, W::shownMain,
+            [file, chat, noticeTypes]() -> QString {
+                if (!W::chatPage() || !W::chatPage()->isVisible())
+                    return QStringLiteral("the message page");
+                QStringList lines;
+                for (int type : noticeTypes) {
+                    const QString id = QStringLiteral("pushSession_%1").arg(type);
+                    const QString line = unreadLine(id);
+                    if (line.isEmpty())
+                        return QStringLiteral("the row of %1").arg(id);
+                    lines << line;
+                }
+                const QString pinned = pinnedLine(chat);
+                if (pinned.isEmpty())
+                    return QStringLiteral("the pinned row of %1").arg(chat);
+                lines << pinned;
+                const QString avatar = avatarLine(chat);
+                if (avatar.isEmpty())
+                    return QStringLiteral("the peer's downloaded avatar on the row of %1").arg(chat);
+                lines << avatar;
+                QFile out(file);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    return QStringLiteral("the file %1 to write").arg(file);
+                out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                return QString();
+            },
+            nullptr};
+}
+
+Step KXJourneyRestartSteps::quit()
+{
+    const QString question = QStringLiteral("确认退出");
+    return {QStringLiteral("quit"),
+            [] { W::clickLater(W::mainTitleButton(QStringLiteral("pushButtonClose"))); },
+            [question] { return W::messageBox(question); }, nullptr,
+            [question] { W::answerMessageBox(question, QStringLiteral("msgBox_btnYes")); }};
+}
+
+Step KXJourneyRestartSteps::restored(const QString &file)
+{
+    return {QStringLiteral("after-restart"), nullptr, W::shownMain, [file]() -> QString {
+                if (!W::chatPage() || !W::chatPage()->isVisible())
+                    return QStringLiteral("the message page");
+                QFile in(file);
+                if (!in.open(QIODevice::ReadOnly))
+                    return QStringLiteral("what was shown before the restart (%1)").arg(file);
+                const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                // Every difference, so one picture and line tell all that changed.
+                QStringList changed;
+                for (const QString &line : lines) {
+                    const QString now = lineNow(line);
+                    if (now != line)
+                        changed << QStringLiteral("\"%1\" as before the restart (now \"%2\")").arg(line, now);
+                }
+                return changed.join(QLatin1String("; "));
+            },
+            nullptr};
+}
