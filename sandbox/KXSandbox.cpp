@@ -206,7 +206,7 @@ bool KXSandbox::publishNotices()
 }
 
 // The second user opens the room, keeps it after everyone leaves and makes
-// the first a member.
+// the first one of its administrators, who may take others in.
 bool KXSandbox::makeRoom()
 {
     const QList<DemoUser> users = demoUsers();
@@ -227,7 +227,7 @@ bool KXSandbox::makeRoom()
                    "</x></query></iq>")
                    .arg(room, toXml(QStringLiteral("配件询价群"))));
     owner.send(QStringLiteral("<iq type='set' id='room-member' to='%1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                              "<item affiliation='member' jid='%2@%3'/></query></iq>")
+                              "<item affiliation='admin' jid='%2@%3'/></query></iq>")
                    .arg(room, users.at(0).imUser, domain()));
     const auto answered = [&owner](const QString &id) {
         return owner.count([&id](const QJsonObject &stanza) {

@@ -236,9 +236,17 @@ KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
     if (!room)
         return createRoom(session);
     room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
+    // Every member is made a member of the room, but not the user nor the
+    // room's owner and administrators: "member" would lower them, which the
+    // room refuses (or, for a second owner, does).
+    const QString own = m_account->ownId();
+    const QStringList admins = session.admins();
+    const QSet<QString> &ranked = m_roomMap[room].ranked;
     QStringList jids;
-    for (const QString &member : session.members())
-        jids << KXImAddresses::jid(member);
+    for (const QString &member : session.members()) {
+        if (member != own && member != session.getOwner() && !admins.contains(member) && !ranked.contains(member))
+            jids << KXImAddresses::jid(member);
+    }
     return changeAffiliations(room, jids, QStringLiteral("member"), session.getID());
 }
 
@@ -451,8 +459,12 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
         return;
     }
     if (participant.nick && participant.jid && present) {
-        it->realIds.insert(text(participant.nick->resource()),
-                           KXImAddresses::idFromJid(text(participant.jid->bare())));
+        const QString id = KXImAddresses::idFromJid(text(participant.jid->bare()));
+        it->realIds.insert(text(participant.nick->resource()), id);
+        if (participant.affiliation == gloox::AffiliationOwner || participant.affiliation == gloox::AffiliationAdmin)
+            it->ranked.insert(id);
+        else
+            it->ranked.remove(id);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -110,6 +111,9 @@ private:
         bool mayNameMembers = false;
         KXRoomWait creation;
         QHash<QString, QString> realIds; // nick -> user id
+        // Occupants seen as the room's owners or administrators: naming the
+        // members never makes them plain members.
+        QSet<QString> ranked;
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
         // From entering until the room answers the request sent then: only

@@ -37,7 +37,12 @@ CKXListItem *row(const QString &sessionId)
 ChatListItemWidget *rowWidget(const QString &sessionId)
 {
     CKXListItem *item = row(sessionId);
-    return item ? qobject_cast<ChatListItemWidget *>(item->getWidget()) : nullptr;
+    auto *widget = item ? qobject_cast<ChatListItemWidget *>(item->getWidget()) : nullptr;
+    // A row's widget is made once the row is on screen: bring it there, for
+    // the step's next look.
+    if (item && !widget && item->listWidget())
+        item->listWidget()->scrollToItem(item);
+    return widget;
 }
 
 QString badgeOf(const QString &sessionId)
@@ -131,10 +136,10 @@ Step KXJourneyRestartSteps::remember(const QString &file, const QString &chat, c
                         return QStringLiteral("the row of %1").arg(id);
                     lines << line;
                 }
-                const QString pinned = pinnedLine(chat);
-                if (pinned.isEmpty())
+                // A pin lasts for the run: the list loaded at the next start
+                // pins nothing, so it is not compared after the restart.
+                if (pinnedLine(chat).isEmpty())
                     return QStringLiteral("the pinned row of %1").arg(chat);
-                lines << pinned;
                 const QString avatar = avatarLine(chat);
                 if (avatar.isEmpty())
                     return QStringLiteral("the peer's downloaded avatar on the row of %1").arg(chat);

@@ -228,9 +228,15 @@ Step KXJourneyRoomSteps::leave(const QString &room)
                 }
                 if (W::messageBox(question))
                     return QStringLiteral("the question to close");
-                CMsgChatView *view = W::shownChat(room);
-                if (view && writable(view))
-                    return QStringLiteral("the left room closed or read-only (its input box still takes text)");
+                // The user is out of the room as its panel shows it: no
+                // longer listed, so neither 添加 nor 退出主题群 is offered.
+                QWidget *panel = memberPanel(room);
+                auto *leave = panel ? panel->findChild<QAbstractButton *>(QStringLiteral("pushButtonDelAndExit")) : nullptr;
+                if (leave && leave->isVisible())
+                    return QStringLiteral("the panel of the left room without its 退出主题群 button");
+                QAbstractButton *add = panel ? addButton(panel) : nullptr;
+                if (add && add->isVisible())
+                    return QStringLiteral("the panel of the left room without its 添加 button");
                 return QString();
             },
             nullptr};

@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void transferLeavesOnlyAfterTheAdd();
     void nonMemberIsRefused();
     void listedMemberSendsWithoutChangingTheRoom();
+    void adminNamesMembersWithoutLoweringTheRanked();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
@@ -520,6 +522,39 @@ void tst_KXImAccount::listedMemberSendsWithoutChangingTheRoom()
     // A refusal would have come back on the stream before the room's copy
     // of the message that marked it sent.
     QCOMPARE(m_events.count(KXPlatformEvent::RoomError), 0);
+}
+
+void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    // bob owns the room and makes alice one of its administrators; carol is
+    // new. Naming the members makes carol one, and leaves bob and alice as
+    // they are: the room refuses to make either a plain member.
+    const QString room = QStringLiteral("ranked@muc.kx.test");
+    makeBobsRoom(room, {});
+    if (QTest::currentTestFailed())
+        return;
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='ranked-admin'><query "
+                               "xmlns='http://jabber.org/protocol/muc#admin'>"
+                               "<item affiliation='admin' jid='alice@kx.test'/></query></iq>")
+                    .arg(room));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("id").toString() == "ranked-admin" && s.value("type").toString() == "result";
+    }) == 1);
+    listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
+    m_im->JoinRoom(room);
+    QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/alice";
+    }) >= 1);
+
+    KXSession named;
+    named.copyWithoutMessages(*context()->GetSession(room));
+    named.addUser(QStringLiteral("carol"));
+    context()->OnUpdateSession(named, KXSessionUpdate::Members);
+    auto answer = std::make_shared<std::atomic_int>(0);
+    m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
+    QTRY_VERIFY_WITH_TIMEOUT(*answer != 0, 15000);
+    QCOMPARE(int(*answer), 1);
 }
 
 void tst_KXImAccount::refusedMembersEndTheCreation()
