@@ -141,12 +141,15 @@ void tst_CHttpClient::trustedAuthorityFile()
     std::map<std::string, std::string> headers;
     std::string response;
     std::string errorBuffer;
+    // As in the failures' table: a bound a TLS handshake on a busy machine
+    // (under the thread sanitizer too) stays well inside.
+    constexpr int kTimeoutSecs = 30;
     CHttpClient::setCaFile((KXTestEnv::fixturesDir() + QStringLiteral("/json_api_fake_cert.pem")).toStdString());
-    const int trusted = CHttpClient().Post(url, "{}", headers, 5, response, errorBuffer);
+    const int trusted = CHttpClient().Post(url, "{}", headers, kTimeoutSecs, response, errorBuffer);
     CHttpClient::setCaFile(std::string());
     QCOMPARE(trusted, 0);
     QVERIFY(QString::fromStdString(response).contains(QLatin1String("verId")));
-    QCOMPARE(CHttpClient().Post(url, "{}", headers, 5, response, errorBuffer), 60);
+    QCOMPARE(CHttpClient().Post(url, "{}", headers, kTimeoutSecs, response, errorBuffer), 60);
 }
 
 QTEST_GUILESS_MAIN(tst_CHttpClient)
