@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -434,42 +435,53 @@ public:
         ::shutdown(m_listener, SHUT_RDWR); // ends the accept()
         if (m_thread.joinable())
             m_thread.join();
+        // The server has gone by now and closed its connections.
+        for (std::thread &connection : m_connections)
+            connection.join();
         ::close(m_listener);
     }
 
     quint16 port() const { return m_port; }
 
 private:
+    // Each connection in a thread of its own: the server may open a second
+    // one (another of its io threads) while the first is kept.
     void serve()
     {
         for (;;) {
             const int fd = ::accept(m_listener, nullptr, nullptr);
             if (fd < 0)
                 return;
-            const int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            QByteArray pending;
-            char buffer[4096];
-            for (;;) {
-                if (pending.contains("\r\n\r\n")) {
-                    pending.remove(0, pending.indexOf("\r\n\r\n") + 4);
-                    for (const QByteArray &piece : m_pieces)
-                        ::send(fd, piece.constData(), static_cast<size_t>(piece.size()), MSG_NOSIGNAL);
-                    continue;
-                }
-                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                pending.append(buffer, static_cast<int>(n));
-            }
-            ::close(fd);
+            m_connections.emplace_back([this, fd] { answer(fd); });
         }
+    }
+
+    void answer(int fd)
+    {
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        QByteArray pending;
+        char buffer[4096];
+        for (;;) {
+            if (pending.contains("\r\n\r\n")) {
+                pending.remove(0, pending.indexOf("\r\n\r\n") + 4);
+                for (const QByteArray &piece : m_pieces)
+                    ::send(fd, piece.constData(), static_cast<size_t>(piece.size()), MSG_NOSIGNAL);
+                continue;
+            }
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            pending.append(buffer, static_cast<int>(n));
+        }
+        ::close(fd);
     }
 
     QList<QByteArray> m_pieces;
     int m_listener = -1;
     quint16 m_port = 0;
     std::thread m_thread;
+    std::vector<std::thread> m_connections; // only the accepting thread adds
 };
 
 } // namespace
