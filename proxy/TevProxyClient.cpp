@@ -222,7 +222,7 @@ class TevProxyClient::Exchange : public BodySource, public std::enable_shared_fr
 {
 public:
     Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
-             std::string port, tev::Request &&request, std::string &&written, bool head, Callback callback)
+             std::string port, tev::Request &&request, bool head, Callback callback)
         : d(std::move(d))
         , executor(std::move(executor))
         , context(&net::query(this->executor, net::execution::context))
@@ -231,7 +231,6 @@ public:
         , port(std::move(port))
         , key(backendKey(tls, this->host, this->port))
         , request(std::move(request))
-        , written(std::move(written))
         , head(head)
         , callback(std::move(callback))
     {
@@ -444,23 +443,26 @@ private:
         if (!tls) {
             conn->tcp().expires_never(); // the exchange's deadline bounds it
             startDeadline();
-            if (!written.empty())
-                return writeBuffers({net::buffer(written), net::const_buffer()});
             if (request.chunked())
                 return writeSerialized();
             conn->head.clear();
             TevHeadWriter::append(conn->head, request);
-            return writeBuffers({net::buffer(conn->head), net::buffer(request.body())});
+            const std::array<net::const_buffer, 2> buffers{net::buffer(conn->head), net::buffer(request.body())};
+            beast::error_code ec;
+            const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
+            if (!ec)
+                return readAnswer();
+            if (ec != net::error::would_block)
+                return retryOrFail(ec, false);
+            net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (ec)
+                                     return self->retryOrFail(ec, false);
+                                 self->readAnswer();
+                             });
+            return;
         }
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
-        if (!written.empty()) {
-            return net::async_write(*conn->tls, net::buffer(written),
-                                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                        if (ec)
-                                            return self->retryOrFail(ec, false);
-                                        self->readAnswer();
-                                    });
-        }
         conn->visit([this](auto &stream) {
             http::async_write(stream, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
@@ -468,24 +470,6 @@ private:
                 self->readAnswer();
             });
         });
-    }
-
-    // Head and body on a plain connection, from buffers that live as long as
-    // the exchange.
-    void writeBuffers(const std::array<net::const_buffer, 2> &buffers)
-    {
-        beast::error_code ec;
-        const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
-        if (!ec)
-            return readAnswer();
-        if (ec != net::error::would_block)
-            return retryOrFail(ec, false);
-        net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                             if (ec)
-                                 return self->retryOrFail(ec, false);
-                             self->readAnswer();
-                         });
     }
 
     void writeSerialized()
@@ -716,7 +700,6 @@ private:
     const std::string port;
     const std::string key;
     tev::Request request;
-    std::string written; // the request as written out, when it came so
     const bool head;
     Callback callback;
     Handler chunkHandler;
@@ -751,16 +734,7 @@ TevProxyClient::~TevProxyClient() = default;
 void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host,
                           const std::string &port, tev::Request request, bool headRequest, Callback callback)
 {
-    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), std::string(), headRequest,
-                               std::move(callback))
-        ->start();
-}
-
-void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host, const std::string &port,
-                          std::string written, Callback callback)
-{
-    std::make_shared<Exchange>(d, executor, tls, host, port, tev::Request(), std::move(written), false,
-                               std::move(callback))
+    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), headRequest, std::move(callback))
         ->start();
 }
 
