@@ -213,6 +213,12 @@ QString tst_ClientJourney::writeFile()
 QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part, int firstPicture) const
 {
     QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
+    // The client is built like this test: in a sanitizer build it reads the
+    // same suppressions, so that its exit code tells of its own faults only.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
     environment.insert(QStringLiteral("KX_PROBE_OUT"), out(QStringLiteral("probe"), run));
     environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
     environment.insert(QStringLiteral("KX_JOURNEY_OUT"), out(QStringLiteral("journey"), run));
