@@ -104,6 +104,7 @@ private slots:
     void clientShowsChatBubbles();
 
 private:
+    QPointer<CHistoryRecord> showOverMainWindow(QWidget *main);
     void store(const QString &id, unsigned type, quint64 time, const QString &text = QString());
 
     QTemporaryDir m_dir;
@@ -276,14 +277,21 @@ void tst_CHistoryRecord::unknownSessionAndEarlyClose()
     QVERIFY(!context()->GetSession(unknown));
 }
 
-void tst_CHistoryRecord::dialogOverMainWindow()
+// The history in its dialog, as the client opens it over its main window.
+QPointer<CHistoryRecord> tst_CHistoryRecord::showOverMainWindow(QWidget *main)
 {
-    QWidget main;
     MainWindowShell shell;
-    shell.main = &main;
+    shell.main = main;
     IChatShell::install(&shell);
     QPointer<CHistoryRecord> record = CHistoryRecord::showInDialog(m_room, kDay, QStringLiteral("消息记录"));
     IChatShell::install(nullptr);
+    return record;
+}
+
+void tst_CHistoryRecord::dialogOverMainWindow()
+{
+    QWidget main;
+    QPointer<CHistoryRecord> record = showOverMainWindow(&main);
 
     QWidget *dialog = record->window();
     QCOMPARE(dialog->parentWidget(), &main);
@@ -309,11 +317,7 @@ void tst_CHistoryRecord::enterInTheDialogSearches()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QWidget main;
-    MainWindowShell shell;
-    shell.main = &main;
-    IChatShell::install(&shell);
-    QPointer<CHistoryRecord> record = CHistoryRecord::showInDialog(m_room, kDay, QStringLiteral("消息记录"));
-    IChatShell::install(nullptr);
+    QPointer<CHistoryRecord> record = showOverMainWindow(&main);
     QPointer<QWidget> dialog = record->window();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTRY_VERIFY(!shown(*record, CHistoryRecord::TabAll).isEmpty());
