@@ -10,6 +10,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/socket_base.hpp>
+#include <boost/beast/core/read_size.hpp>
 
 #include <array>
 #include <exception>
@@ -56,21 +57,107 @@ void TevHttpSession::start()
 void TevHttpSession::closeIfIdle()
 {
     net::post(m_stream.get_executor(), [self = shared_from_this()] {
-        if (!self->m_busy && !(self->m_parser && self->m_parser->got_some()))
+        if (!self->m_busy && self->m_buffer.size() == 0 && !(self->m_parser && self->m_parser->got_some()))
             self->close();
     });
 }
 
+// A plain request to a proxied path (see TevRequestHead) is read where it
+// lies in the buffer and passed on from there; any other, and one not whole
+// with the first read, Beast's parser reads from the same buffer on. Either
+// way the same bytes give the same answer.
 void TevHttpSession::readHeader()
 {
     if (m_server.shuttingDown())
         return close();
+    m_parser.reset();
+    setDeadline(TevServer::kReadTimeoutSecs);
+    if (m_buffer.size() > 0)
+        return onRead({}, 0);
+    m_reader.async_read_some(m_buffer.prepare(beast::read_size(m_buffer, kReadBufferBytes)),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                 self->onRead(ec, n);
+                             });
+}
+
+void TevHttpSession::onRead(beast::error_code ec, std::size_t bytes)
+{
+    // Nothing was read before, so a connection ending here ends between
+    // requests, as Beast's read reports it.
+    if (ec == net::error::eof)
+        ec = http::error::end_of_stream;
+    if (ec)
+        return onRequest(ec);
+    m_buffer.commit(bytes);
+    if (!forwardInPlace())
+        readWithParser();
+}
+
+void TevHttpSession::readWithParser()
+{
     m_parser.emplace();
     m_parser->header_limit(TevServer::kMaxHeaderBytes);
     m_parser->body_limit(TevServer::kMaxBodyBytes);
-    setDeadline(TevServer::kReadTimeoutSecs);
+    // What the buffer holds is parsed here; Beast's read would hand its
+    // result over through the io loop.
+    while (m_buffer.size() > 0 && !m_parser->is_header_done()) {
+        beast::error_code ec;
+        const std::size_t used = m_parser->put(m_buffer.data(), ec);
+        m_buffer.consume(used);
+        if (ec == http::error::need_more || (!ec && used == 0))
+            break;
+        if (ec)
+            return onHeader(ec);
+    }
+    if (m_parser->is_header_done())
+        return onHeader({});
     http::async_read_header(m_reader, m_buffer, *m_parser,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+}
+
+// Only a request that route() would hand to a proxy as it is goes on from
+// here; the checks come before anything is changed, so a declined request is
+// read by the full parser as if this had not been tried.
+bool TevHttpSession::forwardInPlace()
+{
+    const auto data = m_buffer.data();
+    const std::string_view text(static_cast<const char *>(data.data()), data.size());
+    if (m_requestHead.parse(text, TevServer::kMaxBodyBytes) != TevRequestHead::Result::Whole
+        || !m_server.hostAllowed(m_requestHead.host()))
+        return false;
+    const std::string_view target = m_requestHead.target();
+    const std::string_view rawPath = target.substr(0, target.find('?'));
+    const std::optional<std::string> path = TevText::percentDecode(rawPath);
+    if (!path)
+        return false;
+    const TevRouter::Match match = TevRouter::match(m_requestHead.method(), *path);
+    if (match.target != TevRouter::Target::Proxy)
+        return false;
+
+    m_busy = true;
+    m_started = std::chrono::steady_clock::now();
+    m_method.assign(m_requestHead.method());
+    m_logPath.assign(rawPath);
+    m_keepAlive = m_requestHead.keepAlive();
+    m_version = m_requestHead.version();
+    m_head = false;
+    // The views stay valid until the buffer is next read into, which is not
+    // before the request is written out: that comes first in forward(), and
+    // an answer given at once (a 502) may start the next read.
+    m_buffer.consume(m_requestHead.wholeBytes());
+    try {
+        m_server.proxy(match.proxyIndex)
+            .forward(m_stream.get_executor(), m_requestHead, m_clientIp,
+                     [self = shared_from_this()](tev::StringResponse &&response,
+                                                 std::shared_ptr<TevProxyClient::BodySource> rest,
+                                                 const TevProxyClient::InPlaceAnswer *inPlace) {
+                         self->onProxied(std::move(response), std::move(rest), inPlace);
+                     });
+    } catch (const std::exception &e) {
+        TevLog::line(std::string("[Recovery] panic recovered: ") + e.what());
+        sendError(http::status::internal_server_error, "500 internal server error");
+    }
+    return true;
 }
 
 void TevHttpSession::onHeader(beast::error_code ec)
@@ -184,15 +271,21 @@ void TevHttpSession::route(tev::Request &request)
                      [self = shared_from_this()](tev::StringResponse &&response,
                                                  std::shared_ptr<TevProxyClient::BodySource> rest,
                                                  const TevProxyClient::InPlaceAnswer *inPlace) {
-                         if (inPlace)
-                             self->sendInPlace(*inPlace);
-                         else if (rest)
-                             self->sendStream(std::move(response), std::move(rest));
-                         else
-                             self->send(std::move(response));
+                         self->onProxied(std::move(response), std::move(rest), inPlace);
                      });
         return;
     }
+}
+
+void TevHttpSession::onProxied(tev::StringResponse &&response, std::shared_ptr<TevProxyClient::BodySource> rest,
+                               const TevProxyClient::InPlaceAnswer *inPlace)
+{
+    if (inPlace)
+        sendInPlace(*inPlace);
+    else if (rest)
+        sendStream(std::move(response), std::move(rest));
+    else
+        send(std::move(response));
 }
 
 void TevHttpSession::sendError(http::status status, const char *text)

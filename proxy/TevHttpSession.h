@@ -3,6 +3,7 @@
 #include "proxy/TevHttp.h"
 #include "proxy/TevParser.h"
 #include "proxy/TevProxyClient.h"
+#include "proxy/TevRequestHead.h"
 #include "proxy/TevSocketReader.h"
 
 #include <boost/asio/basic_waitable_timer.hpp>
@@ -35,11 +36,16 @@ public:
 
 private:
     void readHeader();
+    void onRead(boost::beast::error_code ec, std::size_t bytes);
+    void readWithParser();
+    bool forwardInPlace();
     void onHeader(boost::beast::error_code ec);
     void readBody();
     void onRequest(boost::beast::error_code ec);
     void handle();
     void route(tev::Request &request);
+    void onProxied(tev::StringResponse &&response, std::shared_ptr<TevProxyClient::BodySource> rest,
+                   const TevProxyClient::InPlaceAnswer *inPlace);
     void sendError(tev::http::status status, const char *text);
     void send(tev::Response response);
     template<class Body>
@@ -71,7 +77,8 @@ private:
     bool m_timerWaiting = false;
     TevServer &m_server;
     boost::beast::flat_buffer m_buffer;
-    std::optional<TevParser<true, tev::http::string_body>> m_parser;
+    std::optional<TevParser<true, tev::http::string_body>> m_parser; // unless read in place
+    TevRequestHead m_requestHead;
     std::string m_clientIp;
     bool m_busy = false;
     bool m_keepAlive = true;

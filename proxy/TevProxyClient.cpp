@@ -222,7 +222,7 @@ class TevProxyClient::Exchange : public BodySource, public std::enable_shared_fr
 {
 public:
     Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
-             std::string port, tev::Request &&request, bool head, Callback callback)
+             std::string port, tev::Request &&request, std::string &&written, bool head, Callback callback)
         : d(std::move(d))
         , executor(std::move(executor))
         , context(&net::query(this->executor, net::execution::context))
@@ -231,6 +231,7 @@ public:
         , port(std::move(port))
         , key(backendKey(tls, this->host, this->port))
         , request(std::move(request))
+        , written(std::move(written))
         , head(head)
         , callback(std::move(callback))
     {
@@ -443,26 +444,23 @@ private:
         if (!tls) {
             conn->tcp().expires_never(); // the exchange's deadline bounds it
             startDeadline();
+            if (!written.empty())
+                return writeBuffers({net::buffer(written), net::const_buffer()});
             if (request.chunked())
                 return writeSerialized();
             conn->head.clear();
             TevHeadWriter::append(conn->head, request);
-            const std::array<net::const_buffer, 2> buffers{net::buffer(conn->head), net::buffer(request.body())};
-            beast::error_code ec;
-            const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
-            if (!ec)
-                return readAnswer();
-            if (ec != net::error::would_block)
-                return retryOrFail(ec, false);
-            net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                 if (ec)
-                                     return self->retryOrFail(ec, false);
-                                 self->readAnswer();
-                             });
-            return;
+            return writeBuffers({net::buffer(conn->head), net::buffer(request.body())});
         }
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
+        if (!written.empty()) {
+            return net::async_write(*conn->tls, net::buffer(written),
+                                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                        if (ec)
+                                            return self->retryOrFail(ec, false);
+                                        self->readAnswer();
+                                    });
+        }
         conn->visit([this](auto &stream) {
             http::async_write(stream, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
@@ -470,6 +468,24 @@ private:
                 self->readAnswer();
             });
         });
+    }
+
+    // Head and body on a plain connection, from buffers that live as long as
+    // the exchange.
+    void writeBuffers(const std::array<net::const_buffer, 2> &buffers)
+    {
+        beast::error_code ec;
+        const std::size_t sent = TevHeadWriter::sendNow(conn->plain->socket(), buffers, ec);
+        if (!ec)
+            return readAnswer();
+        if (ec != net::error::would_block)
+            return retryOrFail(ec, false);
+        net::async_write(conn->plain->socket(), TevHeadWriter::remaining(buffers, sent),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec)
+                                 return self->retryOrFail(ec, false);
+                             self->readAnswer();
+                         });
     }
 
     void writeSerialized()
@@ -532,11 +548,17 @@ private:
         stopDeadline();
         const InPlaceAnswer answer{inPlaceHead, text.substr(inPlaceHead.headBytes(),
                                                             inPlaceHead.wholeBytes() - inPlaceHead.headBytes())};
+        // The connection is back in the pool before the client is answered,
+        // or the client's next request, read on another io thread, could
+        // find none and open another. Its buffer's storage, where the answer
+        // lies, stays with this exchange until the answer is handed on.
+        // HTTP/1.1 with a length and no "close": the connection stays open,
+        // unless the back-end sent more than was asked for.
+        const bool reusable = conn->buffer.size() == inPlaceHead.wholeBytes();
+        swap(conn->buffer, answerBytes);
+        release(reusable);
         Callback done = std::move(callback);
         done({}, {}, nullptr, &answer);
-        conn->buffer.consume(inPlaceHead.wholeBytes());
-        // HTTP/1.1 with a length and no "close": the connection stays open.
-        release(true);
     }
 
     // The whole answer fits the buffer's room (kInPlaceBytes), so the body
@@ -700,6 +722,7 @@ private:
     const std::string port;
     const std::string key;
     tev::Request request;
+    std::string written; // the request as written out, when it came so
     const bool head;
     Callback callback;
     Handler chunkHandler;
@@ -710,6 +733,7 @@ private:
     std::optional<TevParser<false, http::string_body>> wholeParser;
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
     TevAnswerHead inPlaceHead;
+    beast::flat_buffer answerBytes; // an answer read in place, once its connection is released
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
     // While in the shard's list of deadlines.
@@ -734,7 +758,16 @@ TevProxyClient::~TevProxyClient() = default;
 void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host,
                           const std::string &port, tev::Request request, bool headRequest, Callback callback)
 {
-    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), headRequest, std::move(callback))
+    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), std::string(), headRequest,
+                               std::move(callback))
+        ->start();
+}
+
+void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host, const std::string &port,
+                          std::string written, Callback callback)
+{
+    std::make_shared<Exchange>(d, executor, tls, host, port, tev::Request(), std::move(written), false,
+                               std::move(callback))
         ->start();
 }
 

@@ -67,6 +67,9 @@ public:
     // any answer arrived is sent again once on a new connection.
     void send(const tev::Executor &executor, bool tls, const std::string &host,
               const std::string &port, tev::Request request, bool headRequest, Callback callback);
+    // The same for a request already written out, head and body.
+    void send(const tev::Executor &executor, bool tls, const std::string &host, const std::string &port,
+              std::string written, Callback callback);
 
     std::size_t idleConnections() const;
 

@@ -2,6 +2,7 @@
 
 #include "proxy/TevLog.h"
 #include "proxy/TevProxyClient.h"
+#include "proxy/TevRequestHead.h"
 #include "proxy/TevText.h"
 
 #include <cctype>
@@ -269,28 +270,64 @@ tev::StringResponse TevReverseProxy::adaptResponse(tev::StringResponse response,
     return response;
 }
 
-void TevReverseProxy::forward(const tev::Executor &executor, tev::Request request,
-                              const std::string &clientIp, Done done) const
+namespace {
+
+TevProxyClient::Callback answerTo(TevReverseProxy::Done done, bool head)
+{
+    return [done = std::move(done), head](const std::string &error, tev::StringResponse &&response,
+                                          std::shared_ptr<TevProxyClient::BodySource> rest,
+                                          const TevProxyClient::InPlaceAnswer *inPlace) {
+        if (!error.empty())
+            return badGateway(done, error);
+        // An answer read in place has no hop-by-hop field to drop.
+        if (inPlace)
+            return done({}, nullptr, inPlace);
+        const bool streamed = rest != nullptr;
+        done(TevReverseProxy::adaptResponse(std::move(response), head, streamed), std::move(rest), nullptr);
+    };
+}
+
+} // namespace
+
+const TevReverseProxy::BackendUrl *TevReverseProxy::usableUrl(const Done &done) const
 {
     if (!m_url)
         throw std::invalid_argument(m_parseError);
     const BackendUrl &url = *m_url;
+    if (url.scheme != "http" && url.scheme != "https") {
+        badGateway(done, "unsupported protocol scheme \"" + url.scheme + "\"");
+        return nullptr;
+    }
+    if (url.hostName.empty()) {
+        badGateway(done, "no Host in request URL");
+        return nullptr;
+    }
+    return &url;
+}
+
+void TevReverseProxy::forward(const tev::Executor &executor, tev::Request request,
+                              const std::string &clientIp, Done done) const
+{
+    const BackendUrl *url = usableUrl(done);
+    if (!url)
+        return;
     const bool head = request.method() == http::verb::head;
-    if (url.scheme != "http" && url.scheme != "https")
-        return badGateway(done, "unsupported protocol scheme \"" + url.scheme + "\"");
-    if (url.hostName.empty())
-        return badGateway(done, "no Host in request URL");
-    m_client.send(executor, url.scheme == "https", url.hostName, url.port, rewrite(std::move(request), url, clientIp),
-                  head,
-                  [done = std::move(done), head](const std::string &error, tev::StringResponse &&response,
-                                                 std::shared_ptr<TevProxyClient::BodySource> rest,
-                                                 const TevProxyClient::InPlaceAnswer *inPlace) {
-                      if (!error.empty())
-                          return badGateway(done, error);
-                      // An answer read in place has no hop-by-hop field to drop.
-                      if (inPlace)
-                          return done({}, nullptr, inPlace);
-                      const bool streamed = rest != nullptr;
-                      done(adaptResponse(std::move(response), head, streamed), std::move(rest), nullptr);
-                  });
+    m_client.send(executor, url->scheme == "https", url->hostName, url->port,
+                  rewrite(std::move(request), *url, clientIp), head, answerTo(std::move(done), head));
+}
+
+void TevReverseProxy::forward(const tev::Executor &executor, const TevRequestHead &request,
+                              const std::string &clientIp, Done done) const
+{
+    // Written out first: the views of request hold only until an answer.
+    std::string written;
+    if (m_url) {
+        written.reserve(request.wholeBytes() + m_url->host.size() + clientIp.size() + 64);
+        request.appendForwarded(written, m_url->host, clientIp);
+    }
+    const BackendUrl *url = usableUrl(done);
+    if (!url)
+        return;
+    m_client.send(executor, url->scheme == "https", url->hostName, url->port, std::move(written),
+                  answerTo(std::move(done), false));
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class TevRequestHead;
+
 // Forwards requests under one path prefix to one back-end family. The
 // back-end address is parsed once; when it does not parse, every request
 // fails with the reason (the other prefixes keep working).
@@ -34,6 +36,9 @@ public:
                                     const TevProxyClient::InPlaceAnswer *inPlace)>;
     void forward(const tev::Executor &executor, tev::Request request, const std::string &clientIp,
                  Done done) const;
+    // The same for a request read in place; head.method() is GET or POST.
+    void forward(const tev::Executor &executor, const TevRequestHead &head, const std::string &clientIp,
+                 Done done) const;
 
     // Throws std::invalid_argument with the reason.
     static BackendUrl parseUrl(const std::string &address);
@@ -47,6 +52,10 @@ public:
     static void dropHopByHop(Fields &fields);
 
 private:
+    // The back-end address, or nullptr once done has been given 502; throws
+    // std::invalid_argument when the address does not parse.
+    const BackendUrl *usableUrl(const Done &done) const;
+
     std::string m_address;
     TevProxyClient &m_client;
     std::optional<BackendUrl> m_url;
