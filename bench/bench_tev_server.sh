@@ -19,7 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/bin/tev-server}
 duration=${2:-10}
-rounds=${3:-3}
+rounds=${3:-5}
 connections=64
 threads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 

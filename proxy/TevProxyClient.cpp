@@ -550,15 +550,20 @@ private:
                                                             inPlaceHead.wholeBytes() - inPlaceHead.headBytes())};
         // The connection is back in the pool before the client is answered,
         // or the client's next request, read on another io thread, could
-        // find none and open another. Its buffer's storage, where the answer
-        // lies, stays with this exchange until the answer is handed on.
+        // find none and open another. The storage where the answer lies
+        // stays here until the answer is handed on; the connection reads on
+        // into this thread's spare storage, of the size it has grown to.
         // HTTP/1.1 with a length and no "close": the connection stays open,
         // unless the back-end sent more than was asked for.
         const bool reusable = conn->buffer.size() == inPlaceHead.wholeBytes();
+        thread_local beast::flat_buffer spare; // empty between answers
+        beast::flat_buffer answerBytes = std::move(spare);
         swap(conn->buffer, answerBytes);
         release(reusable);
         Callback done = std::move(callback);
         done({}, {}, nullptr, &answer);
+        answerBytes.clear();
+        spare = std::move(answerBytes);
     }
 
     // The whole answer fits the buffer's room (kInPlaceBytes), so the body
@@ -733,7 +738,6 @@ private:
     std::optional<TevParser<false, http::string_body>> wholeParser;
     std::optional<TevParser<false, http::buffer_body>> chunkParser;
     TevAnswerHead inPlaceHead;
-    beast::flat_buffer answerBytes; // an answer read in place, once its connection is released
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
     // While in the shard's list of deadlines.
