@@ -1,80 +1,11 @@
 #include "proxy/TevAnswerHead.h"
 
+#include "proxy/TevFieldLine.h"
+
 #include <boost/beast/core/string.hpp>
 
-#include <array>
 #include <charconv>
 #include <cstring>
-
-namespace {
-
-enum CharClass : unsigned char {
-    kToken = 1,   // RFC 7230 tchar, as the full parser takes it
-    kText = 2,    // visible ASCII, blank and tab
-    kVisible = 4, // visible ASCII
-};
-
-constexpr std::array<unsigned char, 256> makeClasses()
-{
-    std::array<unsigned char, 256> classes{};
-    for (int c = 0x21; c < 0x7f; ++c)
-        classes[c] = kText | kVisible;
-    classes[' '] = classes['\t'] = kText;
-    for (const char c : std::string_view("!#$%&'*+-.^_`|~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-        classes[static_cast<unsigned char>(c)] |= kToken;
-    return classes;
-}
-
-constexpr std::array<unsigned char, 256> kClasses = makeClasses();
-
-bool is(char c, CharClass charClass)
-{
-    return (kClasses[static_cast<unsigned char>(c)] & charClass) != 0;
-}
-
-// The full parser takes more in a value (obs-text) but trims blanks at both
-// ends, which a plain value has none of.
-bool plainText(std::string_view text)
-{
-    for (const char c : text) {
-        if (!is(c, kText))
-            return false;
-    }
-    return true;
-}
-
-enum class FieldKind { Plain, ContentLength, Connection, KeepAlive, Declined };
-
-// The fields the full parser or the proxy treat as more than text: the
-// framing and connection fields, and the hop-by-hop ones the proxy drops.
-FieldKind kindOf(std::string_view name)
-{
-    using boost::beast::iequals;
-    switch (name.size()) {
-    case 2:
-        return iequals(name, "te") ? FieldKind::Declined : FieldKind::Plain;
-    case 7:
-        return iequals(name, "trailer") || iequals(name, "upgrade") ? FieldKind::Declined : FieldKind::Plain;
-    case 10:
-        if (iequals(name, "connection"))
-            return FieldKind::Connection;
-        return iequals(name, "keep-alive") ? FieldKind::KeepAlive : FieldKind::Plain;
-    case 14:
-        return iequals(name, "content-length") ? FieldKind::ContentLength : FieldKind::Plain;
-    case 16:
-        return iequals(name, "proxy-connection") ? FieldKind::Declined : FieldKind::Plain;
-    case 17:
-        return iequals(name, "transfer-encoding") ? FieldKind::Declined : FieldKind::Plain;
-    case 18:
-        return iequals(name, "proxy-authenticate") ? FieldKind::Declined : FieldKind::Plain;
-    case 19:
-        return iequals(name, "proxy-authorization") ? FieldKind::Declined : FieldKind::Plain;
-    default:
-        return FieldKind::Plain;
-    }
-}
-
-} // namespace
 
 TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t maxWholeBytes)
 {
@@ -105,58 +36,48 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
         return cr && cr + 1 < end && cr[1] == '\n' ? cr : nullptr;
     };
     const char *eol = lineEnd(p);
-    if (!eol || eol == p || !plainText(std::string_view(p, static_cast<std::size_t>(eol - p))))
+    if (!eol || eol == p || !TevFieldLine::plainText(std::string_view(p, static_cast<std::size_t>(eol - p))))
         return Result::Declined;
     m_reason = std::string_view(p, static_cast<std::size_t>(eol - p));
     p = eol + 2;
 
-    // "Name: value\r\n" lines up to the empty one.
+    // Field lines up to the empty one.
+    TevFieldLine field;
     for (;;) {
-        if (end - p < 2)
-            return Result::Declined;
-        if (p[0] == '\r' && p[1] == '\n')
+        const TevFieldLine::Next next = field.read(p, end);
+        if (next == TevFieldLine::Next::EndOfHead)
             break;
-        const char *const lineStart = p;
-        eol = lineEnd(p);
-        if (!eol)
+        if (next == TevFieldLine::Next::Declined)
             return Result::Declined;
-        while (p < eol && is(*p, kToken))
-            ++p;
-        const std::string_view name(lineStart, static_cast<std::size_t>(p - lineStart));
-        if (name.empty() || eol - p < 3 || p[0] != ':' || p[1] != ' ')
+        const std::string_view value = field.value;
+        switch (field.kind()) {
+        case TevFieldLine::Kind::HopByHop:
             return Result::Declined;
-        const std::string_view value(p + 2, static_cast<std::size_t>(eol - p - 2));
-        if (!is(value.front(), kVisible) || !is(value.back(), kVisible) || !plainText(value))
-            return Result::Declined;
-        p = eol + 2;
-        switch (kindOf(name)) {
-        case FieldKind::Declined:
-            return Result::Declined;
-        case FieldKind::ContentLength: {
-            if (haveLength || value.size() > 12)
-                return Result::Declined;
-            const auto [last, ec] = std::from_chars(value.data(), value.data() + value.size(), m_contentLength);
-            if (ec != std::errc() || last != value.data() + value.size())
+        case TevFieldLine::Kind::ContentLength: {
+            if (haveLength || !TevFieldLine::length(value, m_contentLength))
                 return Result::Declined;
             haveLength = true;
             continue; // written anew, last
         }
         // "Connection: keep-alive" says what HTTP/1.1 means anyway and names
         // no field but Keep-Alive; both are the proxy's to drop.
-        case FieldKind::Connection:
+        case TevFieldLine::Kind::Connection:
             if (!boost::beast::iequals(value, "keep-alive"))
                 return Result::Declined;
             continue;
-        case FieldKind::KeepAlive:
+        case TevFieldLine::Kind::KeepAlive:
             continue;
-        case FieldKind::Plain:
+        case TevFieldLine::Kind::Plain:
+        case TevFieldLine::Kind::Host:
+        case TevFieldLine::Kind::ForwardedFor:
+        case TevFieldLine::Kind::RequestOption:
             break;
         }
         if (m_lineCount == kMaxLines)
             return Result::Declined;
-        m_lines[m_lineCount++] = std::string_view(lineStart, static_cast<std::size_t>(p - lineStart));
+        m_lines[m_lineCount++] = field.line;
     }
-    m_headBytes = static_cast<std::size_t>(p + 2 - begin);
+    m_headBytes = static_cast<std::size_t>(p - begin);
     if (!haveLength || m_headBytes + m_contentLength > maxWholeBytes)
         return Result::Declined;
     return available >= wholeBytes() ? Result::Whole : Result::NeedBody;
