@@ -200,6 +200,7 @@ void tst_ChatEndToEnd::initTestCase()
 
 void tst_ChatEndToEnd::cleanupTestCase()
 {
+    IChatShell::install(nullptr);
     m_colleague.stop();
     KXPlatform::instance()->uninit();
     KXOssInterface::GetInstance()->UninitOss();

@@ -22,6 +22,10 @@
 namespace {
 
 const QString kPassword = QStringLiteral("s3cret-pw");
+// The server's stamps have whole seconds, from the kernel's coarse clock,
+// which runs a tick or more behind the one the test reads (more on a busy
+// machine): a stamp may name the second before the test's own time.
+constexpr quint64 kStampSlackMs = 3000;
 
 QString body(const QString &id, const QString &text)
 {
@@ -179,8 +183,7 @@ void tst_KXImAccount::senderStampsAreNotBelieved()
     QTRY_VERIFY(stored(QStringLiteral("bob"), id));
     const auto after = quint64(QDateTime::currentMSecsSinceEpoch());
     KXMessage *message = stored(QStringLiteral("bob"), id);
-    // The server's stamp has whole seconds.
-    QVERIFY2(message->getTime() + 1000 >= before && message->getTime() <= after,
+    QVERIFY2(message->getTime() + kStampSlackMs >= before && message->getTime() <= after,
              qPrintable(QString::number(message->getTime())));
     QVERIFY(!message->isDelay());
     QCOMPARE(message->getSendStatus(), KXMessage::Sent);
@@ -324,7 +327,7 @@ void tst_KXImAccount::roomMessagesBothWays()
                     .arg(m_room, body(QStringLiteral("r3"), QStringLiteral("back then"))));
     QTRY_VERIFY(stored(m_room, QStringLiteral("r3")));
     QVERIFY(!stored(m_room, QStringLiteral("r3"))->isDelay());
-    QVERIFY(stored(m_room, QStringLiteral("r3"))->getTime() + 1000 >= before);
+    QVERIFY(stored(m_room, QStringLiteral("r3"))->getTime() + kStampSlackMs >= before);
 }
 
 void tst_KXImAccount::memberAddSucceedsAndTimesOut()
