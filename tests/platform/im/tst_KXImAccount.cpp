@@ -549,6 +549,12 @@ void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
     QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
         return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/alice";
     }) >= 1);
+    // alice knows who holds which rank once her client has taken in the
+    // occupants' presences, which the room sends before anything bob says
+    // from now on.
+    m_bob->send(QStringLiteral("<message type='groupchat' to='%1' id='ranked-in'><body>%2</body></message>")
+                    .arg(room, body(QStringLiteral("ranked-in"), QStringLiteral("welcome"))));
+    QTRY_VERIFY_WITH_TIMEOUT(stored(room, QStringLiteral("ranked-in")), 15000);
 
     KXSession named;
     named.copyWithoutMessages(*context()->GetSession(room));
