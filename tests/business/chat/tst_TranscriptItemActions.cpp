@@ -13,6 +13,7 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/fixtures/KXUrlRecorder.h"
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
 
@@ -106,16 +107,6 @@ KXMessage roomMessage(const QString &id, unsigned type, const QString &sender = 
     message.setSendStatus(KXMessage::Sent);
     return message;
 }
-
-// Stands in for the desktop's default handler.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl &url) { urls.append(url); }
-};
 
 // A notice of the room with a link, as the room's own notices carry them.
 void addLinkNotice(const QString &id, const QString &sender, const QString &text, const QString &business,
@@ -444,7 +435,7 @@ void tst_TranscriptItemActions::openSentOrReceivedFile()
     sent->setFileState(FileMessage::FileLocal);
     context()->OnAddMessage(message, false);
 
-    UrlRecorder desktop;
+    KXUrlRecorder desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
     ActionView view;
     view.realOpener = true;

@@ -2,19 +2,10 @@
 
 #include "platform/core/KXFileInfo.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXUrlRecorder.h"
 
 #include <QDesktopServices>
 #include <QtTest>
-
-// Stands in for the desktop's default handler.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl &url) { urls.append(url); }
-};
 
 class tst_FileOpener : public QObject
 {
@@ -37,7 +28,7 @@ private:
     QString write(const QString &relative, const QByteArray &content);
     QTemporaryDir m_app;
     QTemporaryDir m_outside;
-    UrlRecorder m_recorder;
+    KXUrlRecorder m_recorder;
 };
 
 QString tst_FileOpener::write(const QString &relative, const QByteArray &content)
