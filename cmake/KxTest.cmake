@@ -33,7 +33,7 @@ function(kx_add_test name)
   if(uses_kit)
     target_link_libraries(${name} PRIVATE kx_business_test_kit)
   endif()
-  target_precompile_headers(${name} REUSE_FROM kx_test_fixtures)
+  kx_test_code(${name})
   # The generated moc collection is usually empty: loading the large test
   # header image for it costs seconds per test, so it compiles without.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
@@ -55,4 +55,17 @@ function(kx_test_environment variable)
       UBSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1:halt_on_error=1
       TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_interceptors_accesses=1
       PARENT_SCOPE)
+endfunction()
+
+# Test programs are compiled without optimisation: their own code is small and
+# runs once, and optimising it took half the time of a whole build. The code
+# under test is in the libraries, which keep their optimisation.
+set(KX_TEST_CODE_OPTIONS -O0)
+
+# kx_test_code(<target>)
+# Compiles a test program or test library as test code: unoptimised, with the
+# header image the test programs share.
+function(kx_test_code target)
+  target_compile_options(${target} PRIVATE ${KX_TEST_CODE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM kx_test_headers)
 endfunction()
