@@ -48,11 +48,6 @@ bool TevFieldLine::visible(char c)
     return is(c, kVisible);
 }
 
-bool TevFieldLine::visible(std::string_view text)
-{
-    return allOf(text, kVisible);
-}
-
 bool TevFieldLine::plainText(std::string_view text)
 {
     return allOf(text, kText);
@@ -92,38 +87,33 @@ bool TevFieldLine::length(std::string_view value, std::uint64_t &length)
     return ec == std::errc() && last == value.data() + value.size();
 }
 
-// A field named "close" is one a Connection field may name.
 TevFieldLine::Kind TevFieldLine::kind() const
 {
-    using boost::beast::iequals;
-    switch (name.size()) {
-    case 2:
-        return iequals(name, "te") ? Kind::HopByHop : Kind::Plain;
-    case 4:
-        return iequals(name, "host") ? Kind::Host : Kind::Plain;
-    case 5:
-        return iequals(name, "close") ? Kind::RequestOption : Kind::Plain;
-    case 6:
-        return iequals(name, "expect") ? Kind::RequestOption : Kind::Plain;
-    case 7:
-        return iequals(name, "trailer") || iequals(name, "upgrade") ? Kind::HopByHop : Kind::Plain;
-    case 10:
-        if (iequals(name, "connection"))
-            return Kind::Connection;
-        return iequals(name, "keep-alive") ? Kind::KeepAlive : Kind::Plain;
-    case 14:
-        return iequals(name, "content-length") ? Kind::ContentLength : Kind::Plain;
-    case 15:
-        return iequals(name, "x-forwarded-for") ? Kind::ForwardedFor : Kind::Plain;
-    case 16:
-        return iequals(name, "proxy-connection") ? Kind::HopByHop : Kind::Plain;
-    case 17:
-        return iequals(name, "transfer-encoding") ? Kind::HopByHop : Kind::Plain;
-    case 18:
-        return iequals(name, "proxy-authenticate") ? Kind::HopByHop : Kind::Plain;
-    case 19:
-        return iequals(name, "proxy-authorization") ? Kind::HopByHop : Kind::Plain;
-    default:
-        return Kind::Plain;
+    struct Known
+    {
+        std::string_view name;
+        Kind kind;
+    };
+    // A field named "close" is one a Connection field may name.
+    static constexpr Known kKnown[] = {
+        {"te", Kind::HopByHop},
+        {"host", Kind::Host},
+        {"close", Kind::RequestOption},
+        {"expect", Kind::RequestOption},
+        {"trailer", Kind::HopByHop},
+        {"upgrade", Kind::HopByHop},
+        {"connection", Kind::Connection},
+        {"keep-alive", Kind::KeepAlive},
+        {"content-length", Kind::ContentLength},
+        {"x-forwarded-for", Kind::ForwardedFor},
+        {"proxy-connection", Kind::HopByHop},
+        {"transfer-encoding", Kind::HopByHop},
+        {"proxy-authenticate", Kind::HopByHop},
+        {"proxy-authorization", Kind::HopByHop},
+    };
+    for (const Known &known : kKnown) {
+        if (known.name.size() == name.size() && boost::beast::iequals(name, known.name))
+            return known.kind;
     }
+    return Kind::Plain;
 }

@@ -33,7 +33,6 @@ struct TevFieldLine
     Kind kind() const;
 
     static bool visible(char c);
-    static bool visible(std::string_view text);
     // Visible ASCII, blanks and tabs.
     static bool plainText(std::string_view text);
     // A Content-Length value: up to 12 digits, nothing else.
