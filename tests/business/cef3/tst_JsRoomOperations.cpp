@@ -8,6 +8,7 @@
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -399,8 +400,8 @@ void tst_JsRoomOperations::getSessionsByTypeCode()
     QFETCH(QStringList, ids);
 
     QList<ChatSession *> listed;
-    for (const QString &id : {"organ_0_a", "organ_0_b", "union_c", "tev_1_d", "tev_3_e", "tev_4_f", "tev_0_g",
-                              "plain_h", "pushSession_100"}) {
+    for (const char *id : {"organ_0_a", "organ_0_b", "union_c", "tev_1_d", "tev_3_e", "tev_4_f", "tev_0_g",
+                           "plain_h", "pushSession_100"}) {
         ChatSession *session = ChatSession::getSession(id);
         listed << (session ? session : addSession(id));
     }
@@ -591,7 +592,7 @@ void tst_JsRoomOperations::historyAndRetiredOperation()
     m_page->send(QStringLiteral("openSingleSession"), {});
     const QString room = QStringLiteral("tev_1_known") + kMuc;
     QCOMPARE(m_shell.histories(),
-             (QStringList{room + "|2026-03-04|T", room + "|" + QDate::currentDate().toString(Qt::ISODate) + "|消息记录"}));
+             (QStringList{room + "|2026-03-04|T", room + "|" + BeiJingTime::today().toString(Qt::ISODate) + "|消息记录"}));
     QCOMPARE(m_boxes->texts, (QStringList{"php 查看聊天记录缺少参数roomId", "openSingleSession接口已失效！"}));
 }
 

@@ -11,6 +11,7 @@
 #include "business/conversation/ImageMessage.h"
 #include "business/conversation/TextMessage.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
@@ -508,7 +509,7 @@ void tst_CChatViewBase::historyOpensAtNewestDay()
     context()->OnAddMessage(old, false);
     quiet.on_pushButtonMsgRecord_clicked(false);
 
-    QCOMPARE(m_rig.shell.histories, (QList<QPair<QString, QDate>>{{empty, QDate::currentDate()},
+    QCOMPARE(m_rig.shell.histories, (QList<QPair<QString, QDate>>{{empty, BeiJingTime::today()},
                                                                   {empty, QDate(2024, 3, 9)}}));
 }
 

@@ -207,7 +207,7 @@ void tst_CHistoryRecord::calendarBounds()
     CHistoryRecord window(m_room);
     QCalendarWidget *calendar = window.calendar();
     QCOMPARE(calendar->minimumDate(), QDate(2017, 1, 1));
-    QCOMPARE(calendar->maximumDate(), QDate::currentDate());
+    QCOMPARE(calendar->maximumDate(), BeiJingTime::today());
 
     window.show();
     window.findChild<QPushButton *>(QStringLiteral("pushButtonCalendar"))->click();

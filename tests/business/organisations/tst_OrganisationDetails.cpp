@@ -12,6 +12,7 @@
 #include "business/organisations/COrganizationPage.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/organisations/QIconLabel.h"
+#include "business/services/BeiJingTime.h"
 #include "business/services/IImageViewer.h"
 #include "business/services/KXTools.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
@@ -807,7 +808,7 @@ void tst_OrganisationDetails::chatRecordFilters()
     QCOMPARE(form.comboboxMyEmployee->count(), 1);
     QCOMPARE(form.comboboxMyEmployee->itemData(0).toInt(), 41);
     QCOMPARE(form.comboBoxOtherEmployee->count(), 0);
-    QCOMPARE(form.labelCalendarVal->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(form.labelCalendarVal->text(), BeiJingTime::today().toString(QStringLiteral("yyyy-MM-dd")));
 
     // With no counterpart chosen, a filter change never fills the records.
     form.comboBoxFiles->setCurrentIndex(1);
