@@ -157,7 +157,7 @@ void tst_ChatPopups::stickerPicker()
     }
     QVERIFY(!grid->itemAtPosition(1, 5));
 
-    QSignalSpy picked(picker.buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked));
+    QSignalSpy picked(picker.buttonGroup, &QButtonGroup::idClicked);
     picker.buttonGroup->button(7)->click();
     picker.buttonGroup->button(7)->click();
     QCOMPARE(picked.size(), 2);

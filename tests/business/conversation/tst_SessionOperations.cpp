@@ -59,7 +59,8 @@ int adminAnswer(const QString &id)
 {
     auto answer = std::make_shared<int>(-1);
     hasAdminInMyOrgan(id, [answer](bool direct) { *answer = direct ? 1 : 0; });
-    QTest::qWaitFor([answer] { return *answer >= 0; }, 10000);
+    if (!QTest::qWaitFor([answer] { return *answer >= 0; }, 10000))
+        return -1;
     return *answer;
 }
 
@@ -67,8 +68,9 @@ QString serviceSessionId()
 {
     auto answer = std::make_shared<std::optional<QString>>();
     getServiceSession([answer](const QString &id) { *answer = id; });
-    QTest::qWaitFor([answer] { return answer->has_value(); }, 10000);
-    return answer->value_or(QStringLiteral("<no answer>"));
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
+        return QStringLiteral("<no answer>");
+    return answer->value();
 }
 
 QJsonObject memberJson(const QString &buId, int userId, int organId)

@@ -125,8 +125,8 @@ void tst_CTRVWebMainWindow::formAndPage()
                                "pushButtonWebToolsHide"}));
     QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), QStringLiteral("配件通"));
     // The application folder brings no logo of its own: the built-in one.
-    const QPixmap *logo = bar->findChild<QLabel *>(QStringLiteral("labelIcon"))->pixmap();
-    QVERIFY(logo && !logo->isNull());
+    const QPixmap logo = bar->findChild<QLabel *>(QStringLiteral("labelIcon"))->pixmap(Qt::ReturnByValue);
+    QVERIFY(!logo.isNull());
 
     // No local server: the business base followed directly by the query.
     QTRY_COMPARE(m_runtime->views().first()->loads().size(), 1);
