@@ -10,7 +10,10 @@
 #
 # Each figure is the median of several rounds, tev-server and nginx taking
 # turns going first, so that other work on a shared machine weighs on both
-# alike; the load average is printed before and after.
+# alike; the load average is printed before and after. A ratio line is the
+# median of the rounds' own ratios: the two runs of one round follow each
+# other, so a machine that grows slower or faster between rounds moves both
+# sides of a round's ratio alike.
 #
 # nginx runs as the current user from a temporary folder, without an access
 # log; tev-server writes its request log to /dev/null.
@@ -143,8 +146,15 @@ report() { # name rps p50 p90 p99
     printf '%s_rps %.0f req/s\n' "$1" "$2"
     printf '%s_latency_p50 %.3f ms\n%s_latency_p90 %.3f ms\n%s_latency_p99 %.3f ms\n' "$1" "$3" "$1" "$4" "$1" "$5"
 }
-ratio() { # name tev nginx unit
-    awk -v n="$1" -v a="$2" -v b="$3" -v u="$4" 'BEGIN { if (b > 0) printf "ratio_%s %.2f %s\n", n, a / b, u }'
+# paired "<tev values>" "<nginx values>": the ratio of each round, tev / nginx.
+paired() {
+    paste -d' ' <(tr ' ' '\n' <<<"$1" | grep .) <(tr ' ' '\n' <<<"$2" | grep .) |
+        awk '$2 > 0 { printf " %.4f", $1 / $2 }'
+}
+ratio() { # name "<tev values>" "<nginx values>" unit
+    local each
+    each=$(paired "$2" "$3")
+    printf 'ratio_%s %.2f %s (rounds:%s)\n' "$1" "$(median <<<"$each")" "$4" "$each"
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -170,8 +180,8 @@ for case in static proxy; do
             "$(median <<<"${fig[$server.p90]}")" "$(median <<<"${fig[$server.p99]}")"
     done
     echo "rounds_${case}_rps tev:${fig[tev.rps]} nginx:${fig[nginx.rps]}"
-    ratio "${case}_rps" "$(median <<<"${fig[tev.rps]}")" "$(median <<<"${fig[nginx.rps]}")" "tev/nginx"
-    ratio "${case}_latency_p99" "$(median <<<"${fig[tev.p99]}")" "$(median <<<"${fig[nginx.p99]}")" "tev/nginx"
+    ratio "${case}_rps" "${fig[tev.rps]}" "${fig[nginx.rps]}" "tev/nginx"
+    ratio "${case}_latency_p99" "${fig[tev.p99]}" "${fig[nginx.p99]}" "tev/nginx"
     unset fig
 done
 
