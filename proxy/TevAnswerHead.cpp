@@ -4,12 +4,14 @@
 
 #include <boost/beast/core/string.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t maxWholeBytes)
 {
     m_lineCount = 0;
+    m_runCount = 0;
     m_headBytes = 0;
     m_contentLength = 0;
     bool haveLength = false;
@@ -75,7 +77,8 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
         }
         if (m_lineCount == kMaxLines)
             return Result::Declined;
-        m_lines[m_lineCount++] = field.line;
+        ++m_lineCount;
+        TevFieldLine::addToRuns(m_runs.data(), m_runCount, field.line);
     }
     m_headBytes = static_cast<std::size_t>(p - begin);
     if (!haveLength || m_headBytes + m_contentLength > maxWholeBytes)
@@ -85,29 +88,29 @@ TevAnswerHead::Result TevAnswerHead::parse(std::string_view text, std::uint64_t 
 
 void TevAnswerHead::appendAdapted(std::string &out, unsigned version, bool keepAlive) const
 {
-    out += "HTTP/";
-    out += static_cast<char>('0' + version / 10);
-    out += '.';
-    out += static_cast<char>('0' + version % 10);
-    out += ' ';
-    out += static_cast<char>('0' + m_status / 100);
-    out += static_cast<char>('0' + (m_status / 10) % 10);
-    out += static_cast<char>('0' + m_status % 10);
-    out += ' ';
-    out.append(m_reason);
-    out += "\r\n";
-    for (std::size_t i = 0; i < m_lineCount; ++i)
-        out.append(m_lines[i]);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, m_contentLength).ptr;
-    out += "Content-Length: ";
-    out.append(digits, static_cast<std::size_t>(end - digits));
-    out += "\r\n";
+    char statusLine[] = "HTTP/1.1 200 ";
+    statusLine[5] = static_cast<char>('0' + version / 10);
+    statusLine[7] = static_cast<char>('0' + version % 10);
+    statusLine[9] = static_cast<char>('0' + m_status / 100);
+    statusLine[10] = static_cast<char>('0' + (m_status / 10) % 10);
+    statusLine[11] = static_cast<char>('0' + m_status % 10);
+    out.append(statusLine, sizeof statusLine - 1);
+    out.append(m_reason.data(), m_reason.size() + 2); // with the CRLF that follows it
+    for (std::size_t i = 0; i < m_runCount; ++i)
+        out.append(m_runs[i]);
+    // The fields that end the head, copied on with one append.
+    constexpr std::string_view kLength = "Content-Length: ";
+    constexpr std::string_view kKeepAlive = "\r\nConnection: keep-alive";
+    constexpr std::string_view kClose = "\r\nConnection: close";
+    char tail[kLength.size() + 24 + kKeepAlive.size() + 4];
+    char *p = std::copy(kLength.begin(), kLength.end(), tail);
+    p = std::to_chars(p, p + 24, m_contentLength).ptr;
     // An answer without a Connection field keeps an HTTP/1.1 connection open
     // and closes an HTTP/1.0 one, unless it says otherwise.
     if (version < 11 && keepAlive)
-        out += "Connection: keep-alive\r\n";
+        p = std::copy(kKeepAlive.begin(), kKeepAlive.end(), p);
     else if (version >= 11 && !keepAlive)
-        out += "Connection: close\r\n";
-    out += "\r\n";
+        p = std::copy(kClose.begin(), kClose.end(), p);
+    p = std::copy_n("\r\n\r\n", 4, p);
+    out.append(tail, static_cast<std::size_t>(p - tail));
 }

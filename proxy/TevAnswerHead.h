@@ -44,9 +44,10 @@ public:
 
 private:
     unsigned m_status = 0;
-    std::string_view m_reason;
-    std::array<std::string_view, kMaxLines> m_lines; // those passed on, each with its CRLF
-    std::size_t m_lineCount = 0;
+    std::string_view m_reason; // followed by its CRLF in the text
+    std::size_t m_lineCount = 0; // of the field lines passed on
+    std::array<std::string_view, kMaxLines> m_runs; // those lines, adjacent ones as one run, with their CRLFs
+    std::size_t m_runCount = 0;
     std::size_t m_headBytes = 0;
     std::uint64_t m_contentLength = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,11 @@ struct TevFieldLine
     // plain form.
     Next read(const char *&p, const char *end);
     Kind kind() const;
+
+    // Adds line to the runs[0, count) of lines passed on: to the last run
+    // when it follows that run in the text, as a run of its own otherwise, so
+    // that adjacent lines are copied on at once. runs must have room.
+    static void addToRuns(std::string_view *runs, std::size_t &count, std::string_view line);
 
     static bool visible(char c);
     // Visible ASCII, blanks and tabs.

@@ -308,8 +308,8 @@ void TevHttpSession::prepare(http::response<Body> &response)
 
 void TevHttpSession::logRequest(int status)
 {
-    const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
-    TevLog::request(status, millis, m_clientIp, m_method, m_logPath);
+    const auto elapsed = std::chrono::round<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started);
+    TevLog::request(status, elapsed, m_clientIp, m_method, m_logPath);
 }
 
 template<class Body>

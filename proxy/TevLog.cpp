@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -98,9 +99,9 @@ char *put(char *p, std::string_view text)
 }
 
 // Appends what snprintf(head, 96, " | %3d | %12.3fms | %15.*s | %-7.*s \"", ...)
-// would have written (cut at 95 characters as there), without the cost of
-// printf's number formatting on every request.
-void appendRequestHead(std::string &out, int status, double millis, std::string_view clientIp,
+// would have written for the time in milliseconds (cut at 95 characters as
+// there), without the cost of printf's number formatting on every request.
+void appendRequestHead(std::string &out, int status, std::chrono::microseconds elapsed, std::string_view clientIp,
                        std::string_view method)
 {
     constexpr std::size_t kMaxHead = 95;
@@ -113,10 +114,15 @@ void appendRequestHead(std::string &out, int status, double millis, std::string_
     auto written = std::to_chars(number, number + sizeof number, status);
     p = putPadded(p, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 3, false);
     p = put(p, " | ");
-    written = std::to_chars(number, number + sizeof number, millis, std::chars_format::fixed, 3);
-    if (written.ec != std::errc())
-        written.ptr = number; // beyond 60 digits: no sensible duration
-    p = putPadded(p, std::string_view(number, static_cast<std::size_t>(written.ptr - number)), 12, false);
+    // Milliseconds with three decimals, from whole microseconds.
+    const std::int64_t micros = std::max<std::int64_t>(elapsed.count(), 0);
+    char *q = std::to_chars(number, number + sizeof number - 4, micros / 1000).ptr; // room for the decimals
+    const auto fraction = static_cast<int>(micros % 1000);
+    *q++ = '.';
+    *q++ = static_cast<char>('0' + fraction / 100);
+    *q++ = static_cast<char>('0' + fraction / 10 % 10);
+    *q++ = static_cast<char>('0' + fraction % 10);
+    p = putPadded(p, std::string_view(number, static_cast<std::size_t>(q - number)), 12, false);
     p = put(p, "ms | ");
     if (static_cast<std::size_t>(p - head) < kMaxHead) {
         p = putPadded(p, clientIp, 15, false);
@@ -163,7 +169,7 @@ void TevLog::line(std::string_view text)
     writeAll(STDERR_FILENO, out);
 }
 
-void TevLog::request(int status, double millis, std::string_view clientIp, std::string_view method,
+void TevLog::request(int status, std::chrono::microseconds elapsed, std::string_view clientIp, std::string_view method,
                      std::string_view path)
 {
     Batch &batch = threadBatch();
@@ -172,7 +178,7 @@ void TevLog::request(int status, double millis, std::string_view clientIp, std::
         notePending();
     batch.text += "[TEV] ";
     batch.text += requestTimestamp();
-    appendRequestHead(batch.text, status, millis, clientIp, method);
+    appendRequestHead(batch.text, status, elapsed, clientIp, method);
     batch.text.append(path);
     batch.text += "\"\n";
     if (batch.text.size() >= kBatchBytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ public:
     static void line(std::string_view text);
     // One request log line on standard output. path must come without its
     // query: pages carry tokens in query strings.
-    static void request(int status, double millis, std::string_view clientIp,
+    static void request(int status, std::chrono::microseconds elapsed, std::string_view clientIp,
                         std::string_view method, std::string_view path);
     // Debug-mode text on standard output, as it is, after the pending lines.
     static void debug(std::string_view text);

@@ -67,14 +67,22 @@ std::string errorText(const beast::error_code &ec)
 class TevProxyClient::Private
 {
 public:
+    // What one io thread holds for one back-end.
+    struct Backend
+    {
+        std::vector<std::unique_ptr<Connection>> idle;
+        int active = 0; // exchanges running on this thread
+    };
+
     // The idle connections of one io thread. Each thread keeps to its own
     // shard, so threads do not wait for each other's lock.
     struct Shard
     {
         const void *context = nullptr;
         std::mutex mutex;
-        std::unordered_map<std::string, std::vector<std::unique_ptr<Connection>>> idle; // by back-end
-        std::unordered_map<std::string, int> active; // exchanges running on this thread, by back-end
+        // By back-end. Entries are never removed, so an exchange keeps a
+        // pointer to its own instead of looking it up again.
+        std::unordered_map<std::string, Backend> backends;
 
         // The plain exchanges running on this thread, oldest first, share
         // one timer: all are given the same time, so they end in the order
@@ -97,47 +105,52 @@ public:
     // Counts an exchange with the back-end key as running on this io thread
     // until finished() and returns an idle connection made on this thread,
     // or else a plain one from another thread, which the caller moves over;
-    // nullptr when none.
+    // nullptr when none. home and backend are set to this thread's shard
+    // and its entry for the back-end, which finished() takes.
     //
     // Another thread's connection is only taken by an exchange that runs
     // alone on its thread: a thread whose own connections are all busy opens
     // one more, which it then keeps. Taking one over costs four system calls
     // each time, and under load the threads would otherwise pass their
     // connections back and forth without end.
-    std::unique_ptr<Connection> take(const std::string &key, const void *context)
+    std::unique_ptr<Connection> take(const std::string &key, const void *context, Shard *&home, Backend *&backend)
     {
-        Shard &own = shardOf(context);
+        home = &shardOf(context);
         bool alone = false;
-        if (auto conn = takeFrom(own, key, false, &alone))
-            return conn;
+        {
+            std::lock_guard lock(home->mutex);
+            backend = &home->backends[key];
+            alone = ++backend->active == 1;
+            if (auto conn = takeFrom(*backend, false))
+                return conn;
+        }
         if (!alone)
             return nullptr;
         for (Shard *other : allShards()) {
-            if (other == &own)
+            if (other == home)
                 continue;
-            if (auto conn = takeFrom(*other, key, true, nullptr))
+            std::lock_guard lock(other->mutex);
+            const auto it = other->backends.find(key);
+            if (it == other->backends.end())
+                continue;
+            if (auto conn = takeFrom(it->second, true))
                 return conn;
         }
         return nullptr;
     }
 
-    // Ends what take() counted.
-    void finished(const std::string &key, const void *context)
+    // Ends what take() counted, and keeps conn, a connection of this
+    // thread's, if given, for the next exchange with the back-end.
+    void finished(Shard &home, Backend &backend, std::unique_ptr<Connection> conn = nullptr)
     {
-        Shard &own = shardOf(context);
-        std::lock_guard lock(own.mutex);
-        --own.active[key];
-    }
-
-    void put(const std::string &key, std::unique_ptr<Connection> conn)
-    {
-        conn->tcp().expires_never();
-        conn->idleSince = std::chrono::steady_clock::now();
-        Shard &shard = shardOf(conn->context);
-        std::lock_guard lock(shard.mutex);
-        auto &list = shard.idle[key];
-        if (list.size() < kMaxIdlePerBackend)
-            list.push_back(std::move(conn));
+        if (conn) {
+            conn->tcp().expires_never();
+            conn->idleSince = std::chrono::steady_clock::now();
+        }
+        std::lock_guard lock(home.mutex);
+        --backend.active;
+        if (conn && backend.idle.size() < kMaxIdlePerBackend)
+            backend.idle.push_back(std::move(conn));
     }
 
     std::size_t idleCount()
@@ -145,8 +158,8 @@ public:
         std::size_t n = 0;
         for (Shard *shard : allShards()) {
             std::lock_guard lock(shard->mutex);
-            for (const auto &entry : shard->idle)
-                n += entry.second.size();
+            for (const auto &entry : shard->backends)
+                n += entry.second.idle.size();
         }
         return n;
     }
@@ -156,17 +169,11 @@ public:
     Shard &shardOfThread(const void *context) { return shardOf(context); }
 
 private:
-    // alone: given for the caller's own shard only, where the caller's
-    // exchange is counted; tells whether it is the only one running there.
-    std::unique_ptr<Connection> takeFrom(Shard &shard, const std::string &key, bool plainOnly, bool *alone)
+    // The newest idle connection that has not idled too long; the caller
+    // holds the shard's lock.
+    static std::unique_ptr<Connection> takeFrom(Backend &backend, bool plainOnly)
     {
-        std::lock_guard lock(shard.mutex);
-        if (alone)
-            *alone = ++shard.active[key] == 1;
-        auto it = shard.idle.find(key);
-        if (it == shard.idle.end())
-            return nullptr;
-        auto &list = it->second;
+        auto &list = backend.idle;
         const auto oldest = std::chrono::steady_clock::now() - std::chrono::seconds(kIdleTimeoutSecs);
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [oldest](const auto &conn) { return conn->idleSince <= oldest; }),
@@ -221,15 +228,13 @@ private:
 class TevProxyClient::Exchange : public BodySource, public std::enable_shared_from_this<Exchange>
 {
 public:
-    Exchange(std::shared_ptr<Private> d, tev::Executor executor, bool tls, std::string host,
-             std::string port, tev::Request &&request, std::string &&written, bool head, Callback callback)
+    Exchange(std::shared_ptr<Private> d, tev::Executor executor, std::shared_ptr<const Target> target,
+             tev::Request &&request, std::string &&written, bool head, Callback callback)
         : d(std::move(d))
         , executor(std::move(executor))
         , context(&net::query(this->executor, net::execution::context))
-        , tls(tls)
-        , host(std::move(host))
-        , port(std::move(port))
-        , key(backendKey(tls, this->host, this->port))
+        , target(std::move(target))
+        , tls(this->target->tls)
         , request(std::move(request))
         , written(std::move(written))
         , head(head)
@@ -237,26 +242,16 @@ public:
     {
     }
 
-    static std::string backendKey(bool tls, const std::string &host, const std::string &port)
-    {
-        const std::string_view scheme = tls ? "https://" : "http://";
-        std::string key;
-        key.reserve(scheme.size() + host.size() + 1 + port.size());
-        key.append(scheme).append(host).append(1, ':').append(port);
-        return key;
-    }
-
     ~Exchange() override
     {
         stopDeadline();
-        if (counted)
-            d->finished(key, context);
+        if (poolEntry)
+            d->finished(*poolShard, *poolEntry);
     }
 
     void start()
     {
-        conn = d->take(key, context);
-        counted = true;
+        conn = d->take(target->key, context, poolShard, poolEntry);
         if (conn && conn->context != context && !moveHere())
             conn.reset();
         if (conn) {
@@ -406,23 +401,24 @@ private:
         if (tls) {
             conn->tls = std::make_unique<beast::ssl_stream<tev::TcpStream>>(executor, d->sslContext);
             boost::system::error_code ec;
-            net::ip::make_address(host, ec);
-            if (ec && !SSL_set_tlsext_host_name(conn->tls->native_handle(), host.c_str()))
+            net::ip::make_address(target->host, ec);
+            if (ec && !SSL_set_tlsext_host_name(conn->tls->native_handle(), target->host.c_str()))
                 return fail("tls: cannot set the server name");
             conn->tls->set_verify_mode(ssl::verify_peer);
-            conn->tls->set_verify_callback(ssl::host_name_verification(host));
+            conn->tls->set_verify_callback(ssl::host_name_verification(target->host));
         } else {
             conn->plain = std::make_unique<tev::TcpStream>(executor);
         }
-        resolver.emplace(executor);
+        resolver = std::make_unique<Resolver>(executor);
         conn->tcp().expires_after(std::chrono::seconds(kExchangeTimeoutSecs));
-        resolver->async_resolve(host, port, [self = shared_from_this()](beast::error_code ec,
-                                                                         Resolver::results_type results) {
+        resolver->async_resolve(target->host, target->port,
+                                [self = shared_from_this()](beast::error_code ec, Resolver::results_type results) {
             if (ec)
-                return self->fail("dial tcp: lookup " + self->host + ": " + ec.message());
+                return self->fail("dial tcp: lookup " + self->target->host + ": " + ec.message());
             self->conn->tcp().async_connect(results, [self](beast::error_code ec, const tcp::endpoint &) {
                 if (ec)
-                    return self->fail("dial tcp " + self->host + ":" + self->port + ": " + ec.message());
+                    return self->fail("dial tcp " + self->target->host + ":" + self->target->port + ": "
+                                      + ec.message());
                 boost::system::error_code ignored;
                 self->conn->tcp().socket().set_option(tcp::no_delay(true), ignored);
                 self->conn->tcp().socket().non_blocking(true, ignored);
@@ -490,7 +486,7 @@ private:
 
     void writeSerialized()
     {
-        serializer.emplace(request);
+        serializer = std::make_unique<http::request_serializer<http::string_body>>(request);
         beast::error_code ec;
         http::write(conn->plain->socket(), *serializer, ec);
         if (!ec)
@@ -537,17 +533,18 @@ private:
     {
         const auto data = conn->buffer.data();
         const std::string_view text(static_cast<const char *>(data.data()), data.size());
-        switch (inPlaceHead.parse(text, kInPlaceBytes)) {
+        // Parsed anew after every read, so it needs no room in the exchange.
+        TevAnswerHead head;
+        switch (head.parse(text, kInPlaceBytes)) {
         case TevAnswerHead::Result::Declined:
             return readHeader();
         case TevAnswerHead::Result::NeedBody:
-            return readBodyInPlace();
+            return readBodyInPlace(head.wholeBytes());
         case TevAnswerHead::Result::Whole:
             break;
         }
         stopDeadline();
-        const InPlaceAnswer answer{inPlaceHead, text.substr(inPlaceHead.headBytes(),
-                                                            inPlaceHead.wholeBytes() - inPlaceHead.headBytes())};
+        const InPlaceAnswer answer{head, text.substr(head.headBytes(), head.wholeBytes() - head.headBytes())};
         // The connection is back in the pool before the client is answered,
         // or the client's next request, read on another io thread, could
         // find none and open another. The storage where the answer lies
@@ -555,7 +552,7 @@ private:
         // into this thread's spare storage, of the size it has grown to.
         // HTTP/1.1 with a length and no "close": the connection stays open,
         // unless the back-end sent more than was asked for.
-        const bool reusable = conn->buffer.size() == inPlaceHead.wholeBytes();
+        const bool reusable = conn->buffer.size() == head.wholeBytes();
         thread_local beast::flat_buffer spare; // empty between answers
         beast::flat_buffer answerBytes = std::move(spare);
         swap(conn->buffer, answerBytes);
@@ -568,9 +565,9 @@ private:
 
     // The whole answer fits the buffer's room (kInPlaceBytes), so the body
     // is read behind the head without moving it.
-    void readBodyInPlace()
+    void readBodyInPlace(std::size_t wholeBytes)
     {
-        const std::size_t missing = inPlaceHead.wholeBytes() - conn->buffer.size();
+        const std::size_t missing = wholeBytes - conn->buffer.size();
         readWith([this, missing](auto &stream) {
             stream.async_read_some(conn->buffer.prepare(missing),
                                    [self = shared_from_this()](beast::error_code ec, std::size_t n) {
@@ -586,7 +583,7 @@ private:
 
     void readHeader()
     {
-        headerParser.emplace();
+        headerParser = std::make_unique<TevParser<false, http::empty_body>>();
         headerParser->header_limit(kMaxHeaderBytes);
         // No limit: large answers go on in chunks. (boost::none would refuse
         // every Content-Length in this Beast.)
@@ -622,7 +619,7 @@ private:
             return finish(tev::StringResponse(std::move(headerParser->release().base())), *headerParser);
         const auto length = headerParser->content_length();
         if (length && *length <= kWholeBodyBytes) {
-            wholeParser.emplace(std::move(*headerParser));
+            wholeParser = std::make_unique<TevParser<false, http::string_body>>(std::move(*headerParser));
             headerParser.reset();
             wholeParser->body_limit(kWholeBodyBytes);
             // A small body has mostly come with the header: taken from the
@@ -651,7 +648,7 @@ private:
         }
         // Each chunk read has a deadline of its own from here on.
         stopDeadline();
-        chunkParser.emplace(std::move(*headerParser));
+        chunkParser = std::make_unique<TevParser<false, http::buffer_body>>(std::move(*headerParser));
         headerParser.reset();
         conn->buffer.reserve(kChunkBytes); // read as much as a chunk holds
         tev::StringResponse header(chunkParser->get().base());
@@ -691,12 +688,16 @@ private:
         handler(error, std::string_view(chunk ? chunk.get() : "", size), last);
     }
 
-    // The connection goes back to the pool only when nothing of the answer is left on it.
+    // The exchange is done with the back-end. The connection goes back to
+    // the pool only when nothing of the answer is left on it.
     void release(bool reusable)
     {
+        std::unique_ptr<Connection> kept;
         if (reusable && conn->buffer.size() == 0)
-            d->put(key, std::move(conn));
+            kept = std::move(conn);
         conn.reset();
+        d->finished(*poolShard, *poolEntry, std::move(kept));
+        poolEntry = nullptr;
     }
 
     void retryOrFail(const beast::error_code &ec, bool answered)
@@ -722,22 +723,21 @@ private:
     std::shared_ptr<Private> d;
     const tev::Executor executor;
     const void *const context;
+    const std::shared_ptr<const Target> target;
     const bool tls;
-    const std::string host;
-    const std::string port;
-    const std::string key;
     tev::Request request;
     std::string written; // the request as written out, when it came so
     const bool head;
     Callback callback;
     Handler chunkHandler;
     std::unique_ptr<Connection> conn;
-    std::optional<Resolver> resolver;
-    std::optional<http::request_serializer<http::string_body>> serializer;
-    std::optional<TevParser<false, http::empty_body>> headerParser;
-    std::optional<TevParser<false, http::string_body>> wholeParser;
-    std::optional<TevParser<false, http::buffer_body>> chunkParser;
-    TevAnswerHead inPlaceHead;
+    // Made only where an answer is not read in place, so that an exchange
+    // that is stays small.
+    std::unique_ptr<Resolver> resolver;
+    std::unique_ptr<http::request_serializer<http::string_body>> serializer;
+    std::unique_ptr<TevParser<false, http::empty_body>> headerParser;
+    std::unique_ptr<TevParser<false, http::string_body>> wholeParser;
+    std::unique_ptr<TevParser<false, http::buffer_body>> chunkParser;
     std::unique_ptr<char[]> chunk;
     std::optional<TevSocketReader> reader;
     // While in the shard's list of deadlines.
@@ -747,10 +747,21 @@ private:
     Clock::time_point deadlineAt;
     bool deadlineStarted = false;
     bool timedOut = false;
-    bool counted = false; // by take(), until finished()
+    // This thread's pool for the back-end, where take() counted the exchange
+    // until release().
+    Private::Shard *poolShard = nullptr;
+    Private::Backend *poolEntry = nullptr;
     bool reused = false;
     bool retried = false;
 };
+
+TevProxyClient::Target::Target(bool tls, std::string host, std::string port)
+    : tls(tls)
+    , host(std::move(host))
+    , port(std::move(port))
+    , key(std::string(tls ? "https://" : "http://") + this->host + ":" + this->port)
+{
+}
 
 TevProxyClient::TevProxyClient()
     : d(std::make_shared<Private>())
@@ -759,19 +770,17 @@ TevProxyClient::TevProxyClient()
 
 TevProxyClient::~TevProxyClient() = default;
 
-void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host,
-                          const std::string &port, tev::Request request, bool headRequest, Callback callback)
+void TevProxyClient::send(const tev::Executor &executor, const std::shared_ptr<const Target> &target,
+                          tev::Request request, bool headRequest, Callback callback)
 {
-    std::make_shared<Exchange>(d, executor, tls, host, port, std::move(request), std::string(), headRequest,
-                               std::move(callback))
+    std::make_shared<Exchange>(d, executor, target, std::move(request), std::string(), headRequest, std::move(callback))
         ->start();
 }
 
-void TevProxyClient::send(const tev::Executor &executor, bool tls, const std::string &host, const std::string &port,
+void TevProxyClient::send(const tev::Executor &executor, const std::shared_ptr<const Target> &target,
                           std::string written, Callback callback)
 {
-    std::make_shared<Exchange>(d, executor, tls, host, port, tev::Request(), std::move(written), false,
-                               std::move(callback))
+    std::make_shared<Exchange>(d, executor, target, tev::Request(), std::move(written), false, std::move(callback))
         ->start();
 }
 

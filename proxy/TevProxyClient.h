@@ -48,6 +48,17 @@ public:
     using Callback = std::function<void(const std::string &error, tev::StringResponse &&response,
                                         std::shared_ptr<BodySource> rest, const InPlaceAnswer *inPlace)>;
 
+    // A back-end as send() takes it: made once and shared by its exchanges.
+    struct Target
+    {
+        Target(bool tls, std::string host, std::string port);
+
+        const bool tls;
+        const std::string host;
+        const std::string port;
+        const std::string key; // the name of its idle connections
+    };
+
     static constexpr int kExchangeTimeoutSecs = 180;
     static constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
     // Answers of a known length up to this size are read whole before they
@@ -65,11 +76,11 @@ public:
     // callback runs once, on executor, which must be that of an io_context
     // run by one thread. A request that fails on a reused connection before
     // any answer arrived is sent again once on a new connection.
-    void send(const tev::Executor &executor, bool tls, const std::string &host,
-              const std::string &port, tev::Request request, bool headRequest, Callback callback);
+    void send(const tev::Executor &executor, const std::shared_ptr<const Target> &target, tev::Request request,
+              bool headRequest, Callback callback);
     // The same for a request already written out, head and body.
-    void send(const tev::Executor &executor, bool tls, const std::string &host, const std::string &port,
-              std::string written, Callback callback);
+    void send(const tev::Executor &executor, const std::shared_ptr<const Target> &target, std::string written,
+              Callback callback);
 
     std::size_t idleConnections() const;
 

@@ -9,6 +9,7 @@
 TevRequestHead::Result TevRequestHead::parse(std::string_view text, std::uint64_t maxBodyBytes)
 {
     m_lineCount = 0;
+    m_runCount = 0;
     m_forwardedForCount = 0;
     m_headBytes = 0;
     m_host = {};
@@ -97,7 +98,8 @@ TevRequestHead::Result TevRequestHead::parse(std::string_view text, std::uint64_
         }
         if (m_lineCount == kMaxLines)
             return Result::Declined;
-        m_lines[m_lineCount++] = field.line;
+        ++m_lineCount;
+        TevFieldLine::addToRuns(m_runs.data(), m_runCount, field.line);
     }
     m_headBytes = static_cast<std::size_t>(p - begin);
     if (contentLength > maxBodyBytes || whole.size() - m_headBytes < contentLength)
@@ -109,12 +111,11 @@ TevRequestHead::Result TevRequestHead::parse(std::string_view text, std::uint64_
 
 void TevRequestHead::appendForwarded(std::string &out, std::string_view backendHost, std::string_view clientIp) const
 {
-    out.append(m_method);
-    out += ' ';
-    out.append(m_target);
+    // The method, its blank and the target as they lie in the text.
+    out.append(m_method.data(), static_cast<std::size_t>(m_target.data() + m_target.size() - m_method.data()));
     out += " HTTP/1.1\r\n";
-    for (std::size_t i = 0; i < m_lineCount; ++i)
-        out.append(m_lines[i]);
+    for (std::size_t i = 0; i < m_runCount; ++i)
+        out.append(m_runs[i]);
     out += "Host: ";
     out.append(backendHost);
     out += "\r\nX-Forwarded-For: ";

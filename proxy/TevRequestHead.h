@@ -52,13 +52,14 @@ public:
 
 private:
     std::string_view m_method;
-    std::string_view m_target;
+    std::string_view m_target; // after the method and a blank in the text
     std::string_view m_host;
     std::string_view m_body;
     unsigned m_version = 11;
     bool m_keepAlive = true;
-    std::array<std::string_view, kMaxLines> m_lines; // those passed on, each with its CRLF
-    std::size_t m_lineCount = 0;
+    std::size_t m_lineCount = 0; // of the field lines passed on
+    std::array<std::string_view, kMaxLines> m_runs; // those lines, adjacent ones as one run, with their CRLFs
+    std::size_t m_runCount = 0;
     std::array<std::string_view, kMaxForwardedFor> m_forwardedFor; // the values of X-Forwarded-For
     std::size_t m_forwardedForCount = 0;
     std::size_t m_headBytes = 0;

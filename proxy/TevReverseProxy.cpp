@@ -149,6 +149,8 @@ TevReverseProxy::TevReverseProxy(std::string address, TevProxyClient &client)
 {
     try {
         m_url = parseUrl(m_address);
+        m_target = std::make_shared<const TevProxyClient::Target>(m_url->scheme == "https", m_url->hostName,
+                                                                  m_url->port);
     } catch (const std::invalid_argument &e) {
         m_parseError = e.what();
     }
@@ -312,8 +314,8 @@ void TevReverseProxy::forward(const tev::Executor &executor, tev::Request reques
     if (!url)
         return;
     const bool head = request.method() == http::verb::head;
-    m_client.send(executor, url->scheme == "https", url->hostName, url->port,
-                  rewrite(std::move(request), *url, clientIp), head, answerTo(std::move(done), head));
+    m_client.send(executor, m_target, rewrite(std::move(request), *url, clientIp), head,
+                  answerTo(std::move(done), head));
 }
 
 void TevReverseProxy::forward(const tev::Executor &executor, const TevRequestHead &request,
@@ -328,6 +330,5 @@ void TevReverseProxy::forward(const tev::Executor &executor, const TevRequestHea
     const BackendUrl *url = usableUrl(done);
     if (!url)
         return;
-    m_client.send(executor, url->scheme == "https", url->hostName, url->port, std::move(written),
-                  answerTo(std::move(done), false));
+    m_client.send(executor, m_target, std::move(written), answerTo(std::move(done), false));
 }

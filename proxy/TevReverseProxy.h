@@ -59,5 +59,6 @@ private:
     std::string m_address;
     TevProxyClient &m_client;
     std::optional<BackendUrl> m_url;
+    std::shared_ptr<const TevProxyClient::Target> m_target; // of m_url
     std::string m_parseError;
 };

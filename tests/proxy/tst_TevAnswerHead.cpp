@@ -90,6 +90,10 @@ void tst_TevAnswerHead::adapted_data()
     QTest::newRow("status of its own") << "HTTP/1.1 299 Odd  Reason \r\nContent-Length: 10\r\n\r\n" + body << true;
     QTest::newRow("blanks inside a value") << "HTTP/1.1 200 OK\r\nX-A: a  b\tc\r\nContent-Length: 10\r\n\r\n" + body
                                            << true;
+    QTest::newRow("long values with tabs and blanks")
+        << "HTTP/1.1 200 OK\r\nX-A: abcdefgh\tijklmnop qrstuvwx\t\tyz!~\r\nContent-Length: 10\r\n\r\n" + body << true;
+    QTest::newRow("a name one character off a known one")
+        << "HTTP/1.1 200 OK\r\nContent_Length: 5\r\nContent-Lengti: 6\r\nContent-Length: 10\r\n\r\n" + body << true;
     QTest::newRow("repeated names") << "HTTP/1.1 200 OK\r\nX-A: 1\r\nContent-Length: 10\r\nx-a: 2\r\n\r\n" + body
                                     << true;
     QTest::newRow("length with leading zeros") << "HTTP/1.1 200 OK\r\nContent-Length: 0010\r\n\r\n" + body << true;
@@ -111,6 +115,8 @@ void tst_TevAnswerHead::adapted_data()
                                       << false;
     QTest::newRow("connection names a field")
         << "HTTP/1.1 200 OK\r\nConnection: X-Private\r\nX-Private: 1\r\nContent-Length: 10\r\n\r\n" + body << false;
+    QTest::newRow("upper-case framing field")
+        << "HTTP/1.1 200 OK\r\nTRANSFER-ENCODING: identity\r\nContent-Length: 10\r\n\r\n" + body << false;
     QTest::newRow("upgrade") << "HTTP/1.1 200 OK\r\nUpgrade: h2c\r\nContent-Length: 10\r\n\r\n" + body << false;
     QTest::newRow("trailer") << "HTTP/1.1 200 OK\r\nTrailer: X-A\r\nContent-Length: 10\r\n\r\n" + body << false;
     QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n") << false;
@@ -130,6 +136,16 @@ void tst_TevAnswerHead::adapted_data()
     QTest::newRow("empty name") << "HTTP/1.1 200 OK\r\n: 1\r\nContent-Length: 10\r\n\r\n" + body << false;
     QTest::newRow("control character") << "HTTP/1.1 200 OK\r\nX-A: 1\x01\r\nContent-Length: 10\r\n\r\n" + body
                                        << false;
+    // Long values are read eight characters at a time: one odd character
+    // anywhere in them declines the answer.
+    for (const char *odd : {"\x7f", "\x80", "\xc3\xa9", "\x1f", "\n", "\r", "\x00"}) {
+        for (int at : {7, 8, 13, 23}) {
+            QByteArray value = "abcdefghijklmnopqrstuvwxyz";
+            value.insert(at, QByteArray(odd, qMax<int>(1, int(qstrlen(odd)))));
+            QTest::addRow("%s at %d of a long value", QByteArray(odd, 1).toHex().constData(), at)
+                << "HTTP/1.1 200 OK\r\nX-A: " + value + "\r\nContent-Length: 10\r\n\r\n" + body << false;
+        }
+    }
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << false;
     QTest::newRow("short status") << "HTTP/1.1 20 OK\r\nContent-Length: 10\r\n\r\n" + body << false;
 }

@@ -327,6 +327,11 @@ void tst_TevServer::requestLogLeavesOutQuery()
     QVERIFY(log.contains(QStringLiteral("\"/static/a.txt\"")));
     QVERIFY(!log.contains(QStringLiteral("SECRET")));
     QVERIFY(!m_server->standardError().contains(QStringLiteral("SECRET")));
+    // The columns: time, status, milliseconds in twelve places, client, method.
+    const QRegularExpression line(QStringLiteral(
+        R"(^\[TEV\] \d{4}/\d\d/\d\d - \d\d:\d\d:\d\d \| 200 \| [ \d]{7}\d\.\d{3}ms \|       127\.0\.0\.1 \| GET     "/v1/logged"$)"),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(line.match(log).hasMatch(), qPrintable(log));
 }
 
 void tst_TevServer::bodyLimit()
