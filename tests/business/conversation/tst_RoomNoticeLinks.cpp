@@ -74,6 +74,7 @@ class tst_RoomNoticeLinks : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void agreeFollowsTheServer_data();
     void agreeFollowsTheServer();
     void secondAgreeWhileOutAsksOnce();
@@ -100,6 +101,13 @@ void tst_RoomNoticeLinks::init()
 {
     QVERIFY(m_fake.reset());
     m_rig.im->clearSent();
+}
+
+// A join announces itself from a pool job, which may run after the test
+// function that joined has returned: it must not be counted in the next one.
+void tst_RoomNoticeLinks::cleanup()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
 }
 
 void tst_RoomNoticeLinks::agreeFollowsTheServer_data()
