@@ -7,18 +7,17 @@
 
 namespace {
 
+// Text (visible ASCII, blanks and tabs) is told apart by textEnd() below.
 enum CharClass : unsigned char {
     kToken = 1,   // RFC 7230 tchar, as the full parser takes it
-    kText = 2,    // visible ASCII, blank and tab
-    kVisible = 4, // visible ASCII
+    kVisible = 2, // visible ASCII
 };
 
 constexpr std::array<unsigned char, 256> makeClasses()
 {
     std::array<unsigned char, 256> classes{};
     for (int c = 0x21; c < 0x7f; ++c)
-        classes[c] = kText | kVisible;
-    classes[' '] = classes['\t'] = kText;
+        classes[c] = kVisible;
     for (const char c : std::string_view("!#$%&'*+-.^_`|~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
         classes[static_cast<unsigned char>(c)] |= kToken;
     return classes;
@@ -29,15 +28,6 @@ constexpr std::array<unsigned char, 256> kClasses = makeClasses();
 bool is(char c, CharClass charClass)
 {
     return (kClasses[static_cast<unsigned char>(c)] & charClass) != 0;
-}
-
-bool allOf(std::string_view text, CharClass charClass)
-{
-    for (const char c : text) {
-        if (!is(c, charClass))
-            return false;
-    }
-    return true;
 }
 
 // The bytes of the eight at p that are not visible ASCII or blanks (control
@@ -94,7 +84,8 @@ bool TevFieldLine::visible(char c)
 
 bool TevFieldLine::plainText(std::string_view text)
 {
-    return allOf(text, kText);
+    const char *const end = text.data() + text.size();
+    return textEnd(text.data(), end) == end;
 }
 
 TevFieldLine::Next TevFieldLine::read(const char *&p, const char *end)

@@ -102,6 +102,8 @@ void tst_TevAnswerHead::adapted_data()
 
     QTest::newRow("too many fields") << manyFields(TevAnswerHead::kMaxLines + 1) << false;
     QTest::newRow("HTTP/1.0") << "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + body << false;
+    QTest::newRow("byte beyond ASCII in the reason") << "HTTP/1.1 200 OK and \xe5\xa5\xbd\r\nContent-Length: 10\r\n\r\n" + body
+                                                     << false;
     QTest::newRow("no reason") << "HTTP/1.1 200 \r\nContent-Length: 10\r\n\r\n" + body << false;
     QTest::newRow("no length") << "HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\n" + body << false;
     QTest::newRow("two lengths") << "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nContent-Length: 10\r\n\r\n" + body
