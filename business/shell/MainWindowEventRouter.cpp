@@ -203,7 +203,7 @@ void MainWindowEventRouter::onAppRemoteLogin(ApiResponseHeader header)
         KXMainWindowParts::current()->exitEventLoop(0);
         return;
     }
-    if (local::isSilentCode(code) || message.isEmpty())
+    if (local::isSilentCode(code) || message.isEmpty() || header.isToldByAction())
         return;
     if (!KXConfiger::instance()->getClientType().isEmpty() && !header.getErrorMsg().isEmpty()) {
         KXModalDialog<CDebugMsgDlg> dialog(

@@ -86,4 +86,5 @@ void ApiResponseHeader::copyHeaders(const ApiResponseHeader *other)
     setErrorMsg(other->getErrorMsg());
     setResp(other->getResp());
     setPost(other->getPost());
+    setToldByAction(other->isToldByAction());
 }

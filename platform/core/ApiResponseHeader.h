@@ -33,6 +33,10 @@ public:
     virtual void setPost(const QString &post);
     virtual void setResp(const QString &response);
     virtual void setUrl(const QString &url);
+    // The action that made the request tells the user of its failure
+    // itself: the application-wide report of error replies leaves it out.
+    bool isToldByAction() const { return m_toldByAction; }
+    void setToldByAction(bool told) { m_toldByAction = told; }
     // Copies everything but the URL through the virtual accessors, so that
     // overrides on either side apply; the return message as getReturnMsg()
     // of other gives it.
@@ -40,6 +44,7 @@ public:
 
 private:
     bool m_success = false;
+    bool m_toldByAction = false;
     QString m_returnCode;
     QString m_returnMsg;
     QString m_errorMsg;

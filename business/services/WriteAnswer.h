@@ -1,0 +1,194 @@
+#pragma once
+
+#include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
+#include "business/services/WriteVerdict.h"
+#include "support/kx_base/LaterAnswer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+// What a write action's job hands back: the server's verdict and, on yes,
+// the value it answered with.
+template<typename T>
+struct Written
+{
+    WriteVerdict verdict = WriteVerdict::noAnswer();
+    T value{};
+
+    static Written of(const ApiResponse<T> &response) { return {WriteVerdict::of(response), response.getBody()}; }
+};
+
+// The answer to a write action (one that asks the server to change
+// something), started from a window: a LaterAnswer that knows whether the
+// server agreed.
+//   On yes: data(value) runs whatever became of the window; view(value)
+//     while the receiver lives and still shows the subject.
+//   On a refusal or no answer: revert() takes back what was put in the
+//     client's data ahead of the server (a data effect, run whatever became
+//     of the window), failed(verdict) puts the view back while current, and
+//     the user is told once: over the window that asked while it lives, else
+//     over the active window. The server's message where it sent one, else
+//     the action's text for a refusal, else the one text for no answer.
+// The telling is built in, so a write action cannot leave a failure unsaid;
+// the application-wide report of error replies stays quiet for the replies
+// a job reads, so that the failure is told once.
+// Made and answered on the GUI thread; jobs run on the global pool.
+class WriteAnswer
+{
+public:
+    explicit WriteAnswer(QObject *receiver = nullptr)
+        : m_later(receiver)
+        , m_state(std::make_shared<State>())
+    {
+        m_state->asker = receiver;
+    }
+
+    WriteAnswer &about(std::function<bool()> stillShows)
+    {
+        m_later.about(std::move(stillShows));
+        return *this;
+    }
+
+    // Off while the request is out (see LaterAnswer::holding).
+    template<typename Control>
+    WriteAnswer &holding(Control *control)
+    {
+        m_later.holding(control);
+        return *this;
+    }
+
+    // The data effect of a refusal or of no answer.
+    WriteAnswer &revert(std::function<void()> undo)
+    {
+        m_state->revert = std::move(undo);
+        return *this;
+    }
+
+    // The view effect of a refusal or of no answer, before the user is told.
+    WriteAnswer &failed(std::function<void(const WriteVerdict &)> view)
+    {
+        m_state->failedView = std::move(view);
+        return *this;
+    }
+
+    // What a refusal without a message of the server says ("添加标签失败").
+    WriteAnswer &failureText(const QString &text)
+    {
+        m_state->failureText = text;
+        return *this;
+    }
+
+    bool isCurrent() const { return m_later.isCurrent(); }
+
+    // Runs job on the pool; it returns a WriteVerdict (data() and view() take
+    // nothing) or a Written<T> (they take the value).
+    template<typename Job, typename Data, typename View>
+    void send(Job job, Data data, View view) const
+    {
+        fetchThenApply(
+                [job = std::move(job)]() mutable {
+                    const ApiResponseReporter::ActionScope scope;
+                    return job();
+                },
+                [self = *this, data = std::move(data), view = std::move(view)](const auto &result) mutable {
+                    using Result = std::decay_t<decltype(result)>;
+                    if constexpr (std::is_same_v<Result, WriteVerdict>) {
+                        self.settle(result, data, view);
+                    } else {
+                        self.settle(
+                                result.verdict, [&] { data(std::as_const(result.value)); },
+                                [&] { view(std::as_const(result.value)); });
+                    }
+                });
+    }
+
+    // The same with view effects only.
+    template<typename Job, typename View>
+    void send(Job job, View view) const
+    {
+        send(std::move(job), [](const auto &...) {}, std::move(view));
+    }
+
+    // One call of the API service that fills an ApiResponse<T>:
+    // call(ApiResponse<T> *) runs on the pool; data and view take the body.
+    template<typename T, typename Call, typename Data, typename View>
+    void post(Call call, Data data, View view) const
+    {
+        send(
+                [call = std::move(call)]() mutable {
+                    ApiResponse<T> response;
+                    call(&response);
+                    return Written<T>::of(response);
+                },
+                std::move(data), std::move(view));
+    }
+
+    template<typename T, typename Call, typename View>
+    void post(Call call, View view) const
+    {
+        post<T>(std::move(call), [](const T &) {}, std::move(view));
+    }
+
+    // For an operation that reports through a callback (room members, IM
+    // changes), called on any thread: judge(args...) gives the verdict on
+    // the GUI thread, then as settle().
+    template<typename... Args, typename Judge, typename Data, typename View>
+    std::function<void(Args...)> callback(Judge judge, Data data, View view) const
+    {
+        return [self = *this, judge = std::move(judge), data = std::move(data), view = std::move(view)](
+                       Args... args) {
+            auto values = std::make_shared<std::tuple<std::decay_t<Args>...>>(std::forward<Args>(args)...);
+            callOnGuiThread([self, judge, data, view, values]() mutable {
+                const WriteVerdict verdict = std::apply(judge, std::as_const(*values));
+                self.settle(verdict, [&] { std::apply(data, std::as_const(*values)); },
+                            [&] { std::apply(view, std::as_const(*values)); });
+            });
+        };
+    }
+
+    // Applies a verdict reached on the GUI thread: data() on yes, else the
+    // revert; view() on yes while current, else the failure view and the
+    // telling.
+    template<typename Data, typename View>
+    void settle(const WriteVerdict &verdict, Data &&data, View &&view) const
+    {
+        if (verdict.isAgreed()) {
+            m_later.apply(std::forward<Data>(data), std::forward<View>(view));
+            return;
+        }
+        const std::shared_ptr<State> state = m_state;
+        m_later.apply(
+                [&] {
+                    if (state->revert)
+                        state->revert();
+                },
+                [&] {
+                    if (state->failedView)
+                        state->failedView(verdict);
+                });
+        if (verdict.isToBeTold())
+            tell(state->asker, verdict.text(state->failureText));
+    }
+
+    // Tells the user of a failure: over the asker's window while it lives
+    // and shows, else over the active window.
+    static void tell(QObject *asker, const QString &text);
+
+private:
+    struct State
+    {
+        QPointer<QObject> asker;
+        std::function<void()> revert;
+        std::function<void(const WriteVerdict &)> failedView;
+        QString failureText;
+    };
+    LaterAnswer m_later;
+    std::shared_ptr<State> m_state;
+};

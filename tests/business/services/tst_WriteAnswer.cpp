@@ -1,0 +1,262 @@
+#include "business/services/WriteAnswer.h"
+
+#include "business/api/ApiService.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+Q_DECLARE_METATYPE(WriteVerdict::Kind)
+
+class tst_WriteAnswer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void verdictOfReply_data();
+    void verdictOfReply();
+    void outcomes_data();
+    void outcomes();
+    void heldWhileOut();
+    void callbackFromAnotherThread();
+    void serverExchange_data();
+    void serverExchange();
+
+private:
+    QTemporaryDir m_dir;
+    KXJsonApiFake m_fake;
+};
+
+void tst_WriteAnswer::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    QVERIFY2(m_fake.start(), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    ApiServiceBase::DefaultAttempts = 1;
+}
+
+void tst_WriteAnswer::cleanup()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(m_fake.reset());
+}
+
+void tst_WriteAnswer::verdictOfReply_data()
+{
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<WriteVerdict::Kind>("kind");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<QString>("text");
+
+    const QString noAnswer = WriteVerdict::noAnswerText();
+    QTest::newRow("agreed") << true << "200" << "成功" << WriteVerdict::Kind::Agreed << false << QString();
+    QTest::newRow("refused with a message") << false << "403" << "标签已存在" << WriteVerdict::Kind::Refused
+                                            << true << "标签已存在";
+    QTest::newRow("refused without a message") << false << "500" << " " << WriteVerdict::Kind::Refused << true
+                                               << "添加标签失败";
+    QTest::newRow("no reply at all") << false << "" << "接口请求出错,连接服务器失败" << WriteVerdict::Kind::NoAnswer
+                                     << true << noAnswer;
+    QTest::newRow("a reply that does not read") << false << "200" << "转换失败" << WriteVerdict::Kind::NoAnswer
+                                                << true << noAnswer;
+    // The application restarts and says why itself.
+    QTest::newRow("signed in elsewhere") << false << "300" << "您的账号已在别处登录" << WriteVerdict::Kind::Refused
+                                         << false << "您的账号已在别处登录";
+}
+
+void tst_WriteAnswer::verdictOfReply()
+{
+    QFETCH(bool, success);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(WriteVerdict::Kind, kind);
+    QFETCH(bool, told);
+    QFETCH(QString, text);
+
+    ApiResponseHeader header;
+    header.setSuccess(success);
+    header.setReturnCode(code);
+    header.setReturnMsg(message);
+    const WriteVerdict verdict = WriteVerdict::of(header);
+    QCOMPARE(verdict.kind(), kind);
+    QCOMPARE(verdict.isToBeTold(), told);
+    QCOMPARE(verdict.text(QStringLiteral("添加标签失败")), text);
+}
+
+// What each effect of one write action does for each answer, and what the
+// user reads: the data effects whatever became of the window, the views
+// only while it lives, the telling exactly once.
+void tst_WriteAnswer::outcomes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("effects"); // data, view, revert, failed view
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("server agreed") << "yes" << false << "1 1 0 0" << QStringList();
+    QTest::newRow("server refused") << "no" << false << "0 0 1 1" << QStringList{"名称重复"};
+    QTest::newRow("refused without a word") << "mute" << false << "0 0 1 1" << QStringList{"保存失败"};
+    QTest::newRow("no answer (time-out)") << "none" << false << "0 0 1 1"
+                                          << QStringList{WriteVerdict::noAnswerText()};
+    QTest::newRow("window closed before a yes") << "yes" << true << "1 0 0 0" << QStringList();
+    QTest::newRow("window closed before a refusal") << "no" << true << "0 0 1 0" << QStringList{"名称重复"};
+}
+
+void tst_WriteAnswer::outcomes()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closeFirst);
+    QFETCH(QString, effects);
+    QFETCH(QStringList, told);
+
+    KXBoxAnswerer boxes;
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    auto counts = std::make_shared<std::array<int, 4>>();
+    auto release = std::make_shared<std::atomic_bool>(false);
+    WriteAnswer(window.get())
+            .failureText(QStringLiteral("保存失败"))
+            .revert([counts] { ++(*counts)[2]; })
+            .failed([counts](const WriteVerdict &) { ++(*counts)[3]; })
+            .send(
+                    [answer, release] {
+                        while (!*release)
+                            QThread::msleep(1);
+                        if (answer == QLatin1String("yes"))
+                            return Written<int>{WriteVerdict::agreed(), 5};
+                        if (answer == QLatin1String("no"))
+                            return Written<int>{WriteVerdict::refused(QStringLiteral("名称重复")), 0};
+                        if (answer == QLatin1String("mute"))
+                            return Written<int>{WriteVerdict::refused(), 0};
+                        return Written<int>{};
+                    },
+                    [counts](int value) { (*counts)[0] += value == 5; },
+                    [counts](int value) { (*counts)[1] += value == 5; });
+    if (closeFirst)
+        window.reset();
+    *release = true;
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QTRY_COMPARE(boxes.texts, told);
+    const auto &c = *counts;
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]), effects);
+}
+
+void tst_WriteAnswer::heldWhileOut()
+{
+    KXBoxAnswerer boxes;
+    QWidget window;
+    auto *button = new QPushButton(&window);
+    window.show();
+    auto release = std::make_shared<std::atomic_bool>(false);
+    bool enabledAtView = false;
+    WriteAnswer(&window).holding(button).send(
+            [release] {
+                while (!*release)
+                    QThread::msleep(1);
+                return WriteVerdict::agreed();
+            },
+            [&] { enabledAtView = button->isEnabled(); });
+    QVERIFY(!button->isEnabled());
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!button->isEnabled());
+    *release = true;
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(enabledAtView);
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void tst_WriteAnswer::callbackFromAnotherThread()
+{
+    KXBoxAnswerer boxes;
+    QWidget window;
+    window.show();
+    int reverted = 0;
+    bool onGuiThread = false;
+    const auto done = WriteAnswer(&window)
+                              .revert([&] { ++reverted; })
+                              .callback<bool, QString>(
+                                      [&](bool ok, const QString &error) {
+                                          onGuiThread = QThread::currentThread() == qApp->thread();
+                                          return ok ? WriteVerdict::agreed() : WriteVerdict::refused(error);
+                                      },
+                                      [](bool, const QString &) {}, [](bool, const QString &) {});
+    QThread *thread = QThread::create([done] { done(false, QStringLiteral("不是群成员")); });
+    thread->start();
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("不是群成员")});
+    thread->wait();
+    delete thread;
+    QCOMPARE(reverted, 1);
+    QVERIFY(onGuiThread);
+}
+
+// Through the API service against the fake back end: the reply's verdict,
+// and the reply marked as told by its action, so the application-wide
+// report of error replies does not speak for it a second time.
+void tst_WriteAnswer::serverExchange_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("agreed");
+
+    QTest::newRow("server agreed") << KXJsonApiFake::Json << KXApiTestTools::reply("200") << QStringList() << 1;
+    QTest::newRow("server refused") << KXJsonApiFake::Json
+                                    << R"({"retCode":"403","retMsg":"对方不是您的好友","errMsg":""})"
+                                    << QStringList{"对方不是您的好友"} << 0;
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << "{\"retCode\":" << QStringList{WriteVerdict::noAnswerText()}
+                                  << 0;
+    QTest::newRow("connection closed") << KXJsonApiFake::Close << QString()
+                                       << QStringList{WriteVerdict::noAnswerText()} << 0;
+}
+
+void tst_WriteAnswer::serverExchange()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QStringList, told);
+    QFETCH(int, agreed);
+
+    const QString path = QStringLiteral("/trv2/ofm010");
+    QVERIFY(m_fake.setRoute(path, behaviour, body));
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reports(ApiService::instance(), &ApiService::setReturnMessage);
+    KXBoxAnswerer boxes;
+    QWidget window;
+    window.show();
+    int yes = 0;
+    WriteAnswer(&window).post<void *>([](ApiResponse<void *> *response) { ApiService::instance()->removeFriend(9, response); },
+                                      [&](void *const &) { ++yes; });
+    QTRY_COMPARE(boxes.texts, told);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(yes, agreed);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    // A reply that arrived and read is reported, marked; the others never were.
+    QCOMPARE(reports.size(), told.isEmpty() || told.first() != WriteVerdict::noAnswerText() ? 1 : 0);
+    for (const QList<QVariant> &report : qAsConst(reports))
+        QVERIFY(report.at(0).value<ApiResponseHeader>().isToldByAction());
+
+    // The same reply read outside a write action is reported as before.
+    reports.clear();
+    ApiResponse<void *> outside;
+    ApiService::instance()->removeFriend(9, &outside);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(reports.size(), told.isEmpty() || told.first() != WriteVerdict::noAnswerText() ? 1 : 0);
+    for (const QList<QVariant> &report : qAsConst(reports))
+        QVERIFY(!report.at(0).value<ApiResponseHeader>().isToldByAction());
+}
+
+QTEST_MAIN(tst_WriteAnswer)
+#include "tst_WriteAnswer.moc"
