@@ -1,6 +1,7 @@
 #include "business/messages/AnnouncementInfoDlg.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/WriteAnswer.h"
 
 #include <QGridLayout>
 #include <QTextEdit>
@@ -43,14 +44,20 @@ void AnnouncementInfoDlg::loadAnnouncementDetail()
     // The text of an announcement shown before the current one changes nothing.
     LaterAnswer(this).about(m_detailAsked.next()).fetch(
             [id] {
+                // The failure is told here, not by the application's report.
+                const ApiResponseReporter::ActionScope told;
                 ApiResponse<AnnouncementDetail> response;
                 ApiService::instance()->getAnnouncementDetail(id, &response);
-                return response;
+                return Written<AnnouncementDetail>::of(response);
             },
-            [this](const ApiResponse<AnnouncementDetail> &reply) { on_apiGetAnnouncementDetail_finished(reply); });
+            [this](const Written<AnnouncementDetail> &reply) { on_apiGetAnnouncementDetail_finished(reply); });
 }
 
-void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(const ApiResponse<AnnouncementDetail> &reply)
+void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(const Written<AnnouncementDetail> &reply)
 {
-    m_textEdit->setHtmlFragment(reply.getBody().announcement.content);
+    if (!reply.verdict.isAgreed()) {
+        m_textEdit->setPlainText(reply.verdict.text(QStringLiteral("公告内容获取失败，请稍后再试。")));
+        return;
+    }
+    m_textEdit->setHtmlFragment(reply.value.announcement.content);
 }

@@ -9,13 +9,13 @@
 #include <memory>
 
 template<typename T>
-class ApiResponse;
+struct Written;
 struct AnnouncementDetail;
 
 // The full text of one service announcement, fetched in the background and
 // shown as cleaned rich text in a read-only box (nothing in it runs, and no
-// file or picture is read for it). The last reply to arrive wins; a failed
-// fetch leaves the box empty.
+// file or picture is read for it). The answer to the announcement asked for
+// last counts; a failed fetch says so in the box instead of the text.
 class AnnouncementInfoDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
 private:
     void loadAnnouncementDetail();
-    void on_apiGetAnnouncementDetail_finished(const ApiResponse<AnnouncementDetail> &reply);
+    void on_apiGetAnnouncementDetail_finished(const Written<AnnouncementDetail> &reply);
 
     CSanitizedTextView *m_textEdit = nullptr; // the text another company wrote, cleaned
     AnnouncementInfo m_info;

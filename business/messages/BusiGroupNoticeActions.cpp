@@ -11,6 +11,7 @@
 #include "business/messages/INoticeWindows.h"
 #include "business/messages/NoticeActions.h"
 #include "business/services/PushMessage.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXEventMessage.h"
@@ -30,6 +31,7 @@ namespace BusiGroupNoticeActionsLocal {
 const QString kBusiness = QStringLiteral("business");
 const QString kHandled = QStringLiteral("Handled");
 const QString kReaded = QStringLiteral("Readed");
+const QString kAgreementRefused = QStringLiteral("同意成员协议失败，未提交加群申请");
 
 // What these actions show comes up over the main window, whichever it is by
 // then, so their answers follow the application rather than a window.
@@ -139,18 +141,18 @@ void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupA
     const QString key = requestKey("agree", notice);
     if (!startRequest(key))
         return;
-    LaterAnswer(answerReceiver()).fetch(
-            [grpId] {
-                ApiResponse<void *> agreed;
-                ApiService::instance()->agreeBusiGroupAgreement(grpId, &agreed);
-                return agreed.isSuccess();
-            },
-            [notice, key](bool agreed) {
-                endRequest(key);
-                if (agreed)
-                    mark(notice, kHandled);
-            },
-            [](bool) {});
+    // Nothing shows the acceptance but the stored mark; a refusal is told.
+    WriteAnswer(answerReceiver())
+            .revert([key] { endRequest(key); })
+            .post<void *>(
+                    [grpId](ApiResponse<void *> *agreed) {
+                        ApiService::instance()->agreeBusiGroupAgreement(grpId, agreed);
+                    },
+                    [notice, key](void *const &) {
+                        endRequest(key);
+                        mark(notice, kHandled);
+                    },
+                    [](void *const &) {});
 }
 
 void openAgreement(const PushMessage &notice, int grpId)
@@ -177,11 +179,14 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
     const QPointer<BusiGroupMsgItemWidget> guard(card);
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
+    // The invitation's OK accepts the group's agreement too: it goes first,
+    // and the join only once the server took it.
     joinBusinessGroup(notice, dialog->getSelectedRole(),
                       LaterAnswer(guard.data()).answer<bool>([](bool) {}, [guard](bool joined) {
                           if (joined)
                               guard->setAgreed();
-                      }));
+                      }),
+                      true);
 }
 
 // The notice counts as read only once its text was on screen: a fetch that
@@ -266,7 +271,8 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     }
 }
 
-void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done)
+void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done,
+                       bool agreementFirst)
 {
     using namespace BusiGroupNoticeActionsLocal;
     const QString key = requestKey("join", notice);
@@ -276,28 +282,39 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
     const int organId = intParam(notice, "inviteOrganId");
     const int userId = intParam(notice, "inviteUserId");
     const int employeeId = intParam(notice, "inviteEmpId");
-    LaterAnswer(answerReceiver()).fetch(
-            [grpId, organId, userId, employeeId, role] {
-                ApiResponse<int> reply;
-                ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
-                return reply;
-            },
-            [notice, key](const ApiResponse<int> &reply) {
-                endRequest(key);
-                if (reply.isSuccess())
-                    mark(notice, kHandled);
-            },
-            [notice, done](const ApiResponse<int> &reply) {
-                if (!reply.isSuccess()) {
-                    if (done)
-                        done(false);
-                    return;
-                }
-                const QString text = reply.getBody() != 0
-                        ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
-                        : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
-                CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
+    WriteAnswer(answerReceiver())
+            .revert([key] { endRequest(key); })
+            .failed([done](const WriteVerdict &) {
                 if (done)
-                    done(true);
-            });
+                    done(false);
+            })
+            .send(
+                    [grpId, organId, userId, employeeId, role, agreementFirst] {
+                        if (agreementFirst) {
+                            ApiResponse<void *> accepted;
+                            ApiService::instance()->agreeBusiGroupAgreement(grpId, &accepted);
+                            // Joining on terms the server has not taken: stop here,
+                            // and say that no join was sent.
+                            const WriteVerdict agreement = WriteVerdict::of(accepted);
+                            if (agreement.kind() == WriteVerdict::Kind::Refused && agreement.isToBeTold())
+                                return Written<int>{WriteVerdict::refused(kAgreementRefused), 0};
+                            if (!agreement.isAgreed())
+                                return Written<int>{agreement, 0};
+                        }
+                        ApiResponse<int> reply;
+                        ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
+                        return Written<int>::of(reply);
+                    },
+                    [notice, key](int) {
+                        endRequest(key);
+                        mark(notice, kHandled);
+                    },
+                    [notice, done](int status) {
+                        const QString text = status != 0
+                                ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
+                                : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
+                        CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
+                        if (done)
+                            done(true);
+                    });
 }

@@ -14,8 +14,8 @@ class BusiGroupMsgItemWidget;
 // What they record lasts on the notice's stored message ("Handled" once the
 // server accepted an agreement or a join, "Readed" once an announcement's
 // text was shown), saved at once; a notice without a stored message works
-// without the marks. A failed reply changes nothing, so the user can try
-// again (the reply report tells the user why).
+// without the marks. A refused or unanswered agreement or join changes
+// nothing, so the user can try again, and is told once by the action.
 //
 // Threads: GUI thread.
 
@@ -24,8 +24,10 @@ class BusiGroupMsgItemWidget;
 void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *card);
 
 // Accepts the invitation of the notice with the role (1 or 2) and tells the
-// user the outcome; done, when given, gets true once the server accepted it
-// and false when it did not (the reply report tells the user why). Returns
-// at once; a call while the same notice's join is on its way does nothing
-// (done is not called).
-void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool joined)> &done = {});
+// user the outcome; with agreementFirst the group's agreement is accepted
+// before, and the join is not sent when the server did not take it. done,
+// when given, gets true once the server accepted the join and false when it
+// did not. Returns at once; a call while the same notice's join is on its
+// way does nothing (done is not called).
+void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool joined)> &done = {},
+                       bool agreementFirst = false);

@@ -2,7 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/PayAccountDlg.h"
-#include "support/kx_base/LaterAnswer.h"
+#include "business/services/WriteAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QHBoxLayout>
@@ -43,14 +43,7 @@ void CButtonWidget::onItemClick()
         return;
     // Off while the deletion is on its way, so a second click sends nothing.
     const int id = m_id.toInt();
-    LaterAnswer(this).holding(m_button).fetch(
-            [id] {
-                ApiResponse<void *> reply;
-                ApiService::instance()->delPayAccount(id, &reply);
-                return reply.isSuccess();
-            },
-            [this](bool deleted) {
-                if (deleted)
-                    emit updateTable(PayAccountDlg::currentOrganId());
-            });
+    WriteAnswer(this).holding(m_button).post<void *>(
+            [id](ApiResponse<void *> *reply) { ApiService::instance()->delPayAccount(id, reply); },
+            [this](void *const &) { emit updateTable(PayAccountDlg::currentOrganId()); });
 }

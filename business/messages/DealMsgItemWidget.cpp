@@ -12,6 +12,7 @@
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeViewForm.h"
 #include "business/messages/PhoneDlg.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -45,21 +46,11 @@ const char kCloseStyle[] = "QPushButton{border-image:url(:/Resources/msgpage/del
                            "border-image:url(:/Resources/msgpage/delete_on.png);}";
 
 // The server's answer to a join request, taken on the pool.
-struct JoinAnswer
-{
-    bool ok = false;
-    JoinChatBody body;
-};
-
-JoinAnswer askToJoin(const QString &jid, const QString &roomId, const QString &domain, int check)
+Written<JoinChatBody> askToJoin(const QString &jid, const QString &roomId, const QString &domain, int check)
 {
     ApiResponse<JoinChatBody> reply;
     ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, check, &reply);
-    JoinAnswer answer;
-    answer.ok = reply.isSuccess();
-    if (answer.ok)
-        answer.body = reply.getBody();
-    return answer;
+    return Written<JoinChatBody>::of(reply);
 }
 
 DealMsgItemWidget::ApplyPrompt &applyPrompt()
@@ -312,15 +303,19 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
                                       [card, roomId, bound, release](bool direct) {
                                           if (!direct)
                                               return;
-                                          const auto answered = LaterAnswer(card.data()).about(bound).answer<bool>(
-                                                  [](bool) {},
-                                                  [card, release](bool joined) {
-                                                      release();
-                                                      if (!joined)
-                                                          CKXMessageBox::information(
-                                                                  card, QStringLiteral("加入聊天"), joinRefusedText(),
-                                                                  CKXMessageBox::Ok, CKXMessageBox::Ok, true);
-                                                  });
+                                          // The IM server tells no reason: a refusal and no
+                                          // answer read the same.
+                                          const auto answered =
+                                                  WriteAnswer(card.data())
+                                                          .about(bound)
+                                                          .failed([release](const WriteVerdict &) { release(); })
+                                                          .callback<bool>(
+                                                                  [](bool joined) {
+                                                                      return joined ? WriteVerdict::agreed()
+                                                                                    : WriteVerdict::refused(
+                                                                                              joinRefusedText());
+                                                                  },
+                                                                  [](bool) {}, [release](bool) { release(); });
                                           if (!joinChatRoom(roomId, true, answered) && card && bound())
                                               release();
                                       },
@@ -344,11 +339,12 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
     const QString domain = config->getBaseDomain();
     const auto release = [this] { m_join->setEnabled(true); };
     // Entering the room of a member is the client's: it happens whatever the
-    // card shows by then. The prompt and the outcome are the card's.
-    LaterAnswer(this).about(bound).fetch(
+    // card shows by then. The prompt and the outcome are the card's; a check
+    // or an application that failed is told.
+    WriteAnswer(this).about(bound).failed([release](const WriteVerdict &) { release(); }).send(
             [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
-            [roomId](const JoinAnswer &state) {
-                if (!state.ok || state.body.exist == 0)
+            [roomId](const JoinChatBody &state) {
+                if (state.exist == 0)
                     return;
                 if (!ChatSession::getSession(roomId)) {
                     ChatSession session;
@@ -360,14 +356,12 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
                 event.setID(roomId);
                 IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
             },
-            [this, jid, roomId, domain, bound, release](const JoinAnswer &state) {
-                if (!state.ok || state.body.exist != 0) {
-                    if (state.ok)
-                        m_bApplied = state.body.applay != 0;
+            [this, jid, roomId, domain, bound, release](const JoinChatBody &state) {
+                m_bApplied = state.applay != 0;
+                if (state.exist != 0) {
                     release();
                     return;
                 }
-                m_bApplied = state.body.applay != 0;
                 // The prompt is modal: the card may be rebound or gone when
                 // it ends. What the user confirmed is sent for the room asked
                 // about; its outcome shows only on the card still showing it.
@@ -378,15 +372,18 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
                         release();
                     return;
                 }
-                LaterAnswer(alive.data()).about(bound).fetch(
-                        [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
-                        [this, release](const JoinAnswer &application) {
-                            CKXMessageBox::information(this, QStringLiteral("申请加入"),
-                                                       application.ok ? QStringLiteral("发送申请成功，等待同意！")
-                                                                      : QStringLiteral("发送申请失败！"),
-                                                       CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-                            release();
-                        });
+                WriteAnswer(alive.data())
+                        .about(bound)
+                        .failureText(QStringLiteral("发送申请失败！"))
+                        .failed([release](const WriteVerdict &) { release(); })
+                        .send([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },
+                              [](const JoinChatBody &) {},
+                              [this, release](const JoinChatBody &) {
+                                  CKXMessageBox::information(this, QStringLiteral("申请加入"),
+                                                             QStringLiteral("发送申请成功，等待同意！"),
+                                                             CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                                  release();
+                              });
             });
 }
 

@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/CButtonWidget.h"
+#include "business/services/WriteAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -316,14 +317,12 @@ void PayAccountDlg::addAccount()
     const int organId = s_organId;
     const int type = index == 0 ? 1 : 0;
     // The page that asked gets the answer, whichever page is shown by then.
-    LaterAnswer(this).holding(page.ok).fetch(
-            [organId, account, bank, type, name] {
-                ApiResponse<AccountInfo> response;
+    WriteAnswer(this).holding(page.ok).post<AccountInfo>(
+            [organId, account, bank, type, name](ApiResponse<AccountInfo> *response) {
                 ApiService::instance()->createPayAccount(organId, account, bank, type, name, QStringLiteral("1"),
-                                                         &response);
-                return response;
+                                                         response);
             },
-            [this, index](const ApiResponse<AccountInfo> &reply) { on_apiCreatePayAccount_finished(index, reply); });
+            [this, index](const AccountInfo &) { on_apiCreatePayAccount_finished(index); });
 }
 
 void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)
@@ -334,16 +333,14 @@ void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)
     page.bank->setStyleSheet(QLatin1String(kLineEditStyle));
 }
 
-void PayAccountDlg::on_apiCreatePayAccount_finished(int index, const ApiResponse<AccountInfo> &reply)
+void PayAccountDlg::on_apiCreatePayAccount_finished(int index)
 {
-    if (reply.isSuccess()) {
-        Page &page = m_pages[index == 1 ? 1 : 0];
-        page.account->clear();
-        page.name->clear();
-        resetBankField(page, QStringLiteral("--"));
-        page.tip->clear();
-        initTable(s_organId);
-    }
+    Page &page = m_pages[index == 1 ? 1 : 0];
+    page.account->clear();
+    page.name->clear();
+    resetBankField(page, QStringLiteral("--"));
+    page.tip->clear();
+    initTable(s_organId);
 }
 
 void PayAccountDlg::cancelClicked()

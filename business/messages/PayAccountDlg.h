@@ -65,7 +65,7 @@ private:
     void addAccount();
     void setIdentifyTip(bool show);
     void on_apiGetAccountInfoList_finished(const ApiResponse<AccountInfoBody> &reply);
-    void on_apiCreatePayAccount_finished(int index, const ApiResponse<AccountInfo> &reply);
+    void on_apiCreatePayAccount_finished(int index); // the server took the page's new account
     void on_apiGetBankType_finished(int index, const ApiResponse<PubService> &reply);
     void fillTable(QTableWidget *table, const QList<AccountInfo> &accounts);
     void resetBankField(Page &page, const QString &placeholder);

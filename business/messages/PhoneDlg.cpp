@@ -1,6 +1,7 @@
 #include "business/messages/PhoneDlg.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/WriteAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
@@ -77,14 +78,16 @@ void PhoneDlg::loadPhone(const QString &uid)
     // The phone of a user asked about before the current one changes nothing.
     LaterAnswer(this).about(m_phoneAsked.next()).fetch(
             [uid] {
+                // The failure is told here, not by the application's report.
+                const ApiResponseReporter::ActionScope told;
                 ApiResponse<QString> response;
                 ApiService::instance()->getTradeUserPhone(uid, &response);
-                return response;
+                return Written<QString>::of(response);
             },
-            [this](const ApiResponse<QString> &reply) { on_apiGetTradeUserPhone_finished(reply); });
+            [this](const Written<QString> &reply) { on_apiGetTradeUserPhone_finished(reply); });
 }
 
-void PhoneDlg::on_apiGetTradeUserPhone_finished(const ApiResponse<QString> &reply)
+void PhoneDlg::on_apiGetTradeUserPhone_finished(const Written<QString> &reply)
 {
-    SetPlainText(m_phone, reply.isSuccess() ? reply.getBody() : QString());
+    SetPlainText(m_phone, reply.verdict.isAgreed() ? reply.value : reply.verdict.text(QStringLiteral("获取手机号失败")));
 }

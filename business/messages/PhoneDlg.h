@@ -9,11 +9,11 @@
 class QLabel;
 class QPushButton;
 template<typename T>
-class ApiResponse;
+struct Written;
 
 // The mobile number of a trade's other party, fetched in the background
-// while the dialog shows "正在获取手机号...". A failed fetch leaves the number
-// empty; closing first drops the reply.
+// while the dialog shows "正在获取手机号...". A failed fetch says so in place
+// of the number; closing first drops the reply.
 class PhoneDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
 
 private:
     void loadPhone(const QString &uid);
-    void on_apiGetTradeUserPhone_finished(const ApiResponse<QString> &reply);
+    void on_apiGetTradeUserPhone_finished(const Written<QString> &reply);
 
     QLabel *m_role = nullptr;
     QLabel *m_phone = nullptr;

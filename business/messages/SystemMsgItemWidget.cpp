@@ -5,10 +5,10 @@
 #include "business/api/records/StoreManage.h"
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeCardSupport.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/facade/KXPlatform.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,28 +129,22 @@ void SystemMsgItemWidget::answer(bool agreed)
     // starts answered.
     const int id = isInvitation() ? m_notice.params.value(QStringLiteral("id")).toInt() : 0;
     const int status = agreed ? kAgreeStatus : kRefuseStatus;
-    LaterAnswer(this).holding(m_agree).holding(m_refuse).fetch(
-            [id, status] {
-                ApiResponse<StoreManage> response;
-                ApiService::instance()->getStoreManageStatus(id, status, &response);
-                return response.isSuccess();
+    WriteAnswer(this).holding(m_agree).holding(m_refuse).post<StoreManage>(
+            [id, status](ApiResponse<StoreManage> *response) {
+                ApiService::instance()->getStoreManageStatus(id, status, response);
             },
-            [notice = m_notice, agreed](bool accepted) {
-                if (!accepted)
-                    return;
+            [notice = m_notice, agreed](const StoreManage &) {
                 if (KXMessage *stored = NoticeCardSupport::storedNotice(notice)) {
                     stored->setExtendParam(kHandled, agreed ? 1 : 2, kBusiness);
                     if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
                         store->SaveMessage(*stored);
                 }
             },
-            [this, agreed](bool accepted) { onAnswered(agreed, accepted); });
+            [this, agreed](const StoreManage &) { onAnswered(agreed); });
 }
 
-void SystemMsgItemWidget::onAnswered(bool agreed, bool accepted)
+void SystemMsgItemWidget::onAnswered(bool agreed)
 {
-    if (!accepted)
-        return;
     showAnswer(agreed);
     labelContent()->setText(NoticeCardSupport::elided(m_notice.content, 340));
 }

@@ -6,9 +6,8 @@
 // offers "同意" and "拒绝": the answer is sent to the server in the
 // background (both buttons off meanwhile) and, once the server has accepted
 // it, shown on a disabled button and recorded as "Handled" on the stored
-// notice, so that a card made later starts answered. A refused or failed
-// call leaves both buttons as they were; the reply envelope reports the
-// error.
+// notice, so that a card made later starts answered. A refused or
+// unanswered call leaves both buttons as they were and is told once.
 class SystemMsgItemWidget : public NoticeFoldCard
 {
     Q_OBJECT
@@ -32,7 +31,7 @@ private:
     bool isInvitation() const;
     // Sends the answer and, when the server accepted it, records and shows it.
     void answer(bool agreed);
-    void onAnswered(bool agreed, bool accepted); // what the card shows of it
+    void onAnswered(bool agreed); // what the card shows once the server took the answer
     void showAnswer(bool agreed);
 
     QPushButton *m_refuse = nullptr;

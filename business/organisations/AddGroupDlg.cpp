@@ -8,6 +8,7 @@
 #include "business/organisations/CGroupinfo.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/FlowLayout.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -27,7 +28,7 @@ namespace AddGroupDlgLocal {
 
 const QString kTip = QStringLiteral("提示");
 const QString kSeqKey = QStringLiteral("sequence");
-enum class ApplyOutcome { Applied, Refused, AgreementRefused };
+const QString kAgreementRefused = QStringLiteral("同意成员协议失败，未提交加群申请");
 
 void inform(QWidget *parent, const QString &text)
 {
@@ -70,6 +71,8 @@ void AddGroupDlg::onSearchAlliances()
     response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, ++m_searchSeq);
     LaterAnswer(this).fetchTo(
             [keyword, response]() {
+                // A failed search is told by the dialog, not by the application's report.
+                const ApiResponseReporter::ActionScope told;
                 ApiService::instance()->AddSearchBusinessGroup(keyword, response);
                 return response;
             },
@@ -82,14 +85,19 @@ void AddGroupDlg::onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody
     if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_searchSeq)
         return;
     const QList<BusinessGroupInfo> &found = response->getBody().grpInfos;
-    if (response->isSuccess() && !found.isEmpty()) {
+    const WriteVerdict verdict = WriteVerdict::of(*response);
+    if (!verdict.isAgreed()) {
+        // A refusal or no answer is not an empty result.
+        if (verdict.isToBeTold())
+            AddGroupDlgLocal::inform(this, verdict.text(QStringLiteral("查找生意群失败")));
+    } else if (found.isEmpty()) {
+        AddGroupDlgLocal::inform(this, QStringLiteral("未找到生意群"));
+    } else {
         m_groups.clear();
         for (const BusinessGroupInfo &group : found)
             m_groups.insert(group.id, group);
         CFriendsImpl::instance()->OnSaveBusinessGroup(found);
         refreshGroupCards();
-    } else {
-        AddGroupDlgLocal::inform(this, QStringLiteral("未找到生意群"));
     }
     ui.pushButtonSearch->setEnabled(true);
 }
@@ -211,36 +219,33 @@ void AddGroupDlg::On_ApplyBusinessGroup()
     const int role = m_role;
     const quint64 opening = m_openSeq;
     // The button waits for the answer, so a double click applies once.
-    LaterAnswer(this)
+    WriteAnswer(this)
             .about([this, opening, open = stillOpen()] { return open() && m_openSeq == opening; })
             .holding(ui.pushButtonapplygroup)
-            .fetch(
+            .send(
                     [grpId, role, agreementId] {
                         if (agreementId > 0) {
                             ApiResponse<void *> accepted;
                             ApiService::instance()->agreeBusiGroupAgreement(grpId, &accepted);
                             // Applying without the agreement the user was shown
                             // would join on terms not accepted: stop here.
-                            if (!accepted.isSuccess())
-                                return ApplyOutcome::AgreementRefused;
+                            const WriteVerdict agreement = WriteVerdict::of(accepted);
+                            if (agreement.kind() == WriteVerdict::Kind::Refused && agreement.isToBeTold())
+                                return WriteVerdict::refused(kAgreementRefused);
+                            if (!agreement.isAgreed())
+                                return agreement;
                         }
                         ApiResponse<void *> response;
                         ApiService::instance()->ApplyBusinessGroup(grpId, role, &response);
-                        return response.isSuccess() ? ApplyOutcome::Applied : ApplyOutcome::Refused;
+                        return WriteVerdict::of(response);
                     },
-                    [dialog = QPointer<AddGroupDlg>(this)](ApplyOutcome outcome) {
-                        // The list of own groups shows the pending application,
-                        // also when the details were left before the answer.
-                        if (outcome == ApplyOutcome::Applied && dialog)
-                            emit dialog->sgApplyBusinessGroup();
+                    // The list of own groups shows the pending application,
+                    // also when the dialog was closed before the answer.
+                    [applied = m_onApplied] {
+                        if (applied)
+                            applied();
                     },
-                    [this](ApplyOutcome outcome) {
-                        if (outcome == ApplyOutcome::AgreementRefused) {
-                            inform(this, QStringLiteral("同意成员协议失败，未提交加群申请"));
-                            return;
-                        }
-                        if (outcome != ApplyOutcome::Applied)
-                            return;
+                    [this] {
                         CKXMessageBox::success(this, kTip, QStringLiteral("申请加生意群成功"));
                         ui.stackedWidgetAddgroup->setCurrentIndex(0);
                     });

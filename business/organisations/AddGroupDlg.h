@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class FlowLayout;
@@ -22,8 +23,9 @@ struct GroupAgreementsBody;
 // keyword, opens a group's details, chooses its member role, may read the
 // member agreement and applies to join. When the agreement row is shown the
 // agreement is accepted first, in the same background job; when that
-// acceptance fails the application is not sent and the dialog says so.
-// sgApplyBusinessGroup() follows a successful application; "申请加群" is
+// acceptance fails the application is not sent and the user is told so.
+// The handler given to setOnApplied() runs once the server took an
+// application, also after the dialog was closed and deleted; "申请加群" is
 // disabled while the application is out. Replies that
 // belong to a group the user has left, or to an earlier search, are
 // dropped. showGroupDetail gives a read-only view of one group instead.
@@ -38,11 +40,10 @@ public:
     // The details of grpId with the review notice, titled title; no search,
     // no return, no application.
     void showGroupDetail(int grpId, QString title);
+    // Copied into each application when it is sent, so that it outlives the dialog.
+    void setOnApplied(std::function<void()> applied) { m_onApplied = std::move(applied); }
 
     AddGroupDlgForm ui;
-
-signals:
-    void sgApplyBusinessGroup();
 
 public slots:
     void onSearchAlliances();
@@ -68,5 +69,6 @@ private:
     FlowLayout *m_flowLayout = nullptr;
     QList<GroupAgreement> m_agreements;
     quint64 m_searchSeq = 0;
+    std::function<void()> m_onApplied;
     quint64 m_openSeq = 0; // counts group openings; replies carry the one they belong to
 };

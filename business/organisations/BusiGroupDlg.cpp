@@ -297,18 +297,11 @@ void BusiGroupDlg::OnPushButtonBackClicked()
     pushButtonOk->show();
 }
 
+// The opener accepts the invitation's agreement before it joins, in one
+// job, so that a refused agreement stops the join.
 void BusiGroupDlg::OnPushButtonOkClicked()
 {
-    const bool invitationPage = stackedWidget->currentIndex() == 0;
     accept();
-    if (invitationPage) {
-        // Nothing here waits for the answer: the reply report tells of a refusal.
-        const int grpId = groupId();
-        runOnPool([grpId] {
-            ApiResponse<void *> response;
-            ApiService::instance()->agreeBusiGroupAgreement(grpId, &response);
-        });
-    }
 }
 
 void BusiGroupDlg::loadAgreement()

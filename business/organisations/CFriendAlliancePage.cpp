@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -216,7 +217,12 @@ void CFriendAlliancePage::updateEmptyView()
 void CFriendAlliancePage::on_pushButtonAdd_clicked()
 {
     KXModalDialog<AddGroupDlg> dialog(new AddGroupDlg(this));
-    connect(dialog.get(), &AddGroupDlg::sgApplyBusinessGroup, this, &CFriendAlliancePage::InitBusinessGroupPage);
+    // The application may be answered after the dialog is gone: the page
+    // reloads its groups whenever the server took one.
+    dialog->setOnApplied([page = QPointer<CFriendAlliancePage>(this)] {
+        if (page)
+            page->InitBusinessGroupPage();
+    });
     dialog.exec();
 }
 

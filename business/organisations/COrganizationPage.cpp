@@ -10,6 +10,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/organisations/KXOrganSheet.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPromptDialog.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "business/widgets/FlowLayout.h"
@@ -34,6 +35,8 @@ namespace COrganizationPageLocal {
 
 const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
+// Reply codes of a friend request that the group chooser shows as a hint.
+const char kHintPrefix[] = "OMB-";
 
 COrganizationPage::Dialogs &installedDialogs()
 {
@@ -248,24 +251,28 @@ void COrganizationPage::onSendMsg(int, QWidget *item)
 
 // Each action's button is off while its request is on its way, so a double
 // click sends once; the answer is applied to the organisation it was about,
-// whichever the page shows by then.
+// whichever the page shows by then. A refusal or no answer is told by the
+// action itself.
 void COrganizationPage::on_pushButtonAdd_clicked()
 {
     const int organId = m_organId.toInt();
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
                                                                            const std::function<void()> &done) {
-        LaterAnswer(this).holding(m_form.pushButtonAdd).fetch(
-                [organId, relation] {
-                    ApiResponse<int> reply;
-                    ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
-                    return reply;
-                },
-                // The chooser has shown the reply's hints by now.
-                [done](const ApiResponse<int> &) { done(); },
-                [this, organId](const ApiResponse<int> &reply) {
-                    if (reply.isSuccess())
-                        onFriendRequestSent(organId, reply.getBody());
-                });
+        // The chooser has shown the reply's hints by now, whatever the answer.
+        WriteAnswer(this)
+                .holding(m_form.pushButtonAdd)
+                .revert(done)
+                .send(
+                        [organId, relation] {
+                            ApiResponse<int> reply;
+                            ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
+                            // The chooser shows these codes as a hint of its own.
+                            if (reply.getReturnCode().startsWith(QLatin1String(COrganizationPageLocal::kHintPrefix)))
+                                return Written<int>{WriteVerdict::refusedShownElsewhere(reply.getReturnMsg()), 0};
+                            return Written<int>::of(reply);
+                        },
+                        [done](int) { done(); },
+                        [this, organId](int isDialog) { onFriendRequestSent(organId, isDialog); });
     });
 }
 
@@ -275,11 +282,12 @@ void COrganizationPage::onFriendRequestSent(int organId, int isDialog)
     if (isDialog == 1 && organ) {
         KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
-            // Its answer is not looked at.
-            runOnPool([organId] {
-                ApiResponse<void *> stick;
-                ApiService::instance()->setApplyFriendStick(organId, 1, &stick);
-            });
+            // Pinning changes nothing shown here; only a failure is told.
+            WriteAnswer(this).post<void *>(
+                    [organId](ApiResponse<void *> *stick) {
+                        ApiService::instance()->setApplyFriendStick(organId, 1, stick);
+                    },
+                    [](void *const &) {});
         }
     }
     CKXMessageBox::information(this, COrganizationPageLocal::kTip, QStringLiteral("您的好友申请已发送，请等待对方回应"),
@@ -292,15 +300,9 @@ void COrganizationPage::on_pushButtonDel_clicked()
     if (!COrganizationPageLocal::confirmed(this, title, QStringLiteral("确定删除该好友, 且以后不再接收该好友的消息。")))
         return;
     const int organId = m_organInfo.organ.id;
-    LaterAnswer(this).holding(m_form.pushButtonDel).fetch(
-            [organId] {
-                ApiResponse<void *> reply;
-                ApiService::instance()->removeFriend(organId, &reply);
-                return reply.isSuccess();
-            },
-            [this, title](bool removed) {
-                if (!removed)
-                    return;
+    WriteAnswer(this).holding(m_form.pushButtonDel).post<void *>(
+            [organId](ApiResponse<void *> *reply) { ApiService::instance()->removeFriend(organId, reply); },
+            [this, title](void *const &) {
                 emit sgUpdateGroupMember();
                 CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
                                        CKXMessageBox::NoButton, true);
@@ -318,14 +320,15 @@ void COrganizationPage::on_pushButtonMove_clicked()
         return;
     const int organId = m_organId.toInt();
     const int groupId = m_groupId;
-    LaterAnswer(this).holding(m_form.pushButtonMove).fetch(
-            [organId, groupId, newGroupId] {
-                ApiResponse<void *> reply;
-                ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, &reply);
-                return reply.isSuccess();
-            },
-            // The group list is reloaded whatever the answer says.
-            [this](bool) { emit sgUpdateGroupMember(); });
+    // The group list is reloaded whatever the answer says.
+    WriteAnswer(this)
+            .holding(m_form.pushButtonMove)
+            .failed([this](const WriteVerdict &) { emit sgUpdateGroupMember(); })
+            .post<void *>(
+                    [organId, groupId, newGroupId](ApiResponse<void *> *reply) {
+                        ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, reply);
+                    },
+                    [this](void *const &) { emit sgUpdateGroupMember(); });
 }
 
 void COrganizationPage::onModifyLabelClicked()

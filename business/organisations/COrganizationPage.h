@@ -33,8 +33,9 @@ struct OrganMemberBody;
 // organisation asked for last is applied; a failed load replaces the card
 // and tabs with an error text. Friend requests, deletions and moves ask the
 // back end in the background, their button off until the answer; the back
-// end is the guard of the rights, and its refusals are reported like every
-// reply's. GUI thread only.
+// end is the guard of the rights. A refusal or no answer is told once by
+// the page, except a friend request's hint codes ("OMB-…"), which the group
+// chooser shows. GUI thread only.
 class COrganizationPage : public CWidgetBase
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/messages/AnnouncementInfoDlg.h"
 #include "business/messages/CExplainWhatthisWnd.h"
@@ -5,9 +6,11 @@
 #include "business/messages/CWhatThisWnd.h"
 #include "business/messages/PhoneDlg.h"
 #include "business/messages/ServicePhoneWnd.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CPromptDialog.h"
 #include "business/widgets/StrictButton.h"
 #include "business/widgets/StrictSelectInfoWnd.h"
+#include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
@@ -22,6 +25,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTextEdit>
@@ -54,6 +58,8 @@ private slots:
     void initTestCase();
     void init();
     void announcementShownAsRichText();
+    void failedFetchesSaySo_data();
+    void failedFetchesSaySo();
     void tradePartyPhone();
     void strictBadge();
     void promptDialogTexts_data();
@@ -105,9 +111,45 @@ void tst_MessagePopups::announcementShownAsRichText()
     QVERIFY(!dialog.textEdit()->toHtml().contains(QStringLiteral("href")));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kAnnouncementPath).value(0).value(QStringLiteral("id")).toInt(), 5);
 
-    QVERIFY(m_fake.setRoute(kAnnouncementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+}
+
+// A failed fetch says so where the text would be, once: not an empty
+// announcement or number, and no second word from the application's report.
+void tst_MessagePopups::failedFetchesSaySo_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("announcement");
+    QTest::addColumn<QString>("phone");
+
+    QTest::newRow("server refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500")) << "失败"
+                                    << "失败";
+    QTest::newRow("refused without a word") << KXJsonApiFake::Json << R"({"retCode":"500","retMsg":""})"
+                                            << "公告内容获取失败，请稍后再试。" << "获取手机号失败";
+    QTest::newRow("no answer") << KXJsonApiFake::Close << QString() << WriteVerdict::noAnswerText()
+                               << WriteVerdict::noAnswerText();
+}
+
+void tst_MessagePopups::failedFetchesSaySo()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, reply);
+    QFETCH(QString, announcement);
+    QFETCH(QString, phone);
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
+    QVERIFY(m_fake.setRoute(kAnnouncementPath, behaviour, reply));
+    QVERIFY(m_fake.setRoute(kPhonePath, behaviour, reply));
+    AnnouncementInfoDlg dialog;
+    AnnouncementInfo info;
+    info.id = 5;
     dialog.setAnnouncementInfo(info);
-    QTRY_COMPARE(dialog.textEdit()->toPlainText(), QString());
+    PhoneDlg phoneDialog;
+    phoneDialog.setUserInfo(QStringLiteral("买家手机号："), QStringLiteral("77"));
+    QTRY_COMPARE(dialog.textEdit()->toPlainText(), announcement);
+    QTRY_COMPARE(phoneDialog.labelPhone()->text(), phone);
+    for (const QList<QVariant> &report : qAsConst(reported))
+        QVERIFY(report.at(0).value<ApiResponseHeader>().isToldByAction());
 }
 
 void tst_MessagePopups::tradePartyPhone()
@@ -129,7 +171,7 @@ void tst_MessagePopups::tradePartyPhone()
     {
         PhoneDlg dialog;
         dialog.setUserInfo(QStringLiteral("卖家手机号："), QStringLiteral("78"));
-        QTRY_COMPARE(dialog.labelPhone()->text(), QString());
+        QTRY_COMPARE(dialog.labelPhone()->text(), QStringLiteral("失败"));
         QCOMPARE(dialog.labelRole()->text(), QStringLiteral("卖家手机号："));
     }
     // Closed before the reply: the reply finds no dialog and is dropped.

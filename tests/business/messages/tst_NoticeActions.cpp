@@ -369,7 +369,8 @@ void tst_NoticeActions::failedOrCancelledJoinChangesNothing()
     QCOMPARE(card.agreeButton()->text(), QStringLiteral("同意"));
     QVERIFY(!stored->getExtendParam(QStringLiteral("Handled"), QStringLiteral("business")).toBool());
     QVERIFY(!storedFlag(m_store, notice.seq, QStringLiteral("Handled")).toBool());
-    QVERIFY(boxes.texts.isEmpty());
+    // Each refusal is told once, with the server's message.
+    QTRY_COMPARE(boxes.texts, QStringList({"失败", "失败"}));
 }
 
 void tst_NoticeActions::cardAndNoticeDroppedWhileDialogRuns()
@@ -401,6 +402,7 @@ void tst_NoticeActions::agreement_data()
     QTest::addColumn<QString>("agreeReply");
     QTest::addColumn<QString>("actions");
     QTest::addColumn<bool>("handled");
+    QTest::addColumn<QStringList>("told");
 
     const QString dialog = QStringLiteral(
             R"([{"window":"busiGroupDialog","seq":"seq-8001","mode":1,"handled":false},)"
@@ -409,12 +411,14 @@ void tst_NoticeActions::agreement_data()
     const QString agreed = ok(QJsonObject{{"agreement", 1}, {"id", 77}});
     const QString pending = ok(QJsonObject{{"agreement", 0}, {"id", 77}});
     const QString failed = KXApiTestTools::reply(QStringLiteral("500"));
-    QTest::newRow("agreed before: group page") << agreed << false << QString() << page << false;
-    QTest::newRow("agreed before, single group: dialog") << agreed << true << ok() << dialog << true;
-    QTest::newRow("pending: dialog, accepted") << pending << false << ok() << dialog << true;
-    QTest::newRow("pending: acceptance refused") << pending << false << failed << dialog << false;
-    QTest::newRow("status failed: group page") << failed << false << QString() << page << false;
-    QTest::newRow("status failed, single group: nothing") << failed << true << QString() << "[]" << false;
+    const QStringList none;
+    QTest::newRow("agreed before: group page") << agreed << false << QString() << page << false << none;
+    QTest::newRow("agreed before, single group: dialog") << agreed << true << ok() << dialog << true << none;
+    QTest::newRow("pending: dialog, accepted") << pending << false << ok() << dialog << true << none;
+    QTest::newRow("pending: acceptance refused") << pending << false << failed << dialog << false
+                                                 << QStringList({"失败"});
+    QTest::newRow("status failed: group page") << failed << false << QString() << page << false << none;
+    QTest::newRow("status failed, single group: nothing") << failed << true << QString() << "[]" << false << none;
 }
 
 void tst_NoticeActions::agreement()
@@ -424,7 +428,9 @@ void tst_NoticeActions::agreement()
     QFETCH(QString, agreeReply);
     QFETCH(QString, actions);
     QFETCH(bool, handled);
+    QFETCH(QStringList, told);
 
+    KXBoxAnswerer boxes;
     KXConfiger::instance()->setSingleGroup(singleGroup ? QStringLiteral("9") : QString());
     QVERIFY(m_fake.setRoute(kStatusPath, KXJsonApiFake::Json, statusReply));
     if (!agreeReply.isEmpty())
@@ -443,6 +449,7 @@ void tst_NoticeActions::agreement()
              QJsonDocument::fromJson(actions.toUtf8()).toJson(QJsonDocument::Compact));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kAgreePath).size(), agreeReply.isEmpty() ? 0 : 1);
     QCOMPARE(stored->getExtendParam(QStringLiteral("Handled"), QStringLiteral("business")).toBool(), handled);
+    QTRY_COMPARE(boxes.texts, told);
 }
 
 void tst_NoticeActions::announcementReadOnceAfterFetch()

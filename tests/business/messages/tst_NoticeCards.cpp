@@ -5,6 +5,7 @@
 #include "business/messages/SystemMsgItemWidget.h"
 #include "business/messages/ZIBMsgItemWidget.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXFileInfo.h"
@@ -260,10 +261,13 @@ void tst_NoticeCards::invitationAnswer_data()
     QTest::addColumn<QString>("refuseState");
     QTest::addColumn<int>("handled");
 
-    QTest::newRow("agreed") << true << "200" << 100 << "已同意 (off)" << "-" << 1;
-    QTest::newRow("refused") << false << "200" << 90 << "-" << "已拒绝 (off)" << 2;
-    QTest::newRow("server refuses") << true << "500" << 100 << "同意" << "拒绝" << 0;
-    QTest::newRow("no connection") << false << "" << 90 << "同意" << "拒绝" << 0;
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("agreed") << true << "200" << 100 << "已同意 (off)" << "-" << 1 << QStringList();
+    QTest::newRow("refused") << false << "200" << 90 << "-" << "已拒绝 (off)" << 2 << QStringList();
+    QTest::newRow("server refuses") << true << "500" << 100 << "同意" << "拒绝" << 0 << QStringList({"失败"});
+    QTest::newRow("no connection") << false << "" << 90 << "同意" << "拒绝" << 0
+                                   << QStringList({WriteVerdict::noAnswerText()});
 }
 
 void tst_NoticeCards::invitationAnswer()
@@ -274,7 +278,9 @@ void tst_NoticeCards::invitationAnswer()
     QFETCH(QString, agreeState);
     QFETCH(QString, refuseState);
     QFETCH(int, handled);
+    QFETCH(QStringList, told);
 
+    KXBoxAnswerer boxes;
     if (retCode.isEmpty())
         QVERIFY(m_fake.setRoute(kStorePath, KXJsonApiFake::Refuse));
     else
@@ -292,6 +298,7 @@ void tst_NoticeCards::invitationAnswer()
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().value("id").toInt(), 77);
         QCOMPARE(sent.first().value("status").toInt(), status);
+        QTRY_COMPARE(boxes.texts, told);
     }
     QCOMPARE(storedHandled(n.seq), handled);
     // A card made later for the same stored notice starts in that state.
@@ -468,13 +475,17 @@ void tst_NoticeCards::tradeCardJoin_data()
     };
     const QString failed = KXApiTestTools::reply("500");
     QTest::newRow("member enters") << answer(1, 0) << false << "" << QList<int>{1} << QList<bool>{} << "" << true;
-    QTest::newRow("check fails") << failed << true << "" << QList<int>{1} << QList<bool>{} << "" << false;
+    // A failed check or application is told once: the server's message, else the card's own text.
+    QTest::newRow("check fails") << failed << true << "" << QList<int>{1} << QList<bool>{} << "失败" << false;
     QTest::newRow("applied before, cancels") << answer(0, 1) << false << "" << QList<int>{1} << QList<bool>{true}
                                              << "" << false;
     QTest::newRow("applies") << answer(0, 0) << true << answer(0, 0) << QList<int>{1, 3} << QList<bool>{false}
                              << "发送申请成功，等待同意！" << false;
     QTest::newRow("application fails") << answer(0, 0) << true << failed << QList<int>{1, 3} << QList<bool>{false}
-                                       << "发送申请失败！" << false;
+                                       << "失败" << false;
+    QTest::newRow("application fails without a word")
+            << answer(0, 0) << true << R"({"retCode":"500","retMsg":""})" << QList<int>{1, 3} << QList<bool>{false}
+            << "发送申请失败！" << false;
 }
 
 void tst_NoticeCards::tradeCardJoin()

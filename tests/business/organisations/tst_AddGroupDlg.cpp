@@ -3,6 +3,7 @@
 #include "business/organisations/CGroupinfo.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace KXContactsTestRig;
 
@@ -163,7 +166,8 @@ void tst_AddGroupDlg::applyEndToEnd()
                  group(30, QStringLiteral("群30")), group(20, QStringLiteral("群20"), 1)},
                 {agreement(77, QStringLiteral("卖家协议"), 2)});
     AddGroupDlg dialog;
-    QSignalSpy applied(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
+    int applied = 0;
+    dialog.setOnApplied([&applied] { ++applied; });
     search(dialog, QStringLiteral("  汽配 "));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kSearch), QList<QVariantMap>({{{"queryKey", "汽配"}}}));
     QCOMPARE(cardNames(dialog), QStringList({"群10", "群20", "群30"}));
@@ -197,7 +201,7 @@ void tst_AddGroupDlg::applyEndToEnd()
     QCOMPARE(sent.at(0).path, kAccept);
     QCOMPARE(sent.at(1).path, kApply);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kApply).first(), QVariantMap({{"grpId", 30}, {"type", 2}}));
-    QCOMPARE(applied.count(), 1);
+    QCOMPARE(applied, 1);
     QCOMPARE(m_boxes->texts, QStringList({"申请加生意群成功"}));
     QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 0);
     QCOMPARE(cards(dialog).size(), 3);
@@ -262,10 +266,17 @@ void tst_AddGroupDlg::searchFailures()
 
     search(dialog, QStringLiteral("群"));
     QCOMPARE(cardNames(dialog), QStringList({"群10"}));
-    for (const QString &failure : {found({}), KXApiTestTools::reply(QStringLiteral("500"))}) {
-        QVERIFY(m_fake.setRoute(kSearch, KXJsonApiFake::Json, failure));
+    // Only an empty result is "not found"; a refusal or no answer says so.
+    const QList<QPair<QString, QString>> failures{
+            {found({}), QStringLiteral("未找到生意群")},
+            {KXApiTestTools::reply(QStringLiteral("500")), QStringLiteral("失败")},
+            {QStringLiteral(R"({"retCode":"500","retMsg":""})"), QStringLiteral("查找生意群失败")},
+            {QStringLiteral("{\"retCode\":"), WriteVerdict::noAnswerText()}};
+    for (const auto &failure : failures) {
+        m_boxes->texts.clear();
+        QVERIFY(m_fake.setRoute(kSearch, KXJsonApiFake::Json, failure.first));
         search(dialog, QStringLiteral("无"));
-        QCOMPARE(m_boxes->texts.last(), QStringLiteral("未找到生意群"));
+        QCOMPARE(m_boxes->texts, QStringList{failure.second});
         QCOMPARE(cardNames(dialog), QStringList({"群10"}));
         QVERIFY(dialog.ui.pushButtonSearch->isEnabled());
     }
@@ -281,8 +292,8 @@ void tst_AddGroupDlg::refusedApplication_data()
     // With the agreement row shown, a refused acceptance stops the
     // application and says so.
     QTest::newRow("acceptance refused") << 1 << kAccept << 0 << QStringList({"同意成员协议失败，未提交加群申请"});
-    // The reply report tells of a refused application; the dialog stays.
-    QTest::newRow("application refused") << 2 << kApply << 1 << QStringList();
+    // A refused application is told with the server's message; the dialog stays.
+    QTest::newRow("application refused") << 2 << kApply << 1 << QStringList({"失败"});
 }
 
 void tst_AddGroupDlg::refusedApplication()
@@ -294,15 +305,16 @@ void tst_AddGroupDlg::refusedApplication()
     routeGroups({group(50, QStringLiteral("群50"), groupType)}, {agreement(5, QStringLiteral("协议"), 0)});
     QVERIFY(m_fake.setRoute(refused, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     AddGroupDlg dialog;
-    QSignalSpy applied(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
+    int applied = 0;
+    dialog.setOnApplied([&applied] { ++applied; });
     search(dialog, QStringLiteral("群"));
     cards(dialog).first()->applyButton()->click();
     settle();
     dialog.ui.pushButtonapplygroup->click();
     settle();
     QCOMPARE(m_fake.requests(kApply).size(), applications);
-    QCOMPARE(m_boxes->texts, boxes);
-    QCOMPARE(applied.count(), 0);
+    QTRY_COMPARE(m_boxes->texts, boxes);
+    QCOMPARE(applied, 0);
     QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 1);
 }
 
@@ -316,13 +328,16 @@ void tst_AddGroupDlg::heldApplication_data()
 
 // "申请加群" is off while the application is out, so a double click applies
 // once. The own groups learn of the application whatever became of the
-// details; only the details still on view say it went through.
+// details, also when the dialog was closed and deleted, as its opener does;
+// only the details still on view say it went through.
 void tst_AddGroupDlg::heldApplication()
 {
     QFETCH(QString, meanwhile);
     routeGroups({group(50, QStringLiteral("群50"), 2), group(51, QStringLiteral("群51"), 2)}, {});
-    AddGroupDlg dialog;
-    QSignalSpy applied(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
+    auto owned = std::make_unique<AddGroupDlg>();
+    AddGroupDlg &dialog = *owned;
+    int applied = 0;
+    dialog.setOnApplied([&applied] { ++applied; });
     dialog.show();
     search(dialog, QStringLiteral("群"));
     cards(dialog).first()->applyButton()->click();
@@ -344,15 +359,18 @@ void tst_AddGroupDlg::heldApplication()
     } else {
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
+        owned.reset();
     }
 
     QVERIFY(m_fake.release(kApply));
-    QTRY_VERIFY(apply->isEnabled());
     settle();
     QCOMPARE(m_fake.requests(kApply).size(), 1);
-    QCOMPARE(applied.count(), 1);
+    QTRY_COMPARE(applied, 1);
     const bool onView = meanwhile == QLatin1String("click");
     QCOMPARE(m_boxes->texts, onView ? QStringList({"申请加生意群成功"}) : QStringList());
+    if (!owned)
+        return;
+    QTRY_VERIFY(apply->isEnabled());
     QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), onView ? 0 : 1);
 }
 

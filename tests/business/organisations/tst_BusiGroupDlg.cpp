@@ -1,6 +1,9 @@
 #include "business/organisations/BusiGroupDlg.h"
 
+#include "business/messages/BusiGroupNoticeActions.h"
+#include "business/messages/INoticeWindows.h"
 #include "business/organisations/GroupYellowPage.h"
+#include "business/services/PushMessage.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -25,6 +28,8 @@ const QString kDetail = QStringLiteral("/trv2/gis001");
 const QString kLatest = QStringLiteral("/trv2/grpagree006");
 const QString kAgreement = QStringLiteral("/trv2/grpagree003");
 const QString kAnnouncement = QStringLiteral("/trv2/grpad307");
+const QString kAccept = QStringLiteral("/trv2/grpagree007");
+const QString kJoin = QStringLiteral("/trv2/gis016");
 
 // Scripts, event handlers, a frame, a picture and a link: none may do anything.
 const QString kHostile = QStringLiteral(
@@ -82,6 +87,46 @@ void checkInert(CSanitizedTextView *view, const QString &text)
         QVERIFY2(!html.contains(QLatin1String(word), Qt::CaseInsensitive), word);
 }
 
+// The real dialog as the notice actions drive it, with OK pressed once it
+// is on.
+class PressedDialog : public IBusiGroupDialog
+{
+public:
+    PressedDialog(const PushMessage &notice, int mode, bool handled)
+        : m_dialog(notice, mode, handled)
+    {
+    }
+    void setAgreementId(int id) override { m_dialog.setAgreementId(id); }
+    void loadAgreement() override { m_dialog.loadAgreement(); }
+    void showAnnouncement(const BusiGroupAd &announcement) override { m_dialog.showAnnouncement(announcement); }
+    int getSelectedRole() const override { return m_dialog.getSelectedRole(); }
+    int exec() override
+    {
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, &m_dialog, [this] {
+            if (m_dialog.pushButtonOk->isEnabled())
+                m_dialog.pushButtonOk->click();
+        });
+        press.start(10);
+        return m_dialog.exec();
+    }
+
+private:
+    BusiGroupDlg m_dialog;
+};
+
+class RealDialogs : public INoticeWindows
+{
+public:
+    RealDialogs() { INoticeWindows::install(this); }
+    ~RealDialogs() override { INoticeWindows::install(nullptr); }
+    std::unique_ptr<IBusiGroupDialog> makeBusiGroupDialog(const PushMessage &notice, int mode, bool handled,
+                                                          QWidget *) override
+    {
+        return std::make_unique<PressedDialog>(notice, mode, handled);
+    }
+};
+
 } // namespace
 
 class tst_BusiGroupDlg : public QObject
@@ -97,6 +142,8 @@ private slots:
     void deletedAgreement();
     void announcement();
     void hostileTextsAreInert();
+    void invitationAgreementBeforeTheJoin_data();
+    void invitationAgreementBeforeTheJoin();
 
 private:
     QTemporaryDir m_dir;
@@ -284,6 +331,54 @@ void tst_BusiGroupDlg::hostileTextsAreInert()
     // Only the back end was asked for anything.
     for (const KXJsonApiFake::Request &request : m_fake.requests())
         QVERIFY2(request.path.startsWith(QLatin1String("/trv2/")), qPrintable(request.path));
+}
+
+void tst_BusiGroupDlg::invitationAgreementBeforeTheJoin_data()
+{
+    QTest::addColumn<QString>("agreementReply");
+    QTest::addColumn<int>("joins");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("agreement taken, then joined") << KXApiTestTools::reply(QStringLiteral("200")) << 1
+                                                  << QStringList({"加入汽配联盟成功！"});
+    // A join on terms the server did not take is never sent, and not shown as one.
+    QTest::newRow("agreement refused: no join") << KXApiTestTools::reply(QStringLiteral("500")) << 0
+                                                << QStringList({"同意成员协议失败，未提交加群申请"});
+}
+
+// OK on an invitation accepts the group's agreement and joins: in that
+// order, the join only once the server took the agreement.
+void tst_BusiGroupDlg::invitationAgreementBeforeTheJoin()
+{
+    QFETCH(QString, agreementReply);
+    QFETCH(int, joins);
+    QFETCH(QStringList, told);
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(2)));
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray()}})));
+    QVERIFY(m_fake.setRoute(kAccept, KXJsonApiFake::Json, agreementReply));
+    QVERIFY(m_fake.setRoute(kJoin, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("status"), 1}})));
+    RealDialogs dialogs;
+    PushMessage invitation = notice();
+    invitation.seq = QStringLiteral("seq-invitation-") + QLatin1String(QTest::currentDataTag());
+    invitation.busiType = QStringLiteral("8002");
+    invitation.noticeType = 200;
+    openBusinessGroupNotice(invitation, nullptr);
+    QTRY_COMPARE(m_boxes->texts, told);
+    settle();
+    QCOMPARE(m_boxes->texts, told);
+    QCOMPARE(m_fake.requests(kAccept).size(), 1);
+    QCOMPARE(m_fake.requests(kJoin).size(), joins);
+    if (joins) {
+        const QList<KXJsonApiFake::Request> sent = m_fake.requests();
+        int accept = -1;
+        int join = -1;
+        for (int i = 0; i < sent.size(); ++i) {
+            if (sent.at(i).path == kAccept)
+                accept = i;
+            else if (sent.at(i).path == kJoin)
+                join = i;
+        }
+        QVERIFY(accept < join);
+    }
 }
 
 QTEST_MAIN(tst_BusiGroupDlg)

@@ -564,7 +564,8 @@ void tst_OrganisationDetails::friendRequest()
     settle();
     QCOMPARE(m_fake.requests(kRequest).size(), 0);
 
-    // Refused by the back end: reported, nothing more shown.
+    // Refused by the back end: the page tells the server's message once; the
+    // reply still reaches the chooser's hints, marked as told.
     windows.chosenGroup = 5;
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, refused(QStringLiteral("无权添加好友"))));
     QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
@@ -572,8 +573,10 @@ void tst_OrganisationDetails::friendRequest()
     settle();
     QVERIFY(!reported.isEmpty());
     QCOMPARE(reported.last().at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("无权添加好友"));
-    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(reported.last().at(0).value<ApiResponseHeader>().isToldByAction());
+    QTRY_COMPARE(boxes.texts, QStringList({"无权添加好友"}));
     QVERIFY(page.form().pushButtonAdd->isEnabled());
+    boxes.texts.clear();
 
     // Sent: the trade relation chosen, no pinning for an ordinary friend.
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"isDialog", 0}})));
@@ -605,10 +608,12 @@ void tst_OrganisationDetails::deleteAndMove()
     page.loadOrganInfo(31, 501);
     settle();
 
-    // Refused: reported by the reply, nothing emitted.
+    // Refused: told once, nothing emitted.
     QVERIFY(m_fake.setRoute(kRemove, KXJsonApiFake::Json, refused(QStringLiteral("无权删除好友"))));
     page.form().pushButtonDel->click();
     settle();
+    QTRY_COMPARE(boxes.texts.last(), QStringLiteral("无权删除好友"));
+    QCOMPARE(boxes.texts.count(QStringLiteral("无权删除好友")), 1);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kRemove).last().value("friendOrganID").toInt(), 501);
     QCOMPARE(updates.count(), 0);
     QVERIFY(page.form().pushButtonDel->isEnabled());
