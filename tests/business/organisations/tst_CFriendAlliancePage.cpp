@@ -4,6 +4,7 @@
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/organisations/AddGroupDlg.h"
+#include "business/organisations/CGroupinfo.h"
 #include "platform/core/KXEventMessage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -14,7 +15,9 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -76,6 +79,7 @@ private slots:
     void findButton();
     void clicks_data();
     void clicks();
+    void applicationAnsweredAfterTheDialogClosed();
 
 private:
     QTemporaryDir m_dir;
@@ -253,6 +257,57 @@ void tst_CFriendAlliancePage::clicks()
     if (words.first() == QLatin1String("details"))
         QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/gis001")).last().value("grpId").toInt(),
                  id.toInt());
+}
+
+// "查找生意群" runs its dialog modal and deletes it when it ends; an
+// application the server takes after that still reloads the page's groups.
+void tst_CFriendAlliancePage::applicationAnsweredAfterTheDialogClosed()
+{
+    const QString apply = QStringLiteral("/trv2/gis008");
+    const QJsonArray found{QJsonObject{{QStringLiteral("id"), 50}, {QStringLiteral("grpName"), QStringLiteral("群50")},
+                                       {QStringLiteral("type"), 2}}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/gis007"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("grpInfos"), found}})));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/grpagree006"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray()}})));
+    QVERIFY(m_fake.setRoute(apply, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 30));
+    CFriendAlliancePage page(1);
+    page.InitBusinessGroupPage();
+    settle();
+    const int loads = m_fake.requests(kJoined).size();
+
+    // Search, open the group, apply, and close the dialog while the
+    // application is out.
+    QTimer driver;
+    driver.setInterval(5);
+    connect(&driver, &QTimer::timeout, this, [this, apply] {
+        auto *dialog = qobject_cast<AddGroupDlg *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        const QList<CGroupinfo *> cards = dialog->ui.AllianceWidget->findChildren<CGroupinfo *>();
+        if (!m_fake.requests(apply).isEmpty()) {
+            dialog->reject();
+        } else if (dialog->ui.stackedWidgetAddgroup->currentIndex() == 1) {
+            if (dialog->ui.pushButtonapplygroup->isEnabled())
+                dialog->ui.pushButtonapplygroup->click();
+        } else if (!cards.isEmpty()) {
+            cards.first()->applyButton()->click();
+        } else if (dialog->ui.pushButtonSearch->isEnabled() && dialog->ui.lineEditName->text().isEmpty()) {
+            dialog->ui.lineEditName->setText(QStringLiteral("群"));
+            dialog->ui.pushButtonSearch->click();
+        }
+    });
+    driver.start();
+    page.on_pushButtonAdd_clicked();
+    driver.stop();
+    QVERIFY(page.findChildren<AddGroupDlg *>().isEmpty());
+    QCOMPARE(m_fake.requests(apply).size(), 1);
+
+    QVERIFY(m_fake.release(apply));
+    QTRY_COMPARE(m_fake.requests(kJoined).size(), loads + 1);
+    settle();
+    QVERIFY(m_boxes->texts.isEmpty());
 }
 
 QTEST_MAIN(tst_CFriendAlliancePage)
