@@ -132,6 +132,47 @@ void tst_KXSandboxPages::pageKinds_data()
                "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
                "title: panel.querySelector('h2').textContent, rows: panel.querySelectorAll('td').length > 4}}));"
             << "shown" << "{\"rows\":true,\"title\":\"德利行商圈\"}";
+    // The pages notices open: the sale slip of the fifth service's notice
+    // (as its details open it), the sales list at the paid order.
+    const QString shownPanel = QStringLiteral(
+            "var panel = document.querySelector('main > div:not([hidden])');"
+            "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+            "missing: panel.textContent.indexOf('演示服务没有') >= 0, %1}}));");
+    QTest::newRow("notice: sale slip")
+            << "wyx.html?channel=PC"
+            << makeOpenTabScript(QStringLiteral("zib_saledetail"),
+                                 {{QStringLiteral("showType"), QStringLiteral("0")},
+                                  {QStringLiteral("proSaleID"), QStringLiteral("88")},
+                                  {QStringLiteral("proSaleSN"), QStringLiteral("XS20261217003")}})
+                       + QLatin1Char(';')
+                       + shownPanel.arg(QStringLiteral("customer: panel.textContent.indexOf('宁波顺达') >= 0"))
+            << "shown" << "{\"customer\":true,\"missing\":false}";
+    QTest::newRow("notice: paid order")
+            << "wyx.html?channel=PC"
+            << makeOpenTabScript(QStringLiteral("t_sales"), {{QStringLiteral("menu"), QStringLiteral("sales")},
+                                                           {QStringLiteral("orderSN"), QStringLiteral("ORD20261216008")}})
+                       + QLatin1Char(';')
+                       + shownPanel.arg(QStringLiteral("marked: panel.querySelector('tr.current').textContent"))
+            << "shown" << "{\"marked\":\"ORD20261216008";
+    // The tools' home lists the notices the service sent, newest first.
+    QTest::newRow("tools home: latest notices")
+            << "wyx.html?channel=PC"
+            << shownPanel.arg(QStringLiteral("first: document.querySelector('#notices li').textContent"))
+            << "shown" << "{\"first\":\"销售单：销售单 XS20261217003 已审核 5 分钟前\"";
+    // A company's trade pages name the company, not its number.
+    QTest::newRow("trade records: company named")
+            << "wyx.html#/tools/dialog/historyorder?channel=PC&isDialog=1&orgID=6001"
+            << "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {text: "
+               "document.querySelector('main p').textContent}}));"
+            << "shown" << "与宁波顺达汽车配件有限公司的往来订单";
+    // Shown again, the news page stays the same document: a reload would
+    // drop the bridge while it starts.
+    QTest::newRow("news: shown again")
+            << "news.html#/news/view/index?channel=PC"
+            << "window.kxSameDocument = true; window.jsBundle.newsReload(1);"
+               "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+               "same: window.kxSameDocument === true}}));"
+            << "shown" << "{\"same\":true}";
     QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
                                 << "\"amount\":1";
     QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
