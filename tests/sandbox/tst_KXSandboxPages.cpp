@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,6 +37,12 @@ QByteArray paramsOf(const QSignalSpy &spy, const QString &type)
     return QByteArray();
 }
 
+int countOf(const QSignalSpy &spy, const QString &type)
+{
+    return int(std::count_if(spy.cbegin(), spy.cend(),
+                             [&type](const QList<QVariant> &call) { return call.at(0).toString() == type; }));
+}
+
 } // namespace
 
 // The sandbox's pages in Qt WebEngine under a private Xvfb, installed by the
@@ -50,6 +57,7 @@ private slots:
     void pageKinds_data();
     void pageKinds();
     void pickedPictureBecomesTheAvatar();
+    void newsShownAgainKeepsItsDocument();
 
 private:
     QTemporaryDir m_storeRoot;
@@ -165,14 +173,6 @@ void tst_KXSandboxPages::pageKinds_data()
             << "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {text: "
                "document.querySelector('main p').textContent}}));"
             << "shown" << "与宁波顺达汽车配件有限公司的往来订单";
-    // Shown again, the news page stays the same document: a reload would
-    // drop the bridge while it starts.
-    QTest::newRow("news: shown again")
-            << "news.html#/news/view/index?channel=PC"
-            << "window.kxSameDocument = true; window.jsBundle.newsReload(1);"
-               "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
-               "same: window.kxSameDocument === true}}));"
-            << "shown" << "{\"same\":true}";
     QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
                                 << "\"amount\":1";
     QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
@@ -280,6 +280,25 @@ void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
     const QImage stored = QImage::fromData(m_store.object(QLatin1String(kBucket), key));
     QCOMPARE(stored.size(), QSize(100, 100));
     QCOMPARE(QColor(stored.pixel(50, 50)), QColor(0x13, 0xce, 0x66));
+}
+
+void tst_KXSandboxPages::newsShownAgainKeepsItsDocument()
+{
+    // The client asks for fresh news each time it shows the page, the first
+    // time often while the page still loads: the call waits for the page and
+    // runs while the page's first calls are still being answered. Reloading
+    // the document then would hand those answers to the next document.
+    KXBrowserFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/news.html#/news/view/index?channel=PC")
+                          .arg(m_port)
+                          .arg(QLatin1String(KXSandboxPages::kFolder)));
+    frame.executeJavaScript(QStringLiteral("window.jsBundle.newsReload(1);"));
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(commands, QStringLiteral("updateNewsTime")), 2, 60000);
+    QCOMPARE(ready.count(), 1);
 }
 
 int main(int argc, char **argv)
