@@ -8,7 +8,8 @@
 
 namespace KXFileDialogDatesLocal {
 
-// The column QFileSystemModel writes the modified date in.
+// The columns QFileSystemModel writes a file's size and modified date in.
+constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
 
 class DatedFiles : public QIdentityProxyModel
@@ -18,9 +19,14 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == kDateColumn) {
-            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel()))
-                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            // A folder's size stays blank, as Qt leaves it.
+            if (index.column() == kSizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -28,8 +28,8 @@ class tst_KXFileDialogDates : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void dateColumnFollowsDefaultLocale_data();
-    void dateColumnFollowsDefaultLocale();
+    void datesAndSizesFollowDefaultLocale_data();
+    void datesAndSizesFollowDefaultLocale();
 
 private:
     QTemporaryDir m_dir;
@@ -46,14 +46,14 @@ void tst_KXFileDialogDates::initTestCase()
     qApp->installEventFilter(new KXFileDialogDates(qApp));
 }
 
-void tst_KXFileDialogDates::dateColumnFollowsDefaultLocale_data()
+void tst_KXFileDialogDates::datesAndSizesFollowDefaultLocale_data()
 {
     QTest::addColumn<bool>("ownView");
     QTest::newRow("dialog with Qt's view") << false;
     QTest::newRow("dialog with a view of its own") << true;
 }
 
-void tst_KXFileDialogDates::dateColumnFollowsDefaultLocale()
+void tst_KXFileDialogDates::datesAndSizesFollowDefaultLocale()
 {
     QFETCH(bool, ownView);
     QFileDialog dialog(nullptr, QStringLiteral("打开"), m_dir.path());
@@ -69,6 +69,7 @@ void tst_KXFileDialogDates::dateColumnFollowsDefaultLocale()
     QVERIFY(view);
     QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
     const QString date = view->model()->index(0, 3, view->rootIndex()).data().toString();
+    const QString size = view->model()->index(0, 1, view->rootIndex()).data().toString();
     QVERIFY2(!date.isEmpty(), "no date shown");
     if (ownView) {
         // The dialog's own view is kept: its dates stay as Qt writes them.
@@ -77,6 +78,7 @@ void tst_KXFileDialogDates::dateColumnFollowsDefaultLocale()
                                                   QLocale::ShortFormat));
     } else {
         QVERIFY2(hasChinese(date), qPrintable(date));
+        QVERIFY2(hasChinese(size), qPrintable(size)); // "1 字节", not "1 bytes"
     }
 }
 
