@@ -560,11 +560,12 @@ QList<Route> KXSandboxCompanies::routes(const QDateTime &now)
     routes.append({QStringLiteral("/oc2/iqm001"), QString(), inquiriesReply(QString(), now)});
     routes.append({QStringLiteral("/oc2/iqm012"), QString(), quoterReply()});
 
-    // The phone the chat's call button dials: each person's own number, and
+    // The phone the chat's call button dials (asked for by the person's
+    // database id): each person's own number, and
     // the service line of each business group (the one its pages print).
     // The generic record would give every peer one and the same number.
     for (const KXSandboxData::Person &person : KXSandboxData::people())
-        routes.append({QStringLiteral("/trv2/oum117"), QStringLiteral("\"uid\":\"%1\"").arg(person.buId),
+        routes.append({QStringLiteral("/trv2/oum117"), QStringLiteral("\"uid\":\"%1\"").arg(person.userId),
                        envelope(QJsonObject{{QStringLiteral("telephone"), person.phone}})});
     for (const Union &alliance : unions())
         routes.append({QStringLiteral("/trv2/oum117"), QStringLiteral("\"grpId\":\"%1\"").arg(alliance.id),

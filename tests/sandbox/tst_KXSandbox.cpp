@@ -688,7 +688,7 @@ void tst_KXSandbox::companiesTellOneStory()
     else if (operation == QLatin1String("peer phone") || operation == QLatin1String("union phone")) {
         ApiResponse<QString> phone;
         if (operation == QLatin1String("peer phone"))
-            ApiService::instance()->getTradeUserPhone(QStringLiteral("u20488"), &phone);
+            ApiService::instance()->getTradeUserPhone(QStringLiteral("20488"), &phone);
         else
             ApiService::instance()->getUnionServicePhone(QStringLiteral("12"), &phone);
         if (phone.isSuccess())
