@@ -63,24 +63,18 @@ private:
 
 // What the pages need of the demo data, so that they name what the service
 // answers: the companies by id (a company's trade pages are addressed by
-// its id) and the push notices, newest first, each with how long ago it
-// came. Fixed here, not dated, so that the package's digest stays the same
-// from one start to the next.
+// its id) and the push notices, newest first. Undated, so that the
+// package's digest stays the same from one start to the next.
 QJsonObject demoRecords()
 {
     QJsonObject organs;
     for (const KXSandboxData::Organ &organ : KXSandboxData::organs())
         organs.insert(QString::number(organ.id), organ.name);
-    const QDateTime epoch(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     QJsonArray notices;
-    for (const QByteArray &published : KXSandboxData::notices(epoch)) {
+    for (const QByteArray &published : KXSandboxData::notices(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC))) {
         const QJsonObject notice = QJsonDocument::fromJson(published).object();
-        QDateTime created = QDateTime::fromString(notice.value(QStringLiteral("createTime")).toString(),
-                                                  QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        created.setTimeSpec(Qt::UTC);
         notices.prepend(QJsonObject{{QStringLiteral("title"), notice.value(QStringLiteral("title"))},
-                                    {QStringLiteral("content"), notice.value(QStringLiteral("content"))},
-                                    {QStringLiteral("minutesAgo"), int(created.secsTo(epoch) / 60)}});
+                                    {QStringLiteral("content"), notice.value(QStringLiteral("content"))}});
     }
     return {{QStringLiteral("organs"), organs}, {QStringLiteral("notices"), notices}};
 }

@@ -122,14 +122,6 @@
         return organNames[id] || '该企业';
     }
 
-    function minutesText(minutes) {
-        if (minutes < 60)
-            return minutes + ' 分钟前';
-        if (minutes < 24 * 60)
-            return Math.floor(minutes / 60) + ' 小时前';
-        return Math.floor(minutes / (24 * 60)) + ' 天前';
-    }
-
     // A business document as a form: the demo document it names, else what
     // the parameters say.
     function documentForm(parent, kind, param) {
@@ -242,10 +234,10 @@
             notices.appendChild(el('h2', '', '最新通知'));
             var list = el('ul');
             list.id = 'notices';
+            // Newest first, as the message centre lists them; their times are
+            // the message centre's to tell.
             demoNotices.slice(0, 5).forEach(function (notice) {
-                var row = el('li', 'notice', notice.title + '：' + notice.content);
-                row.appendChild(el('span', 'muted', ' ' + minutesText(notice.minutesAgo)));
-                list.appendChild(row);
+                list.appendChild(el('li', 'notice', notice.title + '：' + notice.content));
             });
             notices.appendChild(list);
             panel.appendChild(notices);

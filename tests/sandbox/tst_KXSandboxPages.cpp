@@ -166,7 +166,7 @@ void tst_KXSandboxPages::pageKinds_data()
     QTest::newRow("tools home: latest notices")
             << "wyx.html?channel=PC"
             << shownPanel.arg(QStringLiteral("first: document.querySelector('#notices li').textContent"))
-            << "shown" << "{\"first\":\"销售单：销售单 XS20261217003 已审核 5 分钟前\"";
+            << "shown" << "{\"first\":\"销售单：销售单 XS20261217003 已审核\"";
     // A company's trade pages name the company, not its number.
     QTest::newRow("trade records: company named")
             << "wyx.html#/tools/dialog/historyorder?channel=PC&isDialog=1&orgID=6001"
