@@ -18,6 +18,12 @@ using Route = KXSandboxCompanies::Route;
 constexpr int kOwnOrgan = 5120;
 constexpr int kOwnUser = 10231;
 
+// A business group's service line, as its detail and its pages give it.
+QString unionPhone(int grpId)
+{
+    return QStringLiteral("0571-8666%1").arg(grpId, 4, 10, QLatin1Char('0'));
+}
+
 QByteArray envelope(const QJsonValue &result, int total = -1)
 {
     QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
@@ -117,7 +123,7 @@ QJsonObject unionOf(const KXSandboxCompanies::Union &alliance, const QDateTime &
                        {QStringLiteral("grpCode"), QStringLiteral("G%1").arg(alliance.id, 4, 10, QLatin1Char('0'))},
                        {QStringLiteral("pinYin"), QString()},
                        {QStringLiteral("logo"), QStringLiteral("logo/union/%1_logo").arg(alliance.id)},
-                       {QStringLiteral("telephone"), QStringLiteral("0571-8666%1").arg(alliance.id, 4, 10, QLatin1Char('0'))},
+                       {QStringLiteral("telephone"), unionPhone(alliance.id)},
                        {QStringLiteral("introduction"), QStringLiteral("%1由%2发起，成员互通库存、联合采购。")
                                                                 .arg(alliance.name, owner.abbreviation)},
                        {QStringLiteral("defendNum"), alliance.members.size()},
@@ -553,5 +559,16 @@ QList<Route> KXSandboxCompanies::routes(const QDateTime &now)
                        inquiriesReply(conversation.room, now)});
     routes.append({QStringLiteral("/oc2/iqm001"), QString(), inquiriesReply(QString(), now)});
     routes.append({QStringLiteral("/oc2/iqm012"), QString(), quoterReply()});
+
+    // The phone the chat's call button dials (asked for by the person's
+    // database id): each person's own number, and
+    // the service line of each business group (the one its pages print).
+    // The generic record would give every peer one and the same number.
+    for (const KXSandboxData::Person &person : KXSandboxData::people())
+        routes.append({QStringLiteral("/trv2/oum117"), QStringLiteral("\"uid\":\"%1\"").arg(person.userId),
+                       envelope(QJsonObject{{QStringLiteral("telephone"), person.phone}})});
+    for (const Union &alliance : unions())
+        routes.append({QStringLiteral("/trv2/oum117"), QStringLiteral("\"grpId\":\"%1\"").arg(alliance.id),
+                       envelope(QJsonObject{{QStringLiteral("telephone"), unionPhone(alliance.id)}})});
     return routes;
 }

@@ -2,12 +2,15 @@
 
 #include "business/services/PHPUpdater.h"
 #include "platform/core/KXAppPaths.h"
+#include "sandbox/KXSandboxData.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXZipWriter.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -58,6 +61,24 @@ private:
     KXSandboxPages::Offer m_offer;
 };
 
+// What the pages need of the demo data, so that they name what the service
+// answers: the companies by id (a company's trade pages are addressed by
+// its id) and the push notices, newest first. Undated, so that the
+// package's digest stays the same from one start to the next.
+QJsonObject demoRecords()
+{
+    QJsonObject organs;
+    for (const KXSandboxData::Organ &organ : KXSandboxData::organs())
+        organs.insert(QString::number(organ.id), organ.name);
+    QJsonArray notices;
+    for (const QByteArray &published : KXSandboxData::notices(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC))) {
+        const QJsonObject notice = QJsonDocument::fromJson(published).object();
+        notices.prepend(QJsonObject{{QStringLiteral("title"), notice.value(QStringLiteral("title"))},
+                                    {QStringLiteral("content"), notice.value(QStringLiteral("content"))}});
+    }
+    return {{QStringLiteral("organs"), organs}, {QStringLiteral("notices"), notices}};
+}
+
 } // namespace
 
 QStringList KXSandboxPages::pages()
@@ -85,7 +106,8 @@ QByteArray KXSandboxPages::package(QString *version, QString *errorString, const
         digest.addData(page.toUtf8() + '\0' + data + '\0');
         entries.append({dist + page, data, false});
     }
-    const QJsonObject settings{{QStringLiteral("pictureStore"), pictureStore}};
+    QJsonObject settings = demoRecords();
+    settings.insert(QStringLiteral("pictureStore"), pictureStore);
     const QByteArray generated = "window.kxSandbox = " + QJsonDocument(settings).toJson(QJsonDocument::Compact) + ";\n";
     digest.addData(QByteArrayLiteral("sandbox.js") + '\0' + generated + '\0');
     entries.append({dist + QStringLiteral("sandbox.js"), generated, false});

@@ -28,7 +28,8 @@ public:
     // Empty when a page cannot be read (errorString names it). The package
     // also carries sandbox.js, which tells the pages where a picture the
     // user picks is posted (the object store's bucket address, as a browser
-    // form upload), so that the 我的 page can change the user's avatar.
+    // form upload), so that the 我的 page can change the user's avatar, and
+    // the demo records the pages show (the companies' names, the notices).
     static QByteArray package(QString *version, QString *errorString, const QString &pictureStore = QString());
     // The update service's reply that offers the package.
     static QByteArray offerReply(const Offer &offer);

@@ -16,6 +16,7 @@
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/KXClientMainWindowParts.h"
 #include "business/shell/KXDeferredSteps.h"
+#include "business/shell/KXFileDialogDates.h"
 #include "business/shell/KXRestartHandover.h"
 #include "business/shell/LoginGuard.h"
 #include "business/shell/MessageBoxDefaults.h"
@@ -41,6 +42,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
@@ -225,6 +227,11 @@ void installTranslators(QCoreApplication *app)
     // (file dialogs, the edit menus of text fields, standard buttons) take
     // Qt's Chinese catalogue from its translations folder, whatever the
     // computer's language. Installed for the life of the application.
+    // Dates, month and day names follow the same language: the default
+    // locale is Chinese, and the file dialogs, which would take the system
+    // locale's dates, are made to use it.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    app->installEventFilter(new KXFileDialogDates(app));
     const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     auto *translator = new QTranslator(app);
     if (translator->load(kQtTranslation, folder)) {

@@ -24,7 +24,8 @@ void initApplication(QApplication *app);
 // The application's name, display name (shown in titles and the about
 // window) and version from the run configuration; part of initApplication.
 void applyApplicationNames();
-// Qt's own dialogs and menus in Chinese; part of initApplication.
+// Qt's own dialogs and menus in Chinese, dates in the file dialogs too, and
+// the default locale Chinese, China; part of initApplication.
 void installTranslators(QCoreApplication *app);
 void installFallbackFont();
 void initLogging();

@@ -14,6 +14,10 @@
         t_mall: '配件商城', t_businessindex: '生意群', t_groupmindex: '群管理'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
+    // What the service answers too: the companies by id and its notices.
+    var records = window.kxSandbox || {};
+    var organNames = records.organs || {};
+    var demoNotices = records.notices || [];
 
     var demoOrders = [
         {sn: 'ORD20261216008', time: '2026-12-16 10:21', goods: '前刹车片 × 2', amount: '￥368.00', state: '已付款'},
@@ -39,6 +43,11 @@
         {sn: 'PUR20261215006', time: '2026-12-15 14:10', organ: '宁波顺达', goods: '前刹车片 × 40', amount: '￥5,600.00', state: '待收货'},
         {sn: 'PUR20261209011', time: '2026-12-09 09:33', organ: '温州瑞安滤清', goods: '机油滤清器 × 200', amount: '￥4,200.00', state: '已完成'},
         {sn: 'PUR20261128003', time: '2026-11-28 16:45', organ: '杭州恒力轴承', goods: '轮毂轴承 × 30', amount: '￥3,150.00', state: '已完成'}
+    ];
+    // The fifth service's sales slips (its notices open them by id or number).
+    var demoSales = [
+        {id: 88, sn: 'XS20261217003', time: '2026-12-17 09:12', organ: '宁波顺达', goods: '前刹车片 × 40',
+         amount: '￥5,600.00', state: '已审核'}
     ];
     var demoPayments = [
         {time: '2026-12-17 10:05', organ: '宁波顺达', kind: '收款', amount: '￥368.00', way: '对公转账', state: '已到账'},
@@ -91,7 +100,8 @@
     // user reads; other keys are for the service and are not shown.
     var paramLabels = [
         ['orderuniqsn', '订单号'], ['orderSn', '订单号'], ['inqUniqSN', '询价单号'], ['quoUniqSN', '报价单号'],
-        ['saleSN', '销售单号'], ['cateAmt', '配件种类'], ['peername', '往来单位'], ['type', '类型']
+        ['saleSN', '销售单号'], ['proSaleSN', '销售单号'], ['purSN', '采购单号'], ['proPurSN', '采购单号'],
+        ['billSN', '运单号'], ['cateAmt', '配件种类'], ['peername', '往来单位'], ['type', '类型']
     ];
     var kindNames = {sale: '销售', buy: '采购', purchase: '采购'};
 
@@ -99,14 +109,33 @@
         return list.filter(function (row) { return row.sn === sn; })[0];
     }
 
+    // Amounts are written as the pages show them ("￥1,184.00").
+    function total(rows) {
+        return rows.reduce(function (sum, row) { return sum + Number(row.amount.replace(/[￥,]/g, '')); }, 0);
+    }
+    function money(value) {
+        return '￥' + value.toFixed(2).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+    }
+
+    // A company as its pages are addressed: by id, named when the demo has it.
+    function organName(id) {
+        return organNames[id] || '该企业';
+    }
+
     // A business document as a form: the demo document it names, else what
     // the parameters say.
     function documentForm(parent, kind, param) {
         var number = param.orderuniqsn || param.orderSn || param.inqUniqSN || param.sn || param.quoUniqSN
-            || param.saleSN || '';
+            || param.saleSN || param.proSaleSN || '';
         var rows = [];
         var found;
-        if ((found = findBy(demoInquiries, number)))
+        var sale = demoSales.filter(function (row) {
+            return row.sn === number || String(row.id) === String(param.proSaleID);
+        })[0];
+        if ((found = sale))
+            rows = [['销售单号', found.sn], ['开单时间', found.time], ['客户', found.organ], ['商品', found.goods],
+                    ['金额', found.amount], ['状态', found.state]];
+        else if ((found = findBy(demoInquiries, number)))
             rows = [['询价单号', found.sn], ['询价方', found.organ], ['配件', found.goods], ['数量', found.amount],
                     ['状态', found.state]];
         else if ((found = findBy(demoQuotes, number)))
@@ -205,6 +234,11 @@
             notices.appendChild(el('h2', '', '最新通知'));
             var list = el('ul');
             list.id = 'notices';
+            // Newest first, as the message centre lists them; their times are
+            // the message centre's to tell.
+            demoNotices.slice(0, 5).forEach(function (notice) {
+                list.appendChild(el('li', 'notice', notice.title + '：' + notice.content));
+            });
             notices.appendChild(list);
             panel.appendChild(notices);
             var back = el('button', 'plain', '回到聊天窗口');
@@ -228,11 +262,18 @@
         function openOrder(sn) {
             window.jsBundle.openBusiness(JSON.stringify({type: 'order', channel: 'tev', param: {orderuniqsn: sn}}));
         }
-        function sales(panel) {
-            panel.appendChild(tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
+        function sales(panel, param) {
+            var table = tableOf(['订单号', '下单时间', '商品', '金额', '状态'], demoOrders.map(function (order) {
                 return [order.sn, order.time, order.goods, order.amount, order.state];
-            }), function (index) { openOrder(demoOrders[index].sn); }));
-            panel.appendChild(el('p', 'muted', '近 30 天 3 笔销售订单，合计 ￥1,184.00。点一行看详情。'));
+            }), function (index) { openOrder(demoOrders[index].sn); });
+            // A notice opens the list at its order: that row stands out.
+            demoOrders.forEach(function (order, index) {
+                if (param && order.sn === param.orderSN)
+                    table.rows[index + 1].className += ' current';
+            });
+            panel.appendChild(table);
+            panel.appendChild(el('p', 'muted', '共 ' + demoOrders.length + ' 笔销售订单，合计 '
+                                 + money(total(demoOrders)) + '。点一行看详情。'));
         }
         function purchases(panel) {
             panel.appendChild(tableOf(['采购单号', '下单时间', '供应商', '商品', '金额', '状态'],
@@ -295,8 +336,23 @@
             t_groupmindex: groupPage(true),
             t_inquiry: documentList('inq', 'inqUniqSN', ['询价单号', '询价方', '配件', '数量', '状态'], demoInquiries),
             t_quotoactive: documentList('quo', 'quoUniqSN', ['报价单号', '客户', '配件', '金额', '状态'], demoQuotes),
-            t_mall: function (panel) { panel.appendChild(goodsTable()); }
+            t_mall: function (panel) { panel.appendChild(goodsTable()); },
+            // The pages the fifth service's and the logistics notices open:
+            // the document their parameters name.
+            zib_saledetail: noticeDocument('zib_saledetail'),
+            zib_loadingpage: noticeDocument('zib_loadingpage'),
+            zib_taskdetails: noticeDocument('zib_taskdetails'),
+            zib_quotedetail: noticeDocument('zib_quotedetail'),
+            logistics_details: noticeDocument('logistics_details')
         };
+        function noticeDocument(key) {
+            return function (panel, param) {
+                var section = el('section');
+                section.appendChild(el('h2', '', tabNames[key]));
+                documentForm(section, key, param);
+                panel.appendChild(section);
+            };
+        }
 
         window.jsBundle.openTab = function (text) {
             var request = kx.parse(text);
@@ -404,7 +460,7 @@
         }), function (index) {
             kx.send('openOrderDialog', {type: 'sale', orderuniqsn: demoOrders[index].sn});
         }));
-        main.appendChild(el('p', 'muted', '企业编号 ' + (query.orgID || '') + ' 的往来订单；点一行看详情。'));
+        main.appendChild(el('p', 'muted', '与' + organName(query.orgID) + '的往来订单；点一行看详情。'));
     };
 
     tools.documents = function (page, query) {
@@ -418,7 +474,7 @@
             table.appendChild(row);
         });
         main.appendChild(table);
-        main.appendChild(el('p', 'muted', '企业编号 ' + (query.linkOrganID || '') + ' 的往来单据。'));
+        main.appendChild(el('p', 'muted', '与' + organName(query.linkOrganID) + '的往来单据。'));
     };
 
     // A company's shop (the 店铺 tab of its details): its goods on sale.
@@ -426,7 +482,7 @@
         var main = el('main');
         page.appendChild(main);
         main.appendChild(goodsTable());
-        main.appendChild(el('p', 'muted', '企业编号 ' + (query.puborganid || '') + ' 在售的商品。'));
+        main.appendChild(el('p', 'muted', organName(query.puborganid) + '在售的商品。'));
     };
 
     tools.orderDetail = function (page, query) {

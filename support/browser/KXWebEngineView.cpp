@@ -1,5 +1,7 @@
 #include "support/browser/KXWebEngineView.h"
 
+#include "support/browser/KXFileChooser.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -107,6 +109,12 @@ protected:
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return new PopupPage(profile(), m_owner); }
+
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override
+    {
+        return KXFileChooser::choose(view(), mode == FileSelectOpenMultiple, oldFiles, acceptedMimeTypes);
+    }
 
 private:
     KXWebEngineView *m_owner;

@@ -7,6 +7,7 @@
 #include "business/contacts/CFriendsInfoPage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/imaging/QtScreenshot.h"
+#include "business/messages/BusiGroupMsgItemWidget.h"
 #include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "business/widgets/QIconMenuButton.h"
@@ -223,6 +224,56 @@ QList<Step> noticeSteps(const KXClientJourney::Data &data)
     return steps;
 }
 
+// The business groups' announcement card of the notice view, while shown.
+BusiGroupMsgItemWidget *announcementCard()
+{
+    CMsgChatPage *page = W::chatPage();
+    QWidget *view = page ? page->noticeView(200) : nullptr;
+    for (auto *card : view ? view->findChildren<BusiGroupMsgItemWidget *>() : QList<BusiGroupMsgItemWidget *>()) {
+        if (card->isVisible() && card->getNotice().busiType == QLatin1String("8006"))
+            return card;
+    }
+    return nullptr;
+}
+
+// The group announcement is opened from its card and read; then neither
+// its card nor the 生意群消息 conversation counts it as unread.
+QList<Step> announcementSteps()
+{
+    const QString id = QStringLiteral("pushSession_200");
+    auto clicked = std::make_shared<bool>(false);
+    Step open{QStringLiteral("announcement"), [id] { W::openSession(id); },
+              [clicked]() -> QWidget * {
+                  if (!*clicked) {
+                      BusiGroupMsgItemWidget *card = announcementCard();
+                      auto *detail = card ? card->findChild<QAbstractButton *>(QStringLiteral("pushButtonDetail")) : nullptr;
+                      if (detail && detail->isVisible()) {
+                          *clicked = true;
+                          W::clickLater(detail);
+                      }
+                      return nullptr;
+                  }
+                  return W::shownWindowOf("BusiGroupDlg");
+              },
+              nullptr, [] {
+                  if (auto *dialog = qobject_cast<QDialog *>(W::shownWindowOf("BusiGroupDlg")))
+                      dialog->reject();
+              }};
+    Step read{QStringLiteral("announcement-read"), [id] { W::openSession(id); }, W::shownMain,
+              [id]() -> QString {
+                  ChatSession *session = ChatSession::getSession(id);
+                  if (!session || session->getInc() != 0)
+                      return QStringLiteral("no unread notice left in %1").arg(id);
+                  BusiGroupMsgItemWidget *card = announcementCard();
+                  const auto *dot = card ? card->findChild<QWidget *>(QStringLiteral("labelUnread")) : nullptr;
+                  if (!card || (dot && dot->isVisible()))
+                      return QStringLiteral("the announcement's card without its unread dot");
+                  return QString();
+              },
+              nullptr};
+    return {open, read};
+}
+
 // The details of a trade notice open in the tools window.
 Step noticeDetailsStep()
 {
@@ -374,6 +425,8 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
                   [] { return W::chatPage() && W::chatPage()->isVisible() ? QString() : QStringLiteral("the message page"); },
                   nullptr});
     steps.append(noticeSteps(data));
+    if (data.noticeTypes.contains(200))
+        steps.append(announcementSteps());
     steps.append(noticeDetailsStep());
     steps.append(captureStep(data));
     if (!data.file.isEmpty())

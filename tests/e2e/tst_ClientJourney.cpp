@@ -53,6 +53,7 @@ const QStringList kStepsAfter{
         QStringLiteral("mine"),           QStringLiteral("settings-menu"),   QStringLiteral("about"),
         QStringLiteral("messages-again"), QStringLiteral("notices-100"),     QStringLiteral("notices-200"),
         QStringLiteral("notices-300"),    QStringLiteral("notices-500"),     QStringLiteral("notices-600"),
+        QStringLiteral("announcement"),   QStringLiteral("announcement-read"),
         QStringLiteral("notice-details"), QStringLiteral("capture"),         QStringLiteral("open-sent-file"),
         QStringLiteral("leave-room"),     QStringLiteral("send-after-leave")};
 

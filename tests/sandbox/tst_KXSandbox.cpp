@@ -634,6 +634,9 @@ void tst_KXSandbox::companiesTellOneStory_data()
     QTest::newRow("a friend request")             << "requests" << "温州瑞丰车配";
     QTest::newRow("a conversation's inquiries")   << "inquiries" << "前刹车片";
     QTest::newRow("who quotes in a conversation") << "quoter" << "恒通汽配";
+    // The chat's call button: the peer's own number, not one for everybody.
+    QTest::newRow("a peer's phone")               << "peer phone" << "13957420488";
+    QTest::newRow("a business group's phone")     << "union phone" << "0571-86660012";
 }
 
 void tst_KXSandbox::companiesTellOneStory()
@@ -682,7 +685,15 @@ void tst_KXSandbox::companiesTellOneStory()
                                               + KXSandbox::domain(),
                                       0, QStringLiteral("1"), 1, 0, QDateTime::currentMSecsSinceEpoch(), r);
         });
-    else if (operation == QLatin1String("quoter"))
+    else if (operation == QLatin1String("peer phone") || operation == QLatin1String("union phone")) {
+        ApiResponse<QString> phone;
+        if (operation == QLatin1String("peer phone"))
+            ApiService::instance()->getTradeUserPhone(QStringLiteral("20488"), &phone);
+        else
+            ApiService::instance()->getUnionServicePhone(QStringLiteral("12"), &phone);
+        if (phone.isSuccess())
+            body.insert(QStringLiteral("phone"), phone.getBody());
+    } else if (operation == QLatin1String("quoter"))
         body = bodyOf<SPInfo>([](Api *api, auto *r) {
             api->getSPInfoFromRoomid(KXSandboxData::conversations().first().room, r);
         });

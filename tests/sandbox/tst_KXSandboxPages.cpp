@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,6 +37,12 @@ QByteArray paramsOf(const QSignalSpy &spy, const QString &type)
     return QByteArray();
 }
 
+int countOf(const QSignalSpy &spy, const QString &type)
+{
+    return int(std::count_if(spy.cbegin(), spy.cend(),
+                             [&type](const QList<QVariant> &call) { return call.at(0).toString() == type; }));
+}
+
 } // namespace
 
 // The sandbox's pages in Qt WebEngine under a private Xvfb, installed by the
@@ -50,6 +57,7 @@ private slots:
     void pageKinds_data();
     void pageKinds();
     void pickedPictureBecomesTheAvatar();
+    void newsShownAgainKeepsItsDocument();
 
 private:
     QTemporaryDir m_storeRoot;
@@ -132,6 +140,39 @@ void tst_KXSandboxPages::pageKinds_data()
                "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
                "title: panel.querySelector('h2').textContent, rows: panel.querySelectorAll('td').length > 4}}));"
             << "shown" << "{\"rows\":true,\"title\":\"德利行商圈\"}";
+    // The pages notices open: the sale slip of the fifth service's notice
+    // (as its details open it), the sales list at the paid order.
+    const QString shownPanel = QStringLiteral(
+            "var panel = document.querySelector('main > div:not([hidden])');"
+            "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {"
+            "missing: panel.textContent.indexOf('演示服务没有') >= 0, %1}}));");
+    QTest::newRow("notice: sale slip")
+            << "wyx.html?channel=PC"
+            << makeOpenTabScript(QStringLiteral("zib_saledetail"),
+                                 {{QStringLiteral("showType"), QStringLiteral("0")},
+                                  {QStringLiteral("proSaleID"), QStringLiteral("88")},
+                                  {QStringLiteral("proSaleSN"), QStringLiteral("XS20261217003")}})
+                       + QLatin1Char(';')
+                       + shownPanel.arg(QStringLiteral("customer: panel.textContent.indexOf('宁波顺达') >= 0"))
+            << "shown" << "{\"customer\":true,\"missing\":false}";
+    QTest::newRow("notice: paid order")
+            << "wyx.html?channel=PC"
+            << makeOpenTabScript(QStringLiteral("t_sales"), {{QStringLiteral("menu"), QStringLiteral("sales")},
+                                                           {QStringLiteral("orderSN"), QStringLiteral("ORD20261216008")}})
+                       + QLatin1Char(';')
+                       + shownPanel.arg(QStringLiteral("marked: panel.querySelector('tr.current').textContent"))
+            << "shown" << "{\"marked\":\"ORD20261216008";
+    // The tools' home lists the notices the service sent, newest first.
+    QTest::newRow("tools home: latest notices")
+            << "wyx.html?channel=PC"
+            << shownPanel.arg(QStringLiteral("first: document.querySelector('#notices li').textContent"))
+            << "shown" << "{\"first\":\"销售单：销售单 XS20261217003 已审核\"";
+    // A company's trade pages name the company, not its number.
+    QTest::newRow("trade records: company named")
+            << "wyx.html#/tools/dialog/historyorder?channel=PC&isDialog=1&orgID=6001"
+            << "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {text: "
+               "document.querySelector('main p').textContent}}));"
+            << "shown" << "与宁波顺达汽车配件有限公司的往来订单";
     QTest::newRow("start page") << "wyx.html#/tools/common/index?channel=PC&isDialog=1" << QString() << "ads"
                                 << "\"amount\":1";
     QTest::newRow("choose people") << "wyx.html#/tools/dialog/selectuser?channel=PC&isDialog=1&type=1&isShowTitle=0"
@@ -239,6 +280,25 @@ void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
     const QImage stored = QImage::fromData(m_store.object(QLatin1String(kBucket), key));
     QCOMPARE(stored.size(), QSize(100, 100));
     QCOMPARE(QColor(stored.pixel(50, 50)), QColor(0x13, 0xce, 0x66));
+}
+
+void tst_KXSandboxPages::newsShownAgainKeepsItsDocument()
+{
+    // The client asks for fresh news each time it shows the page, the first
+    // time often while the page still loads: the call waits for the page and
+    // runs while the page's first calls are still being answered. Reloading
+    // the document then would hand those answers to the next document.
+    KXBrowserFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/news.html#/news/view/index?channel=PC")
+                          .arg(m_port)
+                          .arg(QLatin1String(KXSandboxPages::kFolder)));
+    frame.executeJavaScript(QStringLiteral("window.jsBundle.newsReload(1);"));
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(commands, QStringLiteral("updateNewsTime")), 2, 60000);
+    QCOMPARE(ready.count(), 1);
 }
 
 int main(int argc, char **argv)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,24 +59,217 @@ Painter disc(const QColor &color)
     };
 }
 
-// A sticker: a round face with eyes and a smile.
-Painter face(const QColor &fill)
+// A sticker: a round face whose eyes, mouth and extras say its name, drawn
+// on a grid of 100 × 100 units.
+enum class Eyes { Dots, Happy, Wide, Up, Angry, Lines, Worried };
+enum class Mouth { Wavy, Grin, Smile, Frown, Open, Aside, Flat };
+enum StickerExtra {
+    NoExtra = 0, Sweat = 1, Tears = 2, Blush = 4, Question = 8, Wave = 16, Thumb = 32, Coin = 64,
+    Vein = 128, Exclaim = 256, Clock = 512, Sparkle = 1024, Hands = 2048
+};
+
+struct StickerLook
 {
-    return [fill](QPainter &p, const QRect &r) {
-        const QRectF box = QRectF(r).adjusted(2, 2, -2, -2);
-        p.setPen(QPen(fill.darker(130), 2));
-        p.setBrush(fill);
-        p.drawEllipse(box);
-        const qreal eye = box.width() / 10;
+    QColor fill;
+    Eyes eyes;
+    Mouth mouth;
+    int extras;
+};
+
+const QColor kInk(0x40, 0x30, 0x20);
+const QColor kSunny(0xff, 0xcc, 0x33);
+const QColor kWater(0x4d, 0xa6, 0xff);
+
+void stickerEyes(QPainter &p, Eyes eyes)
+{
+    const QPen line(kInk, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const qreal x : {36.0, 64.0}) {
+        const bool left = x < 50;
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x40, 0x30, 0x20));
-        p.drawEllipse(QPointF(box.left() + box.width() * 0.34, box.top() + box.height() * 0.38), eye, eye * 1.3);
-        p.drawEllipse(QPointF(box.left() + box.width() * 0.66, box.top() + box.height() * 0.38), eye, eye * 1.3);
-        p.setPen(QPen(QColor(0x40, 0x30, 0x20), box.width() / 20, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(kInk);
+        switch (eyes) {
+        case Eyes::Dots:
+            p.drawEllipse(QPointF(x, 40), 4.5, 6);
+            break;
+        case Eyes::Happy:
+            p.setPen(line);
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(x - 8, 35, 16, 12), 20 * 16, 140 * 16);
+            break;
+        case Eyes::Wide:
+            p.setPen(QPen(kInk, 2.5));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(x, 38), 9, 10);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+            p.drawEllipse(QPointF(x, 39), 3, 3);
+            break;
+        case Eyes::Up:
+            p.drawEllipse(QPointF(x + 3, 36), 4, 5);
+            break;
+        case Eyes::Angry:
+            p.drawEllipse(QPointF(x, 43), 4, 4.5);
+            p.setPen(line);
+            p.drawLine(QPointF(left ? x - 9 : x + 9, 30), QPointF(left ? x + 6 : x - 6, 36));
+            break;
+        case Eyes::Lines:
+            p.setPen(line);
+            p.drawLine(QPointF(x - 7, 41), QPointF(x + 7, 41));
+            break;
+        case Eyes::Worried:
+            p.drawEllipse(QPointF(x, 42), 4, 5);
+            p.setPen(line);
+            p.drawLine(QPointF(left ? x - 8 : x + 8, 33), QPointF(left ? x + 5 : x - 5, 29));
+            break;
+        }
+    }
+}
+
+void stickerMouth(QPainter &p, Mouth mouth)
+{
+    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (mouth) {
+    case Mouth::Wavy: {
+        QPainterPath wave(QPointF(34, 68));
+        wave.cubicTo(QPointF(40, 62), QPointF(44, 74), QPointF(50, 68));
+        wave.cubicTo(QPointF(56, 62), QPointF(60, 74), QPointF(66, 68));
+        p.drawPath(wave);
+        break;
+    }
+    case Mouth::Grin: {
+        QPainterPath grin(QPointF(30, 60));
+        grin.lineTo(70, 60);
+        grin.arcTo(QRectF(30, 42, 40, 36), 0, -180);
+        p.setBrush(QColor(0xb0, 0x30, 0x30));
+        p.drawPath(grin);
+        break;
+    }
+    case Mouth::Smile:
+        p.drawArc(QRectF(33, 48, 34, 22), -20 * 16, -140 * 16);
+        break;
+    case Mouth::Frown:
+        p.drawArc(QRectF(35, 64, 30, 18), 20 * 16, 140 * 16);
+        break;
+    case Mouth::Open:
+        p.setBrush(QColor(0xb0, 0x30, 0x30));
+        p.drawEllipse(QPointF(50, 70), 8, 11);
+        break;
+    case Mouth::Aside:
+        p.drawLine(QPointF(52, 68), QPointF(66, 64));
+        break;
+    case Mouth::Flat:
+        p.drawLine(QPointF(38, 68), QPointF(62, 68));
+        break;
+    }
+}
+
+void stickerExtras(QPainter &p, int extras)
+{
+    if (extras & Blush) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xff, 0x80, 0x90, 150));
+        p.drawEllipse(QPointF(26, 56), 7, 4);
+        p.drawEllipse(QPointF(74, 56), 7, 4);
+    }
+    if (extras & Sweat) {
+        QPainterPath drop(QPointF(82, 14));
+        drop.cubicTo(QPointF(76, 24), QPointF(74, 32), QPointF(82, 33));
+        drop.cubicTo(QPointF(90, 32), QPointF(88, 24), QPointF(82, 14));
+        p.setPen(QPen(kWater.darker(130), 2));
+        p.setBrush(kWater);
+        p.drawPath(drop);
+    }
+    if (extras & Tears) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWater);
+        p.drawRoundedRect(QRectF(32, 48, 8, 34), 4, 4);
+        p.drawRoundedRect(QRectF(60, 48, 8, 34), 4, 4);
+    }
+    if (extras & Question) {
+        p.setPen(QPen(kBlue, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        const QRectF mouth(box.left() + box.width() * 0.28, box.top() + box.height() * 0.36, box.width() * 0.44,
-                           box.height() * 0.4);
-        p.drawArc(mouth, -20 * 16, -140 * 16);
+        QPainterPath hook(QPointF(76, 12));
+        hook.cubicTo(QPointF(76, 2), QPointF(94, 2), QPointF(94, 12));
+        hook.cubicTo(QPointF(94, 20), QPointF(85, 20), QPointF(85, 28));
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(85, 37), 3.5, 3.5);
+    }
+    if (extras & Wave) {
+        p.setPen(QPen(kInk, 2.5));
+        p.setBrush(kSunny.lighter(110));
+        p.drawEllipse(QPointF(86, 58), 11, 13);
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(80, 34, 14, 14), 0, 90 * 16);
+        p.drawArc(QRectF(76, 28, 22, 22), 0, 90 * 16);
+    }
+    if (extras & Thumb) {
+        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kSunny.lighter(110));
+        p.drawRoundedRect(QRectF(70, 66, 24, 26), 6, 6);
+        p.drawRoundedRect(QRectF(74, 46, 10, 26), 5, 5);
+    }
+    if (extras & Coin) {
+        p.setPen(QPen(QColor(0xc0, 0x80, 0x00), 3));
+        p.setBrush(QColor(0xff, 0xd7, 0x40));
+        p.drawEllipse(QPointF(84, 18), 14, 14);
+        p.setPen(QPen(QColor(0xc0, 0x80, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(78, 10), QPointF(84, 18));
+        p.drawLine(QPointF(90, 10), QPointF(84, 18));
+        p.drawLine(QPointF(84, 18), QPointF(84, 28));
+        p.drawLine(QPointF(78, 20), QPointF(90, 20));
+    }
+    if (extras & Vein) {
+        p.setPen(QPen(kRed.darker(140), 4, Qt::SolidLine, Qt::RoundCap));
+        for (const QLineF &stroke : {QLineF(74, 8, 80, 16), QLineF(90, 8, 84, 16), QLineF(74, 28, 80, 20),
+                                     QLineF(90, 28, 84, 20)})
+            p.drawLine(stroke);
+    }
+    if (extras & Exclaim) {
+        p.setPen(QPen(kRed, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(88, 6), QPointF(88, 24));
+        p.drawPoint(QPointF(88, 33));
+        p.drawLine(QPointF(12, 6), QPointF(12, 24));
+        p.drawPoint(QPointF(12, 33));
+    }
+    if (extras & Clock) {
+        p.setPen(QPen(kInk, 3));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(84, 80), 13, 13);
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(84, 80), QPointF(84, 71));
+        p.drawLine(QPointF(84, 80), QPointF(91, 83));
+    }
+    if (extras & Sparkle) {
+        p.setPen(QPen(kOrange, 3, Qt::SolidLine, Qt::RoundCap));
+        for (const QPointF &at : {QPointF(12, 14), QPointF(88, 14)}) {
+            p.drawLine(at - QPointF(7, 0), at + QPointF(7, 0));
+            p.drawLine(at - QPointF(0, 7), at + QPointF(0, 7));
+        }
+    }
+    if (extras & Hands) {
+        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kSunny.lighter(110));
+        p.drawPolygon(QPolygonF({QPointF(50, 74), QPointF(38, 96), QPointF(50, 92)}));
+        p.drawPolygon(QPolygonF({QPointF(50, 74), QPointF(62, 96), QPointF(50, 92)}));
+    }
+}
+
+Painter sticker(const StickerLook &look)
+{
+    return [look](QPainter &p, const QRect &r) {
+        p.save();
+        p.translate(r.topLeft());
+        p.scale(r.width() / 100.0, r.height() / 100.0);
+        p.setPen(QPen(look.fill.darker(130), 2.5));
+        p.setBrush(look.fill);
+        p.drawEllipse(QRectF(8, 8, 84, 84));
+        stickerEyes(p, look.eyes);
+        stickerMouth(p, look.mouth);
+        stickerExtras(p, look.extras);
+        p.restore();
     };
 }
 
@@ -865,6 +1060,27 @@ Painter pill(Glyph kind, const QColor &fill)
     };
 }
 
+// A badge with words: the glyph and the words in the ink colour on white,
+// in a thin frame of the same colour.
+Painter wordBadge(Glyph kind, const QColor &ink, const QString &words)
+{
+    return [kind, ink, words](QPainter &p, const QRect &r) {
+        p.setPen(QPen(ink, 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        const int side = r.height() - 6;
+        p.save();
+        p.translate(4, 3);
+        glyph(kind, ink)(p, QRect(0, 0, side, side));
+        p.restore();
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(r.height() - 7);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(r.adjusted(side + 6, 0, -3, 0), Qt::AlignCenter, words);
+    };
+}
+
 // One frame of the three-dot loading row, dot `step` lit.
 Painter loadingDots(int step)
 {
@@ -959,7 +1175,10 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
     ok &= bundle.add(res + QStringLiteral("msgpage/purchasingagent.png"), draw(40, 18, pill(Glyph::Cart, kBlue)));
     ok &= bundle.add(res + QStringLiteral("friendpage/maintainer.png"), draw(40, 18, pill(Glyph::Person, kGreen)));
     // The certified tag fills its label (a border image): at the label's size.
-    ok &= bundle.add(res + QStringLiteral("friendpage/certificed.png"), draw(70, 18, pill(Glyph::Tick, kGreen)));
+    // The company page shows this picture as its verified mark, with no text
+    // of its own: the picture carries the words the other windows write.
+    ok &= bundle.add(res + QStringLiteral("friendpage/certificed.png"),
+                     draw(70, 18, wordBadge(Glyph::Tick, QColor(0x20, 0x87, 0xd3), QStringLiteral("实名认证"))));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_1.png"), draw(40, 18, pill(Glyph::Star, kOrange)));
     ok &= bundle.add(res + QStringLiteral("friendpage/selection_2.png"), draw(40, 18, pill(Glyph::Star, kRed)));
 
@@ -1189,13 +1408,26 @@ bool addClientPictures(Bundle &bundle)
 
     // The sticker picker's pictures, which sticker messages show too: one per
     // sticker code, named after the code without its brackets.
-    const char *const stickers[] = {"尴尬", "好耶", "难受想哭", "让我想想", "我来啦", "谢谢老板",
-                                    "这么贵啊", "真棒", "真火大", "震惊", "正在忙"};
-    const QColor stickerFills[] = {QColor(0xff, 0xcc, 0x33), QColor(0xff, 0xa9, 0x4d), kLightBlue, kGreen.lighter(140)};
-    int sticker = 0;
-    for (const char *name : stickers)
-        ok &= bundle.add(res + QStringLiteral("msgpage/expression/%1.png").arg(QString::fromUtf8(name)),
-                         draw(96, 96, face(stickerFills[sticker++ % 4])));
+    const struct
+    {
+        const char *name;
+        StickerLook look;
+    } stickers[] = {
+        {"尴尬", {kSunny, Eyes::Dots, Mouth::Wavy, Sweat | Blush}},
+        {"好耶", {QColor(0xff, 0xb9, 0x30), Eyes::Happy, Mouth::Grin, Sparkle}},
+        {"难受想哭", {QColor(0xff, 0xdd, 0x77), Eyes::Worried, Mouth::Frown, Tears}},
+        {"让我想想", {kSunny, Eyes::Up, Mouth::Aside, Question}},
+        {"我来啦", {kSunny, Eyes::Dots, Mouth::Grin, Wave}},
+        {"谢谢老板", {kSunny, Eyes::Happy, Mouth::Smile, Hands | Blush}},
+        {"这么贵啊", {kSunny, Eyes::Worried, Mouth::Open, Coin}},
+        {"真棒", {kSunny, Eyes::Happy, Mouth::Smile, Thumb}},
+        {"真火大", {QColor(0xff, 0x70, 0x50), Eyes::Angry, Mouth::Frown, Vein}},
+        {"震惊", {QColor(0xff, 0xe8, 0xa0), Eyes::Wide, Mouth::Open, Exclaim}},
+        {"正在忙", {kSunny, Eyes::Lines, Mouth::Flat, Sweat | Clock}},
+    };
+    for (const auto &face : stickers)
+        ok &= bundle.add(res + QStringLiteral("msgpage/expression/%1.png").arg(QString::fromUtf8(face.name)),
+                         draw(96, 96, sticker(face.look)));
 
     ok &= bundle.writeCollection(QStringLiteral("kx_widgets_images.qrc"));
     return ok;
@@ -1273,6 +1505,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: kx_ui_images <output folder>\n");
         return 2;
     }
+    // Words are drawn with the fonts of the machine, which a GUI application
+    // finds; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     Bundle bundle(QString::fromLocal8Bit(argv[1]));
 #ifdef KX_CLIENT_PICTURES
     constexpr bool kClientPictures = true;

@@ -80,6 +80,7 @@ private slots:
     void initTestCase();
     void init();
     void stickerPicker();
+    void stickersDrawnApart();
     void screenshotOption();
     void phoneShownAndFetched();
     void phoneLaterAnswer_data();
@@ -164,6 +165,27 @@ void tst_ChatPopups::stickerPicker()
     QCOMPARE(picked.at(0).at(0).toInt(), 7);
     QCOMPARE(picked.at(1).at(0).toInt(), 7);
     QVERIFY(picker.isHidden()); // the picker leaves hiding to its page
+}
+
+void tst_ChatPopups::stickersDrawnApart()
+{
+    // Each sticker has a face of its own (eyes, mouth, what it holds): the
+    // dark strokes of any two pictures differ, not only their colours.
+    QList<QImage> strokes;
+    for (const QString &code : FACE_CODES) {
+        const QImage picture = QImage(CKXChatViewItemFace::stickerPath(code)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!picture.isNull(), qPrintable(code));
+        QImage dark(picture.size(), QImage::Format_Mono);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                dark.setPixel(x, y, pixel.alpha() > 128 && pixel.lightness() < 90 ? 1 : 0);
+            }
+        }
+        for (int other = 0; other < strokes.size(); ++other)
+            QVERIFY2(strokes.at(other) != dark, qPrintable(FACE_CODES.at(other) + QStringLiteral(" = ") + code));
+        strokes.append(dark);
+    }
 }
 
 void tst_ChatPopups::screenshotOption()

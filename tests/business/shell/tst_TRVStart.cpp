@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -26,6 +27,7 @@ private slots:
     void productNameReachesTitles();
     void qtTextsAreChinese_data();
     void qtTextsAreChinese();
+    void datesAreChinese();
 
 private:
     QTemporaryDir m_dir;
@@ -110,6 +112,15 @@ void tst_TRVStart::qtTextsAreChinese()
     QVERIFY2(shown != text, qPrintable(shown));
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; }),
              qPrintable(shown));
+}
+
+void tst_TRVStart::datesAreChinese()
+{
+    // Whatever the computer's locale (C here): month names, the dates of
+    // date fields and of the file dialogs are written in Chinese.
+    TRV::installTranslators(QCoreApplication::instance());
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    QCOMPARE(QLocale().monthName(12), QStringLiteral("十二月"));
 }
 
 QTEST_GUILESS_MAIN(tst_TRVStart)

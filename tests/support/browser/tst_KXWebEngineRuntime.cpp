@@ -1,6 +1,7 @@
 #include "support/browser/KXWebEngineRuntime.h"
 
 #include "support/browser/KXBrowserView.h"
+#include "support/browser/KXWebEngineView.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXTevServerProcess.h"
 #include "tests/fixtures/KXXvfbDisplay.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,6 +28,11 @@ namespace {
 const char kPage[] = R"(<!doctype html><html><body><img src="dot.png" id="dot"><script>
 document.getElementById('dot').src = 'dot.png' + location.search;
 </script></body></html>)";
+
+// A page whose whole top is a picture picker, as the 我的 page's 更换头像.
+const char kPickerPage[] = R"(<!doctype html><html><body style="margin:0">
+<input type="file" accept="image/png,image/jpeg" style="position:absolute;left:0;top:0;width:300px;height:200px">
+</body></html>)";
 
 // Every file under the folders that hold the browser's profile and caches
 // whose bytes contain the text.
@@ -56,6 +65,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pagesLeaveNoTokenOnDisk();
+    void filePickerIsTheClientsDialog();
 
 private:
     bool loadPage(KXBrowserView &view, const QString &address);
@@ -71,6 +81,10 @@ void tst_KXWebEngineRuntime::initTestCase()
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write(kPage);
     page.close();
+    QFile picker(m_server->staticDir() + QStringLiteral("/picker.html"));
+    QVERIFY(picker.open(QIODevice::WriteOnly));
+    picker.write(kPickerPage);
+    picker.close();
     QImage dot(4, 4, QImage::Format_RGB32);
     dot.fill(Qt::red);
     QVERIFY(dot.save(m_server->staticDir() + QStringLiteral("/dot.png")));
@@ -120,6 +134,48 @@ void tst_KXWebEngineRuntime::pagesLeaveNoTokenOnDisk()
     }
     QCoreApplication::processEvents();
     QCOMPARE(filesHolding(token), QStringList());
+}
+
+void tst_KXWebEngineRuntime::filePickerIsTheClientsDialog()
+{
+    // The user clicks the page's file input: the dialog that opens is the
+    // client's, with its Chinese title and filter, not the engine's own
+    // ("Accepted types").
+    KXWebEngineRuntime runtime;
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    std::unique_ptr<KXBrowserView> view = runtime.createView();
+    QSignalSpy created(view.get(), &KXBrowserView::sgCreated);
+    view->create(&window);
+    QVERIFY(created.count() == 1 || created.wait(60000));
+    view->setGeometry(QRect(0, 0, 300, 200));
+    QVERIFY(loadPage(*view, QStringLiteral("http://127.0.0.1:%1/static/picker.html").arg(m_port)));
+    QWidget *surface = static_cast<KXWebEngineView *>(view.get())->widget()->focusProxy();
+    QVERIFY(surface);
+
+    // Answers every dialog until the application ends: a click that was
+    // still on its way may open a second one after this test.
+    const auto seen = std::make_shared<QStringList>();
+    auto *answer = new QTimer(qApp);
+    answer->setInterval(10);
+    connect(answer, &QTimer::timeout, [seen] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            if (seen->isEmpty())
+                *seen << dialog->windowTitle() << dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    answer->start();
+    // Clicked again until the page is laid out and takes the click.
+    QTRY_VERIFY_WITH_TIMEOUT(((seen->isEmpty() ? QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(150, 100))
+                                               : void()),
+                              !seen->isEmpty()),
+                             60000);
+    const QStringList shown = *seen;
+    QCOMPARE(shown.value(0), QStringLiteral("选择文件"));
+    QVERIFY2(shown.value(1).startsWith(QStringLiteral("图片 (")), qPrintable(shown.value(1)));
+    QCOMPARE(shown.value(2), QStringLiteral("所有文件 (*)"));
 }
 
 int main(int argc, char **argv)
