@@ -2,6 +2,9 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 
 class CLineEdit;
@@ -13,7 +16,7 @@ class QVBoxLayout;
 // The dialog in which the user names a new organisation tag (mode 1) or
 // renames one (mode 0). It sends the trimmed name to the server itself and
 // ends accepted only when the server has taken it; the caller then reads the
-// tag id. The request runs as a background job, so the window stays live
+// tag id. A refusal or no answer is told to the user once. The request runs as a background job, so the window stays live
 // while it waits; meanwhile the confirm button and the name are disabled.
 // Escape, "取消" and the close button still end the dialog: the answer then
 // only reaches the handler given to setOnSaved().
@@ -32,6 +35,10 @@ public:
     // name, also after the dialog was ended before the answer: the caller
     // reloads what the change touched there.
     void setOnSaved(std::function<void(int tagId)> saved) { m_onSaved = std::move(saved); }
+    // A control outside the dialog (its opener) that stays disabled while a
+    // save is out, also after the dialog was ended, and is enabled again
+    // with the answer.
+    void holdWhileSaving(QWidget *control) { m_heldWhileSaving.append(control); }
 
 public slots:
     void on_pushButtonConfirm_clicked();
@@ -58,4 +65,5 @@ private:
     int m_tagType = 1;
     int m_mode = 0;
     std::function<void(int)> m_onSaved;
+    QList<QPointer<QWidget>> m_heldWhileSaving;
 };
