@@ -274,10 +274,13 @@ void tst_CNewFriendPage::refusedAddIsReported()
     settle();
     QCOMPARE(m_fake.requests(kAdd).size(), 1);
     QCOMPARE(added.count(), 0);
-    QCOMPARE(boxes.texts, QStringList());
+    // Told once by the page; the application-wide report leaves it out.
+    QTRY_COMPARE(boxes.texts, QStringList({"没有添加好友的权限"}));
     QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("添加"));
+    QVERIFY(action(row(newFriends, 0))->isEnabled());
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported.at(0).at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("没有添加好友的权限"));
+    QVERIFY(reported.at(0).at(0).value<ApiResponseHeader>().isToldByAction());
 }
 
 void tst_CNewFriendPage::staleSearchIsDropped()

@@ -143,7 +143,6 @@ private:
 
     QTemporaryDir m_dir;
     KXJsonApiFake m_fake;
-    int m_attempts = 0;
 };
 
 void tst_ContactsWriteActions::initTestCase()
@@ -152,7 +151,6 @@ void tst_ContactsWriteActions::initTestCase()
     setLogin(QStringLiteral("4"), 1, QString());
     storeGroups({group(31, QStringLiteral("客户"), QStringLiteral("KH"))});
     // One request per action: a time-out is not tried again.
-    m_attempts = ApiServiceBase::DefaultAttempts;
     ApiServiceBase::DefaultAttempts = 1;
     QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Json,
                             ok(QJsonObject{{"areaList", QJsonArray{QJsonObject{{"id", 42}, {"name", "湖北"}},
