@@ -3,9 +3,9 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "business/services/WriteAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>

@@ -9,8 +9,8 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/services/KXBusiUtils.h"
-#include "business/widgets/editors/CLineEdit.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 

@@ -4,9 +4,9 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganLabelExtBody.h"
 #include "business/context/DataContext.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
-#include "business/services/WriteAnswer.h"
 #include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>

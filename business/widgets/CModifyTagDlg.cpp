@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
-#include "business/widgets/editors/CLineEdit.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/editors/CLineEdit.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
