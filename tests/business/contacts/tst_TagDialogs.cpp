@@ -896,15 +896,15 @@ void tst_TagDialogs::inlineTagRefusedAssignmentLeavesItUnchecked()
     auto *edit = page.findChild<QLineEdit *>(QStringLiteral("editCustom"));
     edit->setText(QStringLiteral("新标签"));
     emit edit->editingFinished();
-    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("标签数量已满")});
+    QTRY_COMPARE(m_fake.requests(kTagList).size(), 2);
     settle();
 
     QCOMPARE(m_fake.requests(kAssign).size(), 1);
     QCOMPARE(saved, 0);
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("标签数量已满")});
     QVERIFY(tagButton(page, 9));
     QCOMPARE(checkedTags(page), (QList<int>{3, 4}));
     QVERIFY(page.form().pushButtonConfirm->isEnabled());
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("标签数量已满")});
 }
 
 // A new tag's dialog ended while the tag is made: its openers wait for the
