@@ -73,7 +73,7 @@ QJsonArray customTags(const QList<int> &ids)
     return list;
 }
 
-QString tagChoice(const QList<int> &tags, const QList<int> &assigned)
+QString tagChoiceReply(const QList<int> &tags, const QList<int> &assigned)
 {
     QJsonArray friends;
     for (int id : assigned)
@@ -140,6 +140,15 @@ private slots:
 
 private:
     WriteSite site(const QString &action);
+    void route(WriteSite &site, const QString &path, const QString &body);
+    std::shared_ptr<int> savedCount(WriteSite &site);
+    void reloadCount(WriteSite &site, const QString &list);
+    void tagDialog(WriteSite &site, bool adding);
+    void tagChoice(WriteSite &site, bool inlineTag);
+    void tagManagement(WriteSite &site, const QString &action);
+    void offlineDialog(WriteSite &site, bool edit);
+    void offlineList(WriteSite &site);
+    void newFriend(WriteSite &site);
 
     QTemporaryDir m_dir;
     KXJsonApiFake m_fake;
@@ -172,167 +181,203 @@ void tst_ContactsWriteActions::cleanup()
 WriteSite tst_ContactsWriteActions::site(const QString &action)
 {
     WriteSite site;
-    const auto route = [this, &site](const QString &path, const QString &behaviour, const QString &body) {
-        site.routed = m_fake.setRoute(path, behaviour, body) && site.routed;
-    };
+    site.okReply = ok();
+    if (action == QLatin1String("new tag") || action == QLatin1String("tag renamed"))
+        tagDialog(site, action == QLatin1String("new tag"));
+    else if (action == QLatin1String("tags assigned") || action == QLatin1String("tag made inline"))
+        tagChoice(site, action == QLatin1String("tag made inline"));
+    else if (action == QLatin1String("tag deleted") || action == QLatin1String("member removed")
+             || action == QLatin1String("members added"))
+        tagManagement(site, action);
+    else if (action == QLatin1String("offline organisation saved")
+             || action == QLatin1String("offline organisation edited"))
+        offlineDialog(site, action == QLatin1String("offline organisation edited"));
+    else if (action == QLatin1String("offline organisation deleted"))
+        offlineList(site);
+    else if (action == QLatin1String("friend added"))
+        newFriend(site);
+    return site;
+}
+
+void tst_ContactsWriteActions::route(WriteSite &site, const QString &path, const QString &body)
+{
+    site.routed = m_fake.setRoute(path, KXJsonApiFake::Json, body) && site.routed;
+}
+
+// What reaches the handler given to setOnSaved(): a data effect.
+std::shared_ptr<int> tst_ContactsWriteActions::savedCount(WriteSite &site)
+{
     auto count = std::make_shared<int>(0);
     site.effect = [count] { return *count; };
-    site.okReply = ok();
-    if (action == QLatin1String("new tag") || action == QLatin1String("tag renamed")) {
-        const bool adding = action == QLatin1String("new tag");
-        auto *dialog = new CModifyTagDlg(adding ? CModifyTagDlg::Add : CModifyTagDlg::Edit);
-        site.window.reset(dialog);
-        dialog->setTagInfo(adding ? 0 : 3, QStringLiteral("标签3"), 1);
-        dialog->setOnSaved([count](int) { ++*count; });
-        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("常客"));
-        QPushButton *confirm = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+    site.effectOutlivesWindow = true;
+    return count;
+}
+
+// A reload of the page's list after a yes: a view effect.
+void tst_ContactsWriteActions::reloadCount(WriteSite &site, const QString &list)
+{
+    const int loaded = m_fake.requests(list).size();
+    site.effect = [this, list, loaded] { return m_fake.requests(list).size() - loaded; };
+}
+
+void tst_ContactsWriteActions::tagDialog(WriteSite &site, bool adding)
+{
+    auto *dialog = new CModifyTagDlg(adding ? CModifyTagDlg::Add : CModifyTagDlg::Edit);
+    site.window.reset(dialog);
+    dialog->setTagInfo(adding ? 0 : 3, QStringLiteral("标签3"), 1);
+    dialog->setOnSaved([count = savedCount(site)](int) { ++*count; });
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("常客"));
+    QPushButton *confirm = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"));
+    site.ask = [confirm] { confirm->click(); };
+    site.path = adding ? kAddTag : kRenameTag;
+    site.okReply = ok(QJsonObject{{QStringLiteral("labelID"), 9}});
+    dialog->show();
+}
+
+void tst_ContactsWriteActions::tagChoice(WriteSite &site, bool inlineTag)
+{
+    route(site, kTagList, tagChoiceReply({3, 4}, {3}));
+    route(site, kAddTag, ok(QJsonObject{{QStringLiteral("labelID"), 9}}));
+    auto *dialog = new CTagPage;
+    site.window.reset(dialog);
+    dialog->setOnSaved([count = savedCount(site)] { ++*count; });
+    dialog->setOrgan(31, 501);
+    settle();
+    dialog->show();
+    site.path = kAssign;
+    QPushButton *confirm = dialog->form().pushButtonConfirm;
+    if (!inlineTag) {
         site.ask = [confirm] { confirm->click(); };
-        site.path = adding ? kAddTag : kRenameTag;
-        site.okReply = ok(QJsonObject{{QStringLiteral("labelID"), 9}});
-        site.effectOutlivesWindow = true;
-        dialog->show();
-    } else if (action == QLatin1String("tags assigned") || action == QLatin1String("tag made inline")) {
-        route(kTagList, KXJsonApiFake::Json, tagChoice({3, 4}, {3}));
-        route(kAddTag, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("labelID"), 9}}));
-        auto *dialog = new CTagPage;
-        site.window.reset(dialog);
-        dialog->setOnSaved([count] { ++*count; });
-        dialog->setOrgan(31, 501);
-        settle();
-        dialog->show();
-        site.path = kAssign;
-        site.effectOutlivesWindow = true;
-        QPushButton *confirm = dialog->form().pushButtonConfirm;
-        if (action == QLatin1String("tags assigned")) {
-            site.ask = [confirm] { confirm->click(); };
-        } else {
-            // The new tag is assigned at once; "确定" is the second click.
-            QPointer<CTagPage> page(dialog);
-            site.ask = [page, confirm, asked = std::make_shared<bool>(false)] {
-                if (*asked) {
-                    confirm->click();
-                    return;
-                }
-                *asked = true;
-                page->findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
-                auto *edit = page->findChild<QLineEdit *>(QStringLiteral("editCustom"));
-                edit->setText(QStringLiteral("新标签"));
-                emit edit->editingFinished();
-            };
-        }
-    } else if (action == QLatin1String("tag deleted") || action == QLatin1String("member removed")
-               || action == QLatin1String("members added")) {
-        route(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", customTags({3, 5})}}));
-        route(kTagMembers, KXJsonApiFake::Json, tagMembers({11, 12}));
-        route(kGroups, KXJsonApiFake::Json,
-                        paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH"))}), 1));
-        route(kGroupMembers, KXJsonApiFake::Json,
-                        paged(QJsonObject{{"organs", QJsonArray{QJsonObject{{"id", 40}, {"organName", "企业40"}}}}}, 1));
-        auto *page = new CTagManagePage;
-        site.window.reset(page);
-        page->apiGetTagList();
-        settle();
-        page->show();
-        // A yes reloads the tags on the page: a view effect.
-        const int loaded = m_fake.requests(kAllTags).size();
-        site.effect = [this, loaded] { return m_fake.requests(kAllTags).size() - loaded; };
-        if (action == QLatin1String("tag deleted")) {
-            QTreeWidget *tree = page->form().CustomTreeWidget;
-            QPointer<CTagItemWidget> row = qobject_cast<CTagItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
-            site.ask = [row] {
-                if (row)
-                    row->deleteButton()->click();
-            };
-            site.path = kDeleteTag;
-        } else if (action == QLatin1String("member removed")) {
-            QTreeWidget *tree = page->form().memberTreeWidget;
-            QPointer<KXItemWidget> row = qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
-            site.ask = [row] {
-                if (row)
-                    row->delButton()->click();
-            };
-            site.path = kRemoveMember;
-        } else {
-            // The member dialog, when it opens, picks the first organisation offered.
-            auto picker = std::make_shared<QTimer>();
-            picker->setInterval(10);
-            QObject::connect(picker.get(), &QTimer::timeout, [timer = picker.get()] {
-                auto *dialog = qobject_cast<CAddTagMember *>(QApplication::activeModalWidget());
-                if (!dialog || dialog->form().memberTreeWidget->topLevelItemCount() == 0)
-                    return;
-                timer->stop();
-                dialog->form().memberTreeWidget->topLevelItem(0)->setSelected(true);
-                dialog->form().pushButtonAdd->click();
-            });
-            site.keep = picker;
-            QPushButton *add = page->form().pushButtonAddMember;
-            site.ask = [add, picker] {
-                picker->start();
-                add->click();
-                picker->stop();
-            };
-            site.path = kAddMembers;
-        }
-    } else if (action == QLatin1String("offline organisation saved")
-               || action == QLatin1String("offline organisation edited")) {
-        const bool edit = action == QLatin1String("offline organisation edited");
-        CimOrganInfo organ;
-        organ.id = edit ? 501 : 0;
-        auto *dialog = new AddOfflineOrgan;
-        site.window.reset(dialog);
-        dialog->setOnSaved([count] { ++*count; });
-        dialog->setCimOrgan(31, organ);
-        dialog->form().organNameLineEdit->setText(QStringLiteral("顺达汽配"));
-        dialog->form().contactPersonLineEdit->setText(QStringLiteral("张三"));
-        dialog->form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
-        site.routed = chooseArea(dialog, dialog->form().placeWidget) && site.routed;
-        QPushButton *save = dialog->form().okButton;
-        site.ask = [save] { save->click(); };
-        site.path = edit ? kModifyOffline : kCreateOffline;
-        site.effectOutlivesWindow = true;
-    } else if (action == QLatin1String("offline organisation deleted")) {
-        route(kFriendMembers, KXJsonApiFake::Json, paged(memberResult({}), 0));
-        route(kOfflineList, KXJsonApiFake::Json, paged(offlineResult({5, 6}), 2));
-        auto *page = new CFriendGroupPage;
-        site.window.reset(page);
-        page->InitGroupPage(31, true);
-        settle();
-        page->show();
-        const int loaded = m_fake.requests(kOfflineList).size();
-        site.effect = [this, loaded] { return m_fake.requests(kOfflineList).size() - loaded; };
-        QPointer<QWidget> cell = page->form().tableWidget->cellWidget(0, 6);
-        QPointer<QPushButton> remove = cell ? buttonWithText(cell, QStringLiteral("删除")) : nullptr;
-        site.ask = [remove] {
-            if (remove)
-                remove->click();
-        };
-        site.path = kDeleteOffline;
-    } else if (action == QLatin1String("friend added")) {
-        auto windows = std::make_shared<KXRecordingWindows>();
-        windows->chosenGroup = 31;
-        site.keep = windows;
-        const QJsonObject found{{"organID", 501}, {"organName", "企业501"}, {"phone", "13912345678"}, {"status", 1}};
-        route(kFind, KXJsonApiFake::Json, ok(QJsonObject{{"list", QJsonArray{found}}}));
-        auto *page = new CNewFriendPage;
-        site.window.reset(page);
-        page->show();
-        page->searchBox()->setText(QStringLiteral("企业"));
-        page->on_pushButtonSearch_clicked();
-        settle();
-        auto added = std::make_shared<QSignalSpy>(page, &CNewFriendPage::sgAddFriend);
-        site.effect = [added] { return added->count(); };
-        QTreeWidget *tree = page->resultTree();
-        QPointer<QPushButton> add = tree->topLevelItemCount() > 0
-                ? tree->itemWidget(tree->topLevelItem(0), 0)->findChild<QPushButton *>()
-                : nullptr;
-        site.ask = [add] {
-            if (add)
-                add->click();
-        };
-        site.path = kAddFriend;
-        site.successText = QStringLiteral("添加好友成功！");
+        return;
     }
-    return site;
+    // The new tag is assigned at once; "确定" is the second click.
+    QPointer<CTagPage> page(dialog);
+    site.ask = [page, confirm, asked = std::make_shared<bool>(false)] {
+        if (*asked) {
+            confirm->click();
+            return;
+        }
+        *asked = true;
+        page->findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+        auto *edit = page->findChild<QLineEdit *>(QStringLiteral("editCustom"));
+        edit->setText(QStringLiteral("新标签"));
+        emit edit->editingFinished();
+    };
+}
+
+void tst_ContactsWriteActions::tagManagement(WriteSite &site, const QString &action)
+{
+    route(site, kAllTags, ok(QJsonObject{{"list", customTags({3, 5})}}));
+    route(site, kTagMembers, tagMembers({11, 12}));
+    route(site, kGroups, paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH"))}), 1));
+    route(site, kGroupMembers,
+          paged(QJsonObject{{"organs", QJsonArray{QJsonObject{{"id", 40}, {"organName", "企业40"}}}}}, 1));
+    auto *page = new CTagManagePage;
+    site.window.reset(page);
+    page->apiGetTagList();
+    settle();
+    page->show();
+    reloadCount(site, kAllTags);
+    if (action == QLatin1String("tag deleted")) {
+        QTreeWidget *tree = page->form().CustomTreeWidget;
+        QPointer<CTagItemWidget> row = qobject_cast<CTagItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
+        site.ask = [row] {
+            if (row)
+                row->deleteButton()->click();
+        };
+        site.path = kDeleteTag;
+    } else if (action == QLatin1String("member removed")) {
+        QTreeWidget *tree = page->form().memberTreeWidget;
+        QPointer<KXItemWidget> row = qobject_cast<KXItemWidget *>(tree->itemWidget(tree->topLevelItem(0), 0));
+        site.ask = [row] {
+            if (row)
+                row->delButton()->click();
+        };
+        site.path = kRemoveMember;
+    } else {
+        // The member dialog, when it opens, picks the first organisation offered.
+        auto picker = std::make_shared<QTimer>();
+        picker->setInterval(10);
+        QObject::connect(picker.get(), &QTimer::timeout, [timer = picker.get()] {
+            auto *dialog = qobject_cast<CAddTagMember *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->form().memberTreeWidget->topLevelItemCount() == 0)
+                return;
+            timer->stop();
+            dialog->form().memberTreeWidget->topLevelItem(0)->setSelected(true);
+            dialog->form().pushButtonAdd->click();
+        });
+        QPushButton *add = page->form().pushButtonAddMember;
+        site.ask = [add, picker] {
+            picker->start();
+            add->click();
+            picker->stop();
+        };
+        site.path = kAddMembers;
+    }
+}
+
+void tst_ContactsWriteActions::offlineDialog(WriteSite &site, bool edit)
+{
+    CimOrganInfo organ;
+    organ.id = edit ? 501 : 0;
+    auto *dialog = new AddOfflineOrgan;
+    site.window.reset(dialog);
+    dialog->setOnSaved([count = savedCount(site)] { ++*count; });
+    dialog->setCimOrgan(31, organ);
+    dialog->form().organNameLineEdit->setText(QStringLiteral("顺达汽配"));
+    dialog->form().contactPersonLineEdit->setText(QStringLiteral("张三"));
+    dialog->form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
+    site.routed = chooseArea(dialog, dialog->form().placeWidget) && site.routed;
+    QPushButton *save = dialog->form().okButton;
+    site.ask = [save] { save->click(); };
+    site.path = edit ? kModifyOffline : kCreateOffline;
+}
+
+void tst_ContactsWriteActions::offlineList(WriteSite &site)
+{
+    route(site, kFriendMembers, paged(memberResult({}), 0));
+    route(site, kOfflineList, paged(offlineResult({5, 6}), 2));
+    auto *page = new CFriendGroupPage;
+    site.window.reset(page);
+    page->InitGroupPage(31, true);
+    settle();
+    page->show();
+    reloadCount(site, kOfflineList);
+    QPointer<QWidget> cell = page->form().tableWidget->cellWidget(0, 6);
+    QPointer<QPushButton> remove = cell ? buttonWithText(cell, QStringLiteral("删除")) : nullptr;
+    site.ask = [remove] {
+        if (remove)
+            remove->click();
+    };
+    site.path = kDeleteOffline;
+}
+
+void tst_ContactsWriteActions::newFriend(WriteSite &site)
+{
+    auto windows = std::make_shared<KXRecordingWindows>();
+    windows->chosenGroup = 31;
+    site.keep = windows;
+    const QJsonObject found{{"organID", 501}, {"organName", "企业501"}, {"phone", "13912345678"}, {"status", 1}};
+    route(site, kFind, ok(QJsonObject{{"list", QJsonArray{found}}}));
+    auto *page = new CNewFriendPage;
+    site.window.reset(page);
+    page->show();
+    page->searchBox()->setText(QStringLiteral("企业"));
+    page->on_pushButtonSearch_clicked();
+    settle();
+    // sgAddFriend goes out with the success view.
+    auto added = std::make_shared<QSignalSpy>(page, &CNewFriendPage::sgAddFriend);
+    site.effect = [added] { return added->count(); };
+    QTreeWidget *tree = page->resultTree();
+    QPointer<QPushButton> add = tree->topLevelItemCount() > 0
+            ? tree->itemWidget(tree->topLevelItem(0), 0)->findChild<QPushButton *>()
+            : nullptr;
+    site.ask = [add] {
+        if (add)
+            add->click();
+    };
+    site.path = kAddFriend;
+    site.successText = QStringLiteral("添加好友成功！");
 }
 
 void tst_ContactsWriteActions::answers_data()
