@@ -13,7 +13,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-
 namespace {
 
 const char kCancelStyle[] =

@@ -16,8 +16,9 @@ class QVBoxLayout;
 // The dialog in which the user names a new organisation tag (mode 1) or
 // renames one (mode 0). It sends the trimmed name to the server itself and
 // ends accepted only when the server has taken it; the caller then reads the
-// tag id. A refusal or no answer is told to the user once. The request runs as a background job, so the window stays live
-// while it waits; meanwhile the confirm button and the name are disabled.
+// tag id. A refusal or no answer is told to the user once. The request runs
+// as a background job, so the window stays live while it waits; meanwhile
+// the confirm button and the name are disabled.
 // Escape, "取消" and the close button still end the dialog: the answer then
 // only reaches the handler given to setOnSaved().
 class CModifyTagDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>

@@ -444,14 +444,16 @@ void tst_ContactsWriteActions::answers()
         told << WriteVerdict::noAnswerText();
     else if (!closed && !write.successText.isEmpty())
         told << write.successText;
+    // A yes reaches the client's data whatever became of the window, the view
+    // only while it lives; a refusal or no answer changes nothing.
+    const int effect = refused || timedOut || (closed && !write.effectOutlivesWindow) ? 0 : 1;
     if (timedOut)
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, told, 20000);
     QVERIFY(m_fake.release(write.path));
-    if (!refused && !timedOut)
-        QTRY_COMPARE(write.effect(), 1 - int(closed && !write.effectOutlivesWindow));
+    QTRY_COMPARE(write.effect(), effect);
     settle();
     QCOMPARE(boxes.texts, told);
-    QCOMPARE(write.effect(), refused || timedOut ? 0 : closed && !write.effectOutlivesWindow ? 0 : 1);
+    QCOMPARE(write.effect(), effect);
     QCOMPARE(m_fake.requests(write.path).size(), 1);
 }
 
