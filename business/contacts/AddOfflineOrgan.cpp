@@ -3,9 +3,9 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -190,26 +190,26 @@ void AddOfflineOrgan::on_okButton_clicked()
 
     const int organId = m_organ.id;
     const int groupId = m_groupId;
-    LaterAnswer(this)
-            .about(stillOpen())
-            .holding(ui.okButton)
-            .fetch(
-                    [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
-                        ApiResponse<CimOrganBody> response;
-                        if (organId > 0)
-                            ApiService::instance()->modifyCimOrgan(organId, name, phone, remarks, province, city,
-                                                                   district, contact, address, &response);
-                        else
-                            ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district,
-                                                                groupId, contact, address, &response);
-                        return response.isSuccess();
-                    },
-                    [saved = m_onSaved](bool done) {
-                        if (done && saved)
-                            saved();
-                    },
-                    [this](bool done) {
-                        if (done)
-                            accept();
-                    });
+    // The opener stays off until the answer, also after the dialog ended, so
+    // that a second dialog cannot save the same organisation twice.
+    WriteAnswer answer(this);
+    answer.about(stillOpen()).holding(ui.okButton);
+    for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
+        answer.holding(control.data());
+    answer.send(
+            [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
+                ApiResponse<CimOrganBody> response;
+                if (organId > 0)
+                    ApiService::instance()->modifyCimOrgan(organId, name, phone, remarks, province, city, district,
+                                                           contact, address, &response);
+                else
+                    ApiService::instance()->addCimOrgan(name, phone, remarks, province, city, district, groupId,
+                                                        contact, address, &response);
+                return WriteVerdict::of(response);
+            },
+            [saved = m_onSaved] {
+                if (saved)
+                    saved();
+            },
+            [this] { accept(); });
 }

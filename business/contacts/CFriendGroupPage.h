@@ -91,7 +91,8 @@ private:
     void resetFilters();
     void setPager(int total, int page);
     void takeOfflineOrgans(const QList<CimOrganInfo> &organs);
-    void editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage);
+    // opener stays off while the dialog's save is out.
+    void editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage, QWidget *opener);
     // Tags a query with the group and a new number of its kind; current()
     // tells whether a reply so tagged still answers the latest such query.
     QVariantMap stamp(quint64 &sequence) const;

@@ -9,6 +9,7 @@
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -114,7 +115,7 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
     switch (type) {
     case 1: {
         const QString title = m_groupCode == kFriendGroupPageOfflineCustomers ? QStringLiteral("编辑线下客户") : QStringLiteral("编辑线下供应商");
-        editOfflineOrgan(title, m_offlineOrgans.value(organId), m_pageWidget->currentPage());
+        editOfflineOrgan(title, m_offlineOrgans.value(organId), m_pageWidget->currentPage(), buttons);
         break;
     }
     case 2: {
@@ -126,16 +127,13 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
             return;
         // The row's buttons wait for the answer, so a second click sends
         // nothing; a reload while the question was open may have taken them.
-        LaterAnswer(this).holding(row.data()).fetch(
+        WriteAnswer(this).holding(row.data()).send(
                 [organId] {
                     ApiResponse<void *> response;
                     ApiService::instance()->delCimOrgan(organId, &response);
-                    return response.isSuccess();
+                    return WriteVerdict::of(response);
                 },
-                [this](bool deleted) {
-                    if (deleted)
-                        getCimOrgans(1);
-                });
+                [this] { getCimOrgans(1); });
         break;
     }
     case 3:
@@ -146,19 +144,22 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
     }
 }
 
-void CFriendGroupPage::editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage)
+void CFriendGroupPage::editOfflineOrgan(const QString &title, const CimOrganInfo &organ, int reloadPage,
+                                        QWidget *opener)
 {
-    IContactsWindows::current()->editOfflineOrgan(this, title, m_groupID, organ,
-                                                  [page = QPointer<CFriendGroupPage>(this), reloadPage] {
-                                                      if (page)
-                                                          page->getCimOrgans(reloadPage);
-                                                  });
+    IContactsWindows::current()->editOfflineOrgan(
+            this, title, m_groupID, organ,
+            [page = QPointer<CFriendGroupPage>(this), reloadPage] {
+                if (page)
+                    page->getCimOrgans(reloadPage);
+            },
+            opener);
 }
 
 void CFriendGroupPage::on_pushButtonModifyOffline_clicked()
 {
     const QString title = m_groupCode == kFriendGroupPageOfflineCustomers ? QStringLiteral("新增线下客户") : QStringLiteral("新增线下供应商");
-    editOfflineOrgan(title, CimOrganInfo(), 1);
+    editOfflineOrgan(title, CimOrganInfo(), 1, ui->pushButtonModifyOffline);
 }
 
 void CFriendGroupPage::on_pushButtonImportOffline_clicked()

@@ -9,6 +9,7 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
@@ -318,18 +319,17 @@ void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)
     QPointer<QWidget> guarded(row);
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, guarded, itemID](int groupId,
                                                                                     const std::function<void()> &done) {
-        // The row's action waits for the answer, so a second click sends nothing.
-        LaterAnswer(this).holding(guarded.data()).fetch(
+        // The row's action waits for the answer, so a second click sends
+        // nothing. The chooser has seen the reply's hints by the time the
+        // answer is applied, and may go whatever the answer was.
+        WriteAnswer(this).holding(guarded.data()).revert(done).send(
                 [itemID, groupId] {
                     ApiResponse<void *> response;
                     ApiService::instance()->addFriendExt(itemID, groupId, &response);
-                    return response.isSuccess();
+                    return WriteVerdict::of(response);
                 },
-                // The chooser has seen the reply's hints by now.
-                [done](bool) { done(); },
-                [this, guarded](bool added) {
-                    if (!added)
-                        return;
+                done,
+                [this, guarded] {
                     if (guarded)
                         IContactsWindows::current()->setFoundOrganRowState(guarded, 6);
                     emit sgAddFriend();

@@ -23,8 +23,9 @@ struct OrganMemberBody;
 // them friends (into an own friend group chosen in the group chooser) or
 // opens a chat with them; when nothing is found it offers an invitation
 // link. Every request runs on the global pool; only the reply to the latest
-// search is shown. While a friend is being added its row is disabled, and
-// while the link is fetched the link button is.
+// search is shown. While a friend is being added its row is disabled, and a
+// refusal or no answer is told once; while the link is fetched the link
+// button is.
 class CNewFriendPage : public CWidgetBase
 {
     Q_OBJECT

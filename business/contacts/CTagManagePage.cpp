@@ -5,6 +5,7 @@
 #include "business/api/records/LabelExtBody.h"
 #include "business/api/records/LabelMemberBody.h"
 #include "business/contacts/CAddTagMember.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/QIconPushButton.h"
@@ -384,6 +385,11 @@ void CTagManagePage::addTag(int type)
 {
     KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Add, this));
     dialog->setTagInfo(0, QString(), type);
+    // Both openers of the kind wait for the answer: a second dialog would
+    // make the same tag again.
+    const bool price = type == 2;
+    dialog->holdWhileSaving(price ? ui.pushButtonAddPriceTag : ui.pushButtonAddCustomTag);
+    dialog->holdWhileSaving(price ? ui.emptyPriceAdd : ui.emptyCustomAdd);
     // The new tag is selected unless another was chosen after the dialog was
     // ended before the answer.
     const int shown = m_currentTagId;
@@ -407,6 +413,7 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
     if (type == TagItemEdit) {
         KXModalDialog<CModifyTagDlg> dialog(new CModifyTagDlg(CModifyTagDlg::Edit, this));
         dialog->setTagInfo(tagId, tag.labelName, tag.type);
+        dialog->holdWhileSaving(row);
         dialog->setOnSaved([page = QPointer<CTagManagePage>(this)](int) {
             if (page)
                 page->apiGetTagList();
@@ -424,15 +431,13 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
         return;
     // The row waits for the answer, so a second click sends nothing; a
     // reload while the question was open may have taken it.
-    LaterAnswer(this).holding(guarded.data()).fetch(
+    WriteAnswer(this).holding(guarded.data()).send(
             [tagId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->editFriendLabel({tagId}, &response);
-                return response.isSuccess();
+                return WriteVerdict::of(response);
             },
-            [this, tagId](bool deleted) {
-                if (!deleted)
-                    return;
+            [this, tagId] {
                 if (tagId == m_currentTagId) {
                     ui.memberTreeWidget->clear();
                     m_currentTagId = 0;
@@ -455,16 +460,13 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    LaterAnswer(this).holding(guarded.data()).fetch(
+    WriteAnswer(this).holding(guarded.data()).send(
             [tagId, memberId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->delLabelMember(tagId, memberId, &response);
-                return response.isSuccess();
+                return WriteVerdict::of(response);
             },
-            [this](bool removed) {
-                if (removed)
-                    reloadAfterMemberChange();
-            });
+            [this] { reloadAfterMemberChange(); });
 }
 
 void CTagManagePage::reloadAfterMemberChange()
@@ -490,17 +492,14 @@ void CTagManagePage::on_pushButtonAddMember_clicked()
     ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return m_members.contains(id); }), ids.end());
     if (ids.isEmpty())
         return;
-    LaterAnswer(this)
+    WriteAnswer(this)
             .holding(ui.pushButtonAddMember)
             .holding(ui.emptyMemberAdd)
-            .fetch(
+            .send(
                     [tagId, ids] {
                         ApiResponse<void *> response;
                         ApiService::instance()->addLabelMembers(tagId, ids, &response);
-                        return response.isSuccess();
+                        return WriteVerdict::of(response);
                     },
-                    [this](bool added) {
-                        if (added)
-                            reloadAfterMemberChange();
-                    });
+                    [this] { reloadAfterMemberChange(); });
 }

@@ -30,9 +30,11 @@ struct LabelMemberBody;
 // background; a member reply for a tag or page asked for before the latest
 // request, or for a tag no longer selected, is dropped, so a removal always
 // names and changes the tag on view. Changes run on the global pool too: the
-// row or button that started one is disabled until the answer, and a change
-// the server took reloads the tags and the members of the tag selected then. The host
-// calls apiGetTagList() each time it shows the page.
+// row or button that started one is disabled until the answer (an add button
+// until the new tag is answered, also after its dialog ended), a change the
+// server took reloads the tags and the members of the tag selected then, and
+// a refusal or no answer is told once. The host calls apiGetTagList() each
+// time it shows the page.
 class CTagManagePage : public QWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganLabelExtBody.h"
 #include "business/context/DataContext.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -18,7 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <atomic>
+#include <memory>
 
 namespace CTagPageLocal {
 
@@ -291,7 +293,6 @@ void CTagPage::onAddTag()
     // Return and the focus leaving both finish the edit: the tag is made
     // once. The edit waits for the answer; a refused name can be tried again.
     edit->disconnect(this);
-    edit->setEnabled(false);
 
     // The assignment replaces the friend's tags: send the ones checked now
     // with the new one, which as a price tag takes the place of the others.
@@ -307,35 +308,45 @@ void CTagPage::onAddTag()
     }
     const int friendOrganId = m_friendOrganId;
     QPointer<QLineEdit> guarded(edit);
-    LaterAnswer(this).fetch(
-            [name, type, friendOrganId, kept]() -> std::optional<int> {
-                ApiResponse<int> created;
-                ApiService::instance()->AddOrganLabel(name, type, &created);
-                if (!created.isSuccess())
-                    return std::nullopt;
-                const int newId = created.getBody();
-                ApiResponse<void *> assigned;
-                ApiService::instance()->setFriendLabel(friendOrganId, kept + QList<int>{newId}, &assigned);
-                return newId;
-            },
-            [saved = m_onSaved](const std::optional<int> &newId) {
-                // The friend's tags were replaced along with the new tag.
-                if (newId && saved)
-                    saved();
-            },
-            [this, guarded, replaced](const std::optional<int> &newId) {
-                if (!newId) {
-                    if (guarded) {
-                        guarded->setEnabled(true);
-                        connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag);
-                    }
-                    return;
+    // The id of a tag made whose assignment then failed: the tag exists and
+    // is shown, unchecked.
+    auto made = std::make_shared<std::atomic_int>(0);
+    // "确定" and the tag management link wait too: a second assignment would
+    // race with this one.
+    WriteAnswer(this)
+            .holding(edit)
+            .holding(ui.pushButtonConfirm)
+            .holding(ui.pushButtonTagManager)
+            .failed([this, guarded, made](const WriteVerdict &) {
+                if (*made) {
+                    apiGetTagList();
+                } else if (guarded) {
+                    connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag);
                 }
-                for (int id : replaced)
-                    m_userChecks.insert(id, false);
-                m_userChecks.insert(*newId, true);
-                apiGetTagList();
-            });
+            })
+            .send(
+                    [name, type, friendOrganId, kept, made]() -> Written<int> {
+                        ApiResponse<int> created;
+                        ApiService::instance()->AddOrganLabel(name, type, &created);
+                        if (!created.isSuccess())
+                            return Written<int>::of(created);
+                        const int newId = created.getBody();
+                        *made = newId;
+                        ApiResponse<void *> assigned;
+                        ApiService::instance()->setFriendLabel(friendOrganId, kept + QList<int>{newId}, &assigned);
+                        return {WriteVerdict::of(assigned), newId};
+                    },
+                    // The friend's tags were replaced along with the new tag.
+                    [saved = m_onSaved](int) {
+                        if (saved)
+                            saved();
+                    },
+                    [this, replaced](int newId) {
+                        for (int id : replaced)
+                            m_userChecks.insert(id, false);
+                        m_userChecks.insert(newId, true);
+                        apiGetTagList();
+                    });
 }
 
 void CTagPage::rememberChecks()
@@ -358,24 +369,27 @@ void CTagPage::on_pushButtonConfirm_clicked()
 {
     const int friendOrganId = m_friendOrganId;
     const QList<int> ids = checkedIds();
-    LaterAnswer(this)
+    // The inline tag inputs wait too: a tag made meanwhile would be assigned
+    // in a race with this assignment.
+    WriteAnswer(this)
             .about(stillOpen())
             .holding(ui.pushButtonConfirm)
             .holding(ui.pushButtonTagManager)
-            .fetch(
+            .holding(m_priceAdd)
+            .holding(m_customAdd)
+            .holding(m_priceEdit)
+            .holding(m_customEdit)
+            .send(
                     [friendOrganId, ids] {
                         ApiResponse<void *> response;
                         ApiService::instance()->setFriendLabel(friendOrganId, ids, &response);
-                        return response.isSuccess();
+                        return WriteVerdict::of(response);
                     },
-                    [saved = m_onSaved](bool assigned) {
-                        if (assigned && saved)
+                    [saved = m_onSaved] {
+                        if (saved)
                             saved();
                     },
-                    [this](bool assigned) {
-                        if (assigned)
-                            accept();
-                    });
+                    [this] { accept(); });
 }
 
 void CTagPage::on_tagManager_clicked()

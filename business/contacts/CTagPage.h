@@ -27,11 +27,14 @@ struct OrganLabelExtBody;
 // 20 custom tags. "确定" sends the checked tags and accepts once the server
 // took them. A tag created inline is assigned together with the tags checked
 // at that moment, and checks the user changed but has not confirmed yet
-// survive the reload that follows. Every request runs on the global pool:
-// while a new tag is made its edit is disabled, and while the checked tags
-// are sent "确定" and the tag management link are. "关闭", Escape and the
-// close button still end the dialog; the answer then only reaches the
-// handler given to setOnSaved().
+// survive the reload that follows; when the server made the tag but refused
+// its assignment, the tag is shown unchecked and nothing is reported saved.
+// Every request runs on the global pool, and only one assignment is out at
+// a time: while a new tag is made and assigned, its edit, "确定" and the tag
+// management link are disabled, and while the checked tags are sent "确定",
+// the link and the inputs for new tags are. A refusal or no answer is told
+// once. "关闭", Escape and the close button still end the dialog; the answer
+// then only reaches the handler given to setOnSaved().
 class CTagPage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT

@@ -202,7 +202,9 @@ void FriendTypePage::onFriendRequestMessage(ApiResponseHeader header)
         ui.pushButtonProcess->setText(QStringLiteral("去处理"));
     } else {
         ui.pushButtonProcess->hide();
-        CKXMessageBox::information(this, QStringLiteral("提示"), message, CKXMessageBox::Ok,
-                                   CKXMessageBox::NoButton, true);
+        // A write action that read this reply tells its refusal itself.
+        if (!header.isToldByAction())
+            CKXMessageBox::information(this, QStringLiteral("提示"), message, CKXMessageBox::Ok,
+                                       CKXMessageBox::NoButton, true);
     }
 }

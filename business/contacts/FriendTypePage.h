@@ -21,7 +21,8 @@ struct OrganGroupsBody;
 // mode to move one ("选择分组"). It only chooses: after exec() returned 1
 // the opener reads currentGroupId() and makes its call while the dialog
 // still exists, so hints of that reply (return codes beginning "OMB-")
-// show here too. The groups arrive from a background request; the given
+// show here too; the box of a hint is left to the write action that read
+// the reply, which tells its refusal itself. The groups arrive from a background request; the given
 // group's counterpart (customers for suppliers and back) is preselected.
 class FriendTypePage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {

@@ -107,7 +107,8 @@ public:
         const StaffChooser &chooser = standInStaffChooser();
         return chooser ? chooser(parent, organId) : 0;
     }
-    int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &, const std::function<void()> &) override
+    int editOfflineOrgan(QWidget *, const QString &, int, const CimOrganInfo &, const std::function<void()> &,
+                         QWidget *) override
     {
         return 0;
     }

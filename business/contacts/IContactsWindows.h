@@ -37,8 +37,10 @@ public:
     // 1 only after the organisation was saved. saved runs on the window
     // thread whenever the server took the organisation, also after the
     // dialog was ended before the answer: the caller reloads its list there.
+    // opener (may be null) stays disabled while a save is out, so that the
+    // user cannot open the dialog again and save the same organisation twice.
     virtual int editOfflineOrgan(QWidget *parent, const QString &title, int groupId, const CimOrganInfo &organ,
-                                 const std::function<void()> &saved) = 0;
+                                 const std::function<void()> &saved, QWidget *opener) = 0;
     virtual int importOfflineOrgans(QWidget *parent) = 0;
     virtual int showPayAccounts(QWidget *parent, int organId) = 0;
 

@@ -31,11 +31,13 @@ int KXContactsWindows::chooseStaff(QWidget *parent, const QString &organId)
 }
 
 int KXContactsWindows::editOfflineOrgan(QWidget *parent, const QString &title, int groupId,
-                                        const CimOrganInfo &organ, const std::function<void()> &saved)
+                                        const CimOrganInfo &organ, const std::function<void()> &saved,
+                                        QWidget *opener)
 {
     KXModalDialog<AddOfflineOrgan> dialog(new AddOfflineOrgan(parent));
     dialog->setCimOrgan(groupId, organ);
     dialog->setOnSaved(saved);
+    dialog->holdWhileSaving(opener);
     if (!title.isEmpty())
         dialog->setTitle(title);
     return dialog.exec();

@@ -20,7 +20,7 @@ public:
     QWidget *createPage(Page page) override;
     int chooseStaff(QWidget *parent, const QString &organId) override;
     int editOfflineOrgan(QWidget *parent, const QString &title, int groupId, const CimOrganInfo &organ,
-                         const std::function<void()> &saved) override;
+                         const std::function<void()> &saved, QWidget *opener) override;
     int importOfflineOrgans(QWidget *parent) override;
     int showPayAccounts(QWidget *parent, int organId) override;
     bool chooseFriendGroup(QWidget *parent, const std::function<void(int groupId)> &followUp) override;

@@ -2,8 +2,8 @@
 
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace {
 
@@ -121,31 +119,30 @@ void CModifyTagDlg::on_pushButtonConfirm_clicked()
     const int mode = m_mode;
     const int tagType = m_tagType;
     const int tagId = m_tagId;
-    // A failure leaves the dialog open for another try; an error answer of
-    // the server reaches the user through the service's error report.
-    LaterAnswer(this)
-            .about(stillOpen())
-            .holding(ui.pushButtonConfirm)
-            .holding(ui.lineEdit)
-            .fetch(
-                    [mode, name, tagType, tagId]() -> std::optional<int> {
-                        if (mode == Add) {
-                            ApiResponse<int> created;
-                            ApiService::instance()->AddOrganLabel(name, tagType, &created);
-                            return created.isSuccess() ? std::optional<int>(created.getBody()) : std::nullopt;
-                        }
-                        ApiResponse<void *> renamed;
-                        ApiService::instance()->modifyLabelName(tagId, name, &renamed);
-                        return renamed.isSuccess() ? std::optional<int>(tagId) : std::nullopt;
-                    },
-                    [saved = m_onSaved](const std::optional<int> &savedId) {
-                        if (savedId && saved)
-                            saved(*savedId);
-                    },
-                    [this](const std::optional<int> &savedId) {
-                        if (!savedId)
-                            return;
-                        m_tagId = *savedId;
-                        accept();
-                    });
+    // A failure leaves the dialog open for another try and is told once. The
+    // opener stays off until the answer too, also after the dialog ended,
+    // so that a second dialog cannot make the same tag again.
+    WriteAnswer answer(this);
+    answer.about(stillOpen()).holding(ui.pushButtonConfirm).holding(ui.lineEdit);
+    for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
+        answer.holding(control.data());
+    answer.send(
+            [mode, name, tagType, tagId]() -> Written<int> {
+                if (mode == Add) {
+                    ApiResponse<int> created;
+                    ApiService::instance()->AddOrganLabel(name, tagType, &created);
+                    return Written<int>::of(created);
+                }
+                ApiResponse<void *> renamed;
+                ApiService::instance()->modifyLabelName(tagId, name, &renamed);
+                return {WriteVerdict::of(renamed), tagId};
+            },
+            [saved = m_onSaved](int savedId) {
+                if (saved)
+                    saved(savedId);
+            },
+            [this](int savedId) {
+                m_tagId = savedId;
+                accept();
+            });
 }

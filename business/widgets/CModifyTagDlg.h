@@ -2,6 +2,9 @@
 
 #include "business/widgets/CTRVDialogTemplate.h"
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 
 class CLineEdit;
@@ -13,8 +16,9 @@ class QVBoxLayout;
 // The dialog in which the user names a new organisation tag (mode 1) or
 // renames one (mode 0). It sends the trimmed name to the server itself and
 // ends accepted only when the server has taken it; the caller then reads the
-// tag id. The request runs as a background job, so the window stays live
-// while it waits; meanwhile the confirm button and the name are disabled.
+// tag id. A refusal or no answer is told to the user once. The request runs
+// as a background job, so the window stays live while it waits; meanwhile
+// the confirm button and the name are disabled.
 // Escape, "取消" and the close button still end the dialog: the answer then
 // only reaches the handler given to setOnSaved().
 class CModifyTagDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
@@ -32,6 +36,10 @@ public:
     // name, also after the dialog was ended before the answer: the caller
     // reloads what the change touched there.
     void setOnSaved(std::function<void(int tagId)> saved) { m_onSaved = std::move(saved); }
+    // A control outside the dialog (its opener) that stays disabled while a
+    // save is out, also after the dialog was ended, and is enabled again
+    // with the answer.
+    void holdWhileSaving(QWidget *control) { m_heldWhileSaving.append(control); }
 
 public slots:
     void on_pushButtonConfirm_clicked();
@@ -58,4 +66,5 @@ private:
     int m_tagType = 1;
     int m_mode = 0;
     std::function<void(int)> m_onSaved;
+    QList<QPointer<QWidget>> m_heldWhileSaving;
 };

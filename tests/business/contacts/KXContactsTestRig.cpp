@@ -50,7 +50,7 @@ int KXRecordingWindows::chooseStaff(QWidget *, const QString &organId)
 }
 
 int KXRecordingWindows::editOfflineOrgan(QWidget *, const QString &title, int groupId, const CimOrganInfo &organ,
-                                         const std::function<void()> &saved)
+                                         const std::function<void()> &saved, QWidget *)
 {
     calls << QStringLiteral("editOfflineOrgan %1 %2 %3").arg(title).arg(groupId).arg(organ.id);
     if (dialogResult == 1 && saved)

@@ -2,7 +2,10 @@
 
 #include "business/api/ApiService.h"
 #include "business/contacts/CGroupMemberItemWidget.h"
+#include "business/contacts/AddOfflineOrgan.h"
 #include "business/contacts/COfflineButtonWidget.h"
+#include "business/contacts/KXContactsWindows.h"
+#include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/QLightBoxWidget.h"
 #include "tests/business/KXApiTestTools.h"
@@ -11,14 +14,17 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -29,6 +35,8 @@ namespace {
 const QString kMembers = QStringLiteral("/trv2/ogs009");
 const QString kOffline = QStringLiteral("/trv2/cim006");
 const QString kDelete = QStringLiteral("/trv2/cim005");
+const QString kCreate = QStringLiteral("/trv2/cim001");
+const QString kAreas = QStringLiteral("/lun/are001");
 
 QList<int> ints(std::initializer_list<int> values)
 {
@@ -79,6 +87,7 @@ private slots:
     void offlineRowOperations();
     void refusedDeleteIsReportedAndKeepsTable();
     void heldDeleteLeavesWindowLive();
+    void offlineOpenerWaitsForTheSave();
     void replyForEarlierGroupIsDropped();
     void replyForEarlierPageIsDropped_data();
     void replyForEarlierPageIsDropped();
@@ -428,6 +437,69 @@ void tst_CFriendGroupPage::heldDeleteLeavesWindowLive()
     QTRY_COMPARE(offlineNames(page), QStringList({"线下6"}));
     QCOMPARE(m_fake.requests(kDelete).size(), 1);
     QCOMPARE(sentBodies(m_fake, kOffline).last().value("pageno").toInt(), 1);
+}
+
+// The new organisation's dialog ended while the save is out: "新增" waits
+// for the answer, so a second dialog cannot save the same organisation again.
+void tst_CFriendGroupPage::offlineOpenerWaitsForTheSave()
+{
+    KXContactsWindows windows(IContactsWindows::current());
+    IContactsWindows *before = IContactsWindows::current();
+    IContactsWindows::install(&windows);
+    const auto restore = qScopeGuard([before] { IContactsWindows::install(before); });
+    QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{"areaList", QJsonArray{QJsonObject{{"id", 42}, {"name", "湖北"}}}}})));
+    QVERIFY(m_fake.setRoute(kCreate, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("200")), 20));
+    CFriendGroupPage page;
+    page.InitGroupPage(31, true);
+    settle();
+    page.show();
+    QPushButton *opener = page.form().pushButtonModifyOffline;
+    QVERIFY(opener->isEnabled());
+
+    // In the dialog: the form filled, "保存" once the area is known, and
+    // once the request is out, Escape.
+    QObject scope;
+    QTimer driver;
+    driver.setInterval(10);
+    bool filled = false;
+    bool saved = false;
+    connect(&driver, &QTimer::timeout, &scope, [&] {
+        auto *dialog = qobject_cast<AddOfflineOrgan *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const AddOfflineOrgan::Form &form = dialog->form();
+        int province = 0, city = 0, district = 0;
+        form.placeWidget->getCurrentArea(province, city, district);
+        if (!filled) {
+            form.organNameLineEdit->setText(QStringLiteral("顺达汽配"));
+            form.contactPersonLineEdit->setText(QStringLiteral("张三"));
+            form.phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
+            form.placeWidget->setInitParam(42, 42, 42);
+            filled = true;
+        } else if (!saved && province == 42 && city == 42 && district == 42) {
+            form.okButton->click();
+            saved = true;
+        } else if (saved && m_fake.requests(kCreate).size() == 1) {
+            driver.stop();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    driver.start();
+    opener->click();
+    QVERIFY(!driver.isActive());
+    QCOMPARE(m_fake.requests(kCreate).size(), 1);
+    const int loads = m_fake.requests(kOffline).size();
+
+    QVERIFY(!opener->isEnabled());
+    opener->click(); // opens nothing, sends nothing
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(m_fake.release(kCreate));
+    QTRY_VERIFY(opener->isEnabled());
+    settle();
+    QCOMPARE(m_fake.requests(kCreate).size(), 1);
+    QCOMPARE(m_fake.requests(kOffline).size(), loads + 1); // the list of the saved organisation
 }
 
 void tst_CFriendGroupPage::replyForEarlierGroupIsDropped()

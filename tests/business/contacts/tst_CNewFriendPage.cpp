@@ -1,19 +1,27 @@
 #include "business/contacts/CNewFriendPage.h"
 
 #include "business/api/ApiService.h"
+#include "business/contacts/CAddFriendItemWidget.h"
+#include "business/contacts/FriendTypePage.h"
+#include "business/contacts/KXContactsWindows.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
+#include "ui/CKXMessageBoxPri.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -25,6 +33,7 @@ const QString kFind = QStringLiteral("/trv2/ofm030");
 const QString kAdd = QStringLiteral("/trv2/ofm038");
 const QString kInvite = QStringLiteral("/trv2/ofm015");
 const QString kRequests = QStringLiteral("/trv2/ofm005");
+const QString kGroups = QStringLiteral("/trv2/ogs008");
 
 QJsonObject organ(int id, const QString &phone, int status = 1, int strict = 0)
 {
@@ -69,6 +78,25 @@ QPushButton *action(QWidget *row)
     return row->findChild<QPushButton *>();
 }
 
+// The texts of the message boxes shown, also of those closed unanswered
+// (a box goes with its parent).
+class ShownBoxes : public QObject
+{
+public:
+    ShownBoxes() { qApp->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<CKXMessageBoxPri *>(watched))
+                texts << box->findChild<QLabel *>(QStringLiteral("msgBox_text"))->text();
+        }
+        return false;
+    }
+};
+
 void search(CNewFriendPage &page, const QString &keyword)
 {
     page.searchBox()->setText(keyword);
@@ -92,6 +120,7 @@ private slots:
     void friendRequestsListTheRequesters();
     void addThroughChooser();
     void refusedAddIsReported();
+    void hintRefusalToldOnceThroughChooser();
     void staleSearchIsDropped();
     void copyInvitationLink();
     void heldRepliesLeaveWindowLive_data();
@@ -274,10 +303,58 @@ void tst_CNewFriendPage::refusedAddIsReported()
     settle();
     QCOMPARE(m_fake.requests(kAdd).size(), 1);
     QCOMPARE(added.count(), 0);
-    QCOMPARE(boxes.texts, QStringList());
+    // Told once by the page; the application-wide report leaves it out.
+    QTRY_COMPARE(boxes.texts, QStringList({"没有添加好友的权限"}));
     QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("添加"));
+    QVERIFY(action(row(newFriends, 0))->isEnabled());
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported.at(0).at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("没有添加好友的权限"));
+    QVERIFY(reported.at(0).at(0).value<ApiResponseHeader>().isToldByAction());
+}
+
+// A refusal with a hint for the group chooser ("OMB-" codes): the chooser,
+// hidden, keeps the hint, and the user reads the server's message once.
+void tst_CNewFriendPage::hintRefusalToldOnceThroughChooser()
+{
+    KXContactsWindows windows(IContactsWindows::current());
+    IContactsWindows *before = IContactsWindows::current();
+    IContactsWindows::install(&windows);
+    const auto restore = qScopeGuard([before] { IContactsWindows::install(before); });
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH"))}), 1)));
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json, R"({"retCode":"OMB-7","retMsg":"对方拒绝添加"})"));
+    KXBoxAnswerer boxes;
+    ShownBoxes shown;
+    CNewFriendPage newFriends;
+    newFriends.show();
+    search(newFriends, QStringLiteral("企业"));
+
+    // The chooser, once its groups are in, takes group 31.
+    QObject scope;
+    QTimer chooser;
+    chooser.setInterval(10);
+    connect(&chooser, &QTimer::timeout, &scope, [&chooser] {
+        auto *page = qobject_cast<FriendTypePage *>(QApplication::activeModalWidget());
+        if (!page || !page->buttonGroup())
+            return;
+        chooser.stop();
+        page->buttonGroup()->button(31)->click();
+        page->form().pushButtonOk->click();
+    });
+    auto *found = qobject_cast<CAddFriendItemWidget *>(row(newFriends, 0));
+    QVERIFY(found);
+    QPushButton *add = found->form().pushButton;
+    chooser.start();
+    add->click();
+    QVERIFY(!chooser.isActive());
+    QTRY_COMPARE(boxes.texts, QStringList({"对方拒绝添加"}));
+    settle();
+    QTRY_VERIFY(newFriends.findChildren<FriendTypePage *>().isEmpty());
+    QCOMPARE(boxes.texts, QStringList({"对方拒绝添加"}));
+    QCOMPARE(shown.texts, QStringList({"对方拒绝添加"}));
+    QCOMPARE(m_fake.requests(kAdd).size(), 1);
+    QCOMPARE(add->text(), QStringLiteral("添加"));
+    QVERIFY(add->isEnabled());
 }
 
 void tst_CNewFriendPage::staleSearchIsDropped()

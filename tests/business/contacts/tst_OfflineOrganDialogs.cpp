@@ -238,9 +238,11 @@ void tst_OfflineOrganDialogs::saveSendsKeysOfCreateAndEdit()
     QTRY_COMPARE(chosenArea(edit.form().placeWidget), (QList<int>{42, 4201, 420111}));
 
     QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, refused(QStringLiteral("重名"))));
+    KXBoxAnswerer boxes;
     edit.form().okButton->click();
     QTRY_COMPARE(m_fake.requests(kModify).size(), 1);
     QTRY_VERIFY(edit.form().okButton->isEnabled());
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("重名")});
     QCOMPARE(edit.result(), 0);
     QVERIFY(edit.isVisible());
     QVERIFY(m_fake.setRoute(kModify, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
@@ -311,6 +313,7 @@ void tst_OfflineOrganDialogs::heldSaveLeavesWindowLive()
     QVERIFY(m_fake.release(path));
     QTRY_VERIFY(dialog.form().okButton->isEnabled());
     QCOMPARE(saved, refused ? 0 : 1);
+    QTRY_COMPARE(boxes.texts, refused ? QStringList{QStringLiteral("名称已存在")} : QStringList());
     QCOMPARE(dialog.isVisible(), !closed && refused);
     QCOMPARE(dialog.result(), closed ? int(QDialog::Rejected) : refused ? 0 : int(QDialog::Accepted));
     QCOMPARE(m_fake.requests(path).size(), 1);

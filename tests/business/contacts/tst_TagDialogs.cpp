@@ -183,6 +183,8 @@ private slots:
     void memberChangeFollowsSelection();
     void windowGoneBeforeTheAnswer_data();
     void windowGoneBeforeTheAnswer();
+    void inlineTagRefusedAssignmentLeavesItUnchecked();
+    void addTagOpenerWaitsForTheAnswer();
 
 private:
     QTemporaryDir m_dir;
@@ -797,21 +799,30 @@ void tst_TagDialogs::memberChangeFollowsSelection()
 
 void tst_TagDialogs::windowGoneBeforeTheAnswer_data()
 {
-    QTest::addColumn<QString>("path"); // the change whose answer is held
-    QTest::addColumn<int>("saved");    // what reaches the caller of the assignment dialog
+    QTest::addColumn<QString>("path");     // the change whose answer is held
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("saved");        // what reaches the caller of the assignment dialog
+    QTest::addColumn<QStringList>("told"); // once, over whatever window is left
 
-    QTest::newRow("assignment, dialog deleted") << kAssign << 1;
-    QTest::newRow("tag made inline, dialog deleted") << kAddTag << 1;
-    QTest::newRow("tag deleted, page deleted") << kDeleteTag << 0;
-    QTest::newRow("member removed, page deleted") << kRemoveMember << 0;
+    QTest::newRow("assignment, dialog deleted") << kAssign << false << 1 << QStringList();
+    QTest::newRow("tag made inline, dialog deleted") << kAddTag << false << 1 << QStringList();
+    QTest::newRow("assignment refused, dialog deleted") << kAssign << true << 0 << QStringList{"无权修改标签"};
+    QTest::newRow("tag deleted, page deleted") << kDeleteTag << false << 0 << QStringList();
+    QTest::newRow("tag delete refused, page deleted") << kDeleteTag << true << 0 << QStringList{"无权修改标签"};
+    QTest::newRow("member removed, page deleted") << kRemoveMember << false << 0 << QStringList();
+    QTest::newRow("member removal refused, page deleted") << kRemoveMember << true << 0
+                                                          << QStringList{"无权修改标签"};
 }
 
 // The window that asked is gone when the answer comes: nothing is applied to
-// it, and what the server did still reaches the caller.
+// it and nothing is loaded for it, what the server did still reaches the
+// caller, and a refusal is still told once.
 void tst_TagDialogs::windowGoneBeforeTheAnswer()
 {
     QFETCH(QString, path);
+    QFETCH(bool, refused);
     QFETCH(int, saved);
+    QFETCH(QStringList, told);
 
     KXBoxAnswerer boxes;
     boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
@@ -827,7 +838,10 @@ void tst_TagDialogs::windowGoneBeforeTheAnswer()
     else
         management->apiGetTagList();
     settle();
-    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, ok(QJsonObject{{QStringLiteral("labelID"), 9}}), 20));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            refused ? KXContactsTestRig::refused(QStringLiteral("无权修改标签"))
+                                    : ok(QJsonObject{{QStringLiteral("labelID"), 9}}),
+                            20));
 
     if (path == kAssign) {
         assignment->form().pushButtonConfirm->click();
@@ -846,12 +860,101 @@ void tst_TagDialogs::windowGoneBeforeTheAnswer()
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
     assignment.reset();
     management.reset();
+    boxes.texts.clear();
+    const int loads = m_fake.requests(kTagList).size() + m_fake.requests(kAllTags).size()
+            + m_fake.requests(kTagMembers).size();
 
     QVERIFY(m_fake.release(path));
     QTRY_COMPARE(reached, saved);
+    QTRY_COMPARE(boxes.texts, told);
     settle();
     QCOMPARE(reached, saved);
+    QCOMPARE(boxes.texts, told);
     QCOMPARE(m_fake.requests(path).size(), 1);
+    QCOMPARE(m_fake.requests(kTagList).size() + m_fake.requests(kAllTags).size() + m_fake.requests(kTagMembers).size(),
+             loads);
+}
+
+// The server made the tag but refused to assign it: nothing is reported
+// saved, the user is told once, and the new tag is shown unchecked beside
+// the checks the user left.
+void tst_TagDialogs::inlineTagRefusedAssignmentLeavesItUnchecked()
+{
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4}), {3})));
+    QVERIFY(m_fake.setRoute(kAddTag, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("labelID"), 9}})));
+    QVERIFY(m_fake.setRoute(kAssign, KXJsonApiFake::Json, KXContactsTestRig::refused(QStringLiteral("标签数量已满"))));
+    CTagPage page;
+    int saved = 0;
+    page.setOnSaved([&saved] { ++saved; });
+    page.setOrgan(31, 501);
+    settle();
+    tagButton(page, 4)->click();
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3, 4, 9}), {3})));
+
+    page.findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+    auto *edit = page.findChild<QLineEdit *>(QStringLiteral("editCustom"));
+    edit->setText(QStringLiteral("新标签"));
+    emit edit->editingFinished();
+    QTRY_COMPARE(m_fake.requests(kTagList).size(), 2);
+    settle();
+
+    QCOMPARE(m_fake.requests(kAssign).size(), 1);
+    QCOMPARE(saved, 0);
+    QVERIFY(tagButton(page, 9));
+    QCOMPARE(checkedTags(page), (QList<int>{3, 4}));
+    QVERIFY(page.form().pushButtonConfirm->isEnabled());
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("标签数量已满")});
+}
+
+// A new tag's dialog ended while the tag is made: its openers wait for the
+// answer, so a second dialog cannot make the same tag again.
+void tst_TagDialogs::addTagOpenerWaitsForTheAnswer()
+{
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3})}})));
+    CTagManagePage page;
+    page.apiGetTagList();
+    settle();
+    page.show();
+    QPushButton *opener = page.form().pushButtonAddCustomTag;
+    QVERIFY(opener->isEnabled());
+    QVERIFY(m_fake.setRoute(kAddTag, KXJsonApiFake::Hold, ok(QJsonObject{{QStringLiteral("labelID"), 9}}), 20));
+
+    // In the dialog: a name, "确定", and once the request is out, Escape.
+    QObject scope;
+    QTimer driver;
+    driver.setInterval(10);
+    QPointer<CModifyTagDlg> confirmed;
+    connect(&driver, &QTimer::timeout, &scope, [&] {
+        auto *dialog = qobject_cast<CModifyTagDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!confirmed) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("常客"));
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConfirm"))->click();
+            confirmed = dialog;
+        } else if (m_fake.requests(kAddTag).size() == 1) {
+            driver.stop();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    driver.start();
+    opener->click();
+    QVERIFY(!driver.isActive());
+    QCOMPARE(m_fake.requests(kAddTag).size(), 1);
+
+    QVERIFY(!opener->isEnabled());
+    QVERIFY(!page.form().emptyCustomAdd->isEnabled());
+    QVERIFY(page.form().pushButtonAddPriceTag->isEnabled());
+    opener->click(); // sends nothing, opens nothing
+    QVERIFY(KXTestEnv::loopTurns());
+
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 9})}})));
+    QVERIFY(m_fake.release(kAddTag));
+    QTRY_VERIFY(opener->isEnabled());
+    settle();
+    QCOMPARE(m_fake.requests(kAddTag).size(), 1);
+    QCOMPARE(page.currentTagId(), 9);
 }
 
 QTEST_MAIN(tst_TagDialogs)

@@ -18,6 +18,7 @@
 #include "business/widgets/editors/CPopUpListWidget.h"
 #include "business/widgets/editors/CSearchKeyListModel.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -823,8 +824,9 @@ void tst_InputWidgets::tagDialogRenamesWithTrimmedName()
 }
 
 // A refused add leaves the dialog open and usable with the id unchanged;
-// the server's error goes to the service's error report. A second try
-// that succeeds ends it with the new id.
+// the dialog tells the server's message once, and its reply reaches the
+// service's error report marked as told. A second try that succeeds ends it
+// with the new id.
 void tst_InputWidgets::tagDialogAddRetriesAfterFailure()
 {
     startFake();
@@ -840,7 +842,9 @@ void tst_InputWidgets::tagDialogAddRetriesAfterFailure()
     QSignalSpy finished(&dialog, &QDialog::finished);
     // As the main window listens: queued onto this thread.
     int reported = 0;
-    connect(ApiService::instance(), &ApiService::setReturnMessage, &dialog, [&reported] { ++reported; });
+    connect(ApiService::instance(), &ApiService::setReturnMessage, &dialog,
+            [&reported](const ApiResponseHeader &header) { reported += header.isToldByAction() ? 1 : 100; });
+    KXBoxAnswerer boxes;
     dialog.open();
 
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/lab009"), KXJsonApiFake::Json,
@@ -851,6 +855,7 @@ void tst_InputWidgets::tagDialogAddRetriesAfterFailure()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(dialog.getTagId(), 0);
     QTRY_COMPARE(reported, 1);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("标签已存在")});
 
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/lab009"), KXJsonApiFake::Json,
                             QStringLiteral(R"({"retCode":"200","result":{"labelID":31}})")));
