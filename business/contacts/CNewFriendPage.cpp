@@ -354,18 +354,31 @@ void CNewFriendPage::on_pushButtonCopyLink_clicked()
     if (m_fetchingLink)
         return;
     m_fetchingLink = true;
-    LaterAnswer(this).holding(m_copyLink).fetch(
-            [] {
-                ApiResponse<InviteRegisterBody> response;
-                ApiService::instance()->getInviteRegisterUrl(2, 0, &response);
-                return response.isSuccess() ? response.getBody().url : QString();
-            },
-            [this](const QString &url) {
-                m_fetchingLink = false;
-                if (url.isEmpty())
-                    return;
-                QApplication::clipboard()->setText(url);
-                CKXMessageBox::warning(this, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"),
-                                       CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-            });
+    // The link is asked for by the user: a refusal or no answer is told as a
+    // write action's would be, and the clipboard keeps what it had.
+    WriteAnswer(this)
+            .holding(m_copyLink)
+            .failureText(QStringLiteral("获取邀请注册链接失败"))
+            .revert([page = QPointer<CNewFriendPage>(this)] {
+                if (page)
+                    page->m_fetchingLink = false;
+            })
+            .send(
+                    [] {
+                        ApiResponse<InviteRegisterBody> response;
+                        ApiService::instance()->getInviteRegisterUrl(2, 0, &response);
+                        Written<QString> link{WriteVerdict::of(response), response.getBody().url};
+                        if (link.verdict.isAgreed() && link.value.isEmpty())
+                            link.verdict = WriteVerdict::refused();
+                        return link;
+                    },
+                    [page = QPointer<CNewFriendPage>(this)](const QString &) {
+                        if (page)
+                            page->m_fetchingLink = false;
+                    },
+                    [this](const QString &url) {
+                        QApplication::clipboard()->setText(url);
+                        CKXMessageBox::warning(this, QStringLiteral("添加伙伴"), QStringLiteral("已复制邀请注册链接"),
+                                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                    });
 }

@@ -4,6 +4,7 @@
 #include "business/contacts/CAddFriendItemWidget.h"
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/KXContactsWindows.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -122,6 +123,7 @@ private slots:
     void refusedAddIsReported();
     void hintRefusalToldOnceThroughChooser();
     void staleSearchIsDropped();
+    void copyInvitationLink_data();
     void copyInvitationLink();
     void heldRepliesLeaveWindowLive_data();
     void heldRepliesLeaveWindowLive();
@@ -371,26 +373,51 @@ void tst_CNewFriendPage::staleSearchIsDropped()
     QCOMPARE(newFriends.resultLine()->text(), QStringLiteral("找到了1个企业"));
 }
 
+void tst_CNewFriendPage::copyInvitationLink_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("told");
+
+    const QString link = QStringLiteral("https://example.invalid/register?code=1");
+    QTest::newRow("link") << KXJsonApiFake::Json
+                          << KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", link}}) << link
+                          << QStringList{"已复制邀请注册链接"};
+    QTest::newRow("answer without a link") << KXJsonApiFake::Json
+                                           << KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", ""}})
+                                           << QString() << QStringList{"获取邀请注册链接失败"};
+    QTest::newRow("server refused") << KXJsonApiFake::Json
+                                    << QStringLiteral(R"({"retCode":"403","retMsg":"邀请已关闭","errMsg":""})")
+                                    << QString() << QStringList{"邀请已关闭"};
+    QTest::newRow("no answer") << KXJsonApiFake::Close << QString() << QString()
+                               << QStringList{WriteVerdict::noAnswerText()};
+}
+
 void tst_CNewFriendPage::copyInvitationLink()
 {
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, told);
+
     KXBoxAnswerer boxes;
     QApplication::clipboard()->clear();
     CNewFriendPage newFriends;
-    QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", ""}})));
+    newFriends.show();
+    QVERIFY(m_fake.setRoute(kInvite, behaviour, body));
     newFriends.on_pushButtonCopyLink_clicked();
+    QTRY_COMPARE(boxes.texts, told);
     settle();
+    QCOMPARE(boxes.texts, told);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QCOMPARE(m_fake.requests(kInvite).size(), 1);
-    QCOMPARE(boxes.texts, QStringList());
-
-    const QString link = QStringLiteral("https://example.invalid/register?code=1");
-    QVERIFY(m_fake.setRoute(kInvite, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"url", link}})));
-    newFriends.on_pushButtonCopyLink_clicked();
-    QTRY_COMPARE(QApplication::clipboard()->text(), link);
-    QCOMPARE(boxes.titles, QStringList({"添加伙伴"}));
-    QCOMPARE(boxes.texts, QStringList({"已复制邀请注册链接"}));
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kInvite).last().value("invitationType").toInt(), 2);
+    // The link can be asked for again after a failure.
+    QVERIFY(newFriends.findChild<QPushButton *>(QStringLiteral("pushButtonCopyLink"))->isEnabled());
+    newFriends.on_pushButtonCopyLink_clicked();
+    QTRY_COMPARE(m_fake.requests(kInvite).size(), 2);
+    settle();
 }
 
 void tst_CNewFriendPage::heldRepliesLeaveWindowLive_data()
