@@ -86,7 +86,7 @@ private:
     void setupTables();
     void loadConfig();
     static void applyConfig(const ApiResponse<ConfigBody> &response);
-    void applySaved(const ApiResponse<LoginRespBody> &response);
+    void showSaved();
     static void fileSavedAccount(const LoginRespBody &reply);
     bool checkOrganInfo();
     bool refuse(const QString &text);
