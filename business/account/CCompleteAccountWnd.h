@@ -27,6 +27,8 @@ class QButtonGroup;
 // with setAccountInfo before exec(); accepted after a successful save.
 // GUI thread only; the lists, the configuration and the save run as
 // background jobs, and the save button is disabled until the save's reply.
+// The completed account is the client's whatever became of the dialog; a
+// refused or unanswered save is told once and changes nothing.
 class CCompleteAccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
