@@ -6,6 +6,7 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CTableView.h"
@@ -259,25 +260,17 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
     }
     // One click, one save: the button waits for the reply. The account the
     // service completed is the client's, whatever became of the window.
-    LaterAnswer(this).holding(ui.pushButtonYes).fetch(
-            [userId = m_userId, organId = m_organId, organ = m_organInfo] {
-                ApiResponse<LoginRespBody> response;
-                ApiService::instance()->CompleteOrgan(userId, organId, organ, &response);
-                return response;
+    // A refusal says the server's own words, told once.
+    WriteAnswer(this).holding(ui.pushButtonYes).post<LoginRespBody>(
+            [userId = m_userId, organId = m_organId, organ = m_organInfo](ApiResponse<LoginRespBody> *response) {
+                ApiService::instance()->CompleteOrgan(userId, organId, organ, response);
             },
-            [](const ApiResponse<LoginRespBody> &response) {
-                if (response.isSuccess())
-                    fileSavedAccount(response.getBody());
-            },
-            [this](const ApiResponse<LoginRespBody> &response) { applySaved(response); });
+            [](const LoginRespBody &reply) { fileSavedAccount(reply); },
+            [this](const LoginRespBody &) { showSaved(); });
 }
 
-void CCompleteAccountWnd::applySaved(const ApiResponse<LoginRespBody> &response)
+void CCompleteAccountWnd::showSaved()
 {
-    if (!response.isSuccess()) {
-        refuse(response.getReturnMsg());
-        return;
-    }
     if (!contextService()->GetMySelf())
         return;
     CKXMessageBox::warning(this, QString::fromUtf8(kTitle), QStringLiteral("企业信息已完善!"), CKXMessageBox::Ok,

@@ -27,6 +27,8 @@ class QButtonGroup;
 // with setAccountInfo before exec(); accepted after a successful save.
 // GUI thread only; the lists, the configuration and the save run as
 // background jobs, and the save button is disabled until the save's reply.
+// The completed account is the client's whatever became of the dialog; a
+// refused or unanswered save is told once and changes nothing.
 class CCompleteAccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -86,7 +88,7 @@ private:
     void setupTables();
     void loadConfig();
     static void applyConfig(const ApiResponse<ConfigBody> &response);
-    void applySaved(const ApiResponse<LoginRespBody> &response);
+    void showSaved();
     static void fileSavedAccount(const LoginRespBody &reply);
     bool checkOrganInfo();
     bool refuse(const QString &text);

@@ -3,6 +3,7 @@
 #include "business/account/KXAccountForms.h"
 #include "business/api/ApiService.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
@@ -14,14 +15,24 @@
 #include <QRegExpValidator>
 #include <QVBoxLayout>
 
-namespace {
+namespace CForgetpasswordWndLocal {
 
 QString title()
 {
     return QStringLiteral("忘记密码");
 }
 
-} // namespace
+// A refusal in the window's own words; a reply that never came or did not
+// read keeps the one text for no answer.
+WriteVerdict changeVerdict(const ApiResponse<void *> &response)
+{
+    const WriteVerdict verdict = WriteVerdict::of(response);
+    if (verdict.kind() != WriteVerdict::Kind::Refused || !verdict.isToBeTold() || verdict.message().isEmpty())
+        return verdict;
+    return WriteVerdict::refused(QStringLiteral("修改密码失败，%1！").arg(response.getReturnMsg()));
+}
+
+} // namespace CForgetpasswordWndLocal
 
 CForgetpasswordWnd::CForgetpasswordWnd(QWidget *parent, int resendTickMs)
     : CTRVDialogTemplate<qss_dialog_universal, 0, 0>(parent), m_verId(QStringLiteral("0"))
@@ -31,7 +42,7 @@ CForgetpasswordWnd::CForgetpasswordWnd(QWidget *parent, int resendTickMs)
     connect(pushButtonSubmit, &QPushButton::clicked, this, &CForgetpasswordWnd::on_pushButtonSubmit_clicked);
     setMinimumWidth(600);
     setMinimumHeight(600);
-    setTitle(title());
+    setTitle(CForgetpasswordWndLocal::title());
     m_countdown = new KXResendCountdown(lineEditVerfycode->m_button, resendTickMs, this);
     InitWindow();
 }
@@ -132,13 +143,13 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
 {
     const QString phone = lineEditPhone->text().trimmed();
     if (phone.isEmpty()) {
-        CKXMessageBox::warning(this, title(), QStringLiteral("请输入手机号！"), CKXMessageBox::Ok,
-                               CKXMessageBox::NoButton, true);
+        CKXMessageBox::warning(this, CForgetpasswordWndLocal::title(), QStringLiteral("请输入手机号！"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
     if (!KXBusiUtils::IsValidCellPhoneNumber(phone)) {
-        CKXMessageBox::warning(this, title(), QStringLiteral("请输入正确的手机号！"), CKXMessageBox::Ok,
-                               CKXMessageBox::NoButton, true);
+        CKXMessageBox::warning(this, CForgetpasswordWndLocal::title(), QStringLiteral("请输入正确的手机号！"),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
         return;
     }
     // One click, one code: the button waits for the reply (and then for
@@ -151,7 +162,7 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
             },
             [this](const ApiResponse<VerificationCodes> &response) {
                 if (!response.isSuccess()) {
-                    CKXMessageBox::error(this, title(), QStringLiteral("获取验证码失败！"));
+                    CKXMessageBox::error(this, CForgetpasswordWndLocal::title(), QStringLiteral("获取验证码失败！"));
                     return;
                 }
                 m_verId = response.getBody().verId;
@@ -180,24 +191,28 @@ void CForgetpasswordWnd::on_pushButtonSubmit_clicked()
         || !check(lineEditPasswordRepeat, password != repeat, "密码输入不一致!"))
         return;
 
-    // One click, one change: the button waits for the reply.
-    LaterAnswer(this).holding(pushButtonSubmit).fetch(
+    // One click, one change: the button waits for the reply. A change the
+    // service made after the window was closed still reaches the user,
+    // through whoever is told of late changes (the login dialog).
+    WriteAnswer answer(this);
+    answer.holding(pushButtonSubmit).failureText(QStringLiteral("修改密码失败！"));
+    answer.send(
             [phone, password, verId = m_verId, code] {
                 ApiResponse<void *> response;
                 ApiService::instance()->changePassword(phone, password, verId, code, &response);
-                return response;
+                return CForgetpasswordWndLocal::changeVerdict(response);
             },
-            [guard = QPointer<CForgetpasswordWnd>(this)](const ApiResponse<void *> &response) {
-                if (response.isSuccess()) {
-                    CKXMessageBox::information(guard, title(), QStringLiteral("密码修改成功，请使用新密码登录！"),
-                                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-                    // The box ran its own loop: the dialog may be gone.
-                    if (guard)
-                        guard->accept();
-                    return;
-                }
-                CKXMessageBox::information(guard, title(),
-                                           QStringLiteral("修改密码失败，%1！").arg(response.getReturnMsg()),
-                                           CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+            [answer, phone, changed = m_changedLater] {
+                if (!answer.isCurrent() && changed)
+                    changed(phone);
+            },
+            [this] {
+                const QPointer<CForgetpasswordWnd> guard(this);
+                CKXMessageBox::information(this, CForgetpasswordWndLocal::title(),
+                                           QStringLiteral("密码修改成功，请使用新密码登录！"), CKXMessageBox::Ok,
+                                           CKXMessageBox::NoButton, true);
+                // The box ran its own loop: the dialog may be gone.
+                if (guard)
+                    guard->accept();
             });
 }

@@ -31,9 +31,12 @@ class QPushButton;
 // its further details, main car series (KXRegisterCarSeries) and shop
 // photos (KXRegisterShopPhotos). Accepts itself after the service
 // registered the company; the caller then reads the account with
-// fillLoginInfo. GUI thread only; the back-end calls of the configuration,
-// the catalogues, the lookup, the code, the agreement and the registration
-// run on the pool, and their answers change the window only while it lives.
+// fillLoginInfo (a registration answered after the window was closed reaches
+// setRegisteredLater instead). A refused or unanswered registration is told
+// once and leaves the window as it was. GUI thread only; the back-end calls
+// of the configuration, the catalogues, the lookup, the code, the agreement
+// and the registration run on the pool, and their answers change the window
+// only while it lives.
 // A refused configuration leaves the window usable: adding a shop photo
 // then says it failed and asks for the configuration again.
 class CRegisteraccountWnd : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
@@ -47,6 +50,10 @@ public:
     using CategoryEditor = std::function<bool(QWidget *parent, QList<OrganCategoryInfo> &categories)>;
     // Asks for a picture file; empty when cancelled.
     using FilePicker = KXRegisterShopPhotos::FilePicker;
+    // Told of the new account's login when the service registered it after
+    // the window was gone (closed, and so deleted, while the request was out);
+    // while it lives, the window accepts itself instead. GUI thread.
+    using RegisteredLater = std::function<void(const KXLoginInfo &login)>;
 
     explicit CRegisteraccountWnd(QWidget *parent = nullptr, int resendTickMs = KXResendCountdown::kTickMs);
     ~CRegisteraccountWnd() override;
@@ -57,6 +64,7 @@ public:
     void setAgreementViewer(AgreementViewer viewer) { m_agreementViewer = std::move(viewer); }
     void setCategoryEditor(CategoryEditor editor) { m_categoryEditor = std::move(editor); }
     void setFilePicker(FilePicker picker) { m_shopPhotos->setFilePicker(std::move(picker)); }
+    void setRegisteredLater(RegisteredLater registered) { m_registeredLater = std::move(registered); }
 
     CRegisterForm ui;
 
@@ -88,7 +96,7 @@ private:
     void applyOfflineOrgan(const ApiResponse<OfflineOrganBody> &response, const QString &phone,
                            const QString &name, const QVariantMap &invite);
     void applyLocalCities(const ApiResponse<LocationCityBody> &response);
-    void applyRegistration(int mode, const ApiResponse<LoginRespBody> &response);
+    void showRegistered(int mode, const LoginRespBody &body);
     void applyVerificationCode(const ApiResponse<VerificationCodes> &response);
     void applyConfig(const ApiResponse<ConfigBody> &config);
     void loadConfig();
@@ -128,6 +136,12 @@ private:
     // undo the later one: it changes nothing.
     AnswerGeneration m_lookup;
     AnswerGeneration m_markets;
+    // The code request out and the phone it asked for: its answer counts
+    // only while the field still holds that phone.
+    AnswerGeneration m_codeAnswers;
+    QString m_codePhone;
+    bool m_codeOut = false;
+    RegisteredLater m_registeredLater;
     AgreementViewer m_agreementViewer;
     CategoryEditor m_categoryEditor;
 };

@@ -7,24 +7,37 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/editors/CLineEdit.h"
+#include "platform/core/KXLoginInfo.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDebug>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
 
-namespace {
+namespace CRegisteraccountWndSubmitLocal {
 
 const char kSaveTitle[] = "帐号注册";
 
-} // namespace
+// A refusal in the window's own words; a reply that never came or did not
+// read keeps the one text for no answer.
+WriteVerdict registrationVerdict(const ApiResponse<LoginRespBody> &response)
+{
+    const WriteVerdict verdict = WriteVerdict::of(response);
+    if (verdict.kind() != WriteVerdict::Kind::Refused || !verdict.isToBeTold() || verdict.message().isEmpty())
+        return verdict;
+    return WriteVerdict::refused(QStringLiteral("注册帐号失败，%1！").arg(response.getReturnMsg()));
+}
+
+} // namespace CRegisteraccountWndSubmitLocal
 
 void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
 {
@@ -34,13 +47,26 @@ void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
         return;
     }
     ui.lineEditPhone->setVerifyState(true, QString());
-    LaterAnswer(this).fetch(
+    // One request at a time, and its code counts only for the phone it was
+    // asked for: leaving the field with another phone makes the answer stale.
+    QPushButton *button = ui.lineEditVerfycode->m_button;
+    m_codePhone = phone.trimmed();
+    m_codeOut = true;
+    LaterAnswer(this).holding(button).fetch(
             [phone] {
                 ApiResponse<VerificationCodes> response;
                 ApiService::instance()->getRegisterVerCode(phone, &response);
                 return response;
             },
-            [this](const ApiResponse<VerificationCodes> &response) { applyVerificationCode(response); });
+            [this, button, current = m_codeAnswers.next(), asked = m_codePhone](
+                    const ApiResponse<VerificationCodes> &response) {
+                m_codeOut = false;
+                // The hold ends with the answer; the countdown keeps the button.
+                if (m_countdown->isRunning())
+                    button->setEnabled(false);
+                if (current() && ui.lineEditPhone->text().trimmed() == asked)
+                    applyVerificationCode(response);
+            });
     m_countdown->start();
 }
 
@@ -77,8 +103,8 @@ void CRegisteraccountWnd::showAgreement(const QString &file)
 
 bool CRegisteraccountWnd::refuseSave(const QString &text)
 {
-    CKXMessageBox::warning(this, QString::fromUtf8(kSaveTitle), text, CKXMessageBox::Ok, CKXMessageBox::NoButton,
-                           true);
+    CKXMessageBox::warning(this, QString::fromUtf8(CRegisteraccountWndSubmitLocal::kSaveTitle), text,
+                           CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
     return false;
 }
 
@@ -196,33 +222,46 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
         return;
     }
 
-    // One click, one request: the button waits for the reply.
+    // One click, one request: the button waits for the reply. The account
+    // the service registered is kept whatever became of the window: while it
+    // lives, it tells and accepts itself; once gone, the new login goes to
+    // whoever is told of late registrations (the login dialog).
     const int mode = param.mode;
-    LaterAnswer(this).holding(ui.pushButtonRegister).fetch(
+    KXLoginInfo login;
+    login.setID(param.bindPhone);
+    login.setName(param.staffName);
+    login.setPassword(param.passWord);
+    WriteAnswer answer(this);
+    answer.holding(ui.pushButtonRegister).failureText(QStringLiteral("注册帐号失败！"));
+    answer.send(
             [param] {
                 ApiResponse<LoginRespBody> response;
                 ApiService::instance()->registerUser(param, &response);
-                return response;
+                return Written<LoginRespBody>{CRegisteraccountWndSubmitLocal::registrationVerdict(response),
+                                              response.getBody()};
             },
-            [this, mode](const ApiResponse<LoginRespBody> &response) { applyRegistration(mode, response); });
+            [answer, login, registered = m_registeredLater](const LoginRespBody &) {
+                DataContext::setNewAccount(1);
+                if (!answer.isCurrent() && registered)
+                    registered(login);
+            },
+            [this, mode](const LoginRespBody &body) { showRegistered(mode, body); });
 }
 
-void CRegisteraccountWnd::applyRegistration(int mode, const ApiResponse<LoginRespBody> &response)
+void CRegisteraccountWnd::showRegistered(int mode, const LoginRespBody &body)
 {
-    if (!response.isSuccess()) {
-        refuseSave(QStringLiteral("注册帐号失败，%1！").arg(response.getReturnMsg()));
-        return;
-    }
+    // The notices run their own loops: the window may be gone after them.
+    const QPointer<CRegisteraccountWnd> guard(this);
     if (m_offlineOrgan.id < 1) {
         RegisterSuccess notice;
-        const bool certified = mode == 1
-                || response.getBody().organ.isCertified != 0;
+        const bool certified = mode == 1 || body.organ.isCertified != 0;
         notice.setShowMode(certified ? 1 : 0);
         notice.setTitle(QStringLiteral("注册"));
-        DataContext::setNewAccount(notice.exec() == QDialog::Accepted ? 2 : 1);
+        if (notice.exec() == QDialog::Accepted)
+            DataContext::setNewAccount(2);
     } else {
-        DataContext::setNewAccount(1);
         CKXMessageBox::success(this, QStringLiteral("注册"), QStringLiteral("账号注册成功！"));
     }
-    accept();
+    if (guard)
+        accept();
 }

@@ -81,6 +81,14 @@ bool runRegistration(QWidget *parent, const QString &phone, const QString &code,
 {
     KXModalDialog<CRegisteraccountWnd> window(new CRegisteraccountWnd(parent));
     window->setCategoryEditor(runCategoryEditor);
+    // Closed before the service answered: the account it registered is
+    // offered by the login dialog instead of being lost.
+    window->setRegisteredLater([dialog = QPointer<frmlogin>(qobject_cast<frmlogin *>(parent))](
+                                       const KXLoginInfo &account) {
+        if (dialog)
+            dialog->offerAccount(account.getID(), account.getPassword(),
+                                 QStringLiteral("账号注册成功！账号%1已填入登录窗口，请登录。").arg(account.getID()));
+    });
     if (!phone.isEmpty())
         window->setVerifiedPhone(phone, code, verId);
     if (window.exec() != QDialog::Accepted)
@@ -92,6 +100,10 @@ bool runRegistration(QWidget *parent, const QString &phone, const QString &code,
 void runPasswordReset(QWidget *parent)
 {
     KXModalDialog<CForgetpasswordWnd> window(new CForgetpasswordWnd(parent));
+    window->setChangedLater([dialog = QPointer<frmlogin>(qobject_cast<frmlogin *>(parent))](const QString &phone) {
+        if (dialog)
+            dialog->offerAccount(phone, QString(), QStringLiteral("密码修改成功，请使用新密码登录！"));
+    });
     window.exec();
 }
 
@@ -431,6 +443,14 @@ void frmlogin::registerVerifiedPhone()
     KXLoginInfo login;
     if (m_registration && m_registration(this, phone, code, m_verId, &login))
         startLogin(login);
+}
+
+void frmlogin::offerAccount(const QString &id, const QString &password, const QString &text)
+{
+    ui->tabWidget->setCurrentIndex(0);
+    ui->comboBoxAccount->setEditText(id);
+    ui->lineEditPass->setText(password);
+    showMessage(false, kTipTitle, text, CKXMessageBox::Ok);
 }
 
 void frmlogin::onRegister()

@@ -66,6 +66,11 @@ public:
     // "restart"); before the update check hands over.
     void setCommandLine(const QStringList &arguments) { m_arguments = arguments; }
 
+    // An account that a registration or password reset changed after its
+    // window was closed: put in the password tab (with the password when
+    // given) and the user told with text.
+    void offerAccount(const QString &id, const QString &password, const QString &text);
+
     // The message a failed login's text turns into; empty when it opens the
     // registration of the verified phone.
     static QString failureMessage(const QString &info, bool codeTabShown);

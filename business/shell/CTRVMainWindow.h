@@ -185,6 +185,7 @@ private:
     QLabel *m_settingsLabel = nullptr; // opens the settings menu like the button above it
     KXAvatar *m_avatar = nullptr;
     CPushButtonOnlineState *m_onlineState = nullptr;
+    bool m_workStatusOut = false; // a work-status change waits for the server
     QVBoxLayout *m_menuLayout = nullptr;
     QFrame *m_menusFrame = nullptr;
     CTRVMainMenu *m_titleBar = nullptr;

@@ -11,6 +11,7 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PHPUpdater.h"
+#include "business/services/WriteAnswer.h"
 #include "business/shell/CTRVWebMainWindow.h"
 #include "business/shell/KXMainWindowParts.h"
 #include "business/shell/KXUnifiedToolsFrame.h"
@@ -376,20 +377,28 @@ void CTRVMainWindow::onOnlineLeaveClicked()
 
 void CTRVMainWindow::requestWorkStatus(int status)
 {
-    // One choice at a time: the state button waits for the server's answer.
-    m_onlineState->setEnabled(false);
-    LaterAnswer(this).fetch(
-            [status] {
-                ApiResponse<void *> response;
-                ApiService::instance()->setUserWorkStatus(status, &response);
-                return response.isSuccess();
-            },
-            [status](bool changed) {
-                if (changed)
-                    DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
-            },
-            // Also on a refusal: the button shows the state it had.
-            [this](bool) { updateWorkStatus(); });
+    // One choice at a time: the state button waits for the server's answer,
+    // whatever IM events ask it to show meanwhile (see updateWorkStatus).
+    if (m_workStatusOut)
+        return;
+    m_workStatusOut = true;
+    const auto answered = [this] {
+        m_workStatusOut = false;
+        updateWorkStatus();
+    };
+    WriteAnswer(this)
+            .holding(m_onlineState)
+            .failureText(QStringLiteral("设置工作状态失败！"))
+            // The button shows the state it had.
+            .failed([answered](const WriteVerdict &) { answered(); })
+            .post<void *>(
+                    [status](ApiResponse<void *> *response) {
+                        ApiService::instance()->setUserWorkStatus(status, response);
+                    },
+                    [status](void *const &) {
+                        DataContext::updateMyself([status](UserInfo &user) { user.workStatus = status; });
+                    },
+                    [answered](void *const &) { answered(); });
 }
 
 void CTRVMainWindow::updateWorkStatus()
@@ -398,7 +407,7 @@ void CTRVMainWindow::updateWorkStatus()
     const int status = DataContext::getMyself().workStatus;
     if (im && im->IsActive()) {
         m_onlineState->setOnlineState(status);
-        m_onlineState->setEnabled(true);
+        m_onlineState->setEnabled(!m_workStatusOut);
         if (DataContext::isServiceStaff() && status == 2)
             m_onlineState->setText(QStringLiteral("挂起"));
     } else {

@@ -2,6 +2,7 @@
 #include "business/account/CVerifyAccountDlg.h"
 #include "business/account/RegisterSuccess.h"
 #include "business/api/ApiService.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -60,6 +63,8 @@ private slots:
     void codeRequestFailure();
     void heldReplyKeepsTheWindowTurning_data();
     void heldReplyKeepsTheWindowTurning();
+    void changeAnswer_data();
+    void changeAnswer();
 
     void successNotice_data();
     void successNotice();
@@ -208,9 +213,11 @@ void tst_AccountDialogs::submitOutcome_data()
     QTest::addColumn<QString>("retCode");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("title");
 
-    QTest::newRow("changed") << "200" << "密码修改成功，请使用新密码登录！" << int(QDialog::Accepted);
-    QTest::newRow("refused") << "500" << "修改密码失败，失败！" << int(QDialog::Rejected);
+    QTest::newRow("changed") << "200" << "密码修改成功，请使用新密码登录！" << int(QDialog::Accepted) << "忘记密码";
+    // A refusal is told by the write action's own box.
+    QTest::newRow("refused") << "500" << "修改密码失败，失败！" << int(QDialog::Rejected) << "提示";
 }
 
 void tst_AccountDialogs::submitOutcome()
@@ -218,6 +225,7 @@ void tst_AccountDialogs::submitOutcome()
     QFETCH(QString, retCode);
     QFETCH(QString, message);
     QFETCH(int, result);
+    QFETCH(QString, title);
 
     QVERIFY(m_fake.setRoute(QLatin1String(kChangePath), KXJsonApiFake::Json, KXApiTestTools::reply(retCode)));
     KXBoxAnswerer boxes;
@@ -230,7 +238,7 @@ void tst_AccountDialogs::submitOutcome()
     dialog.lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
     dialog.pushButtonSubmit->click();
     QTRY_COMPARE(boxes.texts, QStringList{message});
-    QCOMPARE(boxes.titles, QStringList{QStringLiteral("忘记密码")});
+    QCOMPARE(boxes.titles, QStringList{title});
     QCOMPARE(KXApiTestTools::sentParams(m_fake, QLatin1String(kChangePath)).value(0).value("verId").toString(),
              QStringLiteral("v-77"));
     QCOMPARE(dialog.result(), result);
@@ -363,6 +371,75 @@ void tst_AccountDialogs::heldReplyKeepsTheWindowTurning()
         QVERIFY(!button->isEnabled());
     }
     QCOMPARE(m_fake.requests(path).size(), 1);
+}
+
+void tst_AccountDialogs::changeAnswer_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meanwhile"); // "close" or "click" while the request is out
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("changedLater"); // the phone handed on
+
+    const QString changed = KXApiTestTools::reply(QStringLiteral("200"));
+    QTest::newRow("server refused") << QString::fromLatin1(KXJsonApiFake::Json)
+                                    << R"({"retCode":"500","retMsg":"验证码已过期","errMsg":""})" << QString()
+                                    << QStringList{"修改密码失败，验证码已过期！"} << QStringList();
+    QTest::newRow("no answer (time-out)") << QString::fromLatin1(KXJsonApiFake::Close) << QString() << QString()
+                                          << QStringList{WriteVerdict::noAnswerText()} << QStringList();
+    // The login dialog tells of the change and offers the account.
+    QTest::newRow("window closed before the answer") << QString::fromLatin1(KXJsonApiFake::Hold) << changed << "close"
+                                                     << QStringList() << QStringList{"13800000001"};
+    QTest::newRow("second click while out") << QString::fromLatin1(KXJsonApiFake::Hold) << changed << "click"
+                                            << QStringList{"密码修改成功，请使用新密码登录！"} << QStringList();
+}
+
+// The reset asks the service to change the password: the change is told
+// whatever became of the window, a failure once, and one click sends one
+// request.
+void tst_AccountDialogs::changeAnswer()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, changedLater);
+
+    const QString path = QLatin1String(kChangePath);
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 20));
+    KXBoxAnswerer boxes;
+    auto dialog = std::make_unique<CForgetpasswordWnd>(nullptr, 1);
+    QStringList handedOn;
+    dialog->setChangedLater([&handedOn](const QString &phone) { handedOn << phone; });
+    dialog->lineEditPhone->setText(QStringLiteral("13800000001"));
+    dialog->lineEditVerfycode->setText(QStringLiteral("654321"));
+    dialog->lineEditPassword->setText(QStringLiteral("abc123"));
+    dialog->lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
+    QPushButton *button = dialog->pushButtonSubmit;
+    button->click();
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (meanwhile == QLatin1String("close")) {
+        dialog.reset(); // as the login dialog's modal run does when it ends
+    } else if (meanwhile == QLatin1String("click")) {
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(!button->isEnabled());
+        button->click();
+    }
+    if (behaviour == QLatin1String(KXJsonApiFake::Hold))
+        QVERIFY(m_fake.release(path));
+
+    if (!told.isEmpty())
+        QTRY_COMPARE(boxes.texts, told);
+    else
+        QTRY_COMPARE(handedOn.size(), 1);
+    drainJobs();
+    QCOMPARE(boxes.texts, told);
+    QCOMPARE(handedOn, changedLater);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    if (dialog) {
+        QCOMPARE(dialog->result(), int(meanwhile == QLatin1String("click") ? QDialog::Accepted : QDialog::Rejected));
+        QVERIFY(button->isEnabled());
+    }
 }
 
 void tst_AccountDialogs::successNotice_data()

@@ -1,6 +1,7 @@
 #include "business/account/CCompleteAccountWnd.h"
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CMaincategoryBrand.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CTextEdit.h"
@@ -67,6 +68,8 @@ private slots:
     void closeAsksFirst();
     void heldReplyKeepsTheWindowTurning_data();
     void heldReplyKeepsTheWindowTurning();
+    void saveAnswer_data();
+    void saveAnswer();
 
 private:
     CCompleteAccountWnd *openDialog();
@@ -362,6 +365,70 @@ void tst_CCompleteAccountWnd::heldReplyKeepsTheWindowTurning()
     }
     QCOMPARE(m_fake.requests(path).size(), 1);
     drainJobs();
+}
+
+void tst_CCompleteAccountWnd::saveAnswer_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meanwhile"); // "close" or "click" while the request is out
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("token"); // the signed-in state's afterwards
+
+    const QString saved = ok(QJsonObject{{"accessToken", "t-saved"}});
+    QTest::newRow("server refused") << QString::fromLatin1(KXJsonApiFake::Json)
+                                    << R"({"retCode":"500","retMsg":"企业名称已存在","errMsg":""})" << QString()
+                                    << QStringList{"企业名称已存在"} << "t-before";
+    QTest::newRow("no answer (time-out)") << QString::fromLatin1(KXJsonApiFake::Close) << QString() << QString()
+                                          << QStringList{WriteVerdict::noAnswerText()} << "t-before";
+    QTest::newRow("window closed before the answer") << QString::fromLatin1(KXJsonApiFake::Hold) << saved << "close"
+                                                     << QStringList() << "t-saved";
+    QTest::newRow("second click while out") << QString::fromLatin1(KXJsonApiFake::Hold) << saved << "click"
+                                            << QStringList{"企业信息已完善!"} << "t-saved";
+}
+
+// The save asks the service to complete the account: what it answered is
+// the client's whatever became of the dialog, a failure is told once (in the
+// server's words), and one click sends one request.
+void tst_CCompleteAccountWnd::saveAnswer()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QFETCH(QString, token);
+
+    DataContext::setAccessToken(QStringLiteral("t-before"));
+    QVERIFY(m_fake.setRoute(kSave, behaviour, body, 20));
+    KXBoxAnswerer boxes;
+    std::unique_ptr<CCompleteAccountWnd> dialog(openDialog());
+    dialog->ui.lineEditAbbreviation->setText(QStringLiteral("江城"));
+    chooseArea(*dialog, true, true, true);
+    QPushButton *button = dialog->ui.pushButtonYes;
+    button->click();
+    QTRY_COMPARE(m_fake.requests(kSave).size(), 1);
+    if (meanwhile == QLatin1String("close")) {
+        dialog.reset();
+    } else if (meanwhile == QLatin1String("click")) {
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(!button->isEnabled());
+        button->click();
+    }
+    if (behaviour == QLatin1String(KXJsonApiFake::Hold))
+        QVERIFY(m_fake.release(kSave));
+
+    if (!told.isEmpty())
+        QTRY_COMPARE(boxes.texts, told);
+    else
+        QTRY_COMPARE(DataContext::getAccessToken(), token);
+    drainJobs();
+    QCOMPARE(boxes.texts, told);
+    QCOMPARE(DataContext::getAccessToken(), token);
+    QCOMPARE(m_fake.requests(kSave).size(), 1);
+    if (dialog) {
+        QCOMPARE(dialog->result(), int(meanwhile == QLatin1String("click") ? QDialog::Accepted : QDialog::Rejected));
+        QVERIFY(button->isEnabled());
+    }
 }
 
 QTEST_MAIN(tst_CCompleteAccountWnd)

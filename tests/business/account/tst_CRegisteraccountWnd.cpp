@@ -4,6 +4,7 @@
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "business/context/DataContext.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
@@ -129,10 +130,14 @@ private slots:
     void photoUploadOutcome();
     void configurationAnswer_data();
     void configurationAnswer();
+    void registrationAnswer_data();
+    void registrationAnswer();
+    void codeAnswerCountsForItsPhoneOnly();
 
 private:
     CRegisteraccountWnd *openWindow();
     void fillValidForm(CRegisteraccountWnd &window);
+    void fillCompany(CRegisteraccountWnd &window);
 
     KXAccountTestRig m_rig;
     QTemporaryDir &m_dir = m_rig.dir;
@@ -203,6 +208,11 @@ void tst_CRegisteraccountWnd::fillValidForm(CRegisteraccountWnd &window)
     QTRY_COMPARE(m_fake.requests(kCode).size(), 1);
     drainJobs();
     window.ui.lineEditVerfycode->setText(QStringLiteral("246810"));
+    fillCompany(window);
+}
+
+void tst_CRegisteraccountWnd::fillCompany(CRegisteraccountWnd &window)
+{
     window.ui.lineEditCompanyName->setText(QStringLiteral("武汉洪山汽修中心"));
     window.ui.lineEditCompanyName_2->setText(QStringLiteral(" 王五 "));
     window.ui.lineEditPassword->setText(QStringLiteral("abc123"));
@@ -536,7 +546,10 @@ void tst_CRegisteraccountWnd::codeFailureEndsCountdown()
     ui.lineEditVerfycode->m_button->click();
     QVERIFY(!ui.lineEditVerfycode->m_button->isEnabled());
     finishEditing(ui.lineEditPhone->m_lineEdit);
-    QVERIFY(ui.lineEditVerfycode->m_button->isEnabled());
+    QCOMPARE(ui.lineEditVerfycode->m_button->text(), QStringLiteral("获取验证码"));
+    // The request still out holds the button until its answer.
+    QVERIFY(!ui.lineEditVerfycode->m_button->isEnabled());
+    QTRY_VERIFY(ui.lineEditVerfycode->m_button->isEnabled());
     drainJobs();
 }
 
@@ -804,6 +817,126 @@ void tst_CRegisteraccountWnd::configurationAnswer()
     QCOMPARE(ui.pushButtonAddImg->text(), QStringLiteral("新增"));
     QVERIFY(ui.pushButtonAddImg->isEnabled());
     QCOMPARE(boxes.texts.size(), 1);
+    drainJobs();
+}
+
+void tst_CRegisteraccountWnd::registrationAnswer_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meanwhile"); // "close" or "click" while the request is out
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("newAccount");
+    QTest::addColumn<QStringList>("registeredLater"); // phone/name/password handed on
+
+    const QString registered = ok(QJsonObject{{"accessToken", "tok"}, {"organ", QJsonObject{{"isCertified", 0}}}});
+    QTest::newRow("server refused") << QString::fromLatin1(KXJsonApiFake::Json)
+                                    << R"({"retCode":"500","retMsg":"该手机号已注册","errMsg":""})" << QString()
+                                    << QStringList{"注册帐号失败，该手机号已注册！"} << 0 << QStringList();
+    QTest::newRow("no answer (time-out)") << QString::fromLatin1(KXJsonApiFake::Close) << QString() << QString()
+                                          << QStringList{WriteVerdict::noAnswerText()} << 0 << QStringList();
+    // The account is kept for the login dialog, which tells where it is.
+    QTest::newRow("window closed before the answer") << QString::fromLatin1(KXJsonApiFake::Hold) << registered
+                                                     << "close" << QStringList() << 1
+                                                     << QStringList{"13800000001/王五/abc123"};
+    QTest::newRow("second click while out") << QString::fromLatin1(KXJsonApiFake::Hold) << registered << "click"
+                                            << QStringList() << 2 << QStringList();
+}
+
+// The registration asks the service to open an account: what it answered
+// is kept whatever became of the window, a failure is told once, and one
+// click sends one request.
+void tst_CRegisteraccountWnd::registrationAnswer()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QFETCH(int, newAccount);
+    QFETCH(QStringList, registeredLater);
+
+    QVERIFY(m_fake.setRoute(kRegister, behaviour, body, 20));
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonComplete"));
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    QStringList handedOn;
+    window->setRegisteredLater([&handedOn](const KXLoginInfo &login) {
+        handedOn << QStringList{login.getID(), login.getName(), login.getPassword()}.join(QLatin1Char('/'));
+    });
+    fillValidForm(*window);
+    QPushButton *button = window->ui.pushButtonRegister;
+    button->click();
+    QTRY_COMPARE(m_fake.requests(kRegister).size(), 1);
+    if (meanwhile == QLatin1String("close")) {
+        window.reset(); // as the login dialog's modal run does when it ends
+    } else if (meanwhile == QLatin1String("click")) {
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(!button->isEnabled());
+        button->click();
+    }
+    if (behaviour == QLatin1String(KXJsonApiFake::Hold))
+        QVERIFY(m_fake.release(kRegister));
+
+    if (!told.isEmpty())
+        QTRY_COMPARE(boxes.texts, told);
+    else if (window)
+        QTRY_COMPARE(window->result(), int(QDialog::Accepted));
+    else
+        QTRY_COMPARE(handedOn.size(), 1);
+    drainJobs();
+    QCOMPARE(boxes.texts, told);
+    QCOMPARE(DataContext::getNewAccount(), newAccount);
+    QCOMPARE(handedOn, registeredLater);
+    QCOMPARE(m_fake.requests(kRegister).size(), 1);
+    if (window && !told.isEmpty()) {
+        // Nothing changed: the user can correct the input and save again.
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+        QVERIFY(button->isEnabled());
+        QVERIFY(boxes.dialogs.isEmpty());
+    }
+}
+
+// A code asked for one phone never counts for another: leaving the field
+// with a new phone keeps the button until the first answer, which then
+// sets nothing.
+void tst_CRegisteraccountWnd::codeAnswerCountsForItsPhoneOnly()
+{
+    QVERIFY(m_fake.setRoute(kCode, KXJsonApiFake::Hold, ok(QJsonObject{{"vcode", "111111"}, {"verId", "ver-old"}}),
+                            20));
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonSkip"));
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    auto &ui = window->ui;
+    QPushButton *button = ui.lineEditVerfycode->m_button;
+    ui.lineEditPhone->setText(QStringLiteral("13800000001"));
+    button->click();
+    QTRY_COMPARE(m_fake.requests(kCode).size(), 1);
+    ui.lineEditPhone->setText(QStringLiteral("13800000002"));
+    finishEditing(ui.lineEditPhone->m_lineEdit);
+    QVERIFY(!button->isEnabled());
+    button->click();
+    QVERIFY(m_fake.release(kCode));
+    QTRY_VERIFY(button->isEnabled());
+    drainJobs();
+    QCOMPARE(m_fake.requests(kCode).size(), 1);
+
+    fillCompany(*window);
+    ui.lineEditVerfycode->setText(QStringLiteral("111111"));
+    ui.pushButtonRegister->click();
+    QCOMPARE(ui.lineEditVerfycode->findChild<QLabel *>()->text(), QStringLiteral("请输入正确的验证码！"));
+
+    // The new phone's own code is the one sent.
+    QVERIFY(m_fake.setRoute(kCode, KXJsonApiFake::Json, ok(QJsonObject{{"vcode", "222222"}, {"verId", "ver-new"}})));
+    button->click();
+    QTRY_COMPARE(m_fake.requests(kCode).size(), 2);
+    drainJobs();
+    ui.lineEditVerfycode->setText(QStringLiteral("222222"));
+    ui.pushButtonRegister->click();
+    QTRY_COMPARE(m_fake.requests(kRegister).size(), 1);
+    const QVariantMap sent = KXApiTestTools::sentParams(m_fake, kRegister).first();
+    QCOMPARE(sent.value("bindPhone").toString(), QStringLiteral("13800000002"));
+    QCOMPARE(sent.value("verId").toString(), QStringLiteral("ver-new"));
+    QTRY_COMPARE(window->result(), int(QDialog::Accepted));
     drainJobs();
 }
 

@@ -91,6 +91,7 @@ private slots:
     void restartHandsAccountToDialog();
     void commandLine_data();
     void commandLine();
+    void accountOfferedAfterItsWindowClosed();
 
 private:
     frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000,
@@ -549,6 +550,22 @@ void tst_frmlogin::commandLine()
         QVERIFY(child<QPushButton>("pushButtonLogin")->isEnabled());
         QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 0);
     }
+}
+
+// A registration or password reset answered after its window was closed:
+// the account waits in the password tab and the user is told so once.
+void tst_frmlogin::accountOfferedAfterItsWindowClosed()
+{
+    makeDialog({remembered(QStringLiteral("13800000001"), 1, true, false)});
+    child<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    const QString text = QStringLiteral("账号注册成功！账号13900000009已填入登录窗口，请登录。");
+    m_dialog->offerAccount(QStringLiteral("13900000009"), QStringLiteral("abc123"), text);
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(child<CComboBoxLogin>("comboBoxAccount")->currentText(), QStringLiteral("13900000009"));
+    QCOMPARE(child<QLineEdit>("lineEditPass")->text(), QStringLiteral("abc123"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, text);
+    QVERIFY(!m_messages.first().question);
 }
 
 QTEST_MAIN(tst_frmlogin)

@@ -8,6 +8,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/PHPUpdater.h"
+#include "business/services/WriteVerdict.h"
 #include "business/shell/CDebugMsgDlg.h"
 #include "business/shell/CTRVMainMenu.h"
 #include "business/shell/CTRVWebMainWindow.h"
@@ -858,34 +859,92 @@ void tst_CTRVMainWindow::staffAreAskedEveryTime()
 
 void tst_CTRVMainWindow::workStatusWaitsForTheServer_data()
 {
+    QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<int>("status"); // the own work status afterwards
-    QTest::newRow("accepted") << KXApiTestTools::reply(QStringLiteral("200")) << 2;
-    QTest::newRow("refused") << QStringLiteral(R"({"retCode":"500","retMsg":""})") << 1;
+    QTest::addColumn<QString>("meanwhile"); // "im events", "close" or "click" while the choice is out
+    QTest::addColumn<int>("status");       // the own work status afterwards
+    QTest::addColumn<QStringList>("told");
+
+    const QString hold = QString::fromLatin1(KXJsonApiFake::Hold);
+    const QString yes = KXApiTestTools::reply(QStringLiteral("200"));
+    QTest::newRow("accepted") << hold << yes << QString() << 2 << QStringList();
+    QTest::newRow("refused") << hold << QStringLiteral(R"({"retCode":"500","retMsg":""})") << QString() << 1
+                             << QStringList{QStringLiteral("设置工作状态失败！")};
+    QTest::newRow("server refused with its message")
+            << hold << QStringLiteral(R"({"retCode":"500","retMsg":"客服不可挂起","errMsg":""})") << QString() << 1
+            << QStringList{QStringLiteral("客服不可挂起")};
+    // The client gives up waiting; the answer is released only afterwards.
+    QTest::newRow("no answer (time-out)") << hold << yes << "time out" << 1
+                                          << QStringList{WriteVerdict::noAnswerText()};
+    QTest::newRow("window closed before the answer") << hold << yes << "close" << 2 << QStringList();
+    QTest::newRow("second click while out") << hold << yes << "click" << 2 << QStringList();
+    QTest::newRow("IM events while out") << hold << yes << "im events" << 2 << QStringList();
 }
 
 // While the server holds its answer to a chosen work status the window's
-// loop turns and the state button waits; the status changes with a yes only.
+// loop turns and the state button waits, whatever IM events ask it to show;
+// the status changes with a yes only, a failure is told once, and one choice
+// sends one request.
 void tst_CTRVMainWindow::workStatusWaitsForTheServer()
 {
+    QFETCH(QString, behaviour);
     QFETCH(QString, reply);
+    QFETCH(QString, meanwhile);
     QFETCH(int, status);
+    QFETCH(QStringList, told);
     loadMenus({});
     m_rig.im->active = true;
     DataContext::updateMyself([](UserInfo &user) { user.workStatus = 1; });
     CTRVMainWindow *window = makeWindow();
     auto *state = window->findChild<CPushButtonOnlineState *>(QStringLiteral("pushButtonOnlineState"));
     QVERIFY(state && state->isEnabled());
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
     const QString path = QStringLiteral("/trv2/oum111");
-    QVERIFY(m_api.setRoute(path, KXJsonApiFake::Hold, reply, 20));
+    QVERIFY(m_api.setRoute(path, behaviour, reply, 20));
+    const bool timeOut = meanwhile == QLatin1String("time out");
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    if (timeOut) {
+        ApiServiceBase::DefaultTimeout = 1;
+        ApiServiceBase::DefaultAttempts = 1;
+    }
     window->onOnlineLeaveClicked();
     QTRY_COMPARE(m_api.requests(path).size(), 1);
-    QVERIFY(KXTestEnv::loopTurns());
-    QVERIFY(!state->isEnabled());
-    QCOMPARE(DataContext::getMyself().workStatus, 1);
+    // The call took its time-out when it started.
+    ApiServiceBase::DefaultTimeout = timeout;
+    ApiServiceBase::DefaultAttempts = attempts;
+    if (behaviour == QLatin1String(KXJsonApiFake::Hold)) {
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(!state->isEnabled());
+        QCOMPARE(DataContext::getMyself().workStatus, 1);
+    }
+    if (meanwhile == QLatin1String("close")) {
+        delete m_window;
+        m_window = nullptr;
+        state = nullptr;
+    } else if (meanwhile == QLatin1String("click")) {
+        window->onOnlineEmptyClicked();
+    } else if (meanwhile == QLatin1String("im events")) {
+        EventMessageReceiver::instance()->on_message_event(KXPlatformEvent::ImReconnected, KXEventMessage());
+        EventMessageReceiver::instance()->on_message_event(KXPlatformEvent::ImConnected, KXEventMessage());
+        QVERIFY(KXTestEnv::loopTurns());
+        QVERIFY(!state->isEnabled());
+    }
 
-    QVERIFY(m_api.release(path));
-    QTRY_VERIFY(state->isEnabled());
+    if (behaviour == QLatin1String(KXJsonApiFake::Hold) && !timeOut)
+        QVERIFY(m_api.release(path));
+    if (!told.isEmpty())
+        QTRY_COMPARE(answerer.texts, told);
+    if (timeOut)
+        QVERIFY(m_api.release(path));
+    else if (state)
+        QTRY_VERIFY(state->isEnabled());
+    else
+        QTRY_COMPARE(DataContext::getMyself().workStatus, status);
+    QVERIFY(KXTestEnv::loopTurns());
+    if (state)
+        QVERIFY(state->isEnabled());
+    QCOMPARE(answerer.texts, told);
     QCOMPARE(DataContext::getMyself().workStatus, status);
     QCOMPARE(sent(path).size(), 1);
     QCOMPARE(sent(path).first().value(QStringLiteral("workStatus")).toInt(), 2);
