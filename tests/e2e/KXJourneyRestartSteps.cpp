@@ -8,6 +8,7 @@
 #include "business/conversation/ChatSession.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
+#include "tests/e2e/KXJourneyRoomSteps.h"
 #include "tests/e2e/KXJourneyWidgets.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
@@ -96,6 +97,8 @@ QString lineNow(const QString &remembered)
         return unreadLine(sessionOf(remembered));
     if (kind == QLatin1String("pinned"))
         return pinnedLine(sessionOf(remembered));
+    if (kind == QLatin1String("room"))
+        return KXJourneyRoomSteps::roomLine(sessionOf(remembered));
     return avatarLine(sessionOf(remembered));
 }
 
@@ -162,9 +165,40 @@ Step KXJourneyRestartSteps::quit()
             [question] { W::answerMessageBox(question, QStringLiteral("msgBox_btnYes")); }};
 }
 
-Step KXJourneyRestartSteps::restored(const QString &file)
+Step KXJourneyRestartSteps::rememberRows(const QString &file)
 {
-    return {QStringLiteral("after-restart"), nullptr, W::shownMain, [file]() -> QString {
+    return {QStringLiteral("before-sandbox-restart"), nullptr, W::shownMain,
+            [file]() -> QString {
+                CMsgChatPage *page = W::chatPage();
+                if (!page || !page->isVisible())
+                    return QStringLiteral("the message page");
+                QStringList lines;
+                for (CKXListItem *item : page->chatList()->sessionItems()) {
+                    if (item->isHidden())
+                        continue;
+                    const QString id = item->getSessionID();
+                    // The badge is read off the row's widget, made once the row is on screen.
+                    if (!rowWidget(id))
+                        return QStringLiteral("the row of %1 on screen").arg(id);
+                    const QString line = unreadLine(id);
+                    if (line.isEmpty())
+                        return QStringLiteral("the unread count of %1").arg(id);
+                    lines << line;
+                }
+                if (lines.isEmpty())
+                    return QStringLiteral("conversations in the list");
+                QFile out(file);
+                if (!out.open(QIODevice::Append))
+                    return QStringLiteral("the file %1 to write").arg(file);
+                out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                return QString();
+            },
+            nullptr};
+}
+
+Step KXJourneyRestartSteps::restored(const QString &file, const QString &name)
+{
+    return {name, nullptr, W::shownMain, [file]() -> QString {
                 if (!W::chatPage() || !W::chatPage()->isVisible())
                     return QStringLiteral("the message page");
                 QFile in(file);
