@@ -70,7 +70,9 @@ bool allSucceeded(const KXXmppPeer &peer, const QStringList &ids, int ms)
 }
 
 // The owner opens the room (id without its domain) with its name, keeps it
-// after everyone leaves and gives the users their affiliations.
+// after everyone leaves and gives the users their affiliations. Only members
+// may enter, as in the service's rooms: one who left is refused at the door
+// and offered to join, rather than let in by writing there.
 bool openRoom(KXProsodyServer &server, const KXSandbox::DemoUser &owner, const QString &id, const QString &name,
               const QList<QPair<QString, QString>> &affiliations)
 {
@@ -85,6 +87,7 @@ bool openRoom(KXProsodyServer &server, const KXSandbox::DemoUser &owner, const Q
                              "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
                              "<field var='muc#roomconfig_roomname'><value>%2</value></field>"
                              "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                             "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
                              "</x></query></iq>")
                   .arg(room, toXml(name)));
     QStringList ids{QStringLiteral("room-config")};

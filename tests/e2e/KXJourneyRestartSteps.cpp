@@ -97,6 +97,10 @@ QString lineNow(const QString &remembered)
         return unreadLine(sessionOf(remembered));
     if (kind == QLatin1String("pinned"))
         return pinnedLine(sessionOf(remembered));
+    if (kind == QLatin1String("count")) {
+        ChatSession *session = ChatSession::getSession(sessionOf(remembered));
+        return session ? QStringLiteral("count %1 %2").arg(sessionOf(remembered)).arg(session->getInc()) : QString();
+    }
     if (kind == QLatin1String("room"))
         return KXJourneyRoomSteps::roomLine(sessionOf(remembered));
     return avatarLine(sessionOf(remembered));
@@ -172,18 +176,12 @@ Step KXJourneyRestartSteps::rememberRows(const QString &file)
                 CMsgChatPage *page = W::chatPage();
                 if (!page || !page->isVisible())
                     return QStringLiteral("the message page");
+                // The counts the badges show; rows off screen have no widget to read.
                 QStringList lines;
                 for (CKXListItem *item : page->chatList()->sessionItems()) {
-                    if (item->isHidden())
-                        continue;
-                    const QString id = item->getSessionID();
-                    // The badge is read off the row's widget, made once the row is on screen.
-                    if (!rowWidget(id))
-                        return QStringLiteral("the row of %1 on screen").arg(id);
-                    const QString line = unreadLine(id);
-                    if (line.isEmpty())
-                        return QStringLiteral("the unread count of %1").arg(id);
-                    lines << line;
+                    ChatSession *session = item->isHidden() ? nullptr : ChatSession::getSession(item->getSessionID());
+                    if (session)
+                        lines << QStringLiteral("count %1 %2").arg(item->getSessionID()).arg(session->getInc());
                 }
                 if (lines.isEmpty())
                     return QStringLiteral("conversations in the list");

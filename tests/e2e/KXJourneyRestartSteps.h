@@ -15,7 +15,8 @@
 //
 // The file's lines: "unread <session> <count> <badge>" (badge "-" when none
 // is shown), "pinned <session> <row>", "avatar <session> <user> <md5 of the picture>",
-// and the made room's line (KXJourneyRoomSteps::roomLine).
+// "count <session> <unread count>", and the made room's line
+// (KXJourneyRoomSteps::roomLine).
 //
 // Around a restart of the sandbox the same: what each row of the
 // conversation list shows is added to a file, and after the next start of
@@ -33,7 +34,7 @@ public:
     static KXJourneyProbe::Step remember(const QString &file, const QString &chat, const QList<int> &noticeTypes);
     static KXJourneyProbe::Step quit();
     static KXJourneyProbe::Step restored(const QString &file, const QString &name = QStringLiteral("after-restart"));
-    // "before-sandbox-restart": every listed conversation's unread line,
+    // "before-sandbox-restart": every listed conversation's count line,
     // added to the file.
     static KXJourneyProbe::Step rememberRows(const QString &file);
 };

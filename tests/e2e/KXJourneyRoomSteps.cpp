@@ -330,15 +330,19 @@ Step KXJourneyRoomSteps::makeRoom(const QString &chat, const QString &userId, co
                 }
                 if (state->phase == 1) {
                     QWidget *window = dialog();
-                    if (!window)
-                        return state->seen ? QString() : QStringLiteral("the choose-people dialog");
-                    state->seen = true;
-                    auto *view = window->findChild<QWebEngineView *>();
-                    QString awaited = state->box.poll(window, view);
-                    if (awaited.isEmpty())
-                        awaited = state->confirm.poll(window, view);
-                    if (!awaited.isEmpty())
-                        return awaited;
+                    // Gone once seen: 确定 closed it before the page could
+                    // tell that its click arrived.
+                    if (!window && !state->seen)
+                        return QStringLiteral("the choose-people dialog");
+                    if (window) {
+                        state->seen = true;
+                        auto *view = window->findChild<QWebEngineView *>();
+                        QString awaited = state->box.poll(window, view);
+                        if (awaited.isEmpty())
+                            awaited = state->confirm.poll(window, view);
+                        if (!awaited.isEmpty())
+                            return awaited;
+                    }
                     state->phase = 2;
                 }
                 if (state->phase == 2) {
@@ -409,22 +413,43 @@ Step KXJourneyRoomSteps::roomKept(const QString &file)
 
 Step KXJourneyRoomSteps::joinOffered(const QString &room, const QString &text)
 {
-    auto sent = std::make_shared<bool>(false);
+    // The text may have been written there before: only a message made by
+    // this step counts.
+    struct Sent
+    {
+        bool done = false;
+        QStringList before;
+    };
+    auto sentState = std::make_shared<Sent>();
+    const auto ours = [sentState](const QString &room, const QString &text) -> KXMessage * {
+        ChatSession *session = ChatSession::getSession(room);
+        for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>()) {
+            if (message->getType() == KXMessageType::Text && static_cast<TextMessage *>(message)->text() == text
+                && !sentState->before.contains(message->getID()))
+                return message;
+        }
+        return nullptr;
+    };
     return {QStringLiteral("join-offered"), [room] { W::openSession(room); }, W::shownMain,
-            [sent, room, text]() -> QString {
-                if (!*sent) {
+            [sentState, ours, room, text]() -> QString {
+                if (!sentState->done) {
                     CMsgChatView *view = W::shownChat(room);
                     if (!view && W::openSession(room))
                         return QStringLiteral("the left room to open, if the list still holds it");
                     if (!writable(view))
                         return QString(); // nowhere to write: nothing can enter the room again
-                    *sent = true;
+                    ChatSession *session = ChatSession::getSession(room);
+                    for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>())
+                        sentState->before << message->getID();
+                    sentState->done = true;
                     W::typeAndSend(view, text);
                     return QStringLiteral("the client's answer to the text sent");
                 }
-                KXMessage *message = messageWithText(room, text);
-                if (message && message->getSendStatus() == KXMessage::Sending)
-                    return QStringLiteral("the text's send to end");
+                KXMessage *message = ours(room, text);
+                if (!message)
+                    return QStringLiteral("the text sent in the conversation");
+                if (message->getSendStatus() != KXMessage::SendFailed)
+                    return QStringLiteral("the text's send to fail");
                 ChatSession *session = ChatSession::getSession(room);
                 for (KXMessage *shown : session ? session->getSortedMessages() : QList<KXMessage *>()) {
                     if (shown->getType() != KXMessageType::Notice)
@@ -436,8 +461,8 @@ Step KXJourneyRoomSteps::joinOffered(const QString &room, const QString &text)
                 return QStringLiteral("the offer to join the room");
             },
             nullptr,
-            [sent, room, text]() -> QString {
-                KXMessage *message = *sent ? messageWithText(room, text) : nullptr;
+            [sentState, ours, room, text]() -> QString {
+                KXMessage *message = sentState->done ? ours(room, text) : nullptr;
                 return message && message->getSendStatus() == KXMessage::Sent
                                ? QStringLiteral("the text written into the room left before the restart was delivered")
                                : QString();
