@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <memory>
+
 namespace {
 
 using W = KXJourneyWidgets;
@@ -171,8 +173,13 @@ Step KXJourneyRestartSteps::quit()
 
 Step KXJourneyRestartSteps::rememberRows(const QString &file)
 {
+    // The step is asked again until its picture is taken: the lines are
+    // added once.
+    auto written = std::make_shared<bool>(false);
     return {QStringLiteral("before-sandbox-restart"), nullptr, W::shownMain,
-            [file]() -> QString {
+            [file, written]() -> QString {
+                if (*written)
+                    return QString();
                 CMsgChatPage *page = W::chatPage();
                 if (!page || !page->isVisible())
                     return QStringLiteral("the message page");
@@ -189,6 +196,7 @@ Step KXJourneyRestartSteps::rememberRows(const QString &file)
                 if (!out.open(QIODevice::Append))
                     return QStringLiteral("the file %1 to write").arg(file);
                 out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                *written = true;
                 return QString();
             },
             nullptr};
