@@ -1069,6 +1069,7 @@ void tst_KXSandbox::restartKeeps_data()
     QTest::newRow("a new avatar") << "avatar";
     QTest::newRow("a friend request answered") << "friend request";
     QTest::newRow("a read conversation is not seeded again") << "seeded once";
+    QTest::newRow("the push notices are not published again") << "notices once";
     QTest::newRow("the demo records' dates") << "story";
 }
 
@@ -1127,6 +1128,11 @@ void tst_KXSandbox::restartKeeps()
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).toObject().value(QStringLiteral("objectID")).toInt(), 4410);
         QCOMPARE(requests.at(0).toObject().value(QStringLiteral("status")).toInt(), 1);
+    } else if (kept == QLatin1String("notices once")) {
+        const QString items = askRoomService(QStringLiteral("pubsub.") + KXSandbox::domain(),
+                                             QStringLiteral("<pubsub xmlns='http://jabber.org/protocol/pubsub'>"
+                                                            "<items node='kx'/></pubsub>"));
+        QVERIFY2(items.contains(QLatin1String("item-not-found")), qPrintable(items));
     } else if (kept == QLatin1String("seeded once")) {
         QCOMPARE(storedUnread(m_later->options.appDir, kReadConversation), 0);
     } else {
