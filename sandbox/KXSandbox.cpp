@@ -18,9 +18,11 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -32,6 +34,11 @@ const QString kPublisherPassword = QStringLiteral("sandbox-notices");
 const QString kNoticeNode = QStringLiteral("kx");
 // The organisation of the first demo user in the login reply.
 const QString kDemoOrganisation = QStringLiteral("5120");
+// The sandbox's own folder in the client's application folder: what the
+// client changed (kStateFile) and the object store's objects.
+const QString kStateFolder = QStringLiteral("sandbox");
+const QString kStateFile = QStringLiteral("state.json");
+const QString kObjectFolder = QStringLiteral("objects");
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -62,6 +69,39 @@ bool allSucceeded(const KXXmppPeer &peer, const QStringList &ids, int ms)
     return waitFor([&] { return answers(false) >= ids.size(); }, ms) && answers(true) == ids.size();
 }
 
+// The owner opens the room (id without its domain) with its name, keeps it
+// after everyone leaves and gives the users their affiliations. Only members
+// may enter, as in the service's rooms: one who left is refused at the door
+// and offered to join, rather than let in by writing there.
+bool openRoom(KXProsodyServer &server, const KXSandbox::DemoUser &owner, const QString &id, const QString &name,
+              const QList<QPair<QString, QString>> &affiliations)
+{
+    const QString room = id + QStringLiteral("@muc.") + KXSandbox::domain();
+    KXXmppPeer peer;
+    if (!peer.start(server, owner.imUser, owner.imPassword, QStringLiteral("sandbox")))
+        return false;
+    peer.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                  .arg(room, owner.imUser));
+    peer.send(QStringLiteral("<iq type='set' id='room-config' to='%1'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+                             "<x xmlns='jabber:x:data' type='submit'>"
+                             "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                             "<field var='muc#roomconfig_roomname'><value>%2</value></field>"
+                             "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                             "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                             "</x></query></iq>")
+                  .arg(room, toXml(name)));
+    QStringList ids{QStringLiteral("room-config")};
+    for (const auto &[user, affiliation] : affiliations) {
+        ids << QStringLiteral("room-member-%1").arg(ids.size());
+        peer.send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                 "<item affiliation='%3' jid='%4@%5'/></query></iq>")
+                          .arg(ids.last(), room, affiliation, user, KXSandbox::domain()));
+    }
+    const bool made = allSucceeded(peer, ids, kRoomWaitMs);
+    peer.stop();
+    return made;
+}
+
 } // namespace
 
 class KXSandbox::Private
@@ -70,8 +110,12 @@ public:
     std::unique_ptr<KXProsodyServer> xmpp;
     KXJsonApiFake api;
     KXObjectStoreFake objects;
-    QTemporaryDir objectRoot;
     KXSandboxPages::Offer pages;
+    // What the JSON-API keeps from the start: the demo data with what
+    // earlier runs changed over it.
+    QJsonObject kept;
+    bool firstStart = true;
+    QDateTime storyStart;
 };
 
 KXSandbox::KXSandbox() = default;
@@ -118,8 +162,8 @@ bool KXSandbox::start(const Options &options)
     if (m_options.appDir.isEmpty())
         m_options.appDir = KXAppPaths::appDir();
     d = std::make_unique<Private>();
-    bool started = launchApi() && startXmpp() && startObjectStore() && startApi(options.apiDelayMs) && writeClientConfig()
-                   && (!options.rememberLogin || writeRememberedLogin());
+    bool started = readState() && launchApi() && startXmpp() && startObjectStore() && startApi(options.apiDelayMs)
+                   && writeClientConfig() && (!options.rememberLogin || writeRememberedLogin());
     if (started && options.installPages) {
         // Installed already (an earlier start) is as good as installed now.
         started = KXSandboxPages::install(m_options.appDir, d->pages)
@@ -143,6 +187,82 @@ void KXSandbox::stop()
     d.reset();
 }
 
+QString KXSandbox::statePath(const QString &appDir)
+{
+    return QDir(appDir).filePath(kStateFolder + QLatin1Char('/') + kStateFile);
+}
+
+bool KXSandbox::forget(const QString &appDir)
+{
+    const QDir dir(appDir);
+    bool forgotten = QDir(dir.filePath(kStateFolder)).removeRecursively();
+    const QString store = QStringLiteral("localdb/%1_%2_msgs.db").arg(kDemoOrganisation, demoUsers().first().imUser);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString path = dir.filePath(store + suffix);
+        forgotten = (!QFile::exists(path) || QFile::remove(path)) && forgotten;
+    }
+    return forgotten;
+}
+
+bool KXSandbox::firstStart() const
+{
+    return !d || d->firstStart;
+}
+
+QDateTime KXSandbox::storyStart() const
+{
+    return d ? d->storyStart : QDateTime();
+}
+
+// What an earlier run kept, read before anything starts: the rooms go to the
+// JSON-API and the room service, the story's start dates the demo records.
+bool KXSandbox::readState()
+{
+    if (m_options.fresh && !forget(m_options.appDir)) {
+        m_error = QStringLiteral("cannot remove what earlier runs kept under ") + m_options.appDir;
+        return false;
+    }
+    const QString path = statePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        m_error = QStringLiteral("cannot make the folder of ") + path;
+        return false;
+    }
+    QFile file(path);
+    d->firstStart = !file.exists();
+    QJsonObject state;
+    if (!d->firstStart) {
+        state = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        if (state.isEmpty()) {
+            m_error = QStringLiteral("cannot read %1 (a fresh start forgets it)").arg(path);
+            return false;
+        }
+    }
+    const qint64 started = qint64(state.value(QStringLiteral("story")).toObject().value(QStringLiteral("startedAt")).toDouble());
+    d->storyStart = started > 0 ? QDateTime::fromMSecsSinceEpoch(started, Qt::UTC) : QDateTime::currentDateTimeUtc();
+    d->kept = KXSandboxData::keptRoomsSeed(domain());
+    // A room an earlier run changed is as it left it; the others as the demo
+    // data has them.
+    QJsonObject rooms = d->kept.value(QStringLiteral("rooms")).toObject();
+    const QJsonObject changed = state.value(QStringLiteral("rooms")).toObject();
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        rooms.insert(it.key(), it.value());
+    d->kept.insert(QStringLiteral("rooms"), rooms);
+    d->kept.insert(QStringLiteral("friends"), state.value(QStringLiteral("friends")).toObject());
+    d->kept.insert(QStringLiteral("story"),
+                   QJsonObject{{QStringLiteral("startedAt"), double(d->storyStart.toMSecsSinceEpoch())}});
+    d->kept.insert(QStringLiteral("file"), path);
+    return true;
+}
+
+QStringList KXSandbox::keptMembers(const QString &room) const
+{
+    QStringList members;
+    const QJsonObject kept = d->kept.value(QStringLiteral("rooms")).toObject().value(room).toObject();
+    for (const QJsonValue &member : kept.value(QStringLiteral("members")).toArray())
+        members << member.toString();
+    return members;
+}
+
 bool KXSandbox::startXmpp()
 {
     d->xmpp = std::make_unique<KXProsodyServer>(domain());
@@ -162,7 +282,9 @@ bool KXSandbox::startXmpp()
         m_error = QStringLiteral("XMPP server: ") + d->xmpp->errorText();
         return false;
     }
-    return makeRoom() && publishNotices();
+    // The push notices went out with the story's first start; the client
+    // keeps them.
+    return makeRoom() && restoreRooms() && (!d->firstStart || publishNotices());
 }
 
 // The notices go to the first demo user's bare address as ordinary
@@ -188,7 +310,7 @@ bool KXSandbox::publishNotices()
                                   "<subscription jid='%3' subscription='subscribed'/></subscriptions></pubsub></iq>")
                            .arg(service, kNoticeNode, subscriber));
     QStringList ids{QStringLiteral("node"), QStringLiteral("subscriber")};
-    const QList<QByteArray> notices = KXSandboxData::notices(QDateTime::currentDateTime());
+    const QList<QByteArray> notices = KXSandboxData::notices(d->storyStart);
     for (int i = 0; i < notices.size(); ++i) {
         ids.append(QStringLiteral("notice-%1").arg(i));
         publisher.send(QStringLiteral("<iq type='set' to='%1' id='%2'><pubsub xmlns='http://jabber.org/protocol/pubsub'>"
@@ -205,64 +327,75 @@ bool KXSandbox::publishNotices()
     return published;
 }
 
-// The second user opens the room, keeps it after everyone leaves and makes
-// the first one of its administrators, who may take others in.
+// The second user opens the demo room, keeps it after everyone leaves and
+// makes the first one of its administrators, who may take others in; a
+// first user who left it in an earlier run stays out.
 bool KXSandbox::makeRoom()
 {
     const QList<DemoUser> users = demoUsers();
-    const QString room = roomId() + QStringLiteral("@muc.") + domain();
-    KXXmppPeer owner;
-    if (!owner.start(*d->xmpp, users.at(1).imUser, users.at(1).imPassword, QStringLiteral("sandbox"))) {
-        m_error = QStringLiteral("the room owner could not log in");
-        return false;
-    }
-    owner.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                   .arg(room, users.at(1).imUser));
-    owner.send(QStringLiteral(
-                   "<iq type='set' id='room-config' to='%1'><query xmlns='http://jabber.org/protocol/muc#owner'>"
-                   "<x xmlns='jabber:x:data' type='submit'>"
-                   "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
-                   "<field var='muc#roomconfig_roomname'><value>%2</value></field>"
-                   "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
-                   "</x></query></iq>")
-                   .arg(room, toXml(QStringLiteral("配件询价群"))));
-    owner.send(QStringLiteral("<iq type='set' id='room-member' to='%1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                              "<item affiliation='admin' jid='%2@%3'/></query></iq>")
-                   .arg(room, users.at(0).imUser, domain()));
-    const auto answered = [&owner](const QString &id) {
-        return owner.count([&id](const QJsonObject &stanza) {
-                   return stanza.value(QStringLiteral("id")).toString() == id
-                          && stanza.value(QStringLiteral("name")).toString() == QLatin1String("iq");
-               })
-               > 0;
-    };
-    const auto succeeded = [&owner](const QString &id) {
-        return owner.count([&id](const QJsonObject &stanza) {
-                   return stanza.value(QStringLiteral("id")).toString() == id
-                          && stanza.value(QStringLiteral("type")).toString() == QLatin1String("result");
-               })
-               > 0;
-    };
-    if (!waitFor([&] { return answered(QStringLiteral("room-config")) && answered(QStringLiteral("room-member")); },
-                 kRoomWaitMs)
-        || !succeeded(QStringLiteral("room-config")) || !succeeded(QStringLiteral("room-member"))) {
+    QList<QPair<QString, QString>> affiliations;
+    if (d->firstStart || keptMembers(roomId()).contains(users.at(0).imUser))
+        affiliations.append({users.at(0).imUser, QStringLiteral("admin")});
+    if (!openRoom(*d->xmpp, users.at(1), roomId(), QStringLiteral("配件询价群"), affiliations)) {
         m_error = QStringLiteral("the demo room could not be made");
         return false;
     }
-    owner.stop();
+    return true;
+}
+
+// The rooms the first user made in earlier runs are at the room service
+// again, with their names and members, as a server that kept them would
+// have them.
+bool KXSandbox::restoreRooms()
+{
+    const DemoUser maker = demoUsers().first();
+    QStringList demoRooms;
+    for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations())
+        demoRooms << conversation.room;
+    const QJsonObject rooms = d->kept.value(QStringLiteral("rooms")).toObject();
+    for (auto it = rooms.begin(); it != rooms.end(); ++it) {
+        const QJsonObject room = it.value().toObject();
+        const QJsonObject info = room.value(QStringLiteral("info")).toObject();
+        const QStringList members = keptMembers(it.key());
+        if (demoRooms.contains(it.key()) || info.value(QStringLiteral("createBuId")).toString() != maker.imUser
+            || !members.contains(maker.imUser))
+            continue;
+        QStringList admins;
+        for (const QJsonValue &admin : room.value(QStringLiteral("admins")).toArray())
+            admins << admin.toString();
+        QList<QPair<QString, QString>> affiliations;
+        for (const QString &member : members) {
+            if (member != maker.imUser)
+                affiliations.append({member, admins.contains(member) ? QStringLiteral("admin") : QStringLiteral("member")});
+        }
+        if (!openRoom(*d->xmpp, maker, it.key(), info.value(QStringLiteral("title")).toString(), affiliations)) {
+            m_error = QStringLiteral("the room %1 could not be made again").arg(it.key());
+            return false;
+        }
+    }
     return true;
 }
 
 bool KXSandbox::startObjectStore()
 {
-    // The logos are drawn at the size the client asks the store to scale to.
-    if (!d->objectRoot.isValid()
-        || !d->objects.start(d->objectRoot.path(), QLatin1String(KXSandboxData::kKeyId),
-                             QLatin1String(KXSandboxData::kKeySecret), true)) {
+    // The objects outlive the run, so what the client put there (its user's
+    // avatar, files sent) is still there at the next start. The logos are
+    // drawn at the size the client asks the store to scale to.
+    const QString root = QFileInfo(statePath()).absoluteDir().filePath(kObjectFolder);
+    if (!QDir().mkpath(root)
+        || !d->objects.start(root, QLatin1String(KXSandboxData::kKeyId), QLatin1String(KXSandboxData::kKeySecret),
+                             true)) {
         m_error = QStringLiteral("object store: ") + d->objects.errorString();
         return false;
     }
+    const QString bucket = QLatin1String(KXSandboxData::kBucket);
+    // The user may have given the first demo user another avatar.
+    const QString ownLogo = QStringLiteral("logo/user/%1_logo").arg(KXSandboxData::people().first().userId);
+    // Only the package offered now is kept.
+    QDir(d->objects.objectFile(bucket, QStringLiteral("web"))).removeRecursively();
     for (const KXSandboxPictures::Picture &picture : KXSandboxData::pictures()) {
+        if (picture.key == ownLogo && !d->firstStart && QFile::exists(d->objects.objectFile(bucket, picture.key)))
+            continue;
         if (!d->objects.putObject(QLatin1String(KXSandboxData::kBucket), picture.key, KXSandboxPictures::png(picture))) {
             m_error = QStringLiteral("object store: cannot write ") + picture.key;
             return false;
@@ -302,8 +435,7 @@ bool KXSandbox::startApi(int delayMs)
                         && d->api.setRoute(QStringLiteral("/trv2/ofm027"), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::pinnedOrganReply()))
                         && d->api.setRoute(QStringLiteral("/trv2/oats001"), KXJsonApiFake::Json,
-                                           QString::fromUtf8(KXSandboxData::announcementsReply(
-                                                   QDateTime::currentDateTime())))
+                                           QString::fromUtf8(KXSandboxData::announcementsReply(d->storyStart)))
                         && d->api.setRoute(QLatin1String(KXJsonApiFake::UpdatePath), KXJsonApiFake::Json,
                                            QString::fromUtf8(KXSandboxData::noUpdateReply()))
                         // The web-page package's question names the system type "PHP".
@@ -316,7 +448,7 @@ bool KXSandbox::startApi(int delayMs)
                                            QString::fromUtf8(KXSandboxData::serviceStaffReply(domain())))
                         && routeConversations() && routeCompanies()
                         // Rooms made and members changed are answered as they now are.
-                        && d->api.keepRooms(KXSandboxData::keptRoomsSeed(domain()))
+                        && d->api.keepRooms(d->kept)
                         && (delayMs <= 0 || d->api.setDelay(delayMs));
     if (!routed)
         m_error = QStringLiteral("JSON-API: the demo replies could not be set");
@@ -345,7 +477,7 @@ bool KXSandbox::routeContacts()
 
 bool KXSandbox::routeCompanies()
 {
-    for (const KXSandboxCompanies::Route &route : KXSandboxCompanies::routes(QDateTime::currentDateTime())) {
+    for (const KXSandboxCompanies::Route &route : KXSandboxCompanies::routes(d->storyStart)) {
         const QString reply = QString::fromUtf8(route.reply);
         if (!(route.when.isEmpty() ? d->api.setRoute(route.path, KXJsonApiFake::Json, reply)
                                    : d->api.setRouteWhen(route.path, route.when, KXJsonApiFake::Json, reply)))
@@ -359,7 +491,7 @@ bool KXSandbox::routeCompanies()
 // user.
 bool KXSandbox::routeConversations()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = d->storyStart;
     const QString room = QStringLiteral("\"roomId\":\"%1");
     const QList<KXSandboxData::Conversation> conversations =
             KXSandboxData::conversations() << KXSandboxData::serviceConversation();
@@ -425,12 +557,14 @@ bool KXSandbox::writeRememberedLogin()
     login.setLoginModel(0);
     login.setLoginTime(QDateTime::currentMSecsSinceEpoch());
     // The demo room is already among the user's conversations, as after an
-    // earlier run, so the client enters it by its stored session.
+    // earlier run, so the client enters it by its stored session. Later
+    // starts leave the conversations as the client left them: their unread
+    // counts read, their messages where they were.
     bool saved = false;
     {
         LoginInfoDB store;
         MessageDB messages(kDemoOrganisation, user.imUser);
-        saved = store.save(login) && writeConversations(messages);
+        saved = store.save(login) && (!d->firstStart || writeConversations(messages));
     }
     KXAppPaths::setAppDir(previousAppDir);
     if (!saved)
@@ -440,9 +574,9 @@ bool KXSandbox::writeRememberedLogin()
 
 // The demo user's other conversations, each with its newest message, as
 // after earlier runs.
-bool KXSandbox::writeConversations(MessageDB &messages)
+bool KXSandbox::writeConversations(MessageDB &messages) const
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = d->storyStart.toMSecsSinceEpoch();
     for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations()) {
         const QString id = conversation.room + QStringLiteral("@muc.") + domain();
         const quint64 time = quint64(now - qint64(conversation.minutesAgo) * 60000);

@@ -2,9 +2,11 @@
 
 #include "sandbox/KXSandboxPages.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,6 +29,14 @@ class KXObjectStoreFake;
 // client's application folder, so a client started there logs in by itself
 // and lists them, and installs the web pages there as the client's page
 // updater does, so its first window shows them.
+//
+// What the client changes in the sandbox outlives it: the rooms made, their
+// names and members, the rooms left and the friend requests answered are
+// kept in statePath() as they change, the object store's objects (the
+// user's new avatar, files sent) in a folder beside it, and a later start
+// over the same folder goes on from there. The demo conversations and push
+// notices are given on the first start only, and every demo record is dated
+// from that start, so the story stays one; Options::fresh begins it anew.
 //
 // The services run as child processes and end with stop() or the destructor;
 // the Python ones also end when this process dies (their input closes).
@@ -52,6 +62,7 @@ public:
         bool rememberLogin = true;                   // write the first demo user's login and room
         bool installPages = true;                    // install the offered web pages into appDir
         QString startPage; // a menu code ("mmFriends") the client opens first; empty: its own first page
+        bool fresh = false; // forget what earlier runs kept (forget()) and start the story anew
     };
 
     KXSandbox();
@@ -79,6 +90,14 @@ public:
     QString caFile() const;        // the authority the XMPP server's certificate chains to
     KXSandboxPages::Offer pageOffer() const; // the web-page package the update service offers
     QString configPath() const;    // the configuration file written
+    // Where what the client changed is kept, in appDir's "sandbox" folder.
+    static QString statePath(const QString &appDir);
+    QString statePath() const { return statePath(m_options.appDir); }
+    // Removes what earlier runs kept in appDir: the sandbox's folder and the
+    // demo user's stored conversations. False when something stays.
+    static bool forget(const QString &appDir);
+    bool firstStart() const;      // whether this start began the story (seeded it)
+    QDateTime storyStart() const; // when it began; the demo records are dated from it (UTC)
     bool setApiDelay(int delayMs); // the JSON-API's delay switch
     // For a client that a test or benchmark starts: this process's
     // environment with a home of its own under homeDir (key file, fonts,
@@ -90,9 +109,11 @@ public:
     KXObjectStoreFake *objectStore() const; // bucket KXSandboxData::kBucket
 
 private:
+    bool readState();
     bool launchApi();
     bool startXmpp();
     bool makeRoom();
+    bool restoreRooms();
     bool publishNotices();
     bool startApi(int delayMs);
     bool startObjectStore();
@@ -101,7 +122,8 @@ private:
     bool routeContacts();
     bool routeConversations();
     bool routeCompanies();
-    static bool writeConversations(MessageDB &messages);
+    bool writeConversations(MessageDB &messages) const;
+    QStringList keptMembers(const QString &room) const;
 
     class Private;
     std::unique_ptr<Private> d;

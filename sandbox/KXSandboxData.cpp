@@ -1,5 +1,6 @@
 #include "sandbox/KXSandboxData.h"
 
+#include "business/services/BeiJingTime.h"
 #include "sandbox/KXSandboxCompanies.h"
 
 #include <QJsonArray>
@@ -741,8 +742,9 @@ QList<QByteArray> KXSandboxData::notices(const QDateTime &now)
             {QStringLiteral("content"), QString::fromUtf8(notice.content)},
             {QStringLiteral("icon"), QStringLiteral("UNI_31")},
             {QStringLiteral("params"), QJsonDocument::fromJson(notice.params).object()},
-            {QStringLiteral("createTime"),
-             now.addSecs(-60 * notice.minutesAgo).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+            // A text without a zone, which the client reads as China time.
+            {QStringLiteral("createTime"), BeiJingTime::fromInstant(now.addSecs(-60 * notice.minutesAgo))
+                                                   .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
         };
         published.append(QJsonDocument(map).toJson(QJsonDocument::Compact));
     }

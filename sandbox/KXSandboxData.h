@@ -125,6 +125,7 @@ public:
     // Push notices of every kind the message centre shows (trade reminders,
     // business groups, system notices, payments and the fifth service
     // family), each a compact JSON object as the service publishes it, dated
-    // relative to now (local time) so that today's and yesterday's rows fill.
+    // relative to now so that today's and yesterday's rows fill, in China
+    // time as the service writes it.
     static QList<QByteArray> notices(const QDateTime &now);
 };

@@ -1,9 +1,13 @@
 // kxsandbox: runs the local demo service until SIGTERM or SIGINT.
 //
-//   kxsandbox [--app-dir DIR] [--config-file NAME] [--api-delay-ms N] [--no-login] [--start-page CODE]
+//   kxsandbox [--app-dir DIR] [--config-file NAME] [--api-delay-ms N] [--no-login] [--start-page CODE] [--fresh]
 //
+// What the client changes is kept under DIR/sandbox and found again at the
+// next start; --fresh forgets it and the demo user's stored conversations,
+// and starts the demo story anew.
 // Once everything listens it prints "name value" lines (api, update, objects,
-// xmpp, domain, ca, config, user, pages) and then "ready", and keeps running.
+// xmpp, domain, ca, config, user, pages, state) and then "ready", and keeps
+// running.
 // On a start failure it prints the reason on stderr and exits with 1.
 
 #include "sandbox/KXSandbox.h"
@@ -65,7 +69,9 @@ int main(int argc, char **argv)
     const QCommandLineOption startPage(QStringLiteral("start-page"),
                                        QStringLiteral("The menu code of the page the client opens first."),
                                        QStringLiteral("code"));
-    parser.addOptions({appDir, configFile, delay, noLogin, startPage});
+    const QCommandLineOption fresh(QStringLiteral("fresh"),
+                                   QStringLiteral("Forget what earlier runs kept and start the demo story anew."));
+    parser.addOptions({appDir, configFile, delay, noLogin, startPage, fresh});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -80,6 +86,7 @@ int main(int argc, char **argv)
     options.apiDelayMs = parser.value(delay).toInt();
     options.rememberLogin = !parser.isSet(noLogin);
     options.startPage = parser.value(startPage);
+    options.fresh = parser.isSet(fresh);
 
     KXSandbox sandbox;
     if (!sandbox.start(options)) {
@@ -96,6 +103,7 @@ int main(int argc, char **argv)
         << "config " << sandbox.configPath() << '\n'
         << "user " << user.account << ' ' << user.password << '\n'
         << "pages " << sandbox.pageOffer().version << '\n'
+        << "state " << sandbox.statePath() << (sandbox.firstStart() ? " new" : " kept") << '\n'
         << "ready" << Qt::endl;
 
     QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);

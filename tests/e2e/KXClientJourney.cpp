@@ -328,6 +328,10 @@ void KXClientJourney::startIfAsked(QObject *parent)
         data.part = Part::BeforeRestart;
     else if (part == QLatin1String("after-restart"))
         data.part = Part::AfterRestart;
+    else if (part == QLatin1String("after-sandbox-restart"))
+        data.part = Part::AfterSandboxRestart;
+    data.kept = qEnvironmentVariable("KX_JOURNEY_KEPT");
+    data.roomMemberId = qEnvironmentVariable("KX_JOURNEY_ROOM_MEMBER");
     data.remembered = qEnvironmentVariable("KX_JOURNEY_REMEMBERED");
     data.chat = qEnvironmentVariable("KX_JOURNEY_CHAT");
     data.room = qEnvironmentVariable("KX_JOURNEY_ROOM");
@@ -388,6 +392,12 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
         steps.append(KXJourneyRestartSteps::quit());
         return steps;
     }
+    if (data.part == Part::AfterSandboxRestart) {
+        steps.append(KXJourneyRestartSteps::restored(data.kept, QStringLiteral("after-sandbox-restart")));
+        steps.append(KXJourneyRoomSteps::roomKept(data.kept));
+        steps.append(KXJourneyRoomSteps::joinOffered(data.room, data.leftRoomText));
+        return steps;
+    }
     if (data.part == Part::AfterRestart)
         steps.append(KXJourneyRestartSteps::restored(data.remembered));
     steps.append(chatStep(data));
@@ -431,10 +441,14 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
     steps.append(captureStep(data));
     if (!data.file.isEmpty())
         steps.append(KXJourneyWindowSteps::openSentFile(data.chat, data.file));
+    if (!data.kept.isEmpty())
+        steps.append(KXJourneyRoomSteps::makeRoom(data.chat, data.roomMemberId, data.kept));
     // Last: the room is gone for the steps after these.
     if (!data.leftRoomText.isEmpty()) {
         steps.append(KXJourneyRoomSteps::leave(data.room));
         steps.append(KXJourneyRoomSteps::sendAfterLeave(data.room, data.leftRoomText));
     }
+    if (!data.kept.isEmpty())
+        steps.append(KXJourneyRestartSteps::rememberRows(data.kept));
     return steps;
 }

@@ -21,9 +21,10 @@
 class KXClientJourney
 {
 public:
-    // The journey in two starts of the client over the same home and store:
-    // up to the quit, and the rest after the next start.
-    enum class Part { Whole, BeforeRestart, AfterRestart };
+    // The journey in starts of the client over the same home and store: up
+    // to the quit, the rest after the next start, and a look after a third
+    // start over a restarted sandbox at what the one before changed there.
+    enum class Part { Whole, BeforeRestart, AfterRestart, AfterSandboxRestart };
 
     struct Data
     {
@@ -40,6 +41,10 @@ public:
         QString memberId;   // a person to add to the room; empty: no add-member step
         QString memberName;
         QString leftRoomText; // sent after leaving the room; empty: the room is not left
+        // The file of what the client showed before the sandbox's restart;
+        // empty: no room is made, nothing noted for it.
+        QString kept;
+        QString roomMemberId; // the person the made room takes besides the chat's two
         QList<int> noticeTypes;
     };
 
@@ -48,7 +53,7 @@ public:
     // Starts the journey probe when KX_JOURNEY_OUT names its output file;
     // the other KX_JOURNEY_* variables give its settings and the Data (the
     // notice types comma-separated, the member as "<id>:<name>", the part
-    // "before-restart" or "after-restart").
+    // "before-restart", "after-restart" or "after-sandbox-restart").
     static void startIfAsked(QObject *parent);
     static QList<KXJourneyProbe::Step> steps(const Data &data);
     // The unread total on the message button and the sum of the listed

@@ -8,6 +8,7 @@
 #include "business/conversation/ChatSession.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
+#include "tests/e2e/KXJourneyRoomSteps.h"
 #include "tests/e2e/KXJourneyWidgets.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
@@ -18,6 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+#include <memory>
 
 namespace {
 
@@ -96,6 +99,12 @@ QString lineNow(const QString &remembered)
         return unreadLine(sessionOf(remembered));
     if (kind == QLatin1String("pinned"))
         return pinnedLine(sessionOf(remembered));
+    if (kind == QLatin1String("count")) {
+        ChatSession *session = ChatSession::getSession(sessionOf(remembered));
+        return session ? QStringLiteral("count %1 %2").arg(sessionOf(remembered)).arg(session->getInc()) : QString();
+    }
+    if (kind == QLatin1String("room"))
+        return KXJourneyRoomSteps::roomLine(sessionOf(remembered));
     return avatarLine(sessionOf(remembered));
 }
 
@@ -162,9 +171,40 @@ Step KXJourneyRestartSteps::quit()
             [question] { W::answerMessageBox(question, QStringLiteral("msgBox_btnYes")); }};
 }
 
-Step KXJourneyRestartSteps::restored(const QString &file)
+Step KXJourneyRestartSteps::rememberRows(const QString &file)
 {
-    return {QStringLiteral("after-restart"), nullptr, W::shownMain, [file]() -> QString {
+    // The step is asked again until its picture is taken: the lines are
+    // added once.
+    auto written = std::make_shared<bool>(false);
+    return {QStringLiteral("before-sandbox-restart"), nullptr, W::shownMain,
+            [file, written]() -> QString {
+                if (*written)
+                    return QString();
+                CMsgChatPage *page = W::chatPage();
+                if (!page || !page->isVisible())
+                    return QStringLiteral("the message page");
+                // The counts the badges show; rows off screen have no widget to read.
+                QStringList lines;
+                for (CKXListItem *item : page->chatList()->sessionItems()) {
+                    ChatSession *session = item->isHidden() ? nullptr : ChatSession::getSession(item->getSessionID());
+                    if (session)
+                        lines << QStringLiteral("count %1 %2").arg(item->getSessionID()).arg(session->getInc());
+                }
+                if (lines.isEmpty())
+                    return QStringLiteral("conversations in the list");
+                QFile out(file);
+                if (!out.open(QIODevice::Append))
+                    return QStringLiteral("the file %1 to write").arg(file);
+                out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                *written = true;
+                return QString();
+            },
+            nullptr};
+}
+
+Step KXJourneyRestartSteps::restored(const QString &file, const QString &name)
+{
+    return {name, nullptr, W::shownMain, [file]() -> QString {
                 if (!W::chatPage() || !W::chatPage()->isVisible())
                     return QStringLiteral("the message page");
                 QFile in(file);

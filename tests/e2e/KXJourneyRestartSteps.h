@@ -14,7 +14,14 @@
 // store, the first step waits until the client shows all of it the same.
 //
 // The file's lines: "unread <session> <count> <badge>" (badge "-" when none
-// is shown), "pinned <session> <row>", "avatar <session> <user> <md5 of the picture>".
+// is shown), "pinned <session> <row>", "avatar <session> <user> <md5 of the picture>",
+// "count <session> <unread count>", and the made room's line
+// (KXJourneyRoomSteps::roomLine).
+//
+// Around a restart of the sandbox the same: what each row of the
+// conversation list shows is added to a file, and after the next start of
+// the client over the restarted sandbox it must show the same (no unread
+// count given again, no conversation back or gone).
 // Threads: GUI thread.
 class KXJourneyRestartSteps
 {
@@ -26,5 +33,8 @@ public:
     // picture, then writes the file.
     static KXJourneyProbe::Step remember(const QString &file, const QString &chat, const QList<int> &noticeTypes);
     static KXJourneyProbe::Step quit();
-    static KXJourneyProbe::Step restored(const QString &file);
+    static KXJourneyProbe::Step restored(const QString &file, const QString &name = QStringLiteral("after-restart"));
+    // "before-sandbox-restart": every listed conversation's count line,
+    // added to the file.
+    static KXJourneyProbe::Step rememberRows(const QString &file);
 };

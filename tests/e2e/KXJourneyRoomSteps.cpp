@@ -1,7 +1,9 @@
 #include "tests/e2e/KXJourneyRoomSteps.h"
 
+#include "business/chat/CMsgChatPage.h"
 #include "business/chat/CMsgChatView.h"
 #include "business/constants/KXBusiConstants.h"
+#include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/TextMessage.h"
 #include "platform/core/KXMessage.h"
@@ -9,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -275,6 +279,192 @@ Step KXJourneyRoomSteps::sendAfterLeave(const QString &room, const QString &text
                 KXMessage *message = *sent ? messageWithText(room, text) : nullptr;
                 return message && message->getSendStatus() == KXMessage::Sent
                                ? QStringLiteral("the text written into the left room was delivered")
+                               : QString();
+            }};
+}
+
+QString KXJourneyRoomSteps::roomLine(const QString &sessionId)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return QString();
+    QStringList members;
+    for (const QString &member : session->members())
+        members << member.section(QLatin1Char('@'), 0, 0);
+    members.sort();
+    return QStringLiteral("room %1 %2 %3").arg(sessionId, members.join(QLatin1Char(',')), session->getName());
+}
+
+Step KXJourneyRoomSteps::makeRoom(const QString &chat, const QString &userId, const QString &file)
+{
+    struct State
+    {
+        int phase = 0;
+        QStringList before; // the chat's members and the person
+        bool seen = false;  // the dialog was shown
+        W::PageClick box;
+        W::PageClick confirm{QStringLiteral("confirm")};
+        explicit State(const QString &user) : box(QStringLiteral("user-") + user) {}
+    };
+    auto state = std::make_shared<State>(userId);
+    const auto dialog = [] { return W::shownWindowOf("SelectUsersDlg"); };
+    return {QStringLiteral("make-room"), [chat] { W::openSession(chat); }, W::shownMain,
+            [state, dialog, chat, userId, file]() -> QString {
+                if (state->phase == 0) {
+                    const QString awaited = W::awaitChat(chat);
+                    if (!awaited.isEmpty())
+                        return awaited;
+                    ChatSession *session = ChatSession::getSession(chat);
+                    auto *button = W::shownChat(chat)->findChild<QAbstractButton *>(QStringLiteral("pushButtonGroupChat"));
+                    if (!session || !button || !button->isVisible() || !button->isEnabled())
+                        return QStringLiteral("the title bar's 发起主题聊天 button");
+                    state->before.clear();
+                    for (const QString &member : session->members())
+                        state->before << member.section(QLatin1Char('@'), 0, 0);
+                    state->before << userId;
+                    state->before.removeDuplicates();
+                    state->before.sort();
+                    state->phase = 1;
+                    W::clickLater(button);
+                    return QStringLiteral("the choose-people dialog");
+                }
+                if (state->phase == 1) {
+                    QWidget *window = dialog();
+                    // Gone once seen: 确定 closed it before the page could
+                    // tell that its click arrived.
+                    if (!window && !state->seen)
+                        return QStringLiteral("the choose-people dialog");
+                    if (window) {
+                        state->seen = true;
+                        auto *view = window->findChild<QWebEngineView *>();
+                        QString awaited = state->box.poll(window, view);
+                        if (awaited.isEmpty())
+                            awaited = state->confirm.poll(window, view);
+                        if (!awaited.isEmpty())
+                            return awaited;
+                    }
+                    state->phase = 2;
+                }
+                if (state->phase == 2) {
+                    if (dialog())
+                        return QStringLiteral("the choose-people dialog to close after 确定");
+                    // The new room is shown once the service made it.
+                    CMsgChatPage *page = W::chatPage();
+                    auto *view = page ? qobject_cast<CMsgChatView *>(page->stack()->currentWidget()) : nullptr;
+                    const QString id = view ? view->sessionId() : QString();
+                    if (id.isEmpty() || id == chat || !id.startsWith(QLatin1String("tev_1_")))
+                        return QStringLiteral("the new room");
+                    const QString awaited = awaitPanel(id);
+                    if (!awaited.isEmpty())
+                        return awaited;
+                    const QString line = roomLine(id);
+                    if (line.section(QLatin1Char(' '), 2, 2) != state->before.join(QLatin1Char(',')))
+                        return QStringLiteral("the new room with %1 (now \"%2\")").arg(state->before.join(QLatin1Char(',')), line);
+                    QFile out(file);
+                    if (!out.open(QIODevice::Append))
+                        return QStringLiteral("the file %1 to write").arg(file);
+                    out.write((line + QLatin1Char('\n')).toUtf8());
+                    state->phase = 3;
+                }
+                return QString();
+            },
+            [dialog] {
+                if (auto *window = qobject_cast<QDialog *>(dialog()))
+                    window->reject();
+            },
+            [state]() -> QString {
+                // A refusal is shown as a passing tip on the chat page.
+                CMsgChatPage *page = state->phase == 2 ? W::chatPage() : nullptr;
+                for (QLabel *label : page ? page->findChildren<QLabel *>() : QList<QLabel *>()) {
+                    if (label->isVisible() && label->text().contains(QStringLiteral("创建主题聊天失败")))
+                        return QStringLiteral("the service refused the room: \"%1\" shown").arg(label->text());
+                }
+                return QString();
+            }};
+}
+
+Step KXJourneyRoomSteps::roomKept(const QString &file)
+{
+    QString remembered;
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("room ")))
+                remembered = line;
+        }
+    }
+    const QString room = remembered.section(QLatin1Char(' '), 1, 1);
+    return {QStringLiteral("room-kept"), [room] { W::openSession(room); }, W::shownMain,
+            [room, remembered]() -> QString {
+                if (remembered.isEmpty())
+                    return QStringLiteral("a made room in the file of the run before");
+                const QString awaited = awaitPanel(room);
+                if (!awaited.isEmpty())
+                    return awaited;
+                const int members = remembered.section(QLatin1Char(' '), 2, 2).split(QLatin1Char(',')).size();
+                if (roomLine(room) != remembered || shownCount(memberPanel(room)) != members)
+                    return QStringLiteral("the room as before: \"%1\" (now \"%2\", the panel counts %3)")
+                            .arg(remembered, roomLine(room))
+                            .arg(shownCount(memberPanel(room)));
+                return QString();
+            },
+            nullptr};
+}
+
+Step KXJourneyRoomSteps::joinOffered(const QString &room, const QString &text)
+{
+    // The text may have been written there before: only a message made by
+    // this step counts.
+    struct Sent
+    {
+        bool done = false;
+        QStringList before;
+    };
+    auto sentState = std::make_shared<Sent>();
+    const auto ours = [sentState](const QString &room, const QString &text) -> KXMessage * {
+        ChatSession *session = ChatSession::getSession(room);
+        for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>()) {
+            if (message->getType() == KXMessageType::Text && static_cast<TextMessage *>(message)->text() == text
+                && !sentState->before.contains(message->getID()))
+                return message;
+        }
+        return nullptr;
+    };
+    return {QStringLiteral("join-offered"), [room] { W::openSession(room); }, W::shownMain,
+            [sentState, ours, room, text]() -> QString {
+                if (!sentState->done) {
+                    CMsgChatView *view = W::shownChat(room);
+                    if (!view && W::openSession(room))
+                        return QStringLiteral("the left room to open, if the list still holds it");
+                    if (!writable(view))
+                        return QString(); // nowhere to write: nothing can enter the room again
+                    ChatSession *session = ChatSession::getSession(room);
+                    for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>())
+                        sentState->before << message->getID();
+                    sentState->done = true;
+                    W::typeAndSend(view, text);
+                    return QStringLiteral("the client's answer to the text sent");
+                }
+                KXMessage *message = ours(room, text);
+                if (!message)
+                    return QStringLiteral("the text sent in the conversation");
+                if (message->getSendStatus() != KXMessage::SendFailed)
+                    return QStringLiteral("the text's send to fail");
+                ChatSession *session = ChatSession::getSession(room);
+                for (KXMessage *shown : session ? session->getSortedMessages() : QList<KXMessage *>()) {
+                    if (shown->getType() != KXMessageType::Notice)
+                        continue;
+                    const QString link = ChatMessage(*shown).linkText();
+                    if (link == QStringLiteral("立即加入") || link == QStringLiteral("申请加入"))
+                        return QString();
+                }
+                return QStringLiteral("the offer to join the room");
+            },
+            nullptr,
+            [sentState, ours, room, text]() -> QString {
+                KXMessage *message = sentState->done ? ours(room, text) : nullptr;
+                return message && message->getSendStatus() == KXMessage::Sent
+                               ? QStringLiteral("the text written into the room left before the restart was delivered")
                                : QString();
             }};
 }

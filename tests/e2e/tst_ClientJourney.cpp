@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +43,8 @@ const QString kColleagueText = QStringLiteral("样品收到了吗？");
 const QString kSearchWord = QStringLiteral("样品");
 // Written into the room after leaving it: it must never arrive.
 const QString kLeftRoomText = QStringLiteral("退群之后这句不该送达");
+// The person a room made in the one-to-one chat takes besides its two.
+const QString kRoomMember = QStringLiteral("u45210");
 
 // The steps of the first start, up to the quit, and of the next start.
 const QStringList kStepsBefore{QStringLiteral("messages"), QStringLiteral("pin"), QStringLiteral("before-restart"),
@@ -55,7 +59,11 @@ const QStringList kStepsAfter{
         QStringLiteral("notices-300"),    QStringLiteral("notices-500"),     QStringLiteral("notices-600"),
         QStringLiteral("announcement"),   QStringLiteral("announcement-read"),
         QStringLiteral("notice-details"), QStringLiteral("capture"),         QStringLiteral("open-sent-file"),
-        QStringLiteral("leave-room"),     QStringLiteral("send-after-leave")};
+        QStringLiteral("make-room"),      QStringLiteral("leave-room"),      QStringLiteral("send-after-leave"),
+        QStringLiteral("before-sandbox-restart")};
+// The steps of the third start, over the restarted sandbox.
+const QStringList kStepsAfterSandboxRestart{QStringLiteral("messages"), QStringLiteral("after-sandbox-restart"),
+                                            QStringLiteral("room-kept"), QStringLiteral("join-offered")};
 
 // Lines of the client's log that tell of a missing picture or resource.
 const QRegularExpression kMissingResource(
@@ -111,7 +119,9 @@ void printStalls(const QStringList &lines)
 // client shows and quits; the second finds it all the same and walks on,
 // ending in the demo room left. The window thread's longest stall during the
 // walk is printed. The test functions run in their order, each on what the
-// one before left.
+// one before left. Then the sandbox is restarted over the same folder and
+// the client started a third time: what the walk changed there (the room
+// made, the room left, the conversations read) is as the walk left it.
 class tst_ClientJourney : public QObject
 {
     Q_OBJECT
@@ -122,6 +132,7 @@ private slots:
     void walksEveryWindowAfterARestart();
     void leftRoomStaysLeft();
     void noFileHoldsTheSessionToken();
+    void keepsTheStoryOverASandboxRestart();
 
 private:
     QString out(const QString &name, int run) const
@@ -134,6 +145,7 @@ private:
     }
     QStringList journeyLines(int run) const { return readLines(out(QStringLiteral("journey"), run)); }
     QString clientLog(int run) const { return m_dir.filePath(QStringLiteral("client-%1.log").arg(run)); }
+    QString keptFile() const { return m_dir.filePath(QStringLiteral("before-sandbox-restart.txt")); }
     QString writePicture();
     QString writeFile();
     QProcessEnvironment environment(int run, const QString &part, int firstPicture) const;
@@ -145,6 +157,7 @@ private:
 
     std::unique_ptr<KXXvfbDisplay> m_display;
     QTemporaryDir m_dir;
+    KXSandbox::Options m_options;
     KXSandbox m_sandbox;
     KXDemoColleague m_colleague;
     QProcess m_client;
@@ -162,7 +175,7 @@ void tst_ClientJourney::initTestCase()
     // The smallest screen the client is made for: every window must fit.
     QVERIFY(m_display->startForBrowser(QSize(1280, 720)));
     QVERIFY(m_dir.isValid());
-    KXSandbox::Options options;
+    KXSandbox::Options &options = m_options;
     options.appDir = m_dir.filePath(QStringLiteral("app"));
     QVERIFY2(m_sandbox.start(options), qPrintable(m_sandbox.errorString()));
     // The client starts the local page server from its folder, as the
@@ -246,6 +259,8 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     environment.insert(QStringLiteral("KX_JOURNEY_SEARCH"), kSearchWord);
     environment.insert(QStringLiteral("KX_JOURNEY_MEMBER"), kNewMember);
     environment.insert(QStringLiteral("KX_JOURNEY_LEFT_TEXT"), kLeftRoomText);
+    environment.insert(QStringLiteral("KX_JOURNEY_KEPT"), keptFile());
+    environment.insert(QStringLiteral("KX_JOURNEY_ROOM_MEMBER"), kRoomMember);
     return environment;
 }
 
@@ -404,6 +419,58 @@ void tst_ClientJourney::noFileHoldsTheSessionToken()
     QVERIFY2(files > 0, "no file found under the client's folders");
     QVERIFY2(holding.isEmpty(),
              qPrintable(QStringLiteral("the session token is in: ") + holding.join(QLatin1String(", "))));
+}
+
+// The sandbox stops and starts again over its folder; the client, ended
+// where the walk left it, starts a third time and finds the story as the
+// walk left it: every conversation's unread count as it was (none given
+// again), the made room with its name and members, the left room still
+// left. The sandbox answers the made room as it keeps it.
+void tst_ClientJourney::keepsTheStoryOverASandboxRestart()
+{
+    if (!m_walked)
+        QSKIP("the walk did not end");
+    m_client.terminate();
+    QVERIFY(m_client.waitForFinished(kQuitWaitMs));
+    m_sandbox.stop();
+    QVERIFY2(m_sandbox.start(m_options), qPrintable(m_sandbox.errorString()));
+    QVERIFY(!m_sandbox.firstStart());
+
+    QString why;
+    const int firstPicture = 1 + int(kStepsBefore.size() + kStepsAfter.size());
+    QVERIFY2(startClient(3, QStringLiteral("after-sandbox-restart"), firstPicture, &why), qPrintable(why));
+    startWalk(3);
+    QTRY_VERIFY_WITH_TIMEOUT(journeyLines(3).contains(QStringLiteral("journey-end"))
+                                     || m_client.state() == QProcess::NotRunning,
+                             kJourneyWaitMs);
+    const QStringList lines = journeyLines(3);
+    for (const QString &line : lines)
+        qInfo().noquote() << line;
+    QVERIFY2(lines.contains(QStringLiteral("journey-end")), qPrintable(lines.join(QLatin1Char('\n'))));
+    const QStringList failures = stepFailures(lines, kStepsAfterSandboxRestart) + missingResources(3);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+
+    // The room as the client showed it before the restart: the sandbox was
+    // asked for it and answered from what it kept.
+    const QStringList room = readLines(keptFile()).filter(QRegularExpression(QStringLiteral("^room ")));
+    QCOMPARE(room.size(), 1);
+    const QString id = room.first().section(QLatin1Char(' '), 1, 1).section(QLatin1Char('@'), 0, 0);
+    const QJsonObject kept = m_sandbox.api()->keptRooms().value(id).toObject();
+    QCOMPARE(kept.value(QStringLiteral("info")).toObject().value(QStringLiteral("title")).toString(),
+             room.first().section(QLatin1Char(' '), 3));
+    QStringList members;
+    for (const QJsonValue &member : kept.value(QStringLiteral("members")).toArray())
+        members << member.toString();
+    members.sort();
+    QCOMPARE(members.join(QLatin1Char(',')), room.first().section(QLatin1Char(' '), 2, 2));
+    const QList<KXJsonApiFake::Request> asked = m_sandbox.api()->requests(QStringLiteral("/trv2/rms002"));
+    QVERIFY(std::any_of(asked.cbegin(), asked.cend(),
+                        [&id](const KXJsonApiFake::Request &request) { return request.body.contains(id); }));
+    // The demo room does not list the user who left it.
+    const QJsonArray demoMembers =
+            m_sandbox.api()->keptRooms().value(KXSandbox::roomId()).toObject().value(QStringLiteral("members")).toArray();
+    QVERIFY(!demoMembers.isEmpty());
+    QVERIFY(!demoMembers.contains(KXSandbox::demoUsers().first().imUser));
 }
 
 // A GUI application (on the offscreen platform the tests run under): the
