@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +96,8 @@ private slots:
     void usersFetchedAfterThePageClosed();
     void userInfoGoesQuietlyWithoutIntroductions();
     void historyAndRetiredOperation();
+    void serviceChatThatCannotBeHadIsTold_data();
+    void serviceChatThatCannotBeHadIsTold();
 
 private:
     QStringList imCalls(const QString &room) const;
@@ -594,6 +597,61 @@ void tst_JsRoomOperations::historyAndRetiredOperation()
     QCOMPARE(m_shell.histories(),
              (QStringList{room + "|2026-03-04|T", room + "|" + BeiJingTime::today().toString(Qt::ISODate) + "|消息记录"}));
     QCOMPARE(m_boxes->texts, (QStringList{"php 查看聊天记录缺少参数roomId", "openSingleSession接口已失效！"}));
+}
+
+void tst_JsRoomOperations::serviceChatThatCannotBeHadIsTold_data()
+{
+    QTest::addColumn<QString>("code");  // the server's answer; empty: none in time
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("room found") << "200" << true;
+    QTest::newRow("server refused") << "500" << false;
+    QTest::newRow("no answer (time-out)") << QString() << false;
+}
+
+// The page asks for the customer-service chat: it opens, or the user reads
+// once that it could not be had.
+void tst_JsRoomOperations::serviceChatThatCannotBeHadIsTold()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, shown);
+    const QString path = QStringLiteral("/trv2/cs001");
+    const QJsonObject room{{QStringLiteral("roomId"), QStringLiteral("tev_0_service")}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply(code.isEmpty() ? QStringLiteral("200") : code, room), 20));
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    const auto restore = qScopeGuard([timeout, attempts] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+    });
+    ApiServiceBase::DefaultAttempts = 1;
+    if (code.isEmpty())
+        ApiServiceBase::DefaultTimeout = 1;
+    resetServiceSession();
+
+    m_page->send(QStringLiteral("openServiceChatSession"), {});
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (!code.isEmpty())
+        QVERIFY(m_fake.release(path));
+    const QStringList told = shown ? QStringList() : QStringList{QStringLiteral("客服会话打开失败，请稍后重试。")};
+    const auto opened = [this] {
+        int count = 0;
+        for (const KXPageShell::Event &event : m_shell.events())
+            count += event.code == IChatShell::ShowSession ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(opened() + m_boxes->texts.size(), 1);
+    if (code.isEmpty())
+        QVERIFY(m_fake.release(path));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_boxes->texts, told);
+    QCOMPARE(opened(), shown ? 1 : 0);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    resetServiceSession();
+    for (const KXPageShell::Event &event : m_shell.events()) {
+        if (ChatSession *session = ChatSession::getSession(event.id))
+            context()->OnDeleteSession(session);
+    }
 }
 
 QTEST_MAIN(tst_JsRoomOperations)

@@ -128,6 +128,7 @@ private slots:
     void laterAnswers_data();
     void laterAnswers();
     void transferToOrganWhileAnotherCallIsOut();
+    void recordForUnknownColleagueIsTold();
     void refusedIndoorStaffLeavesTheSession();
     void joinPromptOnce();
     void serviceRoomOfAnyIdIsTitled();
@@ -747,6 +748,29 @@ void tst_CMsgChatView::transferToOrganWhileAnotherCallIsOut()
     };
     QTRY_COMPARE(records(), 1);
     QCOMPARE(context()->GetSession(id)->getName(), QStringLiteral("新名称"));
+}
+
+// A colleague the server does not give (the user look-up fails) gets no
+// chat and no record, and the user is told so once.
+void tst_CMsgChatView::recordForUnknownColleagueIsTold()
+{
+    const QString id = QStringLiteral("organ_0_unknown") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    SessionPageWindows windows;
+    windows.chooseTransfer = [](QWidget *, const TransferRequest &, TransferChoice &choice) {
+        choice.userIds = QStringList{QStringLiteral("909")};
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+    const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
+
+    page.on_pushButtonTransferOrder_clicked(false);
+    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("聊天记录转接失败，请稍后重试。")});
+    settle();
+    QCOMPARE(m_boxes.texts.size(), 1);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QCOMPARE(context()->GetSpecificList(QStringLiteral("Session")).size(), sessions);
 }
 
 // The duty member joins the session with the change and leaves it again when
