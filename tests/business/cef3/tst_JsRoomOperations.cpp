@@ -82,6 +82,7 @@ private slots:
     void queuedRoomOperationsRunInOrder();
     void joinRefusedByTheImServer();
     void createChatRoomGrantsNoAdministrators();
+    void createChatRoomRefusedByTheImServer();
     void roomLeftWhileItsDetailsLoad_data();
     void roomLeftWhileItsDetailsLoad();
     void createChatRoomIdAnswersAddresses_data();
@@ -317,6 +318,26 @@ void tst_JsRoomOperations::createChatRoomGrantsNoAdministrators()
     QVERIFY(fresh->admins().isEmpty());
     QVERIFY(fresh->getLastTime() > 0);
     QCOMPARE(m_shell.events().size(), 1);
+}
+
+// The IM server refuses the members of an existing room the page opens a
+// chat in: they leave the session again, the user is told once, and nothing
+// is shown.
+void tst_JsRoomOperations::createChatRoomRefusedByTheImServer()
+{
+    const QString room = QStringLiteral("tev_1_crefused") + kMuc;
+    ChatSession *session = addSession(room, {QStringLiteral("201")}, {QStringLiteral("201")});
+    m_rig.im->holdMemberChanges();
+    m_page->send(QStringLiteral("createChatRoom"), {{"roomId", "tev_1_crefused"}, {"targetUID", "31"}, {"goto", 1}});
+    QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
+    m_rig.im->releaseMemberChanges(false);
+
+    QTRY_COMPARE(m_boxes->texts, QStringList{joinRefusedText()});
+    QTRY_COMPARE(ChatSession::getSession(room)->members(), QStringList{QStringLiteral("201")});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY(m_shell.events().isEmpty());
+    context()->OnDeleteSession(session);
 }
 
 void tst_JsRoomOperations::roomLeftWhileItsDetailsLoad_data()
