@@ -271,11 +271,16 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
             }
         } else {
             // The room may need the server: the click is taken up again once
-            // it is known, if the row is still the current one.
+            // it is known, if the row is still the current one; no room to
+            // be had is said.
             LaterAnswer later(this);
             later.about([this, pItem] { return m_currentItem == pItem; });
             getServiceSession(later.answer<QString>([](const QString &) {}, [this](const QString &id) {
-                CKXListItem *row = id.isEmpty() ? nullptr : m_chatList->getServiceItem();
+                if (id.isEmpty()) {
+                    WriteAnswer::tell(this, QStringLiteral("客服会话打开失败，请稍后重试。"));
+                    return;
+                }
+                CKXListItem *row = m_chatList->getServiceItem();
                 if (!row || row != m_currentItem || row->getView())
                     return;
                 row->setSessionID(id);

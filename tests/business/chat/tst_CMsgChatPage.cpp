@@ -129,6 +129,7 @@ private slots:
     void pinnedOrganisationOpensItsChat();
     void pinnedOrganisationFailureIsTold_data();
     void pinnedOrganisationFailureIsTold();
+    void serviceRowWithoutRoomIsTold();
 
 private:
     KXChatTestRig m_rig;
@@ -474,6 +475,24 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
     QCOMPARE(m_fake.requests(path).size(), 1);
     QCOMPARE(context()->GetSpecificList(QStringLiteral("Session")).size(), sessions);
     QCOMPARE(shown(), before);
+}
+
+// The service row clicked while no customer-service room is to be had: the
+// user reads it once and the row opens nothing.
+void tst_CMsgChatPage::serviceRowWithoutRoomIsTold()
+{
+    KXBoxAnswerer boxes;
+    CMsgChatPage page;
+    CKXListItem *row = page.chatList()->getServiceItem();
+    QVERIFY(row);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    const int asked = m_fake.requests(QStringLiteral("/trv2/cs001")).size();
+    page.chatList()->OnItemClicked(row);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("客服会话打开失败，请稍后重试。")});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs001")).size(), asked + 1);
+    QVERIFY(!row->getView());
 }
 
 #include "tst_CMsgChatPage.moc"
