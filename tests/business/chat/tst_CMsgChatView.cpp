@@ -891,6 +891,8 @@ void tst_CMsgChatView::refusedGroupChat()
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms001")).size(), 1);
     for (const auto &event : m_shell.events())
         QVERIFY(event.first != IChatShell::ShowSession);
+    // Told once, in the server's words.
+    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("失败")});
 }
 
 QTEST_MAIN(tst_CMsgChatView)
