@@ -5,6 +5,7 @@
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXSecretMask.h"
@@ -123,7 +124,7 @@ bool download(const QString &address, const QString &target)
 void openDocument(const QString &document)
 {
     if (FileOpener::mayOpen(document))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+        FileOpener::openWithDesktop(document);
 }
 
 } // namespace
@@ -305,7 +306,7 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
     }, [](bool) {});
 }
 
-void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrowserFrame *)
+void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrowserFrame *browser)
 {
     const QString address = params.value(QStringLiteral("fileUrl")).toString();
     const QString content = params.value(QStringLiteral("fileContent")).toString();
@@ -324,11 +325,16 @@ void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrow
         return;
     }
     const QString document = KXAppPaths::childPath(folder, lastComponent(address));
-    const auto fetched = [address, document](bool done) {
-        if (done)
+    // The user asked for the document: one that did not come is said, over
+    // the page while it lives.
+    const QPointer<KXBrowserFrame> page(browser);
+    const auto fetched = [address, document, page](bool done) {
+        if (done) {
             openDocument(document);
-        else
-            qCWarning(lcFileOperations) << "document not fetched:" << lastComponent(address);
+            return;
+        }
+        qCWarning(lcFileOperations) << "document not fetched:" << lastComponent(address);
+        WriteAnswer::tell(page, QStringLiteral("文档下载失败，无法打开"));
     };
     if (document.isEmpty()) {
         fetched(false);

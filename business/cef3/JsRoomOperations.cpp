@@ -433,9 +433,22 @@ void JsRoomOperations::createChatRoom(JsOperations &table, const QVariantMap &pa
                 stored->setExtendInfo(&user, target);
                 storeParams(stored, kept);
             });
+            QStringList added;
+            for (const QString &id : {target, ownBuid}) {
+                if (!session->members().contains(id) && !added.contains(id))
+                    added << id;
+            }
             addMembers(*session, {target, ownBuid});
-            if (std::shared_ptr<IImAccountService> im = imAccount())
-                im->ModifyMembers(address);
+            // As for a join: a refusal of the IM server takes the new members
+            // out again and is told; nothing is shown.
+            std::shared_ptr<IImAccountService> im = imAccount();
+            if (im && !im->ModifyMembers(address)) {
+                JsRoomOperationsLocal::removeMembers(address, added);
+                qCWarning(lcRoomOperations).noquote()
+                        << "创建会话失败: the IM server refused the members of" << address;
+                table.showError(nullptr, kJsRoomOperationsErrorTitle, joinRefusedText());
+                return;
+            }
             callOnGuiThread([address] {
                 if (ChatSession *stored = ChatSession::getSession(address))
                     contextService()->OnUpdateSession(*stored, KXSessionUpdate::Name);

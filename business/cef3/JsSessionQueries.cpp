@@ -10,6 +10,7 @@
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/KXUtils.h"
@@ -191,12 +192,16 @@ void JsSessionQueries::showChatHistory(JsOperations &, const QVariantMap &params
     showHistoryRecord(jsSessionQueriesRoomAddress(roomId), day, params.value(QStringLiteral("title")).toString());
 }
 
-void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *)
+void JsSessionQueries::openServiceChatSession(JsOperations &, const QVariantMap &, KXBrowserFrame *browser)
 {
+    // No room to be had is said, over the page while it lives.
+    const QPointer<KXBrowserFrame> page(browser);
     getServiceSession(LaterAnswer().answer<const QString &>(
-            [](const QString &sessionId) {
-                if (sessionId.isEmpty())
+            [page](const QString &sessionId) {
+                if (sessionId.isEmpty()) {
+                    WriteAnswer::tell(page, QStringLiteral("客服会话打开失败，请稍后重试。"));
                     return;
+                }
                 KXEventMessage message;
                 message.setID(sessionId);
                 IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);

@@ -7,10 +7,10 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -52,27 +52,23 @@ void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
     // The login request is sent with the page's user and token; the data
     // context takes them only once it has succeeded, so that no other request
     // goes out with them meanwhile.
+    // A refusal or no answer leaves the data context as it was and is told.
     m_takingOver = true;
-    LaterAnswer(this).fetch(
-            [pageUser, pageToken] {
-                const ApiService::AccountOverride asPage(pageUser, pageToken);
-                ApiResponse<LoginRespBody> response;
-                ApiService::instance()->login(&response);
-                return response;
-            },
-            // Taken even when the dialog was closed meanwhile.
-            [context = m_context](const ApiResponse<LoginRespBody> &response) {
-                if (!response.isSuccess()) {
-                    qCWarning(lcPages) << "company information: the login with the page's account failed";
-                    return;
-                }
-                commitLogin(response.getBody(), context);
-            },
-            [this](const ApiResponse<LoginRespBody> &response) {
-                m_takingOver = false;
-                if (response.isSuccess())
-                    emit sgReload();
-            });
+    WriteAnswer(this)
+            .failed([this](const WriteVerdict &) { m_takingOver = false; })
+            .send(
+                    [pageUser, pageToken] {
+                        const ApiService::AccountOverride asPage(pageUser, pageToken);
+                        ApiResponse<LoginRespBody> response;
+                        ApiService::instance()->login(&response);
+                        return Written<LoginRespBody>::of(response);
+                    },
+                    // Taken even when the dialog was closed meanwhile.
+                    [context = m_context](const LoginRespBody &body) { commitLogin(body, context); },
+                    [this](const LoginRespBody &) {
+                        m_takingOver = false;
+                        emit sgReload();
+                    });
 }
 
 void KXWebDlgBrowser::commitLogin(const LoginRespBody &body, IContextService *context)

@@ -10,10 +10,10 @@ struct LoginRespBody;
 // token) it logs in again with that token, on the global pool; only when that
 // login succeeds are the page's user and token, and then the fresh login
 // data, taken over (the data context, and the company and user in the
-// contact store), and sgReload() is emitted. A failed login leaves every
-// stored value as it was. While the login runs, the data context holds the
-// page's user and token (the request's envelope carries them), and a second
-// report is ignored.
+// contact store), and sgReload() is emitted. A refused or unanswered login
+// leaves every stored value as it was and is told to the user once. While
+// the login runs, the data context holds the page's user and token (the
+// request's envelope carries them), and a second report is ignored.
 class KXWebDlgBrowser : public KXBrowserFrame
 {
     Q_OBJECT

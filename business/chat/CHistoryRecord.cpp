@@ -11,6 +11,7 @@
 #include "business/conversation/SessionHistory.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/editors/CLineEditClear.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -316,11 +317,15 @@ void CHistoryRecord::searchDateMsgs(QDate date, int delayMs)
             return nullptr;
         return window->m_ownSession ? window->m_ownSession.get() : ChatSession::getSession(window->m_sessionId);
     };
-    fetchServerHistoryPage(m_sessionId, date, false, target, [window, delayMs] {
+    // The user asked for the day: a day the server did not give is said, and
+    // what the client holds of it is shown all the same.
+    fetchServerHistoryPage(m_sessionId, date, false, target, [window, delayMs](const WriteVerdict &answer) {
         QTimer::singleShot(delayMs, window, [window] {
             if (window)
                 window->on_searchDateMsgsComplete();
         });
+        if (!answer.isAgreed() && answer.isToBeTold())
+            WriteAnswer::tell(window, answer.text(QStringLiteral("获取聊天记录失败")));
     });
 }
 

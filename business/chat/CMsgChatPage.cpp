@@ -18,6 +18,7 @@
 #include "support/kx_base/LaterAnswer.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
@@ -251,18 +252,15 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
     if (pItem->getItemType() == CChatListBase::ItemStickOrgan) {
         // The organisation's user is asked on the pool; its chat is opened
         // on the GUI thread, which owns the sessions.
-        // The chat is opened whatever became of the page.
-        LaterAnswer(this).fetch(
-                [] {
-                    ApiResponse<ServiceOrganInfo> response;
-                    ApiService::instance()->getStickOrgan(&response);
-                    return response.isSuccess() ? response.getBody().user.buID : QString();
+        // The chat is opened whatever became of the page; a refusal or no
+        // answer is told.
+        WriteAnswer(this).post<ServiceOrganInfo>(
+                [](ApiResponse<ServiceOrganInfo> *response) { ApiService::instance()->getStickOrgan(response); },
+                [](const ServiceOrganInfo &organ) {
+                    if (!organ.user.buID.isEmpty())
+                        openUserChat(organ.user.buID, DataContext::getMyself().buID, QString(), true);
                 },
-                [](const QString &organUser) {
-                    if (!organUser.isEmpty())
-                        openUserChat(organUser, DataContext::getMyself().buID, QString(), true);
-                },
-                [](const QString &) {});
+                [](const ServiceOrganInfo &) {});
         return;
     }
     if (pItem->getItemType() == CChatListBase::ItemService) {
@@ -273,11 +271,16 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
             }
         } else {
             // The room may need the server: the click is taken up again once
-            // it is known, if the row is still the current one.
+            // it is known, if the row is still the current one; no room to
+            // be had is said.
             LaterAnswer later(this);
             later.about([this, pItem] { return m_currentItem == pItem; });
             getServiceSession(later.answer<QString>([](const QString &) {}, [this](const QString &id) {
-                CKXListItem *row = id.isEmpty() ? nullptr : m_chatList->getServiceItem();
+                if (id.isEmpty()) {
+                    WriteAnswer::tell(this, QStringLiteral("客服会话打开失败，请稍后重试。"));
+                    return;
+                }
+                CKXListItem *row = m_chatList->getServiceItem();
                 if (!row || row != m_currentItem || row->getView())
                     return;
                 row->setSessionID(id);

@@ -20,6 +20,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
 #include "business/hubs/PushMessageReceiver.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -30,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -212,18 +214,22 @@ void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const Q
     // it names still joins).
     // What follows (the message and the notice sent) is the client's data and
     // goes whatever became of the page; the page only forgets the request.
+    // A refusal is told by the job's notice; a wait that ends first had no
+    // answer, which is said once.
     auto finished = std::make_shared<bool>(false);
     const LaterAnswer later(this);
-    auto finish = [later, page = this, finished, then](const QString &notice) {
+    auto finish = [later, page = QPointer<CMsgChatView>(this), finished, then](const QString &notice, bool answered) {
         if (*finished)
             return;
         *finished = true;
         later.apply([&] { then(notice); }, [page] { page->m_bRequestingStaff = false; });
+        if (!answered)
+            WriteAnswer::tell(page, WriteVerdict::noAnswerText());
     };
     requestServiceStaff(session->getID(), session->unionId(), CMsgChatViewLocal::ownId(),
-                        [finish](const NoticeMessage &notice) { finish(notice.text()); });
+                        [finish](const NoticeMessage &notice) { finish(notice.text(), true); });
     QTimer::singleShot(std::chrono::seconds(CMsgChatView::waits().staffRequestSecs), QCoreApplication::instance(),
-                       [finish] { finish(QString()); });
+                       [finish] { finish(QString(), false); });
 }
 
 void CMsgChatView::sendMessage(KXMessage message)
@@ -301,23 +307,27 @@ void CMsgChatView::onAddIndoorStaff()
     contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
     const QString id = sessionId();
     // The member list is redrawn once the server answered; the window goes on
-    // meanwhile. A refused change takes the member out of the session again.
-    const auto done = LaterAnswer(this).answer<bool>(
-            [id, duty](bool agreed) {
-                ChatSession *current = ChatSession::getSession(id);
-                if (agreed || !current || !current->hasUser(duty))
-                    return;
-                ChatSession reverted;
-                reverted.copyWithoutMessages(*current);
-                reverted.removeUser(duty);
-                contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
-            },
-            [this, id](bool agreed) {
-                if (const auto &refresh = SessionPageWindows::current().refreshMembers)
-                    refresh(form().widgetChatRoom, id);
-                if (!agreed)
-                    showRiskTip(QStringLiteral("提示："), QStringLiteral("添加聊天成员失败"), 3000);
-            });
+    // meanwhile. A refused change takes the member out of the session again
+    // and is told.
+    const auto refresh = [this, id] {
+        if (const auto &refreshMembers = SessionPageWindows::current().refreshMembers)
+            refreshMembers(form().widgetChatRoom, id);
+    };
+    const auto done = WriteAnswer(this)
+                              .failureText(QStringLiteral("添加聊天成员失败"))
+                              .revert([id, duty] {
+                                  ChatSession *current = ChatSession::getSession(id);
+                                  if (!current || !current->hasUser(duty))
+                                      return;
+                                  ChatSession reverted;
+                                  reverted.copyWithoutMessages(*current);
+                                  reverted.removeUser(duty);
+                                  contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+                              })
+                              .failed([refresh](const WriteVerdict &) { refresh(); })
+                              .callback<bool>(
+                                      [](bool agreed) { return agreed ? WriteVerdict::agreed() : WriteVerdict::refused(); },
+                                      [](bool) {}, [refresh](bool) { refresh(); });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(id, done);
     else

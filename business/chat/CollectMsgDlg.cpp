@@ -9,6 +9,7 @@
 #include "business/context/ContextService.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/TextMessage.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
@@ -412,41 +413,60 @@ void CollectMsgDlg::OnPushButtonOkClicked()
         }
     }
     // The requests run on the pool, one per message; the button waits for
-    // their answers so that a second click does not collect twice.
+    // their answers so that a second click does not collect twice. The
+    // dialog tells what failed, with the messages; the replies stay out of
+    // the application-wide report, and a failure is told over the active
+    // window when the dialog is gone.
     const QList<PendingCollect> pending = pendingCollects(remarks);
     const int group = m_chosenGroup;
-    LaterAnswer(this).holding(m_ok).fetch(
+    LaterAnswer later(this);
+    later.holding(m_ok);
+    later.fetch(
             [collectType, group, newGroupName, pending] {
+                const ApiResponseReporter::ActionScope toldHere;
                 return sendCollects(collectType, group, newGroupName, pending);
             },
+            [later, pending](const CollectOutcome &outcome) {
+                const QString failure = failureText(pending, outcome);
+                if (!later.isCurrent() && !failure.isEmpty())
+                    WriteAnswer::tell(nullptr, failure);
+            },
             [this, toGroup, pending](const CollectOutcome &outcome) { finishCollect(toGroup, pending, outcome); });
+}
+
+QString CollectMsgDlg::failureText(const QList<PendingCollect> &pending, const CollectOutcome &outcome)
+{
+    if (!outcome.groupReady)
+        return QStringLiteral("新建文件分组失败，消息未收藏！");
+    QStringList failed;
+    for (int i = 0; i < pending.size(); ++i) {
+        if (!outcome.taken.value(i))
+            failed.append(pending.at(i).description);
+    }
+    // The first line holds no markup, so the box shows the messages' texts as plain text.
+    return failed.isEmpty() ? QString() : QStringLiteral("以下消息收藏失败：\n%1").arg(failed.join(QLatin1Char('\n')));
 }
 
 void CollectMsgDlg::finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome)
 {
     if (!outcome.groupReady) {
-        CKXMessageBox::error(this, QStringLiteral("新文件分组"), QStringLiteral("新建文件分组失败，消息未收藏！"));
+        CKXMessageBox::error(this, QStringLiteral("新文件分组"), failureText(pending, outcome));
         return;
     }
     // A second try goes to the group this one created.
     if (outcome.created)
         m_chosenGroup = outcome.group;
-    QStringList failed;
     QStringList retry;
     for (int i = 0; i < pending.size(); ++i) {
-        if (outcome.taken.value(i))
-            continue;
-        failed.append(pending.at(i).description);
         // What the server refused may be tried again; a message gone from
         // the context cannot.
-        if (pending.at(i).found)
+        if (!outcome.taken.value(i) && pending.at(i).found)
             retry.append(pending.at(i).id);
     }
     m_messageIds = retry;
-    if (!failed.isEmpty()) {
-        // The first line holds no markup, so the box shows the messages' texts as plain text.
-        CKXMessageBox::error(this, QStringLiteral("收藏"),
-                             QStringLiteral("以下消息收藏失败：\n%1").arg(failed.join(QLatin1Char('\n'))));
+    const QString failure = failureText(pending, outcome);
+    if (!failure.isEmpty()) {
+        CKXMessageBox::error(this, QStringLiteral("收藏"), failure);
         // What failed on the server may be tried again; nothing else is left.
         if (m_messageIds.isEmpty())
             reject();

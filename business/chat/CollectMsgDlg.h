@@ -87,6 +87,9 @@ private:
     static CollectOutcome sendCollects(int collectType, int group, const QString &newGroupName,
                                        const QList<PendingCollect> &pending);
     void finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome);
+    // What the user reads of a collect that did not fully go through; empty
+    // when every message was taken.
+    static QString failureText(const QList<PendingCollect> &pending, const CollectOutcome &outcome);
 
     QLabel *m_label = nullptr;
     QLineEdit *m_lineEdit = nullptr;

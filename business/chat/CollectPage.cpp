@@ -5,6 +5,7 @@
 #include "business/api/records/CollectOrganBody.h"
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/KXOrganChat.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -251,14 +252,16 @@ void CollectPage::cancelCollection(QWidget *row, int collectId, int organId)
         return;
     qCDebug(lcCollectPage) << "取消收藏";
     // The row takes no second click until the server has answered; the list
-    // is then read again, whatever the answer.
-    LaterAnswer(this).holding(row).fetch(
-            [collectId, organId] {
-                ApiResponse<void *> response;
-                ApiService::instance()->delOrganCollect(collectId, organId, &response);
-                return response.isSuccess();
+    // is then read again whatever the answer, and a refusal or no answer is
+    // told as well.
+    const auto reload = [this] { getCollectMember(true, 1); };
+    WriteAnswer(this).holding(row).failureText(QStringLiteral("取消收藏失败")).failed([reload](const WriteVerdict &) {
+        reload();
+    }).post<void *>(
+            [collectId, organId](ApiResponse<void *> *response) {
+                ApiService::instance()->delOrganCollect(collectId, organId, response);
             },
-            [this](bool) { getCollectMember(true, 1); });
+            [reload](void *const &) { reload(); });
 }
 
 void CollectPage::getMemberChatUser(int organId)

@@ -1,6 +1,7 @@
 #include "business/chat/ComplainDlg.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
@@ -164,27 +165,25 @@ void ComplainDlg::OnPushButtonSendClicked()
                                    CKXMessageBox::NoButton, true);
         return;
     }
-    // One complaint at a time: "发送" is off while it is on its way.
+    // One complaint at a time: "发送" is off while it is on its way. A
+    // refusal or no answer is told and keeps the dialog and its text for
+    // another try.
     const int grpId = m_grpId;
     const int fromOrganId = m_fromOrganId;
     const int toOrganId = m_toOrganId;
     const QString orderSN = m_orderSN;
     const QString refundSN = m_refundSN;
     const int strictSelect = m_strictSelect;
-    LaterAnswer(this).holding(m_send).fetch(
-            [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect] {
-                ApiResponse<void *> reply;
+    WriteAnswer(this).holding(m_send).failureText(QStringLiteral("投诉失败")).post<void *>(
+            [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect](ApiResponse<void *> *reply) {
                 ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
-                                                             strictSelect, refundSN, &reply);
-                return reply.isSuccess();
+                                                             strictSelect, refundSN, reply);
             },
-            [this](bool sent) { onComplaintSent(sent); });
+            [this](void *const &) { onComplaintSent(); });
 }
 
-void ComplainDlg::onComplaintSent(bool sent)
+void ComplainDlg::onComplaintSent()
 {
-    if (!sent)
-        return; // the reply report tells the user; the text stays for another try
     accept();
     const QString where = KXConfiger::instance()->getSingleGroup().isEmpty()
             ? QStringLiteral("投诉成功！您可以在：通讯录->我加入的群->%1->我发起的投诉，查看投诉进度。").arg(m_grpName)

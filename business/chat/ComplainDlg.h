@@ -13,7 +13,8 @@ class QTextEdit;
 // server, in the background, for the organisation's name and the group's
 // name; "发送" stays off until they came. "发送" sends the complaint in the
 // background (off while it is on its way) and closes the dialog once the
-// server accepted it; a refusal keeps the dialog and its text. GUI thread.
+// server accepted it; a refusal or no answer is told and keeps the dialog and
+// its text. GUI thread.
 class ComplainDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public slots:
 private:
     struct Target;
     void applyTarget(const Target &target);
-    void onComplaintSent(bool sent);
+    void onComplaintSent();
 
     AnswerGeneration m_targetGeneration; // only the answer to the latest target counts
     int m_grpId = 0;

@@ -18,6 +18,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -47,18 +48,6 @@ void postUIEvent(unsigned code, const QString &id, const QString &info)
     event.setID(id);
     event.setInfoString(info);
     IChatShell::current()->notifyUIEvent(code, event);
-}
-
-// What the server said to a change: agreed, or refused with its message.
-struct Outcome
-{
-    bool agreed = false;
-    QString message;
-};
-
-void showRefusal(CChatViewBase *page, const Outcome &outcome, const QString &fallback)
-{
-    page->showRiskTip(QStringLiteral("提示："), outcome.message.isEmpty() ? fallback : outcome.message, 3000);
 }
 
 } // namespace MsgChatActionsLocal
@@ -305,10 +294,12 @@ void MsgChatActions::groupChat()
     const QString domain = me + KXConfiger::instance()->getDomain();
     // The group-chat button stays off until the server answered. The room
     // joins the client's conversations once the server made it, whatever
-    // became of the page; the page then shows it, or says why it could not.
-    LaterAnswer(m_page)
+    // became of the page; the page then shows it. A refusal or no answer is
+    // told.
+    WriteAnswer(m_page)
             .holding(m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
-            .fetch(
+            .failureText(QStringLiteral("创建主题聊天失败"))
+            .send(
                     [room, unionId, domain] {
                         const int group = unionId.toInt();
                         room->setID(group < 1 ? buildSessionId(SessionRoom, QString())
@@ -316,21 +307,10 @@ void MsgChatActions::groupChat()
                         ApiResponse<GroupChat> reply;
                         ApiService::instance()->createChatRoom(room->getID(), room->getName(), domain, domain, group,
                                                                &reply);
-                        return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
+                        return WriteVerdict::of(reply);
                     },
-                    [room](const MsgChatActionsLocal::Outcome &outcome) {
-                        if (outcome.agreed)
-                            openChatSession(room.get(), true, false);
-                    },
-                    [this, room](const MsgChatActionsLocal::Outcome &outcome) {
-                        // A room the server refused names no conversation: nothing to show.
-                        if (!outcome.agreed) {
-                            MsgChatActionsLocal::showRefusal(m_page, outcome,
-                                                             QStringLiteral("创建主题聊天失败"));
-                            return;
-                        }
-                        MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, room->getID(), QString());
-                    });
+                    [room] { openChatSession(room.get(), true, false); },
+                    [room] { MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, room->getID(), QString()); });
 }
 
 void MsgChatActions::chatMembers()
@@ -362,29 +342,26 @@ void MsgChatActions::editTitle()
     if (!ChatSession::getSession(m_sessionId))
         return;
     const QString roomId = m_sessionId;
-    // The room is renamed here once the server agreed; a refusal keeps the
-    // old name and says so. A second rename asked meanwhile follows this one.
-    m_calls->run(
+    // The room is renamed here once the server agreed; a refusal or no
+    // answer keeps the old name and is told. A second rename asked meanwhile
+    // follows this one.
+    m_calls->write(
+            WriteAnswer(m_page).failureText(QStringLiteral("修改聊天主题失败")), {},
             [roomId, title] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
-                return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
+                return WriteVerdict::of(reply);
             },
-            [roomId, title](const MsgChatActionsLocal::Outcome &outcome) {
+            [roomId, title] {
                 ChatSession *session = ChatSession::getSession(roomId);
-                if (!outcome.agreed || !session)
+                if (!session)
                     return;
                 ChatSession renamed;
                 renamed.copyWithoutMessages(*session);
                 renamed.setName(title);
                 contextService()->OnUpdateSession(renamed, KXSessionUpdate::Name);
             },
-            [this, title](const MsgChatActionsLocal::Outcome &outcome) {
-                if (outcome.agreed)
-                    m_form.labelTitle->setText(title);
-                else
-                    MsgChatActionsLocal::showRefusal(m_page, outcome, QStringLiteral("修改聊天主题失败"));
-            });
+            [this, title] { m_form.labelTitle->setText(title); });
 }
 
 void MsgChatActions::exitChat()
@@ -398,24 +375,20 @@ void MsgChatActions::exitChat()
     const QString roomId = m_sessionId;
     const int group = session->unionId().toInt();
     // The room leaves the client once the server agreed, whether or not the
-    // page is still open; a refusal keeps it and says so.
-    m_calls->run(
+    // page is still open; a refusal or no answer keeps it and is told.
+    m_calls->write(
+            WriteAnswer(m_page).failureText(QStringLiteral("结束服务失败")), {},
             [kind, roomId, group] {
                 ApiResponse<void *> reply;
                 if (kind == SessionService)
                     ApiService::instance()->quitServiceChatRoom(roomId, &reply);
                 else
                     ApiService::instance()->quitGroupServiceChatRoom(roomId, group, &reply);
-                return MsgChatActionsLocal::Outcome{reply.isSuccess(), reply.getReturnMsg()};
+                return WriteVerdict::of(reply);
             },
-            [roomId](const MsgChatActionsLocal::Outcome &outcome) {
-                if (!outcome.agreed)
-                    return;
+            [roomId] {
                 if (ChatSession *current = ChatSession::getSession(roomId))
                     contextService()->OnDeleteSession(current);
             },
-            [this](const MsgChatActionsLocal::Outcome &outcome) {
-                if (!outcome.agreed)
-                    MsgChatActionsLocal::showRefusal(m_page, outcome, QStringLiteral("结束服务失败"));
-            });
+            [] {});
 }

@@ -11,6 +11,7 @@
 #include "business/conversation/PackMessage.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXUser.h"
@@ -68,20 +69,23 @@ void MsgChatTransfer::transferToOrgan(const QString &organTarget, const QString 
 {
     const QString roomId = m_sessionId;
     // The record goes to the organisation's staff user once the server named
-    // one, whether or not the page is still open; none named is said.
-    m_calls->run(
+    // one, whether or not the page is still open; none named is said, and so
+    // is a refusal or no answer.
+    m_calls->write(
+            WriteAnswer(m_page).failureText(QStringLiteral("转单失败")), {},
             [organTarget, organId] {
                 ApiResponse<UserBody> reply;
                 ApiService::instance()->getUserFromServiceOrgans(organTarget.toInt(), organId.toInt(), &reply);
-                return reply.isSuccess() ? reply.getBody().user.buID : QString();
+                return Written<UserBody>::of(reply);
             },
-            [roomId, messageIds, pauseMs](const QString &staff) {
+            [roomId, messageIds, pauseMs](const UserBody &named) {
                 ChatSession *current = ChatSession::getSession(roomId);
-                if (!staff.isEmpty() && current)
-                    transferRecord(roomId, staff, current->buid(), current->unionId(), messageIds, true, pauseMs);
+                if (!named.user.buID.isEmpty() && current)
+                    transferRecord(roomId, named.user.buID, current->buid(), current->unionId(), messageIds, true,
+                                   pauseMs);
             },
-            [page = m_page](const QString &staff) {
-                if (staff.isEmpty())
+            [page = m_page](const UserBody &named) {
+                if (named.user.buID.isEmpty())
                     page->showRiskTip(QStringLiteral("提示："), QStringLiteral("转单失败"), 3000);
             });
 }
@@ -89,29 +93,25 @@ void MsgChatTransfer::transferToOrgan(const QString &organTarget, const QString 
 void MsgChatTransfer::transferByServer(int mode, const QString &target, int groupId)
 {
     const QString roomId = m_sessionId;
-    m_calls->run(
+    // The room leaves this client only after the server agreed, and then
+    // whatever became of the page; a refusal or no answer is told.
+    m_calls->write(
+            WriteAnswer(m_page).failureText(QStringLiteral("转单失败")), {},
             [mode, roomId, target, groupId] {
                 if (mode == 1) {
                     ApiResponse<QString> reply;
                     ApiService::instance()->transferCustomer(roomId, target.toInt(), &reply);
-                    return reply.isSuccess();
+                    return WriteVerdict::of(reply);
                 }
                 ApiResponse<void *> reply;
                 ApiService::instance()->groupTransferCustomer(roomId, target.toInt(), groupId, &reply);
-                return reply.isSuccess();
+                return WriteVerdict::of(reply);
             },
-            // The room leaves this client only after the server agreed, and
-            // then whatever became of the page.
-            [roomId](bool agreed) {
-                if (!agreed)
-                    return;
+            [roomId] {
                 if (ChatSession *session = ChatSession::getSession(roomId))
                     contextService()->OnDeleteSession(session);
             },
-            [page = m_page](bool agreed) {
-                if (!agreed)
-                    page->showRiskTip(QStringLiteral("提示："), QStringLiteral("转单失败"), 3000);
-            });
+            [] {});
 }
 
 void MsgChatTransfer::transferRecord(const QString &roomId, const QString &target, const QString &buid,
@@ -120,9 +120,13 @@ void MsgChatTransfer::transferRecord(const QString &roomId, const QString &targe
 {
     // The record follows once the chat is open and the IM server has the own
     // user in it; the page may be gone by then, so what follows works on values.
+    // A chat that could not be opened (the users were not to be had from the
+    // server) carries no record, and the user is told so.
     openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff, pauseMs](ChatSession *chat) {
-        if (!chat)
+        if (!chat) {
+            WriteAnswer::tell(nullptr, QStringLiteral("聊天记录转接失败，请稍后重试。"));
             return;
+        }
         const QString chatId = chat->getID();
         joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff, pauseMs](bool joined) {
             // Nothing goes into a chat the IM server did not let the own user into.

@@ -14,9 +14,10 @@ class ChatPageCalls;
 // chat only carries the record and is removed after pauseMs).
 //
 // GUI thread only. What the server agreed to (the room handed over, a staff
-// user named) is carried out whatever became of the page; the page says so
-// when the server refused, while it is open. What follows opening the
-// colleague's chat works on values.
+// user named) is carried out whatever became of the page; a refusal or no
+// answer is told once, also after the page closed (see WriteAnswer). What
+// follows opening the colleague's chat works on values; a chat that could
+// not be opened is told.
 class MsgChatTransfer
 {
 public:

@@ -4,8 +4,8 @@
 #include "business/api/ApiService.h"
 #include "business/chat/QuickReplyItemWidget.h"
 #include "business/context/DataContext.h"
+#include "business/services/WriteAnswer.h"
 #include "business/widgets/CPageWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -156,22 +156,30 @@ void QuickReplyDlg::OnPushButtonUpdateClicked()
     }
     // One upload at a time: a second click would send the same uses again.
     // The counts are the data context's: they are settled even when the
-    // dialog was closed meanwhile.
+    // dialog was closed meanwhile, after a failure too (the uses not taken
+    // stay to be sent, a list that came is taken). A refusal or no answer of
+    // either step is told.
+    auto sync = std::make_shared<QuickReplySync>(); // filled on the pool, read once answered
     auto reloaded = std::make_shared<bool>(false);
-    LaterAnswer(this).holding(m_pushButtonUpdate).fetch(
-            [used] {
-                QuickReplySync sync;
-                ApiResponse<void *> update;
-                ApiService::instance()->updateQuickReplyList(used, &update);
-                sync.uploaded = update.isSuccess();
-                ApiService::instance()->getQuickReplyList(QString(), &sync.list);
-                return sync;
-            },
-            [used, reloaded](const QuickReplySync &sync) { *reloaded = applySync(used, sync); },
-            [this, reloaded](const QuickReplySync &) {
-                if (*reloaded)
-                    loadQuickReplyList(QString(), kRowsPerPage);
-            });
+    const auto settle = [used, sync, reloaded] { *reloaded = applySync(used, *sync); };
+    const auto show = [this, reloaded] {
+        if (*reloaded)
+            loadQuickReplyList(QString(), kRowsPerPage);
+    };
+    WriteAnswer(this)
+            .holding(m_pushButtonUpdate)
+            .revert(settle)
+            .failed([show](const WriteVerdict &) { show(); })
+            .send(
+                    [used, sync] {
+                        ApiResponse<void *> update;
+                        ApiService::instance()->updateQuickReplyList(used, &update);
+                        sync->uploaded = update.isSuccess();
+                        ApiService::instance()->getQuickReplyList(QString(), &sync->list);
+                        const WriteVerdict uploaded = WriteVerdict::of(update);
+                        return uploaded.isAgreed() ? WriteVerdict::of(sync->list) : uploaded;
+                    },
+                    settle, show);
 }
 
 bool QuickReplyDlg::applySync(const QuickReplyFrequencyBody &used, const QuickReplySync &sync)

@@ -34,15 +34,17 @@ bool fetchNewest(const QString &roomId, const QString &ownerBuId, int count, Msg
     return true;
 }
 
-bool fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
+// The day's caller tells its failure: the reply is kept out of the
+// application-wide report.
+WriteVerdict fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
 {
     ApiResponse<MsgRecordsBody> reply;
     reply.setIgnoreErrors(true);
     ApiService::instance()->getChatRoomMessages(roomId, day, &reply);
-    if (!reply.isSuccess())
-        return false;
-    body = reply.getBody();
-    return true;
+    const WriteVerdict verdict = WriteVerdict::of(reply);
+    if (verdict.isAgreed())
+        body = reply.getBody();
+    return verdict;
 }
 
 // Messages filed at a time when nothing decides by what is filed already:
@@ -172,6 +174,12 @@ struct HistoryFetch
     MsgRecordsBody body;
 };
 
+struct HistoryDayFetch
+{
+    WriteVerdict verdict = WriteVerdict::noAnswer();
+    MsgRecordsBody body;
+};
+
 } // namespace
 
 void loadServerHistoryAsync(ChatSession *session, int count)
@@ -204,21 +212,21 @@ void fetchServerHistory(const QString &sessionId, int count)
 }
 
 void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
-                            std::function<void()> done)
+                            std::function<void(const WriteVerdict &answer)> done)
 {
     LaterAnswer().fetch(
             [roomId, day] {
-                HistoryFetch fetched;
-                fetched.ok = fetchDay(roomId, day, fetched.body);
+                HistoryDayFetch fetched;
+                fetched.verdict = fetchDay(roomId, day, fetched.body);
                 return fetched;
             },
-            [store, target, done](const HistoryFetch &fetched) {
+            [store, target, done](const HistoryDayFetch &fetched) {
                 ChatSession *session = target ? target() : nullptr;
                 if (!session)
                     return;
-                if (fetched.ok)
+                if (fetched.verdict.isAgreed())
                     mergeServerMessages(session, fetched.body, store, false);
                 if (done)
-                    done();
-            }, [](const HistoryFetch &) {});
+                    done(fetched.verdict);
+            }, [](const HistoryDayFetch &) {});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/services/WriteVerdict.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,7 +43,8 @@ void fetchServerHistory(const QString &sessionId, int count);
 // One day of the room's messages, fetched on the pool and merged without
 // announcing into the session that target gives on the GUI thread; a null
 // target (the session gone, or the request superseded) drops the page.
-// done runs after a merge (or a failed request) with a session. Returns at
-// once; GUI thread.
+// done runs after a merge (or a failed request) with a session and the
+// server's answer, for the caller to tell a failure (the request itself is
+// kept out of the application-wide report). Returns at once; GUI thread.
 void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
-                            std::function<void()> done = {});
+                            std::function<void(const WriteVerdict &answer)> done = {});

@@ -12,6 +12,7 @@
 #include "business/hubs/SoundPlayer.h"
 #include "business/imaging/QtImagingSetup.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/KXNotOpenedTeller.h"
 #include "business/services/KXTools.h"
 #include "business/shell/BusinessImpl.h"
 #include "business/shell/KXClientMainWindowParts.h"
@@ -325,6 +326,7 @@ int start(int argc, char **argv)
     SoundPlayer::setWavePlayer(&playOnAudioPage);
     JsOperations::instance();
     QtImagingSetup::install();
+    KXNotOpenedTeller::install();
     CFriendsImpl::instance();
     KXAvatar::setImageNameResolver(&storedLogoName);
 
@@ -337,6 +339,7 @@ int start(int argc, char **argv)
     KXPageEventFeed::install(nullptr);
     SoundPlayer::setWavePlayer(nullptr);
     KXAvatar::setImageNameResolver(nullptr);
+    KXNotOpenedTeller::uninstall();
     shutdownApplication();
     JsOperations::destroyInstance();
 

@@ -74,6 +74,12 @@ bool isExecutableType(const QFileInfo &file)
     return false;
 }
 
+std::function<void(const QString &)> &notOpenedHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
 QStringList &trustedRoots()
 {
     static QStringList roots;
@@ -179,7 +185,23 @@ void FileOpener::hand(const QString &path)
         m_player->play(local);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    openWithDesktop(local);
+}
+
+bool FileOpener::openWithDesktop(const QString &path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    qCWarning(lcOpener) << "the desktop has no program for" << name;
+    if (notOpenedHandler())
+        notOpenedHandler()(name);
+    return false;
+}
+
+void FileOpener::setNotOpenedHandler(std::function<void(const QString &fileName)> handler)
+{
+    notOpenedHandler() = std::move(handler);
 }
 
 void FileOpener::stopMedia()

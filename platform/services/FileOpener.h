@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class KXFileInfo;
 
 // Opens a local file for the user: an mp3 file plays in the built-in player
@@ -37,6 +39,15 @@ public:
     // still refused when of an executable type. Never for a name that a
     // peer, a server or a page supplied.
     static bool mayOpenChosen(const QString &path);
+
+    // Hands a local file to the desktop's default handler. False when the
+    // desktop has no program for it: logged, and handed to the handler of
+    // setNotOpenedHandler. Checks nothing: callers check mayOpen first.
+    static bool openWithDesktop(const QString &path);
+    // Who tells the user that a file found no program on the desktop: called
+    // on the GUI thread with the file's name. The client installs it at
+    // start-up (this library shows no windows); null removes it.
+    static void setNotOpenedHandler(std::function<void(const QString &fileName)> handler);
 
     // Does nothing for a missing or refused file (a refusal is logged).
     void open(const QString &path);

@@ -379,6 +379,8 @@ void tst_JsFileOperations::openDocNeverOpensPrograms()
     QTest::qWait(0);
     QCOMPARE(m_desktop.opened.size(), 3);
     QVERIFY(!m_desktop.opened.contains(docs + QStringLiteral("setup.sh")));
+    // The document the store lacks is said, once.
+    QTRY_COMPARE(m_boxes->texts, QStringList{QStringLiteral("文档下载失败，无法打开")});
 }
 
 void tst_JsFileOperations::writeLogKeepsParameters()

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +82,7 @@ private slots:
     void queuedRoomOperationsRunInOrder();
     void joinRefusedByTheImServer();
     void createChatRoomGrantsNoAdministrators();
+    void createChatRoomRefusedByTheImServer();
     void roomLeftWhileItsDetailsLoad_data();
     void roomLeftWhileItsDetailsLoad();
     void createChatRoomIdAnswersAddresses_data();
@@ -95,6 +97,8 @@ private slots:
     void usersFetchedAfterThePageClosed();
     void userInfoGoesQuietlyWithoutIntroductions();
     void historyAndRetiredOperation();
+    void serviceChatThatCannotBeHadIsTold_data();
+    void serviceChatThatCannotBeHadIsTold();
 
 private:
     QStringList imCalls(const QString &room) const;
@@ -314,6 +318,26 @@ void tst_JsRoomOperations::createChatRoomGrantsNoAdministrators()
     QVERIFY(fresh->admins().isEmpty());
     QVERIFY(fresh->getLastTime() > 0);
     QCOMPARE(m_shell.events().size(), 1);
+}
+
+// The IM server refuses the members of an existing room the page opens a
+// chat in: they leave the session again, the user is told once, and nothing
+// is shown.
+void tst_JsRoomOperations::createChatRoomRefusedByTheImServer()
+{
+    const QString room = QStringLiteral("tev_1_crefused") + kMuc;
+    ChatSession *session = addSession(room, {QStringLiteral("201")}, {QStringLiteral("201")});
+    m_rig.im->holdMemberChanges();
+    m_page->send(QStringLiteral("createChatRoom"), {{"roomId", "tev_1_crefused"}, {"targetUID", "31"}, {"goto", 1}});
+    QTRY_VERIFY(m_rig.im->calls().contains(QStringLiteral("ModifyMembers:") + room));
+    m_rig.im->releaseMemberChanges(false);
+
+    QTRY_COMPARE(m_boxes->texts, QStringList{joinRefusedText()});
+    QTRY_COMPARE(ChatSession::getSession(room)->members(), QStringList{QStringLiteral("201")});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_boxes->texts.size(), 1);
+    QVERIFY(m_shell.events().isEmpty());
+    context()->OnDeleteSession(session);
 }
 
 void tst_JsRoomOperations::roomLeftWhileItsDetailsLoad_data()
@@ -594,6 +618,61 @@ void tst_JsRoomOperations::historyAndRetiredOperation()
     QCOMPARE(m_shell.histories(),
              (QStringList{room + "|2026-03-04|T", room + "|" + BeiJingTime::today().toString(Qt::ISODate) + "|消息记录"}));
     QCOMPARE(m_boxes->texts, (QStringList{"php 查看聊天记录缺少参数roomId", "openSingleSession接口已失效！"}));
+}
+
+void tst_JsRoomOperations::serviceChatThatCannotBeHadIsTold_data()
+{
+    QTest::addColumn<QString>("code");  // the server's answer; empty: none in time
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("room found") << "200" << true;
+    QTest::newRow("server refused") << "500" << false;
+    QTest::newRow("no answer (time-out)") << QString() << false;
+}
+
+// The page asks for the customer-service chat: it opens, or the user reads
+// once that it could not be had.
+void tst_JsRoomOperations::serviceChatThatCannotBeHadIsTold()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, shown);
+    const QString path = QStringLiteral("/trv2/cs001");
+    const QJsonObject room{{QStringLiteral("roomId"), QStringLiteral("tev_0_service")}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            KXApiTestTools::reply(code.isEmpty() ? QStringLiteral("200") : code, room), 20));
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    const auto restore = qScopeGuard([timeout, attempts] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+    });
+    ApiServiceBase::DefaultAttempts = 1;
+    if (code.isEmpty())
+        ApiServiceBase::DefaultTimeout = 1;
+    resetServiceSession();
+
+    m_page->send(QStringLiteral("openServiceChatSession"), {});
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (!code.isEmpty())
+        QVERIFY(m_fake.release(path));
+    const QStringList told = shown ? QStringList() : QStringList{QStringLiteral("客服会话打开失败，请稍后重试。")};
+    const auto opened = [this] {
+        int count = 0;
+        for (const KXPageShell::Event &event : m_shell.events())
+            count += event.code == IChatShell::ShowSession ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(opened() + m_boxes->texts.size(), 1);
+    if (code.isEmpty())
+        QVERIFY(m_fake.release(path));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_boxes->texts, told);
+    QCOMPARE(opened(), shown ? 1 : 0);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    resetServiceSession();
+    for (const KXPageShell::Event &event : m_shell.events()) {
+        if (ChatSession *session = ChatSession::getSession(event.id))
+            context()->OnDeleteSession(session);
+    }
 }
 
 QTEST_MAIN(tst_JsRoomOperations)

@@ -5,6 +5,7 @@
 #include "business/cef3/KXWebDlgBrowser.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
@@ -13,6 +14,7 @@
 #include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
@@ -20,11 +22,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +56,7 @@ private slots:
     void dialogKinds();
     void completionCommitsAfterLogin();
     void completionRefreshesTheContactStore();
+    void failedLoginKeepsEverything_data();
     void failedLoginKeepsEverything();
     void loginDoesNotHoldTheWindow();
     void overlayReloadComposesAddressAgain();
@@ -73,6 +79,7 @@ void tst_KXWebDialog::initTestCase()
     QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
     KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
     ApiServiceBase::RetryInterval = 0;
+    ApiServiceBase::DefaultAttempts = 1;
     m_before.id = 5;
     m_before.buID = QStringLiteral("100");
     m_before.nickName = QStringLiteral("注册中");
@@ -204,24 +211,68 @@ void tst_KXWebDialog::completionRefreshesTheContactStore()
     QCOMPARE(user->getOrgsName(), QStringLiteral("恒通汽配"));
 }
 
+void tst_KXWebDialog::failedLoginKeepsEverything_data()
+{
+    QTest::addColumn<bool>("timeOut");      // the client gives up before the server answers
+    QTest::addColumn<QString>("meanwhile"); // nothing, closed, second report
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("server refused") << false << "nothing" << QStringList{"失败"};
+    QTest::newRow("no answer (time-out)") << true << "nothing" << QStringList{WriteVerdict::noAnswerText()};
+    QTest::newRow("window closed before the answer") << false << "closed" << QStringList{"失败"};
+    QTest::newRow("second report while out") << false << "second report" << QStringList{"失败"};
+}
+
+// A login with the page's account that the server refused or never answered
+// takes over nothing and is told once, whatever became of the dialog.
 void tst_KXWebDialog::failedLoginKeepsEverything()
 {
-    QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    QFETCH(bool, timeOut);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("500")), 20));
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+    KXBoxAnswerer boxes;
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
     me->setExtendParam(QStringLiteral("imToken"), QStringLiteral("old-im"), QStringLiteral("business"));
-    KXWebDialog dialog(KXWebDialog::CompanyInfo);
-    QSignalSpy reloaded(dialog.webFrame(), &KXWebDlgBrowser::sgReload);
-    KXRecordingBrowserView *view = reportCompletion(dialog);
+    auto dialog = std::make_unique<KXWebDialog>(KXWebDialog::CompanyInfo);
+    QSignalSpy reloaded(dialog->webFrame(), &KXWebDlgBrowser::sgReload);
+    KXRecordingBrowserView *view = reportCompletion(*dialog);
     QVERIFY(view);
-    QTRY_COMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
+    if (meanwhile == QLatin1String("second report")) {
+        view->sendMessage(completion(QStringLiteral("second-token")));
+        QVERIFY(KXTestEnv::loopTurns());
+    } else if (meanwhile == QLatin1String("closed")) {
+        dialog.reset();
+    }
+    if (!timeOut)
+        QVERIFY(m_fake.release(kLoginPath));
+    QTRY_COMPARE(boxes.texts, told);
+    if (timeOut)
+        QVERIFY(m_fake.release(kLoginPath));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(boxes.texts, told);
+    QCOMPARE(m_fake.requests(kLoginPath).size(), 1);
 
     QCOMPARE(reloaded.count(), 0);
-    QVERIFY(dialog.isVisible());
+    QCOMPARE(DataContext::getAccessToken(), QStringLiteral("registration-token"));
     QCOMPARE(DataContext::getMyself().buID, m_before.buID);
     QCOMPARE(DataContext::getMyself().nickName, m_before.nickName);
     QCOMPARE(DataContext::getLoginResp().accessToken, QString());
     QCOMPARE(me->getExtendParam("imToken", "business").toString(), QStringLiteral("old-im"));
-    dialog.reject();
+    if (!dialog)
+        return;
+    QVERIFY(dialog->isVisible());
+    // The next report logs in again.
+    QVERIFY(m_fake.setRoute(kLoginPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    view->sendMessage(completion(QStringLiteral("third-token")));
+    QTRY_COMPARE(m_fake.requests(kLoginPath).size(), 2);
+    QTRY_COMPARE(boxes.texts.size(), told.size() + 1);
+    dialog->reject();
 }
 
 // The server holds its answer to the login: the window's loop turns, nothing

@@ -9,6 +9,7 @@
 #include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/TextMessage.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteVerdict.h"
 #include "business/shell/KXClientMainWindowParts.h"
 #include "business/stores/ISessionHistoryStore.h"
 #include "platform/core/ApiServiceBase.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +93,8 @@ private slots:
     void initTestCase();
     void init();
     void dayView();
+    void failedDayIsTold_data();
+    void failedDayIsTold();
     void tabsAndReturn();
     void calendarBounds();
     void keywordSearch_data();
@@ -165,6 +169,7 @@ void tst_CHistoryRecord::store(const QString &id, unsigned type, quint64 time, c
 
 void tst_CHistoryRecord::dayView()
 {
+    KXBoxAnswerer boxes;
     CHistoryRecord window(m_room);
     window.searchDateMsgs(kDay, 0);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelCalendarVal"))->text(), QStringLiteral("2026-03-10"));
@@ -182,6 +187,52 @@ void tst_CHistoryRecord::dayView()
     window.searchDateMsgs(kDay.addDays(1), 0);
     QTRY_COMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"next"}));
     QCOMPARE(shown(window, CHistoryRecord::TabPic), QStringList());
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("失败")});
+}
+
+void tst_CHistoryRecord::failedDayIsTold_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("server refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                                    << QStringLiteral("失败");
+    QTest::newRow("no answer (time-out)") << KXJsonApiFake::Hold << QString() << WriteVerdict::noAnswerText();
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                  << WriteVerdict::noAnswerText();
+}
+
+// The user asked for the day: what the server did not give is said once, and
+// what the client holds of the day is shown all the same.
+void tst_CHistoryRecord::failedDayIsTold()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, told);
+    QVERIFY(m_fake.setRoute(kMessagesPath, behaviour, body));
+    // One attempt, so that the server gets one request.
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    const auto restoreAttempts = qScopeGuard([attempts] { ApiServiceBase::DefaultAttempts = attempts; });
+    ApiServiceBase::DefaultAttempts = 1;
+    // A held answer goes out only after the client gave up on it.
+    const bool timeOut = behaviour == QLatin1String(KXJsonApiFake::Hold);
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+    KXBoxAnswerer boxes;
+    CHistoryRecord window(m_room);
+    window.show();
+    window.searchDateMsgs(kDay.addDays(1), 0);
+    QTRY_COMPARE(shown(window, CHistoryRecord::TabAll), QStringList({"next"}));
+    QTRY_COMPARE(boxes.texts, QStringList{told});
+    if (timeOut)
+        QVERIFY(m_fake.release(kMessagesPath));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(kMessagesPath).size(), 1);
 }
 
 void tst_CHistoryRecord::tabsAndReturn()

@@ -7,6 +7,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/IChatShell.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
@@ -15,6 +16,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
@@ -25,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,6 +127,9 @@ private slots:
     void newsButton();
     void unreadTotal();
     void pinnedOrganisationOpensItsChat();
+    void pinnedOrganisationFailureIsTold_data();
+    void pinnedOrganisationFailureIsTold();
+    void serviceRowWithoutRoomIsTold();
 
 private:
     KXChatTestRig m_rig;
@@ -415,6 +421,78 @@ void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
         if (event.code == IChatShell::ShowSession && event.id == chat)
             QVERIFY(event.onWindowThread);
     }
+}
+
+void tst_CMsgChatPage::pinnedOrganisationFailureIsTold_data()
+{
+    QTest::addColumn<bool>("timeOut");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("server refused") << false << QStringLiteral("失败");
+    QTest::newRow("no answer (time-out)") << true << WriteVerdict::noAnswerText();
+}
+
+// The pinned organisation's user that the server did not give opens no chat
+// and is said once.
+void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
+{
+    QFETCH(bool, timeOut);
+    QFETCH(QString, told);
+    const QString path = QStringLiteral("/trv2/ofm027");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("500")), 20));
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    const auto restore = qScopeGuard([timeout, attempts] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+    });
+    ApiServiceBase::DefaultAttempts = 1;
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+    KXBoxAnswerer boxes;
+    CMsgChatPage page;
+    CKXListItem *row = page.chatList()->getStickOrganItem();
+    if (!row)
+        row = page.chatList()->addStickOrganItem();
+    QVERIFY(row);
+    const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
+    const auto shown = [this] {
+        int count = 0;
+        for (const auto &event : m_shell.events())
+            count += event.first == unsigned(IChatShell::ShowSession) ? 1 : 0;
+        return count;
+    };
+    const int before = shown();
+    page.chatList()->OnItemClicked(row);
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (!timeOut)
+        QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(boxes.texts, QStringList{told});
+    if (timeOut)
+        QVERIFY(m_fake.release(path));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(boxes.texts, QStringList{told});
+    QCOMPARE(m_fake.requests(path).size(), 1);
+    QCOMPARE(context()->GetSpecificList(QStringLiteral("Session")).size(), sessions);
+    QCOMPARE(shown(), before);
+}
+
+// The service row clicked while no customer-service room is to be had: the
+// user reads it once and the row opens nothing.
+void tst_CMsgChatPage::serviceRowWithoutRoomIsTold()
+{
+    KXBoxAnswerer boxes;
+    CMsgChatPage page;
+    CKXListItem *row = page.chatList()->getServiceItem();
+    QVERIFY(row);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    const int asked = m_fake.requests(QStringLiteral("/trv2/cs001")).size();
+    page.chatList()->OnItemClicked(row);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("客服会话打开失败，请稍后重试。")});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs001")).size(), asked + 1);
+    QVERIFY(!row->getView());
 }
 
 #include "tst_CMsgChatPage.moc"

@@ -1,6 +1,5 @@
 #include "business/chat/CMsgChatView.h"
 
-#include "business/chat/CRiskTip.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -8,6 +7,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -15,6 +15,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -81,18 +82,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// The text of the passing tip the page shows, empty while none is shown.
-QString shownTip(QWidget &page)
-{
-    CRiskTip *tip = page.findChild<CRiskTip *>();
-    if (!tip || tip->isHidden())
-        return QString();
-    QStringList texts;
-    for (QLabel *label : tip->findChildren<QLabel *>())
-        texts << label->text();
-    return texts.join(QString());
-}
-
 // Answers that take longer than a second are failed by the client.
 struct ShortTimeout
 {
@@ -139,6 +128,7 @@ private slots:
     void laterAnswers_data();
     void laterAnswers();
     void transferToOrganWhileAnotherCallIsOut();
+    void recordForUnknownColleagueIsTold();
     void refusedIndoorStaffLeavesTheSession();
     void joinPromptOnce();
     void serviceRoomOfAnyIdIsTitled();
@@ -150,6 +140,7 @@ private:
     KXChatTestRig m_rig;
     StaffShell m_shell;
     KXJsonApiFake m_fake;
+    KXBoxAnswerer m_boxes; // what the user was told, in order
 };
 
 void tst_CMsgChatView::initTestCase()
@@ -176,6 +167,7 @@ void tst_CMsgChatView::init()
     m_rig.im->clearSent();
     m_shell.clear();
     m_shell.staff = false;
+    m_boxes.texts.clear();
 }
 
 void tst_CMsgChatView::cleanup()
@@ -384,6 +376,11 @@ void tst_CMsgChatView::staffRequest()
     QCOMPARE(m_fake.requests(path).size(), requests);
     if (QTest::currentDataTag() == QByteArray("staff assigned"))
         QTRY_VERIFY(ChatSession::getSession(id)->members().contains(staffId));
+    // A wait that ended before the server answered is said, once.
+    if (behaviour == KXJsonApiFake::Hang)
+        QTRY_COMPARE(m_boxes.texts, QStringList{WriteVerdict::noAnswerText()});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_boxes.texts.size(), behaviour == KXJsonApiFake::Hang ? 1 : 0);
 }
 
 // The staff request and the room's answer are both awaited without holding
@@ -515,6 +512,8 @@ void tst_CMsgChatView::transfer()
         }
     }
     QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
+    // A refusal is told once, in the server's words.
+    QTRY_COMPARE(m_boxes.texts, answer == QLatin1String("500") ? QStringList{QStringLiteral("失败")} : QStringList());
     // The record follows once the IM server has the own user in the chat.
     const auto records = [this] {
         QList<KXMessage> found;
@@ -601,7 +600,7 @@ void tst_CMsgChatView::laterAnswers_data()
     QTest::addColumn<int>("requests");      // calls the server got
     QTest::addColumn<bool>("roomStays");
     QTest::addColumn<QString>("name");      // the room's stored name afterwards
-    QTest::addColumn<bool>("failureShown");
+    QTest::addColumn<bool>("failureShown"); // told to the user
 
     const QString old = QStringLiteral("主题房间");
     const QString first = QStringLiteral("新名称");
@@ -612,7 +611,7 @@ void tst_CMsgChatView::laterAnswers_data()
     QTest::newRow("rename, window closed before the answer")
         << "rename" << "200" << "closed" << 1 << true << first << false;
     QTest::newRow("rename, window closed, server refused")
-        << "rename" << "500" << "closed" << 1 << true << old << false;
+        << "rename" << "500" << "closed" << 1 << true << old << true;
     QTest::newRow("rename, second click while out")
         << "rename" << "200" << "second click" << 2 << true << second << false;
     QTest::newRow("end service, agreed") << "end service" << "200" << "nothing" << 1 << false << old << false;
@@ -698,9 +697,11 @@ void tst_CMsgChatView::laterAnswers()
         QCOMPARE(params.at(0).value(QStringLiteral("title")).toString(), QStringLiteral("新名称"));
         QCOMPARE(params.at(1).value(QStringLiteral("title")).toString(), QStringLiteral("又一个名称"));
     }
+    // A refusal or no answer is told once, also when the page closed first.
+    const QString told = answer == QLatin1String("time-out") ? WriteVerdict::noAnswerText() : QStringLiteral("失败");
+    QTRY_COMPARE(m_boxes.texts, failureShown ? QStringList{told} : QStringList());
     if (!page)
         return;
-    QCOMPARE(!shownTip(*page).isEmpty(), failureShown);
     const QString label = page->findChild<QLabel *>(QStringLiteral("labelTitle"))->text();
     if (action == QLatin1String("rename") && name != QStringLiteral("主题房间"))
         QCOMPARE(label, name);
@@ -749,6 +750,29 @@ void tst_CMsgChatView::transferToOrganWhileAnotherCallIsOut()
     QCOMPARE(context()->GetSession(id)->getName(), QStringLiteral("新名称"));
 }
 
+// A colleague the server does not give (the user look-up fails) gets no
+// chat and no record, and the user is told so once.
+void tst_CMsgChatView::recordForUnknownColleagueIsTold()
+{
+    const QString id = QStringLiteral("organ_0_unknown") + kDomain;
+    addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
+    SessionPageWindows windows;
+    windows.chooseTransfer = [](QWidget *, const TransferRequest &, TransferChoice &choice) {
+        choice.userIds = QStringList{QStringLiteral("909")};
+        return true;
+    };
+    SessionPageWindows::install(windows);
+    CMsgChatView page(nullptr, id);
+    const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
+
+    page.on_pushButtonTransferOrder_clicked(false);
+    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("聊天记录转接失败，请稍后重试。")});
+    settle();
+    QCOMPARE(m_boxes.texts.size(), 1);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QCOMPARE(context()->GetSpecificList(QStringLiteral("Session")).size(), sessions);
+}
+
 // The duty member joins the session with the change and leaves it again when
 // the room refused it.
 void tst_CMsgChatView::refusedIndoorStaffLeavesTheSession()
@@ -763,7 +787,7 @@ void tst_CMsgChatView::refusedIndoorStaffLeavesTheSession()
     QVERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
     m_rig.im->releaseMemberChanges(false);
     QTRY_VERIFY(!ChatSession::getSession(id)->members().contains(QStringLiteral("203")));
-    QVERIFY(!shownTip(page).isEmpty());
+    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("添加聊天成员失败")});
 }
 
 // Room errors show the join prompt once while it is among the newest
@@ -867,6 +891,8 @@ void tst_CMsgChatView::refusedGroupChat()
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms001")).size(), 1);
     for (const auto &event : m_shell.events())
         QVERIFY(event.first != IChatShell::ShowSession);
+    // Told once, in the server's words.
+    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("失败")});
 }
 
 QTEST_MAIN(tst_CMsgChatView)

@@ -140,6 +140,7 @@ private slots:
     void newGroupThenCollect();
     void failedNewGroupSendsNothing();
     void failuresReportedAndRetried();
+    void failureAfterTheDialogClosedIsTold();
     void confirmationOpensDocuments_data();
     void confirmationOpensDocuments();
     void merchantsTitleAndPager_data();
@@ -421,6 +422,26 @@ void tst_MessageCollections::failuresReportedAndRetried()
     QCOMPARE(boxes.texts.last(), QStringLiteral("以下消息收藏失败：\n未找到的消息"));
     QCOMPARE(unknown.result(), int(QDialog::Rejected));
     QCOMPARE(boxes.dialogs.size(), 1);
+}
+
+// The dialog went before the server refused: the user is told all the same,
+// once.
+void tst_MessageCollections::failureAfterTheDialogClosedIsTold()
+{
+    QVERIFY(m_fake.setRoute(kCollectPath, KXJsonApiFake::Hold, failed(), 20));
+    KXBoxAnswerer boxes;
+    auto dialog = std::make_unique<CollectMsgDlg>(nullptr);
+    dialog->setSessionId(kRoom);
+    dialog->setMessageIds({QStringLiteral("t1")});
+    child<QPushButton>(*dialog, "pushButtonOk")->click();
+    QTRY_COMPARE(m_fake.requests(kCollectPath).size(), 1);
+    dialog.reset();
+
+    QVERIFY(m_fake.release(kCollectPath));
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("以下消息收藏失败：\n发货单请查收")});
+    drainReplies();
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(kCollectPath).size(), 1);
 }
 
 void tst_MessageCollections::confirmationOpensDocuments_data()

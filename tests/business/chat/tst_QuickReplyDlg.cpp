@@ -3,6 +3,7 @@
 #include "business/chat/QuickReplyItemWidget.h"
 #include "business/context/DataContext.h"
 #include "business/conversation/TextMessage.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CPageWidget.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
@@ -10,6 +11,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "ui/CKXRichEdit.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -388,25 +391,41 @@ void tst_QuickReplyDlg::syncUploadsUsesOnce()
 
 void tst_QuickReplyDlg::syncFailures_data()
 {
-    QTest::addColumn<bool>("uploadOk");
+    QTest::addColumn<QString>("upload"); // ok, refused, none (no answer in time)
     QTest::addColumn<bool>("listOk");
     QTest::addColumn<int>("countAfter");
     QTest::addColumn<QList<int>>("listAfter");
+    QTest::addColumn<QString>("told");
 
-    QTest::newRow("upload refused: uses kept") << false << true << 2 << QList<int>{21};
-    QTest::newRow("list refused: list kept") << true << false << 0 << QList<int>{3, 2, 1, 5, 4};
+    QTest::newRow("upload refused: uses kept") << "refused" << true << 2 << QList<int>{21} << "失败";
+    QTest::newRow("list refused: list kept") << "ok" << false << 0 << QList<int>{3, 2, 1, 5, 4} << "失败";
+    QTest::newRow("upload not answered in time: uses kept")
+        << "none" << true << 2 << QList<int>{21} << WriteVerdict::noAnswerText();
 }
 
 void tst_QuickReplyDlg::syncFailures()
 {
-    QFETCH(bool, uploadOk);
+    QFETCH(QString, upload);
     QFETCH(bool, listOk);
     QFETCH(int, countAfter);
     QFETCH(QList<int>, listAfter);
+    QFETCH(QString, told);
 
     const QJsonObject result{{QStringLiteral("list"), QJsonArray{replyJson(21, QStringLiteral("3"))}}};
-    QVERIFY(m_fake.setRoute(kUploadPath, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(uploadOk ? QStringLiteral("200") : QStringLiteral("500"))));
+    const bool timeOut = upload == QLatin1String("none");
+    QVERIFY(m_fake.setRoute(kUploadPath, timeOut ? KXJsonApiFake::Hold : KXJsonApiFake::Json,
+                            KXApiTestTools::reply(upload == QLatin1String("ok") ? QStringLiteral("200") : QStringLiteral("500")),
+                            20));
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    const auto restore = qScopeGuard([timeout, attempts] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+    });
+    ApiServiceBase::DefaultAttempts = 1;
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+    KXBoxAnswerer boxes;
     QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json,
                             KXApiTestTools::reply(listOk ? QStringLiteral("200") : QStringLiteral("500"), result)));
     CChatViewBase page(nullptr, kService);
@@ -417,6 +436,12 @@ void tst_QuickReplyDlg::syncFailures()
     sync->click();
     QTRY_VERIFY(sync->isEnabled());
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kListPath).size(), 1);
+    QTRY_COMPARE(boxes.texts, QStringList{told});
+    if (timeOut)
+        QVERIFY(m_fake.release(kUploadPath));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(kUploadPath).size(), 1);
 
     QCOMPARE(useCount(3), countAfter);
     QCOMPARE(ids(QuickReplyDlg::matchingReplies(DataContext::getQuickReplyList(), QString())), listAfter);

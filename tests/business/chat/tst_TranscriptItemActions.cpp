@@ -8,11 +8,13 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/FileMessage.h"
+#include "business/services/KXNotOpenedTeller.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXUrlRecorder.h"
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
@@ -150,6 +152,7 @@ private slots:
     void picturesOfTheSession();
     void openSentOrReceivedFile_data();
     void openSentOrReceivedFile();
+    void fileWithoutProgramIsTold();
     void openedPictureIsNotLeftDarkened();
     void noticeLinks();
     void agreeOnlyByAdministrator();
@@ -442,6 +445,34 @@ void tst_TranscriptItemActions::openSentOrReceivedFile()
     view.OnItemNotify(6, view.item(QStringLiteral("f1")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(desktop.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+}
+
+// 查看 on a file for which the desktop has no program (this platform has no
+// handler at all): the user reads why nothing opened, once.
+void tst_TranscriptItemActions::fileWithoutProgramIsTold()
+{
+    QTemporaryDir userFolder;
+    const QString path = QDir(userFolder.path()).filePath(QStringLiteral("drawing.dwg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("AC1027");
+    file.close();
+    KXMessage message = roomMessage(QStringLiteral("f2"), 6, QStringLiteral("100"));
+    auto *sent = static_cast<FileMessage *>(&message);
+    sent->setName(QStringLiteral("drawing.dwg"));
+    sent->setExt(QStringLiteral("dwg"));
+    sent->setLocalPath(path);
+    sent->setFileState(FileMessage::FileLocal);
+    context()->OnAddMessage(message, false);
+
+    KXNotOpenedTeller::install();
+    KXBoxAnswerer boxes;
+    ActionView view;
+    view.realOpener = true;
+    view.OnItemNotify(6, view.item(QStringLiteral("f2")));
+    KXNotOpenedTeller::uninstall();
+    QCOMPARE(boxes.texts, QStringList{KXNotOpenedTeller::text(QStringLiteral("drawing.dwg"))});
+    QVERIFY(boxes.texts.first().contains(QStringLiteral("没有可以打开此类文件的程序")));
 }
 
 void tst_TranscriptItemActions::openedPictureIsNotLeftDarkened()

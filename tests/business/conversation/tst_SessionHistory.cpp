@@ -484,7 +484,7 @@ void tst_SessionHistory::serverHistoryPage()
 
     bool merged = false;
     fetchServerHistoryPage(session->getID(), QDate(2026, 1, 5), false, [session] { return session; },
-                           [&merged] { merged = true; });
+                           [&merged](const WriteVerdict &) { merged = true; });
     QTRY_VERIFY(merged);
 
     const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kMessagesPath);

@@ -188,14 +188,16 @@ void tst_TradeDialogs::complaintSent()
     dialog.setComplaintTarget(5, 12, 34, QStringLiteral("SO-1"), QStringLiteral("RT-9"));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.pushButtonSend()->isEnabled(), kReplyWaitMs);
     KXBoxAnswerer boxes;
-    // A refused complaint keeps the dialog and its text.
+    // A refused complaint is told in the server's words and keeps the dialog
+    // and its text.
     QVERIFY(m_fake.setRoute(kComplainPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     dialog.textEditContent()->setPlainText(QStringLiteral("  发货慢 \n"));
     dialog.pushButtonSend()->click();
     QTRY_VERIFY_WITH_TIMEOUT(dialog.pushButtonSend()->isEnabled(), kReplyWaitMs);
     QCOMPARE(m_fake.requests(kComplainPath).size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(boxes.texts.isEmpty());
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("失败")});
+    boxes.texts.clear();
     QCOMPARE(dialog.textEditContent()->toPlainText(), QStringLiteral("  发货慢 \n"));
 
     QVERIFY(m_fake.setRoute(kComplainPath, KXJsonApiFake::Json, ok()));

@@ -5,6 +5,7 @@
 #include "tests/fixtures/KXUrlRecorder.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QtTest>
 
 class tst_FileOpener : public QObject
@@ -23,6 +24,7 @@ private slots:
     void openFileAnnouncesAndDeletes();
     void nullOnlyDeletesTheOpener();
     void globalInstance();
+    void noProgramOnTheDesktopIsHandedOn();
 
 private:
     QString write(const QString &relative, const QByteArray &content);
@@ -209,6 +211,31 @@ void tst_FileOpener::globalInstance()
     QVERIFY(!FileOpener::instance());
     FileOpener third;
     QCOMPARE(FileOpener::instance(), &third);
+}
+
+// Without a handler for the file (this platform has none once the test's
+// recorder is gone) the opener says so to whoever was installed.
+void tst_FileOpener::noProgramOnTheDesktopIsHandedOn()
+{
+    QStringList told;
+    FileOpener::setNotOpenedHandler([&told](const QString &name) { told << name; });
+    const auto restore = qScopeGuard([this] {
+        FileOpener::setNotOpenedHandler(nullptr);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_recorder, "openUrl");
+    });
+    FileOpener opener;
+    opener.open(m_app.filePath(QStringLiteral("rec/files/u/report.pdf")));
+    QCOMPARE(told, QStringList());
+    QCOMPARE(m_recorder.urls.size(), 1);
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    opener.open(m_app.filePath(QStringLiteral("rec/files/u/report.pdf")));
+    QCOMPARE(told, QStringList{QStringLiteral("report.pdf")});
+    QVERIFY(!FileOpener::openWithDesktop(m_app.filePath(QStringLiteral("rec/files/u/report.pdf"))));
+    QCOMPARE(told.size(), 2);
+    // A refused file never reaches the desktop, so nothing is said of it here.
+    opener.open(m_app.filePath(QStringLiteral("rec/files/u/run.sh")));
+    QCOMPARE(told.size(), 2);
 }
 
 QTEST_MAIN(tst_FileOpener)

@@ -1,0 +1,187 @@
+#include "business/chat/CollectPage.h"
+#include "business/chat/ComplainDlg.h"
+#include "business/services/WriteVerdict.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kComplainPath = QStringLiteral("/trv2/gcpt001");
+const QString kStrictPath = QStringLiteral("/trv2/osss003");
+const QString kOrgansPath = QStringLiteral("/trv2/orgcoll002");
+const QString kCancelPath = QStringLiteral("/trv2/orgcoll003");
+
+QString collected()
+{
+    QJsonArray list;
+    for (int i = 1; i <= 2; ++i)
+        list.append(QJsonObject{{QStringLiteral("id"), 500 + i},
+                                {QStringLiteral("collectOrgId"), 60 + i},
+                                {QStringLiteral("organName"), QStringLiteral("商家%1").arg(i)}});
+    QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
+                      {QStringLiteral("retMsg"), QStringLiteral("成功")},
+                      {QStringLiteral("total"), 2},
+                      {QStringLiteral("result"), QJsonObject{{QStringLiteral("organCollectList"), list}}}};
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// The write actions of the chat windows answer through one failure path: a
+// refusal or no answer is told exactly once (the server's message where it
+// sent one), never shown as success, also when the window closed first; a
+// control with a request out sends nothing a second time.
+class tst_ChatWriteActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void answers_data();
+    void answers();
+
+private:
+    QTemporaryDir m_dir;
+    KXChatTestRig m_rig;
+    KXJsonApiFake m_fake;
+};
+
+void tst_ChatWriteActions::initTestCase()
+{
+    QVERIFY(m_rig.start(m_dir.path()));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    ApiServiceBase::DefaultAttempts = 1;
+    KXConfiger::instance()->setSingleGroup(QStringLiteral("15"));
+}
+
+void tst_ChatWriteActions::init()
+{
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(m_fake.reset());
+    QVERIFY(m_fake.setRoute(kOrgansPath, KXJsonApiFake::Json, collected()));
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+}
+
+void tst_ChatWriteActions::answers_data()
+{
+    QTest::addColumn<QString>("action");    // complaint, un-collect
+    QTest::addColumn<QString>("answer");    // yes, refused, none
+    QTest::addColumn<QString>("meanwhile"); // nothing, closed, second click
+    QTest::addColumn<QStringList>("told");  // after the action's own question
+    QTest::addColumn<bool>("viewAgain");    // the window shows the server's state again
+
+    const QString none = WriteVerdict::noAnswerText();
+    const QString complained = QStringLiteral("投诉成功！您可以在：业务->我发起的投诉，查看投诉进度。");
+    for (const QString action : {QStringLiteral("complaint"), QStringLiteral("un-collect")}) {
+        const bool complaint = action == QLatin1String("complaint");
+        const QByteArray name = action.toUtf8();
+        QTest::newRow(name + ", server refused") << action << "refused" << "nothing" << QStringList{"失败"} << !complaint;
+        QTest::newRow(name + ", no answer (time-out)") << action << "none" << "nothing" << QStringList{none} << !complaint;
+        QTest::newRow(name + ", window closed before the answer")
+            << action << "refused" << "closed" << QStringList{"失败"} << false;
+        QTest::newRow(name + ", second click while out")
+            << action << "yes" << "second click" << (complaint ? QStringList{complained} : QStringList()) << true;
+    }
+}
+
+void tst_ChatWriteActions::answers()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, told);
+    QFETCH(bool, viewAgain);
+    const bool complaint = action == QLatin1String("complaint");
+    const QString path = complaint ? kComplainPath : kCancelPath;
+    const QString body = KXApiTestTools::reply(answer == QLatin1String("yes") ? QStringLiteral("200") : QStringLiteral("500"));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
+    // No answer: the client gives up after a second, and the held answer goes
+    // out only afterwards.
+    const bool timeOut = answer == QLatin1String("none");
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+
+    KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    std::unique_ptr<ComplainDlg> dialog;
+    std::unique_ptr<CollectPage> page;
+    QWidget *control = nullptr;
+    std::function<void()> ask;
+    if (complaint) {
+        dialog = std::make_unique<ComplainDlg>(false);
+        dialog->setComplaintTarget(5, 12, 34, QString(), QString());
+        QTRY_VERIFY(dialog->pushButtonSend()->isEnabled());
+        dialog->show();
+        dialog->textEditContent()->setPlainText(QStringLiteral("发货慢"));
+        control = dialog->pushButtonSend();
+        ask = [&dialog] { dialog->pushButtonSend()->click(); };
+    } else {
+        page = std::make_unique<CollectPage>(nullptr);
+        page->show();
+        page->loadData();
+        auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("collectTreeWidget"));
+        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+        control = tree->itemWidget(tree->topLevelItem(1), 0);
+        ask = [control] { control->findChild<QPushButton *>(QStringLiteral("btnChooseUser"))->click(); };
+        page->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("x"));
+    }
+    const int questions = complaint ? 0 : 1;
+    const int reads = m_fake.requests(kOrgansPath).size();
+
+    ask();
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (meanwhile == QLatin1String("second click")) {
+        QVERIFY(!control->isEnabled());
+        ask();
+        QVERIFY(KXTestEnv::loopTurns());
+    } else if (meanwhile == QLatin1String("closed")) {
+        dialog.reset();
+        page.reset();
+    }
+    if (!timeOut)
+        QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(boxes.texts.size(), questions + told.size());
+    if (timeOut)
+        QVERIFY(m_fake.release(path));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(boxes.texts.mid(questions), told);
+    QCOMPARE(m_fake.requests(path).size(), 1);
+
+    if (complaint) {
+        if (dialog) {
+            QCOMPARE(dialog->result() == QDialog::Accepted, answer == QLatin1String("yes"));
+            QCOMPARE(dialog->textEditContent()->toPlainText(), QStringLiteral("发货慢"));
+        }
+        return;
+    }
+    // The collection is read again whatever the answer, while the page lives.
+    QTRY_COMPARE(m_fake.requests(kOrgansPath).size(), reads + (viewAgain ? 1 : 0));
+    if (page)
+        QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(), QString());
+}
+
+QTEST_MAIN(tst_ChatWriteActions)
+#include "tst_ChatWriteActions.moc"
