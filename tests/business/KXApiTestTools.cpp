@@ -1,5 +1,6 @@
 #include "tests/business/KXApiTestTools.h"
 
+#include "platform/core/ApiServiceBase.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QJsonDocument>
@@ -36,4 +37,19 @@ QList<QVariantMap> KXApiTestTools::sentParams(KXJsonApiFake &fake, const QString
         params << body.value(QStringLiteral("param")).toObject().toVariantMap();
     }
     return params;
+}
+
+KXApiTestTools::OneAttempt::OneAttempt(bool timeOut)
+    : m_timeout(ApiServiceBase::DefaultTimeout)
+    , m_attempts(ApiServiceBase::DefaultAttempts)
+{
+    ApiServiceBase::DefaultAttempts = 1;
+    if (timeOut)
+        ApiServiceBase::DefaultTimeout = 1;
+}
+
+KXApiTestTools::OneAttempt::~OneAttempt()
+{
+    ApiServiceBase::DefaultTimeout = m_timeout;
+    ApiServiceBase::DefaultAttempts = m_attempts;
 }

@@ -20,4 +20,20 @@ public:
     static QJsonObject userRecord(const QString &buId, int userId, int organId = 88);
     // The "param" member of each request the fake recorded for path, oldest first.
     static QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path);
+
+    // While one lives, each request is tried once, so that the server gets
+    // one; with timeOut the client gives up after a second, so that a held
+    // answer comes too late. The defaults come back when it ends.
+    class OneAttempt
+    {
+    public:
+        explicit OneAttempt(bool timeOut = false);
+        ~OneAttempt();
+        OneAttempt(const OneAttempt &) = delete;
+        OneAttempt &operator=(const OneAttempt &) = delete;
+
+    private:
+        int m_timeout;
+        int m_attempts;
+    };
 };

@@ -639,15 +639,7 @@ void tst_JsRoomOperations::serviceChatThatCannotBeHadIsTold()
     const QJsonObject room{{QStringLiteral("roomId"), QStringLiteral("tev_0_service")}};
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
                             KXApiTestTools::reply(code.isEmpty() ? QStringLiteral("200") : code, room), 20));
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const int attempts = ApiServiceBase::DefaultAttempts;
-    const auto restore = qScopeGuard([timeout, attempts] {
-        ApiServiceBase::DefaultTimeout = timeout;
-        ApiServiceBase::DefaultAttempts = attempts;
-    });
-    ApiServiceBase::DefaultAttempts = 1;
-    if (code.isEmpty())
-        ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt oneAttempt(code.isEmpty());
     resetServiceSession();
 
     m_page->send(QStringLiteral("openServiceChatSession"), {});

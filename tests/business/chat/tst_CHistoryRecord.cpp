@@ -211,16 +211,9 @@ void tst_CHistoryRecord::failedDayIsTold()
     QFETCH(QString, body);
     QFETCH(QString, told);
     QVERIFY(m_fake.setRoute(kMessagesPath, behaviour, body));
-    // One attempt, so that the server gets one request.
-    const int attempts = ApiServiceBase::DefaultAttempts;
-    const auto restoreAttempts = qScopeGuard([attempts] { ApiServiceBase::DefaultAttempts = attempts; });
-    ApiServiceBase::DefaultAttempts = 1;
     // A held answer goes out only after the client gave up on it.
     const bool timeOut = behaviour == QLatin1String(KXJsonApiFake::Hold);
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
-    if (timeOut)
-        ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt oneAttempt(timeOut);
     KXBoxAnswerer boxes;
     CHistoryRecord window(m_room);
     window.show();

@@ -439,15 +439,7 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
     QFETCH(QString, told);
     const QString path = QStringLiteral("/trv2/ofm027");
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("500")), 20));
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const int attempts = ApiServiceBase::DefaultAttempts;
-    const auto restore = qScopeGuard([timeout, attempts] {
-        ApiServiceBase::DefaultTimeout = timeout;
-        ApiServiceBase::DefaultAttempts = attempts;
-    });
-    ApiServiceBase::DefaultAttempts = 1;
-    if (timeOut)
-        ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt oneAttempt(timeOut);
     KXBoxAnswerer boxes;
     CMsgChatPage page;
     CKXListItem *row = page.chatList()->getStickOrganItem();

@@ -82,23 +82,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Answers that take longer than a second are failed by the client.
-struct ShortTimeout
-{
-    ShortTimeout()
-    {
-        ApiServiceBase::DefaultTimeout = 1;
-        ApiServiceBase::DefaultAttempts = 1;
-    }
-    ~ShortTimeout()
-    {
-        ApiServiceBase::DefaultTimeout = timeout;
-        ApiServiceBase::DefaultAttempts = attempts;
-    }
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const int attempts = ApiServiceBase::DefaultAttempts;
-};
-
 QString reply(const QString &code, const QJsonObject &result = QJsonObject())
 {
     return result.isEmpty() ? KXApiTestTools::reply(code) : KXApiTestTools::reply(code, result);
@@ -643,9 +626,10 @@ void tst_CMsgChatView::laterAnswers()
                                                                   : QStringLiteral("/trv2/cs005");
     const bool timeOut = answer == QLatin1String("time-out");
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply(timeOut ? QStringLiteral("200") : answer), 30));
-    std::optional<ShortTimeout> shortTimeout;
+    // Answers that take longer than a second are failed by the client.
+    std::optional<KXApiTestTools::OneAttempt> shortTimeout;
     if (timeOut)
-        shortTimeout.emplace();
+        shortTimeout.emplace(true);
     QStringList titles{QStringLiteral("新名称"), QStringLiteral("又一个名称")};
     SessionPageWindows windows;
     windows.editChatTitle = [&titles](QWidget *, const QString &, QString &title) {

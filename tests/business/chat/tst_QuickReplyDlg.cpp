@@ -416,15 +416,7 @@ void tst_QuickReplyDlg::syncFailures()
     QVERIFY(m_fake.setRoute(kUploadPath, timeOut ? KXJsonApiFake::Hold : KXJsonApiFake::Json,
                             KXApiTestTools::reply(upload == QLatin1String("ok") ? QStringLiteral("200") : QStringLiteral("500")),
                             20));
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const int attempts = ApiServiceBase::DefaultAttempts;
-    const auto restore = qScopeGuard([timeout, attempts] {
-        ApiServiceBase::DefaultTimeout = timeout;
-        ApiServiceBase::DefaultAttempts = attempts;
-    });
-    ApiServiceBase::DefaultAttempts = 1;
-    if (timeOut)
-        ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt oneAttempt(timeOut);
     KXBoxAnswerer boxes;
     QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json,
                             KXApiTestTools::reply(listOk ? QStringLiteral("200") : QStringLiteral("500"), result)));
