@@ -21,6 +21,8 @@
 // once the answer is applied, so a second click sends nothing.
 // Made and answered on the GUI thread; the fetch runs on the global pool and
 // works on values only.
+// A request that asks the server to change something is answered through the
+// client's WriteAnswer instead, which adds what a refusal or no answer does.
 class LaterAnswer
 {
 public:
