@@ -11,8 +11,11 @@
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXUrlRecorder.h"
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
@@ -491,16 +494,20 @@ void tst_TranscriptItemActions::agreeOnlyByAdministrator()
     QVERIFY(m_rig.im->sent().isEmpty());
 }
 
-// The application reaches no server here: the user is told so, and the
-// link stays for another try.
+// The application reaches no server here: the user is told so once, by the
+// request, and the link stays for another try.
 void tst_TranscriptItemActions::applyToJoinIsAnswered()
 {
     addLinkNotice(QStringLiteral("n3"), QStringLiteral("100"), QStringLiteral("您当前未参与该会话，是否申请加入？"),
                   QStringLiteral("muc_applyjoin"), QStringLiteral("申请加入"));
+    KXBoxAnswerer answerer;
     ActionView view;
     view.OnItemNotify(21, view.item(QStringLiteral("n3")));
-    QTRY_COMPARE(view.infos.size(), 1);
-    QVERIFY2(view.infos.first().startsWith(QStringLiteral("发送申请失败")), qPrintable(view.infos.first()));
+    QTRY_COMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts.first(), WriteVerdict::noAnswerText());
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(view.infos.isEmpty());
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
 }
 
