@@ -1,7 +1,9 @@
 #include "business/conversation/SessionOperations.h"
 
+#include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
+#include "business/conversation/MessageForwarder.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
@@ -106,6 +108,7 @@ private slots:
     void openUserChat_data();
     void openUserChat();
     void openUserChatUnknownUser();
+    void forwardToUnknownUsersIsToldOnce();
     void openUserChatFetchesWithoutWaiting();
     void openWithoutImFilingFilesAtOnce();
     void showWithoutWaitPollsAndEnds();
@@ -198,6 +201,32 @@ void tst_SessionOperations::openUserChatUnknownUser()
     QTRY_COMPARE(answerer.texts, QStringList{userChatMissingText()});
     QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(answerer.texts.size(), 1);
+}
+
+// Copies for users the server does not know are not sent: the user hears
+// of it once for the forward, and the known user gets the copy.
+void tst_SessionOperations::forwardToUnknownUsersIsToldOnce()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    KXBoxAnswerer answerer;
+    KXMessage original;
+    original.setID(QStringLiteral("forwarded-source"));
+    original.setSenderId(QStringLiteral("201"));
+    original.setType(KXMessageType::Text);
+    QList<ForwardTarget> targets;
+    for (const char *id : {"201", "997", "998"}) {
+        ForwardTarget target;
+        target.buId = QString::fromLatin1(id);
+        targets << target;
+    }
+    MessageForwarder(m_rig.im, QStringLiteral("100")).forward({original}, targets);
+    QTRY_COMPARE(answerer.texts, QStringList{MessageForwarder::userMissingText()});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(m_rig.im->sent().size(), 1);
+    QCOMPARE(m_rig.im->sent().first().first, QStringLiteral("organ_0_12_7_30_5@muc.kx.test"));
+    QVERIFY(m_rig.shell.events().isEmpty());
 }
 
 // A user the context lacks is fetched without holding the window; the chat

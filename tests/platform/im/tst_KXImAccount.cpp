@@ -584,6 +584,17 @@ void tst_KXImAccount::namingMembersLeavesAnAbsentOwnerAlone()
     QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
         return s.value("id").toString() == "absent-admin" && s.value("type").toString() == "result";
     }) == 1);
+    // The room stays when bob leaves it, still his.
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-kept'><query "
+                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                               "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                               "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
+                    .arg(room));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("id").toString() == "absent-kept" && s.value("type").toString() == "result";
+    }) == 1);
     m_bob->send(QStringLiteral("<presence type='unavailable' to='%1/bob'/>").arg(room));
     QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
         return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/bob"
