@@ -3,7 +3,6 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiResponses.h"
 #include "business/api/ApiService.h"
-#include "business/chat/CChatViewBase.h"
 #include "business/chat/ChatRoomItemWidget.h"
 #include "business/chat/ChatRoomOrganItemWidget.h"
 #include "business/chat/SelectUsersDlg.h"
@@ -32,7 +31,6 @@
 #include "ui/KXModalDialog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
