@@ -8,6 +8,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/FileMessage.h"
+#include "business/conversation/SessionOperations.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
@@ -157,6 +158,7 @@ private slots:
     void noticeLinks();
     void agreeOnlyByAdministrator();
     void applyToJoinIsAnswered();
+    void directJoinClickedTwiceJoinsOnce();
     void packOpensDialog();
     void goneMessageDoesNothing();
 
@@ -509,6 +511,29 @@ void tst_TranscriptItemActions::applyToJoinIsAnswered()
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(view.infos.isEmpty());
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
+}
+
+// A second click on the join link while the join is out sends nothing; the
+// IM server's refusal is told once, by the join, and the link stays.
+void tst_TranscriptItemActions::directJoinClickedTwiceJoinsOnce()
+{
+    addLinkNotice(QStringLiteral("n4"), QStringLiteral("201"), QStringLiteral("您已被邀请，是否立即加入？"),
+                  QStringLiteral("muc_directJoin"), QStringLiteral("立即加入"));
+    const int joins = m_rig.im->calls().count(QStringLiteral("AddMembers:") + kRoom);
+    KXBoxAnswerer answerer;
+    ActionView view;
+    m_rig.im->holdMemberChanges();
+    view.OnItemNotify(23, view.item(QStringLiteral("n4")));
+    view.OnItemNotify(23, view.item(QStringLiteral("n4")));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(answerer.texts, QStringList{joinRefusedText()});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(view.infos.isEmpty());
+    QCOMPARE(m_rig.im->calls().count(QStringLiteral("AddMembers:") + kRoom), joins + 1);
+    QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n4"))->linkText(), QStringLiteral("立即加入"));
+    QVERIFY(m_rig.im->sent().isEmpty());
 }
 
 void tst_TranscriptItemActions::packOpensDialog()
