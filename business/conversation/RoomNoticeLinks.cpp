@@ -16,7 +16,6 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QHash>
 #include <QThread>
