@@ -124,8 +124,7 @@ private:
     bool agreeJoinRoom(KXMessage *message);
     bool joinRoomDirectly(KXMessage *message);
     // The answer to a notice link's request: the link's area goes on yes.
-    std::function<void(bool)> linkAnswer(const QString &messageId, int eventId, const QString &title,
-                                         const QString &refusal);
+    std::function<void(bool)> linkAnswer(const QString &messageId, int eventId);
     bool stickRoomFromNotice(KXMessage *message);
 
     QString m_sessionId;

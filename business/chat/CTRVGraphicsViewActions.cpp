@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace CTRVGraphicsViewLocal {
@@ -60,6 +61,20 @@ QString cleanedFileName(const QString &name)
 QString ownBuid()
 {
     return IChatShell::current()->myself().buId;
+}
+
+// The notice links whose request is out, by conversation, notice and link;
+// GUI thread. A click on one of them while it is out does nothing: the
+// first click's answer is the one shown.
+QSet<QString> &linksOut()
+{
+    static QSet<QString> out;
+    return out;
+}
+
+QString linkKey(const QString &sessionId, const QString &messageId, int eventId)
+{
+    return sessionId + QLatin1Char('\n') + messageId + QLatin1Char('\n') + QString::number(eventId);
 }
 
 bool sentByUser(const KXMessage *message)
@@ -337,16 +352,16 @@ void CTRVGraphicsView::applyJoinRoom(KXMessage *message, int eventId)
     if (!getCurSession())
         return;
     const QString messageId = message->getID();
+    const QString key = CTRVGraphicsViewLocal::linkKey(m_sessionId, messageId, eventId);
+    if (CTRVGraphicsViewLocal::linksOut().contains(key))
+        return;
+    CTRVGraphicsViewLocal::linksOut().insert(key);
+    // A refusal is told by the request itself; only the yes is shown here.
     QPointer<CTRVGraphicsView> self(this);
-    RoomNoticeLinks::applyToJoin(m_sessionId, messageId, [self, messageId, eventId](bool sent, const QString &reason) {
-        if (!self)
+    RoomNoticeLinks::applyToJoin(m_sessionId, messageId, [self, key, messageId, eventId](bool sent) {
+        CTRVGraphicsViewLocal::linksOut().remove(key);
+        if (!self || !sent)
             return;
-        if (!sent) {
-            self->showInformation(QStringLiteral("申请加入"), reason.isEmpty()
-                                                                  ? QStringLiteral("发送申请失败！")
-                                                                  : QStringLiteral("发送申请失败：") + reason);
-            return;
-        }
         if (CKXChatViewItem *item = self->m_shownItems.value(messageId)) {
             item->cancelEvent(unsigned(eventId));
             self->updateItems();
@@ -361,10 +376,13 @@ bool CTRVGraphicsView::agreeJoinRoom(KXMessage *message)
     if (!session)
         return false;
     const QString messageId = message->getID();
-    const auto answered = linkAnswer(messageId, ChatItem::AgreeJoinEvent, QStringLiteral("同意加入"),
-                                     QStringLiteral("同意加入失败！"));
-    const bool asked = RoomNoticeLinks::agreeToJoin(session, message, answered);
-    if (!asked)
+    const QString key = CTRVGraphicsViewLocal::linkKey(m_sessionId, messageId, ChatItem::AgreeJoinEvent);
+    if (CTRVGraphicsViewLocal::linksOut().contains(key))
+        return true;
+    const bool asked = RoomNoticeLinks::agreeToJoin(session, message, linkAnswer(messageId, ChatItem::AgreeJoinEvent));
+    if (asked)
+        CTRVGraphicsViewLocal::linksOut().insert(key);
+    else
         showInformation(QStringLiteral("同意加入"), QStringLiteral("只有群管理员可以同意加入"));
     return asked;
 }
@@ -373,26 +391,28 @@ bool CTRVGraphicsView::joinRoomDirectly(KXMessage *message)
 {
     if (!getCurSession())
         return false;
-    const auto answered = linkAnswer(message->getID(), ChatItem::DirectJoinEvent, QStringLiteral("加入聊天"),
-                                     joinRefusedText());
-    RoomNoticeLinks::joinDirectly(m_sessionId, message, answered);
+    const QString key = CTRVGraphicsViewLocal::linkKey(m_sessionId, message->getID(), ChatItem::DirectJoinEvent);
+    if (CTRVGraphicsViewLocal::linksOut().contains(key))
+        return true;
+    CTRVGraphicsViewLocal::linksOut().insert(key);
+    RoomNoticeLinks::joinDirectly(m_sessionId, message, linkAnswer(message->getID(), ChatItem::DirectJoinEvent));
     return true;
 }
 
-std::function<void(bool)> CTRVGraphicsView::linkAnswer(const QString &messageId, int eventId, const QString &title,
-                                                       const QString &refusal)
+std::function<void(bool)> CTRVGraphicsView::linkAnswer(const QString &messageId, int eventId)
 {
     // The link's area goes once the server said yes, in the transcript that
-    // still shows the notice's conversation; a refusal is shown there.
+    // still shows the notice's conversation; a refusal is told by the
+    // request itself, once. The link takes clicks again whatever became of
+    // the transcript.
     const QString sessionId = m_sessionId;
+    const QString key = CTRVGraphicsViewLocal::linkKey(sessionId, messageId, eventId);
     return LaterAnswer(this)
             .about([this, sessionId] { return m_sessionId == sessionId; })
-            .answer<bool>([](bool) {},
-                          [this, messageId, eventId, title, refusal](bool agreed) {
-                              if (!agreed) {
-                                  showInformation(title, refusal);
+            .answer<bool>([key](bool) { CTRVGraphicsViewLocal::linksOut().remove(key); },
+                          [this, messageId, eventId](bool agreed) {
+                              if (!agreed)
                                   return;
-                              }
                               if (CKXChatViewItem *item = m_shownItems.value(messageId)) {
                                   item->cancelEvent(unsigned(eventId));
                                   updateItems();

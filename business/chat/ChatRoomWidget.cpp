@@ -3,7 +3,6 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiResponses.h"
 #include "business/api/ApiService.h"
-#include "business/chat/CChatViewBase.h"
 #include "business/chat/ChatRoomItemWidget.h"
 #include "business/chat/ChatRoomOrganItemWidget.h"
 #include "business/chat/SelectUsersDlg.h"
@@ -13,6 +12,7 @@
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/WriteAnswer.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/RosterProvider.h"
@@ -31,7 +31,6 @@
 #include "ui/KXModalDialog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -314,25 +313,29 @@ void ChatRoomWidget::onButtonAddClicked()
         return;
     const QString sessionId = m_sessionId;
     // The add button stays off until the room answered the change.
-    LaterAnswer later(this);
-    later.about([this, sessionId] { return m_sessionId == sessionId; }).holding(pushButtonAdd);
+    WriteAnswer answer(this);
+    answer.about([this, sessionId] { return m_sessionId == sessionId; })
+            .holding(pushButtonAdd)
+            .failureText(QStringLiteral("添加聊天成员失败"));
     // Chosen users the context lacks are fetched first, without waiting.
     // The panel is used by view effects only, which run while it lives.
-    RosterProvider::instance()->resolveUsers(chosen, {}, [later, panel = this, sessionId, chosen] {
-        addChosenMembers(later, panel, sessionId, chosen);
+    RosterProvider::instance()->resolveUsers(chosen, {}, [answer, panel = this, sessionId, chosen] {
+        addChosenMembers(answer, panel, sessionId, chosen);
     });
 }
 
-void ChatRoomWidget::addChosenMembers(const LaterAnswer &later, ChatRoomWidget *panel, const QString &sessionId,
+void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel, const QString &sessionId,
                                       const QStringList &chosen)
 {
     ChatSession *session = ChatSession::getSession(sessionId);
     if (!session) {
-        later.apply([] {}, [] {});
+        // The room went meanwhile: nothing was asked, so nothing is told.
+        answer.settle(WriteVerdict::agreed(), [] {}, [] {});
         return;
     }
     // The room on the server is brought up to the session's members, so the
-    // new ones go into the session first; a refusal takes them out again.
+    // new ones go into the session first; a refusal takes them out again,
+    // stored and told to every view of the room.
     QStringList added;
     QStringList newNames;
     for (const QString &id : chosen) {
@@ -345,19 +348,25 @@ void ChatRoomWidget::addChosenMembers(const LaterAnswer &later, ChatRoomWidget *
     }
     KXUser *own = contextService()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
-    const auto done = later.answer<bool>(
-            [sessionId, added, inviter, newNames](bool agreed) {
-                ChatSession *current = ChatSession::getSession(sessionId);
-                if (!agreed) {
-                    if (current) {
-                        for (const QString &id : added)
-                            current->removeUser(id);
-                    }
-                    return;
-                }
+    answer.revert([sessionId, added] {
+              ChatSession *current = ChatSession::getSession(sessionId);
+              if (!current || added.isEmpty())
+                  return;
+              ChatSession reverted;
+              reverted.copyWithoutMessages(*current);
+              for (const QString &id : added)
+                  reverted.removeUser(id);
+              contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+          })
+            .failed([panel, sessionId](const WriteVerdict &) { panel->refreshMembers(sessionId); });
+    // The IM account says only yes or no: a no is a refusal.
+    const auto done = answer.callback<bool>(
+            [](bool agreed) { return agreed ? WriteVerdict::agreed() : WriteVerdict::refused(); },
+            [sessionId, added, inviter, newNames](bool) {
                 // The room took them in: the session is stored with them, and
                 // every view of the room (its title, a panel opened again)
                 // hears of it.
+                ChatSession *current = ChatSession::getSession(sessionId);
                 if (current && !added.isEmpty())
                     contextService()->OnUpdateSession(*current, KXSessionUpdate::MembersEvent);
                 if (!newNames.isEmpty())
@@ -366,11 +375,7 @@ void ChatRoomWidget::addChosenMembers(const LaterAnswer &later, ChatRoomWidget *
                                    + QStringLiteral(" 加入群聊"),
                                QString());
             },
-            [panel, sessionId](bool agreed) {
-                panel->refreshMembers(sessionId);
-                if (!agreed)
-                    panel->showRefusal(QStringLiteral("添加聊天成员失败"));
-            });
+            [panel, sessionId](bool) { panel->refreshMembers(sessionId); });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(sessionId, done);
     else
@@ -391,26 +396,17 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     // The member leaves the session, the panel and the room once the server
     // agreed; the window does not wait for it, and may close meanwhile. The
     // row's remove button stays off while the request is out.
-    LaterAnswer later(this);
-    later.about([this, sessionId] { return m_sessionId == sessionId; });
+    WriteAnswer answer(this);
+    answer.about([this, sessionId] { return m_sessionId == sessionId; })
+            .failureText(QStringLiteral("移出聊天成员失败"));
     if (auto *row = qobject_cast<ChatRoomItemWidget *>(sender()))
-        later.holding(row->removeButton());
-    later.fetch(
-            [jid, sessionId, buId, domain, baseDomain] {
-                ApiResponse<void *> reply;
-                ApiService::instance()->removeChatMember(jid, sessionId, 1, {buId + domain}, baseDomain, &reply);
-                return reply.isSuccess();
+        answer.holding(row->removeButton());
+    answer.post<void *>(
+            [jid, sessionId, buId, domain, baseDomain](ApiResponse<void *> *reply) {
+                ApiService::instance()->removeChatMember(jid, sessionId, 1, {buId + domain}, baseDomain, reply);
             },
-            [sessionId, buId](bool agreed) {
-                if (agreed)
-                    memberRemoved(sessionId, buId);
-            },
-            [this, sessionId](bool agreed) {
-                if (agreed)
-                    refreshMembers(sessionId);
-                else
-                    showRefusal(QStringLiteral("移出聊天成员失败"));
-            });
+            [sessionId, buId](void *const &) { memberRemoved(sessionId, buId); },
+            [this, sessionId](void *const &) { refreshMembers(sessionId); });
 }
 
 void ChatRoomWidget::memberRemoved(const QString &sessionId, const QString &buId)
@@ -454,21 +450,9 @@ void ChatRoomWidget::onButtonExitClicked()
                                 CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    quitChatRoom(m_sessionId, true);
+    quitChatRoom(m_sessionId, true, this);
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
         contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
-}
-
-void ChatRoomWidget::showRefusal(const QString &text)
-{
-    // The chat page that holds the panel shows it as a passing tip.
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto *page = qobject_cast<CChatViewBase *>(up)) {
-            page->showRiskTip(QStringLiteral("提示："), text, 3000);
-            return;
-        }
-    }
-    qWarning().noquote() << text;
 }
 
 void ChatRoomWidget::onSearchItem(const QString &key)

@@ -11,7 +11,7 @@ class CLineEditSearch;
 class KXSession;
 class KXUser;
 class QFrame;
-class LaterAnswer;
+class WriteAnswer;
 class QIconPushButton;
 class QLabel;
 class QPushButton;
@@ -81,9 +81,8 @@ private:
     // Data effects of the server's answers: they run whatever became of the panel.
     static void memberRemoved(const QString &sessionId, const QString &buId);
     // panel: for the view effects of later, which run only while it lives.
-    static void addChosenMembers(const LaterAnswer &later, ChatRoomWidget *panel, const QString &sessionId,
+    static void addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel, const QString &sessionId,
                                  const QStringList &chosen);
-    void showRefusal(const QString &text);
     void addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,
                       const QStringList &admins);
     static void sendNotice(const QString &sessionId, const QString &kind, const QString &text, const QString &linkNo);

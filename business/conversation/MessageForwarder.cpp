@@ -3,8 +3,10 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ForwardedMessage.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IImAccountService.h"
 
+#include <memory>
 #include <utility>
 
 namespace MessageForwarderLocal {
@@ -16,7 +18,28 @@ void sendCopies(IImAccountService &im, const QList<KXMessage> &messages, const Q
         im.SendIMMessage(sessionId, ForwardedMessage::make(message, sessionId, ownBuId));
 }
 
+// The user targets of one forward still being opened, and those that could
+// not be: the user hears of the lost copies once, when the last is settled.
+struct UserTargets
+{
+    int open = 0;
+    int missing = 0;
+};
+
+void settleUserTarget(const std::shared_ptr<UserTargets> &targets, bool opened)
+{
+    if (!opened)
+        ++targets->missing;
+    if (--targets->open == 0 && targets->missing > 0)
+        WriteAnswer::tell(nullptr, MessageForwarder::userMissingText());
+}
+
 } // namespace MessageForwarderLocal
+
+QString MessageForwarder::userMissingText()
+{
+    return QStringLiteral("未找到转发对象，部分消息未能转发");
+}
 
 MessageForwarder::MessageForwarder(std::shared_ptr<IImAccountService> im, QString ownBuId)
     : m_im(std::move(im))
@@ -28,6 +51,11 @@ void MessageForwarder::forward(const QList<KXMessage> &messages, const QList<For
 {
     if (!m_im)
         return;
+    auto userTargets = std::make_shared<MessageForwarderLocal::UserTargets>();
+    for (const ForwardTarget &target : targets) {
+        if (target.kind != ForwardTarget::Room)
+            ++userTargets->open;
+    }
     for (const ForwardTarget &target : targets) {
         if (target.kind == ForwardTarget::Room) {
             if (KXSession *session = findSession(target.roomId))
@@ -37,9 +65,10 @@ void MessageForwarder::forward(const QList<KXMessage> &messages, const QList<For
         // A user the context lacks is fetched first; the window does not wait.
         const QString group = target.kind == ForwardTarget::GroupUser ? QString::number(target.grpId) : QString();
         openUserChat(target.buId, m_ownBuId, group, false,
-                     [im = m_im, messages, own = m_ownBuId](ChatSession *session) {
+                     [im = m_im, messages, own = m_ownBuId, userTargets](ChatSession *session) {
                          if (session)
                              MessageForwarderLocal::sendCopies(*im, messages, session->getID(), own);
+                         MessageForwarderLocal::settleUserTarget(userTargets, session != nullptr);
                      });
     }
 }

@@ -16,7 +16,8 @@ class IImAccountService;
 // target must be a session the context has; another is skipped. A user
 // target's one-to-one chat is opened (the user fetched first when the
 // context lacks them) without waiting, and its copies leave once the chat is
-// there. GUI thread only.
+// there; a user the server does not know gets nothing, and the user is told
+// once per forward (userMissingText()). GUI thread only.
 class MessageForwarder
 {
 public:
@@ -27,6 +28,7 @@ public:
     // message that changes or goes meanwhile is sent as it was. Targets in
     // order, and for each target the messages in order.
     void forward(const QList<KXMessage> &messages, const QList<ForwardTarget> &targets) const;
+    static QString userMissingText();
 
 private:
     std::shared_ptr<IImAccountService> m_im;

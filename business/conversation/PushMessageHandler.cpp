@@ -8,6 +8,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXEventMessage.h"
@@ -167,7 +168,16 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
     if (ChatSession::getSession(room)) {
         setSessionMembers(room, {own, customer});
         if (im) {
-            im->ModifyMembers(room, LaterAnswer().answer<bool>(show, [](bool) {}));
+            // The server assigned the room: its members stay as it named
+            // them, and the room is shown either way; an IM room that does
+            // not take them is told.
+            const WriteAnswer answer =
+                    WriteAnswer().failureText(QStringLiteral("添加聊天成员失败")).revert([show] { show(false); });
+            im->ModifyMembers(room, answer.callback<bool>(
+                                            [](bool agreed) {
+                                                return agreed ? WriteVerdict::agreed() : WriteVerdict::refused();
+                                            },
+                                            show, [](bool) {}));
             return;
         }
     } else {

@@ -7,6 +7,7 @@
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/IImAccountService.h"
@@ -15,7 +16,6 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QHash>
 #include <QThread>
@@ -44,11 +44,57 @@ std::optional<KXUser> copiedUser(const KXUser *user)
     return user ? std::optional<KXUser>(*user) : std::nullopt;
 }
 
-// The agrees out, by room and notice, with who waits for each; GUI thread.
-QHash<QString, QList<std::function<void(bool)>>> &agreeing()
+// The requests out, by room (joins) or by room and notice (applications,
+// agrees), with who waits for each; GUI thread. A second request for the
+// same while one is out asks nothing: it gets the first's answer.
+using Waiters = QList<std::function<void(bool)>>;
+
+QHash<QString, Waiters> &agreeing()
 {
-    static QHash<QString, QList<std::function<void(bool)>>> out;
+    static QHash<QString, Waiters> out;
     return out;
+}
+
+QHash<QString, Waiters> &applying()
+{
+    static QHash<QString, Waiters> out;
+    return out;
+}
+
+QHash<QString, Waiters> &joining()
+{
+    static QHash<QString, Waiters> out;
+    return out;
+}
+
+// False when a request for key is out already: done then waits for its answer.
+bool startRequest(QHash<QString, Waiters> &out, const QString &key, std::function<void(bool)> done)
+{
+    if (out.contains(key)) {
+        out[key].append(std::move(done));
+        return false;
+    }
+    out.insert(key, {std::move(done)});
+    return true;
+}
+
+void answerWaiters(QHash<QString, Waiters> &out, const QString &key, bool yes)
+{
+    const Waiters waiting = out.take(key);
+    for (const auto &done : waiting) {
+        if (done)
+            done(yes);
+    }
+}
+
+// The application's refusal as the user reads it: with the server's reason
+// where it gave one.
+WriteVerdict applyVerdict(const ApiResponse<JoinChatBody> &reply)
+{
+    const WriteVerdict verdict = WriteVerdict::of(reply);
+    if (verdict.kind() == WriteVerdict::Kind::Refused && verdict.isToBeTold() && !verdict.message().isEmpty())
+        return WriteVerdict::refused(QStringLiteral("发送申请失败：") + verdict.message());
+    return verdict;
 }
 
 } // namespace RoomNoticeLinksLocal
@@ -60,30 +106,32 @@ void RoomNoticeLinks::clearLink(KXMessage *notice)
         persistence->SaveMessage(*notice);
 }
 
-void RoomNoticeLinks::applyToJoin(const QString &roomId, const QString &noticeId,
-                                  std::function<void(bool sent, const QString &reason)> done)
+void RoomNoticeLinks::applyToJoin(const QString &roomId, const QString &noticeId, std::function<void(bool sent)> done)
 {
+    namespace L = RoomNoticeLinksLocal;
+    const QString key = roomId + QLatin1Char('\n') + noticeId;
+    if (!L::startRequest(L::applying(), key, std::move(done)))
+        return;
     KXConfiger *config = KXConfiger::instance();
-    const QString jid = RoomNoticeLinksLocal::ownUserId() + config->getDomain();
+    const QString jid = L::ownUserId() + config->getDomain();
     const QString domain = config->getBaseDomain();
-    // Success: the server's answer is empty; failure: its reason, maybe empty.
     // After a failure the link stays for another try; the notice keeps the
     // answer even when the transcript closed.
-    LaterAnswer().fetch(
-            [jid, roomId, domain] {
-                ApiResponse<JoinChatBody> reply;
-                ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, RoomNoticeLinksLocal::kApplyJoinCheck,
-                                                          &reply);
-                return std::make_pair(reply.isSuccess(), reply.getReturnMsg());
-            },
-            [roomId, noticeId, done = std::move(done)](const std::pair<bool, QString> &answer) {
-                if (answer.first) {
-                    if (ChatMessage *asked = ChatSession::getMessage(roomId, noticeId))
-                        clearLink(asked);
-                }
-                done(answer.first, answer.second);
-            },
-            [](const std::pair<bool, QString> &) {});
+    WriteAnswer()
+            .failureText(QStringLiteral("发送申请失败！"))
+            .revert([key] { L::answerWaiters(L::applying(), key, false); })
+            .send(
+                    [jid, roomId, domain] {
+                        ApiResponse<JoinChatBody> reply;
+                        ApiService::instance()->applyJoinChatRoom(jid, roomId, domain, L::kApplyJoinCheck, &reply);
+                        return L::applyVerdict(reply);
+                    },
+                    [key, roomId, noticeId] {
+                        if (ChatMessage *asked = ChatSession::getMessage(roomId, noticeId))
+                            clearLink(asked);
+                        L::answerWaiters(L::applying(), key, true);
+                    },
+                    [] {});
 }
 
 bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::function<void(bool agreed)> done)
@@ -97,12 +145,8 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
     const QString sessionId = room->getID();
     const QString requestId = request->getID();
     const QString key = sessionId + QLatin1Char('\n') + requestId;
-    auto &agreeing = L::agreeing();
-    if (agreeing.contains(key)) {
-        agreeing[key].append(std::move(done));
+    if (!L::startRequest(L::agreeing(), key, std::move(done)))
         return true;
-    }
-    agreeing.insert(key, {std::move(done)});
     NoticeMessage notice;
     notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(ownId);
@@ -112,60 +156,68 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
     const QString ownLabel = L::userLabel(contextService()->GetMySelf());
     const std::optional<KXUser> knownApplicant = L::copiedUser(RosterProvider::instance()->knownUser(applicant));
     // An applicant the context lacks is fetched on the pool too. The answer
-    // is the client's own data: it is applied whatever became of the page.
-    LaterAnswer().fetch(
-            [notice, applicant, sessionId, ownLabel, knownApplicant]() mutable {
-                std::optional<KXUser> applicantUser = knownApplicant;
-                if (!applicantUser) {
-                    const int marker = applicant.indexOf(QLatin1Char('a'));
-                    applicantUser = RosterProvider::fetchUser(marker >= 0 ? applicant.left(marker) : applicant);
-                    if (applicantUser)
-                        RosterProvider::instance()->fileUser(*applicantUser, QString());
-                }
-                notice.setText(ownLabel + QStringLiteral(" 同意 ")
-                               + RoomNoticeLinksLocal::userLabel(applicantUser ? &*applicantUser : nullptr)
-                               + QStringLiteral(" 加入聊天"));
-                ApiResponse<void *> reply;
-                ApiService::instance()->agreeJoinChatRoom(applicant, sessionId, &reply);
-                return std::make_pair(reply.isSuccess(), notice);
-            },
-            [key, sessionId, requestId, applicant](const std::pair<bool, NoticeMessage> &answer) {
-                const QList<std::function<void(bool)>> waiting = RoomNoticeLinksLocal::agreeing().take(key);
-                if (answer.first) {
-                    if (KXSession *joined = findSession(sessionId))
-                        joined->addUser(applicant);
-                    // Nothing waits for the room's answer: the notice below has its own pause.
-                    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                        im->AddMembers(sessionId, applicant, {});
-                    if (ChatMessage *asked = ChatSession::getMessage(sessionId, requestId))
-                        clearLink(asked);
-                    const NoticeMessage notice = answer.second;
-                    runOnPool([sessionId, notice] {
-                        QThread::msleep(RoomNoticeLinksLocal::kNoticeDelayMs);
+    // is the client's own data: it is applied whatever became of the page,
+    // and a refusal is told once, however many waited for it.
+    WriteAnswer()
+            .failureText(QStringLiteral("同意加入失败！"))
+            .revert([key] { L::answerWaiters(L::agreeing(), key, false); })
+            .send(
+                    [notice, applicant, sessionId, ownLabel, knownApplicant]() mutable {
+                        std::optional<KXUser> applicantUser = knownApplicant;
+                        if (!applicantUser) {
+                            const int marker = applicant.indexOf(QLatin1Char('a'));
+                            applicantUser =
+                                    RosterProvider::fetchUser(marker >= 0 ? applicant.left(marker) : applicant);
+                            if (applicantUser)
+                                RosterProvider::instance()->fileUser(*applicantUser, QString());
+                        }
+                        notice.setText(ownLabel + QStringLiteral(" 同意 ")
+                                       + RoomNoticeLinksLocal::userLabel(applicantUser ? &*applicantUser : nullptr)
+                                       + QStringLiteral(" 加入聊天"));
+                        ApiResponse<void *> reply;
+                        ApiService::instance()->agreeJoinChatRoom(applicant, sessionId, &reply);
+                        return Written<NoticeMessage>{WriteVerdict::of(reply), notice};
+                    },
+                    [key, sessionId, requestId, applicant](const NoticeMessage &notice) {
+                        if (KXSession *joined = findSession(sessionId))
+                            joined->addUser(applicant);
+                        // Nothing waits for the room's answer: the notice below has its own pause.
                         if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                            im->SendIMMessage(sessionId, notice);
-                    });
-                }
-                for (const auto &done : waiting) {
-                    if (done)
-                        done(answer.first);
-                }
-            },
-            [](const std::pair<bool, NoticeMessage> &) {});
+                            im->AddMembers(sessionId, applicant, {});
+                        if (ChatMessage *asked = ChatSession::getMessage(sessionId, requestId))
+                            clearLink(asked);
+                        runOnPool([sessionId, notice] {
+                            QThread::msleep(RoomNoticeLinksLocal::kNoticeDelayMs);
+                            if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                                im->SendIMMessage(sessionId, notice);
+                        });
+                        L::answerWaiters(L::agreeing(), key, true);
+                    },
+                    [](const NoticeMessage &) {});
     return true;
 }
 
 void RoomNoticeLinks::joinDirectly(const QString &roomId, KXMessage *notice, std::function<void(bool joined)> done)
 {
+    namespace L = RoomNoticeLinksLocal;
+    // One join per room while one is out: a second would send a second
+    // join notice.
+    if (!L::startRequest(L::joining(), roomId, std::move(done)))
+        return;
     const QString noticeId = notice->getID();
-    const bool asked = joinChatRoom(roomId, true, [roomId, noticeId, done](bool joined) {
-        if (joined) {
-            if (ChatMessage *clicked = ChatSession::getMessage(roomId, noticeId))
-                clearLink(clicked);
-        }
-        if (done)
-            done(joined);
+    const WriteAnswer answer = WriteAnswer().failureText(joinRefusedText()).revert([roomId] {
+        L::answerWaiters(L::joining(), roomId, false);
     });
-    if (!asked && done)
-        postToGuiThread([done] { done(false); });
+    const bool asked = joinChatRoom(roomId, true, [answer, roomId, noticeId](bool joined) {
+        answer.settle(joined ? WriteVerdict::agreed() : WriteVerdict::refused(),
+                      [&] {
+                          if (ChatMessage *clicked = ChatSession::getMessage(roomId, noticeId))
+                              clearLink(clicked);
+                          L::answerWaiters(L::joining(), roomId, true);
+                      },
+                      [] {});
+    });
+    // An unknown room asks nothing, so it is no refusal to tell.
+    if (!asked)
+        postToGuiThread([roomId] { L::answerWaiters(L::joining(), roomId, false); });
 }

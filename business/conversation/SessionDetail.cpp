@@ -31,6 +31,10 @@ bool fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
     ApiService::instance()->getChatRoomDetail(roomId, 1, &reply);
     if (!reply.isSuccess())
         return false;
+    if (!roomDetailNames(reply.getBody(), roomId)) {
+        qCWarning(lcChatDetail).noquote() << "details of" << reply.getBody().info.roomId << "answered for" << roomId;
+        return false;
+    }
     detail = reply.getBody();
     return true;
 }
@@ -153,6 +157,12 @@ void nameWatchedChat(ChatSession *session, const QString &lowerLabel, const QStr
         session->setName(QStringLiteral("%1、%2").arg(higherLabel, lowerLabel));
         session->setAvatar(QStringLiteral("%1;%2").arg(higherAvatar, lowerAvatar));
     }
+}
+
+bool roomDetailNames(const ChatRoomDetail &detail, const QString &roomId)
+{
+    const QString named = KXUtils::getRoomIdFromJid(detail.info.roomId.trimmed());
+    return named.isEmpty() || named.compare(KXUtils::getRoomIdFromJid(roomId), Qt::CaseInsensitive) == 0;
 }
 
 void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)

@@ -24,6 +24,11 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
 // GUI thread (queued).
 void refreshChatRoomDetail(const QString &sessionId);
 
+// Whether the record is the room's own: a record naming another room (a
+// server that forgot the room may answer with one of its own) is never
+// applied. A record without a room id is taken as the one asked for.
+bool roomDetailNames(const ChatRoomDetail &detail, const QString &roomId);
+
 // The parts of the above that take a server reply; GUI thread.
 void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail);
 void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail);

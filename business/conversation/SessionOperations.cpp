@@ -5,6 +5,7 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
+#include "business/services/WriteAnswer.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
@@ -77,7 +78,7 @@ QStringList fetchRoomMembers(const QString &room)
     ApiResponse<ChatRoomDetail> reply;
     ApiService::instance()->getChatRoomDetail(room, 1, &reply);
     QStringList members;
-    if (!reply.isSuccess())
+    if (!reply.isSuccess() || !roomDetailNames(reply.getBody(), room))
         return members;
     for (const ChatMemberInfo &member : reply.getBody().list)
         members.append(member.buId);
@@ -232,9 +233,18 @@ void openUserChat(const QString &otherBuid, const QString &ownBuid, const QStrin
     // Users the context lacks are fetched first, without waiting.
     RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, LaterAnswer().answer<>([=] {
         ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
+        // The user asked for the chat: a user the server does not know
+        // leaves nothing to open, and that is said rather than nothing shown.
+        if (!session && show)
+            WriteAnswer::tell(nullptr, userChatMissingText());
         if (opened)
             opened(session);
     }, [] {}));
+}
+
+QString userChatMissingText()
+{
+    return QStringLiteral("未找到该用户，无法发起会话");
 }
 
 namespace {
@@ -362,7 +372,7 @@ QString joinRefusedText()
     return QStringLiteral("加入聊天失败，请稍候再试...");
 }
 
-void quitChatRoom(const QString &roomId, bool announce)
+void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
 {
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
     if (announce && im)
@@ -380,14 +390,22 @@ void quitChatRoom(const QString &roomId, bool announce)
         left.removeUser(ownId());
         contextService()->OnUpdateSession(left, KXSessionUpdate::Members);
     }
-    // The room is left whatever the server answers.
+    // The room is left whatever the server answers: the IM room is gone
+    // already, so nothing is taken back, but a server that did not drop the
+    // user from its list is told.
     KXConfiger *config = KXConfiger::instance();
     const QString domain = config->getBaseDomain();
     const QString own = ownId() + QLatin1Char('@') + domain;
-    runOnPool([own, roomId, domain] {
-        ApiResponse<void *> reply;
-        ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, &reply);
-    });
+    WriteAnswer(asker).failureText(quitRefusedText()).post<void *>(
+            [own, roomId, domain](ApiResponse<void *> *reply) {
+                ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, reply);
+            },
+            [](void *const &) {});
+}
+
+QString quitRefusedText()
+{
+    return QStringLiteral("退出聊天失败，请稍候再试...");
 }
 
 namespace {
@@ -482,20 +500,46 @@ void requestServiceStaff(const QString &sessionId, const QString &unionId, const
                        // The session may have left the context while the server was asked.
                        ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);
                        std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-                       if (session) {
-                           ChatSession changed;
-                           changed.copyWithoutMessages(*session);
-                           changed.addUser(answer.staff);
-                           contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
-                       }
                        if (!session || !im) {
                            done(answer.notice);
                            return;
                        }
+                       // The IM account names the room's members from the
+                       // session, so the staff member goes in first; a room
+                       // that does not take him takes him out again, stored,
+                       // and the message waiting for him goes all the same.
+                       const QString staff = answer.staff;
+                       const bool wasMember = session->hasUser(staff);
+                       ChatSession changed;
+                       changed.copyWithoutMessages(*session);
+                       changed.addUser(staff);
+                       contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
                        const NoticeMessage notice = answer.notice;
-                       im->ModifyMembers(sessionId, LaterAnswer().answer<bool>([notice, done](bool) { done(notice); },
-                                                                               [](bool) {}));
+                       NoticeMessage untold = notice;
+                       untold.setText(QString());
+                       WriteAnswer answered;
+                       answered.failureText(staffRefusedText()).revert([sessionId, staff, wasMember, done, untold] {
+                           ChatSession *current = ChatSession::getSession(sessionId);
+                           if (current && !wasMember && current->hasUser(staff)) {
+                               ChatSession reverted;
+                               reverted.copyWithoutMessages(*current);
+                               reverted.removeUser(staff);
+                               contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+                           }
+                           done(untold);
+                       });
+                       im->ModifyMembers(sessionId, answered.callback<bool>(
+                                                            [](bool agreed) {
+                                                                return agreed ? WriteVerdict::agreed()
+                                                                              : WriteVerdict::refused();
+                                                            },
+                                                            [notice, done](bool) { done(notice); }, [](bool) {}));
                    }, [](const StaffAnswer &) {});
+}
+
+QString staffRefusedText()
+{
+    return QStringLiteral("客服未能加入会话，请稍候再试...");
 }
 
 ChatSession *getPushSession(int kind, bool create)

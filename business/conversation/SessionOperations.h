@@ -10,6 +10,7 @@
 #include <functional>
 
 class ChatSession;
+class QObject;
 class QWidget;
 
 // Operations that open, find and change conversations. They work on the
@@ -37,8 +38,11 @@ constexpr char kShowPollName[] = "kx-session-show-poll";
 // opened gets it, or null when either user cannot be resolved: at once when
 // the context knows both, else on the GUI thread after they were fetched on
 // the pool. Never waits. groupId "0" or empty: between organisations. GUI thread.
+// With show, a user who cannot be resolved is told to the user
+// (userChatMissingText()); without, the caller tells what it lost.
 void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
                   std::function<void(ChatSession *session)> opened = {});
+QString userChatMissingText();
 // Whether an administrator of the one-to-one chat belongs to the own
 // organisation; done gets the answer on the GUI thread, at once when the
 // details and users are at hand, else after they were fetched on the pool.
@@ -53,7 +57,12 @@ void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
 // room is unknown. GUI thread.
 bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined = {});
 QString joinRefusedText(); // what a caller shows when the join was refused
-void quitChatRoom(const QString &roomId, bool announce);
+// Leaves the room: the notice (announced), the IM room and the own user's
+// membership go at once; the server is asked on the pool to drop the user
+// from its list, and a refusal or no answer is told to the user (over
+// asker's window while it lives) without taking the leave back.
+void quitChatRoom(const QString &roomId, bool announce, QObject *asker = nullptr);
+QString quitRefusedText();
 
 // The customer-service room, found or made once per process. Returns at
 // once: the server is asked on the pool, calls meanwhile share that one
@@ -69,9 +78,12 @@ bool isServiceSession(const QString &sessionId);
 // (unionId) and adds the one given to the session and the room; done runs on
 // the GUI thread with the notice ("own", sent by ownBuid), which carries a
 // text only when none could be given, after the room answered the change.
+// A room that refuses him takes him out of the session again (stored), the
+// user is told (staffRefusedText()) and done gets the notice without a text.
 // Returns at once.
 void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
                          std::function<void(const NoticeMessage &notice)> done);
+QString staffRefusedText();
 
 // Push-notice conversations of the kinds 100, 200, 300, 500 and 600.
 ChatSession *getPushSession(int kind, bool create);

@@ -231,7 +231,8 @@ void KXRoomManager::sendNow(gloox::MUCRoom *room, const QString &id, const QStri
 
 KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
 {
-    Guard guard(m_account->getClient()->lock());
+    KXXmppClient *client = m_account->getClient();
+    Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
     if (!room)
         return createRoom(session);
@@ -242,12 +243,32 @@ KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
     const QString own = m_account->ownId();
     const QStringList admins = session.admins();
     const QSet<QString> &ranked = m_roomMap[room].ranked;
-    QStringList jids;
+    QStringList candidates;
     for (const QString &member : session.members()) {
         if (member != own && member != session.getOwner() && !admins.contains(member) && !ranked.contains(member))
-            jids << KXImAddresses::jid(member);
+            candidates << KXImAddresses::jid(member);
     }
-    return changeAffiliations(room, jids, QStringLiteral("member"), session.getID());
+    const QString sessionId = session.getID();
+    if (candidates.isEmpty())
+        return changeAffiliations(room, {}, QStringLiteral("member"), sessionId);
+    // The session knows the owner and administrators only when its details
+    // came from the server, and an owner who is not inside was never seen:
+    // the room's own lists decide who changes. Only the members it does not
+    // hold yet are named, so the outcome is that of the members asked for.
+    auto wait = std::make_shared<std::atomic_int>(0);
+    const gloox::JID roomJid(room->name() + "@" + room->service());
+    client->requestAffiliations(
+            roomJid, {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
+            [this, room, candidates, sessionId, wait](const QStringList &held) {
+                QStringList jids;
+                for (const QString &jid : candidates) {
+                    if (!held.contains(jid.toLower()))
+                        jids << jid;
+                }
+                changeAffiliations(room, jids, QStringLiteral("member"), sessionId,
+                                   [wait](bool success) { *wait = success ? 1 : -1; });
+            });
+    return wait;
 }
 
 KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)

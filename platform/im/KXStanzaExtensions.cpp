@@ -20,6 +20,7 @@ namespace {
 const std::string kXmlnsAmp = "http://jabber.org/protocol/amp";
 const std::string kXmlnsPubSubEvent = "http://jabber.org/protocol/pubsub#event";
 const std::string kXmlnsUnique = "http://jabber.org/protocol/muc#unique";
+const std::string kXmlnsAdmin = "http://jabber.org/protocol/muc#admin";
 
 bool isDelay(const std::string &name, const std::string &xmlns)
 {
@@ -111,5 +112,9 @@ gloox::StanzaExtension *KXStanzaExtensions::newInstance(const gloox::Tag *tag) c
         return new gloox::SoftwareVersion(tag);
     if (name == "unique" && tag->xmlns() == kXmlnsUnique)
         return new KXWireExtension(KXWireExtension::MucUnique, tag);
+    // The room's affiliation lists; the library's own extension reads them
+    // only for its room objects, which hand them to nobody.
+    if (name == "query" && tag->xmlns() == kXmlnsAdmin)
+        return new KXWireExtension(KXWireExtension::MucAdmin, tag);
     return nullptr;
 }

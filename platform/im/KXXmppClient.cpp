@@ -233,6 +233,41 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
     }
 }
 
+void KXXmppClient::requestAffiliations(const gloox::JID &room, const QStringList &affiliations,
+                                       std::function<void(const QStringList &jids)> result)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    struct Pending
+    {
+        int left = 0;
+        QStringList jids;
+        std::function<void(const QStringList &)> result;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->left = int(affiliations.size());
+    pending->result = std::move(result);
+    if (affiliations.isEmpty()) {
+        pending->result({});
+        return;
+    }
+    for (const QString &affiliation : affiliations) {
+        gloox::Tag query("query");
+        query.setXmlns(kXmlnsAdmin);
+        gloox::Tag *item = new gloox::Tag(&query, "item");
+        item->addAttribute("affiliation", affiliation.toStdString());
+        gloox::IQ iq(gloox::IQ::Get, room);
+        iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
+        send(iq, &m_answers, addResult([pending](bool success, const std::string &text) {
+                 if (success) {
+                     pending->jids += QString::fromStdString(text).toLower().split(QLatin1Char('\n'),
+                                                                                   Qt::SkipEmptyParts);
+                 }
+                 if (--pending->left == 0 && pending->result)
+                     pending->result(pending->jids);
+             }));
+    }
+}
+
 bool KXXmppClient::ampNotice(const gloox::Message &message, gloox::JID &to, gloox::JID &from)
 {
     const auto *amp = message.findExtension<KXWireExtension>(KXWireExtension::AmpNotice);
@@ -278,6 +313,12 @@ void KXXmppClient::Answers::handleIqID(const gloox::IQ &iq, int context)
     if (const auto *unique = iq.findExtension<KXWireExtension>(KXWireExtension::MucUnique)) {
         if (unique->element())
             text = unique->element()->cdata();
+    } else if (const auto *admin = iq.findExtension<KXWireExtension>(KXWireExtension::MucAdmin)) {
+        // An affiliation list: its bare JIDs, one to a line.
+        if (admin->element()) {
+            for (const gloox::Tag *item : admin->element()->findChildren("item"))
+                text += gloox::JID(item->findAttribute("jid")).bare() + '\n';
+        }
     }
     result(iq.subtype() == gloox::IQ::Result, text);
 }

@@ -94,6 +94,11 @@ public:
     // Sets the affiliation ("member", "admin", "none") of each bare JID in the room.
     void setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
                          Result result);
+    // The bare JIDs (lower case) that hold any of the affiliations ("owner",
+    // "admin", "member") in the room, once the room answered for each; a
+    // list the room does not show this account counts as empty.
+    void requestAffiliations(const gloox::JID &room, const QStringList &affiliations,
+                             std::function<void(const QStringList &jids)> result);
 
     // A delivery notice (XEP-0079 status "notify") that the server itself
     // sent about a message of this account. to/from: the notified message's.

@@ -6,10 +6,13 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
 #include "platform/facade/KXPlatform.h"
@@ -21,12 +24,14 @@
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/support/browser/KXRecordingBrowserRuntime.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,6 +143,8 @@ private slots:
     void inviteOnlyMembers();
     void inviteAnswers_data();
     void inviteAnswers();
+    void writeActionsAnswerOnce_data();
+    void writeActionsAnswerOnce();
     void remove_data();
     void remove();
     void unknownMembersDoNotHoldTheWindow();
@@ -414,6 +421,7 @@ void tst_ChatRoomWidget::inviteAnswers()
                    && event.at(1).value<KXEventMessage>().getID() == kRoom;
         });
     };
+    KXBoxAnswerer answerer;
     m_rig.im->releaseMemberChanges(agreed);
     if (agreed)
         QTRY_COMPARE(sentNotices(*m_rig.im).size(), 1);
@@ -422,11 +430,118 @@ void tst_ChatRoomWidget::inviteAnswers()
     QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(room->hasUser(QStringLiteral("201")), agreed);
     QCOMPARE(sentNotices(*m_rig.im).size(), agreed ? 1 : 0);
-    QCOMPARE(membersChanged(), agreed ? 1 : 0);
+    // Taken out again, the session is stored without them and the views hear of it.
+    QCOMPARE(membersChanged(), 1);
+    QCOMPARE(answerer.texts, agreed ? QStringList() : QStringList{QStringLiteral("添加聊天成员失败")});
     if (!panel)
         return;
     QVERIFY(add->isEnabled());
     QCOMPARE(treeOf(*panel).join('|').contains(QLatin1String("201")), agreed);
+}
+
+// The panel's write actions as the user meets them: the server refuses,
+// gives no answer, answers after the panel closed, or is asked twice.
+// Afterwards the session holds what the server agreed to (a leave is kept
+// whatever it answered), the user was told once, and one request went out.
+void tst_ChatRoomWidget::writeActionsAnswerOnce_data()
+{
+    QTest::addColumn<QString>("action"); // "remove", "leave", "add"
+    QTest::addColumn<QString>("behaviour"); // the API route's, or "refuse" for the IM server
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("secondClick");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("remove: server refused") << "remove" << KXJsonApiFake::Json << false << false << "移出聊天成员失败";
+    QTest::newRow("remove: no answer (time-out)") << "remove" << KXJsonApiFake::Close << false << false
+                                                  << WriteVerdict::noAnswerText();
+    QTest::newRow("remove: window closed before the answer") << "remove" << KXJsonApiFake::Hold << true << false
+                                                             << "移出聊天成员失败";
+    QTest::newRow("remove: second click while out") << "remove" << KXJsonApiFake::Hold << false << true
+                                                    << "移出聊天成员失败";
+    QTest::newRow("leave: server refused") << "leave" << KXJsonApiFake::Json << false << false << quitRefusedText();
+    QTest::newRow("leave: no answer (time-out)") << "leave" << KXJsonApiFake::Close << false << false
+                                                 << WriteVerdict::noAnswerText();
+    QTest::newRow("leave: window closed before the answer") << "leave" << KXJsonApiFake::Hold << true << false
+                                                            << quitRefusedText();
+    QTest::newRow("add: server refused") << "add" << "refuse" << false << false << "添加聊天成员失败";
+    QTest::newRow("add: window closed before the answer") << "add" << "refuse" << true << false << "添加聊天成员失败";
+    QTest::newRow("add: second click while out") << "add" << "refuse" << false << true << "添加聊天成员失败";
+}
+
+void tst_ChatRoomWidget::writeActionsAnswerOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, behaviour);
+    QFETCH(bool, closed);
+    QFETCH(bool, secondClick);
+    QFETCH(QString, told);
+    const QString path = QStringLiteral("/trv2/rms006");
+    const bool leave = action == QLatin1String("leave");
+    const bool add = action == QLatin1String("add");
+    // The own user administers the room, except where it is left.
+    makeRoom(kRoom, {"100", "201", "202"}, {leave ? "201" : "100"});
+    // A refusal without a message of the server's: the action's own text is told.
+    if (!add)
+        QVERIFY(m_fake.setRoute(path, behaviour, QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"\"}"), 20));
+    auto panel = std::make_unique<ChatRoomWidget>();
+    panel->setSessionId(kRoom);
+    const int changes = m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + kRoom);
+    KXBoxAnswerer answerer;
+    answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
+    QPointer<QAbstractButton> control;
+    if (add) {
+        control = panel->findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"));
+        answerSelection({"203"});
+        m_rig.im->holdMemberChanges();
+        control->click();
+        QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    } else if (leave) {
+        control = panel->findChild<QPushButton *>(QStringLiteral("pushButtonDelAndExit"));
+        control->click();
+    } else {
+        control = rowOf(*panel, QStringLiteral("201"))->removeButton();
+        emit control->clicked();
+    }
+    if (!add)
+        QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    answerer.setAnswer(QStringLiteral("msgBox_btnOk"));
+    // The confirmation asked before the request; the answer may be told already.
+    QStringList asked;
+    if (leave)
+        asked << QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？");
+    else if (!add)
+        asked << QStringLiteral("确认移出该聊天成员？");
+    if (secondClick) {
+        QVERIFY(!control->isEnabled());
+        control->click();
+        QVERIFY(KXTestEnv::loopTurns());
+        QCOMPARE(answerer.texts, asked);
+    }
+    QCOMPARE(answerer.texts.mid(0, asked.size()), asked);
+    if (closed)
+        panel.reset();
+    if (add)
+        m_rig.im->releaseMemberChanges(false);
+    else if (behaviour == KXJsonApiFake::Hold)
+        QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(answerer.texts.size(), asked.size() + 1);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+
+    QCOMPARE(answerer.texts.mid(asked.size()), QStringList{told});
+    ChatSession *room = ChatSession::getSession(kRoom);
+    QCOMPARE(room->hasUser(QStringLiteral("100")), !leave);
+    QVERIFY(room->hasUser(QStringLiteral("201")));
+    QVERIFY(!room->hasUser(QStringLiteral("203")));
+    const KXSession stored = KXPlatform::instance()->getDataPersistence()->LoadSession().value(kRoom);
+    QVERIFY(!stored.members().contains(QStringLiteral("203")));
+    if (leave)
+        QVERIFY(!stored.members().contains(QStringLiteral("100")));
+    if (add)
+        QCOMPARE(m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + kRoom), changes + 1);
+    else
+        QCOMPARE(m_fake.requests(path).size(), 1);
+    if (panel && control && !leave)
+        QTRY_VERIFY(control->isEnabled());
 }
 
 void tst_ChatRoomWidget::remove_data()
@@ -452,6 +567,7 @@ void tst_ChatRoomWidget::remove()
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
     QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(ChatSession::getSession(kRoom)->hasUser(QStringLiteral("201")));
+    answerer.setAnswer(QStringLiteral("msgBox_btnOk"));
     QVERIFY(m_fake.release(QStringLiteral("/trv2/rms006")));
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
@@ -499,6 +615,9 @@ void tst_ChatRoomWidget::unknownMembersDoNotHoldTheWindow()
 
 void tst_ChatRoomWidget::leave()
 {
+    // The server agrees to drop the user from the room's list.
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms006"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"))));
     makeRoom(kRoom, {"100", "201"}, {"201"});
     ChatRoomWidget panel;
     panel.setSessionId(kRoom);
@@ -517,6 +636,9 @@ void tst_ChatRoomWidget::leave()
     QVERIFY(m_rig.im->calls().contains(QStringLiteral("QuitRoom:") + kRoom));
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006")).size(), 1);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006")).first().value("type").toInt(), 2);
+    // The server agreed: nothing more is said.
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 2);
 }
 
 void tst_ChatRoomWidget::membersChangedEvent()

@@ -8,13 +8,16 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/FileMessage.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/services/KXNotOpenedTeller.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXUrlRecorder.h"
 #include "ui/CKXChatViewConfiguration.h"
 #include "ui/CKXChatViewItem.h"
@@ -157,6 +160,7 @@ private slots:
     void noticeLinks();
     void agreeOnlyByAdministrator();
     void applyToJoinIsAnswered();
+    void directJoinClickedTwiceJoinsOnce();
     void packOpensDialog();
     void goneMessageDoesNothing();
 
@@ -522,17 +526,44 @@ void tst_TranscriptItemActions::agreeOnlyByAdministrator()
     QVERIFY(m_rig.im->sent().isEmpty());
 }
 
-// The application reaches no server here: the user is told so, and the
-// link stays for another try.
+// The application reaches no server here: the user is told so once, by the
+// request, and the link stays for another try.
 void tst_TranscriptItemActions::applyToJoinIsAnswered()
 {
     addLinkNotice(QStringLiteral("n3"), QStringLiteral("100"), QStringLiteral("您当前未参与该会话，是否申请加入？"),
                   QStringLiteral("muc_applyjoin"), QStringLiteral("申请加入"));
+    KXBoxAnswerer answerer;
     ActionView view;
     view.OnItemNotify(21, view.item(QStringLiteral("n3")));
-    QTRY_COMPARE(view.infos.size(), 1);
-    QVERIFY2(view.infos.first().startsWith(QStringLiteral("发送申请失败")), qPrintable(view.infos.first()));
+    QTRY_COMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts.first(), WriteVerdict::noAnswerText());
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(view.infos.isEmpty());
     QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n3"))->linkText(), QStringLiteral("申请加入"));
+}
+
+// A second click on the join link while the join is out sends nothing; the
+// IM server's refusal is told once, by the join, and the link stays.
+void tst_TranscriptItemActions::directJoinClickedTwiceJoinsOnce()
+{
+    addLinkNotice(QStringLiteral("n4"), QStringLiteral("201"), QStringLiteral("您已被邀请，是否立即加入？"),
+                  QStringLiteral("muc_directJoin"), QStringLiteral("立即加入"));
+    const int joins = m_rig.im->calls().count(QStringLiteral("AddMembers:") + kRoom);
+    KXBoxAnswerer answerer;
+    ActionView view;
+    m_rig.im->holdMemberChanges();
+    view.OnItemNotify(23, view.item(QStringLiteral("n4")));
+    view.OnItemNotify(23, view.item(QStringLiteral("n4")));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(answerer.texts, QStringList{joinRefusedText()});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(view.infos.isEmpty());
+    QCOMPARE(m_rig.im->calls().count(QStringLiteral("AddMembers:") + kRoom), joins + 1);
+    QCOMPARE(ChatSession::getMessage(kRoom, QStringLiteral("n4"))->linkText(), QStringLiteral("立即加入"));
+    QVERIFY(m_rig.im->sent().isEmpty());
 }
 
 void tst_TranscriptItemActions::packOpensDialog()

@@ -10,6 +10,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -58,6 +59,7 @@ private slots:
     void recordMap();
     void serviceRoomForUnknownRoom();
     void serviceRoomWithoutCustomer();
+    void serviceRoomKnown_data();
     void serviceRoomKnown();
     void unknownCustomerDoesNotHoldTheWindow();
     void missingRoomChangesNothing_data();
@@ -140,9 +142,19 @@ void tst_PushMessageHandler::serviceRoomWithoutCustomer()
     QCOMPARE(m_rig.shell.events().size(), 1);
 }
 
+void tst_PushMessageHandler::serviceRoomKnown_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("IM server took the members") << true;
+    QTest::newRow("IM server refused") << false;
+}
+
+// The room is the server's assignment: shown either way, and an IM room
+// that does not take its members is told once.
 void tst_PushMessageHandler::serviceRoomKnown()
 {
-    const QString room = QStringLiteral("tev_0_cs3@muc.kx.test");
+    QFETCH(bool, agreed);
+    const QString room = QStringLiteral("tev_0_cs3%1@muc.kx.test").arg(int(agreed));
     ChatSession known;
     known.setID(room);
     known.addUser(QStringLiteral("999"));
@@ -157,10 +169,13 @@ void tst_PushMessageHandler::serviceRoomKnown()
     QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(m_rig.shell.events().isEmpty());
 
-    m_rig.im->releaseMemberChanges();
+    KXBoxAnswerer answerer;
+    m_rig.im->releaseMemberChanges(agreed);
     QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
     QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
     QCOMPARE(notices(room).size(), 1);
+    QCOMPARE(ChatSession::getSession(room)->members(), (QList<QString>{QStringLiteral("100"), QStringLiteral("300")}));
+    QTRY_COMPARE(answerer.texts, agreed ? QStringList() : QStringList{QStringLiteral("添加聊天成员失败")});
 }
 
 // A customer the context lacks is fetched without holding the window; the
@@ -314,5 +329,5 @@ void tst_PushMessageHandler::unknownCodeDoesNothing()
     QVERIFY(m_rig.shell.events().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_PushMessageHandler)
+QTEST_MAIN(tst_PushMessageHandler)
 #include "tst_PushMessageHandler.moc"

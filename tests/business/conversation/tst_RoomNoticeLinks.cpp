@@ -2,6 +2,8 @@
 
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
+#include "business/conversation/SessionOperations.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/facade/KXPlatform.h"
@@ -9,6 +11,7 @@
 #include "support/kx_base/LaterAnswer.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -20,6 +23,7 @@
 namespace {
 
 const QString kAgreePath = QStringLiteral("/trv2/rms013");
+const QString kApplyPath = QStringLiteral("/trv2/rms012");
 const QString kApplicant = QStringLiteral("201");
 
 IContextService *context()
@@ -81,6 +85,8 @@ private slots:
     void agreeAnswerOutlivesTheWindow();
     void directJoinFollowsTheImServer_data();
     void directJoinFollowsTheImServer();
+    void secondRequestWhileOutAsksOnce_data();
+    void secondRequestWhileOutAsksOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -115,10 +121,15 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer_data()
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("agreed");
+    QTest::addColumn<QString>("told");
 
-    QTest::newRow("server agreed") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("200")) << true;
-    QTest::newRow("server refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500")) << false;
-    QTest::newRow("server closed without an answer") << KXJsonApiFake::Close << QString() << false;
+    QTest::newRow("server agreed") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("200")) << true
+                                   << QString();
+    // The server's own message is what the user reads.
+    QTest::newRow("server refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500")) << false
+                                    << QStringLiteral("失败");
+    QTest::newRow("server closed without an answer") << KXJsonApiFake::Close << QString() << false
+                                                     << WriteVerdict::noAnswerText();
 }
 
 void tst_RoomNoticeLinks::agreeFollowsTheServer()
@@ -126,6 +137,8 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer()
     QFETCH(QString, behaviour);
     QFETCH(QString, body);
     QFETCH(bool, agreed);
+    QFETCH(QString, told);
+    KXBoxAnswerer answerer;
     LinkRoom room(QStringLiteral("agree_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
                   QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
     QVERIFY(m_fake.setRoute(kAgreePath, behaviour, body));
@@ -136,6 +149,7 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer()
     QCOMPARE(bool(*answer), agreed);
     QCOMPARE(room.link(), agreed ? QString() : QStringLiteral("同意"));
     QCOMPARE(room.hasMember(kApplicant), agreed);
+    QTRY_COMPARE(answerer.texts, told.isEmpty() ? QStringList() : QStringList{told});
     if (agreed) {
         QVERIFY(m_rig.im->calls().contains(QStringLiteral("AddMembers:") + room.id));
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig.im->sent().isEmpty(), 15000);
@@ -199,6 +213,7 @@ void tst_RoomNoticeLinks::directJoinFollowsTheImServer_data()
 void tst_RoomNoticeLinks::directJoinFollowsTheImServer()
 {
     QFETCH(bool, agreed);
+    KXBoxAnswerer answerer;
     LinkRoom room(QStringLiteral("direct%1").arg(int(agreed)), QStringLiteral("muc_directJoin"), QStringLiteral("立即加入"),
                   false);
     m_rig.im->holdMemberChanges();
@@ -213,11 +228,80 @@ void tst_RoomNoticeLinks::directJoinFollowsTheImServer()
     QCOMPARE(bool(*answer), agreed);
     QCOMPARE(room.link(), agreed ? QString() : QStringLiteral("立即加入"));
     QCOMPARE(room.hasMember(QStringLiteral("100")), agreed);
+    QTRY_COMPARE(answerer.texts, agreed ? QStringList() : QStringList{joinRefusedText()});
     if (!agreed) {
         QVERIFY(KXTestEnv::loopTurns());
         QVERIFY(m_rig.im->sent().isEmpty());
     }
 }
 
-QTEST_GUILESS_MAIN(tst_RoomNoticeLinks)
+// A second click on a link while its request is out asks nothing and sends
+// no second notice; both clicks get the one answer, and a refusal is told
+// once.
+void tst_RoomNoticeLinks::secondRequestWhileOutAsksOnce_data()
+{
+    QTest::addColumn<QString>("link"); // "apply", "agree", "join"
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("application agreed") << "apply" << true << QString();
+    QTest::newRow("application refused with a reason") << "apply" << false << QStringLiteral("发送申请失败：群已满员");
+    QTest::newRow("agree refused") << "agree" << false << QStringLiteral("同意加入失败！");
+    QTest::newRow("direct join let in") << "join" << true << QString();
+    QTest::newRow("direct join refused") << "join" << false << joinRefusedText();
+}
+
+void tst_RoomNoticeLinks::secondRequestWhileOutAsksOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, agreed);
+    QFETCH(QString, told);
+    const bool join = link == QLatin1String("join");
+    const QString path = link == QLatin1String("apply") ? kApplyPath : kAgreePath;
+    LinkRoom room(QStringLiteral("twice_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
+                  QStringLiteral("muc_") + link, QStringLiteral("点这里"), link == QLatin1String("agree"));
+    // A refusal without a message of the server, but for the application's reason.
+    const QString reason = link == QLatin1String("apply") ? QStringLiteral("群已满员") : QString();
+    const QString body = agreed ? KXApiTestTools::reply(QStringLiteral("200"))
+                                : QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"%1\"}").arg(reason);
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
+    if (join)
+        m_rig.im->holdMemberChanges();
+    const int joins = m_rig.im->calls().count(QStringLiteral("AddMembers:") + room.id);
+    KXBoxAnswerer answerer;
+    QList<bool> answers;
+    const auto click = [&] {
+        const auto done = [&answers](bool yes) { answers << yes; };
+        if (link == QLatin1String("apply"))
+            RoomNoticeLinks::applyToJoin(room.id, room.noticeId, done);
+        else if (join)
+            RoomNoticeLinks::joinDirectly(room.id, room.notice(), done);
+        else
+            QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), done));
+    };
+    click();
+    if (join)
+        QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    else
+        QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    click();
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(answers.isEmpty());
+
+    if (join)
+        m_rig.im->releaseMemberChanges(agreed);
+    else
+        QVERIFY(m_fake.release(path));
+    QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{agreed, agreed}), 15000);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts, told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(room.link(), agreed ? QString() : QStringLiteral("点这里"));
+    if (join) {
+        QCOMPARE(m_rig.im->calls().count(QStringLiteral("AddMembers:") + room.id), joins + 1);
+        QCOMPARE(m_rig.im->sent().size(), agreed ? 1 : 0);
+    } else {
+        QCOMPARE(m_fake.requests(path).size(), 1);
+    }
+}
+
+QTEST_MAIN(tst_RoomNoticeLinks)
 #include "tst_RoomNoticeLinks.moc"

@@ -8,6 +8,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXUtils.h"
 #include "platform/core/KXLoginInfo.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
@@ -120,10 +121,14 @@ QString detailReply(const QJsonArray &members)
                                              {QStringLiteral("list"), members}});
 }
 
-QString cannedDetail()
+// The canned room record, as the server's record of the room roomId.
+QString cannedDetail(const QString &roomId)
 {
     QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
-    return canned.open(QIODevice::ReadOnly) ? QString::fromUtf8(canned.readAll()) : QString();
+    if (!canned.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(canned.readAll())
+            .replace(QStringLiteral("r20231216001"), KXUtils::getRoomIdFromJid(roomId));
 }
 
 // A room-message reply of the server carrying body.
@@ -510,9 +515,7 @@ void tst_SessionHistory::roomDetailFromServer()
     QFETCH(bool, answered);
     ChatSession *session = room(QStringLiteral("fromserver%1").arg(answered));
     session->addUser(QStringLiteral("999"));
-    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
-    QVERIFY(canned.open(QIODevice::ReadOnly));
-    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, answered ? QString::fromUtf8(canned.readAll()) : kFailed));
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, answered ? cannedDetail(session->getID()) : kFailed));
     QVERIFY(m_fake.reset());
 
     refreshChatRoomDetail(session->getID());
@@ -646,9 +649,9 @@ void tst_SessionHistory::sessionLeavesDuringDetailLoad()
 // thread's loop keeps turning; the details land on this thread.
 void tst_SessionHistory::detailLoadReturnsAtOnce()
 {
-    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Hang, cannedDetail(), 2));
     ChatSession *session = room(QStringLiteral("nowait"));
     const QString id = session->getID();
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Hang, cannedDetail(id), 2));
     bool ticked = false;
     QTimer::singleShot(0, this, [&ticked] { ticked = true; });
     bool done = false;
@@ -691,9 +694,9 @@ void tst_SessionHistory::freshPairKeepsItsAdmins()
 // member panel does (for the sanitizer build).
 void tst_SessionHistory::memberUpdatesWhileReading()
 {
-    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, cannedDetail()));
     ChatSession *session = room(QStringLiteral("readmembers"));
     const QString id = session->getID();
+    QVERIFY(m_fake.setRoute(kDetailPath, KXJsonApiFake::Json, cannedDetail(id)));
     int reads = 0;
     for (int round = 0; round < 10; ++round) {
         bool done = false;

@@ -1,9 +1,13 @@
 #include "business/conversation/SessionOperations.h"
 
+#include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
+#include "business/conversation/MessageForwarder.h"
+#include "business/conversation/SessionDetail.h"
 #include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/KXUser.h"
@@ -12,6 +16,7 @@
 #include "support/kx_base/LaterAnswer.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -103,6 +108,7 @@ private slots:
     void openUserChat_data();
     void openUserChat();
     void openUserChatUnknownUser();
+    void forwardToUnknownUsersIsToldOnce();
     void openUserChatFetchesWithoutWaiting();
     void openWithoutImFilingFilesAtOnce();
     void showWithoutWaitPollsAndEnds();
@@ -118,6 +124,9 @@ private slots:
     void serviceStaffOnFailedRequest();
     void serviceStaffFromServer_data();
     void serviceStaffFromServer();
+    void serviceStaffRefusedByTheRoom();
+    void roomDetailsNameTheirRoom_data();
+    void roomDetailsNameTheirRoom();
     void serviceSessionFromServer();
     void serviceSessionSharesOneRequest();
     void pushMessagesAndSystemSession();
@@ -178,6 +187,7 @@ void tst_SessionOperations::openUserChat()
 void tst_SessionOperations::openUserChatUnknownUser()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    KXBoxAnswerer answerer;
     bool answered = false;
     ChatSession *session = nullptr;
     ::openUserChat(QStringLiteral("999"), QStringLiteral("100"), QString(), true, [&](ChatSession *opened) {
@@ -186,6 +196,36 @@ void tst_SessionOperations::openUserChatUnknownUser()
     });
     QTRY_VERIFY(answered);
     QVERIFY(!session);
+    QVERIFY(m_rig.shell.events().isEmpty());
+    // The user asked for a chat that cannot be had, and hears so once.
+    QTRY_COMPARE(answerer.texts, QStringList{userChatMissingText()});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(answerer.texts.size(), 1);
+}
+
+// Copies for users the server does not know are not sent: the user hears
+// of it once for the forward, and the known user gets the copy.
+void tst_SessionOperations::forwardToUnknownUsersIsToldOnce()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    KXBoxAnswerer answerer;
+    KXMessage original;
+    original.setID(QStringLiteral("forwarded-source"));
+    original.setSenderId(QStringLiteral("201"));
+    original.setType(KXMessageType::Text);
+    QList<ForwardTarget> targets;
+    for (const char *id : {"201", "997", "998"}) {
+        ForwardTarget target;
+        target.buId = QString::fromLatin1(id);
+        targets << target;
+    }
+    MessageForwarder(m_rig.im, QStringLiteral("100")).forward({original}, targets);
+    QTRY_COMPARE(answerer.texts, QStringList{MessageForwarder::userMissingText()});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(m_rig.im->sent().size(), 1);
+    QCOMPARE(m_rig.im->sent().first().first, QStringLiteral("organ_0_12_7_30_5@muc.kx.test"));
     QVERIFY(m_rig.shell.events().isEmpty());
 }
 
@@ -282,9 +322,10 @@ void tst_SessionOperations::adminAnswerArrivesLater()
     const QString reply = okReply({{QStringLiteral("info"), QJsonObject()},
                                    {QStringLiteral("list"), QJsonArray{memberJson(QStringLiteral("201"), 30, 7),
                                                                        memberJson(QStringLiteral("202"), 31, 12)}}});
-    QVERIFY(m_fake.setRoute(detailPath, KXJsonApiFake::Hang, reply, 2));
     ChatSession chat;
     chat.setID(organSessionIdOf(7, 12, 30, 31));
+    // Only this chat's question waits; every other room keeps its canned details.
+    QVERIFY(m_fake.setRouteWhen(detailPath, KXUtils::getRoomIdFromJid(chat.getID()), KXJsonApiFake::Hold, reply));
     if (ChatSession *earlier = ChatSession::getSession(chat.getID()))
         context()->OnDeleteSession(earlier);
     chat.addUser(QStringLiteral("201"));
@@ -305,15 +346,12 @@ void tst_SessionOperations::adminAnswerArrivesLater()
     QCOMPARE(*given, -1); // the server still waits
     if (deleted)
         context()->OnDeleteSession(ChatSession::getSession(chat.getID()));
+    QVERIFY(m_fake.release(detailPath));
     QTRY_VERIFY_WITH_TIMEOUT(*given >= 0, 15000);
     QCOMPARE(*given, answer);
     QCOMPARE(*thread, QThread::currentThread());
     if (ChatSession *left = ChatSession::getSession(chat.getID()))
         context()->OnDeleteSession(left);
-    // Back to the canned room details the other tests expect.
-    QFile canned(KXTestEnv::fixturesDir() + QStringLiteral("/api/room_detail.json"));
-    QVERIFY(canned.open(QIODevice::ReadOnly));
-    QVERIFY(m_fake.setRoute(detailPath, KXJsonApiFake::Json, QString::fromUtf8(canned.readAll())));
 }
 
 void tst_SessionOperations::joinAndQuit()
@@ -412,6 +450,75 @@ void tst_SessionOperations::serviceStaffFromServer()
     QCOMPARE(m_rig.im->calls().count(QStringLiteral("ModifyMembers:") + service->getID()), calls + (staff.isEmpty() ? 0 : 1));
     if (!staff.isEmpty())
         QTRY_VERIFY(ChatSession::getSession(service->getID())->members().contains(staff));
+}
+
+// The room does not take the staff member: he leaves the session again,
+// stored, the user is told once, and the waiting message goes without a
+// staff notice.
+void tst_SessionOperations::serviceStaffRefusedByTheRoom()
+{
+    const QString path = QStringLiteral("/trv2/gpcs003");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            okReply({{QStringLiteral("userJId"), QStringLiteral("202")},
+                                     {QStringLiteral("prompt"), QString()}})));
+    ChatSession fresh;
+    fresh.setID(QStringLiteral("tev_5_refused_gcs@muc.kx.test"));
+    fresh.setUnionId(QStringLiteral("15"));
+    fresh.addUser(QStringLiteral("100"));
+    const QString id = context()->OnAddSession(fresh)->getID();
+    KXBoxAnswerer answerer;
+    m_rig.im->holdMemberChanges();
+    std::optional<NoticeMessage> answer;
+    requestServiceStaff(id, QStringLiteral("15"), QStringLiteral("100"),
+                        [&answer](const NoticeMessage &notice) { answer = notice; });
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY(answer->text().isEmpty());
+    QTRY_COMPARE(answerer.texts, QStringList{staffRefusedText()});
+    QVERIFY(!ChatSession::getSession(id)->hasUser(QStringLiteral("202")));
+    const KXSession stored = KXPlatform::instance()->getDataPersistence()->LoadSession().value(id);
+    QVERIFY(!stored.members().contains(QStringLiteral("202")));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(answerer.texts.size(), 1);
+}
+
+// A room's details apply to the room they name: a server that forgot the
+// room answers with a record of another, which leaves the room as it was.
+void tst_SessionOperations::roomDetailsNameTheirRoom_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("the room's own record") << QStringLiteral("tev_1_mine") << true;
+    QTest::newRow("the room's own record, by address") << QStringLiteral("tev_1_mine@muc.kx.test") << true;
+    QTest::newRow("another room's record") << QStringLiteral("r20231216001") << false;
+}
+
+void tst_SessionOperations::roomDetailsNameTheirRoom()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, applied);
+    const QJsonObject info{{QStringLiteral("roomId"), named}, {QStringLiteral("title"), QStringLiteral("别的群")}};
+    const QJsonArray list{memberJson(QStringLiteral("100"), 5, 12)};
+    // Only this room's question: the canned details of every other room stay.
+    QVERIFY(m_fake.setRouteWhen(QStringLiteral("/trv2/rms002"), QStringLiteral("tev_1_mine"), KXJsonApiFake::Json,
+                                okReply({{QStringLiteral("info"), info}, {QStringLiteral("list"), list}})));
+    ChatSession mine;
+    mine.setID(QStringLiteral("tev_1_mine@muc.kx.test"));
+    mine.setType(KXSessionRoom);
+    mine.setName(QStringLiteral("我的群"));
+    mine.addUser(QStringLiteral("100"));
+    mine.addUser(QStringLiteral("201"));
+    if (KXSession *old = context()->GetSession(mine.getID()))
+        context()->OnDeleteSession(old);
+    context()->OnAddSession(mine);
+    bool done = false;
+    loadSessionDetail(mine.getID(), true, [&done] { done = true; });
+    QTRY_VERIFY(done);
+    QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms002")).size(), 1);
+    ChatSession *room = ChatSession::getSession(mine.getID());
+    QCOMPARE(room->getName(), applied ? QStringLiteral("别的群") : QStringLiteral("我的群"));
+    QCOMPARE(room->hasUser(QStringLiteral("201")), !applied);
 }
 
 // The organisation's customer-service room: a failed request gives none and
@@ -607,5 +714,5 @@ void tst_SessionOperations::pushMessagesAndSystemSession()
     QCOMPARE(session->getLastTime(), quint64(BeiJingTime::at(QDate(2026, 1, 2), QTime(10, 0)).toMSecsSinceEpoch()));
 }
 
-QTEST_GUILESS_MAIN(tst_SessionOperations)
+QTEST_MAIN(tst_SessionOperations)
 #include "tst_SessionOperations.moc"

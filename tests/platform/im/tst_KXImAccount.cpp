@@ -63,6 +63,7 @@ private slots:
     void nonMemberIsRefused();
     void listedMemberSendsWithoutChangingTheRoom();
     void adminNamesMembersWithoutLoweringTheRanked();
+    void namingMembersLeavesAnAbsentOwnerAlone();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
@@ -564,6 +565,69 @@ void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
     m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
     QTRY_VERIFY_WITH_TIMEOUT(*answer != 0, 15000);
     QCOMPARE(int(*answer), 1);
+}
+
+// bob owns the room, made alice an administrator and left before she came:
+// she never saw his presence, and her session does not name him owner.
+// Adding carol names carol only, so the room agrees and bob stays owner.
+void tst_KXImAccount::namingMembersLeavesAnAbsentOwnerAlone()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const QString room = QStringLiteral("absent-owner@muc.kx.test");
+    makeBobsRoom(room, {});
+    if (QTest::currentTestFailed())
+        return;
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-admin'><query "
+                               "xmlns='http://jabber.org/protocol/muc#admin'>"
+                               "<item affiliation='admin' jid='alice@kx.test'/></query></iq>")
+                    .arg(room));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("id").toString() == "absent-admin" && s.value("type").toString() == "result";
+    }) == 1);
+    // The room stays when bob leaves it, still his.
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-kept'><query "
+                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                               "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                               "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
+                    .arg(room));
+    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
+        return s.value("id").toString() == "absent-kept" && s.value("type").toString() == "result";
+    }) == 1);
+    m_bob->send(QStringLiteral("<presence type='unavailable' to='%1/bob'/>").arg(room));
+    QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/bob"
+            && s.value("type").toString() == "unavailable";
+    }) >= 1);
+    listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
+    m_im->JoinRoom(room);
+
+    KXSession named;
+    named.copyWithoutMessages(*context()->GetSession(room));
+    named.addUser(QStringLiteral("carol"));
+    context()->OnUpdateSession(named, KXSessionUpdate::Members);
+    auto answer = std::make_shared<std::atomic_int>(0);
+    m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
+    QTRY_VERIFY_WITH_TIMEOUT(*answer != 0, 15000);
+    QCOMPARE(int(*answer), 1);
+
+    const auto listed = [this, &room](const QString &affiliation, const QString &id) {
+        m_bob->send(QStringLiteral("<iq type='get' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                   "<item affiliation='%3'/></query></iq>")
+                            .arg(room, id, affiliation));
+        return id;
+    };
+    const QString members = listed(QStringLiteral("member"), QStringLiteral("absent-members"));
+    const QString owners = listed(QStringLiteral("owner"), QStringLiteral("absent-owners"));
+    const auto answered = [this](const QString &id, const QString &holder) {
+        return m_bob->count([&](const QJsonObject &s) {
+            return s.value("id").toString() == id && s.value("type").toString() == "result"
+                && s.value("xml").toString().contains(holder);
+        });
+    };
+    QTRY_COMPARE(answered(members, QStringLiteral("carol@kx.test")), 1);
+    QTRY_COMPARE(answered(owners, QStringLiteral("bob@kx.test")), 1);
 }
 
 void tst_KXImAccount::refusedMembersEndTheCreation()
