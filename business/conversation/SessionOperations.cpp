@@ -1,5 +1,6 @@
 #include "business/conversation/SessionOperations.h"
 
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
@@ -89,6 +90,9 @@ QStringList fetchRoomMembers(const QString &room)
 // prompt to show when there is none.
 bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
 {
+    // A failure is told in the chat by the staff notice, not again by the
+    // application's box.
+    const ApiResponseReporter::ActionScope toldHere;
     ApiResponse<ServiceRespBody> reply;
     ApiService::instance()->getServiceStaff(groupId, &reply);
     if (!reply.isSuccess())
@@ -420,6 +424,9 @@ void finishServiceRequest(const QString &sessionId)
 
 ServiceRoomFetch fetchServiceRoom(const QString &group, const QString &mucDomain)
 {
+    // The room is looked up for the service row: a user who opens it is told
+    // that it could not be had there; the application's box stays out of it.
+    const ApiResponseReporter::ActionScope toldHere;
     ServiceRoomFetch fetched;
     QString room;
     if (!fetchServiceRoomId(group, room, fetched.created) || room.isEmpty())

@@ -1,5 +1,6 @@
 #include "business/conversation/SessionOperations.h"
 
+#include "business/api/ApiService.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
@@ -22,6 +23,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -408,9 +410,14 @@ void tst_SessionOperations::serviceStaffOnFailedRequest()
     ChatSession service;
     service.setID(QStringLiteral("tev_4_15_cs@muc.kx.test"));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs003"), KXJsonApiFake::Json, kFailed));
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reports(ApiService::instance(), &ApiService::setReturnMessage);
     const NoticeMessage notice = askServiceStaff(service.getID(), service.unionId());
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/cs003")).size(), 1);
     QCOMPARE(notice.text(), QStringLiteral("后台服务凌乱中，请稍候再试..."));
+    // The notice tells it: the application's box does not as well.
+    QTRY_COMPARE(reports.size(), 1);
+    QVERIFY(reports.first().at(0).value<ApiResponseHeader>().isToldByAction());
     QCOMPARE(notice.subtype(), int(NoticeMessage::Own));
     QVERIFY(notice.getID().startsWith(service.getID() + QLatin1Char('_')));
     QCOMPARE(notice.getSenderId(), QStringLiteral("100"));
@@ -531,8 +538,13 @@ void tst_SessionOperations::serviceSessionFromServer()
     KXConfiger::instance()->setSingleGroup(QString());
     resetServiceSession();
     QVERIFY(m_fake.setRoute(idPath, KXJsonApiFake::Json, kFailed));
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reports(ApiService::instance(), &ApiService::setReturnMessage);
     QCOMPARE(serviceSessionId(), QString());
     QCOMPARE(m_fake.requests(idPath).size(), 1);
+    // Whoever opens the service row is told; the application's box is not.
+    QTRY_COMPARE(reports.size(), 1);
+    QVERIFY(reports.first().at(0).value<ApiResponseHeader>().isToldByAction());
     QCOMPARE(m_fake.requests(detailPath).size(), 0);
 
     QVERIFY(m_fake.reset());
