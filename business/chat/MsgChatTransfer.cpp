@@ -121,12 +121,10 @@ void MsgChatTransfer::transferRecord(const QString &roomId, const QString &targe
     // The record follows once the chat is open and the IM server has the own
     // user in it; the page may be gone by then, so what follows works on values.
     // A chat that could not be opened (the users were not to be had from the
-    // server) carries no record, and the user is told so.
+    // server) carries no record; opening it for the user tells why.
     openUserChat(target, buid, unionId, true, [roomId, target, messageIds, toOrganStaff, pauseMs](ChatSession *chat) {
-        if (!chat) {
-            WriteAnswer::tell(nullptr, QStringLiteral("聊天记录转接失败，请稍后重试。"));
+        if (!chat)
             return;
-        }
         const QString chatId = chat->getID();
         joinChatRoom(chatId, !toOrganStaff, [roomId, chatId, target, messageIds, toOrganStaff, pauseMs](bool joined) {
             // Nothing goes into a chat the IM server did not let the own user into.

@@ -750,7 +750,7 @@ void tst_CMsgChatView::recordForUnknownColleagueIsTold()
     const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
 
     page.on_pushButtonTransferOrder_clicked(false);
-    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("聊天记录转接失败，请稍后重试。")});
+    QTRY_COMPARE(m_boxes.texts, QStringList{userChatMissingText()});
     settle();
     QCOMPARE(m_boxes.texts.size(), 1);
     QVERIFY(m_rig.im->sent().isEmpty());
