@@ -181,9 +181,29 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
                     [key, sessionId, requestId, applicant](const NoticeMessage &notice) {
                         if (KXSession *joined = findSession(sessionId))
                             joined->addUser(applicant);
-                        // Nothing waits for the room's answer: the notice below has its own pause.
+                        // Nothing waits for the room's answer: the notice below
+                        // has its own pause. A room that does not take the
+                        // applicant in gives him back, stored, and says so.
                         if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                            im->AddMembers(sessionId, applicant, {});
+                            im->AddMembers(sessionId, applicant,
+                                           WriteAnswer()
+                                                   .failureText(QStringLiteral("同意加入失败！"))
+                                                   .revert([sessionId, applicant] {
+                                                       ChatSession *room = ChatSession::getSession(sessionId);
+                                                       if (!room)
+                                                           return;
+                                                       ChatSession reverted;
+                                                       reverted.copyWithoutMessages(*room);
+                                                       reverted.removeUser(applicant);
+                                                       contextService()->OnUpdateSession(reverted,
+                                                                                         KXSessionUpdate::Members);
+                                                   })
+                                                   .callback<bool>(
+                                                           [](bool added) {
+                                                               return added ? WriteVerdict::agreed()
+                                                                            : WriteVerdict::refused();
+                                                           },
+                                                           [](bool) {}, [](bool) {}));
                         if (ChatMessage *asked = ChatSession::getMessage(sessionId, requestId))
                             clearLink(asked);
                         runOnPool([sessionId, notice] {

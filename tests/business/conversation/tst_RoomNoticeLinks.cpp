@@ -83,6 +83,7 @@ private slots:
     void agreeFollowsTheServer();
     void secondAgreeWhileOutAsksOnce();
     void agreeAnswerOutlivesTheWindow();
+    void agreedButTheRoomRefuses();
     void directJoinFollowsTheImServer_data();
     void directJoinFollowsTheImServer();
     void secondRequestWhileOutAsksOnce_data();
@@ -180,6 +181,28 @@ void tst_RoomNoticeLinks::secondAgreeWhileOutAsksOnce()
     QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, true}), 15000);
     QCOMPARE(m_fake.requests(kAgreePath).size(), 1);
     QCOMPARE(room.link(), QString());
+}
+
+// The server agreed, but the room does not take the applicant in: he is no
+// member after all, and the user is told once.
+void tst_RoomNoticeLinks::agreedButTheRoomRefuses()
+{
+    KXBoxAnswerer answerer;
+    LinkRoom room(QStringLiteral("agree_room_refuses"), QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    m_rig.im->holdMemberChanges();
+    auto answer = std::make_shared<int>(-1);
+    QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [answer](bool yes) { *answer = yes; }));
+    QTRY_COMPARE_WITH_TIMEOUT(*answer, 1, 15000);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(room.hasMember(kApplicant));
+
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_VERIFY(!room.hasMember(kApplicant));
+    QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("同意加入失败！")});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(m_fake.requests(kAgreePath).size(), 1);
 }
 
 // The transcript that asked is gone when the server answers: the room and
