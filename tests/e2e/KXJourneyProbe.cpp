@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -29,7 +30,9 @@ const char *const kMissingResourceMarks[] = {"QPixmap::", "null pixmap", "QImage
 
 std::mutex g_logMutex;
 QStringList g_caught;
-QtMessageHandler g_previousHandler = nullptr;
+// Read by the IM and pool threads that log while the main thread installs
+// the catcher.
+std::atomic<QtMessageHandler> g_previousHandler{nullptr};
 
 void catchMissingResources(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -40,8 +43,8 @@ void catchMissingResources(QtMsgType type, const QMessageLogContext &context, co
             break;
         }
     }
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
+    if (QtMessageHandler previous = g_previousHandler.load())
+        previous(type, context, message);
 }
 
 QStringList takeCaught()
@@ -75,8 +78,8 @@ KXJourneyProbe::KXJourneyProbe(const Settings &settings, const QList<Step> &step
 
 KXJourneyProbe::~KXJourneyProbe()
 {
-    if (g_previousHandler)
-        qInstallMessageHandler(g_previousHandler);
+    if (QtMessageHandler previous = g_previousHandler.load())
+        qInstallMessageHandler(previous);
 }
 
 void KXJourneyProbe::print(const QString &line)
@@ -95,7 +98,10 @@ void KXJourneyProbe::waitForGo()
     connect(&m_poll, &QTimer::timeout, this, &KXJourneyProbe::poll);
     // Installed now, when the client's own logging is set up: every message
     // still reaches it.
-    g_previousHandler = qInstallMessageHandler(catchMissingResources);
+    // The client's handler is taken first, so that the catcher forwards from
+    // its first message on; what is logged in between goes to Qt's default.
+    g_previousHandler.store(qInstallMessageHandler(nullptr));
+    qInstallMessageHandler(catchMissingResources);
     m_monitor.start();
     print(QStringLiteral("journey-begin %1").arg(m_steps.size()));
     begin(0);
