@@ -79,6 +79,11 @@ private:
     void makeBobsRoom(const QString &room, const QStringList &members);
     // The room as alice's client lists it.
     static void listRoom(const QString &room, const QStringList &members);
+    // bob makes alice an administrator of his room, once the server took it.
+    void makeAliceAdmin(const QString &room);
+    // alice's client adds carol to the room's members and names them; the
+    // room's answer: 1 agreed, -1 refused.
+    int nameCarolIn(const QString &room);
 
     QTemporaryDir m_appDir;
     std::unique_ptr<KXXmppTestServer> m_server = KXXmppTestServer::create();
@@ -275,6 +280,30 @@ void tst_KXImAccount::listRoom(const QString &room, const QStringList &members)
     for (const QString &member : members)
         session.addUser(member);
     context()->OnAddSession(session);
+}
+
+void tst_KXImAccount::makeAliceAdmin(const QString &room)
+{
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='%1-admin'><query "
+                               "xmlns='http://jabber.org/protocol/muc#admin'>"
+                               "<item affiliation='admin' jid='alice@kx.test'/></query></iq>")
+                    .arg(room));
+    const QString id = room + QStringLiteral("-admin");
+    QTRY_VERIFY(m_bob->count([id](const QJsonObject &s) {
+        return s.value("id").toString() == id && s.value("type").toString() == "result";
+    }) == 1);
+}
+
+int tst_KXImAccount::nameCarolIn(const QString &room)
+{
+    KXSession named;
+    named.copyWithoutMessages(*context()->GetSession(room));
+    named.addUser(QStringLiteral("carol"));
+    context()->OnUpdateSession(named, KXSessionUpdate::Members);
+    auto answer = std::make_shared<std::atomic_int>(0);
+    m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
+    // No answer in time reads as 0, which no caller expects.
+    return QTest::qWaitFor([answer] { return *answer != 0; }, 15000) ? int(*answer) : 0;
 }
 
 void tst_KXImAccount::roomMessagesBothWays()
@@ -538,13 +567,9 @@ void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
     makeBobsRoom(room, {});
     if (QTest::currentTestFailed())
         return;
-    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='ranked-admin'><query "
-                               "xmlns='http://jabber.org/protocol/muc#admin'>"
-                               "<item affiliation='admin' jid='alice@kx.test'/></query></iq>")
-                    .arg(room));
-    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
-        return s.value("id").toString() == "ranked-admin" && s.value("type").toString() == "result";
-    }) == 1);
+    makeAliceAdmin(room);
+    if (QTest::currentTestFailed())
+        return;
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
     m_im->JoinRoom(room);
     QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
@@ -557,14 +582,7 @@ void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
                     .arg(room, body(QStringLiteral("ranked-in"), QStringLiteral("welcome"))));
     QTRY_VERIFY_WITH_TIMEOUT(stored(room, QStringLiteral("ranked-in")), 15000);
 
-    KXSession named;
-    named.copyWithoutMessages(*context()->GetSession(room));
-    named.addUser(QStringLiteral("carol"));
-    context()->OnUpdateSession(named, KXSessionUpdate::Members);
-    auto answer = std::make_shared<std::atomic_int>(0);
-    m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
-    QTRY_VERIFY_WITH_TIMEOUT(*answer != 0, 15000);
-    QCOMPARE(int(*answer), 1);
+    QCOMPARE(nameCarolIn(room), 1);
 }
 
 // bob owns the room, made alice an administrator and left before she came:
@@ -577,13 +595,9 @@ void tst_KXImAccount::namingMembersLeavesAnAbsentOwnerAlone()
     makeBobsRoom(room, {});
     if (QTest::currentTestFailed())
         return;
-    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-admin'><query "
-                               "xmlns='http://jabber.org/protocol/muc#admin'>"
-                               "<item affiliation='admin' jid='alice@kx.test'/></query></iq>")
-                    .arg(room));
-    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
-        return s.value("id").toString() == "absent-admin" && s.value("type").toString() == "result";
-    }) == 1);
+    makeAliceAdmin(room);
+    if (QTest::currentTestFailed())
+        return;
     // The room stays when bob leaves it, still his.
     m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-kept'><query "
                                "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
@@ -603,14 +617,7 @@ void tst_KXImAccount::namingMembersLeavesAnAbsentOwnerAlone()
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
     m_im->JoinRoom(room);
 
-    KXSession named;
-    named.copyWithoutMessages(*context()->GetSession(room));
-    named.addUser(QStringLiteral("carol"));
-    context()->OnUpdateSession(named, KXSessionUpdate::Members);
-    auto answer = std::make_shared<std::atomic_int>(0);
-    m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
-    QTRY_VERIFY_WITH_TIMEOUT(*answer != 0, 15000);
-    QCOMPARE(int(*answer), 1);
+    QCOMPARE(nameCarolIn(room), 1);
 
     const auto listed = [this, &room](const QString &affiliation, const QString &id) {
         m_bob->send(QStringLiteral("<iq type='get' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
