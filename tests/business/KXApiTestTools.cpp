@@ -1,10 +1,12 @@
 #include "tests/business/KXApiTestTools.h"
 
+#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtTest>
 
 QString KXApiTestTools::reply(const QString &retCode, const QJsonValue &result)
 {
@@ -52,4 +54,18 @@ KXApiTestTools::OneAttempt::~OneAttempt()
 {
     ApiServiceBase::DefaultTimeout = m_timeout;
     ApiServiceBase::DefaultAttempts = m_attempts;
+}
+
+void KXApiTestTools::addWriteActionRows(const char *name, const QString &path, const QString &refusal,
+                                        const QStringList &toldClosed, const QStringList &toldTwice,
+                                        const QList<int> &kept, bool closable)
+{
+    QTest::addRow("%s: server refused", name) << name << path << "refused" << QStringList{refusal} << kept.at(0);
+    QTest::addRow("%s: no answer (time-out)", name)
+            << name << path << "none" << QStringList{WriteVerdict::noAnswerText()} << kept.at(1);
+    if (closable) {
+        QTest::addRow("%s: window closed before the answer", name)
+                << name << path << "closed" << toldClosed << kept.at(2);
+    }
+    QTest::addRow("%s: second click while out", name) << name << path << "twice" << toldTwice << kept.at(3);
 }

@@ -21,6 +21,17 @@ public:
     // The "param" member of each request the fake recorded for path, oldest first.
     static QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path);
 
+    // The rows of a table over one write action, in the columns "action",
+    // "path", "answer", "told" (QStringList) and "kept" (int): "<name>:
+    // server refused" (told refusal), "no answer (time-out)" (told the one
+    // no-answer text), "window closed before the answer" unless the action
+    // has no window to close, and "second click while out". kept holds the
+    // rows' kept values in that order; the answers are "refused", "none",
+    // "closed" and "twice".
+    static void addWriteActionRows(const char *name, const QString &path, const QString &refusal,
+                                   const QStringList &toldClosed, const QStringList &toldTwice,
+                                   const QList<int> &kept, bool closable = true);
+
     // While one lives, each request is tried once, so that the server gets
     // one; with timeOut the client gives up after a second, so that a held
     // answer comes too late. The defaults come back when it ends.

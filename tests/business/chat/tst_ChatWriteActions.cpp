@@ -92,7 +92,7 @@ void tst_ChatWriteActions::answers_data()
 
     const QString none = WriteVerdict::noAnswerText();
     const QString complained = QStringLiteral("投诉成功！您可以在：业务->我发起的投诉，查看投诉进度。");
-    for (const QString action : {QStringLiteral("complaint"), QStringLiteral("un-collect")}) {
+    for (const QString &action : {QStringLiteral("complaint"), QStringLiteral("un-collect")}) {
         const bool complaint = action == QLatin1String("complaint");
         const QByteArray name = action.toUtf8();
         QTest::newRow(name + ", server refused") << action << "refused" << "nothing" << QStringList{"失败"} << !complaint;

@@ -5,7 +5,6 @@
 #include "business/messages/PayAccountDlg.h"
 #include "business/messages/SystemMsgItemWidget.h"
 #include "business/services/PushMessage.h"
-#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -141,7 +140,6 @@ void tst_MessageWriteActions::writeActions_data()
     // the reloaded account list, the join button on again.
     QTest::addColumn<int>("kept");
 
-    const QStringList none{WriteVerdict::noAnswerText()};
     struct Action
     {
         const char *name;
@@ -164,17 +162,9 @@ void tst_MessageWriteActions::writeActions_data()
     };
     for (const Action &action : actions) {
         const QStringList yes = action.success.isEmpty() ? QStringList() : QStringList{action.success};
-        QTest::addRow("%s: server refused", action.name)
-                << action.name << action.path << "refused" << QStringList{kRefusal} << action.kept.at(0);
-        QTest::addRow("%s: no answer (time-out)", action.name)
-                << action.name << action.path << "none" << none << action.kept.at(1);
-        if (action.window) {
-            const QStringList closed = action.path == kJoinPath ? yes : QStringList();
-            QTest::addRow("%s: window closed before the answer", action.name)
-                    << action.name << action.path << "closed" << closed << action.kept.at(2);
-        }
-        QTest::addRow("%s: second click while out", action.name)
-                << action.name << action.path << "twice" << yes << action.kept.at(3);
+        const QStringList closed = action.path == kJoinPath ? yes : QStringList();
+        KXApiTestTools::addWriteActionRows(action.name, action.path, kRefusal, closed, yes, action.kept,
+                                           action.window);
     }
 }
 

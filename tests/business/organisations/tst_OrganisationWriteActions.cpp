@@ -2,7 +2,6 @@
 #include "business/organisations/AddGroupDlg.h"
 #include "business/organisations/CGroupinfo.h"
 #include "business/organisations/COrganizationPage.h"
-#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
@@ -121,7 +120,6 @@ void tst_OrganisationWriteActions::writeActions_data()
     QTest::addColumn<int>("kept");
 
     const QString refusal = QStringLiteral("对方拒绝了此操作");
-    const QStringList none{WriteVerdict::noAnswerText()};
     struct Action
     {
         const char *name;
@@ -139,14 +137,7 @@ void tst_OrganisationWriteActions::writeActions_data()
     };
     for (const Action &action : actions) {
         const QStringList yes = action.success.isEmpty() ? QStringList() : QStringList{action.success};
-        QTest::addRow("%s: server refused", action.name)
-                << action.name << action.path << "refused" << QStringList{refusal} << action.kept.at(0);
-        QTest::addRow("%s: no answer (time-out)", action.name)
-                << action.name << action.path << "none" << none << action.kept.at(1);
-        QTest::addRow("%s: window closed before the answer", action.name)
-                << action.name << action.path << "closed" << QStringList() << action.kept.at(2);
-        QTest::addRow("%s: second click while out", action.name)
-                << action.name << action.path << "twice" << yes << action.kept.at(3);
+        KXApiTestTools::addWriteActionRows(action.name, action.path, refusal, {}, yes, action.kept);
     }
 }
 
