@@ -117,6 +117,17 @@ KXMessage *messageWithText(const QString &room, const QString &text)
     return nullptr;
 }
 
+// Ticks the person's box in the choose-people dialog, then presses 确定:
+// empty once both clicks went in, else what is awaited.
+QString choosePerson(QWidget *window, W::PageClick &box, W::PageClick &confirm)
+{
+    auto *view = window->findChild<QWebEngineView *>();
+    QString awaited = box.poll(window, view);
+    if (awaited.isEmpty())
+        awaited = confirm.poll(window, view);
+    return awaited;
+}
+
 } // namespace
 
 Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, const QString &name)
@@ -169,10 +180,7 @@ Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, c
                     }
                     if (window) {
                         state->seen = true;
-                        auto *view = window->findChild<QWebEngineView *>();
-                        QString awaited = state->box.poll(window, view);
-                        if (awaited.isEmpty())
-                            awaited = state->confirm.poll(window, view);
+                        const QString awaited = choosePerson(window, state->box, state->confirm);
                         if (!awaited.isEmpty())
                             return awaited;
                         state->phase = 2;
@@ -336,10 +344,7 @@ Step KXJourneyRoomSteps::makeRoom(const QString &chat, const QString &userId, co
                         return QStringLiteral("the choose-people dialog");
                     if (window) {
                         state->seen = true;
-                        auto *view = window->findChild<QWebEngineView *>();
-                        QString awaited = state->box.poll(window, view);
-                        if (awaited.isEmpty())
-                            awaited = state->confirm.poll(window, view);
+                        const QString awaited = choosePerson(window, state->box, state->confirm);
                         if (!awaited.isEmpty())
                             return awaited;
                     }
