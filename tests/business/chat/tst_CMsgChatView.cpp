@@ -725,13 +725,19 @@ void tst_CMsgChatView::transferToOrganWhileAnotherCallIsOut()
     QVERIFY(m_fake.release(QStringLiteral("/trv2/rms008")));
     QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/ofm039")).size(), 1);
     const auto records = [this] {
-        int found = 0;
-        for (const auto &entry : m_rig.im->sent())
-            found += entry.second.getType() == 15 ? 1 : 0;
-        return found;
+        QStringList chats;
+        for (const auto &entry : m_rig.im->sent()) {
+            if (entry.second.getType() == 15)
+                chats << entry.first;
+        }
+        return chats;
     };
-    QTRY_COMPARE(records(), 1);
+    QTRY_COMPARE(records().size(), 1);
     QCOMPARE(context()->GetSession(id)->getName(), QStringLiteral("新名称"));
+    // The chat with the staff user only carried the record and goes a moment
+    // later: it must be gone before the next case counts the sessions.
+    const QString carrier = records().first();
+    QTRY_VERIFY(!context()->GetSession(carrier));
 }
 
 // A colleague the server does not give (the user look-up fails) gets no
