@@ -346,12 +346,10 @@ void CRegisteraccountWnd::onVerifyAccount()
     QObject *from = sender();
     if (!phone.isEmpty() && from == ui.lineEditPhone->m_lineEdit && !ui.lineEditPhone->m_lineEdit->hasFocus()) {
         loadOfflineOrgan(phone, QString());
+        // A code request still out keeps the button until its answer.
         m_countdown->stop();
         if (phone != m_codePhone)
             m_codeAnswers.invalidate();
-        // A code request still out keeps the button until its answer.
-        if (m_codeOut)
-            ui.lineEditVerfycode->m_button->setEnabled(false);
     }
     if (!name.isEmpty() && from == ui.lineEditCompanyName->m_lineEdit
         && !ui.lineEditCompanyName->m_lineEdit->hasFocus())

@@ -140,7 +140,6 @@ private:
     // only while the field still holds that phone.
     AnswerGeneration m_codeAnswers;
     QString m_codePhone;
-    bool m_codeOut = false;
     RegisteredLater m_registeredLater;
     AgreementViewer m_agreementViewer;
     CategoryEditor m_categoryEditor;

@@ -49,25 +49,23 @@ void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
     ui.lineEditPhone->setVerifyState(true, QString());
     // One request at a time, and its code counts only for the phone it was
     // asked for: leaving the field with another phone makes the answer stale.
-    QPushButton *button = ui.lineEditVerfycode->m_button;
+    // The request may outlast the count (every attempt of it), so the button
+    // waits for both.
     m_codePhone = phone.trimmed();
-    m_codeOut = true;
-    LaterAnswer(this).holding(button).fetch(
+    m_countdown->start();
+    m_countdown->holdUntilAnswered();
+    LaterAnswer(this).fetch(
             [phone] {
                 ApiResponse<VerificationCodes> response;
                 ApiService::instance()->getRegisterVerCode(phone, &response);
                 return response;
             },
-            [this, button, current = m_codeAnswers.next(), asked = m_codePhone](
+            [this, current = m_codeAnswers.next(), asked = m_codePhone](
                     const ApiResponse<VerificationCodes> &response) {
-                m_codeOut = false;
-                // The hold ends with the answer; the countdown keeps the button.
-                if (m_countdown->isRunning())
-                    button->setEnabled(false);
+                m_countdown->answered();
                 if (current() && ui.lineEditPhone->text().trimmed() == asked)
                     applyVerificationCode(response);
             });
-    m_countdown->start();
 }
 
 void CRegisteraccountWnd::applyVerificationCode(const ApiResponse<VerificationCodes> &response)

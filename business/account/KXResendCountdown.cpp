@@ -40,8 +40,7 @@ void KXResendCountdown::stop()
     if (!m_timer)
         return;
     m_timer->stop();
-    m_button->setEnabled(true);
-    m_button->setText(idleText());
+    toIdle();
 }
 
 bool KXResendCountdown::isRunning() const
@@ -49,13 +48,31 @@ bool KXResendCountdown::isRunning() const
     return m_timer && m_timer->isActive();
 }
 
+void KXResendCountdown::holdUntilAnswered()
+{
+    m_awaitingAnswer = true;
+    m_button->setEnabled(false);
+}
+
+void KXResendCountdown::answered()
+{
+    m_awaitingAnswer = false;
+    if (!isRunning())
+        m_button->setEnabled(true);
+}
+
+void KXResendCountdown::toIdle()
+{
+    m_button->setText(idleText());
+    m_button->setEnabled(!m_awaitingAnswer);
+}
+
 void KXResendCountdown::onSetResendTimeLeft()
 {
     --m_timeLeft;
     m_button->setText(countingText(m_timeLeft));
     if (m_timeLeft <= 0) {
-        m_button->setText(idleText());
-        m_button->setEnabled(true);
         m_timer->stop();
+        toIdle();
     }
 }

@@ -21,6 +21,7 @@
 #include "business/conversation/SessionTexts.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/services/WriteAnswer.h"
+#include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -210,12 +211,13 @@ void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const Q
 {
     m_bRequestingStaff = true;
     // then runs once: with the job's notice text, or with none when the wait
-    // ends first (the job's result is then dropped, though the staff member
-    // it names still joins).
+    // ends first. The wait outlasts the request's own deadline (every attempt
+    // of the API call, then the room's answer), so the request's verdict is
+    // the one the user reads: its notice, or the room's refusal, told by the
+    // job. The wait is only the backstop of a request that never ends: it
+    // says that there was no answer, once, and drops what comes later.
     // What follows (the message and the notice sent) is the client's data and
     // goes whatever became of the page; the page only forgets the request.
-    // A refusal is told by the job's notice; a wait that ends first had no
-    // answer, which is said once.
     auto finished = std::make_shared<bool>(false);
     const LaterAnswer later(this);
     auto finish = [later, page = QPointer<CMsgChatView>(this), finished, then](const QString &notice, bool answered) {
@@ -228,7 +230,8 @@ void CMsgChatView::requestStaff(ChatSession *session, std::function<void(const Q
     };
     requestServiceStaff(session->getID(), session->unionId(), CMsgChatViewLocal::ownId(),
                         [finish](const NoticeMessage &notice) { finish(notice.text(), true); });
-    QTimer::singleShot(std::chrono::seconds(CMsgChatView::waits().staffRequestSecs), QCoreApplication::instance(),
+    const int waitSecs = ApiServiceBase::longestPostSecs() + CMsgChatView::waits().staffRequestSecs;
+    QTimer::singleShot(std::chrono::seconds(waitSecs), QCoreApplication::instance(),
                        [finish] { finish(QString(), false); });
 }
 

@@ -17,7 +17,9 @@ class QWidget;
 // product's.
 struct MsgChatViewWaits
 {
-    int staffRequestSecs = 30; // for a service staff member to be assigned
+    // For a service staff member to be in the room, beyond the longest the
+    // API request for him may take.
+    int staffRequestSecs = 30;
     int transferPauseMs = 200; // before the chat opened for a transfer is removed
 };
 

@@ -8,7 +8,6 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
-#include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXEventMessage.h"
@@ -165,19 +164,22 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
         }, [] {}));
     };
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    if (ChatSession::getSession(room)) {
+    if (ChatSession *known = ChatSession::getSession(room)) {
+        const QStringList before = known->members();
         setSessionMembers(room, {own, customer});
         if (im) {
-            // The server assigned the room: its members stay as it named
-            // them, and the room is shown either way; an IM room that does
-            // not take them is told.
-            const WriteAnswer answer =
-                    WriteAnswer().failureText(QStringLiteral("添加聊天成员失败")).revert([show] { show(false); });
-            im->ModifyMembers(room, answer.callback<bool>(
-                                            [](bool agreed) {
-                                                return agreed ? WriteVerdict::agreed() : WriteVerdict::refused();
-                                            },
-                                            show, [](bool) {}));
+            // The room is shown once the IM room took the members the server
+            // named. Nobody asked for this room here, so a refusal puts the
+            // session back as it was and is only logged: a box would pop up
+            // over whatever the user is doing.
+            im->ModifyMembers(room, [show, room, before, text = mapText(push)](bool agreed) {
+                if (agreed) {
+                    show(true);
+                    return;
+                }
+                qCWarning(lcPushHandler).noquote() << "room refused its members :" << text;
+                setSessionMembers(room, before);
+            });
             return;
         }
     } else {

@@ -28,6 +28,11 @@ namespace RoomNoticeLinksLocal {
 constexpr int kApplyJoinCheck = 3;
 constexpr unsigned long kNoticeDelayMs = 1000;
 
+QString agreeFailedText()
+{
+    return QStringLiteral("同意加入失败！");
+}
+
 QString ownUserId()
 {
     KXUser *own = contextService()->GetMySelf();
@@ -97,6 +102,47 @@ WriteVerdict applyVerdict(const ApiResponse<JoinChatBody> &reply)
     return verdict;
 }
 
+// The room itself has the last word: only once it took the applicant in
+// is the link cleared (stored) and the notice naming both sent, so that
+// the room never reads that someone was let in who is not. A room that
+// refuses gives him back, stored, and the user is told once.
+void letInToRoom(const QString &key, const QString &sessionId, const QString &requestId, const QString &applicant,
+                 const NoticeMessage &notice)
+{
+    const WriteAnswer roomAnswer =
+            WriteAnswer()
+                    .failureText(agreeFailedText())
+                    .revert([key, sessionId, applicant] {
+                        if (ChatSession *room = ChatSession::getSession(sessionId)) {
+                            ChatSession reverted;
+                            reverted.copyWithoutMessages(*room);
+                            reverted.removeUser(applicant);
+                            contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+                        }
+                        answerWaiters(agreeing(), key, false);
+                    });
+    const auto taken = [key, sessionId, requestId, notice] {
+        if (ChatMessage *asked = ChatSession::getMessage(sessionId, requestId))
+            RoomNoticeLinks::clearLink(asked);
+        // The notice has a pause of its own; nothing waits for it.
+        runOnPool([sessionId, notice] {
+            QThread::msleep(kNoticeDelayMs);
+            if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+                im->SendIMMessage(sessionId, notice);
+        });
+        answerWaiters(agreeing(), key, true);
+    };
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (!im) {
+        roomAnswer.settle(WriteVerdict::noAnswer(), [] {}, [] {});
+        return;
+    }
+    im->AddMembers(sessionId, applicant,
+                   roomAnswer.callback<bool>(
+                           [](bool added) { return added ? WriteVerdict::agreed() : WriteVerdict::refused(); },
+                           [taken](bool) { taken(); }, [](bool) {}));
+}
+
 } // namespace RoomNoticeLinksLocal
 
 void RoomNoticeLinks::clearLink(KXMessage *notice)
@@ -159,7 +205,7 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
     // is the client's own data: it is applied whatever became of the page,
     // and a refusal is told once, however many waited for it.
     WriteAnswer()
-            .failureText(QStringLiteral("同意加入失败！"))
+            .failureText(L::agreeFailedText())
             .revert([key] { L::answerWaiters(L::agreeing(), key, false); })
             .send(
                     [notice, applicant, sessionId, ownLabel, knownApplicant]() mutable {
@@ -181,37 +227,7 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
                     [key, sessionId, requestId, applicant](const NoticeMessage &notice) {
                         if (KXSession *joined = findSession(sessionId))
                             joined->addUser(applicant);
-                        // Nothing waits for the room's answer: the notice below
-                        // has its own pause. A room that does not take the
-                        // applicant in gives him back, stored, and says so.
-                        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                            im->AddMembers(sessionId, applicant,
-                                           WriteAnswer()
-                                                   .failureText(QStringLiteral("同意加入失败！"))
-                                                   .revert([sessionId, applicant] {
-                                                       ChatSession *room = ChatSession::getSession(sessionId);
-                                                       if (!room)
-                                                           return;
-                                                       ChatSession reverted;
-                                                       reverted.copyWithoutMessages(*room);
-                                                       reverted.removeUser(applicant);
-                                                       contextService()->OnUpdateSession(reverted,
-                                                                                         KXSessionUpdate::Members);
-                                                   })
-                                                   .callback<bool>(
-                                                           [](bool added) {
-                                                               return added ? WriteVerdict::agreed()
-                                                                            : WriteVerdict::refused();
-                                                           },
-                                                           [](bool) {}, [](bool) {}));
-                        if (ChatMessage *asked = ChatSession::getMessage(sessionId, requestId))
-                            clearLink(asked);
-                        runOnPool([sessionId, notice] {
-                            QThread::msleep(RoomNoticeLinksLocal::kNoticeDelayMs);
-                            if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
-                                im->SendIMMessage(sessionId, notice);
-                        });
-                        L::answerWaiters(L::agreeing(), key, true);
+                        L::letInToRoom(key, sessionId, requestId, applicant, notice);
                     },
                     [](const NoticeMessage &) {});
     return true;

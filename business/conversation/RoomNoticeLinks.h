@@ -26,9 +26,10 @@ public:
     static void applyToJoin(const QString &roomId, const QString &noticeId, std::function<void(bool sent)> done);
     // Lets the notice's sender into the room; false, and nothing done, when
     // the own user is not an administrator of it. Once the server has agreed,
-    // the member joins, locally and on the IM server, the notice's link is
-    // cleared and a notice naming both users follows a second later; after a
-    // refusal the link stays for another try.
+    // the member joins, locally and on the IM server; once the IM server took
+    // him in, the notice's link is cleared and a notice naming both users
+    // follows a second later, and done learns yes. After a refusal of either
+    // the link stays for another try and he is no member.
     static bool agreeToJoin(ChatSession *room, KXMessage *request, std::function<void(bool agreed)> done = {});
     // Joins the room, announced; the link is cleared once the IM server let
     // the own user in.

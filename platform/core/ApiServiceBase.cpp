@@ -59,6 +59,13 @@ int ApiServiceBase::RetryInterval = 5;
 int ApiServiceBase::DefaultAttempts = 3;
 int ApiServiceBase::DefaultTimeout = 30;
 
+int ApiServiceBase::longestPostSecs(int attempts)
+{
+    if (attempts < 1)
+        attempts = DefaultAttempts;
+    return attempts * (DefaultTimeout + RetryInterval);
+}
+
 ApiServiceBase::ApiServiceBase()
     : QObject(nullptr)
 {

@@ -25,6 +25,11 @@ public:
     static int DefaultAttempts; // used when a caller passes fewer than 1
     static int DefaultTimeout;  // seconds, what callers pass as the time-out
 
+    // The longest a post() with the default time-out may take, attempts (the
+    // default when fewer than 1) and the pauses between them included: a
+    // wait for its answer that is no shorter never ends before the request.
+    static int longestPostSecs(int attempts = 0);
+
 protected:
     virtual void initHttpHeaders(std::map<std::string, std::string> &headers);
     // Turns an operation's parameters into the full request envelope, in place.

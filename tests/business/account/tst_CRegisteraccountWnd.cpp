@@ -1,4 +1,5 @@
 #include "business/account/CRegisteraccountWnd.h"
+#include "business/account/KXResendCountdown.h"
 #include "business/account/KXRegisterRules.h"
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
@@ -121,6 +122,8 @@ private slots:
     void seriesOfEarlierMakerDropped();
     void carSeriesAllAsksFirst();
     void codeFailureEndsCountdown();
+    void codeButtonWaitsForTheAnswer_data();
+    void codeButtonWaitsForTheAnswer();
     void verifiedPhoneSkipsCodeCheck();
     void agreementPageHandedToViewer();
     void agreementPageOpensInPageDialog();
@@ -551,6 +554,43 @@ void tst_CRegisteraccountWnd::codeFailureEndsCountdown()
     QVERIFY(!ui.lineEditVerfycode->m_button->isEnabled());
     QTRY_VERIFY(ui.lineEditVerfycode->m_button->isEnabled());
     drainJobs();
+}
+
+void tst_CRegisteraccountWnd::codeButtonWaitsForTheAnswer_data()
+{
+    QTest::addColumn<int>("tickMs");
+    QTest::addColumn<bool>("withinTheCount");
+    QTest::newRow("answer after the count") << 1 << false;
+    QTest::newRow("answer within the count") << KXResendCountdown::kTickMs << true;
+}
+
+// A code request may outlast the count: the button comes back only when both
+// are over, so a second click cannot send a second SMS.
+void tst_CRegisteraccountWnd::codeButtonWaitsForTheAnswer()
+{
+    QFETCH(int, tickMs);
+    QFETCH(bool, withinTheCount);
+    QVERIFY(m_fake.setRoute(kCode, KXJsonApiFake::Hold, ok(QJsonObject{{"vcode", "1"}, {"verId", "2"}}), 60));
+    CRegisteraccountWnd window(nullptr, tickMs);
+    QPushButton *button = window.ui.lineEditVerfycode->m_button;
+    window.ui.lineEditPhone->setText(QStringLiteral("13800000001"));
+    button->click();
+    QTRY_COMPARE(m_fake.requests(kCode).size(), 1);
+    if (!withinTheCount) {
+        QTRY_VERIFY(!window.countdown()->isRunning());
+        QCOMPARE(button->text(), KXResendCountdown::idleText());
+        QVERIFY(!button->isEnabled());
+        button->click();
+        QVERIFY(KXTestEnv::loopTurns());
+    }
+    QCOMPARE(m_fake.requests(kCode).size(), 1);
+
+    QVERIFY(m_fake.release(kCode));
+    drainJobs();
+    // The answer gives the button back to the count.
+    QCOMPARE(window.countdown()->isRunning(), withinTheCount);
+    QCOMPARE(button->isEnabled(), !withinTheCount);
+    QCOMPARE(m_fake.requests(kCode).size(), 1);
 }
 
 void tst_CRegisteraccountWnd::verifiedPhoneSkipsCodeCheck()

@@ -297,22 +297,33 @@ void tst_CMsgChatView::staffRequest_data()
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("staffId"); // the staff member the server names
     QTest::addColumn<bool>("staffUser");
+    QTest::addColumn<bool>("roomTakes"); // the room takes the staff member in
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("notice"); // sent after the message; empty: none
+    QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("staff assigned") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Json << "202" << false << 1
-                                    << QString();
+    const QStringList none;
+    QTest::newRow("staff assigned") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Json << "202" << false << true
+                                    << 1 << QString() << none;
     QTest::newRow("group room, nobody free") << "tev_4_15_" << "/trv2/gpcs003" << KXJsonApiFake::Json << ""
-                                             << false << 1 << QStringLiteral("客服暂时失联，请稍候再试...");
-    QTest::newRow("no answer in time") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Hang << "202" << false << 1
-                                       << QString();
+                                             << false << true << 1 << QStringLiteral("客服暂时失联，请稍候再试...")
+                                             << none;
+    // The server answers after the page's own wait (a second here) but well
+    // within the request's deadline: the staff member comes in, nothing is
+    // said.
+    QTest::newRow("answered after the page's wait")
+        << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Hang << "202" << false << true << 1 << QString() << none;
+    // The room refuses him as late: that is the one thing said.
+    QTest::newRow("room refuses, late") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Hang << "202" << false
+                                        << false << 1 << QString() << QStringList{staffRefusedText()};
     QTest::newRow("staff user asks nobody") << "tev_0_" << "/trv2/cs003" << KXJsonApiFake::Json << "202" << true
-                                            << 0 << QString();
+                                            << true << 0 << QString() << none;
 }
 
-// A customer's first message in a service room waits for a staff member, a
-// bounded time, while the window keeps running: a message sent meanwhile
-// starts no second request and is not held back.
+// A customer's first message in a service room waits for a staff member,
+// as long as the request may take, while the window keeps running: a message
+// sent meanwhile starts no second request and is not held back. The request
+// has one verdict, told once at most.
 void tst_CMsgChatView::staffRequest()
 {
     QFETCH(QString, prefix);
@@ -320,11 +331,15 @@ void tst_CMsgChatView::staffRequest()
     QFETCH(QString, behaviour);
     QFETCH(QString, staffId);
     QFETCH(bool, staffUser);
+    QFETCH(bool, roomTakes);
     QFETCH(int, requests);
     QFETCH(QString, notice);
+    QFETCH(QStringList, told);
     m_shell.staff = staffUser;
     const QJsonObject result{{QStringLiteral("userJId"), staffId}};
     QVERIFY(m_fake.setRoute(path, behaviour, reply(QStringLiteral("200"), result), 2));
+    if (!roomTakes)
+        m_rig.im->holdMemberChanges();
     const QString id = prefix + QStringLiteral("staff%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
     // The customer-service room of the service itself belongs to no group.
     const QString unionId = prefix == QLatin1String("tev_0_") ? QStringLiteral("0") : QStringLiteral("15");
@@ -340,6 +355,11 @@ void tst_CMsgChatView::staffRequest()
     });
     page.OnSendQuickReply(QStringLiteral("你好"));
     QTRY_VERIFY(secondSent);
+    if (!roomTakes) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.im->pendingMemberChanges(), 1, 15000);
+        QVERIFY(m_boxes.texts.isEmpty());
+        m_rig.im->releaseMemberChanges(false);
+    }
 
     const auto sentTexts = [this] {
         QStringList found;
@@ -347,7 +367,7 @@ void tst_CMsgChatView::staffRequest()
             found << ChatMessage(entry.second).getParam(QStringLiteral("text")).toString();
         return found;
     };
-    QTRY_VERIFY(sentTexts().contains(QStringLiteral("你好")));
+    QTRY_VERIFY_WITH_TIMEOUT(sentTexts().contains(QStringLiteral("你好")), 15000);
     if (!notice.isEmpty())
         QTRY_VERIFY(sentTexts().contains(notice));
     const QStringList texts = sentTexts();
@@ -357,13 +377,11 @@ void tst_CMsgChatView::staffRequest()
         QVERIFY(texts.indexOf(QStringLiteral("还在吗")) < texts.indexOf(QStringLiteral("你好")));
     QCOMPARE(texts.contains(notice), !notice.isEmpty());
     QCOMPARE(m_fake.requests(path).size(), requests);
-    if (QTest::currentDataTag() == QByteArray("staff assigned"))
-        QTRY_VERIFY(ChatSession::getSession(id)->members().contains(staffId));
-    // A wait that ended before the server answered is said, once.
-    if (behaviour == KXJsonApiFake::Hang)
-        QTRY_COMPARE(m_boxes.texts, QStringList{WriteVerdict::noAnswerText()});
+    if (!staffId.isEmpty() && requests > 0)
+        QTRY_COMPARE(ChatSession::getSession(id)->members().contains(staffId), roomTakes);
+    QTRY_COMPARE(m_boxes.texts, told);
     QVERIFY(KXTestEnv::loopTurns());
-    QCOMPARE(m_boxes.texts.size(), behaviour == KXJsonApiFake::Hang ? 1 : 0);
+    QCOMPARE(m_boxes.texts, told);
 }
 
 // The staff request and the room's answer are both awaited without holding

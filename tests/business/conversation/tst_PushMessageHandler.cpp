@@ -4,6 +4,7 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/NoticeMessage.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/core/ApiServiceBase.h"
@@ -149,8 +150,9 @@ void tst_PushMessageHandler::serviceRoomKnown_data()
     QTest::newRow("IM server refused") << false;
 }
 
-// The room is the server's assignment: shown either way, and an IM room
-// that does not take its members is told once.
+// The room is the server's assignment, shown once the IM room took its
+// members. An IM room that refuses them leaves the session as it was, shown
+// nowhere and told in the log only: the user asked for nothing.
 void tst_PushMessageHandler::serviceRoomKnown()
 {
     QFETCH(bool, agreed);
@@ -170,12 +172,25 @@ void tst_PushMessageHandler::serviceRoomKnown()
     QVERIFY(m_rig.shell.events().isEmpty());
 
     KXBoxAnswerer answerer;
+    if (!agreed)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^room refused its members :.*%1")
+                                                                      .arg(QRegularExpression::escape(room))));
     m_rig.im->releaseMemberChanges(agreed);
-    QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
-    QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
-    QCOMPARE(notices(room).size(), 1);
-    QCOMPARE(ChatSession::getSession(room)->members(), (QList<QString>{QStringLiteral("100"), QStringLiteral("300")}));
-    QTRY_COMPARE(answerer.texts, agreed ? QStringList() : QStringList{QStringLiteral("添加聊天成员失败")});
+    if (agreed) {
+        QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
+        QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
+        QCOMPARE(notices(room).size(), 1);
+    }
+    const QList<QString> members = agreed ? QList<QString>{QStringLiteral("100"), QStringLiteral("300")}
+                                          : QList<QString>{QStringLiteral("999")};
+    QTRY_COMPARE(ChatSession::getSession(room)->members(), members);
+    QCOMPARE(KXPlatform::instance()->getDataPersistence()->LoadSession().value(room).members(), members);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(answerer.texts.isEmpty());
+    if (!agreed) {
+        QVERIFY(m_rig.shell.events().isEmpty());
+        QVERIFY(notices(room).isEmpty());
+    }
 }
 
 // A customer the context lacks is fetched without holding the window; the

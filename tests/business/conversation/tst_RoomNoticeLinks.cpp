@@ -2,10 +2,12 @@
 
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
+#include "business/conversation/NoticeMessage.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -56,6 +58,7 @@ struct LinkRoom
         chat.setBusinessType(business);
         chat.setLinkText(link);
         context()->OnAddMessage(notice, false);
+        KXPlatform::instance()->getDataPersistence()->SaveMessage(notice);
     }
     ~LinkRoom()
     {
@@ -65,6 +68,11 @@ struct LinkRoom
     ChatSession *session() const { return ChatSession::getSession(id); }
     ChatMessage *notice() const { return ChatSession::getMessage(id, noticeId); }
     QString link() const { return notice() ? notice()->linkText() : QStringLiteral("<gone>"); }
+    QString storedLink() const
+    {
+        const QMap<QString, KXMessage> stored = KXPlatform::instance()->getDataPersistence()->LoadMessage(id, 0);
+        return stored.contains(noticeId) ? ChatMessage(stored.value(noticeId)).linkText() : QStringLiteral("<gone>");
+    }
     bool hasMember(const QString &member) const { return session() && session()->members().contains(member); }
 };
 
@@ -83,7 +91,8 @@ private slots:
     void agreeFollowsTheServer();
     void secondAgreeWhileOutAsksOnce();
     void agreeAnswerOutlivesTheWindow();
-    void agreedButTheRoomRefuses();
+    void agreeFollowsTheRoom_data();
+    void agreeFollowsTheRoom();
     void directJoinFollowsTheImServer_data();
     void directJoinFollowsTheImServer();
     void secondRequestWhileOutAsksOnce_data();
@@ -183,25 +192,44 @@ void tst_RoomNoticeLinks::secondAgreeWhileOutAsksOnce()
     QCOMPARE(room.link(), QString());
 }
 
-// The server agreed, but the room does not take the applicant in: he is no
-// member after all, and the user is told once.
-void tst_RoomNoticeLinks::agreedButTheRoomRefuses()
+// The server agreed; the room has the last word. Until it answers the
+// applicant is a member locally only, the link stays and no notice goes out;
+// a room that refuses gives him back and the user is told once, and the
+// room never reads that he was let in.
+void tst_RoomNoticeLinks::agreeFollowsTheRoom_data()
 {
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("room takes him in") << true;
+    QTest::newRow("room refuses") << false;
+}
+
+void tst_RoomNoticeLinks::agreeFollowsTheRoom()
+{
+    QFETCH(bool, taken);
     KXBoxAnswerer answerer;
-    LinkRoom room(QStringLiteral("agree_room_refuses"), QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    LinkRoom room(QStringLiteral("agree_room_%1").arg(int(taken)), QStringLiteral("muc_agreejoin"),
+                  QStringLiteral("同意"));
     QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     m_rig.im->holdMemberChanges();
     auto answer = std::make_shared<int>(-1);
     QVERIFY(RoomNoticeLinks::agreeToJoin(room.session(), room.notice(), [answer](bool yes) { *answer = yes; }));
-    QTRY_COMPARE_WITH_TIMEOUT(*answer, 1, 15000);
-    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig.im->pendingMemberChanges(), 1, 15000);
     QVERIFY(room.hasMember(kApplicant));
-
-    m_rig.im->releaseMemberChanges(false);
-    QTRY_VERIFY(!room.hasMember(kApplicant));
-    QTRY_COMPARE(answerer.texts, QStringList{QStringLiteral("同意加入失败！")});
     QVERIFY(KXTestEnv::drainBackgroundWork());
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(*answer, -1);
+    QCOMPARE(room.link(), QStringLiteral("同意"));
+    QVERIFY(m_rig.im->sent().isEmpty());
+
+    m_rig.im->releaseMemberChanges(taken);
+    QTRY_COMPARE(*answer, int(taken));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(room.hasMember(kApplicant), taken);
+    QCOMPARE(room.link(), taken ? QString() : QStringLiteral("同意"));
+    QCOMPARE(room.storedLink(), room.link());
+    QCOMPARE(m_rig.im->sent().size(), taken ? 1 : 0);
+    if (taken)
+        QVERIFY(NoticeMessage(m_rig.im->sent().first().second).text().contains(QStringLiteral(" 同意 ")));
+    QCOMPARE(answerer.texts, taken ? QStringList() : QStringList{QStringLiteral("同意加入失败！")});
     QCOMPARE(m_fake.requests(kAgreePath).size(), 1);
 }
 

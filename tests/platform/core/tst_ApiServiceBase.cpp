@@ -6,6 +6,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <mutex>
@@ -77,6 +78,8 @@ private slots:
     void replies_data();
     void replies();
     void timeoutRetriesAndFails();
+    void longestPostSecs_data();
+    void longestPostSecs();
     void refusedConnection_data();
     void refusedConnection();
     void mapFormSendsCompactEnvelope();
@@ -189,6 +192,29 @@ void tst_ApiServiceBase::timeoutRetriesAndFails()
     ApiResponseHeader header;
     header.setReturnMsg(error);
     QCOMPARE(header.getReturnMsg(), QStringLiteral("连接服务器失败!"));
+}
+
+void tst_ApiServiceBase::longestPostSecs_data()
+{
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<int>("secs");
+    // The product's settings: 3 attempts of 30 s, 5 s apart.
+    QTest::newRow("default attempts") << 0 << 105;
+    QTest::newRow("fewer than one") << -1 << 105;
+    QTest::newRow("one attempt") << 1 << 35;
+    QTest::newRow("five attempts") << 5 << 175;
+}
+
+// What a wait for an answer must outlast: every attempt's time-out and pause.
+void tst_ApiServiceBase::longestPostSecs()
+{
+    QFETCH(int, attempts);
+    QFETCH(int, secs);
+    const auto restore = qScopeGuard([interval = ApiServiceBase::RetryInterval] {
+        ApiServiceBase::RetryInterval = interval;
+    });
+    ApiServiceBase::RetryInterval = 5;
+    QCOMPARE(ApiServiceBase::longestPostSecs(attempts), secs);
 }
 
 void tst_ApiServiceBase::refusedConnection_data()
