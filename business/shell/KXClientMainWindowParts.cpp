@@ -124,6 +124,7 @@ public:
     void loadAgreement() override { m_dialog->loadAgreement(); }
     void showAnnouncement(const BusiGroupAd &announcement) override { m_dialog->showAnnouncement(announcement); }
     int getSelectedRole() const override { return m_dialog->getSelectedRole(); }
+    bool agreementRowShown() const override { return m_dialog && m_dialog->agreementRowShown(); }
     int exec() override { return m_dialog->exec(); }
 
 private:
