@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,20 @@ FriendTypePage::FriendTypePage(int mode, int groupId, QWidget *parent)
     ui.pushButtonOk->setEnabled(false);
 
     connect(ApiService::instance(), &ApiService::setReturnMessage, this, &FriendTypePage::onFriendRequestMessage);
+}
+
+bool FriendTypePage::chooseThen(int mode, int groupId, QWidget *parent, const FollowUp &followUp)
+{
+    QPointer<FriendTypePage> chooser = new FriendTypePage(mode, groupId, parent);
+    if (chooser->exec() != QDialog::Accepted) {
+        delete chooser.data();
+        return false;
+    }
+    followUp(chooser->currentGroupId(), [chooser] {
+        if (chooser)
+            chooser->deleteLater();
+    });
+    return true;
 }
 
 void FriendTypePage::setupForm(QWidget *content)
@@ -202,7 +217,7 @@ void FriendTypePage::onFriendRequestMessage(ApiResponseHeader header)
         ui.pushButtonProcess->setText(QStringLiteral("去处理"));
     } else {
         ui.pushButtonProcess->hide();
-        // A write action that read this reply tells its refusal itself.
+        // A write action that read this reply tells its refusal itself, once.
         if (!header.isToldByAction())
             CKXMessageBox::information(this, QStringLiteral("提示"), message, CKXMessageBox::Ok,
                                        CKXMessageBox::NoButton, true);
