@@ -98,6 +98,12 @@ void FriendTypePage::setupForm(QWidget *content)
     buttons->setSpacing(6);
     buttons->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ui.widgetBtnGroup);
+    ui.labelLoadError = new QLabel(QStringLiteral("好友分组加载失败，请稍后重试"), content);
+    ui.labelLoadError->setObjectName(QStringLiteral("labelLoadError"));
+    ui.labelLoadError->setFont(font);
+    ui.labelLoadError->setStyleSheet(QStringLiteral("color:#999999;"));
+    ui.labelLoadError->hide();
+    layout->addWidget(ui.labelLoadError);
     layout->addSpacing(20);
     layout->addStretch();
 
@@ -134,11 +140,14 @@ void FriendTypePage::apiGetDefaultOrganGroups()
 
 void FriendTypePage::on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (response && response->isSuccess()) {
-        m_groups = response->getBody().organGroups;
-        m_groupId = counterpartGroupId(m_groups, m_groupId);
-        initGroupButtons();
+    if (!response || !response->isSuccess()) {
+        // Nothing to choose from: OK stays off, and the dialog says why.
+        ui.labelLoadError->show();
+        return;
     }
+    m_groups = response->getBody().organGroups;
+    m_groupId = counterpartGroupId(m_groups, m_groupId);
+    initGroupButtons();
 }
 
 int FriendTypePage::counterpartGroupId(const QList<OrganGroups> &groups, int id)
