@@ -8,7 +8,6 @@
 #include "business/contacts/ImportCimPage.h"
 #include "ui/KXModalDialog.h"
 
-
 KXContactsWindows::KXContactsWindows(IContactsWindows *others) : m_others(others) {}
 
 void KXContactsWindows::installOnce()

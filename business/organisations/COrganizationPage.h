@@ -45,11 +45,10 @@ public:
     // present contact group, calls followUp with the chosen one while the
     // chooser still exists, which stays until followUp's done() runs, and
     // returns false when it was cancelled (as FriendTypePage::chooseThen);
-    // editTags
-    // calls saved whenever the server took tags for the organisation (also
-    // after its dialog was ended before the answer) and jumpToTags when the
-    // user asks for the tag management. Until the client installs them, both
-    // cancel.
+    // editTags calls saved whenever the server took tags for the organisation
+    // (also after its dialog was ended before the answer) and jumpToTags when
+    // the user asks for the tag management. Until the client installs them,
+    // both cancel.
     struct Dialogs
     {
         using FollowUp = std::function<void(int newGroupId, const std::function<void()> &done)>;
