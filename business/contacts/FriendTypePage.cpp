@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,20 @@ FriendTypePage::FriendTypePage(int mode, int groupId, QWidget *parent)
     ui.pushButtonOk->setEnabled(false);
 
     connect(ApiService::instance(), &ApiService::setReturnMessage, this, &FriendTypePage::onFriendRequestMessage);
+}
+
+bool FriendTypePage::chooseThen(int mode, int groupId, QWidget *parent, const FollowUp &followUp)
+{
+    QPointer<FriendTypePage> chooser = new FriendTypePage(mode, groupId, parent);
+    if (chooser->exec() != QDialog::Accepted) {
+        delete chooser.data();
+        return false;
+    }
+    followUp(chooser->currentGroupId(), [chooser] {
+        if (chooser)
+            chooser->deleteLater();
+    });
+    return true;
 }
 
 void FriendTypePage::setupForm(QWidget *content)
@@ -83,6 +98,12 @@ void FriendTypePage::setupForm(QWidget *content)
     buttons->setSpacing(6);
     buttons->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ui.widgetBtnGroup);
+    ui.labelLoadError = new QLabel(QStringLiteral("好友分组加载失败，请稍后重试"), content);
+    ui.labelLoadError->setObjectName(QStringLiteral("labelLoadError"));
+    ui.labelLoadError->setFont(font);
+    ui.labelLoadError->setStyleSheet(QStringLiteral("color:#999999;"));
+    ui.labelLoadError->hide();
+    layout->addWidget(ui.labelLoadError);
     layout->addSpacing(20);
     layout->addStretch();
 
@@ -119,11 +140,14 @@ void FriendTypePage::apiGetDefaultOrganGroups()
 
 void FriendTypePage::on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (response && response->isSuccess()) {
-        m_groups = response->getBody().organGroups;
-        m_groupId = counterpartGroupId(m_groups, m_groupId);
-        initGroupButtons();
+    if (!response || !response->isSuccess()) {
+        // Nothing to choose from: OK stays off, and the dialog says why.
+        ui.labelLoadError->show();
+        return;
     }
+    m_groups = response->getBody().organGroups;
+    m_groupId = counterpartGroupId(m_groups, m_groupId);
+    initGroupButtons();
 }
 
 int FriendTypePage::counterpartGroupId(const QList<OrganGroups> &groups, int id)
@@ -202,7 +226,7 @@ void FriendTypePage::onFriendRequestMessage(ApiResponseHeader header)
         ui.pushButtonProcess->setText(QStringLiteral("去处理"));
     } else {
         ui.pushButtonProcess->hide();
-        // A write action that read this reply tells its refusal itself.
+        // A write action that read this reply tells its refusal itself, once.
         if (!header.isToldByAction())
             CKXMessageBox::information(this, QStringLiteral("提示"), message, CKXMessageBox::Ok,
                                        CKXMessageBox::NoButton, true);

@@ -8,8 +8,6 @@
 #include "business/contacts/ImportCimPage.h"
 #include "ui/KXModalDialog.h"
 
-#include <QPointer>
-
 KXContactsWindows::KXContactsWindows(IContactsWindows *others) : m_others(others) {}
 
 void KXContactsWindows::installOnce()
@@ -66,18 +64,7 @@ bool KXContactsWindows::chooseFriendGroup(QWidget *parent, const std::function<v
 
 bool KXContactsWindows::chooseFriendGroupThen(QWidget *parent, const PendingFollowUp &followUp)
 {
-    // With a parent: a page deleted while the chooser waits takes it along.
-    QPointer<FriendTypePage> chooser = new FriendTypePage(0, 0, parent);
-    if (chooser->exec() != QDialog::Accepted) {
-        delete chooser.data();
-        return false;
-    }
-    // Hidden, it stays to show the hints of the follow-up's reply.
-    followUp(chooser->currentGroupId(), [chooser] {
-        if (chooser)
-            chooser->deleteLater();
-    });
-    return true;
+    return FriendTypePage::chooseThen(0, 0, parent, followUp);
 }
 
 QWidget *KXContactsWindows::createFoundOrganRow(int organId, const QString &organName, int personal, bool strict,

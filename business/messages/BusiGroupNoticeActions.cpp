@@ -179,14 +179,15 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
     const QPointer<BusiGroupMsgItemWidget> guard(card);
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
-    // The invitation's OK accepts the group's agreement too: it goes first,
-    // and the join only once the server took it.
+    // Where the invitation showed an agreement, its OK accepts that
+    // agreement too: it goes first, and the join only once the server took
+    // it. Without one the join goes out alone.
     joinBusinessGroup(notice, dialog->getSelectedRole(),
                       LaterAnswer(guard.data()).answer<bool>([](bool) {}, [guard](bool joined) {
                           if (joined)
                               guard->setAgreed();
                       }),
-                      true);
+                      dialog->agreementRowShown());
 }
 
 // The notice counts as read only once its text was on screen: a fetch that

@@ -22,6 +22,9 @@ public:
     // before they made the dialog; the dialog never asks the server for it.
     virtual void showAnnouncement(const BusiGroupAd &announcement) = 0;
     virtual int getSelectedRole() const = 0; // 1 or 2
+    // Whether the invitation showed a member agreement beside its OK, so
+    // that OK also accepts that agreement.
+    virtual bool agreementRowShown() const = 0;
     // Runs the dialog modal; QDialog::Accepted when the user agreed.
     virtual int exec() = 0;
 };

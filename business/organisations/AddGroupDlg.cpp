@@ -241,9 +241,11 @@ void AddGroupDlg::On_ApplyBusinessGroup()
                     },
                     // The list of own groups shows the pending application,
                     // also when the dialog was closed before the answer.
-                    [applied = m_onApplied] {
+                    [applied = m_onApplied, dialog = QPointer<AddGroupDlg>(this)] {
                         if (applied)
                             applied();
+                        if (dialog)
+                            emit dialog->sgApplyBusinessGroup();
                     },
                     [this] {
                         CKXMessageBox::success(this, kTip, QStringLiteral("申请加生意群成功"));

@@ -25,7 +25,8 @@ struct GroupAgreementsBody;
 // agreement is accepted first, in the same background job; when that
 // acceptance fails the application is not sent and the user is told so.
 // The handler given to setOnApplied() runs once the server took an
-// application, also after the dialog was closed and deleted; "申请加群" is
+// application, also after the dialog was closed and deleted, and
+// sgApplyBusinessGroup() follows while the dialog still exists; "申请加群" is
 // disabled while the application is out. Replies that
 // belong to a group the user has left, or to an earlier search, are
 // dropped. showGroupDetail gives a read-only view of one group instead.
@@ -44,6 +45,10 @@ public:
     void setOnApplied(std::function<void()> applied) { m_onApplied = std::move(applied); }
 
     AddGroupDlgForm ui;
+
+signals:
+    // The back end took an application (not emitted once the dialog is gone).
+    void sgApplyBusinessGroup();
 
 public slots:
     void onSearchAlliances();

@@ -282,6 +282,11 @@ void BusiGroupDlg::OnSelRoleClicked(bool)
         pushButtonOk->setEnabled(true);
 }
 
+bool BusiGroupDlg::agreementRowShown() const
+{
+    return widgetAgreement->isVisibleTo(stackedWidget->widget(0));
+}
+
 void BusiGroupDlg::OnPushButtonAgreementClicked()
 {
     stackedWidget->setCurrentIndex(1);
@@ -297,8 +302,8 @@ void BusiGroupDlg::OnPushButtonBackClicked()
     pushButtonOk->show();
 }
 
-// The opener accepts the invitation's agreement before it joins, in one
-// job, so that a refused agreement stops the join.
+// The opener accepts the invitation's agreement, when one was shown, before
+// it joins, in one job, so that a refused agreement stops the join.
 void BusiGroupDlg::OnPushButtonOkClicked()
 {
     accept();

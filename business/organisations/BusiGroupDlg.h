@@ -49,6 +49,9 @@ public:
     void setAgreementId(int id) { m_agreementId = id; }
     void loadAgreement();
     int getSelectedRole() const { return m_role; } // 0 none, 1 buyer member, 2 seller member
+    // Whether page 0 offers the member agreement of the group (and role), the
+    // one that OK accepts; also after exec() returned.
+    bool agreementRowShown() const;
 
     // The form's widgets, for the opener's tests.
     QStackedWidget *stackedWidget = nullptr;

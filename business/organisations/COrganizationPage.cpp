@@ -35,8 +35,6 @@ namespace COrganizationPageLocal {
 
 const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
-// Reply codes of a friend request that the group chooser shows as a hint.
-const char kHintPrefix[] = "OMB-";
 
 COrganizationPage::Dialogs &installedDialogs()
 {
@@ -252,24 +250,19 @@ void COrganizationPage::onSendMsg(int, QWidget *item)
 // Each action's button is off while its request is on its way, so a double
 // click sends once; the answer is applied to the organisation it was about,
 // whichever the page shows by then. A refusal or no answer is told by the
-// action itself.
+// action itself: the chooser it came from is hidden by then.
 void COrganizationPage::on_pushButtonAdd_clicked()
 {
     const int organId = m_organId.toInt();
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
                                                                            const std::function<void()> &done) {
-        // The chooser has shown the reply's hints by now, whatever the answer.
+        // The chooser has heard the reply's hints by now, whatever the answer.
         WriteAnswer(this)
                 .holding(m_form.pushButtonAdd)
                 .revert(done)
-                .send(
-                        [organId, relation] {
-                            ApiResponse<int> reply;
-                            ApiService::instance()->sendFriendRequest(organId, relation, 0, &reply);
-                            // The chooser shows these codes as a hint of its own.
-                            if (reply.getReturnCode().startsWith(QLatin1String(COrganizationPageLocal::kHintPrefix)))
-                                return Written<int>{WriteVerdict::refusedShownElsewhere(reply.getReturnMsg()), 0};
-                            return Written<int>::of(reply);
+                .post<int>(
+                        [organId, relation](ApiResponse<int> *reply) {
+                            ApiService::instance()->sendFriendRequest(organId, relation, 0, reply);
                         },
                         [done](int) { done(); },
                         [this, organId](int isDialog) { onFriendRequestSent(organId, isDialog); });
@@ -315,20 +308,28 @@ void COrganizationPage::on_pushButtonMove_clicked()
                                            QStringLiteral("移动分组将会清空该好友的所有标签，是否继续？")))
         return;
     const auto &chooser = COrganizationPageLocal::installedDialogs().moveGroup;
-    const int newGroupId = chooser ? chooser(this, m_groupId) : 0;
-    if (newGroupId == 0)
+    if (!chooser)
         return;
     const int organId = m_organId.toInt();
     const int groupId = m_groupId;
-    // The group list is reloaded whatever the answer says.
-    WriteAnswer(this)
-            .holding(m_form.pushButtonMove)
-            .failed([this](const WriteVerdict &) { emit sgUpdateGroupMember(); })
-            .post<void *>(
-                    [organId, groupId, newGroupId](ApiResponse<void *> *reply) {
-                        ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, reply);
-                    },
-                    [this](void *const &) { emit sgUpdateGroupMember(); });
+    chooser(this, groupId, [this, organId, groupId](int newGroupId, const std::function<void()> &done) {
+        if (newGroupId == 0) {
+            done();
+            return;
+        }
+        // The group list is reloaded whatever the answer says; the chooser
+        // has heard the reply's hints by then.
+        WriteAnswer(this)
+                .holding(m_form.pushButtonMove)
+                .revert(done)
+                .failed([this](const WriteVerdict &) { emit sgUpdateGroupMember(); })
+                .post<void *>(
+                        [organId, groupId, newGroupId](ApiResponse<void *> *reply) {
+                            ApiService::instance()->moveFriendGroup(organId, groupId, newGroupId, reply);
+                        },
+                        [done](void *const &) { done(); },
+                        [this](void *const &) { emit sgUpdateGroupMember(); });
+    });
 }
 
 void COrganizationPage::onModifyLabelClicked()

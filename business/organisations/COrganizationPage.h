@@ -34,21 +34,25 @@ struct OrganMemberBody;
 // and tabs with an error text. Friend requests, deletions and moves ask the
 // back end in the background, their button off until the answer; the back
 // end is the guard of the rights. A refusal or no answer is told once by
-// the page, except a friend request's hint codes ("OMB-…"), which the group
-// chooser shows. GUI thread only.
+// the page, with the server's message where it sent one; the group chooser,
+// kept until the answer, shows the hint of a reply coded "OMB-…" beside.
+// GUI thread only.
 class COrganizationPage : public CWidgetBase
 {
     Q_OBJECT
 public:
-    // The choosers of other areas that the page runs. moveGroup returns the
-    // chosen contact group (0: cancelled), given the present one; editTags
-    // calls saved whenever the server took tags for the organisation (also
-    // after its dialog was ended before the answer) and jumpToTags when the
-    // user asks for the tag management. Until the client installs them, both
-    // cancel.
+    // The choosers of other areas that the page runs. moveGroup, given the
+    // present contact group, calls followUp with the chosen one while the
+    // chooser still exists, which stays until followUp's done() runs, and
+    // returns false when it was cancelled (as FriendTypePage::chooseThen);
+    // editTags calls saved whenever the server took tags for the organisation
+    // (also after its dialog was ended before the answer) and jumpToTags when
+    // the user asks for the tag management. Until the client installs them,
+    // both cancel.
     struct Dialogs
     {
-        std::function<int(QWidget *parent, int currentGroupId)> moveGroup;
+        using FollowUp = std::function<void(int newGroupId, const std::function<void()> &done)>;
+        std::function<bool(QWidget *parent, int currentGroupId, const FollowUp &followUp)> moveGroup;
         std::function<void(QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags,
                            const std::function<void()> &saved)>
                 editTags;

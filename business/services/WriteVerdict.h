@@ -15,14 +15,6 @@ public:
     static WriteVerdict agreed() { return WriteVerdict(Kind::Agreed, QString()); }
     static WriteVerdict refused(const QString &message = QString()) { return WriteVerdict(Kind::Refused, message); }
     static WriteVerdict noAnswer() { return WriteVerdict(Kind::NoAnswer, QString()); }
-    // A refusal the window that asked already shows in its own way (a hint
-    // beside the form it was sent from): the action says nothing more of it.
-    static WriteVerdict refusedShownElsewhere(const QString &message = QString())
-    {
-        WriteVerdict verdict(Kind::Refused, message);
-        verdict.m_toldElsewhere = true;
-        return verdict;
-    }
     // Agreed on "retCode" 200 with a body that reads; no answer when the
     // exchange delivered no reply or a reply that does not fit its record;
     // refused with the server's message otherwise. A refusal because the

@@ -124,6 +124,7 @@ public:
     void loadAgreement() override { m_dialog->loadAgreement(); }
     void showAnnouncement(const BusiGroupAd &announcement) override { m_dialog->showAnnouncement(announcement); }
     int getSelectedRole() const override { return m_dialog->getSelectedRole(); }
+    bool agreementRowShown() const override { return m_dialog && m_dialog->agreementRowShown(); }
     int exec() override { return m_dialog->exec(); }
 
 private:
@@ -186,9 +187,8 @@ void KXClientMainWindowParts::installWindows()
     });
 
     COrganizationPage::Dialogs dialogs;
-    dialogs.moveGroup = [](QWidget *parent, int currentGroupId) {
-        KXModalDialog<FriendTypePage> chooser(new FriendTypePage(1, currentGroupId, parent));
-        return chooser.exec() == QDialog::Accepted ? chooser->currentGroupId() : 0;
+    dialogs.moveGroup = [](QWidget *parent, int currentGroupId, const COrganizationPage::Dialogs::FollowUp &followUp) {
+        return FriendTypePage::chooseThen(1, currentGroupId, parent, followUp);
     };
     dialogs.editTags = [](QWidget *parent, int groupId, int organId, const std::function<void()> &jumpToTags,
                           const std::function<void()> &saved) {

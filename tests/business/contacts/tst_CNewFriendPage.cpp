@@ -8,6 +8,7 @@
 #include "business/widgets/editors/CLineEdit.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXChooserDriver.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -15,14 +16,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -121,6 +120,7 @@ private slots:
     void friendRequestsListTheRequesters();
     void addThroughChooser();
     void refusedAddIsReported();
+    void hintRefusalToldOnceThroughChooser_data();
     void hintRefusalToldOnceThroughChooser();
     void staleSearchIsDropped();
     void copyInvitationLink_data();
@@ -314,47 +314,53 @@ void tst_CNewFriendPage::refusedAddIsReported()
     QVERIFY(reported.at(0).at(0).value<ApiResponseHeader>().isToldByAction());
 }
 
+void tst_CNewFriendPage::hintRefusalToldOnceThroughChooser_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("process"); // the chooser's process button; empty: hidden
+    QTest::newRow("OMB-100") << "OMB-100" << QStringLiteral("请先完成企业认证") << QStringLiteral("去认证");
+    QTest::newRow("another OMB- code") << "OMB-105" << QStringLiteral("对方拒绝添加") << QString();
+}
+
 // A refusal with a hint for the group chooser ("OMB-" codes): the chooser,
 // hidden, keeps the hint, and the user reads the server's message once.
 void tst_CNewFriendPage::hintRefusalToldOnceThroughChooser()
 {
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(QString, process);
     KXContactsWindows windows(IContactsWindows::current());
     IContactsWindows *before = IContactsWindows::current();
     IContactsWindows::install(&windows);
     const auto restore = qScopeGuard([before] { IContactsWindows::install(before); });
     QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
                             paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH"))}), 1)));
-    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json, R"({"retCode":"OMB-7","retMsg":"对方拒绝添加"})"));
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"%1","retMsg":"%2"})").arg(code, message)));
     KXBoxAnswerer boxes;
     ShownBoxes shown;
     CNewFriendPage newFriends;
     newFriends.show();
     search(newFriends, QStringLiteral("企业"));
 
-    // The chooser, once its groups are in, takes group 31.
-    QObject scope;
-    QTimer chooser;
-    chooser.setInterval(10);
-    connect(&chooser, &QTimer::timeout, &scope, [&chooser] {
-        auto *page = qobject_cast<FriendTypePage *>(QApplication::activeModalWidget());
-        if (!page || !page->buttonGroup())
-            return;
-        chooser.stop();
-        page->buttonGroup()->button(31)->click();
-        page->form().pushButtonOk->click();
-    });
+    KXChooserDriver chooser(31);
     auto *found = qobject_cast<CAddFriendItemWidget *>(row(newFriends, 0));
     QVERIFY(found);
     QPushButton *add = found->form().pushButton;
-    chooser.start();
     add->click();
-    QVERIFY(!chooser.isActive());
-    QTRY_COMPARE(boxes.texts, QStringList({"对方拒绝添加"}));
+    QCOMPARE(chooser.answered, 1);
+    QTRY_COMPARE(boxes.texts, QStringList({message}));
     settle();
     QTRY_VERIFY(newFriends.findChildren<FriendTypePage *>().isEmpty());
-    QCOMPARE(boxes.texts, QStringList({"对方拒绝添加"}));
-    QCOMPARE(shown.texts, QStringList({"对方拒绝添加"}));
+    QCOMPARE(boxes.texts, QStringList({message}));
+    QCOMPARE(shown.texts, QStringList({message}));
     QCOMPARE(m_fake.requests(kAdd).size(), 1);
+    QVERIFY(chooser.lastHint.shown);
+    QCOMPARE(chooser.lastHint.text, message);
+    QCOMPARE(chooser.lastHint.processShown, !process.isEmpty());
+    if (!process.isEmpty())
+        QCOMPARE(chooser.lastHint.process, process);
     QCOMPARE(add->text(), QStringLiteral("添加"));
     QVERIFY(add->isEnabled());
 }

@@ -4,6 +4,7 @@
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/KXContactsWindows.h"
 #include "business/widgets/StrictButton.h"
+#include "platform/core/ApiServiceBase.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
@@ -15,6 +16,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -71,6 +73,8 @@ private slots:
     void chooserPreselectsCounterpart_data();
     void chooserPreselectsCounterpart();
     void chooserClickEnablesOk();
+    void chooserSaysGroupsFailed_data();
+    void chooserSaysGroupsFailed();
     void chooserShowsServerHints();
     void chooserStaysForTheFollowUpsReply();
 
@@ -232,6 +236,7 @@ void tst_FriendChoosers::chooserPreselectsCounterpart()
     QCOMPARE(checkedIds(page), chosen ? QList<int>{chosen} : QList<int>());
     QCOMPARE(page.form().pushButtonOk->isEnabled(), chosen != 0);
     QCOMPARE(page.currentGroupId(), chosen);
+    QVERIFY(page.form().labelLoadError->isHidden());
     QCOMPARE(page.form().labelQuestion->text(),
              mode == 0 ? QStringLiteral("该好友是我的：") : QStringLiteral("移动好友至："));
 }
@@ -249,6 +254,44 @@ void tst_FriendChoosers::chooserClickEnablesOk()
     QCOMPARE(page.currentGroupId(), 32);
     page.form().pushButtonOk->click();
     QCOMPARE(page.result(), int(QDialog::Accepted));
+}
+
+void tst_FriendChoosers::chooserSaysGroupsFailed_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("refused") << KXJsonApiFake::Json << KXContactsTestRig::refused(QStringLiteral("无权查看分组"));
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString();
+    QTest::newRow("no answer (time-out)") << KXJsonApiFake::Hold << QString();
+}
+
+// Groups that could not be loaded leave nothing to choose: the dialog says
+// so, and OK stays off.
+void tst_FriendChoosers::chooserSaysGroupsFailed()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, reply);
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const int attempts = ApiServiceBase::DefaultAttempts;
+    ApiServiceBase::DefaultTimeout = 1;
+    ApiServiceBase::DefaultAttempts = 1;
+    const auto restore = qScopeGuard([this, timeout, attempts] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        ApiServiceBase::DefaultAttempts = attempts;
+        m_fake.release(kGroups);
+    });
+    QVERIFY(m_fake.setRoute(kGroups, behaviour, reply, 60));
+    KXBoxAnswerer boxes;
+    FriendTypePage page(0, 0, nullptr);
+    page.show();
+    QVERIFY(page.form().labelLoadError->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!page.form().labelLoadError->isHidden(), 20000);
+    QVERIFY(page.form().labelLoadError->isVisible());
+    QCOMPARE(page.form().labelLoadError->text(), QStringLiteral("好友分组加载失败，请稍后重试"));
+    QVERIFY(!page.buttonGroup());
+    QVERIFY(!page.form().pushButtonOk->isEnabled());
+    // The chooser itself boxes only hints ("OMB-…").
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 void tst_FriendChoosers::chooserShowsServerHints()

@@ -21,6 +21,7 @@ public:
         m_recorder->record({{"dialog", "showAnnouncement"}, {"title", announcement.title}});
     }
     int getSelectedRole() const override { return m_script.role; }
+    bool agreementRowShown() const override { return m_script.agreementShown; }
     int exec() override
     {
         m_recorder->record({{"dialog", "exec"}});

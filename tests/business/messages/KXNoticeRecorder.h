@@ -27,6 +27,7 @@ public:
     {
         bool accept = true;
         int role = 2;
+        bool agreementShown = false;
         std::function<void()> whileOpen; // runs inside the modal run
     };
 

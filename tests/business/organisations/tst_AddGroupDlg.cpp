@@ -307,6 +307,7 @@ void tst_AddGroupDlg::refusedApplication()
     AddGroupDlg dialog;
     int applied = 0;
     dialog.setOnApplied([&applied] { ++applied; });
+    QSignalSpy emitted(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
     search(dialog, QStringLiteral("群"));
     cards(dialog).first()->applyButton()->click();
     settle();
@@ -315,6 +316,7 @@ void tst_AddGroupDlg::refusedApplication()
     QCOMPARE(m_fake.requests(kApply).size(), applications);
     QTRY_COMPARE(m_boxes->texts, boxes);
     QCOMPARE(applied, 0);
+    QCOMPARE(emitted.count(), 0);
     QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 1);
 }
 
@@ -338,6 +340,7 @@ void tst_AddGroupDlg::heldApplication()
     AddGroupDlg &dialog = *owned;
     int applied = 0;
     dialog.setOnApplied([&applied] { ++applied; });
+    QSignalSpy emitted(&dialog, &AddGroupDlg::sgApplyBusinessGroup);
     dialog.show();
     search(dialog, QStringLiteral("群"));
     cards(dialog).first()->applyButton()->click();
@@ -366,6 +369,8 @@ void tst_AddGroupDlg::heldApplication()
     settle();
     QCOMPARE(m_fake.requests(kApply).size(), 1);
     QTRY_COMPARE(applied, 1);
+    // The signal while the dialog lives, whatever it shows; the handler also after.
+    QCOMPARE(emitted.count(), owned ? 1 : 0);
     const bool onView = meanwhile == QLatin1String("click");
     QCOMPARE(m_boxes->texts, onView ? QStringList({"申请加生意群成功"}) : QStringList());
     if (!owned)

@@ -88,23 +88,25 @@ void checkInert(CSanitizedTextView *view, const QString &text)
 }
 
 // The real dialog as the notice actions drive it, with OK pressed once it
-// is on.
+// is on (and, when awaited, once the agreement is offered).
 class PressedDialog : public IBusiGroupDialog
 {
 public:
-    PressedDialog(const PushMessage &notice, int mode, bool handled)
+    PressedDialog(const PushMessage &notice, int mode, bool handled, bool awaitAgreement)
         : m_dialog(notice, mode, handled)
+        , m_awaitAgreement(awaitAgreement)
     {
     }
     void setAgreementId(int id) override { m_dialog.setAgreementId(id); }
     void loadAgreement() override { m_dialog.loadAgreement(); }
     void showAnnouncement(const BusiGroupAd &announcement) override { m_dialog.showAnnouncement(announcement); }
     int getSelectedRole() const override { return m_dialog.getSelectedRole(); }
+    bool agreementRowShown() const override { return m_dialog.agreementRowShown(); }
     int exec() override
     {
         QTimer press;
         QObject::connect(&press, &QTimer::timeout, &m_dialog, [this] {
-            if (m_dialog.pushButtonOk->isEnabled())
+            if (m_dialog.pushButtonOk->isEnabled() && (!m_awaitAgreement || m_dialog.agreementRowShown()))
                 m_dialog.pushButtonOk->click();
         });
         press.start(10);
@@ -113,18 +115,26 @@ public:
 
 private:
     BusiGroupDlg m_dialog;
+    bool m_awaitAgreement;
 };
 
 class RealDialogs : public INoticeWindows
 {
 public:
-    RealDialogs() { INoticeWindows::install(this); }
+    explicit RealDialogs(bool awaitAgreement)
+        : m_awaitAgreement(awaitAgreement)
+    {
+        INoticeWindows::install(this);
+    }
     ~RealDialogs() override { INoticeWindows::install(nullptr); }
     std::unique_ptr<IBusiGroupDialog> makeBusiGroupDialog(const PushMessage &notice, int mode, bool handled,
                                                           QWidget *) override
     {
-        return std::make_unique<PressedDialog>(notice, mode, handled);
+        return std::make_unique<PressedDialog>(notice, mode, handled, m_awaitAgreement);
     }
+
+private:
+    bool m_awaitAgreement;
 };
 
 } // namespace
@@ -232,6 +242,7 @@ void tst_BusiGroupDlg::invitation()
     if (okEnabled) {
         QCOMPARE(pressOk(dialog), int(QDialog::Accepted));
         QCOMPARE(dialog.getSelectedRole(), role);
+        QCOMPARE(dialog.agreementRowShown(), offered != 0);
     }
 }
 
@@ -335,28 +346,40 @@ void tst_BusiGroupDlg::hostileTextsAreInert()
 
 void tst_BusiGroupDlg::invitationAgreementBeforeTheJoin_data()
 {
+    QTest::addColumn<bool>("agreementShown");
     QTest::addColumn<QString>("agreementReply");
+    QTest::addColumn<int>("accepts");
     QTest::addColumn<int>("joins");
     QTest::addColumn<QStringList>("told");
-    QTest::newRow("agreement taken, then joined") << KXApiTestTools::reply(QStringLiteral("200")) << 1
+    const QString refused = KXApiTestTools::reply(QStringLiteral("500"));
+    QTest::newRow("agreement taken, then joined") << true << KXApiTestTools::reply(QStringLiteral("200")) << 1 << 1
                                                   << QStringList({"加入汽配联盟成功！"});
     // A join on terms the server did not take is never sent, and not shown as one.
-    QTest::newRow("agreement refused: no join") << KXApiTestTools::reply(QStringLiteral("500")) << 0
+    QTest::newRow("agreement refused: no join") << true << refused << 1 << 0
                                                 << QStringList({"同意成员协议失败，未提交加群申请"});
+    // OK accepted no agreement: the join goes alone, whatever the agreement
+    // call would have answered.
+    QTest::newRow("no agreement shown: the join alone") << false << refused << 0 << 1
+                                                        << QStringList({"加入汽配联盟成功！"});
 }
 
-// OK on an invitation accepts the group's agreement and joins: in that
-// order, the join only once the server took the agreement.
+// OK on an invitation that showed the group's agreement accepts it and
+// joins: in that order, the join only once the server took the agreement.
 void tst_BusiGroupDlg::invitationAgreementBeforeTheJoin()
 {
+    QFETCH(bool, agreementShown);
     QFETCH(QString, agreementReply);
+    QFETCH(int, accepts);
     QFETCH(int, joins);
     QFETCH(QStringList, told);
-    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(2)));
-    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray()}})));
+    // A group of type 1 offers its first agreement; one of type 2 none.
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(agreementShown ? 1 : 2)));
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreements"),
+                                            agreementShown ? QJsonArray{agreement(5, 1)} : QJsonArray()}})));
     QVERIFY(m_fake.setRoute(kAccept, KXJsonApiFake::Json, agreementReply));
     QVERIFY(m_fake.setRoute(kJoin, KXJsonApiFake::Json, ok(QJsonObject{{QStringLiteral("status"), 1}})));
-    RealDialogs dialogs;
+    RealDialogs dialogs(agreementShown);
     PushMessage invitation = notice();
     invitation.seq = QStringLiteral("seq-invitation-") + QLatin1String(QTest::currentDataTag());
     invitation.busiType = QStringLiteral("8002");
@@ -365,9 +388,9 @@ void tst_BusiGroupDlg::invitationAgreementBeforeTheJoin()
     QTRY_COMPARE(m_boxes->texts, told);
     settle();
     QCOMPARE(m_boxes->texts, told);
-    QCOMPARE(m_fake.requests(kAccept).size(), 1);
+    QCOMPARE(m_fake.requests(kAccept).size(), accepts);
     QCOMPARE(m_fake.requests(kJoin).size(), joins);
-    if (joins) {
+    if (accepts && joins) {
         const QList<KXJsonApiFake::Request> sent = m_fake.requests();
         int accept = -1;
         int join = -1;

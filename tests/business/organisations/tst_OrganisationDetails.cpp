@@ -627,9 +627,12 @@ void tst_OrganisationDetails::deleteAndMove()
     // Move: the chooser is given the present group; cancelled means no call.
     QList<int> offered;
     int choice = 0;
-    COrganizationPage::installDialogs({[&](QWidget *, int current) {
+    COrganizationPage::installDialogs({[&](QWidget *, int current, const COrganizationPage::Dialogs::FollowUp &followUp) {
                                            offered << current;
-                                           return choice;
+                                           if (choice == 0)
+                                               return false;
+                                           followUp(choice, [] {});
+                                           return true;
                                        },
                                        {}});
     page.form().pushButtonMove->click();
@@ -709,7 +712,11 @@ void tst_OrganisationDetails::heldReplyKeepsTheWindowTurning()
     windows.chosenGroup = 5;
     KXBoxAnswerer boxes;
     boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
-    COrganizationPage::installDialogs({[](QWidget *, int) { return 33; }, {}});
+    COrganizationPage::installDialogs({[](QWidget *, int, const COrganizationPage::Dialogs::FollowUp &followUp) {
+                                           followUp(33, [] {});
+                                           return true;
+                                       },
+                                       {}});
     COrganizationPage page;
     QSignalSpy updates(&page, &COrganizationPage::sgUpdateGroupMember);
     page.loadOrganInfo(31, 501);

@@ -1,11 +1,14 @@
 #include "business/api/ApiService.h"
+#include "business/contacts/FriendTypePage.h"
 #include "business/organisations/AddGroupDlg.h"
 #include "business/organisations/CGroupinfo.h"
 #include "business/organisations/COrganizationPage.h"
+#include "business/shell/KXClientMainWindowParts.h"
 #include "platform/core/ApiResponseHeader.h"
 #include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/contacts/KXChooserDriver.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -31,6 +35,7 @@ const QString kRequest = QStringLiteral("/trv2/ofm004");
 const QString kStick = QStringLiteral("/trv2/ofm028");
 const QString kRemove = QStringLiteral("/trv2/ofm010");
 const QString kMove = QStringLiteral("/trv2/ogs011");
+const QString kGroups = QStringLiteral("/trv2/ogs008");
 const QString kSearch = QStringLiteral("/trv2/gis007");
 const QString kDetail = QStringLiteral("/trv2/gis001");
 const QString kLatest = QStringLiteral("/trv2/grpagree006");
@@ -74,7 +79,8 @@ private slots:
     void cleanup();
     void writeActions_data();
     void writeActions();
-    void hintCodesAreLeftToTheChooser();
+    void hintRefusalsToldOnceThroughTheChooser_data();
+    void hintRefusalsToldOnceThroughTheChooser();
     void pinRefusedIsToldAfterTheRequestWentOut();
 
 private:
@@ -153,7 +159,11 @@ void tst_OrganisationWriteActions::writeActions()
     windows.chosenGroup = 5;
     KXBoxAnswerer boxes;
     boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
-    COrganizationPage::installDialogs({[](QWidget *, int) { return 33; }, {}});
+    COrganizationPage::installDialogs({[](QWidget *, int, const COrganizationPage::Dialogs::FollowUp &followUp) {
+                                           followUp(33, [] {});
+                                           return true;
+                                       },
+                                       {}});
     const QStringList questions = action == QLatin1String("remove friend")
             ? QStringList{QStringLiteral("确定删除该好友, 且以后不再接收该好友的消息。")}
             : action == QLatin1String("move to group")
@@ -227,27 +237,66 @@ void tst_OrganisationWriteActions::writeActions()
     COrganizationPage::installDialogs({});
 }
 
-// Replies of a friend request whose code begins "OMB-" are hints the group
-// chooser shows itself (it hears every reply the API service reports): the
-// page adds no box of its own.
-void tst_OrganisationWriteActions::hintCodesAreLeftToTheChooser()
+void tst_OrganisationWriteActions::hintRefusalsToldOnceThroughTheChooser_data()
 {
-    KeptChooser windows;
-    windows.chosenGroup = 5;
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("process"); // the chooser's process button; empty: hidden
+    for (const char *action : {"friend request", "move to group"}) {
+        QTest::addRow("%s, OMB-100", action) << action << "OMB-100" << QStringLiteral("去认证");
+        QTest::addRow("%s, OMB-102", action) << action << "OMB-102" << QStringLiteral("去处理");
+        QTest::addRow("%s, OMB-105", action) << action << "OMB-105" << QString();
+    }
+}
+
+// A refusal coded "OMB-…" is told once, with the server's message, whatever
+// the code; the real group chooser the user answered, kept hidden until the
+// answer, shows it as its hint.
+void tst_OrganisationWriteActions::hintRefusalsToldOnceThroughTheChooser()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, code);
+    QFETCH(QString, process);
+    KXClientMainWindowParts::installWindows();
+    const auto restore = qScopeGuard([] {
+        IContactsWindows::install(nullptr);
+        COrganizationPage::installDialogs({});
+    });
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            paged(groupsResult({group(31, QStringLiteral("客户"), QStringLiteral("KH")),
+                                                group(33, QStringLiteral("同行"), QStringLiteral("TH"))}),
+                                  2)));
+    const bool request = action == QLatin1String("friend request");
+    const QString path = request ? kRequest : kMove;
+    const QString message = QStringLiteral("服务器提示") + code;
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            QStringLiteral(R"({"retCode":"%1","retMsg":"%2","errMsg":""})").arg(code, message)));
     KXBoxAnswerer boxes;
+    boxes.setAnswer(QStringLiteral("msgBox_btnYes"));
+    KXChooserDriver chooser(33);
     COrganizationPage page;
-    page.loadOrganInfo(0, 501);
+    page.show();
+    page.loadOrganInfo(31, 501);
     settle();
-    QSignalSpy reported(ApiService::instance(), &ApiService::setReturnMessage);
-    QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json,
-                            R"({"retCode":"OMB-100","retMsg":"请先完成企业认证","errMsg":""})"));
-    page.form().pushButtonAdd->click();
-    QTRY_COMPARE(windows.letGo, 1);
+
+    QPushButton *button = request ? page.form().pushButtonAdd : page.form().pushButtonMove;
+    button->click();
+    QCOMPARE(chooser.answered, 1);
+    const QStringList told = request ? QStringList{message}
+                                     : QStringList{QStringLiteral("移动分组将会清空该好友的所有标签，是否继续？"), message};
+    QTRY_COMPARE(boxes.texts, told);
+    QTRY_VERIFY(page.findChildren<FriendTypePage *>().isEmpty());
     settle();
-    QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(reported.size(), 1);
-    QCOMPARE(reported.first().at(0).value<ApiResponseHeader>().getReturnCode(), QStringLiteral("OMB-100"));
-    QVERIFY(page.form().pushButtonAdd->isEnabled());
+    QCOMPARE(boxes.texts, told);
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(request ? "tradeRelation" : "newGroupID").toInt(), 33);
+    QVERIFY(chooser.lastHint.shown);
+    QCOMPARE(chooser.lastHint.text, message);
+    QCOMPARE(chooser.lastHint.processShown, !process.isEmpty());
+    if (!process.isEmpty())
+        QCOMPARE(chooser.lastHint.process, process);
+    QVERIFY(button->isEnabled());
 }
 
 // The pin of a service station that the user agreed to follows the sent
