@@ -260,9 +260,12 @@ void tst_FriendChoosers::chooserSaysGroupsFailed_data()
 {
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("refused") << KXJsonApiFake::Json << KXContactsTestRig::refused(QStringLiteral("无权查看分组"));
-    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString();
-    QTest::newRow("no answer (time-out)") << KXJsonApiFake::Hold << QString();
+    QTest::addColumn<QString>("said");
+    const QString noAnswer = QStringLiteral("好友分组加载失败，请稍后重试");
+    QTest::newRow("refused") << KXJsonApiFake::Json << KXContactsTestRig::refused(QStringLiteral("无权查看分组"))
+                             << QStringLiteral("好友分组加载失败：无权查看分组");
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString() << noAnswer;
+    QTest::newRow("no answer (time-out)") << KXJsonApiFake::Hold << QString() << noAnswer;
 }
 
 // Groups that could not be loaded leave nothing to choose: the dialog says
@@ -271,6 +274,7 @@ void tst_FriendChoosers::chooserSaysGroupsFailed()
 {
     QFETCH(QString, behaviour);
     QFETCH(QString, reply);
+    QFETCH(QString, said);
     const int timeout = ApiServiceBase::DefaultTimeout;
     const int attempts = ApiServiceBase::DefaultAttempts;
     ApiServiceBase::DefaultTimeout = 1;
@@ -282,16 +286,22 @@ void tst_FriendChoosers::chooserSaysGroupsFailed()
     });
     QVERIFY(m_fake.setRoute(kGroups, behaviour, reply, 60));
     KXBoxAnswerer boxes;
+    QObject listener;
+    QList<bool> toldByTheDialog;
+    connect(ApiService::instance(), &ApiService::setReturnMessage, &listener,
+            [&toldByTheDialog](const ApiResponseHeader &header) { toldByTheDialog << header.isToldByAction(); });
     FriendTypePage page(0, 0, nullptr);
     page.show();
     QVERIFY(page.form().labelLoadError->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!page.form().labelLoadError->isHidden(), 20000);
     QVERIFY(page.form().labelLoadError->isVisible());
-    QCOMPARE(page.form().labelLoadError->text(), QStringLiteral("好友分组加载失败，请稍后重试"));
+    QCOMPARE(page.form().labelLoadError->text(), said);
     QVERIFY(!page.buttonGroup());
     QVERIFY(!page.form().pushButtonOk->isEnabled());
-    // The chooser itself boxes only hints ("OMB-…").
+    // The dialog is the one place that says it: no box of its own, and the
+    // application's report leaves a reply the dialog tells alone.
     QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(!toldByTheDialog.contains(false));
 }
 
 void tst_FriendChoosers::chooserShowsServerHints()
