@@ -134,12 +134,12 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
                 .named(QStringLiteral("线下机构“%1”").arg(m_offlineOrgans.value(organId).organName))
                 .holding(row.data())
                 .send(
-                [organId] {
-                    ApiResponse<void *> response;
-                    ApiService::instance()->delCimOrgan(organId, &response);
-                    return WriteVerdict::of(response);
-                },
-                [this] { getCimOrgans(1); });
+                        [organId] {
+                            ApiResponse<void *> response;
+                            ApiService::instance()->delCimOrgan(organId, &response);
+                            return WriteVerdict::of(response);
+                        },
+                        [this] { getCimOrgans(1); });
         break;
     }
     case 3:

@@ -193,28 +193,12 @@ public:
         // Asked before the effects, which may change what the window shows.
         const bool shown = isCurrent() && isShown(state->asker);
         if (verdict.isUnread() && (state->reloadData || state->reloadView)) {
-            m_later.apply(
-                    [&] {
-                        if (state->reloadData)
-                            state->reloadData();
-                    },
-                    [&] {
-                        if (state->reloadView)
-                            state->reloadView();
-                    });
+            m_later.apply([&] { runIfSet(state->reloadData); }, [&] { runIfSet(state->reloadView); });
             const bool reloaded = state->reloadData || (state->reloadView && isCurrent());
             tell(state->asker, namedText(state->subject, shown, WriteVerdict::unreadWriteText(reloaded)));
             return;
         }
-        m_later.apply(
-                [&] {
-                    if (state->revert)
-                        state->revert();
-                },
-                [&] {
-                    if (state->failedView)
-                        state->failedView(verdict);
-                });
+        m_later.apply([&] { runIfSet(state->revert); }, [&] { runIfSet(state->failedView, verdict); });
         if (!verdict.isToBeTold())
             return;
         const QString text =
@@ -232,6 +216,13 @@ public:
 private:
     // Any live receiver but a page hidden in a window that shows.
     static bool isShown(const QObject *asker);
+
+    template<typename Effect, typename... Args>
+    static void runIfSet(const Effect &effect, const Args &...args)
+    {
+        if (effect)
+            effect(args...);
+    }
 
     struct State
     {
