@@ -196,9 +196,9 @@ void AddOfflineOrgan::on_okButton_clicked()
     answer.about(stillOpen()).holding(ui.okButton);
     for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
         answer.holding(control.data());
-    const auto saved = [saved = m_onSaved] {
-        if (saved)
-            saved();
+    const auto saved = [onSaved = m_onSaved] {
+        if (onSaved)
+            onSaved();
     };
     const auto done = [this] { accept(); };
     // A yes whose answer does not read saved the organisation all the same:
