@@ -121,6 +121,12 @@ CChatViewBase::~CChatViewBase()
     delete m_phoneWnd;
 }
 
+QString CChatViewBase::subjectName() const
+{
+    const QString title = ui.labelTitle ? ui.labelTitle->text() : QString();
+    return title.isEmpty() ? QString() : QStringLiteral("会话“%1”").arg(title);
+}
+
 void CChatViewBase::hideSendArea()
 {
     ui.groupBoxSendmsg->hide();

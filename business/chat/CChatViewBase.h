@@ -42,6 +42,9 @@ public:
     ~CChatViewBase() override;
 
     QString sessionId() const { return m_sessionId; }
+    // The conversation as its title names it ("会话“主题房间”"): a failure
+    // told once the page is no longer shown names it (WriteAnswer::named).
+    QString subjectName() const;
     void hideSendArea();
     void setEditFocus();
     // Shows the session's messages; later calls add only what is missing.

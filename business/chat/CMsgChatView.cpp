@@ -317,6 +317,7 @@ void CMsgChatView::onAddIndoorStaff()
             refreshMembers(form().widgetChatRoom, id);
     };
     const auto done = WriteAnswer(this)
+                              .named(subjectName())
                               .failureText(QStringLiteral("添加聊天成员失败"))
                               .revert([id, duty] {
                                   ChatSession *current = ChatSession::getSession(id);

@@ -55,6 +55,14 @@ QString ownId()
     return self ? self->getID() : QString();
 }
 
+// The room as the user knows it, for a failure told once the panel shows
+// another room.
+QString roomSubject(const QString &sessionId)
+{
+    const ChatSession *session = ChatSession::getSession(sessionId);
+    return session && !session->getName().isEmpty() ? QStringLiteral("群聊“%1”").arg(session->getName()) : QString();
+}
+
 bool isPairKind(SessionBusiType kind)
 {
     return kind == SessionOrgan || kind == SessionUnion;
@@ -315,6 +323,7 @@ void ChatRoomWidget::onButtonAddClicked()
     // The add button stays off until the room answered the change.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
+            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
             .holding(pushButtonAdd)
             .failureText(QStringLiteral("添加聊天成员失败"));
     // Chosen users the context lacks are fetched first, without waiting.
@@ -398,6 +407,7 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     // row's remove button stays off while the request is out.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
+            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
             .failureText(QStringLiteral("移出聊天成员失败"));
     if (auto *row = qobject_cast<ChatRoomItemWidget *>(sender()))
         answer.holding(row->removeButton());

@@ -196,6 +196,14 @@ void AddOfflineOrgan::on_okButton_clicked()
     answer.about(stillOpen()).holding(ui.okButton);
     for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
         answer.holding(control.data());
+    const auto saved = [onSaved = m_onSaved] {
+        if (onSaved)
+            onSaved();
+    };
+    const auto done = [this] { accept(); };
+    // A yes whose answer does not read saved the organisation all the same:
+    // the opener reads its list again and the dialog ends.
+    answer.reload(saved, done);
     answer.send(
             [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
                 ApiResponse<CimOrganBody> response;
@@ -207,9 +215,5 @@ void AddOfflineOrgan::on_okButton_clicked()
                                                         contact, address, &response);
                 return WriteVerdict::of(response);
             },
-            [saved = m_onSaved] {
-                if (saved)
-                    saved();
-            },
-            [this] { accept(); });
+            saved, done);
 }

@@ -127,13 +127,19 @@ void CFriendGroupPage::onOfflineItemClick(int type, QWidget *item)
             return;
         // The row's buttons wait for the answer, so a second click sends
         // nothing; a reload while the question was open may have taken them.
-        WriteAnswer(this).holding(row.data()).send(
-                [organId] {
-                    ApiResponse<void *> response;
-                    ApiService::instance()->delCimOrgan(organId, &response);
-                    return WriteVerdict::of(response);
-                },
-                [this] { getCimOrgans(1); });
+        // The page may show another group by then.
+        const int groupId = m_groupID;
+        WriteAnswer(this)
+                .about([this, groupId] { return m_groupID == groupId; })
+                .named(QStringLiteral("线下机构“%1”").arg(m_offlineOrgans.value(organId).organName))
+                .holding(row.data())
+                .send(
+                        [organId] {
+                            ApiResponse<void *> response;
+                            ApiService::instance()->delCimOrgan(organId, &response);
+                            return WriteVerdict::of(response);
+                        },
+                        [this] { getCimOrgans(1); });
         break;
     }
     case 3:

@@ -396,7 +396,7 @@ void CTagManagePage::addTag(int type)
     dialog->setOnSaved([page = QPointer<CTagManagePage>(this), shown](int tagId) {
         if (!page)
             return;
-        if (page->m_currentTagId == shown)
+        if (tagId > 0 && page->m_currentTagId == shown)
             page->m_currentTagId = tagId;
         page->apiGetTagList();
     });

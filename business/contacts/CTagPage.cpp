@@ -324,6 +324,8 @@ void CTagPage::onAddTag()
                     connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag);
                 }
             })
+            // A tag made whose id did not read is shown unassigned.
+            .reload({}, [this] { apiGetTagList(); })
             .send(
                     [name, type, friendOrganId, kept, made]() -> Written<int> {
                         ApiResponse<int> created;

@@ -30,12 +30,18 @@ struct Written
 // server agreed.
 //   On yes: data(value) runs whatever became of the window; view(value)
 //     while the receiver lives and still shows the subject.
+//   On a yes whose answer does not read: the change was made, so nothing
+//     invites a second try; reload() brings back what the action changed
+//     from the server and the user is told so. An action without a reload
+//     is put back as on a failure and told that the change was made.
 //   On a refusal or no answer: revert() takes back what was put in the
 //     client's data ahead of the server (a data effect, run whatever became
 //     of the window), failed(verdict) puts the view back while current, and
 //     the user is told once: over the window that asked while it lives, else
 //     over the active window. The server's message where it sent one, else
 //     the action's text for a refusal, else the one text for no answer.
+//   A text told after the window moved on from the request's subject names
+//     the subject (see named()).
 // The telling is built in, so a write action cannot leave a failure unsaid;
 // the application-wide report of error replies stays quiet for the replies
 // a job reads, so that the failure is told once.
@@ -53,6 +59,16 @@ public:
     WriteAnswer &about(std::function<bool()> stillShows)
     {
         m_later.about(std::move(stillShows));
+        return *this;
+    }
+
+    // What the user calls the request's subject ("群聊“销售部”"). A failure
+    // told once the window no longer shows it (the about() check fails, the
+    // window is gone, or hidden inside its window for another page) reads
+    // "群聊“销售部”：添加聊天成员失败"; while it is shown, the text alone.
+    WriteAnswer &named(const QString &subject)
+    {
+        m_state->subject = subject;
         return *this;
     }
 
@@ -75,6 +91,16 @@ public:
     WriteAnswer &failed(std::function<void(const WriteVerdict &)> view)
     {
         m_state->failedView = std::move(view);
+        return *this;
+    }
+
+    // What a yes whose answer does not read does instead of data() and
+    // view(): data() reloads from the server what the action changed,
+    // whatever became of the window; view() while current.
+    WriteAnswer &reload(std::function<void()> data, std::function<void()> view = {})
+    {
+        m_state->reloadData = std::move(data);
+        m_state->reloadView = std::move(view);
         return *this;
     }
 
@@ -154,8 +180,8 @@ public:
     }
 
     // Applies a verdict reached on the GUI thread: data() on yes, else the
-    // revert; view() on yes while current, else the failure view and the
-    // telling.
+    // reload or the revert; view() on yes while current, else the reload's
+    // view or the failure view, and the telling.
     template<typename Data, typename View>
     void settle(const WriteVerdict &verdict, Data &&data, View &&view) const
     {
@@ -164,30 +190,49 @@ public:
             return;
         }
         const std::shared_ptr<State> state = m_state;
-        m_later.apply(
-                [&] {
-                    if (state->revert)
-                        state->revert();
-                },
-                [&] {
-                    if (state->failedView)
-                        state->failedView(verdict);
-                });
-        if (verdict.isToBeTold())
-            tell(state->asker, verdict.text(state->failureText));
+        // Asked before the effects, which may change what the window shows.
+        const bool shown = isCurrent() && isShown(state->asker);
+        if (verdict.isUnread() && (state->reloadData || state->reloadView)) {
+            m_later.apply([&] { runIfSet(state->reloadData); }, [&] { runIfSet(state->reloadView); });
+            const bool reloaded = state->reloadData || (state->reloadView && isCurrent());
+            tell(state->asker, namedText(state->subject, shown, WriteVerdict::unreadWriteText(reloaded)));
+            return;
+        }
+        m_later.apply([&] { runIfSet(state->revert); }, [&] { runIfSet(state->failedView, verdict); });
+        if (!verdict.isToBeTold())
+            return;
+        const QString text =
+                verdict.isUnread() ? WriteVerdict::unreadWriteText(false) : verdict.text(state->failureText);
+        tell(state->asker, namedText(state->subject, shown, text));
     }
 
     // Tells the user of a failure: over the asker's window while it lives
     // and shows, else over the active window.
     static void tell(QObject *asker, const QString &text);
 
+    // text, led by the subject when there is one and it is no longer shown.
+    static QString namedText(const QString &subject, bool shown, const QString &text);
+
 private:
+    // Any live receiver but a page hidden in a window that shows.
+    static bool isShown(const QObject *asker);
+
+    template<typename Effect, typename... Args>
+    static void runIfSet(const Effect &effect, const Args &...args)
+    {
+        if (effect)
+            effect(args...);
+    }
+
     struct State
     {
         QPointer<QObject> asker;
         std::function<void()> revert;
         std::function<void(const WriteVerdict &)> failedView;
+        std::function<void()> reloadData;
+        std::function<void()> reloadView;
         QString failureText;
+        QString subject;
     };
     LaterAnswer m_later;
     std::shared_ptr<State> m_state;

@@ -203,13 +203,15 @@ void MainWindowEventRouter::onAppRemoteLogin(ApiResponseHeader header)
         KXMainWindowParts::current()->exitEventLoop(0);
         return;
     }
-    if (local::isSilentCode(code) || message.isEmpty() || header.isToldByAction())
+    if (local::isSilentCode(code) || message.isEmpty())
         return;
+    // A developer sees every failed exchange, also one whose action tells the
+    // user itself; the user's box stays the action's.
     if (!KXConfiger::instance()->getClientType().isEmpty() && !header.getErrorMsg().isEmpty()) {
         KXModalDialog<CDebugMsgDlg> dialog(
                 new CDebugMsgDlg(header.getUrl(), header.getPost(), header.getResp(), m_window));
         dialog.exec();
-    } else {
+    } else if (!header.isToldByAction()) {
         CKXMessageBox::information(m_window, QStringLiteral("提示"), QStringLiteral("%1").arg(message),
                                    CKXMessageBox::Ok, CKXMessageBox::Ok, false);
     }

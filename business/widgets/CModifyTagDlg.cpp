@@ -126,6 +126,14 @@ void CModifyTagDlg::on_pushButtonConfirm_clicked()
     answer.about(stillOpen()).holding(ui.pushButtonConfirm).holding(ui.lineEdit);
     for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
         answer.holding(control.data());
+    // A tag made whose id did not read: the opener reads its tags again and
+    // the dialog ends, so that no second click makes it twice.
+    answer.reload(
+            [saved = m_onSaved] {
+                if (saved)
+                    saved(0);
+            },
+            [this] { accept(); });
     answer.send(
             [mode, name, tagType, tagId]() -> Written<int> {
                 if (mode == Add) {

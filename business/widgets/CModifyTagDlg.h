@@ -34,7 +34,8 @@ public:
     int getTagId() const { return m_tagId; }
     // Runs on the window thread with the tag's id when the server took the
     // name, also after the dialog was ended before the answer: the caller
-    // reloads what the change touched there.
+    // reloads what the change touched there. The id is 0 for a tag made
+    // whose id the answer did not give readably.
     void setOnSaved(std::function<void(int tagId)> saved) { m_onSaved = std::move(saved); }
     // A control outside the dialog (its opener) that stays disabled while a
     // save is out, also after the dialog was ended, and is enabled again

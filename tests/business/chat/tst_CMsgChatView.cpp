@@ -20,6 +20,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -116,7 +117,8 @@ private slots:
     void joinPromptOnce();
     void serviceRoomOfAnyIdIsTitled();
     void sensitiveWordPrompts();
-    void refusedGroupChat();
+    void groupChat_data();
+    void groupChat();
 
 private:
     QTemporaryDir m_dir;
@@ -699,8 +701,11 @@ void tst_CMsgChatView::laterAnswers()
         QCOMPARE(params.at(0).value(QStringLiteral("title")).toString(), QStringLiteral("新名称"));
         QCOMPARE(params.at(1).value(QStringLiteral("title")).toString(), QStringLiteral("又一个名称"));
     }
-    // A refusal or no answer is told once, also when the page closed first.
-    const QString told = answer == QLatin1String("time-out") ? WriteVerdict::noAnswerText() : QStringLiteral("失败");
+    // A refusal or no answer is told once, also when the page closed first:
+    // then over another window, naming the conversation.
+    QString told = answer == QLatin1String("time-out") ? WriteVerdict::noAnswerText() : QStringLiteral("失败");
+    if (!page && action != QLatin1String("transfer"))
+        told = QStringLiteral("会话“客服”：") + told;
     QTRY_COMPARE(m_boxes.texts, failureShown ? QStringList{told} : QStringList());
     if (!page)
         return;
@@ -874,11 +879,25 @@ void tst_CMsgChatView::sensitiveWordPrompts()
 }
 
 // A room the server refused shows why, announces no conversation and gives
-// the button back.
-void tst_CMsgChatView::refusedGroupChat()
+// the button back. A room the server made whose answer does not read is the
+// client's all the same: shown, and never offered to be made again.
+void tst_CMsgChatView::groupChat_data()
 {
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms001"), KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("500"))));
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("refused") << KXApiTestTools::reply(QStringLiteral("500")) << false << "失败";
+    QTest::newRow("a yes whose answer does not read")
+            << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1}) << true << WriteVerdict::unreadWriteText(true);
+}
+
+void tst_CMsgChatView::groupChat()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, made);
+    QFETCH(QString, told);
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms001"), KXJsonApiFake::Json, answer));
     SessionPageWindows windows;
     windows.chooseGroupChatUsers = [](QWidget *, const QStringList &, int, const QString &, QStringList &ids,
                                       QString &title) {
@@ -897,10 +916,16 @@ void tst_CMsgChatView::refusedGroupChat()
     QVERIFY(!button->isEnabled());
     QTRY_VERIFY(button->isEnabled());
     QCOMPARE(m_fake.requests(QStringLiteral("/trv2/rms001")).size(), 1);
-    for (const auto &event : m_shell.events())
-        QVERIFY(event.first != IChatShell::ShowSession);
-    // Told once, in the server's words.
-    QTRY_COMPARE(m_boxes.texts, QStringList{QStringLiteral("失败")});
+    QString shown;
+    for (const auto &event : m_shell.events()) {
+        if (event.first == IChatShell::ShowSession)
+            shown = event.second;
+    }
+    QCOMPARE(!shown.isEmpty(), made);
+    if (made)
+        QVERIFY(ChatSession::getSession(shown));
+    // Told once: the server's words, or that the room was made.
+    QTRY_COMPARE(m_boxes.texts, QStringList{told});
 }
 
 QTEST_MAIN(tst_CMsgChatView)

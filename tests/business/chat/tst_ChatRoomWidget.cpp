@@ -143,6 +143,8 @@ private slots:
     void inviteOnlyMembers();
     void inviteAnswers_data();
     void inviteAnswers();
+    void refusalOverAnotherRoomNamesTheRoom_data();
+    void refusalOverAnotherRoomNamesTheRoom();
     void writeActionsAnswerOnce_data();
     void writeActionsAnswerOnce();
     void remove_data();
@@ -437,6 +439,38 @@ void tst_ChatRoomWidget::inviteAnswers()
         return;
     QVERIFY(add->isEnabled());
     QCOMPARE(treeOf(*panel).join('|').contains(QLatin1String("201")), agreed);
+}
+
+// A refused invitation told while the panel already shows another room says
+// which room it was about; while the panel still shows the room, the text alone.
+void tst_ChatRoomWidget::refusalOverAnotherRoomNamesTheRoom_data()
+{
+    QTest::addColumn<bool>("movedOn");
+    QTest::newRow("panel still shows the room") << false;
+    QTest::newRow("panel shows another room") << true;
+}
+
+void tst_ChatRoomWidget::refusalOverAnotherRoomNamesTheRoom()
+{
+    QFETCH(bool, movedOn);
+    makeRoom(kRoom, {"100", "202"}, {"100"})->setName(QStringLiteral("轮毂询价"));
+    const QString other = QStringLiteral("tev_1_other@muc.kx.test");
+    makeRoom(other, {"100", "203"}, {"100"})->setName(QStringLiteral("刹车片"));
+    QWidget window;
+    auto *panel = new ChatRoomWidget(&window);
+    panel->setSessionId(kRoom);
+    window.show();
+    answerSelection({"201"});
+    m_rig.im->holdMemberChanges();
+    panel->findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->click();
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    if (movedOn)
+        panel->setSessionId(other);
+
+    KXBoxAnswerer answerer;
+    m_rig.im->releaseMemberChanges(false);
+    const QString failed = QStringLiteral("添加聊天成员失败");
+    QTRY_COMPARE(answerer.texts, QStringList{movedOn ? QStringLiteral("群聊“轮毂询价”：") + failed : failed});
 }
 
 // The panel's write actions as the user meets them: the server refuses,

@@ -402,6 +402,10 @@ void tst_ContactsWriteActions::answers_data()
         for (const QString &outcome : outcomes)
             QTest::newRow(qPrintable(action + QStringLiteral(", ") + outcome)) << action << outcome;
     }
+    // What was made exists on the server: a second click would make it twice.
+    for (const QString &action : {QStringLiteral("new tag"), QStringLiteral("offline organisation saved")})
+        QTest::newRow(qPrintable(action + QStringLiteral(", a yes whose answer does not read")))
+                << action << "unread";
 }
 
 // Each write action of the contacts area against every answer: what reached
@@ -414,6 +418,7 @@ void tst_ContactsWriteActions::answers()
     const bool refused = outcome == QLatin1String("server refused");
     const bool timedOut = outcome == QLatin1String("no answer (time-out)");
     const bool closed = outcome == QLatin1String("window closed before the answer");
+    const bool unread = outcome == QLatin1String("unread");
 
     KXBoxAnswerer boxes;
     boxes.setAnswer(QStringLiteral("msgBox_btnYes")); // the questions before a deletion
@@ -421,8 +426,9 @@ void tst_ContactsWriteActions::answers()
     QVERIFY(write.window && write.ask && write.routed);
     // Every answer waits for release(), so that nothing is told before the
     // test looks.
+    const QString unreadable = ok(QJsonArray{9});
     QVERIFY(m_fake.setRoute(write.path, KXJsonApiFake::Hold,
-                            refused ? KXContactsTestRig::refused(kRefusal) : write.okReply, 60));
+                            refused ? KXContactsTestRig::refused(kRefusal) : unread ? unreadable : write.okReply, 60));
     const int timeout = ApiServiceBase::DefaultTimeout;
     if (timedOut)
         ApiServiceBase::DefaultTimeout = 1;
@@ -442,6 +448,8 @@ void tst_ContactsWriteActions::answers()
         told << kRefusal;
     else if (timedOut)
         told << WriteVerdict::noAnswerText();
+    else if (unread)
+        told << WriteVerdict::unreadWriteText(true);
     else if (!closed && !write.successText.isEmpty())
         told << write.successText;
     // A yes reaches the client's data whatever became of the window, the view
@@ -455,6 +463,9 @@ void tst_ContactsWriteActions::answers()
     QCOMPARE(boxes.texts, told);
     QCOMPARE(write.effect(), effect);
     QCOMPARE(m_fake.requests(write.path).size(), 1);
+    // Reloaded and ended: nothing is left to click again.
+    if (unread)
+        QVERIFY(!write.window->isVisible());
 }
 
 QTEST_MAIN(tst_ContactsWriteActions)

@@ -5,6 +5,7 @@
 #include "business/messages/PayAccountDlg.h"
 #include "business/messages/SystemMsgItemWidget.h"
 #include "business/services/PushMessage.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
@@ -166,6 +167,10 @@ void tst_MessageWriteActions::writeActions_data()
         KXApiTestTools::addWriteActionRows(action.name, action.path, kRefusal, closed, yes, action.kept,
                                            action.window);
     }
+    // The account exists on the server: the form empties and the list is
+    // read again, so that a second click does not make it twice.
+    QTest::newRow("new account: a yes whose answer does not read")
+            << "new account" << kCreatePath << "unread" << QStringList{WriteVerdict::unreadWriteText(true)} << 1;
 }
 
 void tst_MessageWriteActions::writeActions()
@@ -187,6 +192,8 @@ void tst_MessageWriteActions::writeActions()
             return m_fake.setRoute(path, KXJsonApiFake::Json, refusal);
         if (answer == QLatin1String("none"))
             return m_fake.setRoute(path, KXJsonApiFake::Close);
+        if (answer == QLatin1String("unread"))
+            return m_fake.setRoute(path, KXJsonApiFake::Json, ok(QJsonArray{1}));
         return m_fake.setRoute(path, KXJsonApiFake::Hold, yes, 30);
     };
     // How many of the requests to path are the action's.
@@ -301,6 +308,8 @@ void tst_MessageWriteActions::writeActions()
     QCOMPARE(sent(), 1);
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QCOMPARE(boxes.texts, questions + told);
+    if (answer == QLatin1String("unread"))
+        QVERIFY(static_cast<PayAccountDlg *>(window.get())->page(0).account->text().isEmpty());
 }
 
 QTEST_MAIN(tst_MessageWriteActions)

@@ -8,6 +8,7 @@
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ private slots:
     void verdictOfReply();
     void outcomes_data();
     void outcomes();
+    void failureNamesASubjectLeft_data();
+    void failureNamesASubjectLeft();
     void heldWhileOut();
     void callbackFromAnotherThread();
     void serverExchange_data();
@@ -70,8 +73,9 @@ void tst_WriteAnswer::verdictOfReply_data()
                                                << "添加标签失败";
     QTest::newRow("no reply at all") << false << "" << "接口请求出错,连接服务器失败" << WriteVerdict::Kind::NoAnswer
                                      << true << noAnswer;
-    QTest::newRow("a reply that does not read") << false << "200" << "转换失败" << WriteVerdict::Kind::NoAnswer
-                                                << true << noAnswer;
+    // The server made the change; only its answer is lost.
+    QTest::newRow("a 200 whose body does not read") << false << "200" << "转换失败" << WriteVerdict::Kind::AgreedUnread
+                                                    << true << WriteVerdict::unreadText();
     // The application restarts and says why itself.
     QTest::newRow("signed in elsewhere") << false << "300" << "您的账号已在别处登录" << WriteVerdict::Kind::Refused
                                          << false << "您的账号已在别处登录";
@@ -98,40 +102,51 @@ void tst_WriteAnswer::verdictOfReply()
 
 // What each effect of one write action does for each answer, and what the
 // user reads: the data effects whatever became of the window, the views
-// only while it lives, the telling exactly once.
+// only while it lives, the telling exactly once; a yes that does not read
+// reloads where the action can, and never invites a second try.
 void tst_WriteAnswer::outcomes_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("closeFirst");
-    QTest::addColumn<QString>("effects"); // data, view, revert, failed view
+    QTest::addColumn<bool>("reloads"); // the action names a reload
+    QTest::addColumn<QString>("effects"); // data, view, revert, failed view, reloaded data, reloaded view
     QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("server agreed") << "yes" << false << "1 1 0 0" << QStringList();
-    QTest::newRow("server refused") << "no" << false << "0 0 1 1" << QStringList{"名称重复"};
-    QTest::newRow("refused without a word") << "mute" << false << "0 0 1 1" << QStringList{"保存失败"};
-    QTest::newRow("no answer (time-out)") << "none" << false << "0 0 1 1"
+    QTest::newRow("server agreed") << "yes" << false << true << "1 1 0 0 0 0" << QStringList();
+    QTest::newRow("server refused") << "no" << false << true << "0 0 1 1 0 0" << QStringList{"名称重复"};
+    QTest::newRow("refused without a word") << "mute" << false << true << "0 0 1 1 0 0" << QStringList{"保存失败"};
+    QTest::newRow("no answer (time-out)") << "none" << false << true << "0 0 1 1 0 0"
                                           << QStringList{WriteVerdict::noAnswerText()};
-    QTest::newRow("window closed before a yes") << "yes" << true << "1 0 0 0" << QStringList();
-    QTest::newRow("window closed before a refusal") << "no" << true << "0 0 1 0" << QStringList{"名称重复"};
+    QTest::newRow("window closed before a yes") << "yes" << true << true << "1 0 0 0 0 0" << QStringList();
+    QTest::newRow("window closed before a refusal") << "no" << true << true << "0 0 1 0 0 0" << QStringList{"名称重复"};
+    QTest::newRow("yes unread: reloaded") << "unread" << false << true << "0 0 0 0 1 1"
+                                          << QStringList{WriteVerdict::unreadWriteText(true)};
+    QTest::newRow("yes unread, window closed: data reloaded") << "unread" << true << true << "0 0 0 0 1 0"
+                                                              << QStringList{WriteVerdict::unreadWriteText(true)};
+    QTest::newRow("yes unread, no reload: put back, told made") << "unread" << false << false << "0 0 1 1 0 0"
+                                                                << QStringList{WriteVerdict::unreadWriteText(false)};
 }
 
 void tst_WriteAnswer::outcomes()
 {
     QFETCH(QString, answer);
     QFETCH(bool, closeFirst);
+    QFETCH(bool, reloads);
     QFETCH(QString, effects);
     QFETCH(QStringList, told);
 
     KXBoxAnswerer boxes;
     auto window = std::make_unique<QWidget>();
     window->show();
-    auto counts = std::make_shared<std::array<int, 4>>();
+    auto counts = std::make_shared<std::array<int, 6>>();
     auto release = std::make_shared<std::atomic_bool>(false);
-    WriteAnswer(window.get())
-            .failureText(QStringLiteral("保存失败"))
+    WriteAnswer write(window.get());
+    write.failureText(QStringLiteral("保存失败"))
             .revert([counts] { ++(*counts)[2]; })
-            .failed([counts](const WriteVerdict &) { ++(*counts)[3]; })
-            .send(
+            .failed([counts](const WriteVerdict &) { ++(*counts)[3]; });
+    if (reloads)
+        write.reload([counts] { ++(*counts)[4]; }, [counts] { ++(*counts)[5]; });
+    write.send(
                     [answer, release] {
                         while (!*release)
                             QThread::msleep(1);
@@ -141,6 +156,8 @@ void tst_WriteAnswer::outcomes()
                             return Written<int>{WriteVerdict::refused(QStringLiteral("名称重复")), 0};
                         if (answer == QLatin1String("mute"))
                             return Written<int>{WriteVerdict::refused(), 0};
+                        if (answer == QLatin1String("unread"))
+                            return Written<int>{WriteVerdict::agreedUnread(), 0};
                         return Written<int>{};
                     },
                     [counts](int value) { (*counts)[0] += value == 5; },
@@ -151,7 +168,56 @@ void tst_WriteAnswer::outcomes()
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QTRY_COMPARE(boxes.texts, told);
     const auto &c = *counts;
-    QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]), effects);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]).arg(c[5]), effects);
+}
+
+// A failure told after the window moved on from the request's subject names
+// what failed; while the window still shows it, the text alone.
+void tst_WriteAnswer::failureNamesASubjectLeft_data()
+{
+    QTest::addColumn<QString>("after"); // what the window does while the request is out
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("told");
+
+    const QString room = QStringLiteral("群聊“销售部”");
+    QTest::newRow("same subject: plain") << "stay" << room << "添加聊天成员失败";
+    QTest::newRow("another subject shown: named") << "move" << room << "群聊“销售部”：添加聊天成员失败";
+    QTest::newRow("page hidden in its window: named") << "hide" << room << "群聊“销售部”：添加聊天成员失败";
+    QTest::newRow("page closed: named") << "close" << room << "群聊“销售部”：添加聊天成员失败";
+    QTest::newRow("moved on, no name given: plain") << "move" << QString() << "添加聊天成员失败";
+}
+
+void tst_WriteAnswer::failureNamesASubjectLeft()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, subject);
+    QFETCH(QString, told);
+
+    KXBoxAnswerer boxes;
+    QWidget window;
+    QPointer<QWidget> page = new QWidget(&window);
+    window.show();
+    QString shown = QStringLiteral("room-1");
+    auto release = std::make_shared<std::atomic_bool>(false);
+    WriteAnswer(page.data())
+            .about([&shown] { return shown == QLatin1String("room-1"); })
+            .named(subject)
+            .failureText(QStringLiteral("添加聊天成员失败"))
+            .send(
+                    [release] {
+                        while (!*release)
+                            QThread::msleep(1);
+                        return WriteVerdict::refused();
+                    },
+                    [] {});
+    if (after == QLatin1String("move"))
+        shown = QStringLiteral("room-2");
+    else if (after == QLatin1String("hide"))
+        page->hide(); // another page takes its place in the window
+    else if (after == QLatin1String("close"))
+        delete page;
+    *release = true;
+    QTRY_COMPARE(boxes.texts, QStringList{told});
 }
 
 void tst_WriteAnswer::heldWhileOut()

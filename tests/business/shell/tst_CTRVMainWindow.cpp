@@ -730,19 +730,23 @@ void tst_CTRVMainWindow::replyNotices_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("clientType"); // the stored number; "2" is the production client
+    QTest::addColumn<bool>("toldByAction"); // the action that asked shows its own box
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("debugDialog");
 
-    QTest::newRow("success") << "200" << "成功" << "" << "3" << false << false;
-    QTest::newRow("page code OMB-") << "OMB-17" << "失败" << "" << "3" << false << false;
-    QTest::newRow("page code OGS-") << "OGS-3" << "失败" << "" << "3" << false << false;
-    QTest::newRow("lower-case prefix is not silent") << "ogs-3" << "失败" << "" << "3" << true << false;
-    QTest::newRow("SYS-212") << "SYS-212" << "失败" << "" << "3" << false << false;
-    QTest::newRow("1001 with a message") << "1001" << "失败" << "" << "3" << false << false;
-    QTest::newRow("error without a message") << "500" << "" << "detail" << "3" << false << false;
-    QTest::newRow("error with a message") << "500" << "服务器忙" << "" << "3" << true << false;
-    QTest::newRow("error detail, test client: debug dialog") << "500" << "服务器忙" << "detail" << "3" << false << true;
-    QTest::newRow("error detail, production client: box") << "500" << "服务器忙" << "detail" << "2" << true << false;
+    QTest::newRow("success") << "200" << "成功" << "" << "3" << false << false << false;
+    QTest::newRow("page code OMB-") << "OMB-17" << "失败" << "" << "3" << false << false << false;
+    QTest::newRow("page code OGS-") << "OGS-3" << "失败" << "" << "3" << false << false << false;
+    QTest::newRow("lower-case prefix is not silent") << "ogs-3" << "失败" << "" << "3" << false << true << false;
+    QTest::newRow("SYS-212") << "SYS-212" << "失败" << "" << "3" << false << false << false;
+    QTest::newRow("1001 with a message") << "1001" << "失败" << "" << "3" << false << false << false;
+    QTest::newRow("error without a message") << "500" << "" << "detail" << "3" << false << false << false;
+    QTest::newRow("error with a message") << "500" << "服务器忙" << "" << "3" << false << true << false;
+    QTest::newRow("error detail, test client: debug dialog") << "500" << "服务器忙" << "detail" << "3" << false << false << true;
+    QTest::newRow("error detail, production client: box") << "500" << "服务器忙" << "detail" << "2" << false << true << false;
+    QTest::newRow("told by its action: no second box") << "500" << "服务器忙" << "detail" << "2" << true << false << false;
+    QTest::newRow("told by its action, test client: debug dialog") << "500" << "服务器忙" << "detail" << "3" << true << false
+                                                                  << true;
 }
 
 void tst_CTRVMainWindow::replyNotices()
@@ -751,6 +755,7 @@ void tst_CTRVMainWindow::replyNotices()
     QFETCH(QString, message);
     QFETCH(QString, error);
     QFETCH(QString, clientType);
+    QFETCH(bool, toldByAction);
     QFETCH(bool, shown);
     QFETCH(bool, debugDialog);
     loadMenus({});
@@ -761,6 +766,7 @@ void tst_CTRVMainWindow::replyNotices()
     header.setReturnCode(code);
     header.setReturnMsg(message);
     header.setErrorMsg(error);
+    header.setToldByAction(toldByAction);
     window->eventRouter()->onAppRemoteLogin(header);
     QCOMPARE(answerer.texts, shown ? QStringList{message} : QStringList());
     QCOMPARE(answerer.debugDialogs, debugDialog ? 1 : 0);
