@@ -5,6 +5,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/MessageForwarder.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/services/BeiJingTime.h"
 #include "platform/core/IContextService.h"
