@@ -234,7 +234,9 @@ ChatSession *userChatOf(const QString &otherBuid, const QString &ownBuid, const 
 void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
                   std::function<void(ChatSession *)> opened)
 {
-    // Users the context lacks are fetched first, without waiting.
+    // Users the context lacks are fetched first, without waiting. A user the
+    // server refuses is told by the action (here, or by the caller, which
+    // knows what was lost), not again by the application's report.
     RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, LaterAnswer().answer<>([=] {
         ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
         // The user asked for the chat: a user the server does not know
@@ -243,7 +245,7 @@ void openUserChat(const QString &otherBuid, const QString &ownBuid, const QStrin
             WriteAnswer::tell(nullptr, userChatMissingText());
         if (opened)
             opened(session);
-    }, [] {}));
+    }, [] {}), true);
 }
 
 QString userChatMissingText()
