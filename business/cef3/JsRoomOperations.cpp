@@ -6,6 +6,7 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "support/kx_base/GuiThreadCall.h"

@@ -10,6 +10,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/WriteAnswer.h"

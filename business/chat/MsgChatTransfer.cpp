@@ -9,6 +9,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/PackMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
 #include "business/services/WriteAnswer.h"

@@ -5,6 +5,7 @@
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/WriteAnswer.h"

@@ -1,5 +1,6 @@
 #include "business/conversation/RosterProvider.h"
 
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/ChatMemberInfo.h"
 #include "business/api/records/SessionUserInfo.h"
@@ -263,7 +264,8 @@ QSet<int> RosterProvider::knownDbIds()
     return known;
 }
 
-void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done)
+void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done,
+                                  bool toldByCaller)
 {
     QStringList missing;
     for (const QString &buid : buids) {
@@ -283,7 +285,10 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
     // Filing the users and the caller's continuation are data effects: they
     // run whatever became of the window that asked.
     LaterAnswer().fetch(
-            [missing, missingIds] {
+            [missing, missingIds, toldByCaller] {
+                std::optional<ApiResponseReporter::ActionScope> toldThere;
+                if (toldByCaller)
+                    toldThere.emplace();
                 QList<KXUser> fetched;
                 for (const QString &buid : missing) {
                     if (std::optional<KXUser> user = fetchUser(RosterProviderLocal::askedId(buid)))

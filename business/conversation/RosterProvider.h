@@ -43,8 +43,11 @@ public:
     void fileUser(const KXUser &user, const QString &sessionId);
     // GUI thread: makes the context hold the users, fetching the ones it
     // lacks on the pool, then runs done on the GUI thread (at once when
-    // nothing was missing).
-    void resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done);
+    // nothing was missing). toldByCaller: the caller tells the user what a
+    // failed look-up cost, so the application's report of the refusal stays
+    // quiet (one box, the action's).
+    void resolveUsers(const QStringList &buids, const QList<int> &dbIds, std::function<void()> done,
+                      bool toldByCaller = false);
     // GUI thread: runs show at once with the users the context has and, when
     // some of buids are missing, fetches them on the pool and runs show again
     // once they are in, unless guard is gone by then. Never waits.

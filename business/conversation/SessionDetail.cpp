@@ -4,6 +4,7 @@
 #include "business/api/records/ChatRoomDetail.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/UnionNameLookup.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -189,6 +190,7 @@ void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
             avatars += user->getAvatar() + QLatin1Char(';');
     }
     session->setAvatar(avatars);
+    keepLeavingUserOut(*session);
 }
 
 void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
@@ -215,6 +217,7 @@ void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
             session->setIsSalesSupport(true);
         }
     }
+    keepLeavingUserOut(*session);
 }
 
 void refreshChatRoomDetail(const QString &sessionId)

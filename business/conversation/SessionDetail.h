@@ -19,7 +19,7 @@ struct ChatRoomDetail;
 // elsewhere, the load is queued to the GUI thread.
 void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done = {});
 // Replaces a room's members, admins, duty map, self flag and trading roles
-// with the server's. Nothing is saved or announced. Called on another
+// with the server's (the own user stays out of a room it is leaving). Nothing is saved or announced. Called on another
 // thread, it waits for the server there; the details are applied on the
 // GUI thread (queued).
 void refreshChatRoomDetail(const QString &sessionId);
@@ -29,7 +29,8 @@ void refreshChatRoomDetail(const QString &sessionId);
 // applied. A record without a room id is taken as the one asked for.
 bool roomDetailNames(const ChatRoomDetail &detail, const QString &roomId);
 
-// The parts of the above that take a server reply; GUI thread.
+// The parts of the above that take a server reply; GUI thread. The own user
+// stays out of a room whose leave the server has not agreed to yet.
 void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail);
 void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail);
 // The display name of a one-to-one chat watched by a third user: when

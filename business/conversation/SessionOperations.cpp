@@ -234,7 +234,9 @@ ChatSession *userChatOf(const QString &otherBuid, const QString &ownBuid, const 
 void openUserChat(const QString &otherBuid, const QString &ownBuid, const QString &groupId, bool show,
                   std::function<void(ChatSession *)> opened)
 {
-    // Users the context lacks are fetched first, without waiting.
+    // Users the context lacks are fetched first, without waiting. A user the
+    // server refuses is told by the action (here, or by the caller, which
+    // knows what was lost), not again by the application's report.
     RosterProvider::instance()->resolveUsers({otherBuid, ownBuid}, {}, LaterAnswer().answer<>([=] {
         ChatSession *session = userChatOf(otherBuid, ownBuid, groupId, show);
         // The user asked for the chat: a user the server does not know
@@ -243,7 +245,7 @@ void openUserChat(const QString &otherBuid, const QString &ownBuid, const QStrin
             WriteAnswer::tell(nullptr, userChatMissingText());
         if (opened)
             opened(session);
-    }, [] {}));
+    }, [] {}), true);
 }
 
 QString userChatMissingText()
@@ -311,105 +313,6 @@ void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done)
                           LaterAnswer().answer<>([sessionId, done] { answerAdminInMyOrgan(sessionId, done); }, [] {}));
     else
         answerAdminInMyOrgan(sessionId, done);
-}
-
-NoticeMessage makeRoomNotice(const QString &roomId, bool join)
-{
-    KXUser *self = contextService()->GetMySelf();
-    NoticeMessage notice;
-    notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
-    notice.setSenderId(ownId());
-    notice.setSessionId(roomId);
-    notice.setSubtype(NoticeMessage::All);
-    notice.setBusinessType(join ? QStringLiteral("muc_addmember") : QStringLiteral("muc_removemember"));
-    const QString who = self ? self->getNick() + QLatin1Char('-') + self->getOrgsName() : QString();
-    notice.setText(who + (join ? QStringLiteral(" 加入聊天") : QStringLiteral(" 退出聊天")));
-    if (!join)
-        notice.setLinkNo(ownId());
-    return notice;
-}
-
-bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined)
-{
-    if (!ChatSession::getSession(roomId))
-        return false;
-    const QString own = ownId();
-    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    if (!im) {
-        postToGuiThread([joined] {
-            if (joined)
-                joined(false);
-        });
-        return true;
-    }
-    // The room joined is the client's own data whatever became of the window
-    // that asked: it is applied with no receiver, and the caller's answer
-    // follows it.
-    const auto answered = LaterAnswer().answer<bool>(
-            [roomId, own, announce, joined](bool agreed) {
-                ChatSession *session = agreed ? ChatSession::getSession(roomId) : nullptr;
-                if (session) {
-                    const bool member = session->members().contains(own);
-                    session->addUser(own);
-                    if (member && announce) {
-                        showSession(roomId);
-                    } else if (announce) {
-                        const NoticeMessage notice = makeRoomNotice(roomId, true);
-                        runOnPool([roomId, notice] {
-                            if (std::shared_ptr<IImAccountService> account =
-                                        KXPlatform::instance()->getImAccountService())
-                                account->SendIMMessage(roomId, notice);
-                            showSession(roomId);
-                        });
-                    }
-                }
-                if (joined)
-                    joined(session != nullptr);
-            },
-            [](bool) {});
-    im->AddMembers(roomId, own, answered);
-    return true;
-}
-
-QString joinRefusedText()
-{
-    return QStringLiteral("加入聊天失败，请稍候再试...");
-}
-
-void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
-{
-    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
-    if (announce && im)
-        im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
-    if (im)
-        im->QuitRoom(roomId);
-    // The user is no member any more, here as on the server: the room's
-    // panel lists the others only, and writing into the room does not enter
-    // it again (the IM layer enters only rooms the user belongs to). The
-    // change is stored, so it holds after a restart too (also when the
-    // leave notice took the user out of the session already).
-    if (ChatSession *session = ChatSession::getSession(roomId)) {
-        ChatSession left;
-        left.copyWithoutMessages(*session);
-        left.removeUser(ownId());
-        contextService()->OnUpdateSession(left, KXSessionUpdate::Members);
-    }
-    // The room is left whatever the server answers: the IM room is gone
-    // already, so nothing is taken back, but a server that did not drop the
-    // user from its list is told.
-    KXConfiger *config = KXConfiger::instance();
-    const QString domain = config->getBaseDomain();
-    const QString own = ownId() + QLatin1Char('@') + domain;
-    WriteAnswer(asker).failureText(quitRefusedText()).post<void *>(
-            [own, roomId, domain](ApiResponse<void *> *reply) {
-                ApiService::instance()->removeChatMember(own, roomId, 2, {}, domain, reply);
-            },
-            [](void *const &) {});
-}
-
-QString quitRefusedText()
-{
-    return QStringLiteral("退出聊天失败，请稍候再试...");
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <functional>
 
 class ChatSession;
-class QObject;
 class QWidget;
 
 // Operations that open, find and change conversations. They work on the
@@ -48,21 +47,6 @@ QString userChatMissingText();
 // details and users are at hand, else after they were fetched on the pool.
 // A session the context lacks is opened hidden first. GUI thread.
 void hasAdminInMyOrgan(const QString &sessionId, std::function<void(bool)> done);
-// Asks the IM server, without waiting, to add the own user to the room. Once
-// it agreed: adds the own user to the room's members, shows the room (a
-// member already, announced) or sends the join notice (announced), and runs
-// joined(true). A refusal or time-out changes nothing and runs joined(false),
-// for the caller to show; so does the lack of an IM account. joined runs on
-// the GUI thread, never inside the call. False, and nothing done, when the
-// room is unknown. GUI thread.
-bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined = {});
-QString joinRefusedText(); // what a caller shows when the join was refused
-// Leaves the room: the notice (announced), the IM room and the own user's
-// membership go at once; the server is asked on the pool to drop the user
-// from its list, and a refusal or no answer is told to the user (over
-// asker's window while it lives) without taking the leave back.
-void quitChatRoom(const QString &roomId, bool announce, QObject *asker = nullptr);
-QString quitRefusedText();
 
 // The customer-service room, found or made once per process. Returns at
 // once: the server is asked on the pool, calls meanwhile share that one
@@ -96,6 +80,3 @@ void setSessionMembers(const QString &sessionId, const QStringList &members);
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
 QWidget *getMainWindow(); // null before the shell made the main window
-
-// The notices of joining and leaving a room, as sent to it.
-NoticeMessage makeRoomNotice(const QString &roomId, bool join);

@@ -5,6 +5,7 @@
 #include "business/context/DataContext.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/conversation/SessionTexts.h"
@@ -118,6 +119,11 @@ void EventMessageReceiver::on_message_event(uint type, KXEventMessage event)
         break;
     case KXPlatformEvent::ImConnected:
         joinServiceRoom();
+        resendPendingLeaves();
+        break;
+    case KXPlatformEvent::ImReconnected:
+        // The service answers again: what it did not take before goes again.
+        resendPendingLeaves();
         break;
     case KXPlatformEvent::MessageUpdated:
         if (!onMessageUpdated(event.getID(), event.getInfoString()))

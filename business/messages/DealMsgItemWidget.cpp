@@ -8,6 +8,7 @@
 #include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/messages/NoticeActions.h"
 #include "business/messages/NoticeViewForm.h"

@@ -38,6 +38,10 @@ public:
     virtual void ModifyMembers(const QString &roomId, std::function<void(bool)> done) = 0;
     virtual void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
     virtual void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
+    // Leaves the room and asks the server to end the own membership; done
+    // gets whether the room agreed to that (false on refusal, on no answer
+    // within the member wait, and without a connection).
+    virtual void QuitRoom(const QString &roomId, std::function<void(bool)> done) = 0;
     virtual bool IsActive() = 0;
     virtual void Initalize(const QString &userId, const QString &password) = 0;
     virtual ~IImAccountService() = default;

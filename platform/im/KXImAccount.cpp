@@ -487,7 +487,10 @@ std::shared_ptr<std::atomic_int> KXImAccount::modifyMembers(const KXSession &ses
 {
     return m_roomManager->modifyMembers(session);
 }
-void KXImAccount::quitRoom(const QString &roomId) { m_roomManager->quitRoom(roomId); }
+std::shared_ptr<std::atomic_int> KXImAccount::quitRoom(const QString &roomId)
+{
+    return m_roomManager->quitRoom(roomId);
+}
 
 std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &session, const QString &memberIds,
                                                            bool remove)

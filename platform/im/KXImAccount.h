@@ -102,7 +102,8 @@ public:
     // Each returns the outcome the server's answer fills in (see KXRoomWait).
     std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
     std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
-    void quitRoom(const QString &roomId);
+    // The outcome of ending the own membership (see KXRoomWait).
+    std::shared_ptr<std::atomic_int> quitRoom(const QString &roomId);
     void storeVcard(KXUser user);
     // ownName: the own user's display name, read by the caller on the
     // window thread (the account runs on the IM thread and may not look the

@@ -138,14 +138,34 @@ void KXImAccountServiceImpl::GetRoomMembers(const KXSession &session)
 
 void KXImAccountServiceImpl::JoinRoom(const QString &roomId)
 {
-    if (m_account && onContextThread([this, roomId] { JoinRoom(roomId); }))
-        m_account->joinRoom(roomId, KXRoomManager::snapshot(m_context, roomId));
+    if (!m_account || !onContextThread([this, roomId] { JoinRoom(roomId); }))
+        return;
+    const KXRoomManager::Snapshot known = KXRoomManager::snapshot(m_context, roomId);
+    // A room the user left is entered again by joining it (a member change),
+    // never by entering it as a member would.
+    const QStringList members = known.session.members();
+    if (!members.isEmpty() && !members.contains(m_account->ownId()))
+        return;
+    m_account->joinRoom(roomId, known);
 }
 
 void KXImAccountServiceImpl::QuitRoom(const QString &roomId)
 {
     if (m_account)
         m_account->quitRoom(roomId);
+}
+
+void KXImAccountServiceImpl::QuitRoom(const QString &roomId, std::function<void(bool)> done)
+{
+    if (!onContextThread([this, roomId, done] { QuitRoom(roomId, done); }))
+        return;
+    const std::shared_ptr<std::atomic_int> outcome = m_account ? m_account->quitRoom(roomId) : nullptr;
+    if (!outcome) {
+        finishLater(std::move(done), false);
+        return;
+    }
+    // Without a connection the room never answers: the wait ends it.
+    watchOutcome(outcome, std::move(done));
 }
 
 KXSession KXImAccountServiceImpl::markedCopy(const QString &roomId)

@@ -49,6 +49,7 @@ public:
     void ModifyMembers(const QString &roomId, std::function<void(bool)> done) override;
     void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
     void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
+    void QuitRoom(const QString &roomId, std::function<void(bool)> done) override;
     bool IsActive() override;
     void Initalize(const QString &user, const QString &password) override;
 

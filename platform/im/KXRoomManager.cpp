@@ -167,7 +167,7 @@ void KXRoomManager::joinRoom(const QString &roomId, const Snapshot &known)
     room->join(gloox::Presence::Available);
 }
 
-void KXRoomManager::quitRoom(const QString &roomId)
+KXRoomWait KXRoomManager::quitRoom(const QString &roomId)
 {
     KXXmppClient *client = m_account->getClient();
     Guard guard(client->lock());
@@ -175,10 +175,11 @@ void KXRoomManager::quitRoom(const QString &roomId)
     if (!room)
         room = makeRoom(roomId);
     const QString own = text(client->jid().bare());
-    changeAffiliations(room, {own}, QStringLiteral("none"), QString());
+    const KXRoomWait ended = changeAffiliations(room, {own}, QStringLiteral("none"), QString());
     room->leave(std::string());
     m_roomMap.remove(room);
     m_leftRooms.append(room);
+    return ended;
 }
 
 void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)

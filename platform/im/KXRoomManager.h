@@ -86,7 +86,9 @@ protected:
     QString requestUniqueRoomName();
     KXRoomWait createRoom(const KXSession &session);
     void joinRoom(const QString &roomId, const Snapshot &known);
-    void quitRoom(const QString &roomId);
+    // Ends the own membership and leaves; the wait tells whether the room
+    // agreed to the end of the membership.
+    KXRoomWait quitRoom(const QString &roomId);
     // known: the conversation as the context holds it, for a room not yet
     // made here.
     void sendGroupMessage(KXMessage &message, const Snapshot &known);

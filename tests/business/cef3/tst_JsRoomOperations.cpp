@@ -6,6 +6,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ListedSessions.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/BeiJingTime.h"

@@ -1,5 +1,6 @@
 #include "business/chat/CMsgChatView.h"
 
+#include "business/api/ApiService.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -777,11 +779,24 @@ void tst_CMsgChatView::recordForUnknownColleagueIsTold()
     SessionPageWindows::install(windows);
     CMsgChatView page(nullptr, id);
     const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reports(ApiService::instance(), &ApiService::setReturnMessage);
 
     page.on_pushButtonTransferOrder_clicked(false);
     QTRY_COMPARE(m_boxes.texts, QStringList{userChatMissingText()});
     settle();
     QCOMPARE(m_boxes.texts.size(), 1);
+    // The refused look-up is the transfer's to tell: the application's
+    // report does not box it as well.
+    int lookUps = 0;
+    for (const QList<QVariant> &report : qAsConst(reports)) {
+        const ApiResponseHeader header = report.at(0).value<ApiResponseHeader>();
+        if (header.getUrl().contains(QLatin1String("oum114"))) {
+            ++lookUps;
+            QVERIFY(header.isToldByAction());
+        }
+    }
+    QVERIFY(lookUps >= 1);
     QVERIFY(m_rig.im->sent().isEmpty());
     QCOMPARE(context()->GetSpecificList(QStringLiteral("Session")).size(), sessions);
 }

@@ -6,6 +6,7 @@
 #include "business/chat/SelectUsersDlg.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/WriteVerdict.h"

@@ -8,6 +8,7 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/FileMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/KXNotOpenedTeller.h"
 #include "platform/core/ApiServiceBase.h"

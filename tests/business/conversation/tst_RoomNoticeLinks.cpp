@@ -3,6 +3,7 @@
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/NoticeMessage.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/WriteVerdict.h"
 #include "platform/core/ApiServiceBase.h"

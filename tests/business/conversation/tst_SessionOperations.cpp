@@ -5,8 +5,10 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/MessageForwarder.h"
+#include "business/conversation/RoomMembership.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/facade/KXPlatform.h"
@@ -112,12 +114,15 @@ private slots:
     void openUserChatUnknownUser();
     void forwardToUnknownUsersIsToldOnce();
     void openUserChatFetchesWithoutWaiting();
+    void userLookUpRefusalIsToldOnce_data();
+    void userLookUpRefusalIsToldOnce();
     void openWithoutImFilingFilesAtOnce();
     void showWithoutWaitPollsAndEnds();
     void adminOfOwnOrganisation();
     void adminAnswerArrivesLater_data();
     void adminAnswerArrivesLater();
     void joinAndQuit();
+    void unansweredLeaveIsKeptAndSentAgain();
     void refusedJoinChangesNothing_data();
     void refusedJoinChangesNothing();
     void joinAnswerArrivesLater_data();
@@ -229,6 +234,50 @@ void tst_SessionOperations::forwardToUnknownUsersIsToldOnce()
     QCOMPARE(m_rig.im->sent().size(), 1);
     QCOMPARE(m_rig.im->sent().first().first, QStringLiteral("organ_0_12_7_30_5@muc.kx.test"));
     QVERIFY(m_rig.shell.events().isEmpty());
+}
+
+// A user the server refuses to look up costs a chat or a forward's copy (a
+// transfer's, see tst_CMsgChatView): the action says so once, and the application's report of the
+// refusal stays quiet.
+void tst_SessionOperations::userLookUpRefusalIsToldOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("chat") << "chat" << userChatMissingText();
+    QTest::newRow("forward") << "forward" << MessageForwarder::userMissingText();
+}
+
+void tst_SessionOperations::userLookUpRefusalIsToldOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, told);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("获取用户信息失败")));
+    qRegisterMetaType<ApiResponseHeader>("ApiResponseHeader");
+    QSignalSpy reports(ApiService::instance(), &ApiService::setReturnMessage);
+    KXBoxAnswerer answerer;
+    const QString unknown = QStringLiteral("996");
+    if (action == QLatin1String("chat")) {
+        ::openUserChat(unknown, QStringLiteral("100"), QString(), true);
+    } else {
+        KXMessage original;
+        original.setID(QStringLiteral("forwarded-refused"));
+        original.setType(KXMessageType::Text);
+        ForwardTarget target;
+        target.buId = unknown;
+        MessageForwarder(m_rig.im, QStringLiteral("100")).forward({original}, {target});
+    }
+    QTRY_COMPARE(answerer.texts, QStringList{told});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    int lookUps = 0;
+    for (const QList<QVariant> &report : qAsConst(reports)) {
+        const ApiResponseHeader header = report.at(0).value<ApiResponseHeader>();
+        if (!header.getUrl().contains(QLatin1String("oum114")))
+            continue;
+        ++lookUps;
+        QVERIFY2(header.isToldByAction(), qPrintable(header.getReturnCode()));
+    }
+    QVERIFY(lookUps >= 1);
 }
 
 // A user the context lacks is fetched without holding the window; the chat
@@ -403,6 +452,70 @@ void tst_SessionOperations::joinAndQuit()
     QCOMPARE(removal.value(QStringLiteral("type")).toInt(), 2);
     QCOMPARE(removal.value(QStringLiteral("jids")).toList(), QVariantList());
     QCOMPARE(removal.value(QStringLiteral("domains")).toString(), domain);
+}
+
+// The service does not answer the leave: the room is left in the client and
+// the user hears of it once. Until both the server's list and the IM room
+// let the user go, what the server's details say does not put the user back,
+// and the leave goes again (silently) each time the service answers.
+void tst_SessionOperations::unansweredLeaveIsKeptAndSentAgain()
+{
+    const QString leavePath = QStringLiteral("/trv2/rms006");
+    const QString detailPath = QStringLiteral("/trv2/rms002");
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_pendingleave@muc.kx.test"));
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const int quitsBefore = quits();
+    KXBoxAnswerer answerer;
+    const QString kept = QStringLiteral("tev_1_pendingleave");
+    QVERIFY(m_fake.setRouteWhen(leavePath, kept, KXJsonApiFake::Close, QString()));
+    m_rig.im->holdMemberChanges();
+    quitChatRoom(room.getID(), true);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(answerer.texts, QStringList{WriteVerdict::noAnswerText()});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(isLeavePending(room.getID()));
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+    const int asked = m_fake.requests(leavePath).size();
+    QVERIFY(asked >= 1);
+
+    // The server still lists the user: its details leave the user out.
+    QVERIFY(m_fake.setRouteWhen(detailPath, kept, KXJsonApiFake::Json,
+                                okReply({{QStringLiteral("info"), QJsonObject()},
+                                     {QStringLiteral("list"), QJsonArray{memberJson(QStringLiteral("100"), 5, 12),
+                                                                         memberJson(QStringLiteral("201"), 30, 7)}}})));
+    bool loaded = false;
+    loadSessionDetail(room.getID(), true, [&loaded] { loaded = true; });
+    QTRY_VERIFY(loaded);
+    QVERIFY(ChatSession::getSession(room.getID())->hasUser(QStringLiteral("201")));
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+
+    // Sent again while the service is still away: nothing is said.
+    m_rig.im->holdMemberChanges();
+    resendPendingLeaves();
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_VERIFY(m_fake.requests(leavePath).size() > asked);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(isLeavePending(room.getID()));
+    const int askedAgain = m_fake.requests(leavePath).size();
+
+    // The service answers again: both agree, and the leave is done with.
+    QVERIFY(m_fake.setRouteWhen(leavePath, kept, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    resendPendingLeaves();
+    QTRY_VERIFY(!isLeavePending(room.getID()));
+    QCOMPARE(m_fake.requests(leavePath).size(), askedAgain + 1);
+    QCOMPARE(quits(), quitsBefore + 3);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, leavePath).last().value(QStringLiteral("type")).toInt(), 2);
+    resendPendingLeaves();
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(m_fake.requests(leavePath).size(), askedAgain + 1);
+    QCOMPARE(answerer.texts.size(), 1);
 }
 
 void tst_SessionOperations::serviceStaffOnFailedRequest()

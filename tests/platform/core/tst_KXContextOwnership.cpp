@@ -81,6 +81,7 @@ class QuittingImService : public KXStubImAccountService
 {
 public:
     std::function<void()> onQuit;
+    using KXStubImAccountService::QuitRoom;
     void QuitRoom(const QString &roomId) override
     {
         KXStubImAccountService::QuitRoom(roomId);

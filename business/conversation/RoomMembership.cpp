@@ -1,0 +1,245 @@
+#include "business/conversation/RoomMembership.h"
+
+#include "business/api/ApiService.h"
+#include "business/context/ContextService.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/IChatShell.h"
+#include "business/services/KXBusiUtils.h"
+#include "business/services/WriteAnswer.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXEventMessage.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/services/KXConfiger.h"
+#include "support/kx_base/GuiThreadCall.h"
+#include "support/kx_base/LaterAnswer.h"
+
+namespace RoomMembershipLocal {
+
+// A leave is owed to two servers: the API's list of the room's members and
+// the IM room's affiliations. Each half is kept until its own server agreed,
+// so a half already taken is not asked again.
+enum class Half { Api, Im };
+
+const QString kPendingLeaves = QStringLiteral("PendingRoomLeaves");
+
+QString ownId()
+{
+    KXUser *self = contextService()->GetMySelf();
+    return self ? self->getID() : QString();
+}
+
+// Kept per user in the user settings: "<user>/api" and "<user>/im" list the
+// rooms whose half is owed, separated by spaces (room addresses have none).
+QString halfKey(const QString &user, Half half)
+{
+    return user + (half == Half::Api ? QStringLiteral("/api") : QStringLiteral("/im"));
+}
+
+QStringList owed(const QString &user, Half half)
+{
+    if (user.isEmpty())
+        return {};
+    const QString stored = KXBusiUtils::ReadUserIniFile(kPendingLeaves, halfKey(user, half));
+    QStringList rooms = stored.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    rooms.removeAll(QString(QChar(1))); // no settings file to read
+    return rooms;
+}
+
+void setOwed(const QString &user, Half half, const QString &roomId, bool owing)
+{
+    QStringList rooms = owed(user, half);
+    if (rooms.contains(roomId) == owing)
+        return;
+    if (owing)
+        rooms.append(roomId);
+    else
+        rooms.removeAll(roomId);
+    KXBusiUtils::WriteUserIniFile(kPendingLeaves, halfKey(user, half), rooms.join(QLatin1Char(' ')));
+}
+
+void owe(const QString &user, const QString &roomId, bool owing)
+{
+    setOwed(user, Half::Api, roomId, owing);
+    setOwed(user, Half::Im, roomId, owing);
+}
+
+QStringList owedRooms(const QString &user)
+{
+    QStringList rooms = owed(user, Half::Api) + owed(user, Half::Im);
+    rooms.removeDuplicates();
+    return rooms;
+}
+
+void showSession(const QString &sessionId)
+{
+    KXEventMessage message;
+    message.setID(sessionId);
+    IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, message);
+}
+
+void removeOwnMembership(const QString &user, const QString &roomId, ApiResponse<void *> *reply)
+{
+    const QString domain = KXConfiger::instance()->getBaseDomain();
+    ApiService::instance()->removeChatMember(user + QLatin1Char('@') + domain, roomId, 2, {}, domain, reply);
+}
+
+// Asks each server for the half of the leave it still owes. The first
+// attempt tells the API's refusal or no answer (over asker's window); a
+// repeat tells nothing, and the leave stays kept until both agreed.
+void sendLeave(const QString &user, const QString &roomId, bool first, QObject *asker)
+{
+    if (owed(user, Half::Im).contains(roomId)) {
+        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService()) {
+            im->QuitRoom(roomId, [user, roomId](bool agreed) {
+                if (agreed)
+                    setOwed(user, Half::Im, roomId, false);
+            });
+        }
+    }
+    if (!owed(user, Half::Api).contains(roomId))
+        return;
+    if (first) {
+        WriteAnswer(asker).failureText(quitRefusedText()).post<void *>(
+                [user, roomId](ApiResponse<void *> *reply) { removeOwnMembership(user, roomId, reply); },
+                [user, roomId](void *const &) { setOwed(user, Half::Api, roomId, false); }, [](void *const &) {});
+        return;
+    }
+    LaterAnswer().fetch(
+            [user, roomId] {
+                ApiResponse<void *> reply;
+                reply.setIgnoreErrors(true);
+                removeOwnMembership(user, roomId, &reply);
+                return reply.isSuccess();
+            },
+            [user, roomId](bool agreed) {
+                if (agreed)
+                    setOwed(user, Half::Api, roomId, false);
+            },
+            [](bool) {});
+}
+
+} // namespace RoomMembershipLocal
+
+NoticeMessage makeRoomNotice(const QString &roomId, bool join)
+{
+    KXUser *self = contextService()->GetMySelf();
+    NoticeMessage notice;
+    notice.setID(roomId + QLatin1Char('_') + KXUtils::createObjGuid());
+    notice.setSenderId(RoomMembershipLocal::ownId());
+    notice.setSessionId(roomId);
+    notice.setSubtype(NoticeMessage::All);
+    notice.setBusinessType(join ? QStringLiteral("muc_addmember") : QStringLiteral("muc_removemember"));
+    const QString who = self ? self->getNick() + QLatin1Char('-') + self->getOrgsName() : QString();
+    notice.setText(who + (join ? QStringLiteral(" 加入聊天") : QStringLiteral(" 退出聊天")));
+    if (!join)
+        notice.setLinkNo(RoomMembershipLocal::ownId());
+    return notice;
+}
+
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined)
+{
+    if (!ChatSession::getSession(roomId))
+        return false;
+    const QString own = RoomMembershipLocal::ownId();
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (!im) {
+        postToGuiThread([joined] {
+            if (joined)
+                joined(false);
+        });
+        return true;
+    }
+    // The room joined is the client's own data whatever became of the window
+    // that asked: it is applied with no receiver, and the caller's answer
+    // follows it.
+    const auto answered = LaterAnswer().answer<bool>(
+            [roomId, own, announce, joined](bool agreed) {
+                ChatSession *session = agreed ? ChatSession::getSession(roomId) : nullptr;
+                if (session) {
+                    // Back by choice: an earlier leave is not to be sent again.
+                    RoomMembershipLocal::owe(own, roomId, false);
+                    const bool member = session->members().contains(own);
+                    session->addUser(own);
+                    if (member && announce) {
+                        RoomMembershipLocal::showSession(roomId);
+                    } else if (announce) {
+                        const NoticeMessage notice = makeRoomNotice(roomId, true);
+                        runOnPool([roomId, notice] {
+                            if (std::shared_ptr<IImAccountService> account =
+                                        KXPlatform::instance()->getImAccountService())
+                                account->SendIMMessage(roomId, notice);
+                            RoomMembershipLocal::showSession(roomId);
+                        });
+                    }
+                }
+                if (joined)
+                    joined(session != nullptr);
+            },
+            [](bool) {});
+    im->AddMembers(roomId, own, answered);
+    return true;
+}
+
+QString joinRefusedText()
+{
+    return QStringLiteral("加入聊天失败，请稍候再试...");
+}
+
+void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
+{
+    const QString own = RoomMembershipLocal::ownId();
+    std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
+    if (announce && im)
+        im->SendIMMessage(roomId, makeRoomNotice(roomId, false));
+    // Kept before anything is asked: a client that stops now still owes the
+    // servers this leave at its next start.
+    RoomMembershipLocal::owe(own, roomId, true);
+    // The user is no member any more, here as on the server: the room's
+    // panel lists the others only, and writing into the room does not enter
+    // it again (the IM layer enters only rooms the user belongs to). The
+    // change is stored, so it holds after a restart too (also when the
+    // leave notice took the user out of the session already).
+    if (ChatSession *session = ChatSession::getSession(roomId)) {
+        ChatSession left;
+        left.copyWithoutMessages(*session);
+        left.removeUser(own);
+        contextService()->OnUpdateSession(left, KXSessionUpdate::Members);
+    }
+    RoomMembershipLocal::sendLeave(own, roomId, true, asker);
+}
+
+QString quitRefusedText()
+{
+    return QStringLiteral("退出聊天失败，请稍候再试...");
+}
+
+bool isLeavePending(const QString &roomId)
+{
+    return RoomMembershipLocal::owedRooms(RoomMembershipLocal::ownId()).contains(roomId);
+}
+
+void keepLeavingUserOut(KXSession &session)
+{
+    if (isLeavePending(session.getID()))
+        session.removeUser(RoomMembershipLocal::ownId());
+}
+
+void resendPendingLeaves()
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([] { resendPendingLeaves(); });
+        return;
+    }
+    const QString own = RoomMembershipLocal::ownId();
+    const QStringList rooms = RoomMembershipLocal::owedRooms(own);
+    for (const QString &roomId : rooms) {
+        ChatSession *session = ChatSession::getSession(roomId);
+        if (session && session->hasUser(own))
+            RoomMembershipLocal::owe(own, roomId, false);
+        else
+            RoomMembershipLocal::sendLeave(own, roomId, false, nullptr);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "business/conversation/NoticeMessage.h"
+
+#include <QString>
+
+#include <functional>
+
+class KXSession;
+class QObject;
+
+// The own user joining and leaving rooms. A leave holds in the client at
+// once, whatever the server answers; one the server has not agreed to yet
+// (its API and the IM room both) is kept, stored per user, and sent again
+// until they agree. Meanwhile nothing loaded from the server puts the user
+// back into that room. GUI thread.
+
+// Asks the IM server, without waiting, to add the own user to the room. Once
+// it agreed: adds the own user to the room's members, shows the room (a
+// member already, announced) or sends the join notice (announced), and runs
+// joined(true); a leave still kept for the room is dropped. A refusal or
+// time-out changes nothing and runs joined(false), for the caller to show;
+// so does the lack of an IM account. joined runs on the GUI thread, never
+// inside the call. False, and nothing done, when the room is unknown.
+bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool joined)> joined = {});
+QString joinRefusedText(); // what a caller shows when the join was refused
+// Leaves the room: the notice (announced), the IM room and the own user's
+// membership go at once (stored), and the leave is kept until the server
+// agreed. The API's refusal or no answer is told to the user once (over
+// asker's window while it lives) without taking the leave back.
+void quitChatRoom(const QString &roomId, bool announce, QObject *asker = nullptr);
+QString quitRefusedText();
+
+// Whether a leave of the room waits for the server's yes.
+bool isLeavePending(const QString &roomId);
+// For what fills a room's members from the server: the own user stays out
+// of a room whose leave is kept.
+void keepLeavingUserOut(KXSession &session);
+// Sends every kept leave again, without telling anything; for when the
+// service answers again (the IM account connected). A room that lists the
+// own user again (joined on purpose since) is not left again: its kept
+// leave is dropped.
+void resendPendingLeaves();
+
+// The notices of joining and leaving a room, as sent to it.
+NoticeMessage makeRoomNotice(const QString &roomId, bool join);
