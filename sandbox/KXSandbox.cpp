@@ -268,6 +268,9 @@ bool KXSandbox::startXmpp()
     d->xmpp = std::make_unique<KXProsodyServer>(domain());
     // The room service tells the JSON-API who belongs to which room.
     d->xmpp->setRoomMembersUrl(d->api.membersUrl());
+    // A member who is not inside a room still gets its messages, as from
+    // the service: the client enters a room when one reaches it so.
+    d->xmpp->setRoomHandsToAbsentMembers(true);
     for (const DemoUser &user : demoUsers()) {
         if (!d->xmpp->addUser(user.imUser, user.imPassword)) {
             m_error = QStringLiteral("XMPP account %1: %2").arg(user.imUser, d->xmpp->errorText());
