@@ -395,7 +395,8 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
     }
     if (data.part == Part::AfterSandboxRestart) {
         steps.append(KXJourneyRestartSteps::restored(data.kept, QStringLiteral("after-sandbox-restart")));
-        // The made room written into before this run opens it.
+        // What another member writes into the made room arrives before this
+        // run first opens that room.
         if (!data.writtenText.isEmpty()) {
             steps.append(KXJourneyRestartSteps::roomsWritten(QStringLiteral("rooms-written"), data.kept, data.room,
                                                              data.writtenText));

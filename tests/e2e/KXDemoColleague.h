@@ -21,7 +21,7 @@ public:
     // another occupant (the client is in); false when the login fails or no
     // one else turns up within timeoutMs.
     bool enterRoom(const KXSandbox &sandbox, int timeoutMs);
-    bool logIn(const KXSandbox &sandbox);
+    bool logIn(const KXSandbox &sandbox); // false when the sandbox's XMPP server refused it
     // Once logged in, enters each room (addresses) as one of its members.
     // True once every room has announced the colleague inside, whoever else
     // is in.

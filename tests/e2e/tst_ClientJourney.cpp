@@ -354,7 +354,8 @@ void tst_ClientJourney::quitsAfterThePin()
     QTRY_VERIFY_WITH_TIMEOUT(seen(1, QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
 
     startWalk(1);
-    QTRY_VERIFY_WITH_TIMEOUT(stepTaken(1, QStringLiteral("quit")) || m_client.state() == QProcess::NotRunning, kJourneyWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(stepTaken(1, QStringLiteral("quit")) || m_client.state() == QProcess::NotRunning,
+                             kJourneyWaitMs);
     const bool ended = m_client.waitForFinished(kQuitWaitMs);
     const QStringList lines = journeyLines(1);
     for (const QString &line : lines)
