@@ -8,15 +8,14 @@
 #include "platform/core/KXSession.h"
 #include "sandbox/KXSandboxCompanies.h"
 #include "sandbox/KXSandboxData.h"
+#include "sandbox/KXSandboxRooms.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXProsodyServer.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -40,66 +39,9 @@ const QString kStateFolder = QStringLiteral("sandbox");
 const QString kStateFile = QStringLiteral("state.json");
 const QString kObjectFolder = QStringLiteral("objects");
 
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 QString toXml(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-// Whether every request of the ids got its result from the server.
-bool allSucceeded(const KXXmppPeer &peer, const QStringList &ids, int ms)
-{
-    const auto answers = [&peer, &ids](bool successOnly) {
-        return peer.count([&](const QJsonObject &stanza) {
-            return stanza.value(QStringLiteral("name")).toString() == QLatin1String("iq")
-                   && ids.contains(stanza.value(QStringLiteral("id")).toString())
-                   && (!successOnly || stanza.value(QStringLiteral("type")).toString() == QLatin1String("result"));
-        });
-    };
-    return waitFor([&] { return answers(false) >= ids.size(); }, ms) && answers(true) == ids.size();
-}
-
-// The owner opens the room (id without its domain) with its name, keeps it
-// after everyone leaves and gives the users their affiliations. Only members
-// may enter, as in the service's rooms: one who left is refused at the door
-// and offered to join, rather than let in by writing there.
-bool openRoom(KXProsodyServer &server, const KXSandbox::DemoUser &owner, const QString &id, const QString &name,
-              const QList<QPair<QString, QString>> &affiliations)
-{
-    const QString room = id + QStringLiteral("@muc.") + KXSandbox::domain();
-    KXXmppPeer peer;
-    if (!peer.start(server, owner.imUser, owner.imPassword, QStringLiteral("sandbox")))
-        return false;
-    peer.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                  .arg(room, owner.imUser));
-    peer.send(QStringLiteral("<iq type='set' id='room-config' to='%1'><query xmlns='http://jabber.org/protocol/muc#owner'>"
-                             "<x xmlns='jabber:x:data' type='submit'>"
-                             "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
-                             "<field var='muc#roomconfig_roomname'><value>%2</value></field>"
-                             "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
-                             "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
-                             "</x></query></iq>")
-                  .arg(room, toXml(name)));
-    QStringList ids{QStringLiteral("room-config")};
-    for (const auto &[user, affiliation] : affiliations) {
-        ids << QStringLiteral("room-member-%1").arg(ids.size());
-        peer.send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                 "<item affiliation='%3' jid='%4@%5'/></query></iq>")
-                          .arg(ids.last(), room, affiliation, user, KXSandbox::domain()));
-    }
-    const bool made = allSucceeded(peer, ids, kRoomWaitMs);
-    peer.stop();
-    return made;
 }
 
 } // namespace
@@ -256,11 +198,7 @@ bool KXSandbox::readState()
 
 QStringList KXSandbox::keptMembers(const QString &room) const
 {
-    QStringList members;
-    const QJsonObject kept = d->kept.value(QStringLiteral("rooms")).toObject().value(room).toObject();
-    for (const QJsonValue &member : kept.value(QStringLiteral("members")).toArray())
-        members << member.toString();
-    return members;
+    return KXSandboxRooms::members(d->kept.value(QStringLiteral("rooms")).toObject(), room);
 }
 
 bool KXSandbox::startXmpp()
@@ -268,6 +206,11 @@ bool KXSandbox::startXmpp()
     d->xmpp = std::make_unique<KXProsodyServer>(domain());
     // The room service tells the JSON-API who belongs to which room.
     d->xmpp->setRoomMembersUrl(d->api.membersUrl());
+    // As in the service's rooms: a member who is not inside still gets the
+    // room's messages (the client enters a room when one reaches it so), and
+    // one who leaves a room, administrator or not, is no member any more.
+    d->xmpp->setRoomHandsToAbsentMembers(true);
+    d->xmpp->setRoomMembersLeave(true);
     for (const DemoUser &user : demoUsers()) {
         if (!d->xmpp->addUser(user.imUser, user.imPassword)) {
             m_error = QStringLiteral("XMPP account %1: %2").arg(user.imUser, d->xmpp->errorText());
@@ -320,7 +263,7 @@ bool KXSandbox::publishNotices()
                                .arg(i)
                                .arg(toXml(QString::fromUtf8(notices.at(i)))));
     }
-    const bool published = allSucceeded(publisher, ids, kRoomWaitMs);
+    const bool published = KXSandboxRooms::allSucceeded(publisher, ids, kRoomWaitMs);
     publisher.stop();
     if (!published)
         m_error = QStringLiteral("the push notices could not be published");
@@ -333,10 +276,11 @@ bool KXSandbox::publishNotices()
 bool KXSandbox::makeRoom()
 {
     const QList<DemoUser> users = demoUsers();
-    QList<QPair<QString, QString>> affiliations;
+    KXSandboxRooms::Affiliations affiliations;
     if (d->firstStart || keptMembers(roomId()).contains(users.at(0).imUser))
         affiliations.append({users.at(0).imUser, QStringLiteral("admin")});
-    if (!openRoom(*d->xmpp, users.at(1), roomId(), QStringLiteral("配件询价群"), affiliations)) {
+    if (!KXSandboxRooms::open(*d->xmpp, users.at(1), roomId(), QStringLiteral("配件询价群"), affiliations,
+                              kRoomWaitMs)) {
         m_error = QStringLiteral("the demo room could not be made");
         return false;
     }
@@ -344,36 +288,14 @@ bool KXSandbox::makeRoom()
 }
 
 // The rooms the first user made in earlier runs are at the room service
-// again, with their names and members, as a server that kept them would
-// have them.
+// again, as a server that kept them would have them.
 bool KXSandbox::restoreRooms()
 {
-    const DemoUser maker = demoUsers().first();
     QStringList demoRooms;
     for (const KXSandboxData::Conversation &conversation : KXSandboxData::conversations())
         demoRooms << conversation.room;
-    const QJsonObject rooms = d->kept.value(QStringLiteral("rooms")).toObject();
-    for (auto it = rooms.begin(); it != rooms.end(); ++it) {
-        const QJsonObject room = it.value().toObject();
-        const QJsonObject info = room.value(QStringLiteral("info")).toObject();
-        const QStringList members = keptMembers(it.key());
-        if (demoRooms.contains(it.key()) || info.value(QStringLiteral("createBuId")).toString() != maker.imUser
-            || !members.contains(maker.imUser))
-            continue;
-        QStringList admins;
-        for (const QJsonValue &admin : room.value(QStringLiteral("admins")).toArray())
-            admins << admin.toString();
-        QList<QPair<QString, QString>> affiliations;
-        for (const QString &member : members) {
-            if (member != maker.imUser)
-                affiliations.append({member, admins.contains(member) ? QStringLiteral("admin") : QStringLiteral("member")});
-        }
-        if (!openRoom(*d->xmpp, maker, it.key(), info.value(QStringLiteral("title")).toString(), affiliations)) {
-            m_error = QStringLiteral("the room %1 could not be made again").arg(it.key());
-            return false;
-        }
-    }
-    return true;
+    return KXSandboxRooms::restore(*d->xmpp, demoUsers().first(), d->kept.value(QStringLiteral("rooms")).toObject(),
+                                   demoRooms, kRoomWaitMs, &m_error);
 }
 
 bool KXSandbox::startObjectStore()

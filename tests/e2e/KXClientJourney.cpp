@@ -345,6 +345,7 @@ void KXClientJourney::startIfAsked(QObject *parent)
     data.memberId = member.section(QLatin1Char(':'), 0, 0);
     data.memberName = member.section(QLatin1Char(':'), 1);
     data.leftRoomText = qEnvironmentVariable("KX_JOURNEY_LEFT_TEXT");
+    data.writtenText = qEnvironmentVariable("KX_JOURNEY_WRITTEN_TEXT");
     for (const QString &type : qEnvironmentVariable("KX_JOURNEY_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts))
         data.noticeTypes.append(type.toInt());
     // Before any step: the client may open a file at any of them.
@@ -394,6 +395,13 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
     }
     if (data.part == Part::AfterSandboxRestart) {
         steps.append(KXJourneyRestartSteps::restored(data.kept, QStringLiteral("after-sandbox-restart")));
+        // What another member writes into the made room arrives before this
+        // run first opens that room.
+        if (!data.writtenText.isEmpty()) {
+            steps.append(KXJourneyRestartSteps::roomsWritten(QStringLiteral("rooms-written"), data.kept, data.room,
+                                                             data.writtenText));
+            steps.append(KXJourneyRestartSteps::writtenRoomOpened(data.kept, data.writtenText));
+        }
         steps.append(KXJourneyRoomSteps::roomKept(data.kept));
         steps.append(KXJourneyRoomSteps::joinOffered(data.room, data.leftRoomText));
         return steps;
@@ -447,6 +455,9 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
     if (!data.leftRoomText.isEmpty()) {
         steps.append(KXJourneyRoomSteps::leave(data.room));
         steps.append(KXJourneyRoomSteps::sendAfterLeave(data.room, data.leftRoomText));
+        if (!data.writtenText.isEmpty() && !data.kept.isEmpty())
+            steps.append(KXJourneyRestartSteps::roomsWritten(QStringLiteral("written-after-leave"), data.kept,
+                                                             data.room, data.writtenText));
     }
     if (!data.kept.isEmpty())
         steps.append(KXJourneyRestartSteps::rememberRows(data.kept));

@@ -45,6 +45,9 @@ public:
         // empty: no room is made, nothing noted for it.
         QString kept;
         QString roomMemberId; // the person the made room takes besides the chat's two
+        // Another member writes it into the left room and the made one, after
+        // the leave and after the sandbox's restart; empty: no steps for it.
+        QString writtenText;
         QList<int> noticeTypes;
     };
 

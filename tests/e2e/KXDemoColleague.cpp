@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 KXSandbox::DemoUser colleague()
@@ -21,27 +23,54 @@ QString KXDemoColleague::room()
     return KXSandbox::roomId() + QStringLiteral("@muc.") + KXSandbox::domain();
 }
 
-bool KXDemoColleague::enterRoom(const KXSandbox &sandbox, int timeoutMs)
+bool KXDemoColleague::logIn(const KXSandbox &sandbox)
 {
     const KXSandbox::DemoUser user = colleague();
-    if (!m_peer.start(QStringLiteral("127.0.0.1"), sandbox.xmppPort(), KXSandbox::domain(), sandbox.caFile(),
-                      user.imUser, user.imPassword))
+    return m_peer.start(QStringLiteral("127.0.0.1"), sandbox.xmppPort(), KXSandbox::domain(), sandbox.caFile(),
+                        user.imUser, user.imPassword);
+}
+
+void KXDemoColleague::enter(const QString &room)
+{
+    m_peer.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                        .arg(room, colleague().imUser));
+}
+
+// Whether the room announced the colleague inside (self) or another occupant.
+bool KXDemoColleague::announced(const QString &room, bool self) const
+{
+    const QString own = room + QLatin1Char('/') + colleague().imUser;
+    return m_peer.count([&](const QJsonObject &stanza) {
+               const QString from = stanza.value(QStringLiteral("from")).toString();
+               return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
+                      && stanza.value(QStringLiteral("type")).toString() != QLatin1String("error")
+                      && from.startsWith(room + QLatin1Char('/')) && (from == own) == self;
+           })
+           > 0;
+}
+
+bool KXDemoColleague::enterRoom(const KXSandbox &sandbox, int timeoutMs)
+{
+    if (!logIn(sandbox))
         return false;
-    const QString self = room() + QLatin1Char('/') + user.imUser;
-    m_peer.send(QStringLiteral("<presence to='%1'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(self));
+    enter(room());
     // The room announces every occupant to a newcomer.
+    return QTest::qWaitFor([&] { return announced(room(), false); }, timeoutMs);
+}
+
+bool KXDemoColleague::enterRooms(const QStringList &rooms, int timeoutMs)
+{
+    for (const QString &each : rooms)
+        enter(each);
     return QTest::qWaitFor(
             [&] {
-                return m_peer.count([&](const QJsonObject &stanza) {
-                    const QString from = stanza.value(QStringLiteral("from")).toString();
-                    return stanza.value(QStringLiteral("name")).toString() == QLatin1String("presence")
-                           && from.startsWith(room() + QLatin1Char('/')) && from != self;
-                }) > 0;
+                return std::all_of(rooms.cbegin(), rooms.cend(),
+                                   [&](const QString &each) { return announced(each, true); });
             },
             timeoutMs);
 }
 
-void KXDemoColleague::write(const QString &id, const QString &text)
+void KXDemoColleague::write(const QString &id, const QString &text, const QString &to)
 {
     QString nick = colleague().name;
     for (const KXSandboxData::Person &person : KXSandboxData::people()) {
@@ -53,17 +82,19 @@ void KXDemoColleague::write(const QString &id, const QString &text)
                            {QStringLiteral("content"), QJsonObject{{QStringLiteral("text"), text}}},
                            {QStringLiteral("user"), QJsonObject{{QStringLiteral("nick"), nick}}}};
     m_peer.send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                        .arg(room(), id, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
+                        .arg(to.isEmpty() ? room() : to, id,
+                             QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped()));
 }
 
-QStringList KXDemoColleague::othersInRoom() const
+QStringList KXDemoColleague::othersInRoom(const QString &in) const
 {
-    const QString self = room() + QLatin1Char('/') + colleague().imUser;
+    const QString where = in.isEmpty() ? room() : in;
+    const QString self = where + QLatin1Char('/') + colleague().imUser;
     QStringList present;
     for (const QJsonObject &stanza : m_peer.received()) {
         const QString from = stanza.value(QStringLiteral("from")).toString();
         if (stanza.value(QStringLiteral("name")).toString() != QLatin1String("presence")
-            || !from.startsWith(room() + QLatin1Char('/')) || from == self)
+            || !from.startsWith(where + QLatin1Char('/')) || from == self)
             continue;
         present.removeAll(from);
         if (stanza.value(QStringLiteral("type")).toString() != QLatin1String("unavailable"))

@@ -21,13 +21,23 @@ public:
     // another occupant (the client is in); false when the login fails or no
     // one else turns up within timeoutMs.
     bool enterRoom(const KXSandbox &sandbox, int timeoutMs);
-    // A text message under the nick the demo data gives the colleague.
-    void write(const QString &id, const QString &text);
-    // The other occupants in the room as its presences last announced them.
-    QStringList othersInRoom() const;
+    bool logIn(const KXSandbox &sandbox); // false when the sandbox's XMPP server refused it
+    // Once logged in, enters each room (addresses) as one of its members.
+    // True once every room has announced the colleague inside, whoever else
+    // is in.
+    bool enterRooms(const QStringList &rooms, int timeoutMs);
+    // A text message under the nick the demo data gives the colleague, into
+    // the room (the demo room unless named).
+    void write(const QString &id, const QString &text, const QString &to = QString());
+    // The other occupants in the room (the demo room unless named) as its
+    // presences last announced them.
+    QStringList othersInRoom(const QString &in = QString()) const;
     // Whether another occupant's message to the room contained the text.
     bool heard(const QString &text) const;
 
 private:
+    void enter(const QString &room); // sends the presence that enters it
+    bool announced(const QString &room, bool self) const;
+
     KXXmppPeer m_peer;
 };

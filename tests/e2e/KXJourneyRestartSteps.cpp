@@ -7,9 +7,12 @@
 #include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
 #include "tests/e2e/KXJourneyRoomSteps.h"
 #include "tests/e2e/KXJourneyWidgets.h"
+#include "ui/CKXChatView.h"
+#include "ui/CKXChatViewItem.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
 
@@ -106,6 +109,20 @@ QString lineNow(const QString &remembered)
     if (kind == QLatin1String("room"))
         return KXJourneyRoomSteps::roomLine(sessionOf(remembered));
     return avatarLine(sessionOf(remembered));
+}
+
+// The unread count the file's count line gives the conversation; 0 without one.
+qint64 notedCount(const QString &file, const QString &sessionId)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QString prefix = QStringLiteral("count %1 ").arg(sessionId);
+    for (const QString &line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).toLongLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -219,6 +236,55 @@ Step KXJourneyRestartSteps::restored(const QString &file, const QString &name)
                         changed << QStringLiteral("\"%1\" as before the restart (now \"%2\")").arg(line, now);
                 }
                 return changed.join(QLatin1String("; "));
+            },
+            nullptr};
+}
+
+Step KXJourneyRestartSteps::roomsWritten(const QString &name, const QString &file, const QString &leftRoom,
+                                         const QString &text)
+{
+    return {name, nullptr, W::shownMain,
+            [file, text]() -> QString {
+                // Read at each look: the room may be made during this run.
+                const QString room = sessionOf(KXJourneyRoomSteps::rememberedRoomLine(file));
+                if (room.isEmpty())
+                    return QStringLiteral("a made room in the file %1").arg(file);
+                if (!W::chatPage() || !W::chatPage()->isVisible())
+                    return QStringLiteral("the message page");
+                if (W::shownChat(room))
+                    return QStringLiteral("the made room not opened");
+                ChatSession *session = ChatSession::getSession(room);
+                if (!KXJourneyRoomSteps::messageWithText(room, text) || !session
+                    || session->getInc() <= notedCount(file, room) || badgeOf(room) == QLatin1String("-"))
+                    return QStringLiteral("\"%1\" in %2, counted unread with a badge (now \"%3\")")
+                            .arg(text, room, unreadLine(room));
+                return QString();
+            },
+            nullptr,
+            [leftRoom, text]() -> QString {
+                return KXJourneyRoomSteps::messageWithText(leftRoom, text)
+                               ? QStringLiteral("the text written into the room left reached the client")
+                               : QString();
+            }};
+}
+
+Step KXJourneyRestartSteps::writtenRoomOpened(const QString &file, const QString &text)
+{
+    const QString room = sessionOf(KXJourneyRoomSteps::rememberedRoomLine(file));
+    return {QStringLiteral("written-room"), [room] { W::openSession(room); }, W::shownMain,
+            [room, text]() -> QString {
+                const QString awaited = W::awaitChat(room);
+                if (!awaited.isEmpty())
+                    return awaited;
+                KXMessage *message = KXJourneyRoomSteps::messageWithText(room, text);
+                const auto *view = W::shownChat(room)->findChild<CKXChatView *>(QStringLiteral("graphicsViewChat"));
+                bool shown = false;
+                for (int i = 0; message && view && i < view->getCount() && !shown; ++i)
+                    shown = view->getItem(i) && view->getItem(i)->getMsgID() == message->getID();
+                if (!shown)
+                    return QStringLiteral("\"%1\" in the transcript").arg(text);
+                ChatSession *session = ChatSession::getSession(room);
+                return session && session->getInc() == 0 ? QString() : QStringLiteral("the room read once opened");
             },
             nullptr};
 }

@@ -37,4 +37,13 @@ public:
     // "before-sandbox-restart": every listed conversation's count line,
     // added to the file.
     static KXJourneyProbe::Step rememberRows(const QString &file);
+    // Another member writes the text into the room the user left, then into
+    // the room the user made (the file's room line). Done once the made
+    // room's row shows it, counted unread above the file's count line for
+    // the room and with a badge, the room not opened; fails once the left
+    // room has it.
+    static KXJourneyProbe::Step roomsWritten(const QString &name, const QString &file, const QString &leftRoom,
+                                             const QString &text);
+    // "written-room": the made room opened, its transcript showing the text.
+    static KXJourneyProbe::Step writtenRoomOpened(const QString &file, const QString &text);
 };

@@ -106,17 +106,6 @@ bool writable(CMsgChatView *view)
     return true;
 }
 
-KXMessage *messageWithText(const QString &room, const QString &text)
-{
-    ChatSession *session = ChatSession::getSession(room);
-    for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>()) {
-        // The context's messages are used through the view of their type.
-        if (message->getType() == KXMessageType::Text && static_cast<TextMessage *>(message)->text() == text)
-            return message;
-    }
-    return nullptr;
-}
-
 // Ticks the person's box in the choose-people dialog, then presses 确定:
 // empty once both clicks went in, else what is awaited.
 QString choosePerson(QWidget *window, W::PageClick &box, W::PageClick &confirm)
@@ -129,6 +118,17 @@ QString choosePerson(QWidget *window, W::PageClick &box, W::PageClick &confirm)
 }
 
 } // namespace
+
+KXMessage *KXJourneyRoomSteps::messageWithText(const QString &room, const QString &text)
+{
+    ChatSession *session = ChatSession::getSession(room);
+    for (KXMessage *message : session ? session->getSortedMessages() : QList<KXMessage *>()) {
+        // The context's messages are used through the view of their type.
+        if (message->getType() == KXMessageType::Text && static_cast<TextMessage *>(message)->text() == text)
+            return message;
+    }
+    return nullptr;
+}
 
 Step KXJourneyRoomSteps::addMember(const QString &room, const QString &userId, const QString &name)
 {
@@ -388,7 +388,7 @@ Step KXJourneyRoomSteps::makeRoom(const QString &chat, const QString &userId, co
             }};
 }
 
-Step KXJourneyRoomSteps::roomKept(const QString &file)
+QString KXJourneyRoomSteps::rememberedRoomLine(const QString &file)
 {
     QString remembered;
     QFile in(file);
@@ -398,6 +398,12 @@ Step KXJourneyRoomSteps::roomKept(const QString &file)
                 remembered = line;
         }
     }
+    return remembered;
+}
+
+Step KXJourneyRoomSteps::roomKept(const QString &file)
+{
+    const QString remembered = rememberedRoomLine(file);
     const QString room = remembered.section(QLatin1Char(' '), 1, 1);
     return {QStringLiteral("room-kept"), [room] { W::openSession(room); }, W::shownMain,
             [room, remembered]() -> QString {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class KXMessage;
+
 // The journey's steps on a room's members and on leaving it, through the
 // room's member panel as a user works it:
 // - add-member: 添加, the person's box on the choose-people page and 确定;
@@ -38,4 +40,8 @@ public:
     static KXJourneyProbe::Step joinOffered(const QString &room, const QString &text);
     // The line of a room as make-room writes it; empty without the session.
     static QString roomLine(const QString &sessionId);
+    // The last room line make-room added to the file; empty without one.
+    static QString rememberedRoomLine(const QString &file);
+    // The conversation's text message with exactly that text; null when none.
+    static KXMessage *messageWithText(const QString &room, const QString &text);
 };

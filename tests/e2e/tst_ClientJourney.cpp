@@ -43,6 +43,11 @@ const QString kColleagueText = QStringLiteral("样品收到了吗？");
 const QString kSearchWord = QStringLiteral("样品");
 // Written into the room after leaving it: it must never arrive.
 const QString kLeftRoomText = QStringLiteral("退群之后这句不该送达");
+// Written by the colleague into the room left and the room made, once
+// after the leave and once after the sandbox's restart: only what goes into
+// the made room reaches the client.
+const QString kAfterLeaveText = QStringLiteral("群里的报价单已更新");
+const QString kWrittenText = QStringLiteral("新到的样品请查收");
 // The person a room made in the one-to-one chat takes besides its two.
 const QString kRoomMember = QStringLiteral("u45210");
 
@@ -60,10 +65,11 @@ const QStringList kStepsAfter{
         QStringLiteral("announcement"),   QStringLiteral("announcement-read"),
         QStringLiteral("notice-details"), QStringLiteral("capture"),         QStringLiteral("open-sent-file"),
         QStringLiteral("make-room"),      QStringLiteral("leave-room"),      QStringLiteral("send-after-leave"),
-        QStringLiteral("before-sandbox-restart")};
+        QStringLiteral("written-after-leave"), QStringLiteral("before-sandbox-restart")};
 // The steps of the third start, over the restarted sandbox.
-const QStringList kStepsAfterSandboxRestart{QStringLiteral("messages"), QStringLiteral("after-sandbox-restart"),
-                                            QStringLiteral("room-kept"), QStringLiteral("join-offered")};
+const QStringList kStepsAfterSandboxRestart{QStringLiteral("messages"),      QStringLiteral("after-sandbox-restart"),
+                                            QStringLiteral("rooms-written"), QStringLiteral("written-room"),
+                                            QStringLiteral("room-kept"),     QStringLiteral("join-offered")};
 
 // Lines of the client's log that tell of a missing picture or resource.
 const QRegularExpression kMissingResource(
@@ -144,8 +150,21 @@ private:
         return readLines(out(QStringLiteral("probe"), run)).contains(line);
     }
     QStringList journeyLines(int run) const { return readLines(out(QStringLiteral("journey"), run)); }
+    bool stepTaken(int run, const QString &step) const
+    {
+        const QStringList lines = journeyLines(run);
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&](const QString &line) { return line.startsWith(QStringLiteral("step %1 ").arg(step)); });
+    }
     QString clientLog(int run) const { return m_dir.filePath(QStringLiteral("client-%1.log").arg(run)); }
     QString keptFile() const { return m_dir.filePath(QStringLiteral("before-sandbox-restart.txt")); }
+    // The one room line make-room added there ("room <session> <members>
+    // <title>"); empty unless there is exactly one.
+    QString madeRoomLine() const
+    {
+        const QStringList rooms = readLines(keptFile()).filter(QRegularExpression(QStringLiteral("^room ")));
+        return rooms.size() == 1 ? rooms.first() : QString();
+    }
     QString writePicture();
     QString writeFile();
     QProcessEnvironment environment(int run, const QString &part, int firstPicture) const;
@@ -153,6 +172,10 @@ private:
     // is connected; false with the reason.
     bool startClient(int run, const QString &part, int firstPicture, QString *why);
     void startWalk(int run);
+    // Once the walk took the step, the colleague enters the demo room
+    // (left by then) and the made room and writes the text into each, in
+    // that order.
+    void writeIntoRooms(KXDemoColleague &colleague, int run, const QString &step, const QString &text);
     QStringList missingResources(int run) const;
 
     std::unique_ptr<KXXvfbDisplay> m_display;
@@ -261,6 +284,7 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     environment.insert(QStringLiteral("KX_JOURNEY_LEFT_TEXT"), kLeftRoomText);
     environment.insert(QStringLiteral("KX_JOURNEY_KEPT"), keptFile());
     environment.insert(QStringLiteral("KX_JOURNEY_ROOM_MEMBER"), kRoomMember);
+    environment.insert(QStringLiteral("KX_JOURNEY_WRITTEN_TEXT"), run == 2 ? kAfterLeaveText : kWrittenText);
     return environment;
 }
 
@@ -293,6 +317,17 @@ void tst_ClientJourney::startWalk(int run)
         go.close();
 }
 
+void tst_ClientJourney::writeIntoRooms(KXDemoColleague &colleague, int run, const QString &step, const QString &text)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(stepTaken(run, step) || m_client.state() == QProcess::NotRunning, kJourneyWaitMs);
+    const QString room = madeRoomLine();
+    QVERIFY2(!room.isEmpty(), qPrintable(readLines(keptFile()).join(QLatin1Char('\n'))));
+    const QString madeRoom = room.section(QLatin1Char(' '), 1, 1);
+    QVERIFY(colleague.enterRooms({KXDemoColleague::room(), madeRoom}, kImWaitMs));
+    colleague.write(QStringLiteral("written-left-%1").arg(run), text);
+    colleague.write(QStringLiteral("written-made-%1").arg(run), text, madeRoom);
+}
+
 QStringList tst_ClientJourney::missingResources(int run) const
 {
     QStringList failures;
@@ -319,12 +354,8 @@ void tst_ClientJourney::quitsAfterThePin()
     QTRY_VERIFY_WITH_TIMEOUT(seen(1, QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
 
     startWalk(1);
-    const auto quitTaken = [this] {
-        const QStringList lines = journeyLines(1);
-        return std::any_of(lines.cbegin(), lines.cend(),
-                           [](const QString &line) { return line.startsWith(QLatin1String("step quit ")); });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(quitTaken() || m_client.state() == QProcess::NotRunning, kJourneyWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(stepTaken(1, QStringLiteral("quit")) || m_client.state() == QProcess::NotRunning,
+                             kJourneyWaitMs);
     const bool ended = m_client.waitForFinished(kQuitWaitMs);
     const QStringList lines = journeyLines(1);
     for (const QString &line : lines)
@@ -351,6 +382,12 @@ void tst_ClientJourney::walksEveryWindowAfterARestart()
     QString why;
     QVERIFY2(startClient(2, QStringLiteral("after-restart"), 1 + int(kStepsBefore.size()), &why), qPrintable(why));
     startWalk(2);
+    // The colleague writes into the room the client left in the walk (it
+    // stays a member there only if the leave did not reach the server) and
+    // into the room it made.
+    writeIntoRooms(m_colleague, 2, QStringLiteral("send-after-leave"), kAfterLeaveText);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(journeyLines(2).contains(QStringLiteral("journey-end"))
                                      || m_client.state() == QProcess::NotRunning,
                              kJourneyWaitMs);
@@ -425,7 +462,9 @@ void tst_ClientJourney::noFileHoldsTheSessionToken()
 // where the walk left it, starts a third time and finds the story as the
 // walk left it: every conversation's unread count as it was (none given
 // again), the made room with its name and members, the left room still
-// left. The sandbox answers the made room as it keeps it.
+// left. The sandbox answers the made room as it keeps it. What the colleague
+// then writes into the made room reaches the client, which has entered no
+// room, as an unread message; nothing written into the left room does.
 void tst_ClientJourney::keepsTheStoryOverASandboxRestart()
 {
     if (!m_walked)
@@ -436,10 +475,20 @@ void tst_ClientJourney::keepsTheStoryOverASandboxRestart()
     QVERIFY2(m_sandbox.start(m_options), qPrintable(m_sandbox.errorString()));
     QVERIFY(!m_sandbox.firstStart());
 
+    const QString room = madeRoomLine();
+    QVERIFY2(!room.isEmpty(), qPrintable(readLines(keptFile()).join(QLatin1Char('\n'))));
+    const QString madeRoom = room.section(QLatin1Char(' '), 1, 1);
     QString why;
     const int firstPicture = 1 + int(kStepsBefore.size() + kStepsAfter.size());
     QVERIFY2(startClient(3, QStringLiteral("after-sandbox-restart"), firstPicture, &why), qPrintable(why));
     startWalk(3);
+    // Once the client showed what it kept, the colleague, back at the
+    // restarted server, writes into the rooms; the client has entered none.
+    KXDemoColleague colleague;
+    QVERIFY(colleague.logIn(m_sandbox));
+    writeIntoRooms(colleague, 3, QStringLiteral("after-sandbox-restart"), kWrittenText);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(journeyLines(3).contains(QStringLiteral("journey-end"))
                                      || m_client.state() == QProcess::NotRunning,
                              kJourneyWaitMs);
@@ -449,20 +498,21 @@ void tst_ClientJourney::keepsTheStoryOverASandboxRestart()
     QVERIFY2(lines.contains(QStringLiteral("journey-end")), qPrintable(lines.join(QLatin1Char('\n'))));
     const QStringList failures = stepFailures(lines, kStepsAfterSandboxRestart) + missingResources(3);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    // What reached the client outside the made room took it in; nothing of
+    // the walk enters a room otherwise.
+    QTRY_VERIFY_WITH_TIMEOUT(!colleague.othersInRoom(madeRoom).isEmpty(), kImWaitMs);
 
     // The room as the client showed it before the restart: the sandbox was
     // asked for it and answered from what it kept.
-    const QStringList room = readLines(keptFile()).filter(QRegularExpression(QStringLiteral("^room ")));
-    QCOMPARE(room.size(), 1);
-    const QString id = room.first().section(QLatin1Char(' '), 1, 1).section(QLatin1Char('@'), 0, 0);
+    const QString id = room.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('@'), 0, 0);
     const QJsonObject kept = m_sandbox.api()->keptRooms().value(id).toObject();
     QCOMPARE(kept.value(QStringLiteral("info")).toObject().value(QStringLiteral("title")).toString(),
-             room.first().section(QLatin1Char(' '), 3));
+             room.section(QLatin1Char(' '), 3));
     QStringList members;
     for (const QJsonValue &member : kept.value(QStringLiteral("members")).toArray())
         members << member.toString();
     members.sort();
-    QCOMPARE(members.join(QLatin1Char(',')), room.first().section(QLatin1Char(' '), 2, 2));
+    QCOMPARE(members.join(QLatin1Char(',')), room.section(QLatin1Char(' '), 2, 2));
     const QList<KXJsonApiFake::Request> asked = m_sandbox.api()->requests(QStringLiteral("/trv2/rms002"));
     QVERIFY(std::any_of(asked.cbegin(), asked.cend(),
                         [&id](const KXJsonApiFake::Request &request) { return request.body.contains(id); }));
