@@ -2,9 +2,7 @@
 
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/TRVStart.h"
-#include "platform/core/IImAccountService.h"
 #include "platform/core/KXPlatformEvent.h"
-#include "platform/facade/KXPlatform.h"
 #include "support/browser/KXWebEngineRuntime.h"
 
 #include <QCoreApplication>
@@ -92,17 +90,12 @@ void KXClientProbe::reportStalls()
 void KXClientProbe::onEvent(uint type, const KXEventMessage &event)
 {
     switch (type) {
-    case KXPlatformEvent::ImConnected:
-        if (const auto im = KXPlatform::instance()->getImAccountService();
-            im && !qEnvironmentVariableIsEmpty("KX_PROBE_ROOM"))
-            im->JoinRoom(QString::fromLocal8Bit(qgetenv("KX_PROBE_ROOM")));
-        print(QStringLiteral("event %1").arg(type));
-        break;
     case KXPlatformEvent::LoginSucceeded:
         print(QStringLiteral("login-at %1").arg(m_monitor.elapsedMs()));
         print(QStringLiteral("event %1").arg(type));
         break;
     case KXPlatformEvent::LoginFailed:
+    case KXPlatformEvent::ImConnected:
     case KXPlatformEvent::ImReconnected:
     case KXPlatformEvent::ImDisconnected:
         print(QStringLiteral("event %1").arg(type));

@@ -18,9 +18,7 @@ class QCoreApplication;
 // "engine-start <start ms> <ms>" (the browser engine's one-time start),
 // "stall <ms>", "stall-apart <ms>" (the longest stall apart from the engine's
 // start), "gap <start ms> <ms> <ms apart> <ms running>" for the longest
-// stalls, and last "ticks <n>". Once the IM account is connected it enters
-// the room KX_PROBE_ROOM names, standing in for the conversation list, which
-// enters a user's rooms.
+// stalls, and last "ticks <n>".
 //
 // Threads: made on the GUI thread once the application exists.
 class KXClientProbe : public QObject

@@ -54,8 +54,9 @@ bool KXDemoColleague::enterRoom(const KXSandbox &sandbox, int timeoutMs)
     if (!logIn(sandbox))
         return false;
     enter(room());
-    // The room announces every occupant to a newcomer.
-    return QTest::qWaitFor([&] { return announced(room(), false); }, timeoutMs);
+    // The client need not be inside: the room hands what is written to a
+    // member who is not.
+    return QTest::qWaitFor([&] { return announced(room(), true); }, timeoutMs);
 }
 
 bool KXDemoColleague::enterRooms(const QStringList &rooms, int timeoutMs)

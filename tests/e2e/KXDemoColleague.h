@@ -7,8 +7,8 @@
 
 class KXSandbox;
 
-// The sandbox's second demo user at its XMPP server, in the demo room with
-// the client, writing text messages in the form the client itself sends.
+// The sandbox's second demo user at its XMPP server, in the demo room,
+// writing text messages in the form the client itself sends.
 //
 // Threads: the test's main thread; enterRoom() processes events while it waits.
 class KXDemoColleague
@@ -17,9 +17,10 @@ public:
     // The demo room's address at the room service.
     static QString room();
 
-    // Logs in and enters the demo room. True once the room has announced
-    // another occupant (the client is in); false when the login fails or no
-    // one else turns up within timeoutMs.
+    // Logs in and enters the demo room. True once the room has announced the
+    // colleague inside (the client need not be: the room hands what is
+    // written to members who are not); false when the login fails or the
+    // room does not take the colleague within timeoutMs.
     bool enterRoom(const KXSandbox &sandbox, int timeoutMs);
     bool logIn(const KXSandbox &sandbox); // false when the sandbox's XMPP server refused it
     // Once logged in, enters each room (addresses) as one of its members.

@@ -93,7 +93,6 @@ void tst_ClientEndToEnd::logsInAndReceives()
     // stay out of the user's.
     QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("KX_PROBE_OUT"), m_dir.filePath(QStringLiteral("probe.out")));
-    environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
     m_client.setProcessEnvironment(environment);
     // The client's log (on stdout) stays in the test's folder.
     m_client.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")));
@@ -135,8 +134,9 @@ void tst_ClientEndToEnd::logsInAndReceives()
     }
     QVERIFY(m_sandbox.setApiDelay(0));
 
-    // The IM account connects and enters the demo room; a message the
-    // second demo user writes there reaches the client's context.
+    // The IM account connects (it enters no room); a message the second
+    // demo user writes into the demo room reaches the client's context, as
+    // the room hands it to a member who is not inside.
     QTRY_VERIFY_WITH_TIMEOUT(seen(QStringLiteral("event 7")), kImWaitMs);
     KXDemoColleague colleague;
     QVERIFY(colleague.enterRoom(m_sandbox, kImWaitMs));

@@ -262,7 +262,6 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
     environment.insert(QStringLiteral("KX_PROBE_OUT"), out(QStringLiteral("probe"), run));
-    environment.insert(QStringLiteral("KX_PROBE_ROOM"), KXSandbox::roomId());
     environment.insert(QStringLiteral("KX_JOURNEY_OUT"), out(QStringLiteral("journey"), run));
     environment.insert(QStringLiteral("KX_JOURNEY_GO"), out(QStringLiteral("go"), run));
     environment.insert(QStringLiteral("KX_JOURNEY_SCREENS"), QStringLiteral(KX_SCREENS_DIR));
