@@ -188,6 +188,9 @@ private slots:
 
 private:
     ChatSession *room(const QString &name);
+    // The own user's chat with a peer of organisation 9 ("西方"), filed
+    // complete in the context with the user database id given.
+    ChatSession *pairWith(const QString &buid, int dbId, const QString &nick);
 
     QTemporaryDir m_dir;
     KXSqliteHistoryStore *m_store = nullptr;
@@ -224,6 +227,23 @@ ChatSession *tst_SessionHistory::room(const QString &name)
     ChatSession session;
     session.setID(QStringLiteral("tev_1_%1@muc.kx.test").arg(name));
     return static_cast<ChatSession *>(context()->OnAddSession(session));
+}
+
+ChatSession *tst_SessionHistory::pairWith(const QString &buid, int dbId, const QString &nick)
+{
+    KXUser peer;
+    peer.setID(buid);
+    peer.setExtID(dbId);
+    peer.setNick(nick);
+    peer.setOrgId(QStringLiteral("9"));
+    peer.setOrgsName(QStringLiteral("西方"));
+    peer.setBelongingtoEnterprise(true);
+    context()->OnAddUser(peer);
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, dbId, 5));
+    fresh.addUser(buid);
+    fresh.addUser(QStringLiteral("100"));
+    return static_cast<ChatSession *>(context()->OnAddSession(fresh));
 }
 
 void tst_SessionHistory::mergeIntoContextSession()
@@ -408,19 +428,7 @@ void tst_SessionHistory::watchedChatNames()
 
 void tst_SessionHistory::pairDetailFromId()
 {
-    KXUser peer;
-    peer.setID(QStringLiteral("500"));
-    peer.setExtID(70);
-    peer.setNick(QStringLiteral("对方"));
-    peer.setOrgId(QStringLiteral("9"));
-    peer.setOrgsName(QStringLiteral("西方"));
-    peer.setBelongingtoEnterprise(true);
-    context()->OnAddUser(peer);
-    ChatSession fresh;
-    fresh.setID(organSessionIdOf(9, 12, 70, 5));
-    fresh.addUser(QStringLiteral("500"));
-    fresh.addUser(QStringLiteral("100"));
-    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    ChatSession *session = pairWith(QStringLiteral("500"), 70, QStringLiteral("对方"));
     QVERIFY(loadDetailAndWait(session->getID(), false));
     QCOMPARE(session->getName(), QStringLiteral("对方-西方"));
     QCOMPARE(session->buid(), QStringLiteral("500"));
@@ -471,18 +479,7 @@ void tst_SessionHistory::pairPeerPictureNamesItsRow()
         QVERIFY(left.open(QIODevice::WriteOnly) && left.write(picture) == picture.size());
     }
 
-    KXUser peer;
-    peer.setID(QStringLiteral("501"));
-    peer.setExtID(71);
-    peer.setNick(QStringLiteral("陈刚"));
-    peer.setOrgId(QStringLiteral("9"));
-    peer.setOrgsName(QStringLiteral("西方"));
-    context()->OnAddUser(peer);
-    ChatSession fresh;
-    fresh.setID(organSessionIdOf(9, 12, 71, 5));
-    fresh.addUser(QStringLiteral("501"));
-    fresh.addUser(QStringLiteral("100"));
-    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    ChatSession *session = pairWith(QStringLiteral("501"), 71, QStringLiteral("陈刚"));
     QSignalSpy finished(oss->eventObject(), &KXOssEvent::DownloadFinished);
     QVERIFY(loadDetailAndWait(session->getID(), true));
     const auto toldTheRow = [&finished, session] {
