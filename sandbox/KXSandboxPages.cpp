@@ -108,6 +108,7 @@ QByteArray KXSandboxPages::package(QString *version, QString *errorString, const
     }
     QJsonObject settings = demoRecords();
     settings.insert(QStringLiteral("pictureStore"), pictureStore);
+    settings.insert(QStringLiteral("avatarUploadWaitMs"), kAvatarUploadWaitMs);
     const QByteArray generated = "window.kxSandbox = " + QJsonDocument(settings).toJson(QJsonDocument::Compact) + ";\n";
     digest.addData(QByteArrayLiteral("sandbox.js") + '\0' + generated + '\0');
     entries.append({dist + QStringLiteral("sandbox.js"), generated, false});

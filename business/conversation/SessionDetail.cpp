@@ -98,7 +98,12 @@ void applyPairDetail(ChatSession *session, const QStringList &parts, const ChatO
     }
     if (pair.contains(own.id)) {
         const int other = parts.at(4).toInt() == own.id ? parts.at(5).toInt() : parts.at(4).toInt();
-        KXUser *user = roster->knownUserByDbId(other);
+        // Resolved before, so asking does not wait for the server. Asking
+        // for this session queues the peer's picture under its id, and the
+        // conversation list repaints the row when the picture arrives:
+        // otherwise the row keeps the drawn letter until something else
+        // repaints it, and what a start shows depends on the last run.
+        KXUser *user = roster->knownUserByDbId(other) ? roster->getUserByDbId(other, session->getID(), false) : nullptr;
         if (!user) {
             qCWarning(lcChatDetail).noquote() << "get user info failed:" << session->getID();
             return;

@@ -68,15 +68,6 @@
     };
 
     var bundle = window.jsBundle = window.jsBundle || {};
-    // Push notices forwarded by the client (tools pages).
-    bundle.onPushMessage = function (text) {
-        var notice = kx.parse(text);
-        var list = document.getElementById('notices');
-        if (!list)
-            return;
-        var row = kx.element('li', 'notice', (notice.title || '通知') + '：' + (notice.content || ''));
-        list.insertBefore(row, list.firstChild);
-    };
     bundle.notifyOpenFileState = function (state) {
         var status = document.getElementById('status');
         if (status)

@@ -14,7 +14,8 @@
         t_mall: '配件商城', t_businessindex: '生意群', t_groupmindex: '群管理'
     };
     var documentNames = {order: '订单详情', inq: '询价单详情', quo: '报价单详情'};
-    // What the service answers too: the companies by id and its notices.
+    // What the service answers too: the companies by id and every notice it
+    // sent, newest first.
     var records = window.kxSandbox || {};
     var organNames = records.organs || {};
     var demoNotices = records.notices || [];
@@ -194,6 +195,32 @@
         return main;
     }
 
+    // The home's latest notices, newest first, as the message centre lists
+    // them; their times are the message centre's to tell. The client hands
+    // the page each notice as it reaches the client, the stored ones at
+    // login too, which are among those the service sent: a notice listed
+    // already is not listed again.
+    var latestNotices = demoNotices.slice();
+    function noticeText(notice) {
+        return (notice.title || '通知') + '：' + (notice.content || '');
+    }
+    function listNotices(list) {
+        list.textContent = '';
+        latestNotices.slice(0, 5).forEach(function (notice) {
+            list.appendChild(el('li', 'notice', noticeText(notice)));
+        });
+    }
+    window.jsBundle.onPushMessage = function (text) {
+        var notice = kx.parse(text);
+        var known = latestNotices.some(function (listed) { return noticeText(listed) === noticeText(notice); });
+        if (known)
+            return;
+        latestNotices.unshift(notice);
+        var list = document.getElementById('notices');
+        if (list)
+            listNotices(list);
+    };
+
     // The tools window: the client opens tabs by their menu codes and
     // business documents by their kind.
     tools.workbench = function (page, query) {
@@ -234,11 +261,7 @@
             notices.appendChild(el('h2', '', '最新通知'));
             var list = el('ul');
             list.id = 'notices';
-            // Newest first, as the message centre lists them; their times are
-            // the message centre's to tell.
-            demoNotices.slice(0, 5).forEach(function (notice) {
-                list.appendChild(el('li', 'notice', notice.title + '：' + notice.content));
-            });
+            listNotices(list);
             notices.appendChild(list);
             panel.appendChild(notices);
             var back = el('button', 'plain', '回到聊天窗口');

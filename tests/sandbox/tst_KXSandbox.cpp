@@ -946,6 +946,10 @@ void tst_KXSandbox::roomsKeepTheirMembers()
     ApiResponse<GroupChat> made;
     ApiService::instance()->createChatRoom(room, QStringLiteral("轮毂询价"), own, own, 0, &made);
     QVERIFY(made.isSuccess());
+    // The answer names the room made, as the client logs and keeps it.
+    QCOMPARE(made.getBody().info.roomId, room);
+    QCOMPARE(made.getBody().info.title, QStringLiteral("轮毂询价"));
+    QCOMPARE(made.getBody().info.createBuId, maker.imUser);
 
     // The maker makes the room at the room service and lets two others in.
     KXXmppPeer peer;

@@ -4,6 +4,8 @@
 #include "business/cef3/CefStartup.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/services/PushMessage.h"
+#include "business/shell/KXUnifiedToolsFrame.h"
 #include "sandbox/KXSandboxData.h"
 #include "support/browser/KXOriginPolicy.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +46,20 @@ int countOf(const QSignalSpy &spy, const QString &type)
                              [&type](const QList<QVariant> &call) { return call.at(0).toString() == type; }));
 }
 
+// The user picks a 300×200 picture for 更换头像 in the 我的 page.
+const char kPickPicture[] =
+        "var c = document.createElement('canvas'); c.width = 300; c.height = 200;"
+        "var g = c.getContext('2d'); g.fillStyle = '#13ce66'; g.fillRect(0, 0, 300, 200);"
+        "c.toBlob(function (png) {"
+        "  var picked = new DataTransfer();"
+        "  picked.items.add(new File([png], 'me.png', {type: 'image/png'}));"
+        "  var input = document.getElementById('avatar-file');"
+        "  input.files = picked.files;"
+        "  input.dispatchEvent(new Event('change'));"
+        "}, 'image/png');";
+const QString kAvatarKey = QStringLiteral("logo/user/10231_logo");
+const QString kMinePage = QStringLiteral("mine.html?channel=PC&userId=10231");
+
 } // namespace
 
 // The sandbox's pages in Qt WebEngine under a private Xvfb, installed by the
@@ -57,9 +74,16 @@ private slots:
     void pageKinds_data();
     void pageKinds();
     void pickedPictureBecomesTheAvatar();
+    void avatarUploadTheStoreNeverAnswersFailsOnce();
+    void toolsHomeListsEachNoticeOnce_data();
+    void toolsHomeListsEachNoticeOnce();
     void newsShownAgainKeepsItsDocument();
 
 private:
+    // Shows the frame with the page ("mine.html?…") and waits until the
+    // page says it is ready; false when it does not.
+    bool showPage(KXBrowserFrame &frame, const QString &address) const;
+
     QTemporaryDir m_storeRoot;
     KXObjectStoreFake m_store;
     std::unique_ptr<KXTevServerProcess> m_server;
@@ -250,36 +274,106 @@ void tst_KXSandboxPages::pageKinds()
     QVERIFY2(params.contains(detail.toUtf8()), params.constData());
 }
 
-void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
+bool tst_KXSandboxPages::showPage(KXBrowserFrame &frame, const QString &address) const
 {
-    // The user picks a 300×200 picture for 更换头像; the page posts it as
-    // the user's logo and tells the client to fetch it.
-    const QString key = QStringLiteral("logo/user/10231_logo");
-    KXBrowserFrame frame;
     frame.resize(800, 600);
     frame.show();
     QSignalSpy ready(&frame, &KXBrowserFrame::removeLoading);
-    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
-    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/mine.html?channel=PC&userId=10231")
+    frame.loadUrl(QStringLiteral("http://127.0.0.1:%1/static/%2/dist/%3")
                           .arg(m_port)
-                          .arg(QLatin1String(KXSandboxPages::kFolder)));
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
-    frame.executeJavaScript(QStringLiteral(
-            "var c = document.createElement('canvas'); c.width = 300; c.height = 200;"
-            "var g = c.getContext('2d'); g.fillStyle = '#13ce66'; g.fillRect(0, 0, 300, 200);"
-            "c.toBlob(function (png) {"
-            "  var picked = new DataTransfer();"
-            "  picked.items.add(new File([png], 'me.png', {type: 'image/png'}));"
-            "  var input = document.getElementById('avatar-file');"
-            "  input.files = picked.files;"
-            "  input.dispatchEvent(new Event('change'));"
-            "}, 'image/png');"));
+                          .arg(QLatin1String(KXSandboxPages::kFolder), address));
+    return QTest::qWaitFor([&ready] { return ready.count() == 1; }, 60000);
+}
+
+void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
+{
+    // The page posts the picked picture as the user's logo and tells the
+    // client to fetch it.
+    KXBrowserFrame frame;
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    QVERIFY(showPage(frame, kMinePage));
+    frame.executeJavaScript(QLatin1String(kPickPicture));
 
     QTRY_VERIFY_WITH_TIMEOUT(!paramsOf(commands, QStringLiteral("updateUserInfo")).isNull(), 30000);
     QVERIFY(paramsOf(commands, QStringLiteral("updateUserInfo")).contains("\"avatar\":true"));
-    const QImage stored = QImage::fromData(m_store.object(QLatin1String(kBucket), key));
+    const QImage stored = QImage::fromData(m_store.object(QLatin1String(kBucket), kAvatarKey));
     QCOMPARE(stored.size(), QSize(100, 100));
     QCOMPARE(QColor(stored.pixel(50, 50)), QColor(0x13, 0xce, 0x66));
+}
+
+void tst_KXSandboxPages::avatarUploadTheStoreNeverAnswersFailsOnce()
+{
+    // The store reads the picture and never answers. The page gives up
+    // after its wait, shortened here far below the test's own, and tells
+    // the user once; the client hears of no new avatar.
+    QVERIFY(m_store.reset());
+    QVERIFY(m_store.setUploadFault(QLatin1String(kBucket), kAvatarKey, QLatin1String(KXObjectStoreFake::Stall)));
+    KXBrowserFrame frame;
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    QVERIFY(showPage(frame, kMinePage));
+    frame.executeJavaScript(QStringLiteral("window.kxSandbox.avatarUploadWaitMs = 300;"
+                                           "var shown = document.getElementById('status');"
+                                           "new MutationObserver(function () {"
+                                           "  window.cpp.JS_COMMUNICATION(JSON.stringify("
+                                           "      {type: 'status', params: {text: shown.textContent}}));"
+                                           "}).observe(shown, {childList: true, characterData: true, subtree: true});")
+                            + QLatin1String(kPickPicture));
+    const auto statuses = [&commands] {
+        QStringList texts;
+        for (const QList<QVariant> &call : commands) {
+            if (call.at(0).toString() == QLatin1String("status"))
+                texts << call.at(1).toMap().value(QStringLiteral("text")).toString();
+        }
+        return texts;
+    };
+    const QStringList told{QStringLiteral("正在上传头像…"), QStringLiteral("头像上传失败")};
+    // Before the page's own wait would end.
+    static_assert(KXSandboxPages::kAvatarUploadWaitMs > 15000, "the test would not tell the shortened wait");
+    QTRY_COMPARE_WITH_TIMEOUT(statuses(), told, 15000);
+    QCOMPARE(m_store.requests(QStringLiteral("POST")).size(), 1);
+    QCOMPARE(countOf(commands, QStringLiteral("updateUserInfo")), 0);
+}
+
+void tst_KXSandboxPages::toolsHomeListsEachNoticeOnce_data()
+{
+    // Notices the client hands the tools window after those the service
+    // sent (which it hands over as they reach it, at login the stored
+    // ones), and the rows the home's 最新通知 then lists.
+    QTest::addColumn<QList<QByteArray>>("pushed");
+    QTest::addColumn<QStringList>("listed");
+    QStringList newest;
+    const QList<QByteArray> sent = KXSandboxData::notices(QDateTime::currentDateTimeUtc());
+    for (const QByteArray &notice : sent) {
+        const QJsonObject map = QJsonDocument::fromJson(notice).object();
+        newest.prepend(map.value(QStringLiteral("title")).toString() + QStringLiteral("：")
+                       + map.value(QStringLiteral("content")).toString());
+    }
+    QTest::newRow("the notices sent") << QList<QByteArray>() << QStringList(newest.mid(0, 5));
+    const QByteArray fresh = R"({"seq":"S-new","type":1,"noticeType":100,"busiType":"INQ_S_001","title":"新询价单",)"
+                             R"("content":"广州骏通发来询价单：机油滤清器 20 件","params":{}})";
+    QTest::newRow("a new notice, then the sent ones again")
+            << (QList<QByteArray>{fresh} + sent)
+            << (QStringList{QStringLiteral("新询价单：广州骏通发来询价单：机油滤清器 20 件")} + QStringList(newest.mid(0, 4)));
+}
+
+void tst_KXSandboxPages::toolsHomeListsEachNoticeOnce()
+{
+    QFETCH(QList<QByteArray>, pushed);
+    QFETCH(QStringList, listed);
+    KXUnifiedToolsFrame frame(nullptr);
+    QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
+    QVERIFY(showPage(frame, QStringLiteral("wyx.html?channel=PC")));
+    for (const QByteArray &notice : KXSandboxData::notices(QDateTime::currentDateTimeUtc()) + pushed) {
+        PushMessage message;
+        message.loadMap(QJsonDocument::fromJson(notice).object().toVariantMap());
+        frame.on_message_received(message);
+    }
+    frame.executeJavaScript(QStringLiteral(
+            "window.cpp.JS_COMMUNICATION(JSON.stringify({type: 'shown', params: {rows: Array.prototype.map.call("
+            "document.querySelectorAll('#notices li'), function (row) { return row.textContent; })}}));"));
+    QTRY_VERIFY_WITH_TIMEOUT(!paramsOf(commands, QStringLiteral("shown")).isNull(), 30000);
+    const QJsonObject shown = QJsonDocument::fromJson(paramsOf(commands, QStringLiteral("shown"))).object();
+    QCOMPARE(shown.value(QStringLiteral("rows")).toVariant().toStringList(), listed);
 }
 
 void tst_KXSandboxPages::newsShownAgainKeepsItsDocument()

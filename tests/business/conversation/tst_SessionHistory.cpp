@@ -6,6 +6,7 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/SessionDetail.h"
+#include "business/services/KXBusiUtils.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUtils.h"
@@ -13,10 +14,13 @@
 #include "platform/facade/KXPlatform.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXConfiger.h"
+#include "platform/services/KXOssEvent.h"
+#include "platform/services/KXOssInterface.h"
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -164,6 +168,8 @@ private slots:
     void watchedChatNames_data();
     void watchedChatNames();
     void pairDetailFromId();
+    void pairPeerPictureNamesItsRow_data();
+    void pairPeerPictureNamesItsRow();
     void detailOfOddIds();
     void serverHistory_data();
     void serverHistory();
@@ -182,6 +188,9 @@ private slots:
 
 private:
     ChatSession *room(const QString &name);
+    // The own user's chat with a peer of organisation 9 ("西方"), filed
+    // complete in the context with the user database id given.
+    ChatSession *pairWith(const QString &buid, int dbId, const QString &nick);
 
     QTemporaryDir m_dir;
     KXSqliteHistoryStore *m_store = nullptr;
@@ -218,6 +227,23 @@ ChatSession *tst_SessionHistory::room(const QString &name)
     ChatSession session;
     session.setID(QStringLiteral("tev_1_%1@muc.kx.test").arg(name));
     return static_cast<ChatSession *>(context()->OnAddSession(session));
+}
+
+ChatSession *tst_SessionHistory::pairWith(const QString &buid, int dbId, const QString &nick)
+{
+    KXUser peer;
+    peer.setID(buid);
+    peer.setExtID(dbId);
+    peer.setNick(nick);
+    peer.setOrgId(QStringLiteral("9"));
+    peer.setOrgsName(QStringLiteral("西方"));
+    peer.setBelongingtoEnterprise(true);
+    context()->OnAddUser(peer);
+    ChatSession fresh;
+    fresh.setID(organSessionIdOf(9, 12, dbId, 5));
+    fresh.addUser(buid);
+    fresh.addUser(QStringLiteral("100"));
+    return static_cast<ChatSession *>(context()->OnAddSession(fresh));
 }
 
 void tst_SessionHistory::mergeIntoContextSession()
@@ -402,19 +428,7 @@ void tst_SessionHistory::watchedChatNames()
 
 void tst_SessionHistory::pairDetailFromId()
 {
-    KXUser peer;
-    peer.setID(QStringLiteral("500"));
-    peer.setExtID(70);
-    peer.setNick(QStringLiteral("对方"));
-    peer.setOrgId(QStringLiteral("9"));
-    peer.setOrgsName(QStringLiteral("西方"));
-    peer.setBelongingtoEnterprise(true);
-    context()->OnAddUser(peer);
-    ChatSession fresh;
-    fresh.setID(organSessionIdOf(9, 12, 70, 5));
-    fresh.addUser(QStringLiteral("500"));
-    fresh.addUser(QStringLiteral("100"));
-    ChatSession *session = static_cast<ChatSession *>(context()->OnAddSession(fresh));
+    ChatSession *session = pairWith(QStringLiteral("500"), 70, QStringLiteral("对方"));
     QVERIFY(loadDetailAndWait(session->getID(), false));
     QCOMPARE(session->getName(), QStringLiteral("对方-西方"));
     QCOMPARE(session->buid(), QStringLiteral("500"));
@@ -426,6 +440,57 @@ void tst_SessionHistory::pairDetailFromId()
     session->setName(QStringLiteral("unchanged"));
     QVERIFY(loadDetailAndWait(session->getID(), false));
     QCOMPARE(session->getName(), QStringLiteral("unchanged"));
+}
+
+void tst_SessionHistory::pairPeerPictureNamesItsRow_data()
+{
+    QTest::addColumn<bool>("lastRunLeftIt");
+    QTest::newRow("a first start: no picture yet") << false;
+    QTest::newRow("a later start: the picture the last run fetched") << true;
+}
+
+// The conversation list repaints a row when a download that names its
+// session finishes. A pair's peer, resolved while the details load, has its
+// picture fetched under the pair's session in every start, so the row shows
+// the store's picture whether or not an earlier run left the file.
+void tst_SessionHistory::pairPeerPictureNamesItsRow()
+{
+    QFETCH(bool, lastRunLeftIt);
+    QTemporaryDir objects;
+    KXObjectStoreFake store;
+    // Pictures stored at the size the client asks for, as the service's are.
+    QVERIFY(store.start(objects.path(), QString(), QString(), true));
+    const QString bucket = QStringLiteral("pictures");
+    const QByteArray picture("\x89PNG the peer's own picture");
+    QVERIFY(store.putObject(bucket, QStringLiteral("logo/user/71_logo"), picture));
+    KXOssInterface *oss = KXOssInterface::GetInstance();
+    QVERIFY(oss->InitOss(store.endpoint(), QString(), QString(), bucket, QString()));
+    const auto stopOss = qScopeGuard([oss] { oss->UninitOss(); });
+    // Pictures are kept in the own user's folder, named by the phone.
+    KXUser *self = context()->GetMySelf();
+    self->setPhone(QStringLiteral("13800000005"));
+    const auto noPhone = qScopeGuard([self] { self->setPhone(QString()); });
+    const QString file = KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, 71);
+    QVERIFY(!file.isEmpty());
+    QFile::remove(file);
+    if (lastRunLeftIt) {
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile left(file);
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write(picture) == picture.size());
+    }
+
+    ChatSession *session = pairWith(QStringLiteral("501"), 71, QStringLiteral("陈刚"));
+    QSignalSpy finished(oss->eventObject(), &KXOssEvent::DownloadFinished);
+    QVERIFY(loadDetailAndWait(session->getID(), true));
+    const auto toldTheRow = [&finished, session] {
+        return std::any_of(finished.cbegin(), finished.cend(), [session](const QList<QVariant> &call) {
+            return call.at(0).value<KXFileInfo>().m_msgId == session->getID() && call.at(1).toUInt() == 200;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toldTheRow(), 10000);
+    QFile shown(file);
+    QVERIFY(shown.open(QIODevice::ReadOnly));
+    QCOMPARE(shown.readAll(), picture);
 }
 
 void tst_SessionHistory::detailOfOddIds()
