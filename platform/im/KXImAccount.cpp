@@ -483,14 +483,13 @@ void KXImAccount::joinRoom(const QString &roomId, const KXRoomManager::Snapshot 
 {
     m_roomManager->joinRoom(roomId, known);
 }
-std::shared_ptr<std::atomic_int> KXImAccount::modifyMembers(const KXSession &session)
+KXMemberWait KXImAccount::modifyMembers(const KXSession &session)
 {
     return m_roomManager->modifyMembers(session);
 }
 void KXImAccount::quitRoom(const QString &roomId) { m_roomManager->quitRoom(roomId); }
 
-std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &session, const QString &memberIds,
-                                                           bool remove)
+KXMemberWait KXImAccount::modifyMember(const KXSession &session, const QString &memberIds, bool remove)
 {
     return m_roomManager->modifyMemeber(session, memberIds, remove);
 }

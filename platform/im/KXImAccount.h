@@ -99,9 +99,9 @@ public:
     void createRoom(const KXSession &session);
     void getRoomMembers(const KXSession &session);
     void joinRoom(const QString &roomId, const KXRoomManager::Snapshot &known);
-    // Each returns the outcome the server's answer fills in (see KXRoomWait).
-    std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
-    std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
+    // Each returns the answer the room fills in (see KXMemberAnswer).
+    KXMemberWait modifyMembers(const KXSession &session);
+    KXMemberWait modifyMember(const KXSession &session, const QString &memberIds, bool remove);
     void quitRoom(const QString &roomId);
     void storeVcard(KXUser user);
     // ownName: the own user's display name, read by the caller on the

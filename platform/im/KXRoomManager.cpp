@@ -41,6 +41,11 @@ QString text(const std::string &value)
     return QString::fromUtf8(value.data(), int(value.size()));
 }
 
+QString roomJid(const gloox::MUCRoom *room)
+{
+    return text(room->name() + "@" + room->service());
+}
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 // Asks the room for what was said since the newest message already known,
@@ -59,6 +64,7 @@ void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
 
 KXRoomManager::KXRoomManager(IKXImAccount *account)
     : m_account(account)
+    , m_members(account)
 {
 }
 
@@ -229,49 +235,30 @@ void KXRoomManager::sendNow(gloox::MUCRoom *room, const QString &id, const QStri
     m_account->getClient()->send(stanza);
 }
 
-KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
+KXMemberWait KXRoomManager::modifyMembers(const KXSession &session)
 {
-    KXXmppClient *client = m_account->getClient();
-    Guard guard(client->lock());
+    Guard guard(m_account->getClient()->lock());
+    // The room is asked directly whether it is held or not: after a restart
+    // none is, and making it again would name every member anew.
+    Room none;
     gloox::MUCRoom *room = getRoomPtr(session.getID());
-    if (!room)
-        return createRoom(session);
-    room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
-    // Every member is made a member of the room, but not the user nor the
-    // room's owner and administrators: "member" would lower them, which the
-    // room refuses (or, for a second owner, does).
-    const QString own = m_account->ownId();
-    const QStringList admins = session.admins();
-    const QSet<QString> &ranked = m_roomMap[room].ranked;
-    QStringList candidates;
-    for (const QString &member : session.members()) {
-        if (member != own && member != session.getOwner() && !admins.contains(member) && !ranked.contains(member))
-            candidates << KXImAddresses::jid(member);
-    }
-    const QString sessionId = session.getID();
-    if (candidates.isEmpty())
-        return changeAffiliations(room, {}, QStringLiteral("member"), sessionId);
-    // The session knows the owner and administrators only when its details
-    // came from the server, and an owner who is not inside was never seen:
-    // the room's own lists decide who changes. Only the members it does not
-    // hold yet are named, so the outcome is that of the members asked for.
-    auto wait = std::make_shared<std::atomic_int>(0);
-    const gloox::JID roomJid(room->name() + "@" + room->service());
-    client->requestAffiliations(
-            roomJid, {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
-            [this, room, candidates, sessionId, wait](const QStringList &held) {
-                QStringList jids;
-                for (const QString &jid : candidates) {
-                    if (!held.contains(jid.toLower()))
-                        jids << jid;
-                }
-                changeAffiliations(room, jids, QStringLiteral("member"), sessionId,
-                                   [wait](bool success) { *wait = success ? 1 : -1; });
-            });
-    return wait;
+    if (room)
+        room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
+    return m_members.name(KXImAddresses::roomJid(session.getID()), session.members(),
+                          ranked(room ? m_roomMap[room] : none, session), session.getID());
 }
 
-KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
+QSet<QString> KXRoomManager::ranked(const Room &entry, const KXSession &session) const
+{
+    QSet<QString> known = entry.ranked;
+    for (const QString &admin : session.admins())
+        known.insert(admin);
+    if (!session.getOwner().isEmpty())
+        known.insert(session.getOwner());
+    return known;
+}
+
+KXMemberWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
 {
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
@@ -286,35 +273,10 @@ KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString 
                               session.getID());
 }
 
-KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
-                                             const QString &affiliation, const QString &sessionId,
-                                             std::function<void(bool)> done)
+KXMemberWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
+                                               const QString &affiliation, const QString &sessionId)
 {
-    auto wait = std::make_shared<std::atomic_int>(0);
-    if (jids.isEmpty()) {
-        *wait = 1;
-        if (done)
-            done(true);
-        return wait;
-    }
-    KXXmppClient *client = m_account->getClient();
-    const gloox::JID roomJid(room->name() + "@" + room->service());
-    IContextService *context = m_account->context();
-    client->setAffiliations(roomJid, jids, affiliation, [context, wait, sessionId, client, done](bool success, const std::string &) {
-        qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
-                                         .arg(success ? 1 : 0)
-                                         .arg(int(gloox::SetAdmin));
-        if (!sessionId.isEmpty()) {
-            client->deferToContext([context, sessionId] {
-                if (KXSession *session = context->GetSession(KXImAddresses::roomJid(sessionId)))
-                    session->setState(KXSessionIdle);
-            });
-        }
-        *wait = success ? 1 : -1;
-        if (done)
-            done(success);
-    });
-    return wait;
+    return m_members.change(roomJid(room), jids, affiliation, sessionId);
 }
 
 void KXRoomManager::getRoomMembers(const KXSession &session)
@@ -392,60 +354,23 @@ bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
     return entry.joined && entry.realIds.values().contains(userId);
 }
 
-void KXRoomManager::sendMembers(gloox::MUCRoom *room)
-{
-    Room &entry = m_roomMap[room];
-    QStringList jids;
-    // The creator owns the room; naming it a member would demote the only owner.
-    for (const QString &member : entry.session.members()) {
-        if (member != m_account->ownId())
-            jids << KXImAddresses::jid(member);
-    }
-    KXRoomWait creation = entry.creation;
-    KXSession session;
-    session.copyWithoutMessages(entry.session);
-    KXXmppClient *client = m_account->getClient();
-    changeAffiliations(room, jids, QStringLiteral("member"), QString(),
-                       [this, room, creation, session, client](bool success) {
-                           auto it = m_roomMap.find(room);
-                           if (it != m_roomMap.end())
-                               it->creating = false;
-                           if (success) {
-                               client->deferToContext([context = m_account->context(), session] {
-                                   context->OnAddSession(session);
-                                   if (KXSession *stored = context->GetSession(session.getID()))
-                                       stored->setState(KXSessionIdle);
-                               });
-                           } else {
-                               // The members could not be set: the room is no
-                               // use to anybody, and the creator must hear so,
-                               // though not as a room that refuses the user.
-                               qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID();
-                               raiseRoomError(session.getID(), KXPlatformEvent::RoomRefusedChange);
-                           }
-                           if (creation)
-                               *creation = success ? 1 : -1;
-                       });
-}
-
 void KXRoomManager::finishCreation(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
-    if (entry.mayNameMembers) {
-        sendMembers(room);
-        return;
-    }
-    // A member entering a room it was listed in: there is nothing to make.
-    entry.creating = false;
-    KXSession session;
-    session.copyWithoutMessages(entry.session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] {
-        context->OnAddSession(session);
-        if (KXSession *stored = context->GetSession(session.getID()))
-            stored->setState(KXSessionIdle);
-    });
-    if (entry.creation)
-        *entry.creation = 1;
+    const QString roomId = entry.session.getID();
+    const auto finished = [this, room, roomId, creation = entry.creation](bool taken) {
+        auto it = m_roomMap.find(room);
+        if (it != m_roomMap.end())
+            it->creating = false;
+        // A room without its members is no use to anybody: the creator must
+        // hear so, though not as a room that refuses the user.
+        if (!taken)
+            raiseRoomError(roomId, KXPlatformEvent::RoomRefusedChange);
+        if (creation)
+            *creation = taken ? 1 : -1;
+    };
+    m_members.finishCreation(roomJid(room), entry.session, ranked(entry, entry.session), entry.mayNameMembers,
+                             finished);
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -522,7 +447,7 @@ void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gl
     if (it == m_roomMap.end() || operation != gloox::SendRoomConfig || !it->creating)
         return;
     if (success) {
-        sendMembers(room);
+        finishCreation(room);
         const auto queued = it->queued;
         it->queued.clear();
         for (const auto &message : queued)

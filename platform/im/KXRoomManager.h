@@ -3,6 +3,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
+#include "platform/im/KXRoomMembers.h"
 
 #include <gloox/eventhandler.h>
 #include <gloox/messagehandler.h>
@@ -90,8 +91,10 @@ protected:
     // known: the conversation as the context holds it, for a room not yet
     // made here.
     void sendGroupMessage(KXMessage &message, const Snapshot &known);
-    KXRoomWait modifyMembers(const KXSession &session);
-    KXRoomWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
+    // Names the session's members in the room, entered or not (see
+    // KXRoomMembers::name): the answer holds the ids it refused.
+    KXMemberWait modifyMembers(const KXSession &session);
+    KXMemberWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
     // Asks the room service for its rooms (they are left at logout too).
     void getRoomList();
@@ -128,7 +131,6 @@ private:
     void handleMessageSession(gloox::MessageSession *session);
     gloox::MUCRoom *getRoomPtr(const QString &roomId);
     gloox::MUCRoom *makeRoom(const QString &roomId);
-    void sendMembers(gloox::MUCRoom *room);
     // Ends a creation: the members are named when the user may, else the
     // room is taken as it is.
     void finishCreation(gloox::MUCRoom *room);
@@ -142,10 +144,14 @@ private:
     void deliver(const KXMessage &message);
     void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
     void raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason);
-    KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
-                                  const QString &sessionId, std::function<void(bool)> done = {});
+    KXMemberWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
+                                    const QString &sessionId);
+    // The known owners and administrators of the room: those the session
+    // names and the occupants seen so.
+    QSet<QString> ranked(const Room &entry, const KXSession &session) const;
 
     IKXImAccount *m_account;
+    KXRoomMembers m_members;
     QHash<gloox::MUCRoom *, Room> m_roomMap;
     QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
     QList<gloox::MUCRoom *> m_serviceRooms; // addressed to the room service itself

@@ -199,36 +199,40 @@ void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result resul
 }
 
 void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                                   Result result)
+                                   std::function<void(const QStringList &refused)> refused)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // One request per user: a server may apply only the first item of a
-    // request and still answer with success. The answers all arrive on the
-    // IM thread, so the count needs no lock of its own.
+    // request and still answer with success, and a refusal of one must not
+    // count for the others. The answers all arrive on the IM thread, so the
+    // count needs no lock of its own.
     struct Pending
     {
         int left = 0;
-        bool success = true;
-        Result result;
+        QStringList refused;
+        std::function<void(const QStringList &)> result;
     };
     auto pending = std::make_shared<Pending>();
-    pending->left = std::max(1, int(jids.size()));
-    pending->result = std::move(result);
-    const QStringList targets = jids.isEmpty() ? QStringList{QString()} : jids;
-    for (const QString &jid : targets) {
+    pending->left = int(jids.size());
+    pending->result = std::move(refused);
+    if (jids.isEmpty()) {
+        if (pending->result)
+            pending->result({});
+        return;
+    }
+    for (const QString &jid : jids) {
         gloox::Tag query("query");
         query.setXmlns(kXmlnsAdmin);
-        if (!jid.isEmpty()) {
-            gloox::Tag *item = new gloox::Tag(&query, "item");
-            item->addAttribute("affiliation", affiliation.toStdString());
-            item->addAttribute("jid", jid.toStdString());
-        }
+        gloox::Tag *item = new gloox::Tag(&query, "item");
+        item->addAttribute("affiliation", affiliation.toStdString());
+        item->addAttribute("jid", jid.toStdString());
         gloox::IQ iq(gloox::IQ::Set, room);
         iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
-        send(iq, &m_answers, addResult([pending](bool success, const std::string &) {
-                 pending->success = pending->success && success;
+        send(iq, &m_answers, addResult([pending, jid](bool success, const std::string &) {
+                 if (!success)
+                     pending->refused << jid;
                  if (--pending->left == 0 && pending->result)
-                     pending->result(pending->success, std::string());
+                     pending->result(pending->refused);
              }));
     }
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/KXSession.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class IKXImAccount;
+
+// What a change of a room's members came to. answered turns true once the
+// room answered for every member named; refused, written before that and
+// never after, holds the members whose change the room refused (user ids
+// for naming members, bare JIDs for other changes).
+struct KXMemberAnswer
+{
+    std::atomic_bool answered{false};
+    QStringList refused;
+};
+using KXMemberWait = std::shared_ptr<KXMemberAnswer>;
+
+// Changes the affiliations in the account's rooms, one request per member,
+// so that the room's refusal of one leaves the others alone. The room is
+// addressed directly: the user need not be inside it, nor the account hold
+// it (after a restart it holds none). Called with the client's lock held or
+// on any thread; done runs on the IM thread with the lock held, and the
+// context's session (sessionId, when not empty) leaves its pending state
+// once the room answered.
+class KXRoomMembers
+{
+public:
+    explicit KXRoomMembers(IKXImAccount *account);
+
+    // Makes members of those of memberIds that the room holds in none of
+    // its lists (owner, admin, member), which it is asked for first: a
+    // member already there, the owner or an administrator named "member"
+    // would be refused or lowered. Never names the user, nor one of ranked
+    // (the owners and administrators known otherwise, for a room that
+    // hides a list). done gets the user ids the room refused.
+    KXMemberWait name(const QString &roomJid, const QStringList &memberIds, const QSet<QString> &ranked,
+                      const QString &sessionId, std::function<void(const QStringList &refused)> done = {});
+    // Gives each bare JID the affiliation ("admin", "none"); done gets the
+    // JIDs the room refused.
+    KXMemberWait change(const QString &roomJid, const QStringList &jids, const QString &affiliation,
+                        const QString &sessionId, std::function<void(const QStringList &refused)> done = {});
+    // Ends the making (or the entering by a creator) of the room: its
+    // members are named when the user may (nameThem), and the session goes
+    // to the context (event 18) unless the room refused one of them.
+    // finished(taken) follows, with taken false after a refusal.
+    void finishCreation(const QString &roomJid, const KXSession &session, const QSet<QString> &ranked, bool nameThem,
+                        std::function<void(bool taken)> finished);
+
+private:
+    IKXImAccount *m_account;
+};
