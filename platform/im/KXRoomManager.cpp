@@ -15,15 +15,11 @@
 #include "platform/im/KXXmppClient.h"
 #include "platform/services/KXConfiger.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QSet>
-#include <QThread>
 
 #include <mutex>
 
-#include <gloox/dataform.h>
 #include <gloox/delayeddelivery.h>
 #include <gloox/event.h>
 #include <gloox/message.h>
@@ -34,7 +30,6 @@
 namespace {
 
 const QString kSystemUser = QStringLiteral("systemmucuser");
-constexpr int kUniquePollMs = 50;
 
 QString text(const std::string &value)
 {
@@ -88,31 +83,8 @@ KXRoomManager::Snapshot KXRoomManager::snapshot(IContextService *context, const 
 
 QString KXRoomManager::requestUniqueRoomName()
 {
-    struct Answer
-    {
-        std::mutex mutex;
-        QString name;
-        std::atomic_bool done{false};
-    };
-    auto answer = std::make_shared<Answer>();
-    KXXmppClient *client = m_account->getClient();
-    client->requestUniqueRoomName(gloox::JID(KXConfiger::instance()->getMucBaseDomain().toStdString()),
-                                  [answer](bool success, const std::string &name) {
-                                      std::lock_guard<std::mutex> locker(answer->mutex);
-                                      if (success)
-                                          answer->name = text(name);
-                                      answer->done = true;
-                                  });
-    const bool guiThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
-    QDeadlineTimer deadline(KXImAccount::timing().uniqueNameWaitMs);
-    while (!answer->done && !deadline.hasExpired()) {
-        if (guiThread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
-        QThread::msleep(guiThread ? 5 : kUniquePollMs);
-    }
-    std::lock_guard<std::mutex> locker(answer->mutex);
-    return answer->name;
+    const gloox::JID service(KXConfiger::instance()->getMucBaseDomain().toStdString());
+    return m_account->getClient()->uniqueRoomName(service, KXImAccount::timing().uniqueNameWaitMs);
 }
 
 gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
@@ -125,14 +97,17 @@ gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
     return nullptr;
 }
 
-gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId)
+gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId, const KXSession *known)
 {
     const QString nick = KXImAddresses::roomJid(roomId) + QLatin1Char('/') + m_account->ownId();
     auto *room = new gloox::MUCRoom(m_account->getClient(), gloox::JID(nick.toStdString()), this, this);
     m_account->getClient()->dropReplacedExtensions();
     Room entry;
+    if (known)
+        entry.session.copyWithoutMessages(*known);
+    else
+        entry.session.setType(KXSessionRoom);
     entry.session.setID(KXImAddresses::roomJid(roomId));
-    entry.session.setType(KXSessionRoom);
     m_roomMap.insert(room, entry);
     return room;
 }
@@ -240,33 +215,17 @@ KXMemberWait KXRoomManager::modifyMembers(const KXSession &session)
     Guard guard(m_account->getClient()->lock());
     // The room is asked directly whether it is held or not: after a restart
     // none is, and making it again would name every member anew.
-    Room none;
-    gloox::MUCRoom *room = getRoomPtr(session.getID());
-    if (room)
+    if (gloox::MUCRoom *room = getRoomPtr(session.getID()))
         room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
-    return m_members.name(KXImAddresses::roomJid(session.getID()), session.members(),
-                          ranked(room ? m_roomMap[room] : none, session), session.getID());
-}
-
-QSet<QString> KXRoomManager::ranked(const Room &entry, const KXSession &session) const
-{
-    QSet<QString> known = entry.ranked;
-    for (const QString &admin : session.admins())
-        known.insert(admin);
-    if (!session.getOwner().isEmpty())
-        known.insert(session.getOwner());
-    return known;
+    return m_members.name(KXImAddresses::roomJid(session.getID()), session, session.getID());
 }
 
 KXMemberWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
 {
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
-    if (!room) {
-        room = makeRoom(session.getID());
-        m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
-    }
+    if (!room)
+        room = makeRoom(session.getID(), &session);
     room->join(gloox::Presence::Available);
     const QString jid = userId + KXConfiger::instance()->getDomain();
     return changeAffiliations(room, {jid}, remove ? QStringLiteral("none") : QStringLiteral("admin"),
@@ -284,9 +243,7 @@ void KXRoomManager::getRoomMembers(const KXSession &session)
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
     if (!room) {
-        room = makeRoom(session.getID());
-        m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
+        room = makeRoom(session.getID(), &session);
         room->join(gloox::Presence::Available);
     }
     room->getRoomItems();
@@ -357,8 +314,7 @@ bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
 void KXRoomManager::finishCreation(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
-    const QString roomId = entry.session.getID();
-    const auto finished = [this, room, roomId, creation = entry.creation](bool taken) {
+    const auto finished = [this, room, roomId = entry.session.getID(), creation = entry.creation](bool taken) {
         auto it = m_roomMap.find(room);
         if (it != m_roomMap.end())
             it->creating = false;
@@ -369,8 +325,7 @@ void KXRoomManager::finishCreation(gloox::MUCRoom *room)
         if (creation)
             *creation = taken ? 1 : -1;
     };
-    m_members.finishCreation(roomJid(room), entry.session, ranked(entry, entry.session), entry.mayNameMembers,
-                             finished);
+    m_members.finishCreation(roomJid(room), entry.session, entry.mayNameMembers, finished);
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -407,35 +362,17 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
     if (participant.nick && participant.jid && present) {
         const QString id = KXImAddresses::idFromJid(text(participant.jid->bare()));
         it->realIds.insert(text(participant.nick->resource()), id);
-        if (participant.affiliation == gloox::AffiliationOwner || participant.affiliation == gloox::AffiliationAdmin)
-            it->ranked.insert(id);
-        else
-            it->ranked.remove(id);
+        m_members.noteRank(roomJid(room), id,
+                           participant.affiliation == gloox::AffiliationOwner
+                                   || participant.affiliation == gloox::AffiliationAdmin);
     }
 }
 
 void KXRoomManager::handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form)
 {
     auto it = m_roomMap.find(room);
-    if (it == m_roomMap.end())
-        return;
-    auto *submit = new gloox::DataForm(form);
-    submit->setType(gloox::TypeSubmit);
-    const QList<QPair<std::string, QString>> fields = {
-        {"muc#roomconfig_persistentroom", QStringLiteral("1")},
-        {"muc#roomconfig_roomname", it->session.getName()},
-        {"muc#roomconfig_publicroom", QStringLiteral("1")},
-        {"muc#roomconfig_changesubject", QStringLiteral("1")},
-        // Only the members we add may enter, and everybody sees who wrote
-        // what, so a sender is known by account rather than by nick.
-        {"muc#roomconfig_membersonly", QStringLiteral("1")},
-        {"muc#roomconfig_whois", QStringLiteral("anyone")},
-    };
-    for (const auto &field : fields) {
-        if (gloox::DataFormField *present = submit->field(field.first))
-            present->setValue(field.second.toStdString());
-    }
-    room->setRoomConfig(submit);
+    if (it != m_roomMap.end())
+        room->setRoomConfig(KXRoomMembers::roomForm(form, it->session.getName()));
 }
 
 void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gloox::MUCOperation operation)
@@ -520,12 +457,11 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     auto it = m_roomMap.find(room);
     if (it == m_roomMap.end())
         return;
+    it->session.clearUsers();
+    for (const gloox::Disco::Item *item : items)
+        it->session.addUser(text(item->name()));
     KXSession session;
     session.copyWithoutMessages(it->session);
-    session.clearUsers();
-    for (const gloox::Disco::Item *item : items)
-        session.addUser(text(item->name()));
-    it->session.copyWithoutMessages(session);
     m_account->getClient()->deferToContext([context = m_account->context(), session] {
         context->OnUpdateSession(session, KXSessionUpdate::Members);
     });

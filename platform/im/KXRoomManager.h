@@ -114,9 +114,6 @@ private:
         bool mayNameMembers = false;
         KXRoomWait creation;
         QHash<QString, QString> realIds; // nick -> user id
-        // Occupants seen as the room's owners or administrators: naming the
-        // members never makes them plain members.
-        QSet<QString> ranked;
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
         // From entering until the room answers the request sent then: only
@@ -130,7 +127,8 @@ private:
 
     void handleMessageSession(gloox::MessageSession *session);
     gloox::MUCRoom *getRoomPtr(const QString &roomId);
-    gloox::MUCRoom *makeRoom(const QString &roomId);
+    // known: the session the room is held with, else a bare one.
+    gloox::MUCRoom *makeRoom(const QString &roomId, const KXSession *known = nullptr);
     // Ends a creation: the members are named when the user may, else the
     // room is taken as it is.
     void finishCreation(gloox::MUCRoom *room);
@@ -146,9 +144,6 @@ private:
     void raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason);
     KXMemberWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
                                     const QString &sessionId);
-    // The known owners and administrators of the room: those the session
-    // names and the occupants seen so.
-    QSet<QString> ranked(const Room &entry, const KXSession &session) const;
 
     IKXImAccount *m_account;
     KXRoomMembers m_members;

@@ -6,8 +6,13 @@
 #include "platform/im/KXImLogCategories.h"
 #include "platform/im/KXXmppClient.h"
 
-#include <mutex>
+#include <QList>
+#include <QPair>
 
+#include <mutex>
+#include <string>
+
+#include <gloox/dataform.h>
 #include <gloox/mucroomconfighandler.h>
 
 namespace {
@@ -53,11 +58,16 @@ KXRoomMembers::KXRoomMembers(IKXImAccount *account)
 {
 }
 
-KXMemberWait KXRoomMembers::name(const QString &roomJid, const QStringList &memberIds, const QSet<QString> &ranked,
-                                 const QString &sessionId, Done done)
+KXMemberWait KXRoomMembers::name(const QString &roomJid, const KXSession &session, const QString &sessionId, Done done)
 {
+    KXXmppClient *client = m_account->getClient();
+    std::lock_guard<std::recursive_mutex> guard(client->lock());
+    QSet<QString> ranked = m_ranked.value(roomJid.toLower());
+    for (const QString &admin : session.admins())
+        ranked.insert(admin);
+    ranked.insert(session.getOwner());
     QStringList candidates;
-    for (const QString &member : memberIds) {
+    for (const QString &member : session.members()) {
         const QString jid = KXImAddresses::jid(member);
         if (member != m_account->ownId() && !ranked.contains(member) && !candidates.contains(jid))
             candidates << jid;
@@ -70,12 +80,10 @@ KXMemberWait KXRoomMembers::name(const QString &roomJid, const QStringList &memb
         if (done)
             done(refused);
     };
-    KXXmppClient *client = m_account->getClient();
     IContextService *context = m_account->context();
     if (candidates.isEmpty())
         return changeIn(client, context, roomJid, {}, QStringLiteral("member"), sessionId, byId);
     auto wait = std::make_shared<KXMemberAnswer>();
-    std::lock_guard<std::recursive_mutex> guard(client->lock());
     client->requestAffiliations(
             gloox::JID(roomJid.toStdString()),
             {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
@@ -103,8 +111,8 @@ KXMemberWait KXRoomMembers::change(const QString &roomJid, const QStringList &ji
                     std::move(done));
 }
 
-void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &session, const QSet<QString> &ranked,
-                                   bool nameThem, std::function<void(bool taken)> finished)
+void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
+                                   std::function<void(bool taken)> finished)
 {
     KXXmppClient *client = m_account->getClient();
     const auto end = [client, context = m_account->context(), session, finished](const QStringList &refused) {
@@ -124,5 +132,33 @@ void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &sess
     if (!nameThem)
         end({});
     else
-        name(roomJid, session.members(), ranked, QString(), end);
+        name(roomJid, session, QString(), end);
+}
+
+void KXRoomMembers::noteRank(const QString &roomJid, const QString &userId, bool ranked)
+{
+    const QString key = roomJid.toLower();
+    if (ranked)
+        m_ranked[key].insert(userId);
+    else if (m_ranked.contains(key))
+        m_ranked[key].remove(userId);
+}
+
+gloox::DataForm *KXRoomMembers::roomForm(const gloox::DataForm &offered, const QString &name)
+{
+    auto *submit = new gloox::DataForm(offered);
+    submit->setType(gloox::TypeSubmit);
+    const QList<QPair<std::string, QString>> fields = {
+        {"muc#roomconfig_persistentroom", QStringLiteral("1")},
+        {"muc#roomconfig_roomname", name},
+        {"muc#roomconfig_publicroom", QStringLiteral("1")},
+        {"muc#roomconfig_changesubject", QStringLiteral("1")},
+        {"muc#roomconfig_membersonly", QStringLiteral("1")},
+        {"muc#roomconfig_whois", QStringLiteral("anyone")},
+    };
+    for (const auto &field : fields) {
+        if (gloox::DataFormField *present = submit->field(field.first))
+            present->setValue(field.second.toStdString());
+    }
+    return submit;
 }

@@ -4,6 +4,10 @@
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -21,6 +25,7 @@ namespace {
 const std::string kXmlnsUnique = "http://jabber.org/protocol/muc#unique";
 const std::string kXmlnsAdmin = "http://jabber.org/protocol/muc#admin";
 const std::string kXmlnsAmp = "http://jabber.org/protocol/amp";
+constexpr int kUniquePollMs = 50;
 
 } // namespace
 
@@ -196,6 +201,33 @@ void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result resul
     gloox::IQ iq(gloox::IQ::Get, service);
     iq.addExtension(new KXWireExtension(KXWireExtension::MucUnique, &unique));
     send(iq, &m_answers, addResult(std::move(result)));
+}
+
+QString KXXmppClient::uniqueRoomName(const gloox::JID &service, int waitMs)
+{
+    struct Answer
+    {
+        std::mutex mutex;
+        QString name;
+        std::atomic_bool done{false};
+    };
+    auto answer = std::make_shared<Answer>();
+    requestUniqueRoomName(service, [answer](bool success, const std::string &name) {
+        std::lock_guard<std::mutex> locker(answer->mutex);
+        if (success)
+            answer->name = QString::fromStdString(name);
+        answer->done = true;
+    });
+    const bool guiThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QDeadlineTimer deadline(waitMs);
+    while (!answer->done && !deadline.hasExpired()) {
+        if (guiThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
+        QThread::msleep(guiThread ? 5 : kUniquePollMs);
+    }
+    std::lock_guard<std::mutex> locker(answer->mutex);
+    return answer->name;
 }
 
 void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,

@@ -91,6 +91,10 @@ public:
 
     // A unique room name from the room service; result(true, name).
     void requestUniqueRoomName(const gloox::JID &service, Result result);
+    // The same, waiting for the name at most waitMs, without the lock (on
+    // the GUI thread its events are processed meanwhile). Empty when none
+    // came in time.
+    QString uniqueRoomName(const gloox::JID &service, int waitMs);
     // Sets the affiliation ("member", "admin", "none") of each bare JID in
     // the room, one request each; refused gets, once the room answered for
     // every one, those whose change it refused (empty: all taken). Without
