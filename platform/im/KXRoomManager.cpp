@@ -213,11 +213,17 @@ void KXRoomManager::sendNow(gloox::MUCRoom *room, const QString &id, const QStri
 KXMemberWait KXRoomManager::modifyMembers(const KXSession &session)
 {
     Guard guard(m_account->getClient()->lock());
-    // The room is asked directly whether it is held or not: after a restart
-    // none is, and making it again would name every member anew.
-    if (gloox::MUCRoom *room = getRoomPtr(session.getID()))
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (room && m_roomMap[room].joined) {
         room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
-    return m_members.name(KXImAddresses::roomJid(session.getID()), session, session.getID());
+        return m_members.name(KXImAddresses::roomJid(session.getID()), session, session.getID());
+    }
+    // Not inside (after a restart none is): the room is entered, or made
+    // where the server has none, and the members it lacks are named then.
+    auto naming = std::make_shared<KXMemberAnswer>();
+    createRoom(session);
+    m_roomMap[getRoomPtr(session.getID())].naming = naming;
+    return naming;
 }
 
 KXMemberWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
@@ -314,18 +320,21 @@ bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
 void KXRoomManager::finishCreation(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
-    const auto finished = [this, room, roomId = entry.session.getID(), creation = entry.creation](bool taken) {
+    const KXMemberWait naming = std::move(entry.naming);
+    const auto finished = [this, room, roomId = entry.session.getID(), creation = entry.creation,
+                           change = bool(naming)](const QStringList &refused) {
         auto it = m_roomMap.find(room);
         if (it != m_roomMap.end())
             it->creating = false;
-        // A room without its members is no use to anybody: the creator must
-        // hear so, though not as a room that refuses the user.
-        if (!taken)
+        // A room made without its members is no use to anybody: the creator
+        // must hear so, though not as a room that refuses the user. A member
+        // change tells its caller instead.
+        if (!refused.isEmpty() && !change)
             raiseRoomError(roomId, KXPlatformEvent::RoomRefusedChange);
         if (creation)
-            *creation = taken ? 1 : -1;
+            *creation = refused.isEmpty() ? 1 : -1;
     };
-    m_members.finishCreation(roomJid(room), entry.session, entry.mayNameMembers, finished);
+    m_members.finishCreation(roomJid(room), entry.session, entry.mayNameMembers, naming, finished);
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -362,9 +371,7 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
     if (participant.nick && participant.jid && present) {
         const QString id = KXImAddresses::idFromJid(text(participant.jid->bare()));
         it->realIds.insert(text(participant.nick->resource()), id);
-        m_members.noteRank(roomJid(room), id,
-                           participant.affiliation == gloox::AffiliationOwner
-                                   || participant.affiliation == gloox::AffiliationAdmin);
+        m_members.noteRank(roomJid(room), id, participant.affiliation);
     }
 }
 
@@ -457,14 +464,7 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     auto it = m_roomMap.find(room);
     if (it == m_roomMap.end())
         return;
-    it->session.clearUsers();
-    for (const gloox::Disco::Item *item : items)
-        it->session.addUser(text(item->name()));
-    KXSession session;
-    session.copyWithoutMessages(it->session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] {
-        context->OnUpdateSession(session, KXSessionUpdate::Members);
-    });
+    m_members.listed(it->session, items);
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)

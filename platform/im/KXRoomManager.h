@@ -91,8 +91,9 @@ protected:
     // known: the conversation as the context holds it, for a room not yet
     // made here.
     void sendGroupMessage(KXMessage &message, const Snapshot &known);
-    // Names the session's members in the room, entered or not (see
-    // KXRoomMembers::name): the answer holds the ids it refused.
+    // Names the members the room lacks (see KXRoomMembers::name), in a room
+    // not entered once it is entered, or made where the server has none:
+    // the answer holds the ids it refused.
     KXMemberWait modifyMembers(const KXSession &session);
     KXMemberWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
@@ -113,6 +114,7 @@ private:
         // Only the room's owner and admins may name its members.
         bool mayNameMembers = false;
         KXRoomWait creation;
+        KXMemberWait naming; // a member change waiting for the room to be entered or made
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry

@@ -112,10 +112,10 @@ KXMemberWait KXRoomMembers::change(const QString &roomJid, const QStringList &ji
 }
 
 void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
-                                   std::function<void(bool taken)> finished)
+                                   const KXMemberWait &naming, Done finished)
 {
     KXXmppClient *client = m_account->getClient();
-    const auto end = [client, context = m_account->context(), session, finished](const QStringList &refused) {
+    const auto end = [client, context = m_account->context(), session, naming, finished](const QStringList &refused) {
         if (refused.isEmpty()) {
             client->deferToContext([context, session] {
                 context->OnAddSession(session);
@@ -126,19 +126,35 @@ void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &sess
             qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID() << refused.join(QLatin1Char(' '));
         }
         if (finished)
-            finished(refused.isEmpty());
+            finished(refused);
+        if (naming) {
+            naming->refused = refused;
+            naming->answered = true;
+        }
     };
     // A member entering a room it was listed in has nothing to make.
-    if (!nameThem)
+    if (!nameThem && !naming)
         end({});
     else
-        name(roomJid, session, QString(), end);
+        name(roomJid, session, session.getID(), end);
 }
 
-void KXRoomMembers::noteRank(const QString &roomJid, const QString &userId, bool ranked)
+void KXRoomMembers::listed(KXSession &held, const gloox::Disco::ItemList &items)
+{
+    held.clearUsers();
+    for (const gloox::Disco::Item *item : items)
+        held.addUser(QString::fromStdString(item->name()));
+    KXSession session;
+    session.copyWithoutMessages(held);
+    m_account->getClient()->deferToContext([context = m_account->context(), session] {
+        context->OnUpdateSession(session, KXSessionUpdate::Members);
+    });
+}
+
+void KXRoomMembers::noteRank(const QString &roomJid, const QString &userId, gloox::MUCRoomAffiliation affiliation)
 {
     const QString key = roomJid.toLower();
-    if (ranked)
+    if (affiliation == gloox::AffiliationOwner || affiliation == gloox::AffiliationAdmin)
         m_ranked[key].insert(userId);
     else if (m_ranked.contains(key))
         m_ranked[key].remove(userId);

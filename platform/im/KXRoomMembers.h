@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include <gloox/disco.h>
+#include <gloox/gloox.h>
+
 class IKXImAccount;
 
 namespace gloox {
@@ -53,13 +56,17 @@ public:
     KXMemberWait change(const QString &roomJid, const QStringList &jids, const QString &affiliation,
                         const QString &sessionId, std::function<void(const QStringList &refused)> done = {});
     // Ends the making (or the entering by a creator) of the room: its
-    // members are named when the user may (nameThem), and the session goes
-    // to the context (event 18) unless the room refused one of them.
-    // finished(taken) follows, with taken false after a refusal.
-    void finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
-                        std::function<void(bool taken)> finished);
-    // An occupant the room showed: ranked when an owner or administrator.
-    void noteRank(const QString &roomJid, const QString &userId, bool ranked);
+    // members are named when the user may (nameThem) or a member change
+    // waits (naming, which gets the answer), and the session goes to the
+    // context (event 18) unless the room refused one of them. finished gets
+    // the user ids the room refused.
+    void finishCreation(const QString &roomJid, const KXSession &session, bool nameThem, const KXMemberWait &naming,
+                        std::function<void(const QStringList &refused)> finished);
+    // The room's own member list (its items) becomes the members of held,
+    // and of the context's session (event 20).
+    void listed(KXSession &held, const gloox::Disco::ItemList &items);
+    // An occupant the room showed, with the affiliation it showed.
+    void noteRank(const QString &roomJid, const QString &userId, gloox::MUCRoomAffiliation affiliation);
 
     // The form a room made here is submitted with (the library takes it):
     // persistent, named, listed, and members-only, so only the members
