@@ -358,38 +358,55 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
     }
     KXUser *own = contextService()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
-    answer.revert([sessionId, added] {
-              ChatSession *current = ChatSession::getSession(sessionId);
-              if (!current || added.isEmpty())
-                  return;
-              ChatSession reverted;
-              reverted.copyWithoutMessages(*current);
-              for (const QString &id : added)
-                  reverted.removeUser(id);
-              contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
-          })
+    answer.revert([sessionId, added] { takeOut(sessionId, added); })
             .failed([panel, sessionId](const WriteVerdict &) { panel->refreshMembers(sessionId); });
-    // The IM account says only yes or no: a no is a refusal.
-    const auto done = answer.callback<bool>(
-            [](bool agreed) { return agreed ? WriteVerdict::agreed() : WriteVerdict::refused(); },
-            [sessionId, added, inviter, newNames](bool) {
-                // The room took them in: the session is stored with them, and
-                // every view of the room (its title, a panel opened again)
-                // hears of it.
+    // The room names each member on its own: those it took are stored and
+    // announced, one it refused is taken out again and told by name. No
+    // answer at all is a refusal of them all.
+    const auto done = answer.callback<bool, QStringList>(
+            [](bool answered, const QStringList &) { return answered ? WriteVerdict::agreed() : WriteVerdict::refused(); },
+            [sessionId, added, inviter, newNames, asker = QPointer<QObject>(panel)](bool, const QStringList &refused) {
+                QStringList out;
+                QStringList outNames;
+                QStringList takenNames;
+                for (int i = 0; i < added.size(); ++i) {
+                    const bool refusedOne = refused.contains(added.at(i));
+                    if (refusedOne)
+                        out << added.at(i);
+                    (refusedOne ? outNames : takenNames) << newNames.at(i);
+                }
+                // Every view of the room (its title, a panel opened again)
+                // hears of the members it holds now.
                 ChatSession *current = ChatSession::getSession(sessionId);
-                if (current && !added.isEmpty())
+                if (!out.isEmpty())
+                    takeOut(sessionId, out);
+                else if (current && !added.isEmpty())
                     contextService()->OnUpdateSession(*current, KXSessionUpdate::MembersEvent);
-                if (!newNames.isEmpty())
+                if (!takenNames.isEmpty())
                     sendNotice(sessionId, QStringLiteral("muc_addmember"),
-                               inviter + QStringLiteral(" 邀请 ") + newNames.join(QStringLiteral("、"))
+                               inviter + QStringLiteral(" 邀请 ") + takenNames.join(QStringLiteral("、"))
                                    + QStringLiteral(" 加入群聊"),
                                QString());
+                if (!outNames.isEmpty())
+                    WriteAnswer::tell(asker, QStringLiteral("添加聊天成员失败：") + outNames.join(QStringLiteral("、")));
             },
-            [panel, sessionId](bool) { panel->refreshMembers(sessionId); });
+            [panel, sessionId](bool, const QStringList &) { panel->refreshMembers(sessionId); });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
         im->ModifyMembers(sessionId, done);
     else
-        done(false);
+        done(false, {});
+}
+
+void ChatRoomWidget::takeOut(const QString &sessionId, const QStringList &memberIds)
+{
+    ChatSession *current = ChatSession::getSession(sessionId);
+    if (!current || memberIds.isEmpty())
+        return;
+    ChatSession reverted;
+    reverted.copyWithoutMessages(*current);
+    for (const QString &id : memberIds)
+        reverted.removeUser(id);
+    contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
 }
 
 void ChatRoomWidget::onDelMember(const QString &buId)

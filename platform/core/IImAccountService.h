@@ -4,6 +4,7 @@
 #include "platform/core/KXSession.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,13 @@ public:
     // gets whether the room agreed to that (false on refusal, on no answer
     // within the member wait, and without a connection).
     virtual void QuitRoom(const QString &roomId, std::function<void(bool)> done) = 0;
+    // ModifyMembers with the room's answer for each member, as the form with
+    // done(bool) gives it: answered is false when no answer came in time or
+    // the room is unknown; refused holds the ids of the session's members
+    // the room would not take (the others are in). done(true) of the other
+    // form is answered with nothing refused.
+    using MemberAnswer = std::function<void(bool answered, const QStringList &refused)>;
+    virtual void ModifyMembers(const QString &roomId, MemberAnswer done) = 0;
     virtual bool IsActive() = 0;
     virtual void Initalize(const QString &userId, const QString &password) = 0;
     virtual ~IImAccountService() = default;

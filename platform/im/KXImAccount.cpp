@@ -483,17 +483,16 @@ void KXImAccount::joinRoom(const QString &roomId, const KXRoomManager::Snapshot 
 {
     m_roomManager->joinRoom(roomId, known);
 }
-std::shared_ptr<std::atomic_int> KXImAccount::modifyMembers(const KXSession &session)
+KXMemberWait KXImAccount::modifyMembers(const KXSession &session)
 {
     return m_roomManager->modifyMembers(session);
 }
-std::shared_ptr<std::atomic_int> KXImAccount::quitRoom(const QString &roomId)
+KXMemberWait KXImAccount::quitRoom(const QString &roomId)
 {
     return m_roomManager->quitRoom(roomId);
 }
 
-std::shared_ptr<std::atomic_int> KXImAccount::modifyMember(const KXSession &session, const QString &memberIds,
-                                                           bool remove)
+KXMemberWait KXImAccount::modifyMember(const KXSession &session, const QString &memberIds, bool remove)
 {
     return m_roomManager->modifyMemeber(session, memberIds, remove);
 }

@@ -99,11 +99,11 @@ public:
     void createRoom(const KXSession &session);
     void getRoomMembers(const KXSession &session);
     void joinRoom(const QString &roomId, const KXRoomManager::Snapshot &known);
-    // Each returns the outcome the server's answer fills in (see KXRoomWait).
-    std::shared_ptr<std::atomic_int> modifyMembers(const KXSession &session);
-    std::shared_ptr<std::atomic_int> modifyMember(const KXSession &session, const QString &memberIds, bool remove);
-    // The outcome of ending the own membership (see KXRoomWait).
-    std::shared_ptr<std::atomic_int> quitRoom(const QString &roomId);
+    // Each returns the answer the room fills in (see KXMemberAnswer).
+    KXMemberWait modifyMembers(const KXSession &session);
+    KXMemberWait modifyMember(const KXSession &session, const QString &memberIds, bool remove);
+    // The answer to ending the own membership.
+    KXMemberWait quitRoom(const QString &roomId);
     void storeVcard(KXUser user);
     // ownName: the own user's display name, read by the caller on the
     // window thread (the account runs on the IM thread and may not look the

@@ -17,28 +17,38 @@ namespace {
 std::atomic_int g_memberWaitSecs{KXImAccountServiceImpl::kMemberWaitSecs};
 
 // On the window thread: done runs from its loop, never inside the caller.
-void finishLater(std::function<void(bool)> done, bool outcome)
+void finishLater(IImAccountService::MemberAnswer done)
 {
     if (done)
-        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), outcome] { done(outcome); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(false, {}); });
 }
 
-// On the window thread: polls the outcome the IM thread writes, from the
+// On the window thread: polls the answer the IM thread writes, from the
 // loop rather than a nested one, and reports it (or the time-out) once.
-void watchOutcome(std::shared_ptr<std::atomic_int> outcome, std::function<void(bool)> done)
+void watchOutcome(KXMemberWait outcome, IImAccountService::MemberAnswer done)
 {
     auto *timer = new QTimer(QCoreApplication::instance());
     const QDeadlineTimer deadline(qint64(g_memberWaitSecs) * 1000);
     timer->setInterval(KXImAccountServiceImpl::kMemberPollMs);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, outcome, deadline, done] {
-        if (*outcome == 0 && !deadline.hasExpired() && !QCoreApplication::closingDown())
+        if (!outcome->answered && !deadline.hasExpired() && !QCoreApplication::closingDown())
             return;
         timer->stop();
         timer->deleteLater();
+        // The refusals are written before the answer and never after.
         if (done)
-            done(*outcome > 0);
+            done(outcome->answered, outcome->answered ? outcome->refused : QStringList());
     });
     timer->start();
+}
+
+// The form that says only whether every member was taken.
+IImAccountService::MemberAnswer allTaken(std::function<void(bool)> done)
+{
+    return [done = std::move(done)](bool answered, const QStringList &refused) {
+        if (done)
+            done(answered && refused.isEmpty());
+    };
 }
 
 } // namespace
@@ -159,13 +169,13 @@ void KXImAccountServiceImpl::QuitRoom(const QString &roomId, std::function<void(
 {
     if (!onContextThread([this, roomId, done] { QuitRoom(roomId, done); }))
         return;
-    const std::shared_ptr<std::atomic_int> outcome = m_account ? m_account->quitRoom(roomId) : nullptr;
+    const KXMemberWait outcome = m_account ? m_account->quitRoom(roomId) : nullptr;
     if (!outcome) {
-        finishLater(std::move(done), false);
+        finishLater(allTaken(std::move(done)));
         return;
     }
     // Without a connection the room never answers: the wait ends it.
-    watchOutcome(outcome, std::move(done));
+    watchOutcome(outcome, allTaken(std::move(done)));
 }
 
 KXSession KXImAccountServiceImpl::markedCopy(const QString &roomId)
@@ -196,21 +206,21 @@ bool KXImAccountServiceImpl::waitForMembers(const QString &roomId, const MemberC
     const KXSession copy = copied.get();
     if (copy.getID().isEmpty())
         return false;
-    const std::shared_ptr<std::atomic_int> outcome = change(copy);
+    const KXMemberWait outcome = change(copy);
     if (!outcome)
         return false;
-    waitForCondition([outcome] { return *outcome != 0; }, g_memberWaitSecs, kMemberPollMs);
-    return *outcome > 0;
+    waitForCondition([outcome] { return bool(outcome->answered); }, g_memberWaitSecs, kMemberPollMs);
+    return outcome->answered && outcome->refused.isEmpty();
 }
 
-void KXImAccountServiceImpl::changeMembers(const QString &roomId, MemberChange change, std::function<void(bool)> done)
+void KXImAccountServiceImpl::changeMembers(const QString &roomId, MemberChange change, MemberAnswer done)
 {
     if (!onContextThread([this, roomId, change, done] { changeMembers(roomId, change, done); }))
         return;
     const KXSession copy = m_account ? markedCopy(roomId) : KXSession();
-    const std::shared_ptr<std::atomic_int> outcome = copy.getID().isEmpty() ? nullptr : change(copy);
+    const KXMemberWait outcome = copy.getID().isEmpty() ? nullptr : change(copy);
     if (!outcome) {
-        finishLater(std::move(done), false);
+        finishLater(std::move(done));
         return;
     }
     watchOutcome(outcome, std::move(done));
@@ -234,16 +244,21 @@ bool KXImAccountServiceImpl::ModifyMembers(const QString &roomId)
 void KXImAccountServiceImpl::AddMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done)
 {
     changeMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, false); },
-                  std::move(done));
+                  allTaken(std::move(done)));
 }
 
 void KXImAccountServiceImpl::RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done)
 {
     changeMembers(roomId, [this, userId](const KXSession &s) { return m_account->modifyMember(s, userId, true); },
-                  std::move(done));
+                  allTaken(std::move(done)));
 }
 
 void KXImAccountServiceImpl::ModifyMembers(const QString &roomId, std::function<void(bool)> done)
+{
+    ModifyMembers(roomId, allTaken(std::move(done)));
+}
+
+void KXImAccountServiceImpl::ModifyMembers(const QString &roomId, MemberAnswer done)
 {
     changeMembers(roomId, [this](const KXSession &s) { return m_account->modifyMembers(s); }, std::move(done));
 }

@@ -3,6 +3,7 @@
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXUser.h"
 #include "platform/im/KXImTiming.h"
+#include "platform/im/KXRoomMembers.h"
 
 #include <atomic>
 #include <memory>
@@ -50,6 +51,7 @@ public:
     void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
     void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
     void QuitRoom(const QString &roomId, std::function<void(bool)> done) override;
+    void ModifyMembers(const QString &roomId, MemberAnswer done) override;
     bool IsActive() override;
     void Initalize(const QString &user, const QString &password) override;
 
@@ -68,9 +70,9 @@ private:
     // True on the context's thread; elsewhere queues the call there (unless
     // the service is gone by then) and answers false.
     bool onContextThread(std::function<void()> queued);
-    using MemberChange = std::function<std::shared_ptr<std::atomic_int>(const KXSession &)>;
+    using MemberChange = std::function<KXMemberWait(const KXSession &)>;
     bool waitForMembers(const QString &roomId, const MemberChange &change);
-    void changeMembers(const QString &roomId, MemberChange change, std::function<void(bool)> done);
+    void changeMembers(const QString &roomId, MemberChange change, MemberAnswer done);
     // The context's session marked pending and copied; on the context's
     // thread. No id when the context has no such session.
     KXSession markedCopy(const QString &roomId);

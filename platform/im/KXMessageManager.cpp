@@ -172,8 +172,9 @@ void KXMessageManager::handleMessageSession(gloox::MessageSession *session)
     const gloox::JID target = session->target();
     const QString key = text(target.username().empty() ? target.bare() : target.username());
     std::lock_guard<std::mutex> locker(m_mutex);
-    if (m_sessions.contains(key))
-        return;
+    // A peer's first message of another type (a normal one, then a chat)
+    // comes with a session of its own: without the handler its messages
+    // would be lost.
     session->registerMessageHandler(this);
     m_sessions.insert(key, session);
 }

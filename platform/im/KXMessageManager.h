@@ -74,7 +74,9 @@ private:
     void noteDirectChat(const QString &sessionId);
 
     std::mutex m_mutex;
-    QMap<QString, gloox::MessageSession *> m_sessions;
+    // Every session the library made for a peer: one per message type it
+    // held none for. Any of them sends.
+    QMultiMap<QString, gloox::MessageSession *> m_sessions;
     mutable std::mutex m_directMutex; // guards m_directChats only; nothing is locked under it
     QSet<QString> m_directChats;
     IKXImAccount *m_account;

@@ -15,15 +15,11 @@
 #include "platform/im/KXXmppClient.h"
 #include "platform/services/KXConfiger.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QSet>
-#include <QThread>
 
 #include <mutex>
 
-#include <gloox/dataform.h>
 #include <gloox/delayeddelivery.h>
 #include <gloox/event.h>
 #include <gloox/message.h>
@@ -34,11 +30,15 @@
 namespace {
 
 const QString kSystemUser = QStringLiteral("systemmucuser");
-constexpr int kUniquePollMs = 50;
 
 QString text(const std::string &value)
 {
     return QString::fromUtf8(value.data(), int(value.size()));
+}
+
+QString roomJid(const gloox::MUCRoom *room)
+{
+    return text(room->name() + "@" + room->service());
 }
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -59,6 +59,7 @@ void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
 
 KXRoomManager::KXRoomManager(IKXImAccount *account)
     : m_account(account)
+    , m_members(account)
 {
 }
 
@@ -82,31 +83,8 @@ KXRoomManager::Snapshot KXRoomManager::snapshot(IContextService *context, const 
 
 QString KXRoomManager::requestUniqueRoomName()
 {
-    struct Answer
-    {
-        std::mutex mutex;
-        QString name;
-        std::atomic_bool done{false};
-    };
-    auto answer = std::make_shared<Answer>();
-    KXXmppClient *client = m_account->getClient();
-    client->requestUniqueRoomName(gloox::JID(KXConfiger::instance()->getMucBaseDomain().toStdString()),
-                                  [answer](bool success, const std::string &name) {
-                                      std::lock_guard<std::mutex> locker(answer->mutex);
-                                      if (success)
-                                          answer->name = text(name);
-                                      answer->done = true;
-                                  });
-    const bool guiThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
-    QDeadlineTimer deadline(KXImAccount::timing().uniqueNameWaitMs);
-    while (!answer->done && !deadline.hasExpired()) {
-        if (guiThread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
-        QThread::msleep(guiThread ? 5 : kUniquePollMs);
-    }
-    std::lock_guard<std::mutex> locker(answer->mutex);
-    return answer->name;
+    const gloox::JID service(KXConfiger::instance()->getMucBaseDomain().toStdString());
+    return m_account->getClient()->uniqueRoomName(service, KXImAccount::timing().uniqueNameWaitMs);
 }
 
 gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
@@ -119,14 +97,17 @@ gloox::MUCRoom *KXRoomManager::getRoomPtr(const QString &roomId)
     return nullptr;
 }
 
-gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId)
+gloox::MUCRoom *KXRoomManager::makeRoom(const QString &roomId, const KXSession *known)
 {
     const QString nick = KXImAddresses::roomJid(roomId) + QLatin1Char('/') + m_account->ownId();
     auto *room = new gloox::MUCRoom(m_account->getClient(), gloox::JID(nick.toStdString()), this, this);
     m_account->getClient()->dropReplacedExtensions();
     Room entry;
+    if (known)
+        entry.session.copyWithoutMessages(*known);
+    else
+        entry.session.setType(KXSessionRoom);
     entry.session.setID(KXImAddresses::roomJid(roomId));
-    entry.session.setType(KXSessionRoom);
     m_roomMap.insert(room, entry);
     return room;
 }
@@ -167,7 +148,7 @@ void KXRoomManager::joinRoom(const QString &roomId, const Snapshot &known)
     room->join(gloox::Presence::Available);
 }
 
-KXRoomWait KXRoomManager::quitRoom(const QString &roomId)
+KXMemberWait KXRoomManager::quitRoom(const QString &roomId)
 {
     KXXmppClient *client = m_account->getClient();
     Guard guard(client->lock());
@@ -175,7 +156,7 @@ KXRoomWait KXRoomManager::quitRoom(const QString &roomId)
     if (!room)
         room = makeRoom(roomId);
     const QString own = text(client->jid().bare());
-    const KXRoomWait ended = changeAffiliations(room, {own}, QStringLiteral("none"), QString());
+    const KXMemberWait ended = changeAffiliations(room, {own}, QStringLiteral("none"), QString());
     room->leave(std::string());
     m_roomMap.remove(room);
     m_leftRooms.append(room);
@@ -230,92 +211,38 @@ void KXRoomManager::sendNow(gloox::MUCRoom *room, const QString &id, const QStri
     m_account->getClient()->send(stanza);
 }
 
-KXRoomWait KXRoomManager::modifyMembers(const KXSession &session)
-{
-    KXXmppClient *client = m_account->getClient();
-    Guard guard(client->lock());
-    gloox::MUCRoom *room = getRoomPtr(session.getID());
-    if (!room)
-        return createRoom(session);
-    room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
-    // Every member is made a member of the room, but not the user nor the
-    // room's owner and administrators: "member" would lower them, which the
-    // room refuses (or, for a second owner, does).
-    const QString own = m_account->ownId();
-    const QStringList admins = session.admins();
-    const QSet<QString> &ranked = m_roomMap[room].ranked;
-    QStringList candidates;
-    for (const QString &member : session.members()) {
-        if (member != own && member != session.getOwner() && !admins.contains(member) && !ranked.contains(member))
-            candidates << KXImAddresses::jid(member);
-    }
-    const QString sessionId = session.getID();
-    if (candidates.isEmpty())
-        return changeAffiliations(room, {}, QStringLiteral("member"), sessionId);
-    // The session knows the owner and administrators only when its details
-    // came from the server, and an owner who is not inside was never seen:
-    // the room's own lists decide who changes. Only the members it does not
-    // hold yet are named, so the outcome is that of the members asked for.
-    auto wait = std::make_shared<std::atomic_int>(0);
-    const gloox::JID roomJid(room->name() + "@" + room->service());
-    client->requestAffiliations(
-            roomJid, {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
-            [this, room, candidates, sessionId, wait](const QStringList &held) {
-                QStringList jids;
-                for (const QString &jid : candidates) {
-                    if (!held.contains(jid.toLower()))
-                        jids << jid;
-                }
-                changeAffiliations(room, jids, QStringLiteral("member"), sessionId,
-                                   [wait](bool success) { *wait = success ? 1 : -1; });
-            });
-    return wait;
-}
-
-KXRoomWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
+KXMemberWait KXRoomManager::modifyMembers(const KXSession &session)
 {
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
-    if (!room) {
-        room = makeRoom(session.getID());
-        m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
+    if (room && m_roomMap[room].joined) {
+        room->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
+        return m_members.name(KXImAddresses::roomJid(session.getID()), session, session.getID());
     }
+    // Not inside (after a restart none is): the room is entered, or made
+    // where the server has none, and the members it lacks are named then.
+    auto naming = std::make_shared<KXMemberAnswer>();
+    createRoom(session);
+    m_roomMap[getRoomPtr(session.getID())].naming = naming;
+    return naming;
+}
+
+KXMemberWait KXRoomManager::modifyMemeber(const KXSession &session, const QString &userId, bool remove)
+{
+    Guard guard(m_account->getClient()->lock());
+    gloox::MUCRoom *room = getRoomPtr(session.getID());
+    if (!room)
+        room = makeRoom(session.getID(), &session);
     room->join(gloox::Presence::Available);
     const QString jid = userId + KXConfiger::instance()->getDomain();
     return changeAffiliations(room, {jid}, remove ? QStringLiteral("none") : QStringLiteral("admin"),
                               session.getID());
 }
 
-KXRoomWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
-                                             const QString &affiliation, const QString &sessionId,
-                                             std::function<void(bool)> done)
+KXMemberWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
+                                               const QString &affiliation, const QString &sessionId)
 {
-    auto wait = std::make_shared<std::atomic_int>(0);
-    if (jids.isEmpty()) {
-        *wait = 1;
-        if (done)
-            done(true);
-        return wait;
-    }
-    KXXmppClient *client = m_account->getClient();
-    const gloox::JID roomJid(room->name() + "@" + room->service());
-    IContextService *context = m_account->context();
-    client->setAffiliations(roomJid, jids, affiliation, [context, wait, sessionId, client, done](bool success, const std::string &) {
-        qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
-                                         .arg(success ? 1 : 0)
-                                         .arg(int(gloox::SetAdmin));
-        if (!sessionId.isEmpty()) {
-            client->deferToContext([context, sessionId] {
-                if (KXSession *session = context->GetSession(KXImAddresses::roomJid(sessionId)))
-                    session->setState(KXSessionIdle);
-            });
-        }
-        *wait = success ? 1 : -1;
-        if (done)
-            done(success);
-    });
-    return wait;
+    return m_members.change(roomJid(room), jids, affiliation, sessionId);
 }
 
 void KXRoomManager::getRoomMembers(const KXSession &session)
@@ -323,9 +250,7 @@ void KXRoomManager::getRoomMembers(const KXSession &session)
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(session.getID());
     if (!room) {
-        room = makeRoom(session.getID());
-        m_roomMap[room].session.copyWithoutMessages(session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(session.getID()));
+        room = makeRoom(session.getID(), &session);
         room->join(gloox::Presence::Available);
     }
     room->getRoomItems();
@@ -393,60 +318,24 @@ bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
     return entry.joined && entry.realIds.values().contains(userId);
 }
 
-void KXRoomManager::sendMembers(gloox::MUCRoom *room)
-{
-    Room &entry = m_roomMap[room];
-    QStringList jids;
-    // The creator owns the room; naming it a member would demote the only owner.
-    for (const QString &member : entry.session.members()) {
-        if (member != m_account->ownId())
-            jids << KXImAddresses::jid(member);
-    }
-    KXRoomWait creation = entry.creation;
-    KXSession session;
-    session.copyWithoutMessages(entry.session);
-    KXXmppClient *client = m_account->getClient();
-    changeAffiliations(room, jids, QStringLiteral("member"), QString(),
-                       [this, room, creation, session, client](bool success) {
-                           auto it = m_roomMap.find(room);
-                           if (it != m_roomMap.end())
-                               it->creating = false;
-                           if (success) {
-                               client->deferToContext([context = m_account->context(), session] {
-                                   context->OnAddSession(session);
-                                   if (KXSession *stored = context->GetSession(session.getID()))
-                                       stored->setState(KXSessionIdle);
-                               });
-                           } else {
-                               // The members could not be set: the room is no
-                               // use to anybody, and the creator must hear so,
-                               // though not as a room that refuses the user.
-                               qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID();
-                               raiseRoomError(session.getID(), KXPlatformEvent::RoomRefusedChange);
-                           }
-                           if (creation)
-                               *creation = success ? 1 : -1;
-                       });
-}
-
 void KXRoomManager::finishCreation(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
-    if (entry.mayNameMembers) {
-        sendMembers(room);
-        return;
-    }
-    // A member entering a room it was listed in: there is nothing to make.
-    entry.creating = false;
-    KXSession session;
-    session.copyWithoutMessages(entry.session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] {
-        context->OnAddSession(session);
-        if (KXSession *stored = context->GetSession(session.getID()))
-            stored->setState(KXSessionIdle);
-    });
-    if (entry.creation)
-        *entry.creation = 1;
+    const KXMemberWait naming = std::move(entry.naming);
+    const auto finished = [this, room, roomId = entry.session.getID(), creation = entry.creation,
+                           change = bool(naming)](const QStringList &refused) {
+        auto it = m_roomMap.find(room);
+        if (it != m_roomMap.end())
+            it->creating = false;
+        // A room made without its members is no use to anybody: the creator
+        // must hear so, though not as a room that refuses the user. A member
+        // change tells its caller instead.
+        if (!refused.isEmpty() && !change)
+            raiseRoomError(roomId, KXPlatformEvent::RoomRefusedChange);
+        if (creation)
+            *creation = refused.isEmpty() ? 1 : -1;
+    };
+    m_members.finishCreation(roomJid(room), entry.session, entry.mayNameMembers, naming, finished);
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -483,35 +372,15 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
     if (participant.nick && participant.jid && present) {
         const QString id = KXImAddresses::idFromJid(text(participant.jid->bare()));
         it->realIds.insert(text(participant.nick->resource()), id);
-        if (participant.affiliation == gloox::AffiliationOwner || participant.affiliation == gloox::AffiliationAdmin)
-            it->ranked.insert(id);
-        else
-            it->ranked.remove(id);
+        m_members.noteRank(roomJid(room), id, participant.affiliation);
     }
 }
 
 void KXRoomManager::handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form)
 {
     auto it = m_roomMap.find(room);
-    if (it == m_roomMap.end())
-        return;
-    auto *submit = new gloox::DataForm(form);
-    submit->setType(gloox::TypeSubmit);
-    const QList<QPair<std::string, QString>> fields = {
-        {"muc#roomconfig_persistentroom", QStringLiteral("1")},
-        {"muc#roomconfig_roomname", it->session.getName()},
-        {"muc#roomconfig_publicroom", QStringLiteral("1")},
-        {"muc#roomconfig_changesubject", QStringLiteral("1")},
-        // Only the members we add may enter, and everybody sees who wrote
-        // what, so a sender is known by account rather than by nick.
-        {"muc#roomconfig_membersonly", QStringLiteral("1")},
-        {"muc#roomconfig_whois", QStringLiteral("anyone")},
-    };
-    for (const auto &field : fields) {
-        if (gloox::DataFormField *present = submit->field(field.first))
-            present->setValue(field.second.toStdString());
-    }
-    room->setRoomConfig(submit);
+    if (it != m_roomMap.end())
+        room->setRoomConfig(KXRoomMembers::roomForm(form, it->session.getName()));
 }
 
 void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gloox::MUCOperation operation)
@@ -523,7 +392,7 @@ void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gl
     if (it == m_roomMap.end() || operation != gloox::SendRoomConfig || !it->creating)
         return;
     if (success) {
-        sendMembers(room);
+        finishCreation(room);
         const auto queued = it->queued;
         it->queued.clear();
         for (const auto &message : queued)
@@ -596,15 +465,7 @@ void KXRoomManager::handleMUCItems(gloox::MUCRoom *room, const gloox::Disco::Ite
     auto it = m_roomMap.find(room);
     if (it == m_roomMap.end())
         return;
-    KXSession session;
-    session.copyWithoutMessages(it->session);
-    session.clearUsers();
-    for (const gloox::Disco::Item *item : items)
-        session.addUser(text(item->name()));
-    it->session.copyWithoutMessages(session);
-    m_account->getClient()->deferToContext([context = m_account->context(), session] {
-        context->OnUpdateSession(session, KXSessionUpdate::Members);
-    });
+    m_members.listed(it->session, items);
 }
 
 void KXRoomManager::handleMUCMessage(gloox::MUCRoom *room, const gloox::Message &msg, bool)

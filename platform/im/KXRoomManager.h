@@ -3,6 +3,7 @@
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXSession.h"
+#include "platform/im/KXRoomMembers.h"
 
 #include <gloox/eventhandler.h>
 #include <gloox/messagehandler.h>
@@ -88,12 +89,15 @@ protected:
     void joinRoom(const QString &roomId, const Snapshot &known);
     // Ends the own membership and leaves; the wait tells whether the room
     // agreed to the end of the membership.
-    KXRoomWait quitRoom(const QString &roomId);
+    KXMemberWait quitRoom(const QString &roomId);
     // known: the conversation as the context holds it, for a room not yet
     // made here.
     void sendGroupMessage(KXMessage &message, const Snapshot &known);
-    KXRoomWait modifyMembers(const KXSession &session);
-    KXRoomWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
+    // Names the members the room lacks (see KXRoomMembers::name), in a room
+    // not entered once it is entered, or made where the server has none:
+    // the answer holds the ids it refused.
+    KXMemberWait modifyMembers(const KXSession &session);
+    KXMemberWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
     // Asks the room service for its rooms (they are left at logout too).
     void getRoomList();
@@ -112,10 +116,8 @@ private:
         // Only the room's owner and admins may name its members.
         bool mayNameMembers = false;
         KXRoomWait creation;
+        KXMemberWait naming; // a member change waiting for the room to be entered or made
         QHash<QString, QString> realIds; // nick -> user id
-        // Occupants seen as the room's owners or administrators: naming the
-        // members never makes them plain members.
-        QSet<QString> ranked;
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
         // From entering until the room answers the request sent then: only
@@ -129,8 +131,8 @@ private:
 
     void handleMessageSession(gloox::MessageSession *session);
     gloox::MUCRoom *getRoomPtr(const QString &roomId);
-    gloox::MUCRoom *makeRoom(const QString &roomId);
-    void sendMembers(gloox::MUCRoom *room);
+    // known: the session the room is held with, else a bare one.
+    gloox::MUCRoom *makeRoom(const QString &roomId, const KXSession *known = nullptr);
     // Ends a creation: the members are named when the user may, else the
     // room is taken as it is.
     void finishCreation(gloox::MUCRoom *room);
@@ -144,10 +146,11 @@ private:
     void deliver(const KXMessage &message);
     void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
     void raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason);
-    KXRoomWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
-                                  const QString &sessionId, std::function<void(bool)> done = {});
+    KXMemberWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
+                                    const QString &sessionId);
 
     IKXImAccount *m_account;
+    KXRoomMembers m_members;
     QHash<gloox::MUCRoom *, Room> m_roomMap;
     QList<gloox::MUCRoom *> m_leftRooms; // may still get callbacks: deleted with the manager
     QList<gloox::MUCRoom *> m_serviceRooms; // addressed to the room service itself

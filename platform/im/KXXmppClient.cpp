@@ -4,6 +4,10 @@
 #include "platform/im/KXWireExtension.h"
 #include "platform/im/KXXmppRoster.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -21,6 +25,7 @@ namespace {
 const std::string kXmlnsUnique = "http://jabber.org/protocol/muc#unique";
 const std::string kXmlnsAdmin = "http://jabber.org/protocol/muc#admin";
 const std::string kXmlnsAmp = "http://jabber.org/protocol/amp";
+constexpr int kUniquePollMs = 50;
 
 } // namespace
 
@@ -198,37 +203,68 @@ void KXXmppClient::requestUniqueRoomName(const gloox::JID &service, Result resul
     send(iq, &m_answers, addResult(std::move(result)));
 }
 
+QString KXXmppClient::uniqueRoomName(const gloox::JID &service, int waitMs)
+{
+    struct Answer
+    {
+        std::mutex mutex;
+        QString name;
+        std::atomic_bool done{false};
+    };
+    auto answer = std::make_shared<Answer>();
+    requestUniqueRoomName(service, [answer](bool success, const std::string &name) {
+        std::lock_guard<std::mutex> locker(answer->mutex);
+        if (success)
+            answer->name = QString::fromStdString(name);
+        answer->done = true;
+    });
+    const bool guiThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QDeadlineTimer deadline(waitMs);
+    while (!answer->done && !deadline.hasExpired()) {
+        if (guiThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kUniquePollMs);
+        QThread::msleep(guiThread ? 5 : kUniquePollMs);
+    }
+    std::lock_guard<std::mutex> locker(answer->mutex);
+    return answer->name;
+}
+
 void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                                   Result result)
+                                   std::function<void(const QStringList &refused)> refused)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // One request per user: a server may apply only the first item of a
-    // request and still answer with success. The answers all arrive on the
-    // IM thread, so the count needs no lock of its own.
+    // request and still answer with success, and a refusal of one must not
+    // count for the others. The answers all arrive on the IM thread, so the
+    // count needs no lock of its own.
     struct Pending
     {
         int left = 0;
-        bool success = true;
-        Result result;
+        QStringList refused;
+        std::function<void(const QStringList &)> result;
     };
     auto pending = std::make_shared<Pending>();
-    pending->left = std::max(1, int(jids.size()));
-    pending->result = std::move(result);
-    const QStringList targets = jids.isEmpty() ? QStringList{QString()} : jids;
-    for (const QString &jid : targets) {
+    pending->left = int(jids.size());
+    pending->result = std::move(refused);
+    if (jids.isEmpty()) {
+        if (pending->result)
+            pending->result({});
+        return;
+    }
+    for (const QString &jid : jids) {
         gloox::Tag query("query");
         query.setXmlns(kXmlnsAdmin);
-        if (!jid.isEmpty()) {
-            gloox::Tag *item = new gloox::Tag(&query, "item");
-            item->addAttribute("affiliation", affiliation.toStdString());
-            item->addAttribute("jid", jid.toStdString());
-        }
+        gloox::Tag *item = new gloox::Tag(&query, "item");
+        item->addAttribute("affiliation", affiliation.toStdString());
+        item->addAttribute("jid", jid.toStdString());
         gloox::IQ iq(gloox::IQ::Set, room);
         iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
-        send(iq, &m_answers, addResult([pending](bool success, const std::string &) {
-                 pending->success = pending->success && success;
+        send(iq, &m_answers, addResult([pending, jid](bool success, const std::string &) {
+                 if (!success)
+                     pending->refused << jid;
                  if (--pending->left == 0 && pending->result)
-                     pending->result(pending->success, std::string());
+                     pending->result(pending->refused);
              }));
     }
 }

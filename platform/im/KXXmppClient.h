@@ -91,9 +91,16 @@ public:
 
     // A unique room name from the room service; result(true, name).
     void requestUniqueRoomName(const gloox::JID &service, Result result);
-    // Sets the affiliation ("member", "admin", "none") of each bare JID in the room.
+    // The same, waiting for the name at most waitMs, without the lock (on
+    // the GUI thread its events are processed meanwhile). Empty when none
+    // came in time.
+    QString uniqueRoomName(const gloox::JID &service, int waitMs);
+    // Sets the affiliation ("member", "admin", "none") of each bare JID in
+    // the room, one request each; refused gets, once the room answered for
+    // every one, those whose change it refused (empty: all taken). Without
+    // JIDs it is called at once.
     void setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                         Result result);
+                         std::function<void(const QStringList &refused)> refused);
     // The bare JIDs (lower case) that hold any of the affiliations ("owner",
     // "admin", "member") in the room, once the room answered for each; a
     // list the room does not show this account counts as empty.

@@ -385,31 +385,49 @@ void tst_ChatRoomWidget::inviteOnlyMembers()
 
 // The invited users stay in the session and are announced only when the
 // room took them in, whatever became of the panel; the add button is off
-// while the change is out.
+// while the change is out. One the room refused is taken out again and told
+// by name; it keeps nobody else out.
 void tst_ChatRoomWidget::inviteAnswers_data()
 {
+    QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<bool>("agreed");
+    QTest::addColumn<QStringList>("refused");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("agreed") << true << false;
-    QTest::newRow("server refused or time-out") << false << false;
-    QTest::newRow("window closed before the answer") << true << true;
-    QTest::newRow("window closed, server refused") << false << true;
+    QTest::addColumn<QString>("told");
+    const QStringList one{"201"};
+    const QStringList two{"201", "204"};
+    QTest::newRow("agreed") << one << true << QStringList() << false << QString();
+    QTest::newRow("server refused or time-out") << one << false << QStringList() << false << "添加聊天成员失败";
+    QTest::newRow("window closed before the answer") << one << true << QStringList() << true << QString();
+    QTest::newRow("window closed, server refused") << one << false << QStringList() << true << "添加聊天成员失败";
+    QTest::newRow("one of two refused") << two << true << QStringList{"204"} << false << "添加聊天成员失败：nick204";
+    QTest::newRow("window closed, one of two refused")
+            << two << true << QStringList{"201"} << true << "添加聊天成员失败：nick201-org7";
 }
 
 void tst_ChatRoomWidget::inviteAnswers()
 {
+    QFETCH(QStringList, chosen);
     QFETCH(bool, agreed);
+    QFETCH(QStringList, refused);
     QFETCH(bool, closed);
+    QFETCH(QString, told);
+    QStringList taken;
+    for (const QString &id : chosen) {
+        if (agreed && !refused.contains(id))
+            taken << id;
+    }
     makeRoom(kRoom, {"100", "202"}, {"100"});
     auto panel = std::make_unique<ChatRoomWidget>();
     panel->setSessionId(kRoom);
     auto *add = panel->findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"));
-    answerSelection({"201"});
+    answerSelection(chosen);
     m_rig.im->holdMemberChanges();
     add->click();
     QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
     ChatSession *room = ChatSession::getSession(kRoom);
-    QVERIFY(room->hasUser(QStringLiteral("201")));
+    for (const QString &id : chosen)
+        QVERIFY(room->hasUser(id));
     // A second click while the change is out asks nothing.
     QVERIFY(!add->isEnabled());
     if (closed)
@@ -425,21 +443,30 @@ void tst_ChatRoomWidget::inviteAnswers()
         });
     };
     KXBoxAnswerer answerer;
-    m_rig.im->releaseMemberChanges(agreed);
-    if (agreed)
+    m_rig.im->releaseMemberChanges(agreed, refused);
+    QTRY_COMPARE(membersChanged(), 1);
+    if (!taken.isEmpty())
         QTRY_COMPARE(sentNotices(*m_rig.im).size(), 1);
-    else
-        QTRY_VERIFY(!room->hasUser(QStringLiteral("201")));
+    if (!told.isEmpty())
+        QTRY_COMPARE(answerer.texts.size(), 1);
     QVERIFY(KXTestEnv::loopTurns());
-    QCOMPARE(room->hasUser(QStringLiteral("201")), agreed);
-    QCOMPARE(sentNotices(*m_rig.im).size(), agreed ? 1 : 0);
+    const QStringList stored = KXPlatform::instance()->getDataPersistence()->LoadSession().value(kRoom).members();
+    for (const QString &id : chosen) {
+        QCOMPARE(room->hasUser(id), taken.contains(id));
+        QCOMPARE(stored.contains(id), taken.contains(id));
+    }
+    const QList<NoticeMessage> notices = sentNotices(*m_rig.im);
+    QCOMPARE(notices.size(), taken.isEmpty() ? 0 : 1);
+    if (taken == QStringList{"201"})
+        QCOMPARE(notices.first().text(), QStringLiteral("阿明-东方 邀请 nick201-org7 加入群聊"));
     // Taken out again, the session is stored without them and the views hear of it.
     QCOMPARE(membersChanged(), 1);
-    QCOMPARE(answerer.texts, agreed ? QStringList() : QStringList{QStringLiteral("添加聊天成员失败")});
+    QCOMPARE(answerer.texts, told.isEmpty() ? QStringList() : QStringList{told});
     if (!panel)
         return;
     QVERIFY(add->isEnabled());
-    QCOMPARE(treeOf(*panel).join('|').contains(QLatin1String("201")), agreed);
+    for (const QString &id : chosen)
+        QCOMPARE(treeOf(*panel).join('|').contains(id), taken.contains(id));
 }
 
 // A refused invitation told while the panel already shows another room says

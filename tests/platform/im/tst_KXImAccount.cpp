@@ -53,6 +53,7 @@ private slots:
     void senderStampsAreNotBelieved();
     void forgedCarbonIsIgnored();
     void replyToDirectChatReachesThePeer();
+    void chatsFollowANormalMessage();
     void roomMessagesBothWays();
     void memberAddSucceedsAndTimesOut();
     void memberChangeWithDoneNeverWaits_data();
@@ -64,6 +65,8 @@ private slots:
     void listedMemberSendsWithoutChangingTheRoom();
     void adminNamesMembersWithoutLoweringTheRanked();
     void namingMembersLeavesAnAbsentOwnerAlone();
+    void namingMembersAnswersForEach_data();
+    void namingMembersAnswersForEach();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void noticesOnlyFromTheirServices();
@@ -84,6 +87,16 @@ private:
     // alice's client adds carol to the room's members and names them; the
     // room's answer: 1 agreed, -1 refused.
     int nameCarolIn(const QString &room);
+    // The same with the answer for each: the users the room refused, or
+    // {"no answer"} when none came in time.
+    QStringList nameIn(const QString &room, const QStringList &users);
+    // bob's room with alice as an administrator; when bob leaves, the room
+    // stays his, and this returns once he has left.
+    void makeAdministeredRoom(const QString &room, bool ownerLeaves);
+    // Whether the room lists the bare JID under the affiliation, as bob asks it.
+    bool bobSees(const QString &room, const QString &affiliation, const QString &jid);
+    // A new account object logs in: the client as after a restart, holding no room.
+    void restartClient();
 
     QTemporaryDir m_appDir;
     std::unique_ptr<KXXmppTestServer> m_server = KXXmppTestServer::create();
@@ -233,6 +246,20 @@ void tst_KXImAccount::replyToDirectChatReachesThePeer()
     QCOMPARE(m_bob->count(replyTo(QStringLiteral("groupchat"))), 0);
 }
 
+// The first word of a peer to a freshly started client is a normal message
+// (one without a type): the peer's chats still arrive.
+void tst_KXImAccount::chatsFollowANormalMessage()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    restartClient();
+    if (QTest::currentTestFailed())
+        return;
+    m_bob->send(QStringLiteral("<message to='alice@kx.test/tavo' id='plain-1'><body>plain</body></message>"));
+    m_bob->send(QStringLiteral("<message type='chat' to='alice@kx.test' id='after-plain'><body>%1</body></message>")
+                    .arg(body(QStringLiteral("after-plain"), QStringLiteral("and now a chat"))));
+    QTRY_VERIFY(stored(QStringLiteral("bob"), QStringLiteral("after-plain")));
+}
+
 QString tst_KXImAccount::createRoom(const QStringList &members)
 {
     const QString name = m_im->RequestUniqueRoomName();
@@ -304,6 +331,78 @@ int tst_KXImAccount::nameCarolIn(const QString &room)
     m_im->ModifyMembers(room, [answer](bool agreed) { *answer = agreed ? 1 : -1; });
     // No answer in time reads as 0, which no caller expects.
     return QTest::qWaitFor([answer] { return *answer != 0; }, 15000) ? int(*answer) : 0;
+}
+
+QStringList tst_KXImAccount::nameIn(const QString &room, const QStringList &users)
+{
+    KXSession named;
+    named.copyWithoutMessages(*context()->GetSession(room));
+    for (const QString &user : users)
+        named.addUser(user);
+    context()->OnUpdateSession(named, KXSessionUpdate::Members);
+    struct Answer
+    {
+        bool came = false;
+        QStringList refused;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_im->ModifyMembers(room, IImAccountService::MemberAnswer([answer](bool answered, const QStringList &refused) {
+        answer->came = true;
+        answer->refused = answered ? refused : QStringList{QStringLiteral("no answer")};
+    }));
+    if (!QTest::qWaitFor([answer] { return answer->came; }, 15000))
+        return {QStringLiteral("no answer")};
+    return answer->refused;
+}
+
+void tst_KXImAccount::makeAdministeredRoom(const QString &room, bool ownerLeaves)
+{
+    makeBobsRoom(room, {});
+    if (QTest::currentTestFailed())
+        return;
+    makeAliceAdmin(room);
+    if (QTest::currentTestFailed() || !ownerLeaves)
+        return;
+    const QString kept = room + QStringLiteral("-kept");
+    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='%2'><query "
+                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                               "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+                               "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
+                    .arg(room, kept));
+    QTRY_VERIFY(m_bob->count([&kept](const QJsonObject &s) {
+        return s.value("id").toString() == kept && s.value("type").toString() == "result";
+    }) == 1);
+    m_bob->send(QStringLiteral("<presence type='unavailable' to='%1/bob'/>").arg(room));
+    QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/bob"
+            && s.value("type").toString() == "unavailable";
+    }) >= 1);
+}
+
+bool tst_KXImAccount::bobSees(const QString &room, const QString &affiliation, const QString &jid)
+{
+    static int asked = 0;
+    const QString id = QStringLiteral("list-%1").arg(++asked);
+    m_bob->send(QStringLiteral("<iq type='get' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                               "<item affiliation='%3'/></query></iq>")
+                    .arg(room, id, affiliation));
+    const auto answer = [this, &id](const QString &holder) {
+        return m_bob->count([&](const QJsonObject &s) {
+            return s.value("id").toString() == id && s.value("type").toString() == "result"
+                && s.value("xml").toString().contains(holder);
+        });
+    };
+    return QTest::qWaitFor([&answer] { return answer(QString()) > 0; }, 10000) && answer(jid) == 1;
+}
+
+void tst_KXImAccount::restartClient()
+{
+    m_im.reset();
+    m_im = std::make_shared<KXImAccountServiceImpl>(context(), KXPlatform::instance()->getCodecImpl());
+    m_im->Initalize(QStringLiteral("alice"), kPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
 }
 
 void tst_KXImAccount::roomMessagesBothWays()
@@ -564,10 +663,7 @@ void tst_KXImAccount::adminNamesMembersWithoutLoweringTheRanked()
     // new. Naming the members makes carol one, and leaves bob and alice as
     // they are: the room refuses to make either a plain member.
     const QString room = QStringLiteral("ranked@muc.kx.test");
-    makeBobsRoom(room, {});
-    if (QTest::currentTestFailed())
-        return;
-    makeAliceAdmin(room);
+    makeAdministeredRoom(room, false);
     if (QTest::currentTestFailed())
         return;
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
@@ -592,49 +688,57 @@ void tst_KXImAccount::namingMembersLeavesAnAbsentOwnerAlone()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
     const QString room = QStringLiteral("absent-owner@muc.kx.test");
-    makeBobsRoom(room, {});
+    makeAdministeredRoom(room, true);
     if (QTest::currentTestFailed())
         return;
-    makeAliceAdmin(room);
-    if (QTest::currentTestFailed())
-        return;
-    // The room stays when bob leaves it, still his.
-    m_bob->send(QStringLiteral("<iq type='set' to='%1' id='absent-kept'><query "
-                               "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
-                               "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
-                               "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
-                               "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
-                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
-                    .arg(room));
-    QTRY_VERIFY(m_bob->count([](const QJsonObject &s) {
-        return s.value("id").toString() == "absent-kept" && s.value("type").toString() == "result";
-    }) == 1);
-    m_bob->send(QStringLiteral("<presence type='unavailable' to='%1/bob'/>").arg(room));
-    QTRY_VERIFY(m_bob->count([&room](const QJsonObject &s) {
-        return s.value("name").toString() == "presence" && s.value("from").toString() == room + "/bob"
-            && s.value("type").toString() == "unavailable";
-    }) >= 1);
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
     m_im->JoinRoom(room);
 
     QCOMPARE(nameCarolIn(room), 1);
+    QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
+    QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
+}
 
-    const auto listed = [this, &room](const QString &affiliation, const QString &id) {
-        m_bob->send(QStringLiteral("<iq type='get' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                   "<item affiliation='%3'/></query></iq>")
-                            .arg(room, id, affiliation));
-        return id;
-    };
-    const QString members = listed(QStringLiteral("member"), QStringLiteral("absent-members"));
-    const QString owners = listed(QStringLiteral("owner"), QStringLiteral("absent-owners"));
-    const auto answered = [this](const QString &id, const QString &holder) {
-        return m_bob->count([&](const QJsonObject &s) {
-            return s.value("id").toString() == id && s.value("type").toString() == "result"
-                && s.value("xml").toString().contains(holder);
-        });
-    };
-    QTRY_COMPARE(answered(members, QStringLiteral("carol@kx.test")), 1);
-    QTRY_COMPARE(answered(owners, QStringLiteral("bob@kx.test")), 1);
+// The room of an absent owner, as above, answers for each member named:
+// after a restart, when the client holds no room, as in the same connection.
+// A member it refuses is told, and does not keep the others out.
+void tst_KXImAccount::namingMembersAnswersForEach_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("after a restart") << "restarted@muc.kx.test" << true << QStringList{"carol"} << QStringList();
+    QTest::newRow("after a restart, one of two refused")
+            << "restarted-refusing@muc.kx.test" << true << QStringList{"no body", "carol"} << QStringList{"no body"};
+    QTest::newRow("entered, one of two refused")
+            << "refusing@muc.kx.test" << false << QStringList{"carol", "no body"} << QStringList{"no body"};
+}
+
+void tst_KXImAccount::namingMembersAnswersForEach()
+{
+    QFETCH(QString, room);
+    QFETCH(bool, restart);
+    QFETCH(QStringList, users);
+    QFETCH(QStringList, refused);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    makeAdministeredRoom(room, true);
+    if (QTest::currentTestFailed())
+        return;
+    listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
+    m_im->JoinRoom(room);
+    if (restart) {
+        restartClient();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QCOMPARE(nameIn(room, users), refused);
+    QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
+    QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
+    QVERIFY(bobSees(room, QStringLiteral("admin"), QStringLiteral("alice@kx.test")));
+    QTRY_COMPARE(context()->GetSession(room)->getState(), KXSessionIdle);
 }
 
 void tst_KXImAccount::refusedMembersEndTheCreation()

@@ -1,0 +1,180 @@
+#include "platform/im/KXRoomMembers.h"
+
+#include "platform/core/IContextService.h"
+#include "platform/im/IKXImAccount.h"
+#include "platform/im/KXImAddresses_p.h"
+#include "platform/im/KXImLogCategories.h"
+#include "platform/im/KXXmppClient.h"
+
+#include <QList>
+#include <QPair>
+
+#include <mutex>
+#include <string>
+
+#include <gloox/dataform.h>
+#include <gloox/mucroomconfighandler.h>
+
+namespace {
+
+using Done = std::function<void(const QStringList &refused)>;
+
+// The answers arrive after the account's managers may be gone: they hold on
+// to the client and the context only, which outlive every answer.
+KXMemberWait changeIn(KXXmppClient *client, IContextService *context, const QString &roomJid, const QStringList &jids,
+                      const QString &affiliation, const QString &sessionId, Done done)
+{
+    auto wait = std::make_shared<KXMemberAnswer>();
+    const auto answered = [wait, client, context, sessionId, done = std::move(done)](const QStringList &refused) {
+        if (!sessionId.isEmpty()) {
+            client->deferToContext([context, sessionId] {
+                if (KXSession *session = context->GetSession(KXImAddresses::roomJid(sessionId)))
+                    session->setState(KXSessionIdle);
+            });
+        }
+        if (done)
+            done(refused);
+        wait->refused = refused;
+        wait->answered = true;
+    };
+    std::lock_guard<std::recursive_mutex> guard(client->lock());
+    client->setAffiliations(gloox::JID(roomJid.toStdString()), jids, affiliation,
+                            [answered, jids](const QStringList &refused) {
+                                for (const QString &jid : jids) {
+                                    qCDebug(lcKxIm).noquote()
+                                            << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
+                                                       .arg(refused.contains(jid) ? 0 : 1)
+                                                       .arg(int(gloox::SetAdmin));
+                                }
+                                answered(refused);
+                            });
+    return wait;
+}
+
+} // namespace
+
+KXRoomMembers::KXRoomMembers(IKXImAccount *account)
+    : m_account(account)
+{
+}
+
+KXMemberWait KXRoomMembers::name(const QString &roomJid, const KXSession &session, const QString &sessionId, Done done)
+{
+    KXXmppClient *client = m_account->getClient();
+    std::lock_guard<std::recursive_mutex> guard(client->lock());
+    QSet<QString> ranked = m_ranked.value(roomJid.toLower());
+    for (const QString &admin : session.admins())
+        ranked.insert(admin);
+    ranked.insert(session.getOwner());
+    QStringList candidates;
+    for (const QString &member : session.members()) {
+        const QString jid = KXImAddresses::jid(member);
+        if (member != m_account->ownId() && !ranked.contains(member) && !candidates.contains(jid))
+            candidates << jid;
+    }
+    // The room answers in JIDs; the caller asked by user id.
+    const auto byId = [done = std::move(done)](const QStringList &refusedJids) {
+        QStringList refused;
+        for (const QString &jid : refusedJids)
+            refused << KXImAddresses::idFromJid(jid);
+        if (done)
+            done(refused);
+    };
+    IContextService *context = m_account->context();
+    if (candidates.isEmpty())
+        return changeIn(client, context, roomJid, {}, QStringLiteral("member"), sessionId, byId);
+    auto wait = std::make_shared<KXMemberAnswer>();
+    client->requestAffiliations(
+            gloox::JID(roomJid.toStdString()),
+            {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
+            [client, context, roomJid, candidates, sessionId, byId, wait](const QStringList &held) {
+                QStringList jids;
+                for (const QString &jid : candidates) {
+                    if (!held.contains(jid.toLower()))
+                        jids << jid;
+                }
+                changeIn(client, context, roomJid, jids, QStringLiteral("member"), sessionId,
+                         [byId, wait](const QStringList &refused) {
+                             byId(refused);
+                             for (const QString &jid : refused)
+                                 wait->refused << KXImAddresses::idFromJid(jid);
+                             wait->answered = true;
+                         });
+            });
+    return wait;
+}
+
+KXMemberWait KXRoomMembers::change(const QString &roomJid, const QStringList &jids, const QString &affiliation,
+                                   const QString &sessionId, Done done)
+{
+    return changeIn(m_account->getClient(), m_account->context(), roomJid, jids, affiliation, sessionId,
+                    std::move(done));
+}
+
+void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
+                                   const KXMemberWait &naming, Done finished)
+{
+    KXXmppClient *client = m_account->getClient();
+    const auto end = [client, context = m_account->context(), session, naming, finished](const QStringList &refused) {
+        if (refused.isEmpty()) {
+            client->deferToContext([context, session] {
+                context->OnAddSession(session);
+                if (KXSession *stored = context->GetSession(session.getID()))
+                    stored->setState(KXSessionIdle);
+            });
+        } else {
+            qCWarning(lcKxIm).noquote() << "room members refused: " << session.getID() << refused.join(QLatin1Char(' '));
+        }
+        if (finished)
+            finished(refused);
+        if (naming) {
+            naming->refused = refused;
+            naming->answered = true;
+        }
+    };
+    // A member entering a room it was listed in has nothing to make.
+    if (!nameThem && !naming)
+        end({});
+    else
+        name(roomJid, session, session.getID(), end);
+}
+
+void KXRoomMembers::listed(KXSession &held, const gloox::Disco::ItemList &items)
+{
+    held.clearUsers();
+    for (const gloox::Disco::Item *item : items)
+        held.addUser(QString::fromStdString(item->name()));
+    KXSession session;
+    session.copyWithoutMessages(held);
+    m_account->getClient()->deferToContext([context = m_account->context(), session] {
+        context->OnUpdateSession(session, KXSessionUpdate::Members);
+    });
+}
+
+void KXRoomMembers::noteRank(const QString &roomJid, const QString &userId, gloox::MUCRoomAffiliation affiliation)
+{
+    const QString key = roomJid.toLower();
+    if (affiliation == gloox::AffiliationOwner || affiliation == gloox::AffiliationAdmin)
+        m_ranked[key].insert(userId);
+    else if (m_ranked.contains(key))
+        m_ranked[key].remove(userId);
+}
+
+gloox::DataForm *KXRoomMembers::roomForm(const gloox::DataForm &offered, const QString &name)
+{
+    auto *submit = new gloox::DataForm(offered);
+    submit->setType(gloox::TypeSubmit);
+    const QList<QPair<std::string, QString>> fields = {
+        {"muc#roomconfig_persistentroom", QStringLiteral("1")},
+        {"muc#roomconfig_roomname", name},
+        {"muc#roomconfig_publicroom", QStringLiteral("1")},
+        {"muc#roomconfig_changesubject", QStringLiteral("1")},
+        {"muc#roomconfig_membersonly", QStringLiteral("1")},
+        {"muc#roomconfig_whois", QStringLiteral("anyone")},
+    };
+    for (const auto &field : fields) {
+        if (gloox::DataFormField *present = submit->field(field.first))
+            present->setValue(field.second.toStdString());
+    }
+    return submit;
+}
