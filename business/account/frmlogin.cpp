@@ -1,8 +1,8 @@
 #include "business/account/frmlogin.h"
 #include "ui_frmlogin.h"
 
-#include "business/account/CForgetpasswordWnd.h"
-#include "business/account/CRegisteraccountWnd.h"
+#include "business/account/KXResendCountdown.h"
+#include "business/account/LoginAccountWindows.h"
 #include "business/account/LoginUpdateCheck.h"
 #include "business/account/LoginUpdatePrompt.h"
 #include "business/account/RememberedLogins.h"
@@ -10,7 +10,6 @@
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/organisations/EditProductCategory.h"
 #include "business/services/KXBusiUtils.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -19,7 +18,6 @@
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
-#include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
 
 #include <QFileInfo>
@@ -55,58 +53,6 @@ const char kPasswordStyle[] =
     "QLineEdit:focus{background:#ffffff;border:1px solid #20a0ff;}"
     "QLineEdit:disabled{background:#f3f5f7;color:#c9d0d5;}";
 
-// The category editor over the registration's current choice; the choice is
-// replaced, in ascending id order, only when the user confirmed.
-bool runCategoryEditor(QWidget *parent, QList<OrganCategoryInfo> &categories)
-{
-    KXModalDialog<EditProductCategory> editor(new EditProductCategory(parent));
-    editor->getInitParam(categories);
-    if (editor.exec() != QDialog::Accepted)
-        return false;
-    categories.clear();
-    const QMap<int, QString> chosen = editor->getSelectedCategorys();
-    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
-        OrganCategoryInfo category;
-        category.id = it.key();
-        category.categoryName = it.value();
-        categories.append(category);
-    }
-    return true;
-}
-
-// The registration window, for a verified phone when one is given; true and
-// the new account's login when it registered.
-bool runRegistration(QWidget *parent, const QString &phone, const QString &code, const QString &verId,
-                     KXLoginInfo *login)
-{
-    KXModalDialog<CRegisteraccountWnd> window(new CRegisteraccountWnd(parent));
-    window->setCategoryEditor(runCategoryEditor);
-    // Closed before the service answered: the account it registered is
-    // offered by the login dialog instead of being lost.
-    window->setRegisteredLater([dialog = QPointer<frmlogin>(qobject_cast<frmlogin *>(parent))](
-                                       const KXLoginInfo &account) {
-        if (dialog)
-            dialog->offerAccount(account.getID(), account.getPassword(),
-                                 QStringLiteral("账号注册成功！账号%1已填入登录窗口，请登录。").arg(account.getID()));
-    });
-    if (!phone.isEmpty())
-        window->setVerifiedPhone(phone, code, verId);
-    if (window.exec() != QDialog::Accepted)
-        return false;
-    window->fillLoginInfo(*login);
-    return true;
-}
-
-void runPasswordReset(QWidget *parent)
-{
-    KXModalDialog<CForgetpasswordWnd> window(new CForgetpasswordWnd(parent));
-    window->setChangedLater([dialog = QPointer<frmlogin>(qobject_cast<frmlogin *>(parent))](const QString &phone) {
-        if (dialog)
-            dialog->offerAccount(phone, QString(), QStringLiteral("密码修改成功，请使用新密码登录！"));
-    });
-    window.exec();
-}
-
 } // namespace
 
 frmlogin::frmlogin(QWidget *parent)
@@ -123,8 +69,17 @@ frmlogin::frmlogin(QWidget *parent)
         return CKXMessageBox::information(parent, title, text, buttons, CKXMessageBox::NoButton, true);
     };
     m_updaterStarter = LoginUpdatePrompt::startDetached;
-    m_registration = runRegistration;
-    m_passwordReset = runPasswordReset;
+    // The windows' late answers come back to this dialog while it lives.
+    const LoginAccountWindows::Offer offer = [dialog = QPointer<frmlogin>(this)](
+                                                     const QString &id, const QString &password, const QString &text) {
+        if (dialog)
+            dialog->offerAccount(id, password, text);
+    };
+    m_registration = [offer](QWidget *parent, const QString &phone, const QString &code, const QString &verId,
+                             KXLoginInfo *login) {
+        return LoginAccountWindows::runRegistration(parent, phone, code, verId, login, offer);
+    };
+    m_passwordReset = [offer](QWidget *parent) { LoginAccountWindows::runPasswordReset(parent, offer); };
     setUp();
 
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this, &frmlogin::OnNotify);
@@ -163,7 +118,7 @@ void frmlogin::setUp()
     ui->comboBoxAccount_2->setStyleSheet(QString::fromLatin1(kComboStyle));
     ui->comboBoxAccount_2->getItemLineEdit()->setPlaceholderText(QStringLiteral("请输入手机号"));
     ui->lineEditPass->setStyleSheet(QString::fromLatin1(kPasswordStyle));
-    ui->lineEditVercode->button()->setText(QStringLiteral("获取验证码"));
+    ui->lineEditVercode->button()->setText(KXResendCountdown::idleText());
     ui->pushButtonLogin->setFocus();
     ui->pushButtonLogin->setDefault(true);
     ui->groupBoxMenu->installEventFilter(this);
@@ -412,8 +367,8 @@ void frmlogin::OnNotify(uint type, KXEventMessage message)
         }
     }
     if (type == KXPlatformEvent::LoginSucceeded) {
-        if (m_timer)
-            m_timer->stop();
+        if (m_codeCountdown)
+            m_codeCountdown->stop();
         accept();
     } else if (type == KXPlatformEvent::LoginFailed) {
         const QString info = message.getInfoString();
@@ -500,26 +455,10 @@ void frmlogin::startCodeCountdown(bool sent, const QString &verId, const QString
         return;
     }
     m_verId = verId;
-    m_timeLeft = 60;
-    ui->lineEditVercode->button()->setText(QStringLiteral("重新获取(%1)").arg(m_timeLeft));
-    ui->lineEditVercode->setButtonEnable(false);
-    if (!m_timer) {
-        m_timer = new QTimer(this);
-        m_timer->setInterval(m_codeTickMs);
-        connect(m_timer, &QTimer::timeout, this, &frmlogin::onSetResendTimeLeft);
-    }
-    m_timer->start();
-}
-
-void frmlogin::onSetResendTimeLeft()
-{
-    --m_timeLeft;
-    ui->lineEditVercode->button()->setText(QStringLiteral("重新获取(%1)").arg(m_timeLeft));
-    if (m_timeLeft <= 0) {
-        ui->lineEditVercode->button()->setText(QStringLiteral("获取验证码"));
-        ui->lineEditVercode->setButtonEnable(true);
-        m_timer->stop();
-    }
+    // Made at the first code, so a tick set after the dialog was made counts.
+    if (!m_codeCountdown)
+        m_codeCountdown = new KXResendCountdown(ui->lineEditVercode->button(), m_codeTickMs, this);
+    m_codeCountdown->start();
 }
 
 // --- Window ---

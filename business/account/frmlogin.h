@@ -16,6 +16,7 @@
 namespace Ui {
 class frmlogin;
 }
+class KXResendCountdown;
 class QTimer;
 
 // The login dialog: password login (tab 0) and SMS-code login (tab 1), the
@@ -86,7 +87,6 @@ private slots:
     void OnSelectAccount(const QString &id);
     void onDeleteAccount(const QString &id);
     void OnDelayLogin();
-    void onSetResendTimeLeft();
     void OnNotify(uint type, KXEventMessage message);
     void OnNotifyPlatFormLog(const QString &infomation);
 
@@ -113,9 +113,8 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     QTimer *m_autoLoginTimer = nullptr;
-    QTimer *m_timer = nullptr;
+    KXResendCountdown *m_codeCountdown = nullptr;
     QString m_verId = QStringLiteral("0");
-    int m_timeLeft = 0;
     KXShadow m_shadow;
     bool m_shadowMade = false;
 

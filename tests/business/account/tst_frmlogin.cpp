@@ -1,5 +1,7 @@
 #include "business/account/frmlogin.h"
 
+#include "business/account/CForgetpasswordWnd.h"
+#include "business/account/CRegisteraccountWnd.h"
 #include "business/context/RunConfig.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/shell/KXRestartHandover.h"
@@ -10,17 +12,24 @@
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXStubCodec.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -58,6 +67,11 @@ void pick(CComboBoxLogin *box, const QString &id)
     }
 }
 
+QString ok(const QJsonValue &result)
+{
+    return KXApiTestTools::reply(QStringLiteral("200"), result);
+}
+
 struct Message
 {
     bool question;
@@ -91,6 +105,7 @@ private slots:
     void restartHandsAccountToDialog();
     void commandLine_data();
     void commandLine();
+    void accountOfferedAfterItsWindowClosed_data();
     void accountOfferedAfterItsWindowClosed();
 
 private:
@@ -100,6 +115,9 @@ private:
     T *child(const char *name) const { return m_dialog->findChild<T *>(QLatin1String(name)); }
     void fill(int tab, const QString &account, const QString &secret);
     QTimer *codeTimer() const; // the code's countdown while it runs
+    // Fills the registration or password-reset window as a user does and
+    // submits it.
+    void submitForm(QDialog *window);
 
     // The code countdown's tick in the tests that drive it by hand.
     static constexpr int kHandTickMs = 600000;
@@ -110,6 +128,7 @@ private:
     frmlogin *m_dialog = nullptr;
     QList<Message> m_messages;
     QStringList m_registrations;
+    bool m_clientWindows = false; // the client's own registration window, not the recorder
 };
 
 void tst_frmlogin::initTestCase()
@@ -134,6 +153,7 @@ void tst_frmlogin::init()
     m_hooks->appLogin = KXStubBusiProcess::defaultAppLogin;
     m_messages.clear();
     m_registrations.clear();
+    m_clientWindows = false;
 }
 
 void tst_frmlogin::cleanup()
@@ -155,11 +175,13 @@ frmlogin *tst_frmlogin::makeDialog(const QList<KXLoginInfo> &logins, int autoLog
         m_messages.append({question, title, text});
         return 0;
     });
-    m_dialog->setRegistration([this](QWidget *, const QString &phone, const QString &code, const QString &verId,
-                                     KXLoginInfo *) {
-        m_registrations.append(QStringList{phone, code, verId}.join(QLatin1Char('/')));
-        return false;
-    });
+    if (!m_clientWindows) {
+        m_dialog->setRegistration([this](QWidget *, const QString &phone, const QString &code, const QString &verId,
+                                         KXLoginInfo *) {
+            m_registrations.append(QStringList{phone, code, verId}.join(QLatin1Char('/')));
+            return false;
+        });
+    }
     m_dialog->show();
     // The update check finds no updater and hands over to the account list.
     auto *remember = child<QPushButton>("pushButtonRegister");
@@ -552,20 +574,97 @@ void tst_frmlogin::commandLine()
     }
 }
 
-// A registration or password reset answered after its window was closed:
-// the account waits in the password tab and the user is told so once.
+void tst_frmlogin::submitForm(QDialog *window)
+{
+    if (auto *reset = qobject_cast<CForgetpasswordWnd *>(window)) {
+        reset->lineEditPhone->setText(QStringLiteral("13900000009"));
+        reset->lineEditVerfycode->setText(QStringLiteral("654321"));
+        reset->lineEditPassword->setText(QStringLiteral("abc123"));
+        reset->lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
+        reset->pushButtonSubmit->click();
+        return;
+    }
+    auto *registration = qobject_cast<CRegisteraccountWnd *>(window);
+    QVERIFY(registration);
+    CRegisterForm &ui = registration->ui;
+    QTRY_COMPARE(registration->organRoleGroup()->buttons().size(), 2); // the catalogues have come
+    QTRY_COMPARE(ui.comboIndustry->count(), 1);
+    ui.lineEditPhone->setText(QStringLiteral("13900000009"));
+    const QString code = QStringLiteral("/trv2/sys011");
+    QVERIFY(m_fake.setRoute(code, KXJsonApiFake::Json, ok(QJsonObject{{"vcode", "246810"}, {"verId", "ver-9"}})));
+    const int codes = m_fake.requests(code).size();
+    ui.lineEditVerfycode->m_button->click();
+    QTRY_COMPARE(m_fake.requests(code).size(), codes + 1);
+    QVERIFY(KXTestEnv::drainBackgroundWork()); // the code is back
+    ui.lineEditVerfycode->setText(QStringLiteral("246810"));
+    ui.lineEditCompanyName->setText(QStringLiteral("武汉洪山汽修中心"));
+    ui.lineEditCompanyName_2->setText(QStringLiteral("王五"));
+    ui.lineEditPassword->setText(QStringLiteral("abc123"));
+    for (QAbstractButton *role : registration->organRoleGroup()->buttons()) {
+        if (role->text() == QStringLiteral("批发商"))
+            role->click();
+    }
+    ui.checkBoxAgree->setChecked(true);
+    ui.pushButtonRegister->click();
+}
+
+void tst_frmlogin::accountOfferedAfterItsWindowClosed_data()
+{
+    QTest::addColumn<QString>("button"); // on the login dialog
+    QTest::addColumn<QString>("path");   // the window's request, answered after it closed
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("registration") << "pushButtonRegister" << "/trv2/oum112" << "abc123"
+                                  << "账号注册成功！账号13900000009已填入登录窗口，请登录。";
+    QTest::newRow("password reset") << "pushButtonForgetPass" << "/trv2/oum104" << ""
+                                    << "密码修改成功，请使用新密码登录！";
+}
+
+// The user fills the registration or password-reset window, submits and
+// closes it before the service answered: when the answer comes, the account
+// waits in the password tab and the user is told so once.
 void tst_frmlogin::accountOfferedAfterItsWindowClosed()
 {
+    QFETCH(QString, button);
+    QFETCH(QString, path);
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+
+    const QJsonArray roles{QJsonObject{{"id", 0}, {"className", "其他"}}, QJsonObject{{"id", 3}, {"className", "批发商"}}};
+    const QJsonArray industries{QJsonObject{{"id", 1}, {"indCode", "QPHY"}, {"indName", "汽配行业"}}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/inds001"), KXJsonApiFake::Json, ok(QJsonObject{{"list", industries}})));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/inds002"), KXJsonApiFake::Json, ok(QJsonObject{{"list", roles}})));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            ok(QJsonObject{{"accessToken", "tok"}, {"organ", QJsonObject{{"isCertified", 0}}}}), 20));
+    const int asked = m_fake.requests(path).size();
+    KXBoxAnswerer boxes; // a box of the window would say what went wrong
+    m_clientWindows = true;
     makeDialog({remembered(QStringLiteral("13800000001"), 1, true, false)});
     child<QTabWidget>("tabWidget")->setCurrentIndex(1);
-    const QString text = QStringLiteral("账号注册成功！账号13900000009已填入登录窗口，请登录。");
-    m_dialog->offerAccount(QStringLiteral("13900000009"), QStringLiteral("abc123"), text);
-    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
-    QCOMPARE(child<CComboBoxLogin>("comboBoxAccount")->currentText(), QStringLiteral("13900000009"));
-    QCOMPARE(child<QLineEdit>("lineEditPass")->text(), QStringLiteral("abc123"));
-    QCOMPARE(m_messages.size(), 1);
+
+    // Inside the window's own loop, which the click runs until it ends.
+    bool sent = false;
+    QTimer::singleShot(0, m_dialog, [&] {
+        QPointer<QDialog> window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        submitForm(window);
+        sent = QTest::qWaitFor([&] { return m_fake.requests(path).size() == asked + 1; });
+        if (window)
+            window->findChild<QPushButton *>(QStringLiteral("dialogbase_btnClose"))->click();
+    });
+    child<QPushButton>(button.toLatin1().constData())->click();
+    QVERIFY2(sent, qPrintable(boxes.texts.join(QLatin1Char('/'))));
+    QVERIFY(m_messages.isEmpty());
+
+    QVERIFY(m_fake.release(path));
+    QTRY_COMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().text, text);
     QVERIFY(!m_messages.first().question);
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(child<CComboBoxLogin>("comboBoxAccount")->currentText(), QStringLiteral("13900000009"));
+    QCOMPARE(child<QLineEdit>("lineEditPass")->text(), password);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
 }
 
 QTEST_MAIN(tst_frmlogin)

@@ -1,5 +1,6 @@
 #include "business/shell/CTRVMainWindow.h"
 
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXMineBrowser.h"
@@ -707,12 +708,14 @@ void tst_CTRVMainWindow::remoteLoginRestartsOnce()
     ApiResponseHeader later;
     later.setReturnCode(QStringLiteral("500"));
     later.setReturnMsg(QStringLiteral("之后的回复"));
-    // Reply headers arrive from the pool threads that ran the calls. The
-    // headers go over by runOnPool, whose hand-over the thread sanitizer sees.
+    // Reply headers are reported on the pool threads that ran the calls, and
+    // reach the window as every reply's header does. Both hand-overs are our
+    // own, which the thread sanitizer sees; a signal emitted on the pool would
+    // carry its copy through Qt's queue, which it does not see.
     runOnPool([header, later] {
-        emit ApiService::instance()->setReturnMessage(header);
-        emit ApiService::instance()->setReturnMessage(header);
-        emit ApiService::instance()->setReturnMessage(later);
+        ApiResponseReporter::report(header);
+        ApiResponseReporter::report(header);
+        ApiResponseReporter::report(later);
     });
     // The later reply may open its box over the warning, inside the warning's own loop.
     QTRY_COMPARE(answerer.texts.size(), 2);

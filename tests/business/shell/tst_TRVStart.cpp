@@ -7,11 +7,14 @@
 #include "support/browser/KXOriginPolicy.h"
 #include "tests/fixtures/KXTestEnv.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -119,9 +122,24 @@ void tst_TRVStart::datesAreChinese()
     // Whatever the computer's locale (C here): month names, the dates of
     // date fields and of the file dialogs are written in Chinese.
     TRV::installTranslators(QCoreApplication::instance());
+
+    // A file's date as the file dialog's detail view writes it.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("报价单.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 27), QTime(15, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    QCOMPARE(view->model()->index(0, 3, view->rootIndex()).data().toString(), QStringLiteral("2026/12/27 下午3:30"));
     QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
     QCOMPARE(QLocale().monthName(12), QStringLiteral("十二月"));
 }
 
-QTEST_GUILESS_MAIN(tst_TRVStart)
+QTEST_MAIN(tst_TRVStart)
 #include "tst_TRVStart.moc"
