@@ -392,6 +392,9 @@ void JsRoomOperations::joinChatRoom(JsOperations &table, const QVariantMap &para
         openChatSession(&fresh, true, false);
     }
 
+    // The own user is back by choice: an earlier leave is not sent again.
+    if (created || added.contains(ownId()))
+        callOnGuiThread([address] { dropPendingLeave(address); });
     if (notice && !added.isEmpty()) {
         QThread::msleep(ulong(waits().noticeDelayMs));
         NoticeMessage message = roomNotice(address);

@@ -159,8 +159,7 @@ bool joinChatRoom(const QString &roomId, bool announce, std::function<void(bool 
             [roomId, own, announce, joined](bool agreed) {
                 ChatSession *session = agreed ? ChatSession::getSession(roomId) : nullptr;
                 if (session) {
-                    // Back by choice: an earlier leave is not to be sent again.
-                    RoomMembershipLocal::owe(own, roomId, false);
+                    dropPendingLeave(roomId);
                     const bool member = session->members().contains(own);
                     session->addUser(own);
                     if (member && announce) {
@@ -214,6 +213,11 @@ void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
 QString quitRefusedText()
 {
     return QStringLiteral("退出聊天失败，请稍候再试...");
+}
+
+void dropPendingLeave(const QString &roomId)
+{
+    RoomMembershipLocal::owe(RoomMembershipLocal::ownId(), roomId, false);
 }
 
 bool isLeavePending(const QString &roomId)

@@ -31,6 +31,10 @@ QString joinRefusedText(); // what a caller shows when the join was refused
 void quitChatRoom(const QString &roomId, bool announce, QObject *asker = nullptr);
 QString quitRefusedText();
 
+// For every join that puts the own user into the room again by choice, once
+// the IM server took it: an earlier leave still kept for the room is not
+// sent again.
+void dropPendingLeave(const QString &roomId);
 // Whether a leave of the room waits for the server's yes.
 bool isLeavePending(const QString &roomId);
 // For what fills a room's members from the server: the own user stays out

@@ -582,19 +582,27 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
     if (text(msg.from().server()) != KXConfiger::instance()->getMucBaseDomain())
         return;
     const QString sender = text(msg.from().resource());
-    if (!msg.body().empty() && !sender.isEmpty())
-        deliver(incoming(msg, sender, sender == kSystemUser));
-    // Entering needs the context's copy of the room, taken on its thread.
+    const bool hasMessage = !msg.body().empty() && !sender.isEmpty();
+    const KXMessage message = hasMessage ? incoming(msg, sender, sender == kSystemUser) : KXMessage();
+    // The own echo confirms what this client sent, whatever became of the room.
+    const bool ownEcho = hasMessage && sender == m_account->ownId();
+    if (ownEcho)
+        deliver(message);
+    // Keeping and entering need the context's copy of the room, taken on its thread.
     m_account->getClient()->deferToContext(
-        [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId] {
+        [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId,
+         message = KXMessage(message), keep = hasMessage && !ownEcho]() mutable {
             if (alive.expired())
                 return;
             const Snapshot known = snapshot(context, roomId);
-            // A room the user left still sends what it had under way, such as
-            // the user's own leave notice: that never enters it again.
+            // A room the user left (the server may not have taken the leave
+            // yet) still sends what it had under way, such as the user's own
+            // leave notice: none of it is kept, and it never enters the room again.
             const QStringList members = known.session.members();
             if (!members.isEmpty() && !members.contains(m_account->ownId()))
                 return;
+            if (keep)
+                context->OnAddFreshMessage(std::move(message), true);
             joinRoom(roomId, known);
         });
 }

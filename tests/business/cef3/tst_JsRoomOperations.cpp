@@ -82,6 +82,8 @@ private slots:
     void refusedBeforeAnythingChanges();
     void queuedRoomOperationsRunInOrder();
     void joinRefusedByTheImServer();
+    void joinTakesTheOwnUserBackFromAKeptLeave_data();
+    void joinTakesTheOwnUserBackFromAKeptLeave();
     void createChatRoomGrantsNoAdministrators();
     void createChatRoomRefusedByTheImServer();
     void roomLeftWhileItsDetailsLoad_data();
@@ -233,6 +235,52 @@ void tst_JsRoomOperations::joinRefusedByTheImServer()
     QVERIFY(m_rig.im->sent().isEmpty());
     QVERIFY(m_shell.events().isEmpty());
     context()->OnDeleteSession(session);
+}
+
+void tst_JsRoomOperations::joinTakesTheOwnUserBackFromAKeptLeave_data()
+{
+    QTest::addColumn<QVariantList>("buids");
+    QTest::addColumn<bool>("forgotten"); // the room left the context since the leave
+    QTest::addColumn<bool>("stillKept");
+
+    QTest::newRow("own user named") << QVariantList{"100"} << false << false;
+    QTest::newRow("room made again") << QVariantList{"201"} << true << false;
+    QTest::newRow("another member named") << QVariantList{"202"} << false << true;
+}
+
+// The user left a room while the service did not answer; a page joins it
+// again. With the own user back in the room, the leave is not kept to be
+// sent again; a page adding somebody else keeps it.
+void tst_JsRoomOperations::joinTakesTheOwnUserBackFromAKeptLeave()
+{
+    QFETCH(QVariantList, buids);
+    QFETCH(bool, forgotten);
+    QFETCH(bool, stillKept);
+    const QString name = QStringLiteral("tev_1_keptleave");
+    const QString room = name + kMuc;
+    addSession(room, {QStringLiteral("100"), QStringLiteral("201")});
+    QVERIFY(m_fake.setRouteWhen(QStringLiteral("/trv2/rms006"), name, KXJsonApiFake::Close, QString()));
+    quitChatRoom(room, false);
+    QTRY_COMPARE(m_boxes->texts.size(), 1);
+    QVERIFY(isLeavePending(room));
+    if (forgotten)
+        context()->OnDeleteSession(ChatSession::getSession(room));
+    const auto cleanup = qScopeGuard([room] {
+        dropPendingLeave(room);
+        if (ChatSession *session = ChatSession::getSession(room))
+            context()->OnDeleteSession(session);
+    });
+
+    m_page->send(QStringLiteral("joinChatRoom"), {{"roomId", name}, {"buids", buids}});
+    // The page's next operation runs once the join is through.
+    const QString barrier = QStringLiteral("QuitRoom:tev_1_barrier") + kMuc;
+    const int barriers = m_rig.im->calls().count(barrier);
+    m_page->send(QStringLiteral("quitChatRoom"), {{"roomId", "tev_1_barrier"}});
+    QTRY_COMPARE(m_rig.im->calls().count(barrier), barriers + 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(ChatSession::getSession(room)->hasUser(buids.first().toString()));
+    QCOMPARE(isLeavePending(room), stillKept);
+    QCOMPARE(m_boxes->texts.size(), 1);
 }
 
 void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()

@@ -20,6 +20,7 @@
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXPasswordImAccount.h"
 #include "tests/fixtures/KXProsodyServer.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
@@ -50,17 +51,6 @@ IContextService *context()
 {
     return KXPlatform::instance()->getContextService();
 }
-
-// The client's IM account with the password of the test server's account.
-class TestServerIm : public KXImAccountServiceImpl
-{
-public:
-    using KXImAccountServiceImpl::KXImAccountServiceImpl;
-    void Initalize(const QString &userId, const QString &) override
-    {
-        KXImAccountServiceImpl::Initalize(userId, kPassword);
-    }
-};
 
 // The back end's answer on the room: its members, the owner first.
 QString roomDetail(const QStringList &members)
@@ -128,19 +118,12 @@ void tst_ChatRoomEndToEnd::initTestCase()
     timing.caFile = m_server.caFile();
     KXImAccountServiceImpl::setTiming(timing);
     auto *business = new KXStubBusiProcess;
-    const QString domain = m_server.domain();
-    const quint16 port = m_server.port();
-    business->loadConfigData = [domain, port](QString &) {
-        KXConfiger::instance()->setImServer(domain, QStringLiteral("127.0.0.1"), port);
-        return true;
-    };
+    business->useImServer(m_server);
     KXPlatform *platform = KXPlatform::instance();
     platform->init(business, new KXMemoryPersistence, new KXCodecImpl);
     platform->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
     EventMessageReceiver::instance();
-    platform->setImAccountServiceFactory([](IContextService *context, IKXCodec *codec) {
-        return std::make_shared<TestServerIm>(context, codec);
-    });
+    platform->setImAccountServiceFactory(KXPasswordImAccount::factory(kPassword));
     KXLoginInfo login;
     login.setID(kOwner);
     login.setPassword(kPassword);

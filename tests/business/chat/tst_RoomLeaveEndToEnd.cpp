@@ -1,0 +1,368 @@
+#include "business/chat/ChatRoomWidget.h"
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/KXCodecImpl.h"
+#include "business/conversation/RoomMembership.h"
+#include "business/conversation/TextMessage.h"
+#include "business/hubs/EventMessageReceiver.h"
+#include "business/services/WriteVerdict.h"
+#include "platform/core/ApiServiceBase.h"
+#include "platform/core/IContextService.h"
+#include "platform/core/IImAccountService.h"
+#include "platform/core/KXLoginInfo.h"
+#include "platform/core/KXPlatformEvent.h"
+#include "platform/core/KXUser.h"
+#include "platform/core/KXUtils.h"
+#include "platform/facade/KXPlatform.h"
+#include "platform/im/KXImAccountServiceImpl.h"
+#include "platform/im/KXImTiming.h"
+#include "platform/services/KXConfiger.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/fixtures/KXEventRecorder.h"
+#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/fixtures/KXMemoryPersistence.h"
+#include "tests/fixtures/KXPasswordImAccount.h"
+#include "tests/fixtures/KXProsodyServer.h"
+#include "tests/fixtures/KXStubBusiProcess.h"
+#include "tests/fixtures/KXTestEnv.h"
+#include "tests/fixtures/KXXmppPeer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kPassword = QStringLiteral("leave-pass-1");
+const QString kOwn = QStringLiteral("100"); // the client's account
+const QString kPeer = QStringLiteral("201"); // owns the rooms
+const QString kLeavePath = QStringLiteral("/trv2/rms006");
+constexpr int kWaitMs = 20000;
+
+IContextService *context()
+{
+    return KXPlatform::instance()->getContextService();
+}
+
+// The back end's answer on a room the user has left: the owner alone.
+QString ownerOnlyDetail()
+{
+    const QJsonObject owner{{"buId", kPeer}, {"userId", kPeer.toInt()}, {"organId", 12}, {"organName", "东方汽配"},
+                            {"organAbbr", "东方"}, {"nickName", "nick" + kPeer}, {"identity", 1}};
+    const QJsonObject result{{"info", QJsonObject{{"title", "轮毂询价"}, {"createBuId", kPeer}, {"grpId", 0}}},
+                             {"list", QJsonArray{owner}}};
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"retCode", "200"}, {"retMsg", ""}, {"result", result}})
+                                     .toJson(QJsonDocument::Compact));
+}
+
+// A text message's body as the client writes one, escaped for a stanza.
+QString textBody(const QString &id, const QString &text)
+{
+    const QJsonObject body{{"sendMsgKey", id},
+                           {"type", "text"},
+                           {"content", QJsonObject{{"text", text}}},
+                           {"user", QJsonObject{{"nick", "nick" + kPeer}}}};
+    return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped();
+}
+
+QString okReply()
+{
+    return QStringLiteral("{\"retCode\":\"200\",\"retMsg\":\"\",\"result\":{}}");
+}
+
+} // namespace
+
+// The user leaves a room of another member while the service does not
+// answer, on a room service that lets members leave and hands room messages
+// to members who are not inside, as the service's does. The room is left in
+// the client at once and the user told once; the leave reaches both servers
+// by itself once they answer again, whether the IM account reconnects or the
+// client starts again, and meanwhile the room neither takes the user back
+// nor counts what is written in it.
+class tst_RoomLeaveEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void leaveReachesServersOnReconnect();
+    void leaveKeptOverRestart();
+
+private:
+    void startClient();
+    void stopServer();
+    bool startPeer();
+    QString makeRoom(const QString &name);
+    void leaveThroughPanel(const QString &room);
+    bool serverListsOwnUser(const QString &room);
+    int ownRoomPresences(const QString &room, const QString &type) const;
+
+    QTemporaryDir m_dir;
+    KXProsodyServer m_server;
+    KXJsonApiFake m_fake;
+    KXEventRecorder m_events;
+    KXMemoryPersistence *m_store = nullptr; // the platform's; it outlives a restart
+    std::unique_ptr<KXXmppPeer> m_peer;
+    KXBoxAnswerer m_answerer;
+    int m_queries = 0;
+};
+
+void tst_RoomLeaveEndToEnd::initTestCase()
+{
+    KXTestEnv::useAppDir(m_dir.path());
+    for (const QString &user : {kOwn, kPeer})
+        QVERIFY(m_server.addUser(user, kPassword));
+    m_server.setRoomHandsToAbsentMembers(true);
+    m_server.setRoomMembersLeave(true);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Json, ownerOnlyDetail()));
+    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
+    ApiServiceBase::RetryInterval = 0;
+    m_answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
+
+    KXImTiming timing;
+    timing.caFile = m_server.caFile();
+    timing.retryWaitMs = 200;
+    KXImAccountServiceImpl::setTiming(timing);
+    KXPlatform *platform = KXPlatform::instance();
+    m_store = new KXMemoryPersistence;
+    platform->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
+    EventMessageReceiver::instance();
+    platform->setImAccountServiceFactory(KXPasswordImAccount::factory(kPassword));
+    startClient();
+    KXUser *self = context()->GetMySelf();
+    self->setNick(QStringLiteral("阿明"));
+    self->setOrgId(QStringLiteral("12"));
+    self->setOrgName(QStringLiteral("东方汽配"));
+    KXUser peer;
+    peer.setID(kPeer);
+    peer.setNick(QStringLiteral("nick") + kPeer);
+    context()->OnAddUser(peer);
+    QVERIFY(startPeer());
+}
+
+void tst_RoomLeaveEndToEnd::cleanupTestCase()
+{
+    m_peer.reset();
+    KXPlatform::instance()->uninit();
+    m_server.stop();
+}
+
+// A start of the client over the same store and user settings: the stored
+// rooms fill the context at login, and a new IM account connects.
+void tst_RoomLeaveEndToEnd::startClient()
+{
+    auto *business = new KXStubBusiProcess;
+    business->useImServer(m_server);
+    const int connected = m_events.count(KXPlatformEvent::ImConnected);
+    KXPlatform::instance()->init(business, m_store, new KXCodecImpl);
+    KXLoginInfo login;
+    login.setID(kOwn);
+    login.setPassword(kPassword);
+    KXPlatform::instance()->DoLogin(login);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.count(KXPlatformEvent::ImConnected) > connected, kWaitMs);
+}
+
+void tst_RoomLeaveEndToEnd::stopServer()
+{
+    m_server.stop();
+    m_peer.reset();
+    if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
+        QTRY_VERIFY_WITH_TIMEOUT(!im->IsActive(), kWaitMs);
+}
+
+bool tst_RoomLeaveEndToEnd::startPeer()
+{
+    m_peer = std::make_unique<KXXmppPeer>();
+    return m_peer->start(m_server, kPeer, kPassword);
+}
+
+// The other member makes a persistent members-only room, enters it and makes
+// the user an administrator; the client knows the room from the back end.
+QString tst_RoomLeaveEndToEnd::makeRoom(const QString &name)
+{
+    const QString room = name + KXConfiger::instance()->getMucDomain();
+    m_peer->send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                         .arg(room, kPeer));
+    m_peer->send(QStringLiteral(
+            "<iq type='set' to='%1' id='config-%2'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+            "<x xmlns='jabber:x:data' type='submit'>"
+            "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+            "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
+            "<field var='muc#roomconfig_membersonly'><value>1</value></field></x></query></iq>")
+                         .arg(room, name));
+    m_peer->send(QStringLiteral("<iq type='set' to='%1' id='admin-%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                "<item affiliation='admin' jid='%3%4'/></query></iq>")
+                         .arg(room, name, kOwn, KXConfiger::instance()->getDomain()));
+    const auto answered = [this, name](const QString &id) {
+        return m_peer->count([&](const QJsonObject &s) {
+            return s.value("id").toString() == id + name && s.value("type").toString() == "result";
+        });
+    };
+    if (!QTest::qWaitFor([&] { return answered(QStringLiteral("config-")) && answered(QStringLiteral("admin-")); },
+                         kWaitMs))
+        return QString();
+    ChatSession session;
+    session.setID(room);
+    session.setType(KXSessionRoom);
+    session.setName(QStringLiteral("轮毂询价"));
+    session.addUser(kPeer);
+    session.addUser(kOwn);
+    session.addAdmin(kPeer);
+    context()->OnAddSession(session);
+    return room;
+}
+
+// The user leaves through the room's member panel: the room shows as left
+// at once, before any server answered.
+void tst_RoomLeaveEndToEnd::leaveThroughPanel(const QString &room)
+{
+    ChatRoomWidget panel;
+    panel.setSessionId(room);
+    auto *leave = panel.findChild<QPushButton *>(QStringLiteral("pushButtonDelAndExit"));
+    QVERIFY(leave && !leave->isHidden());
+    leave->click();
+    QVERIFY(!ChatSession::getSession(room)->hasUser(kOwn));
+    QVERIFY(leave->isHidden());
+    QVERIFY(isLeavePending(room));
+}
+
+// The room's administrators and members as its owner asks the server.
+bool tst_RoomLeaveEndToEnd::serverListsOwnUser(const QString &room)
+{
+    QString lists;
+    for (const QString &affiliation : {QStringLiteral("admin"), QStringLiteral("member")}) {
+        const QString id = QStringLiteral("list-%1").arg(++m_queries);
+        m_peer->send(QStringLiteral("<iq type='get' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                    "<item affiliation='%3'/></query></iq>")
+                             .arg(room, id, affiliation));
+        const auto answer = [&] {
+            for (const QJsonObject &s : m_peer->received()) {
+                if (s.value("id").toString() == id && s.value("type").toString() == "result")
+                    return s.value("xml").toString();
+            }
+            return QString();
+        };
+        if (!QTest::qWaitFor([&] { return !answer().isEmpty(); }, kWaitMs))
+            return true; // unanswered: nothing shown to be gone
+        lists += answer();
+    }
+    return lists.contains(kOwn + KXConfiger::instance()->getDomain());
+}
+
+int tst_RoomLeaveEndToEnd::ownRoomPresences(const QString &room, const QString &type) const
+{
+    return m_peer->count([&](const QJsonObject &s) {
+        return s.value("name").toString() == "presence" && s.value("from").toString() == room + '/' + kOwn
+               && s.value("type").toString() == type;
+    });
+}
+
+void tst_RoomLeaveEndToEnd::leaveReachesServersOnReconnect()
+{
+    const QString name = QStringLiteral("tev_1_leaveaway");
+    const QString room = makeRoom(name);
+    QVERIFY(!room.isEmpty());
+    QVERIFY(serverListsOwnUser(room));
+
+    // The service stops answering: the IM server is down, the back end
+    // closes the connection on the leave.
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Close, QString()));
+    stopServer();
+    const int told = m_answerer.texts.size();
+    leaveThroughPanel(room);
+    QTRY_COMPARE(m_answerer.texts.mid(told), (QStringList{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"),
+                                                            WriteVerdict::noAnswerText()}));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(isLeavePending(room));
+
+    // Both answer again; the IM account reconnects by itself, and with
+    // nothing else done the leave reaches both.
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));
+    const int asked = m_fake.requests(kLeavePath).size();
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QTRY_VERIFY_WITH_TIMEOUT(!isLeavePending(room), kWaitMs);
+    QVERIFY(startPeer());
+    QVERIFY(!serverListsOwnUser(room));
+    QCOMPARE(m_fake.requests(kLeavePath).size(), asked + 1);
+    QCOMPARE(m_answerer.texts.size(), told + 2);
+    QVERIFY(!ChatSession::getSession(room)->hasUser(kOwn));
+}
+
+void tst_RoomLeaveEndToEnd::leaveKeptOverRestart()
+{
+    const QString name = QStringLiteral("tev_1_leaverestart");
+    const QString room = makeRoom(name);
+    QVERIFY(!room.isEmpty());
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Close, QString()));
+    stopServer();
+    const int told = m_answerer.texts.size();
+    leaveThroughPanel(room);
+    QTRY_COMPARE(m_answerer.texts.size(), told + 2);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    // The client ends while the service is still away.
+    KXPlatform::instance()->uninit();
+
+    // Back again, the server still counts the user in: what the other member
+    // writes meanwhile is kept for the user, followed by a word to the user.
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QVERIFY(startPeer());
+    m_peer->send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                         .arg(room, kPeer));
+    m_peer->send(QStringLiteral("<message type='groupchat' to='%1' id='while-away'><body>%2</body></message>")
+                         .arg(room, textBody(QStringLiteral("while-away"), QStringLiteral("还在吗？"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([&](const QJsonObject &s) {
+        return s.value("id").toString() == "while-away" && s.value("from").toString().startsWith(room);
+    }) > 0, kWaitMs);
+    m_peer->send(QStringLiteral("<message type='chat' to='%1%2' id='marker'><body>%3</body></message>")
+                         .arg(kOwn, KXConfiger::instance()->getDomain(),
+                              textBody(QStringLiteral("marker"), QStringLiteral("在线吗？"))));
+
+    // The client starts again; the back end still does not answer.
+    const int askedBefore = m_fake.requests(kLeavePath).size();
+    startClient();
+    const QString pair = KXUtils::getRoomJid(kPeer, KXConfiger::instance()->getMucDomain());
+    QTRY_VERIFY_WITH_TIMEOUT(ChatSession::getMessage(pair, QStringLiteral("marker")), kWaitMs);
+    // The IM half goes through; the back end's fails again, and says nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!serverListsOwnUser(room), kWaitMs);
+    QTRY_VERIFY(m_fake.requests(kLeavePath).size() > askedBefore);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(m_answerer.texts.size(), told + 2);
+    QVERIFY(isLeavePending(room));
+
+    // The room stays left: nothing counted or kept of it, and the client
+    // did not enter it (a word it sends after reaches the other member
+    // behind any presence it sent before).
+    ChatSession *left = ChatSession::getSession(room);
+    QVERIFY(left && !left->hasUser(kOwn));
+    QVERIFY(!ChatSession::getMessage(room, QStringLiteral("while-away")));
+    QCOMPARE(left->getInc(), 0u);
+    TextMessage word;
+    word.setID(QStringLiteral("after-restart"));
+    word.setSessionId(pair);
+    word.setSenderId(kOwn);
+    word.setText(QStringLiteral("在"));
+    KXPlatform::instance()->getImAccountService()->SendIMMessage(pair, word);
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([](const QJsonObject &s) {
+        return s.value("name").toString() == "message" && s.value("body").toString().contains("after-restart");
+    }) > 0, kWaitMs);
+    QCOMPARE(ownRoomPresences(room, QString()), 0);
+
+    // The service answers again on the next connection: the leave is done.
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));
+    const int asked = m_fake.requests(kLeavePath).size();
+    stopServer();
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QTRY_VERIFY_WITH_TIMEOUT(!isLeavePending(room), kWaitMs);
+    QCOMPARE(m_fake.requests(kLeavePath).size(), asked + 1);
+    QCOMPARE(m_answerer.texts.size(), told + 2);
+    QVERIFY(!ChatSession::getSession(room)->hasUser(kOwn));
+}
+
+QTEST_MAIN(tst_RoomLeaveEndToEnd)
+#include "tst_RoomLeaveEndToEnd.moc"
