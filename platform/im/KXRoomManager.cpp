@@ -136,12 +136,8 @@ void KXRoomManager::joinRoom(const QString &roomId, const Snapshot &known)
 {
     Guard guard(m_account->getClient()->lock());
     gloox::MUCRoom *room = getRoomPtr(roomId);
-    if (!room) {
-        room = makeRoom(roomId);
-        if (!known.session.getID().isEmpty())
-            m_roomMap[room].session.copyWithoutMessages(known.session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(roomId));
-    }
+    if (!room)
+        room = makeRoom(roomId, known.session.getID().isEmpty() ? nullptr : &known.session);
     Room &entry = m_roomMap[room];
     entry.lastMessageMs = qMax(entry.lastMessageMs, known.lastMessageMs);
     requestHistorySince(room, entry.lastMessageMs);
@@ -156,7 +152,7 @@ KXMemberWait KXRoomManager::quitRoom(const QString &roomId)
     if (!room)
         room = makeRoom(roomId);
     const QString own = text(client->jid().bare());
-    const KXMemberWait ended = changeAffiliations(room, {own}, QStringLiteral("none"), QString());
+    const KXMemberWait ended = m_members.change(roomJid(room), {own}, QStringLiteral("none"), QString());
     room->leave(std::string());
     m_roomMap.remove(room);
     m_leftRooms.append(room);
@@ -181,9 +177,7 @@ void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
     if (!room && !known.session.getID().isEmpty()) {
         // A room the user is listed in is entered, not made again: naming
         // its members is its owner's business.
-        room = makeRoom(message.getSessionId());
-        m_roomMap[room].session.copyWithoutMessages(known.session);
-        m_roomMap[room].session.setID(KXImAddresses::roomJid(message.getSessionId()));
+        room = makeRoom(message.getSessionId(), &known.session);
     }
     IKXCodec *codec = m_account->codec();
     KXMessage copy;
@@ -235,14 +229,8 @@ KXMemberWait KXRoomManager::modifyMemeber(const KXSession &session, const QStrin
         room = makeRoom(session.getID(), &session);
     room->join(gloox::Presence::Available);
     const QString jid = userId + KXConfiger::instance()->getDomain();
-    return changeAffiliations(room, {jid}, remove ? QStringLiteral("none") : QStringLiteral("admin"),
-                              session.getID());
-}
-
-KXMemberWait KXRoomManager::changeAffiliations(gloox::MUCRoom *room, const QStringList &jids,
-                                               const QString &affiliation, const QString &sessionId)
-{
-    return m_members.change(roomJid(room), jids, affiliation, sessionId);
+    return m_members.change(roomJid(room), {jid}, remove ? QStringLiteral("none") : QStringLiteral("admin"),
+                            session.getID());
 }
 
 void KXRoomManager::getRoomMembers(const KXSession &session)
@@ -569,9 +557,8 @@ void KXRoomManager::handleMessageSession(gloox::MessageSession *session)
 
 void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSession *)
 {
-    // A room message for a room we have not entered (the server still counts
-    // us in, or routes it to the account): keep it, then enter the room, so
-    // the next ones arrive through the room, whose occupants we know.
+    // A room message for a room not entered (the server hands them to its
+    // members): kept, and the room entered, so the next come through it.
     if (msg.subtype() != gloox::Message::Groupchat && msg.subtype() != gloox::Message::Chat)
         return;
     const QString roomId = text(msg.from().username());
@@ -584,11 +571,11 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
     const QString sender = text(msg.from().resource());
     const bool hasMessage = !msg.body().empty() && !sender.isEmpty();
     const KXMessage message = hasMessage ? incoming(msg, sender, sender == kSystemUser) : KXMessage();
-    // The own echo confirms what this client sent, whatever became of the room.
+    // The own echo confirms what this client sent, whatever became of the
+    // room; keeping and entering need the context's copy, taken on its thread.
     const bool ownEcho = hasMessage && sender == m_account->ownId();
     if (ownEcho)
         deliver(message);
-    // Keeping and entering need the context's copy of the room, taken on its thread.
     m_account->getClient()->deferToContext(
         [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId,
          message = KXMessage(message), keep = hasMessage && !ownEcho]() mutable {

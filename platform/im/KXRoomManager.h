@@ -146,8 +146,6 @@ private:
     void deliver(const KXMessage &message);
     void noteLastMessage(gloox::MUCRoom *room, const QString &roomId);
     void raiseRoomError(const QString &roomId, KXPlatformEvent::RoomErrorReason reason);
-    KXMemberWait changeAffiliations(gloox::MUCRoom *room, const QStringList &jids, const QString &affiliation,
-                                    const QString &sessionId);
 
     IKXImAccount *m_account;
     KXRoomMembers m_members;
