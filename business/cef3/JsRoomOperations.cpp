@@ -489,8 +489,10 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
     message.setLinkNo(ownId());
     sendNotice(address, message);
     // Leaves the room, the local store and the context together (event 25),
-    // so that no list keeps showing a room the user has left.
+    // so that no list keeps showing a room the user has left; the IM room's
+    // end of the membership is kept until the room agreed.
     callOnGuiThread([address] {
+        keepImLeave(address);
         if (ChatSession *session = ChatSession::getSession(address))
             contextService()->OnDeleteSession(session);
     });

@@ -220,6 +220,13 @@ void dropPendingLeave(const QString &roomId)
     RoomMembershipLocal::owe(RoomMembershipLocal::ownId(), roomId, false);
 }
 
+void keepImLeave(const QString &roomId)
+{
+    const QString own = RoomMembershipLocal::ownId();
+    RoomMembershipLocal::setOwed(own, RoomMembershipLocal::Half::Im, roomId, true);
+    RoomMembershipLocal::sendLeave(own, roomId, false, nullptr);
+}
+
 bool isLeavePending(const QString &roomId)
 {
     return RoomMembershipLocal::owedRooms(RoomMembershipLocal::ownId()).contains(roomId);

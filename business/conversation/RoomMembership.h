@@ -35,6 +35,10 @@ QString quitRefusedText();
 // the IM server took it: an earlier leave still kept for the room is not
 // sent again.
 void dropPendingLeave(const QString &roomId);
+// For a leave its caller carries out itself (a page's, which forgets the
+// room): the IM room's end of the own membership is asked for and kept until
+// the room agreed, sent again with the other kept leaves.
+void keepImLeave(const QString &roomId);
 // Whether a leave of the room waits for the server's yes.
 bool isLeavePending(const QString &roomId);
 // For what fills a room's members from the server: the own user stays out

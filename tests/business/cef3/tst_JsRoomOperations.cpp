@@ -331,7 +331,9 @@ void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()
     QCOMPARE(m_shell.events().first().code, 1001u);
     QCOMPARE(m_shell.events().first().id, room);
 
-    // Leaving tells the room, leaves it and forgets it.
+    // Leaving tells the room, leaves it and forgets it; the IM room's end of
+    // the membership is kept until the room agreed.
+    m_rig.im->holdMemberChanges();
     m_page->send(QStringLiteral("quitChatRoom"), {{"roomId", "tev_1_r1"}});
     QTRY_VERIFY(!ChatSession::getSession(room));
     const NoticeMessage left(m_rig.im->sent().last().second);
@@ -339,7 +341,10 @@ void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()
     QCOMPARE(left.getParam(QStringLiteral("subtype")).toString(), QStringLiteral("none"));
     QCOMPARE(left.getParam(QStringLiteral("linkNo")).toString(), QStringLiteral("100"));
     QCOMPARE(imCalls(room), (QStringList{"CreateSession", "SendIMMessage", "SendIMMessage", "SendIMMessage",
-                                         "SendIMMessage", "QuitRoom"}));
+                                         "SendIMMessage", "QuitRoom", "QuitRoom"}));
+    QVERIFY(isLeavePending(room));
+    m_rig.im->releaseMemberChanges(true);
+    QTRY_VERIFY(!isLeavePending(room));
     QVERIFY(m_boxes->texts.isEmpty());
 }
 
