@@ -16,8 +16,8 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
-#include "tests/business/chat/KXChatViewTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/chat/KXChatViewTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 
