@@ -14,6 +14,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/account/KXLoginDialogTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXMemoryPersistence.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
@@ -35,53 +36,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-KXLoginInfo remembered(const QString &id, qint64 time, bool rememberPassword, bool autoLogin)
-{
-    KXLoginInfo info;
-    info.setID(id);
-    info.setPassword(rememberPassword ? QStringLiteral("pw-of-") + id : QString());
-    info.setRememberPwd(rememberPassword);
-    info.setAutoLogin(autoLogin);
-    info.setLoginTime(time);
-    return info;
-}
-
-QStringList rows(CComboBoxLogin *box)
-{
-    QStringList ids;
-    auto *list = qobject_cast<QListWidget *>(box->view());
-    for (int row = 0; list && row < list->count(); ++row) {
-        if (auto *item = qobject_cast<ComboItemWidget *>(list->itemWidget(list->item(row))))
-            ids.append(item->getItemWidgetData());
-    }
-    return ids;
-}
-
-void pick(CComboBoxLogin *box, const QString &id)
-{
-    for (ComboItemWidget *item : box->findChildren<ComboItemWidget *>()) {
-        if (item->getItemWidgetData() == id)
-            emit item->sgSelectItem(id);
-    }
-}
-
-QString ok(const QJsonValue &result)
-{
-    return KXApiTestTools::reply(QStringLiteral("200"), result);
-}
-
-struct Message
-{
-    bool question;
-    QString title;
-    QString text;
-};
-
-} // namespace
-
-class tst_frmlogin : public QObject
+class tst_frmlogin : public QObject, private KXLoginDialogTestRig
 {
     Q_OBJECT
 private slots:
@@ -102,114 +57,21 @@ private slots:
     void heldCodeReplyKeepsTheWindowTurning();
     void pasting_data();
     void pasting();
-    void restartHandsAccountToDialog();
-    void commandLine_data();
-    void commandLine();
-    void accountOfferedAfterItsWindowClosed_data();
-    void accountOfferedAfterItsWindowClosed();
-
-private:
-    frmlogin *makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs = 60000,
-                         const QStringList &arguments = {QStringLiteral("kxclient")});
-    template<typename T>
-    T *child(const char *name) const { return m_dialog->findChild<T *>(QLatin1String(name)); }
-    void fill(int tab, const QString &account, const QString &secret);
-    QTimer *codeTimer() const; // the code's countdown while it runs
-    // Fills the registration or password-reset window as a user does and
-    // submits it.
-    void submitForm(QDialog *window);
-
-    // The code countdown's tick in the tests that drive it by hand.
-    static constexpr int kHandTickMs = 600000;
-
-    QTemporaryDir m_dir;
-    KXJsonApiFake m_fake;
-    KXStubBusiProcess *m_hooks = nullptr;
-    frmlogin *m_dialog = nullptr;
-    QList<Message> m_messages;
-    QStringList m_registrations;
-    bool m_clientWindows = false; // the client's own registration window, not the recorder
 };
 
 void tst_frmlogin::initTestCase()
 {
-    KXTestEnv::useAppDir(m_dir.path());
-    KXConfiger::instance()->init(m_dir.filePath(QStringLiteral("config/kx.ini")));
-    // Made on this thread first, as the host does at start-up: making it sets
-    // the configuration's debug mode, which this thread reads.
-    TRV::RunConfig::instance();
-    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
-    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
-    m_hooks = new KXStubBusiProcess;
-    KXPlatform::instance()->init(m_hooks, new KXMemoryPersistence, new KXStubCodec);
-    KXPlatform::instance()->setWaits(0, 50);
-    KXPlatform::instance()->setImAccountServiceFactory({});
-    EventMessageReceiver::instance();
+    setUp();
 }
 
 void tst_frmlogin::init()
 {
-    m_hooks->reset();
-    m_hooks->appLogin = KXStubBusiProcess::defaultAppLogin;
-    m_messages.clear();
-    m_registrations.clear();
-    m_clientWindows = false;
+    resetCase();
 }
 
 void tst_frmlogin::cleanup()
 {
-    // A login still running would report into the next test.
-    QTRY_VERIFY(!KXPlatform::instance()->isLogining());
-    delete m_dialog;
-    m_dialog = nullptr;
-}
-
-frmlogin *tst_frmlogin::makeDialog(const QList<KXLoginInfo> &logins, int autoLoginDelayMs,
-                                   const QStringList &arguments)
-{
-    m_dialog = new frmlogin;
-    m_dialog->setCommandLine(arguments);
-    m_dialog->setLoginSource([logins] { return logins; });
-    m_dialog->setAutoLoginDelay(autoLoginDelayMs);
-    m_dialog->setMessageBox([this](QWidget *, bool question, const QString &title, const QString &text, int) {
-        m_messages.append({question, title, text});
-        return 0;
-    });
-    if (!m_clientWindows) {
-        m_dialog->setRegistration([this](QWidget *, const QString &phone, const QString &code, const QString &verId,
-                                         KXLoginInfo *) {
-            m_registrations.append(QStringList{phone, code, verId}.join(QLatin1Char('/')));
-            return false;
-        });
-    }
-    m_dialog->show();
-    // The update check finds no updater and hands over to the account list.
-    auto *remember = child<QPushButton>("pushButtonRegister");
-    auto *login = child<QPushButton>("pushButtonLogin");
-    if (!QTest::qWaitFor([&] { return remember->isEnabled() || login->text() == QStringLiteral("登录中"); }))
-        qWarning("the account list never came");
-    return m_dialog;
-}
-
-void tst_frmlogin::fill(int tab, const QString &account, const QString &secret)
-{
-    child<QTabWidget>("tabWidget")->setCurrentIndex(tab);
-    if (tab == 0) {
-        child<CComboBoxLogin>("comboBoxAccount")->setEditText(account);
-        child<QLineEdit>("lineEditPass")->setText(secret);
-    } else {
-        child<CComboBoxLogin>("comboBoxAccount_2")->setEditText(account);
-        child<QLineEdit>("lineEditVercode")->setText(secret);
-    }
-}
-
-QTimer *tst_frmlogin::codeTimer() const
-{
-    for (QTimer *timer : m_dialog->findChildren<QTimer *>()) {
-        if (timer->isActive() && timer->interval() == kHandTickMs)
-            return timer;
-    }
-    return nullptr;
+    finishCase();
 }
 
 void tst_frmlogin::validation_data()
@@ -515,156 +377,6 @@ void tst_frmlogin::pasting()
     QTest::keySequence(edit, QKeySequence::Paste);
     QCOMPARE(edit->text(), pastes ? QStringLiteral("654321") : QString());
     QCOMPARE(edit->contextMenuPolicy() != Qt::NoContextMenu, pastes);
-}
-
-// A restart that hands over an account and password: start-up gives them to
-// the dialog, which logs in with them at once.
-void tst_frmlogin::restartHandsAccountToDialog()
-{
-    KXRestartHandover::Content handover;
-    handover.account = QStringLiteral("13900139000");
-    handover.password = QStringLiteral("handed-over");
-    const QString argument = KXRestartHandover::write(handover);
-    QVERIFY(!argument.isEmpty());
-
-    const QList<KXLoginInfo> logins{remembered(QStringLiteral("wang002"), 20, true, false)};
-    QVERIFY(StartupLogin::run({QStringLiteral("kxclient"), argument}, [&logins]() -> QDialog * {
-        auto *dialog = new frmlogin;
-        dialog->setLoginSource([logins] { return logins; });
-        return dialog;
-    }));
-    const KXLoginInfo *sent = KXPlatform::instance()->getContextService()->GetLoginInfo();
-    QCOMPARE(sent->getID(), QStringLiteral("13900139000"));
-    QCOMPARE(sent->getPassword(), QStringLiteral("handed-over"));
-    QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 1);
-}
-
-void tst_frmlogin::commandLine_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("autoChecked");
-    QTest::addColumn<bool>("logsIn");
-
-    QTest::newRow("plain start")   << QStringList{"kxclient"} << true << true;
-    QTest::newRow("after logout")  << QStringList{"kxclient", "skip_update", "logout"} << false << false;
-    QTest::newRow("bare restart")  << QStringList{"kxclient", "restart"} << true << true;
-    QTest::newRow("restart, secret on the line") << QStringList{"kxclient", "restart|13900139000|pw-on-line"}
-                                                 << true << true;
-}
-
-// The remembered account asks for automatic login; the command line decides.
-// Secrets on the command line are never taken: a restart hands them over.
-void tst_frmlogin::commandLine()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(bool, autoChecked);
-    QFETCH(bool, logsIn);
-
-    makeDialog({remembered(QStringLiteral("wang002"), 20, true, true)}, 20, arguments);
-    QCOMPARE(child<QCheckBox>("checkBoxAutoLogin")->isChecked(), autoChecked);
-    if (logsIn) {
-        QTRY_COMPARE(m_dialog->result(), int(QDialog::Accepted));
-        const KXLoginInfo *sent = KXPlatform::instance()->getContextService()->GetLoginInfo();
-        QCOMPARE(sent->getID(), QStringLiteral("wang002"));
-        QCOMPARE(sent->getPassword(), QStringLiteral("pw-of-wang002"));
-    } else {
-        QCOMPARE(child<QPushButton>("pushButtonLogin")->text(), QStringLiteral("登 录"));
-        QVERIFY(child<QPushButton>("pushButtonLogin")->isEnabled());
-        QCOMPARE(m_hooks->count(QStringLiteral("AppLogin")), 0);
-    }
-}
-
-void tst_frmlogin::submitForm(QDialog *window)
-{
-    if (auto *reset = qobject_cast<CForgetpasswordWnd *>(window)) {
-        reset->lineEditPhone->setText(QStringLiteral("13900000009"));
-        reset->lineEditVerfycode->setText(QStringLiteral("654321"));
-        reset->lineEditPassword->setText(QStringLiteral("abc123"));
-        reset->lineEditPasswordRepeat->setText(QStringLiteral("abc123"));
-        reset->pushButtonSubmit->click();
-        return;
-    }
-    auto *registration = qobject_cast<CRegisteraccountWnd *>(window);
-    QVERIFY(registration);
-    CRegisterForm &ui = registration->ui;
-    QTRY_COMPARE(registration->organRoleGroup()->buttons().size(), 2); // the catalogues have come
-    QTRY_COMPARE(ui.comboIndustry->count(), 1);
-    ui.lineEditPhone->setText(QStringLiteral("13900000009"));
-    const QString code = QStringLiteral("/trv2/sys011");
-    QVERIFY(m_fake.setRoute(code, KXJsonApiFake::Json, ok(QJsonObject{{"vcode", "246810"}, {"verId", "ver-9"}})));
-    const int codes = m_fake.requests(code).size();
-    ui.lineEditVerfycode->m_button->click();
-    QTRY_COMPARE(m_fake.requests(code).size(), codes + 1);
-    QVERIFY(KXTestEnv::drainBackgroundWork()); // the code is back
-    ui.lineEditVerfycode->setText(QStringLiteral("246810"));
-    ui.lineEditCompanyName->setText(QStringLiteral("武汉洪山汽修中心"));
-    ui.lineEditCompanyName_2->setText(QStringLiteral("王五"));
-    ui.lineEditPassword->setText(QStringLiteral("abc123"));
-    for (QAbstractButton *role : registration->organRoleGroup()->buttons()) {
-        if (role->text() == QStringLiteral("批发商"))
-            role->click();
-    }
-    ui.checkBoxAgree->setChecked(true);
-    ui.pushButtonRegister->click();
-}
-
-void tst_frmlogin::accountOfferedAfterItsWindowClosed_data()
-{
-    QTest::addColumn<QString>("button"); // on the login dialog
-    QTest::addColumn<QString>("path");   // the window's request, answered after it closed
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("registration") << "pushButtonRegister" << "/trv2/oum112" << "abc123"
-                                  << "账号注册成功！账号13900000009已填入登录窗口，请登录。";
-    QTest::newRow("password reset") << "pushButtonForgetPass" << "/trv2/oum104" << ""
-                                    << "密码修改成功，请使用新密码登录！";
-}
-
-// The user fills the registration or password-reset window, submits and
-// closes it before the service answered: when the answer comes, the account
-// waits in the password tab and the user is told so once.
-void tst_frmlogin::accountOfferedAfterItsWindowClosed()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, path);
-    QFETCH(QString, password);
-    QFETCH(QString, text);
-
-    const QJsonArray roles{QJsonObject{{"id", 0}, {"className", "其他"}}, QJsonObject{{"id", 3}, {"className", "批发商"}}};
-    const QJsonArray industries{QJsonObject{{"id", 1}, {"indCode", "QPHY"}, {"indName", "汽配行业"}}};
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/inds001"), KXJsonApiFake::Json, ok(QJsonObject{{"list", industries}})));
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/inds002"), KXJsonApiFake::Json, ok(QJsonObject{{"list", roles}})));
-    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
-                            ok(QJsonObject{{"accessToken", "tok"}, {"organ", QJsonObject{{"isCertified", 0}}}}), 20));
-    const int asked = m_fake.requests(path).size();
-    KXBoxAnswerer boxes; // a box of the window would say what went wrong
-    m_clientWindows = true;
-    makeDialog({remembered(QStringLiteral("13800000001"), 1, true, false)});
-    child<QTabWidget>("tabWidget")->setCurrentIndex(1);
-
-    // Inside the window's own loop, which the click runs until it ends.
-    bool sent = false;
-    QTimer::singleShot(0, m_dialog, [&] {
-        QPointer<QDialog> window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        submitForm(window);
-        sent = QTest::qWaitFor([&] { return m_fake.requests(path).size() == asked + 1; });
-        if (window)
-            window->findChild<QPushButton *>(QStringLiteral("dialogbase_btnClose"))->click();
-    });
-    child<QPushButton>(button.toLatin1().constData())->click();
-    QVERIFY2(sent, qPrintable(boxes.texts.join(QLatin1Char('/'))));
-    QVERIFY(m_messages.isEmpty());
-
-    QVERIFY(m_fake.release(path));
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, text);
-    QVERIFY(!m_messages.first().question);
-    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
-    QCOMPARE(child<CComboBoxLogin>("comboBoxAccount")->currentText(), QStringLiteral("13900000009"));
-    QCOMPARE(child<QLineEdit>("lineEditPass")->text(), password);
-    QCOMPARE(boxes.texts, QStringList());
-    QCOMPARE(m_fake.requests(path).size(), asked + 1);
 }
 
 QTEST_MAIN(tst_frmlogin)

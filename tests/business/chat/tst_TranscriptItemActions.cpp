@@ -18,6 +18,7 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/chat/KXTranscriptTestRig.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXUrlRecorder.h"
 #include "ui/CKXChatViewConfiguration.h"
@@ -34,109 +35,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
-namespace {
-
-const QString kRoom = QStringLiteral("tev_1_actions@muc.kx.test");
-const QString kOtherRoom = QStringLiteral("tev_1_forward@muc.kx.test");
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
-// What the user would answer in the dialogs, and what went to the desktop.
-class ActionView : public CTRVGraphicsView
-{
-public:
-    ActionView() : CTRVGraphicsView(nullptr)
-    {
-        configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 0, new MyChatViewModelAccess(kRoom), 1));
-        resize(600, 400);
-        loadSessionMessages(kRoom, kAllTypes);
-    }
-    using CTRVGraphicsView::OnItemNotify;
-
-    CKXChatViewItem *item(const QString &id) const
-    {
-        for (int i = 0; i < getCount(); ++i) {
-            if (getItem(i)->getMsgID() == id)
-                return getItem(i);
-        }
-        return nullptr;
-    }
-
-    QList<ForwardTarget> targets;
-    QString savePath;
-    QString proposed;
-    QStringList infos;
-    QStringList opened;
-    QStringList pictures;
-    int pictureIndex = -1;
-    bool realOpener = false; // files go to the client's opener, not to opened
-
-protected:
-    bool chooseForwardTargets(QList<ForwardTarget> &chosen) override
-    {
-        chosen = targets;
-        return !targets.isEmpty();
-    }
-    QString chooseSaveAsPath(const QString &path, const QString &) override
-    {
-        proposed = path;
-        return savePath;
-    }
-    void showInformation(const QString &, const QString &text) override { infos.append(text); }
-    void openLocalFile(const QString &path, bool chosenByUser) override
-    {
-        if (realOpener)
-            CTRVGraphicsView::openLocalFile(path, chosenByUser);
-        else
-            opened.append(path);
-    }
-    void showImages(const QList<FileMessage *> &list, int index) override
-    {
-        pictures.clear();
-        for (FileMessage *picture : list)
-            pictures.append(picture->getID());
-        pictureIndex = index;
-    }
-};
-
-KXMessage roomMessage(const QString &id, unsigned type, const QString &sender = QStringLiteral("201"), int second = 0)
-{
-    KXMessage message;
-    message.setID(id);
-    message.setType(type);
-    message.setSessionId(kRoom);
-    message.setSenderId(sender);
-    message.setTime(1765000000000ull + quint64(second) * 1000);
-    message.setSendStatus(KXMessage::Sent);
-    return message;
-}
-
-// A notice of the room with a link, as the room's own notices carry them.
-void addLinkNotice(const QString &id, const QString &sender, const QString &text, const QString &business,
-                   const QString &link)
-{
-    KXMessage notice = roomMessage(id, 12, sender);
-    ChatMessage chat(notice);
-    chat.setText(text);
-    chat.setBusinessType(business);
-    chat.setLinkText(link);
-    context()->OnAddMessage(notice, false);
-}
-
-void addRoom(const QString &id)
-{
-    KXSession session;
-    session.setID(id);
-    session.setType(KXSessionRoom);
-    context()->OnAddSession(session);
-}
-
-} // namespace
-
-class tst_TranscriptItemActions : public QObject
+class tst_TranscriptItemActions : public QObject, private KXTranscriptTestRig
 {
     Q_OBJECT
 private slots:
@@ -149,72 +48,32 @@ private slots:
     void sendAgain();
     void forwardMakesIndependentCopies();
     void senderAvatar();
-    void saveAs_data();
-    void saveAs();
-    void saveAsProposesCleanedName();
-    void voiceWhileDownloading();
-    void picturesOfTheSession();
-    void openSentOrReceivedFile_data();
-    void openSentOrReceivedFile();
-    void fileWithoutProgramIsTold();
-    void openedPictureIsNotLeftDarkened();
     void noticeLinks();
     void agreeOnlyByAdministrator();
     void applyToJoinIsAnswered();
     void directJoinClickedTwiceJoinsOnce();
     void packOpensDialog();
     void goneMessageDoesNothing();
-
-private:
-    FileMessage *addFile(const QString &id, unsigned type, const QString &name, const QString &localPath, int state);
-
-    QTemporaryDir m_dir;
-    KXChatTestRig m_rig;
 };
 
 void tst_TranscriptItemActions::initTestCase()
 {
-    QVERIFY(m_rig.start(m_dir.path()));
-    // Requests (the packed record's) find no server: nothing listens there.
-    KXConfiger::instance()->setApiUrl(QStringLiteral("http://127.0.0.1:9/trv2"));
-    ApiServiceBase::RetryInterval = 0;
+    setUp();
 }
 
 void tst_TranscriptItemActions::cleanupTestCase()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    finishRun();
 }
 
 void tst_TranscriptItemActions::init()
 {
-    addRoom(kRoom);
-    addRoom(kOtherRoom);
-    KXMessage text = roomMessage(QStringLiteral("t1"), 2);
-    ChatMessage(text).setText(QStringLiteral("刹车片有货"));
-    ChatMessage(text).setContentParam(QStringLiteral("note"), QStringLiteral("kept"));
-    context()->OnAddMessage(text, false);
-    m_rig.im->clearSent();
+    resetCase();
 }
 
 void tst_TranscriptItemActions::cleanup()
 {
-    for (const QString &id : {kRoom, kOtherRoom}) {
-        if (KXSession *session = context()->GetSession(id))
-            context()->OnDeleteSession(session);
-    }
-}
-
-FileMessage *tst_TranscriptItemActions::addFile(const QString &id, unsigned type, const QString &name,
-                                                const QString &localPath, int state)
-{
-    KXMessage message = roomMessage(id, type);
-    auto *file = static_cast<FileMessage *>(&message);
-    file->setName(name);
-    file->setExt(QFileInfo(name).suffix());
-    file->setLocalPath(localPath);
-    file->setFileState(state);
-    context()->OnAddMessage(message, false);
-    return static_cast<FileMessage *>(static_cast<KXMessage *>(ChatSession::getMessage(kRoom, id)));
+    finishCase();
 }
 
 void tst_TranscriptItemActions::sendingTimedOut_data()
@@ -300,205 +159,6 @@ void tst_TranscriptItemActions::senderAvatar()
     QVERIFY(!peerChat.isEmpty());
     QVERIFY(ChatSession::getSession(peerChat));
     context()->OnDeleteSession(context()->GetSession(peerChat));
-}
-
-void tst_TranscriptItemActions::saveAs_data()
-{
-    QTest::addColumn<unsigned>("type");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<bool>("targetExists");
-    QTest::addColumn<bool>("cancel");
-    QTest::addColumn<QString>("info");
-    QTest::addColumn<QByteArray>("targetContent"); // empty: no target file
-
-    QTest::newRow("text") << 2u << 0 << false << false << "只能保存文件或图片" << QByteArray();
-    QTest::newRow("downloaded picture") << 5u << 2 << false << false << "保存完毕！" << QByteArray("picture");
-    QTest::newRow("confirmed overwrite") << 6u << 2 << true << false << "保存完毕！" << QByteArray("picture");
-    QTest::newRow("still downloading") << 6u << 1 << false << false << "文件下载中请稍后..." << QByteArray();
-    QTest::newRow("cancelled") << 6u << 2 << false << true << "" << QByteArray();
-}
-
-void tst_TranscriptItemActions::saveAs()
-{
-    QFETCH(unsigned, type);
-    QFETCH(int, state);
-    QFETCH(bool, targetExists);
-    QFETCH(bool, cancel);
-    QFETCH(QString, info);
-    QFETCH(QByteArray, targetContent);
-
-    QTemporaryDir folder;
-    const QString source = QDir(m_dir.path()).filePath(QStringLiteral("source.png"));
-    QFile sourceFile(source);
-    QVERIFY(sourceFile.open(QIODevice::WriteOnly));
-    sourceFile.write("picture");
-    sourceFile.close();
-    const QString target = QDir(folder.path()).filePath(QStringLiteral("saved.png"));
-    if (targetExists) {
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an older file, longer than the new one");
-    }
-    if (type == 2)
-        context()->OnAddMessage(roomMessage(QStringLiteral("s1"), 2), false);
-    else
-        addFile(QStringLiteral("s1"), type, QStringLiteral("saved.png"), source, state);
-
-    ActionView view;
-    view.savePath = cancel ? QString() : target;
-    view.OnItemNotify(17, view.item(QStringLiteral("s1")));
-    QCOMPARE(view.infos, info.isEmpty() ? QStringList() : QStringList{info});
-    QFile saved(target);
-    if (targetContent.isEmpty()) {
-        QVERIFY(!saved.exists());
-        return;
-    }
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), targetContent);
-}
-
-void tst_TranscriptItemActions::saveAsProposesCleanedName()
-{
-    addFile(QStringLiteral("f1"), 6, QStringLiteral("..\\../报价:单?.xlsx"), QString(), 0);
-    ActionView view;
-    view.OnItemNotify(17, view.item(QStringLiteral("f1")));
-    const QFileInfo proposed(view.proposed);
-    QCOMPARE(proposed.fileName(), QStringLiteral("报价_单_.xlsx"));
-    QCOMPARE(proposed.absolutePath(),
-             QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).absoluteFilePath());
-}
-
-void tst_TranscriptItemActions::voiceWhileDownloading()
-{
-    FileMessage *voice = addFile(QStringLiteral("v1"), 7, QStringLiteral("v1.mp3"), QString(), 1);
-    voice->setAudioState(0);
-    ActionView view;
-    view.OnItemNotify(8, view.item(QStringLiteral("v1")));
-    QCOMPARE(view.infos, QStringList{QStringLiteral("语音加载中请稍后...")});
-    // Listened, even though it cannot play yet.
-    QCOMPARE(static_cast<FileMessage *>(context()->GetKXMessage(kRoom, QStringLiteral("v1")))->audioState(), 1);
-    QCOMPARE(view.playingMessage()->getID(), QStringLiteral("v1"));
-}
-
-void tst_TranscriptItemActions::picturesOfTheSession()
-{
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("p.png"));
-    QImage(4, 4, QImage::Format_RGB32).save(path);
-    KXMessage first = roomMessage(QStringLiteral("p1"), 5, QStringLiteral("201"), 5);
-    KXMessage second = roomMessage(QStringLiteral("p2"), 6, QStringLiteral("201"), 6);
-    for (KXMessage *message : {&first, &second}) {
-        static_cast<FileMessage *>(message)->setExt(QStringLiteral("png"));
-        static_cast<FileMessage *>(message)->setLocalPath(path);
-        static_cast<FileMessage *>(message)->setFileState(2);
-        context()->OnAddMessage(*message, false);
-    }
-    const QString plan = QDir(m_dir.path()).filePath(QStringLiteral("plan.txt"));
-    QFile planFile(plan);
-    QVERIFY(planFile.open(QIODevice::WriteOnly));
-    planFile.write("plan");
-    planFile.close();
-    addFile(QStringLiteral("doc"), 6, QStringLiteral("plan.txt"), plan, 2);
-    ActionView view;
-    // A file with a picture's extension opens among the pictures.
-    view.OnItemNotify(6, view.item(QStringLiteral("p2")));
-    QCOMPARE(view.pictures, (QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
-    QCOMPARE(view.pictureIndex, 1);
-    view.OnItemNotify(6, view.item(QStringLiteral("doc")));
-    QCOMPARE(view.opened, QStringList{plan});
-}
-
-void tst_TranscriptItemActions::openSentOrReceivedFile_data()
-{
-    QTest::addColumn<QString>("sender");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("inClientFiles"); // else where the user keeps it
-    QTest::addColumn<bool>("opens");
-
-    QTest::newRow("sent by the user, from where it was picked") << "100" << "offer.pdf" << false << true;
-    QTest::newRow("sent by the user, a program") << "100" << "tool.pdf" << false << false;
-    QTest::newRow("a peer's, at a path outside the client's files") << "201" << "offer.pdf" << false << false;
-    QTest::newRow("a peer's, in the client's files") << "201" << "offer.pdf" << true << true;
-}
-
-// 查看 on a file bubble goes through the client's opener.
-void tst_TranscriptItemActions::openSentOrReceivedFile()
-{
-    QFETCH(QString, sender);
-    QFETCH(QString, name);
-    QFETCH(bool, inClientFiles);
-    QFETCH(bool, opens);
-    QTemporaryDir userFolder;
-    const QString folder = inClientFiles ? QDir(m_dir.path()).filePath(QStringLiteral("rec/files")) : userFolder.path();
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath(name);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(name.startsWith(QLatin1String("tool")) ? "#!/bin/sh\necho hi\n" : "%PDF-1.4\n");
-    file.close();
-    KXMessage message = roomMessage(QStringLiteral("f1"), 6, sender);
-    auto *sent = static_cast<FileMessage *>(&message);
-    sent->setName(name);
-    sent->setExt(QStringLiteral("pdf"));
-    sent->setLocalPath(path);
-    sent->setFileState(FileMessage::FileLocal);
-    context()->OnAddMessage(message, false);
-
-    KXUrlRecorder desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
-    ActionView view;
-    view.realOpener = true;
-    view.OnItemNotify(6, view.item(QStringLiteral("f1")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(desktop.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
-}
-
-// 查看 on a file for which the desktop has no program (this platform has no
-// handler at all): the user reads why nothing opened, once.
-void tst_TranscriptItemActions::fileWithoutProgramIsTold()
-{
-    QTemporaryDir userFolder;
-    const QString path = QDir(userFolder.path()).filePath(QStringLiteral("drawing.dwg"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("AC1027");
-    file.close();
-    KXMessage message = roomMessage(QStringLiteral("f2"), 6, QStringLiteral("100"));
-    auto *sent = static_cast<FileMessage *>(&message);
-    sent->setName(QStringLiteral("drawing.dwg"));
-    sent->setExt(QStringLiteral("dwg"));
-    sent->setLocalPath(path);
-    sent->setFileState(FileMessage::FileLocal);
-    context()->OnAddMessage(message, false);
-
-    KXNotOpenedTeller::install();
-    KXBoxAnswerer boxes;
-    ActionView view;
-    view.realOpener = true;
-    view.OnItemNotify(6, view.item(QStringLiteral("f2")));
-    KXNotOpenedTeller::uninstall();
-    QCOMPARE(boxes.texts, QStringList{KXNotOpenedTeller::text(QStringLiteral("drawing.dwg"))});
-    QVERIFY(boxes.texts.first().contains(QStringLiteral("没有可以打开此类文件的程序")));
-}
-
-void tst_TranscriptItemActions::openedPictureIsNotLeftDarkened()
-{
-    // The picture's menu selects it while the menu is up (a selected picture
-    // is drawn darkened); opening it hands over to the viewer, and the chat
-    // shows it plain again.
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("dark.png"));
-    QImage(40, 30, QImage::Format_RGB32).save(path);
-    KXMessage picture = roomMessage(QStringLiteral("dark"), 5, QStringLiteral("201"), 7);
-    static_cast<FileMessage *>(&picture)->setExt(QStringLiteral("png"));
-    static_cast<FileMessage *>(&picture)->setLocalPath(path);
-    static_cast<FileMessage *>(&picture)->setFileState(2);
-    context()->OnAddMessage(picture, false);
-    ActionView view;
-    CKXChatViewItem *item = view.item(QStringLiteral("dark"));
-    QVERIFY(item);
-    item->setSelected(true);
-    view.OnItemNotify(ChatItem::ImageOpenEvent, item);
-    QCOMPARE(view.pictures.value(view.pictureIndex), QStringLiteral("dark"));
-    QVERIFY(!item->isSelected());
 }
 
 void tst_TranscriptItemActions::noticeLinks()
