@@ -105,7 +105,11 @@ private:
     KXProsodyServer m_server;
     KXJsonApiFake m_fake;
     KXEventRecorder m_events;
-    KXMemoryPersistence *m_store = nullptr; // the platform's; it outlives a restart
+    // The platform's, handed to every start: it outlives a restart, and the
+    // platform deletes only what it holds at the end.
+    KXMemoryPersistence *m_store = nullptr;
+    KXStubBusiProcess *m_business = nullptr;
+    KXCodecImpl *m_codec = nullptr;
     std::unique_ptr<KXXmppPeer> m_peer;
     KXBoxAnswerer m_answerer;
     int m_queries = 0;
@@ -131,6 +135,9 @@ void tst_RoomLeaveEndToEnd::initTestCase()
     KXImAccountServiceImpl::setTiming(timing);
     KXPlatform *platform = KXPlatform::instance();
     m_store = new KXMemoryPersistence;
+    m_business = new KXStubBusiProcess;
+    m_business->useImServer(m_server);
+    m_codec = new KXCodecImpl;
     platform->Register(&m_events, SLOT(onEvent(uint, KXEventMessage)));
     EventMessageReceiver::instance();
     platform->setImAccountServiceFactory(KXPasswordImAccount::factory(kPassword));
@@ -157,10 +164,8 @@ void tst_RoomLeaveEndToEnd::cleanupTestCase()
 // rooms fill the context at login, and a new IM account connects.
 void tst_RoomLeaveEndToEnd::startClient()
 {
-    auto *business = new KXStubBusiProcess;
-    business->useImServer(m_server);
     const int connected = m_events.count(KXPlatformEvent::ImConnected);
-    KXPlatform::instance()->init(business, m_store, new KXCodecImpl);
+    KXPlatform::instance()->init(m_business, m_store, m_codec);
     KXLoginInfo login;
     login.setID(kOwn);
     login.setPassword(kPassword);
