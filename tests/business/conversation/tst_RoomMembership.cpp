@@ -1,0 +1,246 @@
+#include "business/conversation/RoomMembership.h"
+
+#include "business/conversation/ChatSession.h"
+#include "business/conversation/SessionDetail.h"
+#include "business/services/WriteVerdict.h"
+#include "platform/core/IContextService.h"
+#include "platform/services/KXConfiger.h"
+#include "support/kx_base/LaterAnswer.h"
+#include "tests/business/KXApiTestTools.h"
+#include "tests/business/account/KXBoxAnswerer.h"
+#include "tests/business/conversation/KXSessionOperationsTestRig.h"
+#include "tests/fixtures/KXTestEnv.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <memory>
+
+// The own user's joins and leaves of chat rooms, against the recording IM
+// account and the API fake: the answers, the notices, and a leave kept until
+// the service and the IM room let the user go.
+class tst_RoomMembership : public QObject, private KXSessionOperationsTestRig
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void joinAndQuit();
+    void unansweredLeaveIsKeptAndSentAgain();
+    void refusedJoinChangesNothing_data();
+    void refusedJoinChangesNothing();
+    void joinAnswerArrivesLater_data();
+    void joinAnswerArrivesLater();
+};
+
+void tst_RoomMembership::initTestCase()
+{
+    setUp();
+}
+
+void tst_RoomMembership::init()
+{
+    resetCase();
+}
+
+void tst_RoomMembership::joinAndQuit()
+{
+    QVERIFY(!joinChatRoom(QStringLiteral("tev_1_nosuch@muc.kx.test"), true));
+
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_join@muc.kx.test"));
+    context()->OnAddSession(room);
+    // The IM server holds its answer: the call returns, the window runs on,
+    // and the notice follows the answer.
+    m_rig.im->holdMemberChanges();
+    auto answer = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [answer](bool agreed) { *answer = agreed; }));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(!ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    QCOMPARE(*answer, -1);
+    m_rig.im->releaseMemberChanges();
+    QTRY_COMPARE(*answer, 1);
+    QVERIFY(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")));
+    QTRY_COMPARE(m_rig.im->sent().size(), 1);
+    const KXMessage joined = m_rig.im->sent().first().second;
+    QCOMPARE(joined.getType(), 12u);
+    QCOMPARE(joined.getExtendParam(QStringLiteral("text"), QStringLiteral("business_content")).toString(),
+             QStringLiteral("阿明-东方 加入聊天"));
+    QTRY_COMPARE(m_rig.shell.events().size(), 1);
+
+    // Already a member: only shown again.
+    QVERIFY(joinChatRoom(room.getID(), true));
+    QTRY_COMPARE(m_rig.shell.events().size(), 2);
+    QCOMPARE(m_rig.im->sent().size(), 1);
+
+    quitChatRoom(room.getID(), true);
+    QCOMPARE(m_rig.im->sent().size(), 2);
+    const KXMessage left = m_rig.im->sent().last().second;
+    QCOMPARE(left.getExtendParam(QStringLiteral("linkNo"), QStringLiteral("business_content")).toString(), QStringLiteral("100"));
+    QVERIFY(m_rig.im->calls().contains(QStringLiteral("QuitRoom:") + room.getID()));
+
+    // The server is asked to drop the own user from the room.
+    const QString domain = KXConfiger::instance()->getBaseDomain();
+    QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/rms006")).size(), 1);
+    const QVariantMap removal = KXApiTestTools::sentParams(m_fake, QStringLiteral("/trv2/rms006")).first();
+    QCOMPARE(removal.value(QStringLiteral("jid")).toString(), QStringLiteral("100@") + domain);
+    QCOMPARE(removal.value(QStringLiteral("roomId")).toString(), room.getID());
+    QCOMPARE(removal.value(QStringLiteral("type")).toInt(), 2);
+    QCOMPARE(removal.value(QStringLiteral("jids")).toList(), QVariantList());
+    QCOMPARE(removal.value(QStringLiteral("domains")).toString(), domain);
+}
+
+// The service does not answer the leave: the room is left in the client and
+// the user hears of it once. Until both the server's list and the IM room
+// let the user go, what the server's details say does not put the user back,
+// and the leave goes again (silently) each time the service answers.
+void tst_RoomMembership::unansweredLeaveIsKeptAndSentAgain()
+{
+    const QString leavePath = QStringLiteral("/trv2/rms006");
+    const QString detailPath = QStringLiteral("/trv2/rms002");
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_pendingleave@muc.kx.test"));
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const int quitsBefore = quits();
+    KXBoxAnswerer answerer;
+    const QString kept = QStringLiteral("tev_1_pendingleave");
+    QVERIFY(m_fake.setRouteWhen(leavePath, kept, KXJsonApiFake::Close, QString()));
+    m_rig.im->holdMemberChanges();
+    quitChatRoom(room.getID(), true);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(answerer.texts, QStringList{WriteVerdict::noAnswerText()});
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(isLeavePending(room.getID()));
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+    const int asked = m_fake.requests(leavePath).size();
+    QVERIFY(asked >= 1);
+
+    // The server still lists the user: its details leave the user out.
+    QVERIFY(m_fake.setRouteWhen(detailPath, kept, KXJsonApiFake::Json,
+                                okReply({{QStringLiteral("info"), QJsonObject()},
+                                     {QStringLiteral("list"), QJsonArray{memberJson(QStringLiteral("100"), 5, 12),
+                                                                         memberJson(QStringLiteral("201"), 30, 7)}}})));
+    bool loaded = false;
+    loadSessionDetail(room.getID(), true, [&loaded] { loaded = true; });
+    QTRY_VERIFY(loaded);
+    QVERIFY(ChatSession::getSession(room.getID())->hasUser(QStringLiteral("201")));
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+
+    // Sent again while the service is still away: nothing is said.
+    m_rig.im->holdMemberChanges();
+    resendPendingLeaves();
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_VERIFY(m_fake.requests(leavePath).size() > asked);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(isLeavePending(room.getID()));
+    const int askedAgain = m_fake.requests(leavePath).size();
+
+    // The service answers again: both agree, and the leave is done with.
+    QVERIFY(m_fake.setRouteWhen(leavePath, kept, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
+    resendPendingLeaves();
+    QTRY_VERIFY(!isLeavePending(room.getID()));
+    QCOMPARE(m_fake.requests(leavePath).size(), askedAgain + 1);
+    QCOMPARE(quits(), quitsBefore + 3);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, leavePath).last().value(QStringLiteral("type")).toInt(), 2);
+    resendPendingLeaves();
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(m_fake.requests(leavePath).size(), askedAgain + 1);
+    QCOMPARE(answerer.texts.size(), 1);
+}
+
+void tst_RoomMembership::refusedJoinChangesNothing_data()
+{
+    QTest::addColumn<bool>("member"); // the own user is a member already
+    QTest::newRow("server refused a new member") << false;
+    QTest::newRow("server refused a member shown again") << true;
+}
+
+// A join the IM server refused (or did not answer in time) adds nobody,
+// announces nothing, shows nothing, and the caller hears of it.
+void tst_RoomMembership::refusedJoinChangesNothing()
+{
+    QFETCH(bool, member);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_refused%1@muc.kx.test").arg(int(member)));
+    if (member)
+        room.addUser(QStringLiteral("100"));
+    context()->OnAddSession(room);
+    m_rig.im->clearSent();
+    m_rig.shell.clear();
+    m_rig.im->holdMemberChanges();
+    auto joined = std::make_shared<int>(-1);
+    QVERIFY(joinChatRoom(room.getID(), true, [joined](bool agreed) { *joined = agreed; }));
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(*joined, 0);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), member);
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(m_rig.shell.events().isEmpty());
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+void tst_RoomMembership::joinAnswerArrivesLater_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens before the IM server answers
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<int>("shownAnswers");  // answers the asking window showed
+
+    QTest::newRow("window closed before the answer") << "close" << true << 0;
+    QTest::newRow("second click while out") << "click" << true << 2;
+    QTest::newRow("server refused after a second click") << "click" << false << 2;
+    QTest::newRow("nothing, server agreed") << "" << true << 1;
+}
+
+// The join's answer belongs to the room: it joins (or not) whatever became
+// of the window that asked, which shows the answer only while it lives, and
+// however often it was clicked the room is announced once.
+void tst_RoomMembership::joinAnswerArrivesLater()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, agreed);
+    QFETCH(int, shownAnswers);
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_later_%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    context()->OnAddSession(room);
+    auto window = std::make_unique<QObject>();
+    auto answers = std::make_shared<QList<bool>>();
+    auto shown = std::make_shared<int>(0);
+    const auto join = [&] {
+        return joinChatRoom(room.getID(), true,
+                            LaterAnswer(window.get()).answer<bool>([answers](bool yes) { answers->append(yes); },
+                                                                   [shown](bool) { ++*shown; }));
+    };
+    m_rig.im->holdMemberChanges();
+    QVERIFY(join());
+    if (meanwhile == QLatin1String("close"))
+        window.reset();
+    else if (meanwhile == QLatin1String("click"))
+        QVERIFY(join());
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(answers->isEmpty());
+    m_rig.im->releaseMemberChanges(agreed);
+
+    const int asked = meanwhile == QLatin1String("click") ? 2 : 1;
+    QTRY_COMPARE(answers->size(), asked);
+    for (bool answer : *answers)
+        QCOMPARE(answer, agreed);
+    QCOMPARE(*shown, shownAnswers);
+    QCOMPARE(ChatSession::getSession(room.getID())->members().contains(QStringLiteral("100")), agreed);
+    if (agreed)
+        QTRY_COMPARE(m_rig.im->sent().size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_rig.im->sent().size(), agreed ? 1 : 0);
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+QTEST_MAIN(tst_RoomMembership)
+#include "tst_RoomMembership.moc"
