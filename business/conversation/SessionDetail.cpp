@@ -144,6 +144,19 @@ QString serviceCustomer(const ChatSession *session)
     return QString();
 }
 
+// Files a member the room's details name and asks for the member's picture
+// under the room. After a restart the context knows the members only from
+// here, and nothing else may ask for their pictures before the room's row is
+// drawn; the conversation list repaints a row when a download naming its
+// session finishes, so the row shows the pictures as they arrive.
+void fileMember(const ChatSession *session, const ChatMemberInfo &member)
+{
+    RosterProvider *roster = RosterProvider::instance();
+    roster->updateUser(member);
+    if (!member.buId.isEmpty())
+        roster->getUserAsync(member.buId, session->getID(), false);
+}
+
 void runDone(const std::function<void()> &done)
 {
     if (done)
@@ -182,7 +195,7 @@ void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
     QString avatars;
     for (int i = 0; i < detail.list.size(); ++i) {
         const ChatMemberInfo &member = detail.list.at(i);
-        RosterProvider::instance()->updateUser(member);
+        fileMember(session, member);
         KXUser *user = contextService()->GetUser(member.buId);
         if (member.isDomains != 0) {
             session->addAdmin(member.buId);
@@ -205,7 +218,7 @@ void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
     session->setSelf(detail.info.self);
     const QString ownBuId = IChatShell::current()->myself().buId;
     for (const ChatMemberInfo &member : detail.list) {
-        RosterProvider::instance()->updateUser(member);
+        fileMember(session, member);
         if (member.isDomains != 0)
             session->addAdmin(member.buId);
         else

@@ -6,6 +6,7 @@
 #include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/widgets/KXAvatar.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
@@ -15,15 +16,18 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/KXUserPictures.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
 #include "tests/fixtures/KXShownToolTip.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,6 +130,8 @@ private slots:
     void rowWidgetShowsPeerTextAsText();
     void avatarUsers_data();
     void avatarUsers();
+    void roomRowShowsMembersPictures_data();
+    void roomRowShowsMembersPictures();
     void snapshotProvider();
     void rowLookupFollowsTheList();
     void staffServiceRooms_data();
@@ -686,6 +692,66 @@ void tst_CMsgChatList::avatarUsers()
     for (const QString &admin : admins)
         session->addAdmin(admin);
     QCOMPARE(ChatListItemWidget::avatarUsers(id), shown);
+}
+
+void tst_CMsgChatList::roomRowShowsMembersPictures_data()
+{
+    QTest::addColumn<int>("firstId");
+    QTest::addColumn<bool>("lastRunLeftThem");
+    // Users new to the context in each row, as after a restart.
+    QTest::newRow("a first start: no pictures on disk") << 61 << false;
+    QTest::newRow("a later start: the pictures the last run fetched") << 63 << true;
+}
+
+// After a restart the context knows a room's members only from the room's
+// details. The row shows the store's picture of each, as painted on the
+// screen (not the drawn letter), whether or not an earlier run left the files.
+void tst_CMsgChatList::roomRowShowsMembersPictures()
+{
+    QFETCH(int, firstId);
+    QFETCH(bool, lastRunLeftThem);
+    KXUserPictures pictures;
+    QVERIFY(pictures.start());
+    const QList<QColor> colours{Qt::red, Qt::green};
+    QJsonArray members;
+    for (int i = 0; i < colours.size(); ++i) {
+        const int dbId = firstId + i;
+        const QString buId = QStringLiteral("u%1").arg(dbId);
+        QVERIFY(!context()->GetUser(buId));
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(colours.at(i));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        QVERIFY(pictures.put(dbId, png, lastRunLeftThem));
+        members.append(QJsonObject{{QStringLiteral("buId"), buId},
+                                   {QStringLiteral("userId"), dbId},
+                                   {QStringLiteral("organId"), 30 + i},
+                                   {QStringLiteral("nickName"), i == 0 ? QStringLiteral("小王") : QStringLiteral("小李")},
+                                   {QStringLiteral("organAbbr"), QStringLiteral("org%1").arg(30 + i)},
+                                   {QStringLiteral("isDomains"), 0},
+                                   {QStringLiteral("mode"), 0}});
+    }
+    const QJsonObject info{{QStringLiteral("title"), QStringLiteral("配件询价群")}};
+    QVERIFY(m_fake.setRoute(kRoomDetailPath, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("info"), info},
+                                                                                     {QStringLiteral("list"), members}})));
+
+    const QString room = QStringLiteral("tev_1_p%1").arg(firstId) + kDomain;
+    addSession(room, 1000);
+    CMsgChatList list;
+    QWidget *widget = shownRowWidget(list, room);
+    QVERIFY(widget);
+    auto *avatar = widget->findChild<KXAvatar *>();
+    QVERIFY(avatar);
+    // What the screen shows in each member's cell, left of the middle, where
+    // a drawn letter leaves the tile's own colour.
+    const auto shown = [avatar] {
+        const QImage screen = avatar->screen()->grabWindow(avatar->window()->winId()).toImage();
+        const QPoint first = avatar->mapTo(avatar->window(), QPoint(4, avatar->height() / 2));
+        return QList<QColor>{screen.pixelColor(first), screen.pixelColor(first + QPoint(avatar->width() / 2, 0))};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), colours, 10000);
 }
 
 void tst_CMsgChatList::snapshotProvider()

@@ -6,7 +6,6 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/conversation/SessionDetail.h"
-#include "business/services/KXBusiUtils.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUtils.h"
@@ -19,8 +18,8 @@
 #include "tests/business/chat/KXSqliteHistoryStore.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/business/KXApiTestTools.h"
+#include "tests/business/KXUserPictures.h"
 #include "tests/fixtures/KXJsonApiFake.h"
-#include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXStubBusiProcess.h"
 #include "tests/fixtures/KXTestEnv.h"
 
@@ -456,31 +455,13 @@ void tst_SessionHistory::pairPeerPictureNamesItsRow_data()
 void tst_SessionHistory::pairPeerPictureNamesItsRow()
 {
     QFETCH(bool, lastRunLeftIt);
-    QTemporaryDir objects;
-    KXObjectStoreFake store;
-    // Pictures stored at the size the client asks for, as the service's are.
-    QVERIFY(store.start(objects.path(), QString(), QString(), true));
-    const QString bucket = QStringLiteral("pictures");
+    KXUserPictures pictures;
+    QVERIFY(pictures.start());
     const QByteArray picture("\x89PNG the peer's own picture");
-    QVERIFY(store.putObject(bucket, QStringLiteral("logo/user/71_logo"), picture));
-    KXOssInterface *oss = KXOssInterface::GetInstance();
-    QVERIFY(oss->InitOss(store.endpoint(), QString(), QString(), bucket, QString()));
-    const auto stopOss = qScopeGuard([oss] { oss->UninitOss(); });
-    // Pictures are kept in the own user's folder, named by the phone.
-    KXUser *self = context()->GetMySelf();
-    self->setPhone(QStringLiteral("13800000005"));
-    const auto noPhone = qScopeGuard([self] { self->setPhone(QString()); });
-    const QString file = KXBusiUtils::getAvatarName(KXBusiUtils::AvatarUser, 71);
-    QVERIFY(!file.isEmpty());
-    QFile::remove(file);
-    if (lastRunLeftIt) {
-        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-        QFile left(file);
-        QVERIFY(left.open(QIODevice::WriteOnly) && left.write(picture) == picture.size());
-    }
+    QVERIFY(pictures.put(71, picture, lastRunLeftIt));
 
     ChatSession *session = pairWith(QStringLiteral("501"), 71, QStringLiteral("陈刚"));
-    QSignalSpy finished(oss->eventObject(), &KXOssEvent::DownloadFinished);
+    QSignalSpy finished(KXOssInterface::GetInstance()->eventObject(), &KXOssEvent::DownloadFinished);
     QVERIFY(loadDetailAndWait(session->getID(), true));
     const auto toldTheRow = [&finished, session] {
         return std::any_of(finished.cbegin(), finished.cend(), [session](const QList<QVariant> &call) {
@@ -488,7 +469,7 @@ void tst_SessionHistory::pairPeerPictureNamesItsRow()
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(toldTheRow(), 10000);
-    QFile shown(file);
+    QFile shown(KXUserPictures::fileOf(71));
     QVERIFY(shown.open(QIODevice::ReadOnly));
     QCOMPARE(shown.readAll(), picture);
 }
