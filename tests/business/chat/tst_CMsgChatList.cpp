@@ -1,105 +1,23 @@
 #include "business/chat/CMsgChatList.h"
 #include "business/conversation/ListedSessions.h"
 
-#include "business/chat/ChatListItemWidget.h"
-#include "business/chat/CStickMsgItem.h"
-#include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/hubs/EventMessageReceiver.h"
-#include "business/widgets/KXAvatar.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXPlatformEvent.h"
-#include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
-#include "tests/business/KXApiTestTools.h"
-#include "tests/business/KXChatTestRig.h"
-#include "tests/business/KXUserPictures.h"
-#include "tests/fixtures/KXJsonApiFake.h"
+#include "tests/business/chat/KXChatListTestRig.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
-#include "tests/fixtures/KXShownToolTip.h"
 
-#include <QBuffer>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QLabel>
 #include <QMenu>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-const QString kDomain = QStringLiteral("@muc.kx.test");
-const QString kStickOrganPath = QStringLiteral("/trv2/ofm027");
-const QString kServiceRoomPath = QStringLiteral("/trv2/cs001");
-const QString kRoomDetailPath = QStringLiteral("/trv2/rms002");
-
-IContextService *context()
-{
-    return KXPlatform::instance()->getContextService();
-}
-
-ChatSession *addSession(const QString &id, quint64 lastTime, bool hidden = false, int subType = 0, unsigned unread = 0)
-{
-    ChatSession session;
-    session.setID(id);
-    session.setName(QStringLiteral("name of ") + id);
-    session.setLastTime(lastTime);
-    session.setIsHidden(hidden);
-    session.setInc(unread);
-    if (subType)
-        session.setSubType(subType);
-    return static_cast<ChatSession *>(context()->OnAddSession(session));
-}
-
-QString organId(int n)
-{
-    return QStringLiteral("organ_0_12_%1_5_%2").arg(n).arg(n + 40) + kDomain;
-}
-
-// Session ids of the visible rows in row order; the fixed rows as "#4", "#5".
-QStringList visibleRows(CMsgChatList &list)
-{
-    QStringList rows;
-    for (int i = 0; i < list.list()->count(); ++i) {
-        auto *item = static_cast<CKXListItem *>(list.list()->item(i));
-        if (item->isHidden())
-            continue;
-        const int type = item->getItemType();
-        rows << ((type == 4 || type == 5) ? QStringLiteral("#%1").arg(type) : item->getSessionID());
-    }
-    return rows;
-}
-
-// Shows the list at the width of the message page and returns the row
-// widget of the session once the list has made it.
-QWidget *shownRowWidget(CMsgChatList &list, const QString &id)
-{
-    list.resize(261, 300);
-    list.show();
-    if (!QTest::qWaitForWindowExposed(&list))
-        return nullptr;
-    CKXListItem *row = list.findSessionItem(id);
-    if (!row || !QTest::qWaitFor([row] { return qobject_cast<ChatListItemWidget *>(row->getWidget()) != nullptr; }))
-        return nullptr;
-    return row->getWidget();
-}
-
-void clearSessions()
-{
-    for (void *object : context()->GetSpecificList(QStringLiteral("Session")))
-        context()->OnDeleteSession(static_cast<KXSession *>(object));
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(CKXListItem *)
-
-class tst_CMsgChatList : public QObject
+// Which sessions the conversation list shows and in what order, its search,
+// unread count, events, pushed notices, menu and row lookup.
+class tst_CMsgChatList : public QObject, private KXChatListTestRig
 {
     Q_OBJECT
 private slots:
@@ -109,7 +27,6 @@ private slots:
     void listedSessions_data();
     void listedSessions();
     void orderStickThenRecency();
-    void pinnedRowKeepsDarkText();
     void unreadTotal();
     void search_data();
     void search();
@@ -117,60 +34,27 @@ private slots:
     void sessionStateEvents();
     void newMessageReopensUnlessOwn();
     void sessionAddedAndShown();
-    void agentUpdateAsksForStickOrgan_data();
-    void agentUpdateAsksForStickOrgan();
     void pushRows();
     void closeCurrentSession();
     void contextMenu();
-    void detailTasksBounded();
     void unknownSessionsFiledOnce();
-    void rowWidgetTexts();
-    void rowTitleTipFollowsTheShownTitle();
-    void rowWidgetShowsPeerTextAsText_data();
-    void rowWidgetShowsPeerTextAsText();
-    void avatarUsers_data();
-    void avatarUsers();
-    void roomRowShowsMembersPictures_data();
-    void roomRowShowsMembersPictures();
     void snapshotProvider();
     void rowLookupFollowsTheList();
-    void staffServiceRooms_data();
-    void staffServiceRooms();
-
-private:
-    QTemporaryDir m_dir;
-    KXChatTestRig m_rig;
-    KXJsonApiFake m_fake;
 };
 
 void tst_CMsgChatList::initTestCase()
 {
-    qRegisterMetaType<CKXListItem *>();
-    QVERIFY(m_rig.start(m_dir.path()));
-    EventMessageReceiver::instance();
-    QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
-    KXConfiger::instance()->setApiUrl(m_fake.url(QStringLiteral("/trv2")));
-    ApiServiceBase::RetryInterval = 0;
+    setUp();
 }
 
 void tst_CMsgChatList::init()
 {
-    QVERIFY(m_fake.reset());
-    const QString failed = KXApiTestTools::reply(QStringLiteral("500"));
-    for (const QString &path : {kStickOrganPath, kServiceRoomPath, kRoomDetailPath, QStringLiteral("/trv2/oum114")})
-        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, failed));
-    KXConfiger::instance()->setSingleGroup(QString());
-    DataContext::setStickOrgan(ServiceOrganInfo());
-    m_rig.shell.clear();
+    resetCase();
 }
 
 void tst_CMsgChatList::cleanup()
 {
-    // Pool tasks of the test (details, lookups) finish before their sessions go.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
-    QCoreApplication::processEvents();
-    clearSessions();
-    QCoreApplication::processEvents();
+    finishCase();
 }
 
 void tst_CMsgChatList::listedSessions_data()
@@ -231,29 +115,6 @@ void tst_CMsgChatList::orderStickThenRecency()
     // Activity moves a row to the top of the unpinned rows only.
     list.list()->setListItemMsgTop(list.list()->row(list.findSessionItem(organId(3))));
     QCOMPARE(visibleRows(list), QStringList({"#4", organId(1), organId(3), organId(2)}));
-}
-
-void tst_CMsgChatList::pinnedRowKeepsDarkText()
-{
-    ChatSession *session = addSession(organId(1), 1000);
-    session->setName(QStringLiteral("HHHH WWWW"));
-    CMsgChatList list;
-    QWidget *widget = shownRowWidget(list, organId(1));
-    QVERIFY(widget);
-    list.list()->setCurrentItem(list.findSessionItem(organId(1)));
-    list.OnSetStick();
-    QVERIFY(widget->findChild<QLabel *>(QStringLiteral("mask"))->isVisible());
-
-    // The title's strokes stay nearly as dark as on an unpinned row (#222222).
-    auto *title = widget->findChild<QLabel *>(QStringLiteral("title"));
-    const QImage picture = widget->grab().toImage();
-    const QRect area(title->mapTo(widget, QPoint(0, 0)), title->size());
-    int darkest = 255;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            darkest = qMin(darkest, qGray(picture.pixel(x, y)));
-    }
-    QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
 }
 
 void tst_CMsgChatList::unreadTotal()
@@ -405,35 +266,6 @@ void tst_CMsgChatList::sessionAddedAndShown()
     QCOMPARE(visibleRows(list), QStringList({"#4", organId(3), organId(2), organId(1)}));
 }
 
-void tst_CMsgChatList::agentUpdateAsksForStickOrgan_data()
-{
-    QTest::addColumn<int>("organId");
-    QTest::addColumn<bool>("rowAdded");
-    QTest::newRow("organisation 9") << 9 << true;
-    QTest::newRow("organisation 0") << 0 << false;
-}
-
-void tst_CMsgChatList::agentUpdateAsksForStickOrgan()
-{
-    QFETCH(int, organId);
-    QFETCH(bool, rowAdded);
-    const QJsonObject organ{{QStringLiteral("id"), organId}, {QStringLiteral("organAbbr"), QStringLiteral("顺达")}};
-    QVERIFY(m_fake.setRoute(kStickOrganPath, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("organ"), organ},
-                                                                                     {QStringLiteral("role"), 1}})));
-    CMsgChatList list;
-    EventMessageReceiver::instance()->notifyUIEvent(IChatShell::AgentUpdated, KXEventMessage());
-    QTRY_COMPARE(m_fake.requests(kStickOrganPath).size(), 1);
-    if (rowAdded) {
-        QTRY_VERIFY(list.getStickOrganItem());
-        QCOMPARE(visibleRows(list), QStringList({"#4", "#5"}));
-        QCOMPARE(DataContext::getStickOrgan().organ.organAbbr, QStringLiteral("顺达"));
-    } else {
-        // Nothing to wait for: give the reply a moment and see no row.
-        QVERIFY(!QTest::qWaitFor([&list] { return list.getStickOrganItem() != nullptr; }, 300));
-    }
-}
-
 void tst_CMsgChatList::pushRows()
 {
     addSession(organId(1), 1000);
@@ -527,41 +359,6 @@ void tst_CMsgChatList::contextMenu()
     delete menu;
 }
 
-void tst_CMsgChatList::detailTasksBounded()
-{
-    for (int n = 0; n < 20; ++n)
-        addSession(QStringLiteral("tev_1_d%1").arg(n) + kDomain, 1000 + n);
-    {
-        MsgChatListSettings settings;
-        settings.detailDelayMs = 10;
-        CMsgChatList list(nullptr, settings);
-        QTRY_COMPARE(list.detailTasksQueued(), 0);
-        QCOMPARE(m_fake.requests(kRoomDetailPath).size(), 15);
-
-        // After a scroll, the visible rows without details load theirs.
-        list.resize(261, 400);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        list.list()->scrollToBottom();
-        QTRY_COMPARE(m_fake.requests(kRoomDetailPath).size(), 20);
-    }
-    // Tasks still waiting when the list goes are dropped: one pool thread,
-    // held by the first request.
-    for (int n = 20; n < 40; ++n)
-        addSession(QStringLiteral("tev_1_d%1").arg(n) + kDomain, 1000 + n);
-    QVERIFY(m_fake.setRoute(kRoomDetailPath, KXJsonApiFake::Hang, KXApiTestTools::reply(QStringLiteral("500")), 1));
-    const int before = m_fake.requests(kRoomDetailPath).size();
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    {
-        CMsgChatList list;
-        QVERIFY(list.detailTasksQueued() > 0);
-    }
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-    QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    QVERIFY(m_fake.requests(kRoomDetailPath).size() - before <= 1);
-}
-
 void tst_CMsgChatList::unknownSessionsFiledOnce()
 {
     auto *known = addSession(organId(1), 1000);
@@ -576,182 +373,6 @@ void tst_CMsgChatList::unknownSessionsFiledOnce()
     QVERIFY(stored);
     QCOMPARE(stored->getLastTime(), quint64(2000));
     QCOMPARE(ChatSession::getSession(organId(1)), known);
-}
-
-void tst_CMsgChatList::rowWidgetTexts()
-{
-    ChatSession *session = addSession(organId(1), 1000);
-    session->setLastMsgDesc(QStringLiteral("first\r\nsecond"));
-    session->setName(QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的名字"));
-    session->setUnionName(QStringLiteral("华东联盟"));
-    CMsgChatList list;
-    QWidget *widget = shownRowWidget(list, organId(1));
-    QVERIFY(widget);
-    auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
-
-    for (unsigned count : {0u, 7u, 150u}) {
-        session->setInc(count);
-        widget->repaint();
-        QCOMPARE(label("badge")->isHidden(), count == 0);
-        if (count)
-            QCOMPARE(label("badge")->text(), QString::number(count));
-    }
-    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()), QStringLiteral("firstsecond"));
-    QVERIFY(label("title")->text().endsWith(QChar(0x2026)));
-    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
-    QVERIFY(!label("unionName")->isHidden());
-    QCOMPARE(label("unionName")->text(), QStringLiteral("华东联盟"));
-}
-
-// A row widget is reused for other titles: a title shown whole leaves no tip
-// of the one shown before.
-void tst_CMsgChatList::rowTitleTipFollowsTheShownTitle()
-{
-    ChatSession *session = addSession(organId(1), 1000);
-    const QString longName = QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的名字");
-    session->setName(longName);
-    CMsgChatList list;
-    QWidget *widget = shownRowWidget(list, organId(1));
-    QVERIFY(widget);
-    QLabel *title = widget->findChild<QLabel *>(QStringLiteral("title"));
-    widget->repaint();
-    QCOMPARE(shownToolTip(title->toolTip()), longName);
-
-    session->setName(QStringLiteral("短名"));
-    widget->repaint();
-    QCOMPARE(title->text(), QStringLiteral("短名"));
-    QCOMPARE(title->toolTip(), QString());
-
-    session->setName(longName);
-    widget->repaint();
-    QCOMPARE(shownToolTip(title->toolTip()), longName);
-}
-
-void tst_CMsgChatList::rowWidgetShowsPeerTextAsText_data()
-{
-    QTest::addColumn<QString>("peerText");
-    QTest::newRow("heading") << QStringLiteral("<h1>大标题</h1>");
-    QTest::newRow("local picture") << QStringLiteral("<img src='file:///etc/passwd'>");
-    QTest::newRow("link and entity") << QStringLiteral("<a href='https://x.example'>点</a> &amp;");
-}
-
-void tst_CMsgChatList::rowWidgetShowsPeerTextAsText()
-{
-    // A peer names the conversation, writes the last message and the union.
-    QFETCH(QString, peerText);
-    ChatSession *session = addSession(organId(1), 1000);
-    session->setName(peerText + QStringLiteral(" 一个很长很长很长很长很长很长很长很长很长很长很长的名字"));
-    session->setLastMsgDesc(peerText);
-    session->setUnionName(peerText);
-    CMsgChatList list;
-    QWidget *widget = shownRowWidget(list, organId(1));
-    QVERIFY(widget);
-    widget->repaint();
-    auto label = [widget](const char *name) { return widget->findChild<QLabel *>(QLatin1String(name)); };
-    for (const char *name : {"title", "lastMessage", "unionName"})
-        QCOMPARE(label(name)->textFormat(), Qt::PlainText);
-    QCOMPARE(label("unionName")->text(), peerText);
-    QCOMPARE(shownToolTip(label("lastMessage")->toolTip()).remove(QLatin1Char('\n')), peerText);
-    QCOMPARE(shownToolTip(label("title")->toolTip()), session->getName());
-}
-
-void tst_CMsgChatList::avatarUsers_data()
-{
-    QTest::addColumn<QString>("id");
-    QTest::addColumn<QStringList>("admins");
-    QTest::addColumn<QStringList>("members");
-    QTest::addColumn<QStringList>("shown");
-
-    const QString room = QStringLiteral("tev_1_a") + kDomain;
-    QTest::newRow("room without admins") << room << QStringList() << QStringList({"a", "b", "c"})
-                                         << QStringList({"a", "b"});
-    QTest::newRow("room with one admin") << room << QStringList({"a"}) << QStringList({"a", "x", "y"})
-                                         << QStringList({"a", "x"});
-    QTest::newRow("room with two admins") << room << QStringList({"a", "b"}) << QStringList({"a", "b", "c"})
-                                          << QStringList({"a", "b"});
-    QTest::newRow("chat the user administers") << organId(1) << QStringList({"100", "201"}) << QStringList()
-                                               << QStringList({"peer"});
-    QTest::newRow("chat the user watches") << organId(1) << QStringList({"201", "202"}) << QStringList()
-                                           << QStringList({"201", "202"});
-    QTest::newRow("service room") << QStringLiteral("tev_0_s") + kDomain << QStringList({"201"}) << QStringList()
-                                  << QStringList({"peer"});
-    QTest::newRow("unclassified") << QStringLiteral("plain") + kDomain << QStringList({"201"}) << QStringList()
-                                  << QStringList();
-}
-
-void tst_CMsgChatList::avatarUsers()
-{
-    QFETCH(QString, id);
-    QFETCH(QStringList, admins);
-    QFETCH(QStringList, members);
-    QFETCH(QStringList, shown);
-    ChatSession *session = addSession(id, 1000);
-    session->setBuid(QStringLiteral("peer"));
-    for (const QString &member : members)
-        session->addUser(member);
-    for (const QString &admin : admins)
-        session->addAdmin(admin);
-    QCOMPARE(ChatListItemWidget::avatarUsers(id), shown);
-}
-
-void tst_CMsgChatList::roomRowShowsMembersPictures_data()
-{
-    QTest::addColumn<int>("firstId");
-    QTest::addColumn<bool>("lastRunLeftThem");
-    // Users new to the context in each row, as after a restart.
-    QTest::newRow("a first start: no pictures on disk") << 61 << false;
-    QTest::newRow("a later start: the pictures the last run fetched") << 63 << true;
-}
-
-// After a restart the context knows a room's members only from the room's
-// details. The row shows the store's picture of each, as painted on the
-// screen (not the drawn letter), whether or not an earlier run left the files.
-void tst_CMsgChatList::roomRowShowsMembersPictures()
-{
-    QFETCH(int, firstId);
-    QFETCH(bool, lastRunLeftThem);
-    KXUserPictures pictures;
-    QVERIFY(pictures.start());
-    const QList<QColor> colours{Qt::red, Qt::green};
-    QJsonArray members;
-    for (int i = 0; i < colours.size(); ++i) {
-        const int dbId = firstId + i;
-        const QString buId = QStringLiteral("u%1").arg(dbId);
-        QVERIFY(!context()->GetUser(buId));
-        QImage image(100, 100, QImage::Format_RGB32);
-        image.fill(colours.at(i));
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
-        QVERIFY(pictures.put(dbId, png, lastRunLeftThem));
-        members.append(QJsonObject{{QStringLiteral("buId"), buId},
-                                   {QStringLiteral("userId"), dbId},
-                                   {QStringLiteral("organId"), 30 + i},
-                                   {QStringLiteral("nickName"), i == 0 ? QStringLiteral("小王") : QStringLiteral("小李")},
-                                   {QStringLiteral("organAbbr"), QStringLiteral("org%1").arg(30 + i)},
-                                   {QStringLiteral("isDomains"), 0},
-                                   {QStringLiteral("mode"), 0}});
-    }
-    const QJsonObject info{{QStringLiteral("title"), QStringLiteral("配件询价群")}};
-    QVERIFY(m_fake.setRoute(kRoomDetailPath, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("info"), info},
-                                                                                     {QStringLiteral("list"), members}})));
-
-    const QString room = QStringLiteral("tev_1_p%1").arg(firstId) + kDomain;
-    addSession(room, 1000);
-    CMsgChatList list;
-    QWidget *widget = shownRowWidget(list, room);
-    QVERIFY(widget);
-    auto *avatar = widget->findChild<KXAvatar *>();
-    QVERIFY(avatar);
-    // What the screen shows in each member's cell, left of the middle, where
-    // a drawn letter leaves the tile's own colour.
-    const auto shown = [avatar] {
-        const QImage screen = avatar->screen()->grabWindow(avatar->window()->winId()).toImage();
-        const QPoint first = avatar->mapTo(avatar->window(), QPoint(4, avatar->height() / 2));
-        return QList<QColor>{screen.pixelColor(first), screen.pixelColor(first + QPoint(avatar->width() / 2, 0))};
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), colours, 10000);
 }
 
 void tst_CMsgChatList::snapshotProvider()
@@ -770,7 +391,6 @@ void tst_CMsgChatList::snapshotProvider()
     }
     QVERIFY(!hasListedSessions());
 }
-
 
 // Rows are found through an index: a row taken out, deleted or given another
 // conversation is never handed out for the old one.
@@ -797,57 +417,6 @@ void tst_CMsgChatList::rowLookupFollowsTheList()
     delete third;
     QVERIFY(!list.findSessionItem(organId(4)));
     QVERIFY(!list.findSessionItem(organId(3)));
-}
-void tst_CMsgChatList::staffServiceRooms_data()
-{
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("answered late") << false;
-    QTest::newRow("list closed before the answer") << true;
-}
-
-// The staff's list comes from the server: the list is made at once and the
-// window thread's loop turns while the server waits; the rooms' parameters
-// are written on this thread, and a new room's last time (milliseconds, as
-// the server gives it) sorts it among the others. A list closed meanwhile
-// applies nothing.
-void tst_CMsgChatList::staffServiceRooms()
-{
-    QFETCH(bool, closed);
-    const QString row = closed ? QStringLiteral("closed") : QStringLiteral("late");
-    const QString held = QStringLiteral("tev_2_held_") + row + kDomain;
-    const QString fresh = QStringLiteral("tev_2_fresh_") + row + kDomain;
-    addSession(held, 1700000003000);
-    const auto room = [](const QString &id, const QString &nick, qint64 time) {
-        return QJsonObject{{QStringLiteral("roomId"), id},
-                           {QStringLiteral("nickName"), nick},
-                           {QStringLiteral("organAbbr"), QStringLiteral("客户")},
-                           {QStringLiteral("userLastMsgTime"), time},
-                           {QStringLiteral("csLastMsgTime"), time - 500}};
-    };
-    const QString reply = KXApiTestTools::reply(
-            QStringLiteral("200"), QJsonObject{{QStringLiteral("list"), QJsonArray{room(held, QStringLiteral("甲"), 1700000001000),
-                                                                                  room(fresh, QStringLiteral("乙"), 1700000005000)}}});
-    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/cs011"), KXJsonApiFake::Hang, reply, 2));
-    DataContext::setServiceStaff(true);
-    bool ticked = false;
-    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
-    {
-        CMsgChatList list;
-        QVERIFY(visibleRows(list).isEmpty());
-        QTRY_VERIFY(ticked);
-        QTRY_COMPARE(m_fake.requests(QStringLiteral("/trv2/cs011")).size(), 1);
-        QVERIFY(visibleRows(list).isEmpty()); // the server still waits
-        if (!closed) {
-            QTRY_COMPARE_WITH_TIMEOUT(visibleRows(list), QStringList({fresh, held}), 15000);
-            QCOMPARE(ChatSession::getSession(fresh)->getLastTime(), quint64(1700000005000));
-            QCOMPARE(ChatSession::getSession(held)->nick(), QStringLiteral("甲"));
-        }
-    }
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
-    QCoreApplication::processEvents();
-    DataContext::setServiceStaff(false);
-    QCOMPARE(ChatSession::getSession(fresh) != nullptr, !closed);
-    QCOMPARE(ChatSession::getSession(held)->nick(), closed ? QString() : QStringLiteral("甲"));
 }
 
 QTEST_MAIN(tst_CMsgChatList)
