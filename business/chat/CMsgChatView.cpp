@@ -321,12 +321,8 @@ void CMsgChatView::onAddIndoorStaff()
                               .failureText(QStringLiteral("添加聊天成员失败"))
                               .revert([id, duty] {
                                   ChatSession *current = ChatSession::getSession(id);
-                                  if (!current || !current->hasUser(duty))
-                                      return;
-                                  ChatSession reverted;
-                                  reverted.copyWithoutMessages(*current);
-                                  reverted.removeUser(duty);
-                                  contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+                                  if (current && current->hasUser(duty))
+                                      storeWithoutMembers(id, {duty});
                               })
                               .failed([refresh](const WriteVerdict &) { refresh(); })
                               .callback<bool>(

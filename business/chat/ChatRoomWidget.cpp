@@ -399,14 +399,8 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
 
 void ChatRoomWidget::takeOut(const QString &sessionId, const QStringList &memberIds)
 {
-    ChatSession *current = ChatSession::getSession(sessionId);
-    if (!current || memberIds.isEmpty())
-        return;
-    ChatSession reverted;
-    reverted.copyWithoutMessages(*current);
-    for (const QString &id : memberIds)
-        reverted.removeUser(id);
-    contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
+    if (!memberIds.isEmpty())
+        storeWithoutMembers(sessionId, memberIds);
 }
 
 void ChatRoomWidget::onDelMember(const QString &buId)

@@ -4,6 +4,7 @@
 #include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
+#include "business/conversation/SessionOperations.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/WriteAnswer.h"
 #include "platform/core/IContextService.h"
@@ -201,12 +202,7 @@ void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
     // it again (the IM layer enters only rooms the user belongs to). The
     // change is stored, so it holds after a restart too (also when the
     // leave notice took the user out of the session already).
-    if (ChatSession *session = ChatSession::getSession(roomId)) {
-        ChatSession left;
-        left.copyWithoutMessages(*session);
-        left.removeUser(own);
-        contextService()->OnUpdateSession(left, KXSessionUpdate::Members);
-    }
+    storeWithoutMembers(roomId, {own});
     RoomMembershipLocal::sendLeave(own, roomId, true, asker);
 }
 

@@ -114,12 +114,7 @@ void letInToRoom(const QString &key, const QString &sessionId, const QString &re
             WriteAnswer()
                     .failureText(agreeFailedText())
                     .revert([key, sessionId, applicant] {
-                        if (ChatSession *room = ChatSession::getSession(sessionId)) {
-                            ChatSession reverted;
-                            reverted.copyWithoutMessages(*room);
-                            reverted.removeUser(applicant);
-                            contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
-                        }
+                        storeWithoutMembers(sessionId, {applicant});
                         answerWaiters(agreeing(), key, false);
                     });
     const auto taken = [key, sessionId, requestId, notice] {

@@ -430,12 +430,8 @@ void requestServiceStaff(const QString &sessionId, const QString &unionId, const
                        WriteAnswer answered;
                        answered.failureText(staffRefusedText()).revert([sessionId, staff, wasMember, done, untold] {
                            ChatSession *current = ChatSession::getSession(sessionId);
-                           if (current && !wasMember && current->hasUser(staff)) {
-                               ChatSession reverted;
-                               reverted.copyWithoutMessages(*current);
-                               reverted.removeUser(staff);
-                               contextService()->OnUpdateSession(reverted, KXSessionUpdate::Members);
-                           }
+                           if (current && !wasMember && current->hasUser(staff))
+                               storeWithoutMembers(sessionId, {staff});
                            done(untold);
                        });
                        im->ModifyMembers(sessionId, answered.callback<bool>(
@@ -522,6 +518,18 @@ void setSessionMembers(const QString &sessionId, const QStringList &members)
     changed.clearUsers();
     for (const QString &member : members)
         changed.addUser(member);
+    contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
+}
+
+void storeWithoutMembers(const QString &sessionId, const QStringList &memberIds)
+{
+    ChatSession *session = ChatSession::getSession(sessionId);
+    if (!session)
+        return;
+    ChatSession changed;
+    changed.copyWithoutMessages(*session);
+    for (const QString &id : memberIds)
+        changed.removeUser(id);
     contextService()->OnUpdateSession(changed, KXSessionUpdate::Members);
 }
 

@@ -77,6 +77,10 @@ void ensureSystemPushSession();
 // Replaces the members (and admins) of a context session (event 1, saved);
 // queued to the GUI thread when called elsewhere.
 void setSessionMembers(const QString &sessionId, const QStringList &members);
+// Stores the context session without these members (event 20), as when a
+// room refused them or the own user left; nothing when the session is gone.
+// GUI thread.
+void storeWithoutMembers(const QString &sessionId, const QStringList &memberIds);
 
 void showHistoryRecord(const QString &sessionId, const QDate &day, const QString &title);
 QWidget *getMainWindow(); // null before the shell made the main window

@@ -153,8 +153,7 @@ void KXImAccountServiceImpl::JoinRoom(const QString &roomId)
     const KXRoomManager::Snapshot known = KXRoomManager::snapshot(m_context, roomId);
     // A room the user left is entered again by joining it (a member change),
     // never by entering it as a member would.
-    const QStringList members = known.session.members();
-    if (!members.isEmpty() && !members.contains(m_account->ownId()))
+    if (known.leftBy(m_account->ownId()))
         return;
     m_account->joinRoom(roomId, known);
 }

@@ -164,8 +164,7 @@ void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
     KXXmppClient *client = m_account->getClient();
     Guard guard(client->lock());
     gloox::MUCRoom *room = getRoomPtr(message.getSessionId());
-    const QStringList members = known.session.members();
-    if (!room && !members.isEmpty() && !members.contains(m_account->ownId())) {
+    if (!room && known.leftBy(m_account->ownId())) {
         // The user left the room or was taken out of it: entering it again
         // is the user's own choice, never a side effect of writing into it.
         // The message fails, and the room is reported as one that does not
@@ -585,8 +584,7 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
             // A room the user left (the server may not have taken the leave
             // yet) still sends what it had under way, such as the user's own
             // leave notice: none of it is kept, and it never enters the room again.
-            const QStringList members = known.session.members();
-            if (!members.isEmpty() && !members.contains(m_account->ownId()))
+            if (known.leftBy(m_account->ownId()))
                 return;
             if (keep)
                 context->OnAddFreshMessage(std::move(message), true);

@@ -58,6 +58,13 @@ public:
     {
         KXSession session; // no id when the context has no such session
         quint64 lastMessageMs = 0;
+        // The context lists the room's members and userId is not among
+        // them: the user left the room or was taken out of it.
+        bool leftBy(const QString &userId) const
+        {
+            const QStringList members = session.members();
+            return !members.isEmpty() && !members.contains(userId);
+        }
     };
     static Snapshot snapshot(IContextService *context, const QString &roomId);
 
