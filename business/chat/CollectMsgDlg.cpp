@@ -10,6 +10,7 @@
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/TextMessage.h"
 #include "business/services/WriteAnswer.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
@@ -372,9 +373,14 @@ CollectMsgDlg::CollectOutcome CollectMsgDlg::sendCollects(int collectType, int g
     if (!newGroupName.isEmpty()) {
         ApiResponse<int> created;
         ApiService::instance()->newMsgCollectProject(newGroupName, &created);
-        // Without a group the messages would be collected nowhere.
-        if (!created.isSuccess() || created.getBody() <= 0)
+        const WriteVerdict verdict = WriteVerdict::of(created);
+        // Without a group the messages would be collected nowhere. A yes
+        // without the group's id made the group all the same: it is not to
+        // be made a second time.
+        if (!verdict.isAgreed() || created.getBody() <= 0) {
+            outcome.groupUnknown = verdict.isAgreed() || verdict.isUnread();
             return outcome;
+        }
         outcome.group = created.getBody();
         outcome.created = true;
     }
@@ -436,6 +442,8 @@ void CollectMsgDlg::OnPushButtonOkClicked()
 
 QString CollectMsgDlg::failureText(const QList<PendingCollect> &pending, const CollectOutcome &outcome)
 {
+    if (outcome.groupUnknown)
+        return QStringLiteral("新文件分组已提交，但未能读取服务器的答复，消息未收藏。");
     if (!outcome.groupReady)
         return QStringLiteral("新建文件分组失败，消息未收藏！");
     QStringList failed;
@@ -449,6 +457,14 @@ QString CollectMsgDlg::failureText(const QList<PendingCollect> &pending, const C
 
 void CollectMsgDlg::finishCollect(bool toGroup, const QList<PendingCollect> &pending, const CollectOutcome &outcome)
 {
+    if (outcome.groupUnknown) {
+        // The new group is among the server's groups now: the page shows it
+        // where the server puts it, to be chosen instead of made again.
+        loadProjects(qMax(1, m_currentPage), kPageSize);
+        CKXMessageBox::error(this, QStringLiteral("新文件分组"),
+                             failureText(pending, outcome) + QStringLiteral("已重新加载文件分组，请选择该分组后再收藏。"));
+        return;
+    }
     if (!outcome.groupReady) {
         CKXMessageBox::error(this, QStringLiteral("新文件分组"), failureText(pending, outcome));
         return;

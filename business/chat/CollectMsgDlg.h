@@ -77,6 +77,7 @@ private:
     struct CollectOutcome
     {
         bool groupReady = false; // false: the new group could not be created
+        bool groupUnknown = false; // the server made the new group, its id did not come back
         bool created = false;
         int group = NoGroup;
         QList<bool> taken; // per pending message

@@ -31,6 +31,22 @@ QJsonObject KXApiTestTools::userRecord(const QString &buId, int userId, int orga
                        {QStringLiteral("mode"), 0}};
 }
 
+QString KXApiTestTools::pageReply(const QString &listKey, const QJsonArray &list, int total)
+{
+    QJsonObject reply{{QStringLiteral("retCode"), QStringLiteral("200")},
+                      {QStringLiteral("total"), total},
+                      {QStringLiteral("result"), QJsonObject{{listKey, list}}}};
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+QList<int> KXApiTestTools::sentPages(KXJsonApiFake &fake, const QString &path)
+{
+    QList<int> pages;
+    for (const KXJsonApiFake::Request &request : fake.requests(path))
+        pages << QJsonDocument::fromJson(request.body.toUtf8()).object().value(QStringLiteral("pageno")).toInt();
+    return pages;
+}
+
 QList<QVariantMap> KXApiTestTools::sentParams(KXJsonApiFake &fake, const QString &path)
 {
     QList<QVariantMap> params;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -15,11 +16,16 @@ class KXApiTestTools
 public:
     // A reply of the back end with retCode and, unless it is undefined, result.
     static QString reply(const QString &retCode, const QJsonValue &result = QJsonValue(QJsonValue::Undefined));
+    // A successful reply of a paged list: list under listKey in "result",
+    // and the whole list's length in "total".
+    static QString pageReply(const QString &listKey, const QJsonArray &list, int total);
     // The user look-up's record of a company user: nick "小李" of "顺达"
     // ("宁波顺达汽车配件"), organisation organId.
     static QJsonObject userRecord(const QString &buId, int userId, int organId = 88);
     // The "param" member of each request the fake recorded for path, oldest first.
     static QList<QVariantMap> sentParams(KXJsonApiFake &fake, const QString &path);
+    // The page number ("pageno") of each request the fake recorded for path, oldest first.
+    static QList<int> sentPages(KXJsonApiFake &fake, const QString &path);
 
     // The rows of a table over one write action, in the columns "action",
     // "path", "answer", "told" (QStringList) and "kept" (int): "<name>:
