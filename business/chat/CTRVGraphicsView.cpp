@@ -4,6 +4,7 @@
 #include "business/chat/transcript/ChatViewItemTypes.h"
 #include "business/chat/transcript/CKXChatViewItemObject.h"
 #include "business/chat/transcript/CKXChatViewItemTalk.h"
+#include "business/chat/MsgReadUserWnd.h"
 #include "business/chat/TranscriptContextMenu.h"
 #include "business/constants/KXBusiConstants.h"
 #include "business/context/ContextService.h"

@@ -1,5 +1,6 @@
 #include "business/chat/CTRVGraphicsView.h"
 
+#include "business/chat/MsgReadUserWnd.h"
 #include "business/chat/PackMessageDlg.h"
 #include "business/chat/transcript/ChatViewItemFactory.h"
 #include "business/chat/transcript/ChatViewItemTypes.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -54,6 +56,7 @@ private slots:
     void directJoinClickedTwiceJoinsOnce();
     void packOpensDialog();
     void goneMessageDoesNothing();
+    void readMembersWindowGoesWithTheView();
 };
 
 void tst_TranscriptItemActions::initTestCase()
@@ -256,6 +259,26 @@ void tst_TranscriptItemActions::goneMessageDoesNothing()
         view.OnItemNotify(id, item);
     QVERIFY(view.infos.isEmpty());
     QVERIFY(m_rig.im->sent().isEmpty());
+}
+
+// The window of who read a message is a window of its own; it is closed
+// and destroyed with the transcript that opened it.
+void tst_TranscriptItemActions::readMembersWindowGoesWithTheView()
+{
+    KXMessage own = roomMessage(QStringLiteral("r1"), 2, QStringLiteral("100"));
+    context()->OnAddMessage(own, false);
+    QPointer<MsgReadUserWnd> shown;
+    {
+        ActionView view;
+        view.OnItemNotify(ChatItem::UnreadEvent, view.item(QStringLiteral("r1")));
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *members = qobject_cast<MsgReadUserWnd *>(window))
+                shown = members;
+        }
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+    }
+    QVERIFY(shown.isNull());
 }
 
 QTEST_MAIN(tst_TranscriptItemActions)
