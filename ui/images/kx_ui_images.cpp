@@ -1246,6 +1246,16 @@ bool addClientGlyphs(Bundle &bundle, const QString &res)
     ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/close.png"), draw(16, 16, cross(Qt::white, kGrey)));
     ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/sel_checked.png"), draw(16, 16, mark(true, true)));
     ok &= bundle.add(res + QStringLiteral("msgpage/msgtransfer/sel_normal.png"), draw(16, 16, mark(true, false)));
+    // The selection bar's forward, collect and save buttons.
+    const struct {
+        const char *stem;
+        Glyph kind;
+    } barButtons[] = {{"transfer", Glyph::OpenOut}, {"collect", Glyph::Star}, {"save", Glyph::Download}};
+    for (const auto &button : barButtons) {
+        const QString stem = res + QStringLiteral("msgpage/msgtransfer/") + QLatin1String(button.stem);
+        ok &= bundle.add(stem + QStringLiteral("_normal.png"), draw(20, 20, glyph(button.kind, kDarkGrey)));
+        ok &= bundle.add(stem + QStringLiteral("_hover.png"), draw(20, 20, glyph(button.kind, kBlue)));
+    }
     ok &= bundle.add(res + QStringLiteral("mine/radio_checked.png"), draw(16, 16, mark(true, true)));
     ok &= bundle.add(res + QStringLiteral("mine/radio_unchecked.png"), draw(16, 16, mark(true, false)));
     ok &= bundle.add(res + QStringLiteral("login/small_check.png"), draw(16, 16, mark(false, true)));

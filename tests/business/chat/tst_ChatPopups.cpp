@@ -423,6 +423,11 @@ void tst_ChatPopups::selectionBar()
     grid->getItemPosition(grid->indexOf(bar.pushButtonSave()), &row, &column, &rowSpan, &columnSpan);
     QCOMPARE(column, 2);
     QCOMPARE(bar.pushButtonClose()->toolTip(), QStringLiteral("取消"));
+    // Each round button shows its picture.
+    for (QAbstractButton *button : {bar.pushButtonTransfer(), bar.pushButtonCollect(), bar.pushButtonSave()}) {
+        auto *picture = button->findChild<QLabel *>();
+        QVERIFY2(picture && !picture->pixmap(Qt::ReturnByValue).isNull(), qPrintable(button->objectName()));
+    }
 
     QSignalSpy transfer(&bar, &MsgTransferWidget::sgTransfer);
     QSignalSpy collect(&bar, &MsgTransferWidget::sgCollect);
