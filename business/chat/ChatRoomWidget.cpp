@@ -358,7 +358,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
     }
     KXUser *own = contextService()->GetMySelf();
     const QString inviter = own ? displayName(*own) : QString();
-    answer.revert([sessionId, added] { takeOut(sessionId, added); })
+    answer.revert([sessionId, added] { storeWithoutMembers(sessionId, added); })
             .failed([panel, sessionId](const WriteVerdict &) { panel->refreshMembers(sessionId); });
     // The room names each member on its own: those it took are stored and
     // announced, one it refused is taken out again and told by name. No
@@ -379,7 +379,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
                 // hears of the members it holds now.
                 ChatSession *current = ChatSession::getSession(sessionId);
                 if (!out.isEmpty())
-                    takeOut(sessionId, out);
+                    storeWithoutMembers(sessionId, out);
                 else if (current && !added.isEmpty())
                     contextService()->OnUpdateSession(*current, KXSessionUpdate::MembersEvent);
                 if (!takenNames.isEmpty())
@@ -395,12 +395,6 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
         im->ModifyMembers(sessionId, done);
     else
         done(false, {});
-}
-
-void ChatRoomWidget::takeOut(const QString &sessionId, const QStringList &memberIds)
-{
-    if (!memberIds.isEmpty())
-        storeWithoutMembers(sessionId, memberIds);
 }
 
 void ChatRoomWidget::onDelMember(const QString &buId)

@@ -80,8 +80,6 @@ private:
     void showMembers(const QString &sessionId); // with the users the context has
     // Data effects of the server's answers: they run whatever became of the panel.
     static void memberRemoved(const QString &sessionId, const QString &buId);
-    // Takes members out of the session again, stored and told to its views.
-    static void takeOut(const QString &sessionId, const QStringList &memberIds);
     // panel: for the view effects of later, which run only while it lives.
     static void addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel, const QString &sessionId,
                                  const QStringList &chosen);

@@ -524,7 +524,7 @@ void setSessionMembers(const QString &sessionId, const QStringList &members)
 void storeWithoutMembers(const QString &sessionId, const QStringList &memberIds)
 {
     ChatSession *session = ChatSession::getSession(sessionId);
-    if (!session)
+    if (!session || memberIds.isEmpty())
         return;
     ChatSession changed;
     changed.copyWithoutMessages(*session);

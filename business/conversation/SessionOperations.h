@@ -78,7 +78,8 @@ void ensureSystemPushSession();
 // queued to the GUI thread when called elsewhere.
 void setSessionMembers(const QString &sessionId, const QStringList &members);
 // Stores the context session without these members (event 20), as when a
-// room refused them or the own user left; nothing when the session is gone.
+// room refused them or the own user left; nothing when the session is gone
+// or no member is named.
 // GUI thread.
 void storeWithoutMembers(const QString &sessionId, const QStringList &memberIds);
 
