@@ -9,6 +9,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -25,6 +26,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -51,6 +54,8 @@ private slots:
     void sensitiveWordPrompts();
     void groupChat_data();
     void groupChat();
+    void failedHistoryReadSaysSoAndReadsAgain_data();
+    void failedHistoryReadSaysSoAndReadsAgain();
 };
 
 void tst_CMsgChatView::initTestCase()
@@ -498,6 +503,65 @@ void tst_CMsgChatView::groupChat()
         QVERIFY(ChatSession::getSession(shown));
     // Told once: the server's words, or that the room was made.
     QTRY_COMPARE(m_boxes.texts, QStringList{told});
+}
+
+void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("reopened"); // the chat opened again, else its link clicked
+
+    QTest::newRow("no answer, link") << KXJsonApiFake::Hang << false;
+    QTest::newRow("connection reset, opened again") << KXJsonApiFake::Refuse << true;
+}
+
+// A one-to-one chat opened while the service does not answer says above
+// its transcript that the history could not be read; once the service
+// answers, the link or opening the chat again reads it, and the transcript
+// has the lines 消息记录 has.
+void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, reopened);
+
+    const QString path = QStringLiteral("/trv2/rms004");
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([this, timeout, path] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
+    });
+    ApiServiceBase::DefaultTimeout = 1;
+    QVERIFY(m_fake.setRoute(path, behaviour, QString(), 5));
+    const QString id = QStringLiteral("organ_0_6001_%1_201_100").arg(reopened ? 5121 : 5120) + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("201"), QStringLiteral("100")}, {}});
+    session->setIsHistoryLoad(false);
+    CMsgChatView page(nullptr, id);
+    page.show();
+    auto *line = page.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), QStringLiteral("历史消息加载失败：服务器没有应答，请检查网络。"));
+    QCOMPARE(m_boxes.texts, QStringList());
+    QVERIFY(!ChatSession::getSession(id)->isHistoryLoad());
+
+    const QJsonObject record{{"timePeg", 1700000000000.0},
+                             {"sengderJid", QStringLiteral("201") + kDomain},
+                             {"roommates", ",100,201"},
+                             {"body", R"({"type":"text","sendMsgKey":"h-1","content":{"text":"到货了"},)"
+                                      R"("user":{"nick":"小李"}})"}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray{record}}})));
+    const int asked = m_fake.requests(path).size();
+    if (reopened) {
+        page.hide();
+        page.show();
+    } else {
+        line->retryButton()->click();
+    }
+    QTRY_VERIFY(ChatSession::getSession(id)->getMessage(QStringLiteral("h-1")));
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisible());
+    QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
+    settle();
+    QCOMPARE(m_boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_CMsgChatView)
