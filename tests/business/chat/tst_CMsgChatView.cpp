@@ -1,6 +1,7 @@
 #include "business/chat/CMsgChatView.h"
 
 #include "business/api/ApiService.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -56,6 +57,8 @@ private slots:
     void groupChat();
     void failedHistoryReadSaysSoAndReadsAgain_data();
     void failedHistoryReadSaysSoAndReadsAgain();
+    void failedDetailsReadSaysSoInThePanel_data();
+    void failedDetailsReadSaysSoInThePanel();
 };
 
 void tst_CMsgChatView::initTestCase()
@@ -560,6 +563,60 @@ void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain()
     QCOMPARE(m_fake.requests(path).size(), asked + 1);
     QVERIFY(!line->isVisible());
     QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
+    settle();
+    QCOMPARE(m_boxes.texts, QStringList());
+}
+
+void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QStringLiteral("聊天成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse
+                                      << QStringLiteral("聊天成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("refused") << KXJsonApiFake::Json << QStringLiteral("聊天成员加载失败：失败");
+}
+
+// The member panel opened while the JSON-API does not answer says that the
+// room's details could not be read, over no other window; its link reads
+// them again and the panel shows the server's members.
+void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, text);
+
+    const QString path = QStringLiteral("/trv2/rms002");
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([this, timeout, path] {
+        ApiServiceBase::DefaultTimeout = timeout;
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("500")));
+    });
+    ApiServiceBase::DefaultTimeout = 1;
+    QVERIFY(m_fake.setRoute(path, behaviour, reply(QStringLiteral("500")), 5));
+    static int rooms = 0;
+    const QString id = QStringLiteral("tev_1_details_%1").arg(++rooms) + kDomain;
+    addRoom({id, {QStringLiteral("201")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    page.show();
+    page.on_pushButtonChatMember_clicked(false);
+    auto *panel = page.findChild<ChatRoomWidget *>();
+    QVERIFY(panel && panel->isVisible());
+    CReadFailedLine *line = panel->detailsFailedLine();
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(m_boxes.texts, QStringList());
+
+    const QJsonObject detail{{"info", QJsonObject{{"title", "主题房间"}}},
+                             {"list", QJsonArray{QJsonObject{{"buId", "100"}, {"userId", 5}},
+                                                 QJsonObject{{"buId", "202"}, {"userId", 202}, {"isDomains", 0}},
+                                                 QJsonObject{{"buId", "201"}, {"userId", 201}, {"isDomains", 1}}}}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), detail)));
+    const int asked = m_fake.requests(path).size();
+    line->retryButton()->click();
+    QTRY_VERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("202")));
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisible());
     settle();
     QCOMPARE(m_boxes.texts, QStringList());
 }
