@@ -7,12 +7,12 @@ class QPushButton;
 class WriteVerdict;
 
 // Said in place of what a read would have shown, when the read failed: one
-// line "<what>加载失败" with the server's reason where it gave one (else
-// that it did not answer), and a "重新加载" link that hides the line and
-// emits sgRetry(), for the owner to read again. The
-// owner puts it where the user looks for the result, and hides it again
-// when a later read works. Every page and list says a failed read with it,
-// so all say it alike, once, and never as an empty result.
+// line "<what>加载失败" with the server's reason where it gave one (else that
+// it did not answer), and a "重新加载" link that hides the line and emits
+// sgRetry(), for the owner to read again. The owner puts it where the user
+// looks for the result and hides it again when a later read works. Every
+// page and list says a failed read with it, so all say it alike, once, and
+// never as an empty result. GUI thread.
 class CReadFailedLine : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     QString text() const;
     QPushButton *retryButton() const { return m_retry; }
 
+    // What the line says; also what a read the user asked for in a box tells
+    // when it fails (a refresh, a status looked up before a dialog).
     static QString failureText(const QString &what, const WriteVerdict &verdict);
 
 signals:

@@ -279,9 +279,7 @@ void tst_CCompleteAccountWnd::areaReadFailureSaysSo()
     QFETCH(QString, text);
 
     KXBoxAnswerer boxes;
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
-    ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
     const QString refusal = QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"地区服务维护中\"}");
     std::unique_ptr<CCompleteAccountWnd> dialog;
     if (provinces) {

@@ -527,12 +527,10 @@ void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain()
     QFETCH(bool, reopened);
 
     const QString path = QStringLiteral("/trv2/rms004");
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([this, timeout, path] {
-        ApiServiceBase::DefaultTimeout = timeout;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, path] {
         m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
     });
-    ApiServiceBase::DefaultTimeout = 1;
     QVERIFY(m_fake.setRoute(path, behaviour, QString(), 5));
     const QString id = QStringLiteral("organ_0_6001_%1_201_100").arg(reopened ? 5121 : 5120) + kDomain;
     ChatSession *session = addRoom({id, {QStringLiteral("201"), QStringLiteral("100")}, {}});
@@ -587,12 +585,10 @@ void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel()
     QFETCH(QString, text);
 
     const QString path = QStringLiteral("/trv2/rms002");
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([this, timeout, path] {
-        ApiServiceBase::DefaultTimeout = timeout;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, path] {
         m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("500")));
     });
-    ApiServiceBase::DefaultTimeout = 1;
     QVERIFY(m_fake.setRoute(path, behaviour, reply(QStringLiteral("500")), 5));
     static int rooms = 0;
     const QString id = QStringLiteral("tev_1_details_%1").arg(++rooms) + kDomain;

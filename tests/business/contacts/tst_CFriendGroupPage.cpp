@@ -227,9 +227,7 @@ void tst_CFriendGroupPage::failedListReadSaysSoInPlace()
     QFETCH(QString, text);
 
     KXBoxAnswerer boxes;
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
-    ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
     const bool offline = path == kOffline;
     QVERIFY(m_fake.setRoute(path, behaviour, refused(QStringLiteral("无权查看")), 5));
     CFriendGroupPage page;

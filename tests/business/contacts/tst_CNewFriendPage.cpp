@@ -298,9 +298,7 @@ void tst_CNewFriendPage::failedReadSaysSoInTheList()
 
     KXRecordingWindows windows;
     KXBoxAnswerer boxes;
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
-    ApiServiceBase::DefaultTimeout = 1;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
     QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
     CNewFriendPage newFriends;
     if (path == kFind)

@@ -80,6 +80,10 @@ private slots:
     void workStatusWaitsForTheServer();
     void organRefreshTellsItsOutcome_data();
     void organRefreshTellsItsOutcome();
+
+private:
+    // The recording view of the window's 我的 page once it is made, else null.
+    KXRecordingBrowserView *mineView(CTRVMainWindow *window);
 };
 
 void tst_MainWindowEvents::initTestCase()
@@ -150,6 +154,17 @@ void tst_MainWindowEvents::chatLayerReachesTheWindow()
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
 }
 
+KXRecordingBrowserView *tst_MainWindowEvents::mineView(CTRVMainWindow *window)
+{
+    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
+    KXRecordingBrowserView *view = nullptr;
+    for (KXRecordingBrowserView *made : m_browser.views()) {
+        if (mine && made->parentWidget() == mine)
+            view = made;
+    }
+    return view && QTest::qWaitFor([view] { return view->isCreated(); }) ? view : nullptr;
+}
+
 void tst_MainWindowEvents::minePageRefreshesOwnAccount()
 {
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
@@ -180,15 +195,8 @@ void tst_MainWindowEvents::minePageRefreshesOwnAccount()
     QTRY_VERIFY(avatarIs("first avatar"));
     QTRY_VERIFY(organAsked());
     QVERIFY(m_api.reset());
-    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
-    QVERIFY(mine);
-    KXRecordingBrowserView *view = nullptr;
-    for (KXRecordingBrowserView *made : m_browser.views()) {
-        if (made->parentWidget() == mine)
-            view = made;
-    }
+    KXRecordingBrowserView *view = mineView(window);
     QVERIFY(view);
-    QTRY_VERIFY(view->isCreated());
 
     // The page changed the avatar: the new one is fetched from the store.
     storeAvatar("second avatar");
@@ -541,25 +549,16 @@ void tst_MainWindowEvents::organRefreshTellsItsOutcome()
     // The window's own read at its start is not the user's: nothing is told.
     QTRY_VERIFY(!m_api.requests(path).isEmpty());
     BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
-    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
-    QVERIFY(mine);
-    KXRecordingBrowserView *view = nullptr;
-    for (KXRecordingBrowserView *made : m_browser.views()) {
-        if (made->parentWidget() == mine)
-            view = made;
-    }
+    KXRecordingBrowserView *view = mineView(window);
     QVERIFY(view);
-    QTRY_VERIFY(view->isCreated());
     QCOMPARE(answerer.texts, QStringList());
 
-    const int timeout = ApiServiceBase::DefaultTimeout;
-    const auto restore = qScopeGuard([this, timeout, before] {
-        ApiServiceBase::DefaultTimeout = timeout;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, before] {
         m_api.setRoute(QStringLiteral("/trv2/oum202"), KXJsonApiFake::Json,
                        KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"organ", QJsonObject{{"id", 12}}}}));
         DataContext::setMyself(before);
     });
-    ApiServiceBase::DefaultTimeout = 1;
     QVERIFY(m_api.setRoute(path, behaviour, reply, 5));
     const int asked = m_api.requests(path).size();
     view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
