@@ -167,6 +167,7 @@ void QuickReplyDlg::OnPushButtonUpdateClicked()
             loadQuickReplyList(QString(), kRowsPerPage);
     };
     WriteAnswer(this)
+            .named(QStringLiteral("快捷回复"))
             .holding(m_pushButtonUpdate)
             .revert(settle)
             .failed([show](const WriteVerdict &) { show(); })

@@ -129,7 +129,7 @@ void SystemMsgItemWidget::answer(bool agreed)
     // starts answered.
     const int id = isInvitation() ? m_notice.params.value(QStringLiteral("id")).toInt() : 0;
     const int status = agreed ? kAgreeStatus : kRefuseStatus;
-    WriteAnswer(this).holding(m_agree).holding(m_refuse).post<StoreManage>(
+    WriteAnswer(this).named(QStringLiteral("通知"), m_notice.title).holding(m_agree).holding(m_refuse).post<StoreManage>(
             [id, status](ApiResponse<StoreManage> *response) {
                 ApiService::instance()->getStoreManageStatus(id, status, response);
             },
