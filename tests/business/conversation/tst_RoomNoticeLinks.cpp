@@ -142,6 +142,9 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer_data()
                                     << QStringLiteral("失败");
     QTest::newRow("server closed without an answer") << KXJsonApiFake::Close << QString() << false
                                                      << WriteVerdict::noAnswerText();
+    // Told over whatever window is active by then, a refusal names the room.
+    QTest::newRow("server refused, named room") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                                                << false << QStringLiteral("群聊“配件群”：失败");
 }
 
 void tst_RoomNoticeLinks::agreeFollowsTheServer()
@@ -153,6 +156,8 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer()
     KXBoxAnswerer answerer;
     LinkRoom room(QStringLiteral("agree_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
                   QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    if (QByteArray(QTest::currentDataTag()).endsWith("named room"))
+        room.session()->setName(QStringLiteral("配件群"));
     QVERIFY(m_fake.setRoute(kAgreePath, behaviour, body));
 
     auto answer = std::make_shared<int>(-1);
