@@ -268,11 +268,11 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
             .holding(ui.pushButtonYes)
             .readsValue(WriteAnswer::Reads::Data)
             .post<LoginRespBody>(
-            [userId = m_userId, organId = m_organId, organ = m_organInfo](ApiResponse<LoginRespBody> *response) {
-                ApiService::instance()->CompleteOrgan(userId, organId, organ, response);
-            },
-            [](const LoginRespBody &reply) { fileSavedAccount(reply); },
-            [this](const LoginRespBody &) { showSaved(); });
+                    [userId = m_userId, organId = m_organId, organ = m_organInfo](ApiResponse<LoginRespBody> *response) {
+                        ApiService::instance()->CompleteOrgan(userId, organId, organ, response);
+                    },
+                    [](const LoginRespBody &reply) { fileSavedAccount(reply); },
+                    [this](const LoginRespBody &) { showSaved(); });
 }
 
 void CCompleteAccountWnd::showSaved()

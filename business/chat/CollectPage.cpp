@@ -266,10 +266,10 @@ void CollectPage::cancelCollection(QWidget *row, int collectId, int organId)
             .failureText(QStringLiteral("取消收藏失败"))
             .failed([reload](const WriteVerdict &) { reload(); })
             .post<void *>(
-            [collectId, organId](ApiResponse<void *> *response) {
-                ApiService::instance()->delOrganCollect(collectId, organId, response);
-            },
-            [reload](void *const &) { reload(); });
+                    [collectId, organId](ApiResponse<void *> *response) {
+                        ApiService::instance()->delOrganCollect(collectId, organId, response);
+                    },
+                    [reload](void *const &) { reload(); });
 }
 
 void CollectPage::getMemberChatUser(int organId)

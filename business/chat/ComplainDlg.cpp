@@ -179,11 +179,11 @@ void ComplainDlg::OnPushButtonSendClicked()
             .holding(m_send)
             .failureText(QStringLiteral("投诉失败"))
             .post<void *>(
-            [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect](ApiResponse<void *> *reply) {
-                ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
-                                                             strictSelect, refundSN, reply);
-            },
-            [this](void *const &) { onComplaintSent(); });
+                    [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect](ApiResponse<void *> *reply) {
+                        ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
+                                                                     strictSelect, refundSN, reply);
+                    },
+                    [this](void *const &) { onComplaintSent(); });
 }
 
 void ComplainDlg::onComplaintSent()

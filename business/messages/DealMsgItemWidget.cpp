@@ -345,7 +345,11 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
     // or an application that failed is told; the check changes nothing, so a
     // reply to it that does not read fails it.
     const QString title = m_message.title;
-    WriteAnswer(this).about(bound).named(QStringLiteral("通知"), title).readOnly().failed([release](const WriteVerdict &) { release(); }).send(
+    WriteAnswer check(this);
+    check.about(bound).named(QStringLiteral("通知"), title).readOnly().failed([release](const WriteVerdict &) {
+        release();
+    });
+    check.send(
             [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
             [roomId](const JoinChatBody &state) {
                 if (state.exist == 0)

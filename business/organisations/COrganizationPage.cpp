@@ -35,7 +35,8 @@ namespace COrganizationPageLocal {
 
 const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
-const QString kOrganKind = QStringLiteral("企业"); // what a failure told elsewhere calls the page's subject
+// How a failure told once the page moved on names the organisation.
+const QString kOrganKind = QStringLiteral("企业");
 
 COrganizationPage::Dialogs &installedDialogs()
 {
@@ -301,12 +302,12 @@ void COrganizationPage::on_pushButtonDel_clicked()
             .named(COrganizationPageLocal::kOrganKind, m_organInfo.organ.organName)
             .holding(m_form.pushButtonDel)
             .post<void *>(
-            [organId](ApiResponse<void *> *reply) { ApiService::instance()->removeFriend(organId, reply); },
-            [this, title](void *const &) {
-                emit sgUpdateGroupMember();
-                CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
-                                       CKXMessageBox::NoButton, true);
-            });
+                    [organId](ApiResponse<void *> *reply) { ApiService::instance()->removeFriend(organId, reply); },
+                    [this, title](void *const &) {
+                        emit sgUpdateGroupMember();
+                        CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
+                                               CKXMessageBox::NoButton, true);
+                    });
 }
 
 void COrganizationPage::on_pushButtonMove_clicked()
