@@ -134,8 +134,8 @@ public:
 
     // The request changes nothing on the server (a read or a look-up, with
     // its effects following from what it read): an answer that does not
-    // read is the action's failure, reverted and told with failureText(),
-    // never as a change made.
+    // read is the action's failure, reverted and told with failureText()
+    // (without one, that the answer did not read), never as a change made.
     WriteAnswer &readOnly()
     {
         m_state->readOnly = true;
