@@ -368,7 +368,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
     // answer at all is a refusal of them all.
     const auto done = answer.callback<bool, QStringList>(
             [](bool answered, const QStringList &) { return answered ? WriteVerdict::agreed() : WriteVerdict::refused(); },
-            [sessionId, added, inviter, newNames, asker = QPointer<QObject>(panel)](bool, const QStringList &refused) {
+            [answer, sessionId, added, inviter, newNames](bool, const QStringList &refused) {
                 QStringList out;
                 QStringList outNames;
                 QStringList takenNames;
@@ -391,7 +391,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
                                    + QStringLiteral(" 加入群聊"),
                                QString());
                 if (!outNames.isEmpty())
-                    WriteAnswer::tell(asker, QStringLiteral("添加聊天成员失败：") + outNames.join(QStringLiteral("、")));
+                    answer.tellFailure(QStringLiteral("添加聊天成员失败：") + outNames.join(QStringLiteral("、")));
             },
             [panel, sessionId](bool, const QStringList &) { panel->refreshMembers(sessionId); });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())

@@ -296,6 +296,7 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
     const int employeeId = intParam(notice, "inviteEmpId");
     WriteAnswer(answerReceiver())
             .revert([key] { endRequest(key); })
+            .readsValue(WriteAnswer::Reads::View)
             .failed([done](const WriteVerdict &) {
                 if (done)
                     done(false);
@@ -317,16 +318,19 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
                         ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
                         return Written<int>::of(reply);
                     },
-                    [notice, key](int) {
+                    // The card that asked turns answered with the stored mark
+                    // (done is guarded by the card).
+                    [notice, key, done](int) {
                         endRequest(key);
                         mark(notice, kHandled);
+                        if (done)
+                            done(true);
                     },
-                    [notice, done](int status) {
+                    // Which of the two outcomes it was is the answer's.
+                    [notice](int status) {
                         const QString text = status != 0
                                 ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
                                 : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
                         CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
-                        if (done)
-                            done(true);
                     });
 }
