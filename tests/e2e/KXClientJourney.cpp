@@ -349,6 +349,7 @@ void KXClientJourney::startIfAsked(QObject *parent)
     data.writtenText = qEnvironmentVariable("KX_JOURNEY_WRITTEN_TEXT");
     data.pairText = qEnvironmentVariable("KX_JOURNEY_PAIR_TEXT");
     data.pairReply = qEnvironmentVariable("KX_JOURNEY_PAIR_REPLY");
+    data.pairEarlier = qEnvironmentVariable("KX_JOURNEY_PAIR_EARLIER").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &type : qEnvironmentVariable("KX_JOURNEY_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts))
         data.noticeTypes.append(type.toInt());
     // Before any step: the client may open a file at any of them.
@@ -416,7 +417,7 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
         steps.append(KXJourneyRestartSteps::restored(data.remembered));
         if (!data.pairText.isEmpty())
             steps.append(KXJourneyChatSteps::bothWays(QStringLiteral("one-to-one-after-restart"), data.chat,
-                                                      data.pairText, data.pairReply));
+                                                      data.pairText, data.pairReply, data.pairEarlier));
     }
     steps.append(chatStep(data));
     steps.append(roomStep(data));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The journey through the client a new user takes, as steps for
 // KXJourneyProbe: the message page, a one-to-one chat (a text and a picture
@@ -53,6 +54,7 @@ public:
         // back (KXJourneyChatSteps); empty: no step for it.
         QString pairText;
         QString pairReply;
+        QStringList pairEarlier; // the exchange of the start before: text, reply
         QList<int> noticeTypes;
     };
 

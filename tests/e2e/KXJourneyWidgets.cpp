@@ -150,13 +150,18 @@ void KXJourneyWidgets::typeAndSend(CMsgChatView *view, const QString &text)
 
 bool KXJourneyWidgets::transcriptShows(const QString &id, const QString &messageId)
 {
+    return transcriptRow(id, messageId) >= 0;
+}
+
+int KXJourneyWidgets::transcriptRow(const QString &id, const QString &messageId)
+{
     CMsgChatView *chat = shownChat(id);
     const auto *view = chat ? chat->findChild<CKXChatView *>(QStringLiteral("graphicsViewChat")) : nullptr;
     for (int i = 0; view && i < view->getCount(); ++i) {
         if (view->getItem(i) && view->getItem(i)->getMsgID() == messageId)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
 QWidget *KXJourneyWidgets::messageBox(const QString &words)

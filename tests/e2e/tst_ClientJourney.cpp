@@ -289,6 +289,9 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     if (run <= kPairTexts.size()) {
         environment.insert(QStringLiteral("KX_JOURNEY_PAIR_TEXT"), kPairTexts.at(run - 1));
         environment.insert(QStringLiteral("KX_JOURNEY_PAIR_REPLY"), kPairReplies.at(run - 1));
+        if (run > 1)
+            environment.insert(QStringLiteral("KX_JOURNEY_PAIR_EARLIER"),
+                               kPairTexts.at(run - 2) + QLatin1Char('\n') + kPairReplies.at(run - 2));
     }
     return environment;
 }
