@@ -564,7 +564,14 @@ bool KXSandbox::setApiDelay(int delayMs)
 
 QProcessEnvironment KXSandbox::clientEnvironment(const QString &homeDir) const
 {
-    QProcessEnvironment environment = KXTestEnv::childEnvironment();
+    // The client is built like the test that starts it: in a sanitizer
+    // build it reads the same suppressions and halts at its first report.
+    // Its leaks are not counted, as in the other tests of the embedded
+    // browser.
+    QProcessEnvironment environment = KXTestEnv::ownProgramEnvironment();
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
     const QString runtime = homeDir + QStringLiteral("/runtime");
     QDir().mkpath(runtime);
     QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -100,7 +100,8 @@ public:
     QDateTime storyStart() const; // when it began; the demo records are dated from it (UTC)
     bool setApiDelay(int delayMs); // the JSON-API's delay switch
     // For a client that a test or benchmark starts: this process's
-    // environment with a home of its own under homeDir (key file, fonts,
+    // environment, the sanitizers' options included (leaks not counted), with
+    // a home of its own under homeDir (key file, fonts,
     // runtime folder), the X11 platform, no sound device, the sandbox's
     // authority trusted for the XMPP server, and KX_PROBE_APP_DIR naming the
     // application folder (read by the test's client probe).

@@ -3,6 +3,7 @@
 #include "business/account/KXAccountForms.h"
 #include "business/account/KXAccountStyles.h"
 #include "business/widgets/CPushButtonLicense.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
@@ -117,7 +118,12 @@ void CCompleteAccountForm::setupUi(QWidget *root)
     comboBoxcity->setObjectName(QStringLiteral("comboBoxcity"));
     comboBoxregion->setObjectName(QStringLiteral("comboBoxregion"));
     area->addStretch();
-    main->addLayout(area, 2, 1);
+    auto *areaColumn = new QVBoxLayout;
+    areaColumn->setContentsMargins(0, 0, 0, 0);
+    areaColumn->addLayout(area);
+    areaReadFailed = new CReadFailedLine(frameMainInfo);
+    areaColumn->addWidget(areaReadFailed);
+    main->addLayout(areaColumn, 2, 1);
     caption(3, "label_8", "详细地址：");
     textEditAddress = named(new CTextEdit(frameMainInfo), "textEditAddress");
     textEditAddress->setFixedSize(500, 70);

@@ -5,6 +5,7 @@
 class CComboBoxSearchObject_200_30;
 class CLineEdit;
 class CPushButtonLicense;
+class CReadFailedLine;
 class CShopPhotoFrame;
 class CTableView;
 class CTextEdit;
@@ -33,6 +34,7 @@ public:
     ComboBox *comboBoxprovince = nullptr;
     ComboBox *comboBoxcity = nullptr;
     ComboBox *comboBoxregion = nullptr;
+    CReadFailedLine *areaReadFailed = nullptr; // under the area boxes
     CTextEdit *textEditAddress = nullptr;
     CLineEdit *lineEditContactsWay = nullptr;
     QHBoxLayout *horizontalLayoutType = nullptr;

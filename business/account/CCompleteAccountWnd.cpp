@@ -8,6 +8,7 @@
 #include "business/services/KXBusiUtils.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CPushButtonLicense.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CShopPhotoFrame.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
@@ -58,6 +59,8 @@ CCompleteAccountWnd::CCompleteAccountWnd(QWidget *parent)
             &CCompleteAccountWnd::onUpdateCityList);
     connect(ui.comboBoxcity, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CCompleteAccountWnd::onUpdateRegionList);
+    connect(ui.areaReadFailed, &CReadFailedLine::sgRetry, this,
+            [this] { loadAreas(m_failedAreas.first, m_failedAreas.second); });
     connect(ui.comboBoxVariety, &CComboBoxSearchObject_200_30::currentIndexChanged, this,
             &CCompleteAccountWnd::OnSaveCategory);
     connect(ui.comboBoxFactory, &CComboBoxSearchObject_200_30::currentIndexChanged, this,

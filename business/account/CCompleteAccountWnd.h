@@ -111,6 +111,7 @@ private:
     QString m_userId;
     int m_organId = 0;
     QList<AreaInfo> m_provinces, m_cities, m_regions;
+    QPair<int, int> m_failedAreas; // the grade and parent of the area read that failed
     QList<MakerInfo> m_makers;
     QList<GCategory> m_categoryCatalogue;
     QList<SeriesInfo> m_series;

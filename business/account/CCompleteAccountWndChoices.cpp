@@ -3,7 +3,10 @@
 #include "business/account/CCompleteAccountWnd.h"
 
 #include "business/account/KXCarSeriesPrompts.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CMaincategoryBrand.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CTableView.h"
@@ -86,6 +89,8 @@ void CCompleteAccountWnd::loadAreas(int grade, int parentId)
 {
     LaterAnswer(this).fetch(
             [grade, parentId] {
+                // The dialog says what failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiResponse<AreaBody> response;
                 ApiService::instance()->getAreas(grade, parentId, &response);
                 return response;
@@ -97,26 +102,30 @@ void CCompleteAccountWnd::loadAreas(int grade, int parentId)
 
 void CCompleteAccountWnd::on_apiGetAreas_finished(int grade, int parent, const ApiResponse<AreaBody> &response)
 {
+    // Areas under a province or city the user has left would be saved with
+    // the new choice: only the answer for the current parent is shown, and
+    // only its failure told.
+    const auto chosen = [parent](const QComboBox *box) {
+        return box->currentIndex() > 0 && box->currentData().toInt() == parent;
+    };
+    if ((grade == 3 && !chosen(ui.comboBoxprovince)) || (grade == 4 && !chosen(ui.comboBoxcity)))
+        return;
     if (!response.isSuccess()) {
-        qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response.getReturnMsg());
+        m_failedAreas = {grade, parent};
+        ui.areaReadFailed->showFailure(QStringLiteral("地区"), WriteVerdict::of(response));
         return;
     }
-    // Areas under a province or city the user has left would be saved with
-    // the new choice: only the answer for the current parent is shown.
+    ui.areaReadFailed->hide();
     switch (grade) {
     case 2:
         m_provinces = response.getBody().areaList;
         showProvinces();
         break;
     case 3:
-        if (ui.comboBoxprovince->currentIndex() <= 0 || ui.comboBoxprovince->currentData().toInt() != parent)
-            return;
         m_cities = response.getBody().areaList;
         showCities();
         break;
     case 4:
-        if (ui.comboBoxcity->currentIndex() <= 0 || ui.comboBoxcity->currentData().toInt() != parent)
-            return;
         m_regions = response.getBody().areaList;
         showRegions();
         break;

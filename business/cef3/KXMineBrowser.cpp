@@ -7,12 +7,17 @@
 #include "business/context/UIEventType.h"
 #include "business/conversation/IChatShell.h"
 #include "business/hubs/EventUpdateUI.h"
+#include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
 #include "platform/services/KXOssInterface.h"
 #include "support/browser/KXScript.h"
+#include "ui/CKXMessageBox.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -97,9 +102,30 @@ void KXMineBrowser::updateUserInfo(const QVariantMap &params)
 
 void KXMineBrowser::updateOrganInfo()
 {
+    if (m_store.refreshOrgan) {
+        // The user asked for it: the outcome is told either way, over this
+        // page while it lives.
+        m_store.refreshOrgan(DataContext::getMyself().organID,
+                             [page = QPointer<KXMineBrowser>(this)](const WriteVerdict &verdict) {
+                                 if (!verdict.isAgreed()) {
+                                     WriteAnswer::tell(page, CReadFailedLine::failureText(QStringLiteral("企业信息"),
+                                                                                          verdict));
+                                     return;
+                                 }
+                                 if (!page)
+                                     return;
+                                 page->takeOrganName();
+                                 CKXMessageBox::information(page, QStringLiteral("提示"),
+                                                            QStringLiteral("企业信息已刷新"), CKXMessageBox::Ok,
+                                                            CKXMessageBox::NoButton, true);
+                             });
+    }
+    takeOrganName();
+}
+
+void KXMineBrowser::takeOrganName()
+{
     UserInfo myself = DataContext::getMyself();
-    if (m_store.refreshOrgan)
-        m_store.refreshOrgan(myself.organID);
     KXOrganize *organ = m_context ? m_context->GetOrg(QString::number(myself.organID)) : nullptr;
     if (organ && organ->getName() != myself.organName) {
         myself.organName = organ->getName();

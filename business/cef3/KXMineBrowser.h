@@ -5,10 +5,12 @@
 #include <functional>
 
 class IContextService;
+class WriteVerdict;
 
 // The "mine" page of the main window: the user's own account and company
 // pages. It keeps the client's copy of the own user and organisation in step
-// with what the page changes, and passes the page's logout on.
+// with what the page changes, and passes the page's logout on. A refresh of
+// the organisation that the page asks for tells its outcome either way.
 class KXMineBrowser : public KXBrowserFrame
 {
     Q_OBJECT
@@ -20,8 +22,9 @@ public:
         // Queues the download of a user's avatar (by the user's number) and
         // returns its local file at once.
         std::function<QString(const QString &userNumber)> downloadAvatar;
-        // Asks the server for the organisation again, in the background.
-        std::function<void(int organId)> refreshOrgan;
+        // Asks the server for the organisation again, in the background;
+        // done then runs on the GUI thread with the read's verdict.
+        std::function<void(int organId, std::function<void(const WriteVerdict &)> done)> refreshOrgan;
     };
 
     KXMineBrowser();
@@ -44,6 +47,8 @@ protected:
 private:
     void updateUserInfo(const QVariantMap &params);
     void updateOrganInfo();
+    // The own record takes the organisation's name from the context.
+    void takeOrganName();
 
     IContextService *m_context = nullptr;
     AccountStore m_store;

@@ -21,6 +21,7 @@
 #include "business/conversation/SessionTexts.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
@@ -124,6 +125,14 @@ void CMsgChatView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void CMsgChatView::showEvent(QShowEvent *event)
+{
+    CChatViewBase::showEvent(event);
+    ChatSession *session = ChatSession::getSession(sessionId());
+    if (session && session->getType() == KXSessionRoom && !session->isHistoryLoad())
+        loadHistory();
+}
+
 void CMsgChatView::initSession()
 {
     if (ChatSession *session = ChatSession::getSession(sessionId())) {
@@ -131,11 +140,24 @@ void CMsgChatView::initSession()
         // up again rather than taking a pointer across.
         loadSessionDetail(sessionId(), false, LaterAnswer(this).answer<>([] {}, [this] { onInitCompleted(nullptr); }));
         if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
-            loadServerHistoryAsync(session, 30);
+            loadHistory();
         else
             loadMessages();
     }
+    connect(form().historyReadFailed, &CReadFailedLine::sgRetry, this, &CMsgChatView::loadHistory);
     connect(chatView(), SIGNAL(sgChatStick(bool)), this, SLOT(onChatStick(bool)));
+}
+
+void CMsgChatView::loadHistory()
+{
+    const auto told = [this](const WriteVerdict &answer) {
+        if (answer.isAgreed())
+            form().historyReadFailed->hide();
+        else
+            form().historyReadFailed->showFailure(QStringLiteral("历史消息"), answer);
+    };
+    loadServerHistoryAsync(ChatSession::getSession(sessionId()), 30,
+                           LaterAnswer(this).answer<WriteVerdict>([](const WriteVerdict &) {}, told));
 }
 
 void CMsgChatView::onInitCompleted(ChatSession *)

@@ -73,11 +73,16 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Opened again after its history read failed: it reads again.
+    void showEvent(QShowEvent *event) override;
     void initSessionTitle() override;
     void initSession() override;
     void sendMessage(KXMessage message) override;
 
 private:
+    // The room's newest messages from the server, once per run; a read that
+    // fails says so above the transcript, whose link reads again.
+    void loadHistory();
     void onTitleButton(int button);
     void showJoinPrompt(ChatSession *session);
     void sendSensitiveNotices(const KXMessage &message);

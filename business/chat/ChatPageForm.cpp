@@ -3,6 +3,7 @@
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/ChatRoomWidget.h"
 #include "business/chat/MsgTransferWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CStyleSheetTabWidget.h"
 #include "ui/CKXRichEdit.h"
 
@@ -114,6 +115,8 @@ void ChatPageForm::setupUi(QWidget *page)
     auto *viewLayout = new QVBoxLayout(groupBoxChatView);
     viewLayout->setSpacing(0);
     viewLayout->setContentsMargins(0, 0, 0, 0);
+    historyReadFailed = new CReadFailedLine(groupBoxChatView);
+    viewLayout->addWidget(historyReadFailed);
     graphicsViewChat = new CTRVGraphicsView(groupBoxChatView);
     graphicsViewChat->setObjectName(QStringLiteral("graphicsViewChat"));
     graphicsViewChat->setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CKXRichEdit;
+class CReadFailedLine;
 class ChatRoomWidget;
 class CTRVGraphicsView;
 class MsgTransferWidget;
@@ -35,6 +36,7 @@ public:
     QWidget *widgetSpace = nullptr;
     QGroupBox *groupBoxTitleMenu = nullptr;
     QGroupBox *groupBoxChatView = nullptr;
+    CReadFailedLine *historyReadFailed = nullptr; // above the transcript
     CTRVGraphicsView *graphicsViewChat = nullptr;
     QGroupBox *groupBoxSendmsg = nullptr;
     CKXRichEdit *textEditSendMsg = nullptr;

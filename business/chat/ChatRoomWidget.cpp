@@ -19,6 +19,7 @@
 #include "business/conversation/RosterProvider.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/IContextService.h"
@@ -157,14 +158,16 @@ void ChatRoomWidget::setupUi()
         "QTreeWidget{border:0px;background:transparent;}"
         "QTreeWidget::item:hover{background-color:#E1EDF7;}"
         "QTreeWidget::item:selected{background-color:#C6E3F8;}"));
-    grid->addWidget(treeWidgetChatMemberList, 2, 0);
+    m_detailsFailed = new CReadFailedLine(m_frame);
+    grid->addWidget(m_detailsFailed, 2, 0);
+    grid->addWidget(treeWidgetChatMemberList, 3, 0);
 
     pushButtonDelAndExit = new QPushButton(QStringLiteral("删除并退出"), m_frame);
     pushButtonDelAndExit->setObjectName(QStringLiteral("pushButtonDelAndExit"));
     pushButtonDelAndExit->setFixedSize(176, 30);
     pushButtonDelAndExit->setFont(QFont(QStringLiteral("微软雅黑"), 12));
     pushButtonDelAndExit->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(pushButtonDelAndExit, 3, 0, Qt::AlignHCenter);
+    grid->addWidget(pushButtonDelAndExit, 4, 0, Qt::AlignHCenter);
 }
 
 QString ChatRoomWidget::displayName(const KXUser &user)

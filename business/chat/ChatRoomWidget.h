@@ -8,6 +8,7 @@
 #include <memory>
 
 class CLineEditSearch;
+class CReadFailedLine;
 class KXSession;
 class KXUser;
 class QFrame;
@@ -45,6 +46,8 @@ public:
     // context lacks are fetched without waiting and shown when they arrive.
     void refreshMembers(const QString &sessionId);
     QString sessionId() const { return m_sessionId; }
+    // Above the member list: says that the room's details could not be read.
+    CReadFailedLine *detailsFailedLine() const { return m_detailsFailed; }
 
     // A user's name in room notices: nick, and "-" with the short
     // organisation name for a user of a company.
@@ -94,6 +97,7 @@ private:
     CLineEditSearch *lineEditSearch = nullptr;
     QTreeWidget *treeWidgetChatMemberList = nullptr;
     QPushButton *pushButtonDelAndExit = nullptr;
+    CReadFailedLine *m_detailsFailed = nullptr;
 
     QString m_sessionId;
 };

@@ -19,6 +19,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/QIconMenuButton.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXEventMessage.h"
@@ -60,6 +61,8 @@ MsgChatActions::MsgChatActions(CChatViewBase *page, const ChatPageForm &form, QS
     , m_titleBar(titleBar)
     , m_calls(calls)
 {
+    connect(m_form.widgetChatRoom->detailsFailedLine(), &CReadFailedLine::sgRetry, this,
+            &MsgChatActions::readRoomDetails);
 }
 
 MsgChatActions::~MsgChatActions()
@@ -322,16 +325,29 @@ void MsgChatActions::chatMembers()
     if (!ChatSession::getSession(m_sessionId) || panel->isVisible())
         return;
     panel->show();
+    readRoomDetails();
+}
+
+void MsgChatActions::readRoomDetails()
+{
     const QString id = m_sessionId;
+    ChatRoomWidget *panel = m_form.widgetChatRoom;
+    const auto told = [panel](const WriteVerdict &read) {
+        if (read.isAgreed())
+            panel->detailsFailedLine()->hide();
+        else
+            panel->detailsFailedLine()->showFailure(QStringLiteral("聊天成员"), read);
+    };
     // The panel refreshes on the event, so the event goes out whatever
     // became of the page.
-    loadSessionDetail(id, true, LaterAnswer().answer<>(
-                                        [id] {
-                                            if (ChatSession *session = ChatSession::getSession(id))
-                                                contextService()->OnUpdateSession(*session,
-                                                                                  KXSessionUpdate::MembersEvent);
-                                        },
-                                        [] {}));
+    loadSessionDetail(id, true,
+                      LaterAnswer().answer<>(
+                              [id] {
+                                  if (ChatSession *session = ChatSession::getSession(id))
+                                      contextService()->OnUpdateSession(*session, KXSessionUpdate::MembersEvent);
+                              },
+                              [] {}),
+                      LaterAnswer(panel).answer<WriteVerdict>([](const WriteVerdict &) {}, told));
 }
 
 void MsgChatActions::editTitle()

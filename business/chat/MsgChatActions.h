@@ -41,6 +41,8 @@ public:
     void complain();
     void organDetail();
     void groupChat();
+    // Shows the member panel and reads the room's details again; a read
+    // that fails says so in the panel, whose link reads again.
     void chatMembers();
     void editTitle();
     void exitChat();
@@ -52,6 +54,7 @@ private:
     void showInquiries(const ApiResponse<InquiryInfoBody> &reply);
     void openTab(const QString &code, const QVariantMap &params);
     void postBusinessScript(const QString &script);
+    void readRoomDetails();
 
     CChatViewBase *m_page;
     const ChatPageForm &m_form;

@@ -1,6 +1,7 @@
 #include "business/contacts/CFriendGroupPage.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/api/records/GroupMemberBody.h"
@@ -9,7 +10,9 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/QLightBoxWidget.h"
@@ -36,6 +39,8 @@ const QString kSequenceKey = QStringLiteral("sequence");
 const QString kOfflineSequenceKey = QStringLiteral("offlineSequence");
 const QString kOfflineTotalKey = QStringLiteral("offlineTotal");
 const QString kOfflineOrgansKey = QStringLiteral("offlineOrgans");
+const QString kOfflineCodeKey = QStringLiteral("offlineCode"); // of an offline read that failed
+const QString kOfflineMessageKey = QStringLiteral("offlineMessage");
 const QString kShowOfflineKey = QStringLiteral("showOffline");
 const QString kPageIndexKey = QStringLiteral("pageIndex");
 
@@ -53,6 +58,16 @@ const QString kTitleLook = QStringLiteral(
 QString counted(const QString &text, int count)
 {
     return QStringLiteral("%1 (%2)").arg(text).arg(count);
+}
+
+// A failure line just above a tab's no-data panel, in its layout.
+CReadFailedLine *failureLineAbove(QWidget *noData)
+{
+    auto *column = qobject_cast<QBoxLayout *>(noData->parentWidget()->layout());
+    auto *line = new CReadFailedLine(noData->parentWidget());
+    if (column)
+        column->insertWidget(column->indexOf(noData), line);
+    return line;
 }
 
 } // namespace
@@ -96,6 +111,11 @@ void CFriendGroupPage::buildOwnWidgets()
     const QList<QPair<int, int>> widths{{0, 100}, {1, 60}, {2, 90}, {4, 90}, {5, 45}, {6, 138}};
     for (const auto &width : widths)
         header->resizeSection(width.first, width.second);
+
+    m_membersFailed = failureLineAbove(ui->frameNoData);
+    connect(m_membersFailed, &CReadFailedLine::sgRetry, this, [this] { getGroupMember(m_membersFailedPage); });
+    m_offlineFailed = failureLineAbove(ui->offlineNoData);
+    connect(m_offlineFailed, &CReadFailedLine::sgRetry, this, [this] { getCimOrgans(m_offlineFailedPage); });
 
     m_loadingPage = new QLightBoxWidget(this, false);
     m_loadingPage->hide();
@@ -172,6 +192,8 @@ void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
     const bool hasOffline = m_groupCode == kCustomers || m_groupCode == kSuppliers;
     LaterAnswer(this).fetchTo(
             [groupID, hasOffline, response]() {
+                // The lists say what failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 if (hasOffline) {
                     ApiResponse<CimOrganBody> offline;
                     ApiService::instance()->getCimOrganList(1, kPageSize, QString(), 0, groupID, 0, 0, 0, &offline);
@@ -181,6 +203,9 @@ void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
                             organs << organ.toMap();
                         response->getUserMap().insert(kOfflineTotalKey, qMax(0, offline.getRecordsCount()));
                         response->getUserMap().insert(kOfflineOrgansKey, organs);
+                    } else {
+                        response->getUserMap().insert(kOfflineCodeKey, offline.getReturnCode());
+                        response->getUserMap().insert(kOfflineMessageKey, offline.getReturnMsg());
                     }
                 }
                 ApiService::instance()->getDefaultGroupsMember(1, kPageSize, groupID, QString(), 0, 0, 0, {}, 1, 0,
@@ -209,6 +234,7 @@ void CFriendGroupPage::showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody
         }
         takeOfflineOrgans(organs);
     }
+    const bool offlineTab = userMap.value(kShowOfflineKey).toBool() && m_groupCode == kCustomers;
     if (response->isSuccess()) {
         m_members = response->getBody().organs;
         m_memberCount = qMax(0, response->getRecordsCount());
@@ -217,14 +243,21 @@ void CFriendGroupPage::showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody
             m_labels.insert(label.id, label);
         CFriendsImpl::instance()->OnSaveFriends(m_members);
         onUpdateGroupCount();
-        const bool offlineTab = userMap.value(kShowOfflineKey).toBool() && m_groupCode == kCustomers;
         setPager(offlineTab ? m_offlineCount : m_memberCount, 1);
         showMembers();
         showTags();
-        if (offlineTab) {
-            ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
-            showOfflineOrgans();
-        }
+    } else {
+        showMembersFailed(WriteVerdict::of(*response), 1);
+    }
+    if (offlineTab && userMap.contains(kOfflineCodeKey)) {
+        ApiResponseHeader offline;
+        offline.setReturnCode(userMap.value(kOfflineCodeKey).toString());
+        offline.setReturnMsg(userMap.value(kOfflineMessageKey).toString());
+        showOfflineFailed(WriteVerdict::of(offline), 1);
+    } else if (offlineTab) {
+        setPager(m_offlineCount, 1);
+        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
+        showOfflineOrgans();
     }
     showLoadingPage(false, true);
 }
@@ -269,6 +302,7 @@ void CFriendGroupPage::getGroupMember(int pageIndex, bool)
     const QList<int> labels = m_selectedTags;
     LaterAnswer(this).fetchTo(
             [=]() {
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiService::instance()->getDefaultGroupsMember(pageIndex, kPageSize, groupID, keyword, province, city,
                                                                district, labels, 1, 0, 0, response);
                 return response;
@@ -295,12 +329,15 @@ void CFriendGroupPage::ongetGroupMemberfinished(std::unique_ptr<ApiResponse<Grou
         setPager(total, pageIndex);
         showMembers();
         showTags();
+    } else {
+        showMembersFailed(WriteVerdict::of(*response), response->getUserMap().value(kPageIndexKey).toInt());
     }
     showLoadingPage(false);
 }
 
 void CFriendGroupPage::showMembers()
 {
+    m_membersFailed->hide();
     QTreeWidget *tree = ui->memberTreeWidget;
     if (!m_members.isEmpty()) {
         ui->frameNoData->hide();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CPageWidget;
+class CReadFailedLine;
 class FlowLayout;
 class QLightBoxWidget;
 template<typename T>
@@ -21,6 +22,7 @@ class ApiResponse;
 struct CimOrganBody;
 struct GroupMemberBody;
 struct OrganMemberBody;
+class WriteVerdict;
 
 // One contact group of the own organisation: its friend organisations page
 // by page (filtered by keyword, area and tags) and, for a customer ("KH") or
@@ -30,7 +32,8 @@ struct OrganMemberBody;
 // Queries run on the global pool; their replies come back to the slots on
 // the GUI thread. A reply is shown only when it answers the latest query of
 // its kind for the group on show: a late reply for another group or for an
-// earlier query is dropped. The delete of an offline organisation runs on
+// earlier query is dropped. A list whose read failed says so in place of
+// its rows, with a link that reads the same page again. The delete of an offline organisation runs on
 // the pool too; its row stays disabled until the answer, and a delete the
 // server took reloads the first page.
 class CFriendGroupPage : public CWidgetBase
@@ -52,6 +55,8 @@ public:
     CPageWidget *pageWidget() const { return m_pageWidget; }
     QLightBoxWidget *loadingPage() const { return m_loadingPage; }
     TagButton *tagButton(int labelId) const { return m_tagButtons.value(labelId); }
+    CReadFailedLine *membersFailedLine() const { return m_membersFailed; }
+    CReadFailedLine *offlineFailedLine() const { return m_offlineFailed; }
 
 signals:
     void sgJumpToOrganPage(int groupID, int organID);
@@ -87,6 +92,9 @@ private:
     void showMembers();
     void showTags();
     void showOfflineOrgans();
+    // The list of a tab in place of its rows and its no-data panel.
+    void showMembersFailed(const WriteVerdict &verdict, int pageIndex);
+    void showOfflineFailed(const WriteVerdict &verdict, int pageIndex);
     void getChatUser(int friendOrganID);
     void resetFilters();
     void setPager(int total, int page);
@@ -111,6 +119,10 @@ private:
     QList<int> m_selectedTags;
     CPageWidget *m_pageWidget = nullptr;
     QLightBoxWidget *m_loadingPage = nullptr;
+    CReadFailedLine *m_membersFailed = nullptr;
+    CReadFailedLine *m_offlineFailed = nullptr;
+    int m_membersFailedPage = 1; // what the failure lines read again
+    int m_offlineFailedPage = 1;
     FlowLayout *m_priceTagLayout = nullptr;
     FlowLayout *m_customTagLayout = nullptr;
     quint64 m_memberSequence = 0;  // of the latest member query or first load

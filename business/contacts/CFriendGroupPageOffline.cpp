@@ -1,15 +1,17 @@
-// The offline organisations of a contact group and the chat with a member
-// organisation: the second half of CFriendGroupPage.
+// The offline organisations of a contact group, the lists' failed reads and
+// the chat with a member organisation: the second half of CFriendGroupPage.
 
 #include "business/contacts/CFriendGroupPage.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -51,6 +53,8 @@ void CFriendGroupPage::getCimOrgans(int pageIndex)
     const int groupID = m_groupID;
     LaterAnswer(this).fetchTo(
             [=]() {
+                // The list says what failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiService::instance()->getCimOrganList(pageIndex, kFriendGroupPageOfflinePageSize, keyword, 0, groupID, province, city,
                                                         district, response);
                 return response;
@@ -74,8 +78,37 @@ void CFriendGroupPage::onGetCimOrganListFinished(std::unique_ptr<ApiResponse<Cim
             setPager(total, response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
             showOfflineOrgans();
         }
+    } else {
+        showOfflineFailed(WriteVerdict::of(*response),
+                          response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
     }
     showLoadingPage(false);
+}
+
+void CFriendGroupPage::showMembersFailed(const WriteVerdict &verdict, int pageIndex)
+{
+    m_membersFailedPage = pageIndex;
+    m_members.clear();
+    ui->memberTreeWidget->clear();
+    ui->memberTreeWidget->hide();
+    ui->frameNoData->hide();
+    if (ui->pushButtonFriends->isChecked())
+        m_pageWidget->hide();
+    m_membersFailed->showFailure(QStringLiteral("好友"), verdict);
+}
+
+void CFriendGroupPage::showOfflineFailed(const WriteVerdict &verdict, int pageIndex)
+{
+    m_offlineFailedPage = pageIndex;
+    m_offlineOrgans.clear();
+    ui->tableWidget->clearContents();
+    ui->tableWidget->hide();
+    ui->offlineNoData->hide();
+    if (ui->pushButtonOffline->isChecked())
+        m_pageWidget->hide();
+    m_offlineFailed->showFailure(m_groupCode == kFriendGroupPageOfflineCustomers ? QStringLiteral("线下客户")
+                                                                                : QStringLiteral("线下供应商"),
+                                 verdict);
 }
 
 void CFriendGroupPage::takeOfflineOrgans(const QList<CimOrganInfo> &organs)
@@ -87,6 +120,7 @@ void CFriendGroupPage::takeOfflineOrgans(const QList<CimOrganInfo> &organs)
 
 void CFriendGroupPage::showOfflineOrgans()
 {
+    m_offlineFailed->hide();
     QTableWidget *table = ui->tableWidget;
     table->setVisible(!m_offlineOrgans.isEmpty());
     ui->offlineNoData->setVisible(m_offlineOrgans.isEmpty());

@@ -1,6 +1,7 @@
 #include "business/contacts/CNewFriendPage.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/FriendRequestsBody.h"
 #include "business/api/records/InviteRegisterBody.h"
@@ -10,6 +11,7 @@
 #include "business/people/CFriendsImpl.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
@@ -26,8 +28,6 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace {
 
@@ -131,6 +131,12 @@ void CNewFriendPage::buildForm()
     m_resultNum->setWordWrap(true);
     m_resultNum->setStyleSheet(QStringLiteral(".QLabel{font: 14px;color:#999999;margin:0px 0px 0px 10px;}"));
     resultColumn->addWidget(m_resultNum);
+    m_readFailed = new CReadFailedLine(resultFrame);
+    resultColumn->addWidget(m_readFailed);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, [this] {
+        if (m_readAgain)
+            m_readAgain();
+    });
     m_tree = new QTreeWidget(resultFrame);
     m_tree->setObjectName(QStringLiteral("newFriendTreeWidget"));
     m_tree->setColumnCount(1);
@@ -209,10 +215,18 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
                                CKXMessageBox::NoButton, true);
         return;
     }
+    search(keyword);
+}
+
+void CNewFriendPage::search(const QString &keyword)
+{
     auto *response = new ApiResponse<OrganListBody>;
     response->getUserMap().insert(kNewFriendPageSequenceKey, ++m_searchSequence);
+    response->getUserMap().insert(QStringLiteral("keyword"), keyword);
     LaterAnswer(this).fetchTo(
             [keyword, response]() {
+                // The list says what failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiService::instance()->findOrgan(keyword, response);
                 return response;
             },
@@ -222,9 +236,14 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
 void CNewFriendPage::on_apiSearch_finished(std::unique_ptr<ApiResponse<OrganListBody>> reply)
 {
     // The answer to an earlier keyword never replaces a later one's.
-    if (!reply || !reply->isSuccess()
-        || reply->getUserMap().value(kNewFriendPageSequenceKey).toULongLong() != m_searchSequence)
+    if (!reply || reply->getUserMap().value(kNewFriendPageSequenceKey).toULongLong() != m_searchSequence)
         return;
+    if (!reply->isSuccess()) {
+        const QString keyword = reply->getUserMap().value(QStringLiteral("keyword")).toString();
+        showReadFailure(QStringLiteral("搜索结果"), WriteVerdict::of(*reply), [this, keyword] { search(keyword); });
+        return;
+    }
+    m_readFailed->hide();
     m_organList = reply->getBody().organs;
     if (!m_organList.isEmpty())
         CFriendsImpl::instance()->OnSaveFriends(m_organList);
@@ -256,31 +275,43 @@ void CNewFriendPage::showSearchResult()
 
 void CNewFriendPage::showFriendRequests()
 {
-    using Requests = std::optional<QList<FriendRequest>>;
+    using Requests = Written<QList<FriendRequest>>;
     const quint64 sequence = ++m_searchSequence;
     LaterAnswer(this)
             .about([this, sequence] { return m_searchSequence == sequence; })
             .fetch(
-                    []() -> Requests {
+                    []() {
+                        const ApiResponseReporter::ActionScope toldHere;
                         ApiResponse<FriendRequestsBody> response;
                         ApiService::instance()->getFriendRequests(&response);
-                        if (!response.isSuccess())
-                            return std::nullopt;
-                        return response.getBody().friendApplys;
+                        return Requests{WriteVerdict::of(response), response.getBody().friendApplys};
                     },
                     // The contact store keeps the requesters, whatever the page shows by then.
                     [](const Requests &requests) {
-                        if (requests && !requests->isEmpty())
-                            CFriendsImpl::instance()->OnSaveFriends(*requests);
+                        if (requests.verdict.isAgreed() && !requests.value.isEmpty())
+                            CFriendsImpl::instance()->OnSaveFriends(requests.value);
                     },
                     [this](const Requests &requests) {
-                        if (requests)
-                            showRequests(*requests);
+                        if (requests.verdict.isAgreed())
+                            showRequests(requests.value);
+                        else
+                            showReadFailure(QStringLiteral("好友申请"), requests.verdict, [this] { showFriendRequests(); });
                     });
+}
+
+void CNewFriendPage::showReadFailure(const QString &what, const WriteVerdict &verdict, std::function<void()> readAgain)
+{
+    m_organList.clear();
+    m_tree->clear();
+    m_resultNum->hide();
+    m_stack->setCurrentWidget(m_resultPage);
+    m_readAgain = std::move(readAgain);
+    m_readFailed->showFailure(what, verdict);
 }
 
 void CNewFriendPage::showRequests(const QList<FriendRequest> &requests)
 {
+    m_readFailed->hide();
     m_stack->setCurrentWidget(m_resultPage);
     m_resultNum->show();
     m_tree->clear();

@@ -5,9 +5,11 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class CLineEdit;
+class CReadFailedLine;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -18,14 +20,16 @@ class ApiResponse;
 struct FriendRequest;
 struct OrganListBody;
 struct OrganMemberBody;
+class WriteVerdict;
 
 // Finds organisations of the service by name or mobile number and makes
 // them friends (into an own friend group chosen in the group chooser) or
 // opens a chat with them; when nothing is found it offers an invitation
 // link. Every request runs on the global pool; only the reply to the latest
-// search is shown. While a friend is being added its row is disabled, and a
-// refusal or no answer is told once; while the link is fetched the link
-// button is.
+// search is shown, and a search or request list that could not be read says
+// so in the result list, with a link that asks again. While a friend is
+// being added its row is disabled, and a refusal or no answer is told once;
+// while the link is fetched the link button is.
 class CNewFriendPage : public CWidgetBase
 {
     Q_OBJECT
@@ -41,6 +45,7 @@ public:
 
     QTreeWidget *resultTree() const { return m_tree; }
     QLabel *resultLine() const { return m_resultNum; }
+    CReadFailedLine *readFailedLine() const { return m_readFailed; }
     QStackedWidget *stack() const { return m_stack; }
     CLineEdit *searchBox() const { return m_search; }
 
@@ -59,6 +64,9 @@ private:
     void buildForm();
     void showSearchResult();
     void showRequests(const QList<FriendRequest> &requests);
+    // A failed read in the result list; readAgain is what its link repeats.
+    void showReadFailure(const QString &what, const WriteVerdict &verdict, std::function<void()> readAgain);
+    void search(const QString &keyword);
     void getChatUser(int organId);
 
     QList<OrganFriendInfo> m_organList;
@@ -71,5 +79,7 @@ private:
     QLabel *m_resultNum = nullptr;
     QTreeWidget *m_tree = nullptr;
     QPushButton *m_copyLink = nullptr;
+    CReadFailedLine *m_readFailed = nullptr;
+    std::function<void()> m_readAgain;
     bool m_fetchingLink = false;
 };

@@ -6,6 +6,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/RoomMembership.h"
 #include "business/conversation/UnionNameLookup.h"
+#include "business/services/WriteVerdict.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
@@ -24,20 +25,21 @@ Q_LOGGING_CATEGORY(lcChatDetail, "kx.business.chat.detail")
 
 namespace {
 
-// Quiet: a failed request leaves the session as it is.
-bool fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
+// Quiet: a failed request leaves the session as it is, and whoever asked
+// may tell of it. A record naming another room is no answer to the request.
+WriteVerdict fetchChatRoomDetail(const QString &roomId, ChatRoomDetail &detail)
 {
     ApiResponse<ChatRoomDetail> reply;
     reply.setIgnoreErrors(true);
     ApiService::instance()->getChatRoomDetail(roomId, 1, &reply);
     if (!reply.isSuccess())
-        return false;
+        return WriteVerdict::of(reply);
     if (!roomDetailNames(reply.getBody(), roomId)) {
         qCWarning(lcChatDetail).noquote() << "details of" << reply.getBody().info.roomId << "answered for" << roomId;
-        return false;
+        return WriteVerdict::refused();
     }
     detail = reply.getBody();
-    return true;
+    return WriteVerdict::agreed();
 }
 
 QString partyLabel(KXUser *user)
@@ -70,6 +72,7 @@ void saveAndMark(ChatSession *session)
 struct DetailFetch
 {
     bool roomOk = false;
+    WriteVerdict roomRead = WriteVerdict::noAnswer();
     ChatRoomDetail room;
 };
 
@@ -242,7 +245,7 @@ void refreshChatRoomDetail(const QString &sessionId)
 {
     const auto fetch = [sessionId] {
         DetailFetch fetched;
-        fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
+        fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room).isAgreed();
         return fetched;
     };
     const auto apply = [sessionId](const DetailFetch &fetched) {
@@ -260,10 +263,11 @@ void refreshChatRoomDetail(const QString &sessionId)
         LaterAnswer().fetch(fetch, apply, [](const DetailFetch &) {});
 }
 
-void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done)
+void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done,
+                       std::function<void(const WriteVerdict &answer)> roomRead)
 {
     if (!isGuiThread()) {
-        callOnGuiThread([sessionId, force, done] { loadSessionDetail(sessionId, force, done); });
+        callOnGuiThread([sessionId, force, done, roomRead] { loadSessionDetail(sessionId, force, done, roomRead); });
         return;
     }
     ChatSession *session = ChatSession::getSession(sessionId);
@@ -303,11 +307,15 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
     LaterAnswer().fetch(
             [sessionId, fetchRoom] {
                 DetailFetch fetched;
-                if (fetchRoom)
-                    fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room);
+                if (fetchRoom) {
+                    fetched.roomRead = fetchChatRoomDetail(sessionId, fetched.room);
+                    fetched.roomOk = fetched.roomRead.isAgreed();
+                }
                 return fetched;
             },
-            [sessionId, kind, parts, own, done](const DetailFetch &fetched) {
+            [sessionId, kind, parts, own, done, roomRead, fetchRoom](const DetailFetch &fetched) {
+                if (fetchRoom && roomRead)
+                    roomRead(fetched.roomRead);
                 ChatSession *target = ChatSession::getSession(sessionId);
                 if (!target) {
                     runDone(done);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class ChatSession;
+class WriteVerdict;
 struct ChatRoomDetail;
 
 // The details of a conversation, from its id and from the server. On the
@@ -16,8 +17,12 @@ struct ChatRoomDetail;
 // and, once per run unless forced, the details by the conversation's kind;
 // then saves the session. done runs on the GUI thread when the details are
 // applied, or when there was nothing to load or the session is gone. Called
-// elsewhere, the load is queued to the GUI thread.
-void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done = {});
+// elsewhere, the load is queued to the GUI thread. roomRead, when the room's
+// details were asked for, runs on the GUI thread with the server's answer
+// (the request is kept out of the application-wide report), for the caller
+// to tell a failed read where the details show.
+void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done = {},
+                       std::function<void(const WriteVerdict &answer)> roomRead = {});
 // Replaces a room's members, admins, duty map, self flag and trading roles
 // with the server's (the own user stays out of a room it is leaving). Nothing is saved or announced. Called on another
 // thread, it waits for the server there; the details are applied on the

@@ -22,25 +22,14 @@ Q_LOGGING_CATEGORY(lcChatHistory, "kx.business.chat")
 
 namespace {
 
-// The history requests are quiet: a failed one leaves the history as it is.
-bool fetchNewest(const QString &roomId, const QString &ownerBuId, int count, MsgRecordsBody &body)
+// A history request, kept out of the application-wide report: a failed one
+// leaves the history as it is, and its caller tells of it.
+template<typename Call>
+WriteVerdict fetchHistoryRecords(Call call, MsgRecordsBody &body)
 {
     ApiResponse<MsgRecordsBody> reply;
     reply.setIgnoreErrors(true);
-    ApiService::instance()->getChatRoomMessages(roomId, ownerBuId, count, false, &reply);
-    if (!reply.isSuccess())
-        return false;
-    body = reply.getBody();
-    return true;
-}
-
-// The day's caller tells its failure: the reply is kept out of the
-// application-wide report.
-WriteVerdict fetchDay(const QString &roomId, const QDate &day, MsgRecordsBody &body)
-{
-    ApiResponse<MsgRecordsBody> reply;
-    reply.setIgnoreErrors(true);
-    ApiService::instance()->getChatRoomMessages(roomId, day, &reply);
+    call(&reply);
     const WriteVerdict verdict = WriteVerdict::of(reply);
     if (verdict.isAgreed())
         body = reply.getBody();
@@ -170,44 +159,53 @@ namespace {
 // A history request's answer, taken on the pool.
 struct HistoryFetch
 {
-    bool ok = false;
-    MsgRecordsBody body;
-};
-
-struct HistoryDayFetch
-{
     WriteVerdict verdict = WriteVerdict::noAnswer();
     MsgRecordsBody body;
 };
 
 } // namespace
 
-void loadServerHistoryAsync(ChatSession *session, int count)
+void loadServerHistoryAsync(ChatSession *session, int count, std::function<void(const WriteVerdict &answer)> done)
 {
     if (!session || session->isHistoryLoad())
         return;
     session->setIsHistoryLoad(true);
-    fetchServerHistory(session->getID(), count);
+    const QString sessionId = session->getID();
+    fetchServerHistory(sessionId, count, [sessionId, done](const WriteVerdict &answer) {
+        // Not loaded after all: the conversation opened again asks again.
+        if (!answer.isAgreed()) {
+            if (ChatSession *stored = ChatSession::getSession(sessionId))
+                stored->setIsHistoryLoad(false);
+        }
+        if (done)
+            done(answer);
+    });
 }
 
-void fetchServerHistory(const QString &sessionId, int count)
+void fetchServerHistory(const QString &sessionId, int count, std::function<void(const WriteVerdict &answer)> done)
 {
     // The own id is read here, on the window thread; the fetch has its copy.
     const KXUser *self = contextService()->GetMySelf();
     LaterAnswer().fetch(
             [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
                 HistoryFetch fetched;
-                fetched.ok = fetchNewest(sessionId, ownerBuId, count, fetched.body);
+                fetched.verdict = fetchHistoryRecords(
+                        [&](ApiResponse<MsgRecordsBody> *reply) {
+                            ApiService::instance()->getChatRoomMessages(sessionId, ownerBuId, count, false, reply);
+                        },
+                        fetched.body);
                 return fetched;
             },
-            [sessionId](const HistoryFetch &fetched) {
+            [sessionId, done](const HistoryFetch &fetched) {
                 ChatSession *stored = ChatSession::getSession(sessionId);
                 if (!stored)
                     return;
-                if (fetched.ok)
+                if (fetched.verdict.isAgreed())
                     mergeServerMessages(stored, fetched.body, true, false);
                 trimStoredHistory(stored);
                 contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+                if (done)
+                    done(fetched.verdict);
             }, [](const HistoryFetch &) {});
 }
 
@@ -216,11 +214,15 @@ void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store,
 {
     LaterAnswer().fetch(
             [roomId, day] {
-                HistoryDayFetch fetched;
-                fetched.verdict = fetchDay(roomId, day, fetched.body);
+                HistoryFetch fetched;
+                fetched.verdict = fetchHistoryRecords(
+                        [&](ApiResponse<MsgRecordsBody> *reply) {
+                            ApiService::instance()->getChatRoomMessages(roomId, day, reply);
+                        },
+                        fetched.body);
                 return fetched;
             },
-            [store, target, done](const HistoryDayFetch &fetched) {
+            [store, target, done](const HistoryFetch &fetched) {
                 ChatSession *session = target ? target() : nullptr;
                 if (!session)
                     return;
@@ -228,5 +230,5 @@ void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store,
                     mergeServerMessages(session, fetched.body, store, false);
                 if (done)
                     done(fetched.verdict);
-            }, [](const HistoryDayFetch &) {});
+            }, [](const HistoryFetch &) {});
 }

@@ -33,13 +33,18 @@ void mergeServerMessages(ChatSession *session, const MsgRecordsBody &body, bool 
 // history store. Returns whether the store was rewritten.
 bool trimStoredHistory(ChatSession *session);
 
-// Once per run and session: fetchServerHistory.
-void loadServerHistoryAsync(ChatSession *session, int count);
+// Once per run and session: fetchServerHistory. A fetch that fails does not
+// count, so that the next load asks again.
+void loadServerHistoryAsync(ChatSession *session, int count,
+                            std::function<void(const WriteVerdict &answer)> done = {});
 // The newest count messages of the room, fetched on the pool; then, if the
 // context still holds the session: merged, stored, the store bounded, and
-// the session announced (event 21) whether or not the request worked.
-// Returns at once.
-void fetchServerHistory(const QString &sessionId, int count);
+// the session announced (event 21) whether or not the request worked. done
+// then runs with the server's answer (the request is kept out of the
+// application-wide report), for the caller to tell a failure where the
+// history would show. Returns at once.
+void fetchServerHistory(const QString &sessionId, int count,
+                        std::function<void(const WriteVerdict &answer)> done = {});
 // One day of the room's messages, fetched on the pool and merged without
 // announcing into the session that target gives on the GUI thread; a null
 // target (the session gone, or the request superseded) drops the page.

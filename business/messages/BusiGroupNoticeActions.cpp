@@ -1,5 +1,6 @@
 #include "business/messages/BusiGroupNoticeActions.h"
 
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusiGroupAdBody.h"
 #include "business/context/ContextService.h"
@@ -12,6 +13,7 @@
 #include "business/messages/NoticeActions.h"
 #include "business/services/PushMessage.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXEventMessage.h"
@@ -125,9 +127,16 @@ void openGroupPage(int grpId)
 
 void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupAgreementStatus> &status)
 {
-    if (!status.isSuccess() || (status.getBody().agreement != 0 && !singleGroup())) {
-        if (!singleGroup())
-            openGroupPage(grpId);
+    // The user opened the notice: a status that could not be read is told,
+    // not taken for an agreement already answered.
+    if (!status.isSuccess()) {
+        CKXMessageBox::warning(getMainWindow(), QStringLiteral("提示"),
+                               CReadFailedLine::failureText(QStringLiteral("成员协议"), WriteVerdict::of(status)),
+                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+        return;
+    }
+    if (status.getBody().agreement != 0 && !singleGroup()) {
+        openGroupPage(grpId);
         return;
     }
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
@@ -162,6 +171,8 @@ void openAgreement(const PushMessage &notice, int grpId)
         return;
     LaterAnswer(answerReceiver()).fetch(
             [grpId] {
+                // Its failure is told once, below.
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiResponse<GroupAgreementStatus> status;
                 ApiService::instance()->getGroupAgreementStatus(grpId, &status);
                 return status;

@@ -1,6 +1,7 @@
 #include "business/people/CFriendsImpl.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusinessGroupInfo.h"
 #include "business/api/records/EmployeeExt.h"
@@ -16,6 +17,7 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
@@ -27,6 +29,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -336,11 +339,20 @@ void CFriendsImpl::OnSaveBusinessGroup(QList<BusinessGroupInfo> groups)
     }
 }
 
-void CFriendsImpl::getOrganInfo(int organId)
+void CFriendsImpl::getOrganInfo(int organId, std::function<void(const WriteVerdict &)> done)
 {
     auto *response = new ApiResponse<OrganFullInfoBody>;
+    const bool told = bool(done);
+    if (told) {
+        m_organInfoDone.insert(++m_organInfoRequests, std::move(done));
+        response->getUserMap().insert(QStringLiteral("organInfoRequest"), m_organInfoRequests);
+    }
     BackgroundWorker::instance()->startWithSlot(
-            [organId, response]() {
+            [organId, response, told]() {
+                // The one who asked tells the outcome; the application's box stays out of it.
+                std::optional<ApiResponseReporter::ActionScope> toldByAsker;
+                if (told)
+                    toldByAsker.emplace();
                 ApiService::instance()->getOrganFullInfo(organId, response);
                 return response;
             },
@@ -349,10 +361,15 @@ void CFriendsImpl::getOrganInfo(int organId)
 
 void CFriendsImpl::on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    if (!reply || !reply->isSuccess())
+    if (!reply)
         return;
-    const OrganFullInfoBody body = reply->getBody();
-    OnSaveOrganize(body);
-    if (body.organ.id == DataContext::getMyself().organID)
-        DataContext::setMyOrganInfo(body.organ);
+    const auto done = m_organInfoDone.take(reply->getUserMap().value(QStringLiteral("organInfoRequest")).toULongLong());
+    if (reply->isSuccess()) {
+        const OrganFullInfoBody body = reply->getBody();
+        OnSaveOrganize(body);
+        if (body.organ.id == DataContext::getMyself().organID)
+            DataContext::setMyOrganInfo(body.organ);
+    }
+    if (done)
+        done(WriteVerdict::of(*reply));
 }

@@ -9,9 +9,11 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class KXOrganize;
+class WriteVerdict;
 struct BusinessGroupInfo;
 struct EmployeeExt;
 struct FriendInfo;
@@ -69,8 +71,10 @@ public:
     void OnSaveBusinessGroups(QList<BusinessGroupInfo> groups); // joined or managed
     void OnSaveBusinessGroup(QList<BusinessGroupInfo> groups);  // found by a search
     // Fetches and saves one company's full information; the user's own
-    // company record is replaced too when it is the user's own.
-    void getOrganInfo(int organId);
+    // company record is replaced too when it is the user's own. done, when
+    // given, runs on the GUI thread with the read's verdict, after the save:
+    // for the one who asked to tell the user.
+    void getOrganInfo(int organId, std::function<void(const WriteVerdict &)> done = {});
 
     // The local file of a picture: always under the user's folder of its
     // kind. An id or a file name that is not a plain name is hashed. Empty
@@ -170,4 +174,7 @@ private:
     // Local files of downloads this store queued and not yet seen finish,
     // but for logos.
     QSet<QString> m_pending;
+    // The done callbacks of getOrganInfo, by the number its reply carries.
+    QHash<quint64, std::function<void(const WriteVerdict &)>> m_organInfoDone;
+    quint64 m_organInfoRequests = 0;
 };

@@ -259,7 +259,9 @@ void CTRVMainWindow::buildForm()
             {[](const QString &userNumber) {
                  return CFriendsImpl::instance()->DownloadImage(TRV_IMG_USER, userNumber, QString());
              },
-             [](int organId) { CFriendsImpl::instance()->getOrganInfo(organId); }});
+             [](int organId, std::function<void(const WriteVerdict &)> done) {
+                 CFriendsImpl::instance()->getOrganInfo(organId, std::move(done));
+             }});
     m_stack->addWidget(m_minePage);
     m_stack->setCurrentIndex(1);
     grid->addWidget(m_stack, 1, 0);

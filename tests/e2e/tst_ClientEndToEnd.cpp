@@ -146,6 +146,8 @@ void tst_ClientEndToEnd::logsInAndReceives()
     colleague.write(id, QStringLiteral("到货了吗？"));
     const QString expected = QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id);
     QTRY_VERIFY2_WITH_TIMEOUT(seen(expected), qPrintable(m_lines.join(QLatin1Char('|'))), kImWaitMs);
+    // In a sanitizer build a report halts the client: it is still there.
+    QCOMPARE(m_client.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(tst_ClientEndToEnd)

@@ -260,18 +260,9 @@ QString tst_ClientJourney::writeFile()
 
 QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part, int firstPicture) const
 {
+    // With the sanitizers' options of this test (see clientEnvironment), so
+    // that the client's exit code tells of its own faults.
     QProcessEnvironment environment = m_sandbox.clientEnvironment(m_dir.filePath(QStringLiteral("home")));
-    // The client is built like this test: in a sanitizer build it reads the
-    // same suppressions, so that its exit code tells of its own faults only.
-    // Its leaks are not counted, as in the other tests of the embedded
-    // browser.
-    for (const char *name : {"LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(name))
-            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
-    }
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
     environment.insert(QStringLiteral("KX_PROBE_OUT"), out(QStringLiteral("probe"), run));
     environment.insert(QStringLiteral("KX_JOURNEY_OUT"), out(QStringLiteral("journey"), run));
     environment.insert(QStringLiteral("KX_JOURNEY_GO"), out(QStringLiteral("go"), run));

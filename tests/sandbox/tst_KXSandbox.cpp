@@ -108,6 +108,15 @@ void tst_KXSandbox::clientConfiguration()
     QCOMPARE(KXConfiger::instance()->getAutoUpdateUrl(), m_sandbox.updateUrl());
     for (const QString &url : {m_sandbox.apiUrl(), m_sandbox.updateUrl(), m_sandbox.objectStoreUrl()})
         QVERIFY2(url.startsWith(QLatin1String("http://127.0.0.1:")), qPrintable(url));
+    // The client a test starts is built like the test: it reads the same
+    // suppressions and halts at its first report (the test runner sets them
+    // in every build); the embedded browser's leaks are not counted.
+    const QProcessEnvironment client = m_sandbox.clientEnvironment(m_appDir.filePath(QStringLiteral("home")));
+    for (const char *name : {"LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        QVERIFY2(qEnvironmentVariableIsSet(name), name);
+        QCOMPARE(client.value(QLatin1String(name)), qEnvironmentVariable(name));
+    }
+    QVERIFY(client.value(QStringLiteral("ASAN_OPTIONS")).endsWith(QLatin1String("detect_leaks=0")));
 }
 
 void tst_KXSandbox::rememberedLoginAndRoom()

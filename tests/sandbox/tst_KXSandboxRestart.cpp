@@ -315,13 +315,9 @@ void tst_KXSandboxRestart::programStopsOnSignal()
     QFETCH(int, signal);
     QTemporaryDir appDir;
     QProcess program;
-    // Our own program, built like this test: it keeps the leak checker's list
-    // of Qt's known leaks (the offscreen platform it draws logos on).
-    QProcessEnvironment environment = KXTestEnv::childEnvironment();
-    const QByteArray leakOptions = qgetenv("LSAN_OPTIONS");
-    if (!leakOptions.isEmpty())
-        environment.insert(QStringLiteral("LSAN_OPTIONS"), QString::fromLocal8Bit(leakOptions));
-    program.setProcessEnvironment(environment);
+    // Our own program, built like this test: it keeps the sanitizers' lists
+    // of Qt's known faults (the offscreen platform it draws logos on leaks).
+    program.setProcessEnvironment(KXTestEnv::ownProgramEnvironment());
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kxsandbox"),
                   {QStringLiteral("--app-dir"), appDir.path()});
     QVERIFY(program.waitForStarted());

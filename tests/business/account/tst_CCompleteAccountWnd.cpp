@@ -4,9 +4,11 @@
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CMaincategoryBrand.h"
 #include "business/widgets/CPushButtonLicense.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CComboBoxSearchObject_200_30.h"
 #include "business/widgets/editors/CLineEdit.h"
+#include "platform/core/ApiServiceBase.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXAccountTestRig.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -64,6 +67,8 @@ private slots:
     void checkOrder();
     void saveRequest();
     void cityReplyOfEarlierProvinceDropped();
+    void areaReadFailureSaysSo_data();
+    void areaReadFailureSaysSo();
     void licenceUploadFailureDropsKey();
     void closeAsksFirst();
     void heldReplyKeepsTheWindowTurning_data();
@@ -250,6 +255,53 @@ void tst_CCompleteAccountWnd::cityReplyOfEarlierProvinceDropped()
     drainJobs();
     QCOMPARE(ui.comboBoxcity->count(), 3);
     QCOMPARE(ui.comboBoxcity->itemText(1), QStringLiteral("东城"));
+}
+
+void tst_CCompleteAccountWnd::areaReadFailureSaysSo_data()
+{
+    QTest::addColumn<bool>("provinces"); // the dialog's first list fails, else a province's cities
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("provinces, no answer") << true << KXJsonApiFake::Hang
+                                          << QStringLiteral("地区加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("provinces, connection reset") << true << KXJsonApiFake::Refuse
+                                                 << QStringLiteral("地区加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("cities, refused") << false << KXJsonApiFake::Json << QStringLiteral("地区加载失败：地区服务维护中");
+}
+
+// Areas that could not be read are not an empty list: the dialog says so
+// under the boxes, without a box over it, and its link reads them again.
+void tst_CCompleteAccountWnd::areaReadFailureSaysSo()
+{
+    QFETCH(bool, provinces);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const QString refusal = QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"地区服务维护中\"}");
+    std::unique_ptr<CCompleteAccountWnd> dialog;
+    if (provinces) {
+        QVERIFY(m_fake.setRoute(kAreas, behaviour, refusal, 5));
+        dialog = std::make_unique<CCompleteAccountWnd>(nullptr);
+        dialog->setAccountInfo(QStringLiteral("77"), 501, QString(), QString());
+    } else {
+        dialog.reset(openDialog());
+        QVERIFY(m_fake.setRoute(kAreas, behaviour, refusal, 5));
+        dialog->ui.comboBoxprovince->setCurrentIndex(1);
+    }
+    CReadFailedLine *line = dialog->ui.areaReadFailed;
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisibleTo(dialog.get()), 20000);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(boxes.texts, QStringList());
+
+    QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Json, areas({{42, "湖北"}, {11, "北京"}})));
+    line->retryButton()->click();
+    QTRY_COMPARE((provinces ? dialog->ui.comboBoxprovince : dialog->ui.comboBoxcity)->count(), 3);
+    QVERIFY(!line->isVisibleTo(dialog.get()));
+    drainJobs();
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_CCompleteAccountWnd::licenceUploadFailureDropsKey()

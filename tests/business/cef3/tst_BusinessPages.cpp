@@ -295,7 +295,7 @@ void tst_BusinessPages::mineFetchesAvatarAndOrgan()
                                fetched << number;
                                return QStringLiteral("/tmp/logo/user/%1.png").arg(number);
                            },
-                           [&organsAsked](int organId) { organsAsked << organId; }});
+                           [&organsAsked](int organId, const auto &) { organsAsked << organId; }});
     KXRecordingBrowserView *view = createdView();
     QVERIFY(view);
 

@@ -1,6 +1,7 @@
 #include "business/chat/CMsgChatView.h"
 
 #include "business/api/ApiService.h"
+#include "business/chat/ChatRoomWidget.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
@@ -9,6 +10,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
@@ -25,6 +27,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -51,6 +55,10 @@ private slots:
     void sensitiveWordPrompts();
     void groupChat_data();
     void groupChat();
+    void failedHistoryReadSaysSoAndReadsAgain_data();
+    void failedHistoryReadSaysSoAndReadsAgain();
+    void failedDetailsReadSaysSoInThePanel_data();
+    void failedDetailsReadSaysSoInThePanel();
 };
 
 void tst_CMsgChatView::initTestCase()
@@ -522,6 +530,115 @@ void tst_CMsgChatView::groupChat()
     QTRY_COMPARE(m_boxes.texts, told);
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QCOMPARE(m_boxes.texts, told);
+}
+
+void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("reopened"); // the chat opened again, else its link clicked
+
+    QTest::newRow("no answer, link") << KXJsonApiFake::Hang << false;
+    QTest::newRow("connection reset, opened again") << KXJsonApiFake::Refuse << true;
+}
+
+// A one-to-one chat opened while the service does not answer says above
+// its transcript that the history could not be read; once the service
+// answers, the link or opening the chat again reads it, and the transcript
+// has the lines 消息记录 has.
+void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, reopened);
+
+    const QString path = QStringLiteral("/trv2/rms004");
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, path] {
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
+    });
+    QVERIFY(m_fake.setRoute(path, behaviour, QString(), 5));
+    const QString id = QStringLiteral("organ_0_6001_%1_201_100").arg(reopened ? 5121 : 5120) + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("201"), QStringLiteral("100")}, {}});
+    session->setIsHistoryLoad(false);
+    CMsgChatView page(nullptr, id);
+    page.show();
+    auto *line = page.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), QStringLiteral("历史消息加载失败：服务器没有应答，请检查网络。"));
+    QCOMPARE(m_boxes.texts, QStringList());
+    QVERIFY(!ChatSession::getSession(id)->isHistoryLoad());
+
+    const QJsonObject record{{"timePeg", 1700000000000.0},
+                             {"sengderJid", QStringLiteral("201") + kDomain},
+                             {"roommates", ",100,201"},
+                             {"body", R"({"type":"text","sendMsgKey":"h-1","content":{"text":"到货了"},)"
+                                      R"("user":{"nick":"小李"}})"}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray{record}}})));
+    const int asked = m_fake.requests(path).size();
+    if (reopened) {
+        page.hide();
+        page.show();
+    } else {
+        line->retryButton()->click();
+    }
+    QTRY_VERIFY(ChatSession::getSession(id)->getMessage(QStringLiteral("h-1")));
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisible());
+    QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
+    settle();
+    QCOMPARE(m_boxes.texts, QStringList());
+}
+
+void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QStringLiteral("聊天成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse
+                                      << QStringLiteral("聊天成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("refused") << KXJsonApiFake::Json << QStringLiteral("聊天成员加载失败：失败");
+}
+
+// The member panel opened while the JSON-API does not answer says that the
+// room's details could not be read, over no other window; its link reads
+// them again and the panel shows the server's members.
+void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, text);
+
+    const QString path = QStringLiteral("/trv2/rms002");
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, path] {
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("500")));
+    });
+    QVERIFY(m_fake.setRoute(path, behaviour, reply(QStringLiteral("500")), 5));
+    static int rooms = 0;
+    const QString id = QStringLiteral("tev_1_details_%1").arg(++rooms) + kDomain;
+    addRoom({id, {QStringLiteral("201")}, {QStringLiteral("100")}});
+    CMsgChatView page(nullptr, id);
+    page.show();
+    page.on_pushButtonChatMember_clicked(false);
+    auto *panel = page.findChild<ChatRoomWidget *>();
+    QVERIFY(panel && panel->isVisible());
+    CReadFailedLine *line = panel->detailsFailedLine();
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(m_boxes.texts, QStringList());
+
+    const QJsonObject detail{{"info", QJsonObject{{"title", "主题房间"}}},
+                             {"list", QJsonArray{QJsonObject{{"buId", "100"}, {"userId", 5}},
+                                                 QJsonObject{{"buId", "202"}, {"userId", 202}, {"isDomains", 0}},
+                                                 QJsonObject{{"buId", "201"}, {"userId", 201}, {"isDomains", 1}}}}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), detail)));
+    const int asked = m_fake.requests(path).size();
+    line->retryButton()->click();
+    QTRY_VERIFY(ChatSession::getSession(id)->members().contains(QStringLiteral("202")));
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisible());
+    settle();
+    QCOMPARE(m_boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_CMsgChatView)

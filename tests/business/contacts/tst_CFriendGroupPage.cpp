@@ -7,6 +7,8 @@
 #include "business/contacts/KXContactsWindows.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
+#include "platform/core/ApiServiceBase.h"
 #include "business/widgets/QLightBoxWidget.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -79,6 +81,8 @@ private slots:
     void otherGroupShowsFriendsOnly();
     void customerGroupOnOfflineTab_data();
     void customerGroupOnOfflineTab();
+    void failedListReadSaysSoInPlace_data();
+    void failedListReadSaysSoInPlace();
     void pagingKeepsFiltersAndSearchKeepsCounts();
     void membersReachDownToThePager();
     void emptyMembersOfferReset();
@@ -192,6 +196,69 @@ void tst_CFriendGroupPage::customerGroupOnOfflineTab()
         QCOMPARE(page.pageWidget()->pageCount(), pages);
     if (!rows.isEmpty())
         QCOMPARE(offlineCell(page, 0)->organId(), QString::number(*std::min_element(offline.begin(), offline.end())));
+}
+
+void tst_CFriendGroupPage::failedListReadSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("path");      // the list whose read fails
+    QTest::addColumn<bool>("openedOnTab");  // the page opened on the offline tab, else the tab clicked
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("offline, opened, no answer") << kOffline << true << KXJsonApiFake::Hang
+                                                << QStringLiteral("线下客户") + silent;
+    QTest::newRow("offline, tab, connection reset") << kOffline << false << KXJsonApiFake::Refuse
+                                                    << QStringLiteral("线下客户") + silent;
+    QTest::newRow("offline, tab, refused") << kOffline << false << KXJsonApiFake::Json
+                                           << QStringLiteral("线下客户加载失败：无权查看");
+    QTest::newRow("friends, opened, no answer") << kMembers << false << KXJsonApiFake::Hang
+                                                << QStringLiteral("好友") + silent;
+}
+
+// With the service not answering, a tab says that its list could not be
+// read, in place of "暂无搜索结果" (no box over the page), and its link
+// reads the list again.
+void tst_CFriendGroupPage::failedListReadSaysSoInPlace()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, openedOnTab);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const bool offline = path == kOffline;
+    QVERIFY(m_fake.setRoute(path, behaviour, refused(QStringLiteral("无权查看")), 5));
+    CFriendGroupPage page;
+    page.resize(900, 800);
+    page.show();
+    page.InitGroupPage(31, offline && openedOnTab);
+    settle();
+    if (offline && !openedOnTab) {
+        page.form().pushButtonOffline->click();
+        settle();
+    }
+    CReadFailedLine *line = offline ? page.offlineFailedLine() : page.membersFailedLine();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), text);
+    QVERIFY(page.loadingPage()->isHidden());
+    QVERIFY(offline ? page.form().offlineNoData->isHidden() : page.form().frameNoData->isHidden());
+    QVERIFY(offline ? page.form().tableWidget->isHidden() : page.form().memberTreeWidget->isHidden());
+    QCOMPARE(boxes.texts, QStringList());
+
+    const int asked = m_fake.requests(path).size();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            offline ? paged(offlineResult({41, 42}), 2) : paged(memberResult({601}), 1)));
+    line->retryButton()->click();
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisible());
+    if (offline)
+        QCOMPARE(offlineNames(page).size(), 2);
+    else
+        QCOMPARE(memberIds(page), QStringList({"601"}));
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_CFriendGroupPage::pagingKeepsFiltersAndSearchKeepsCounts()

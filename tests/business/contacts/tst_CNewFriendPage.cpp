@@ -5,7 +5,9 @@
 #include "business/contacts/FriendTypePage.h"
 #include "business/contacts/KXContactsWindows.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEdit.h"
+#include "platform/core/ApiServiceBase.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/contacts/KXChooserDriver.h"
@@ -118,6 +120,8 @@ private slots:
     void resultRows();
     void rowDetail();
     void friendRequestsListTheRequesters();
+    void failedReadSaysSoInTheList_data();
+    void failedReadSaysSoInTheList();
     void addThroughChooser();
     void refusedAddIsReported();
     void hintRefusalToldOnceThroughChooser_data();
@@ -262,6 +266,69 @@ void tst_CNewFriendPage::friendRequestsListTheRequesters()
              QStringList({"广州骏通汽配贸易有限公司", "广州骏通(2025-12-19 08:00)", "[沟通]"}));
     QCOMPARE(row(newFriends, 0)->toolTip(), QStringLiteral("想长期合作"));
     QCOMPARE(m_fake.requests(kRequests).size(), 1);
+}
+
+void tst_CNewFriendPage::failedReadSaysSoInTheList_data()
+{
+    QTest::addColumn<QString>("path"); // kRequests: a notice's friend requests; kFind: a search
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("服务器没有应答，请检查网络。");
+    QTest::newRow("requests, no answer") << kRequests << KXJsonApiFake::Hang << QString()
+                                         << QStringLiteral("好友申请加载失败：") + silent;
+    QTest::newRow("requests, connection reset") << kRequests << KXJsonApiFake::Refuse << QString()
+                                                << QStringLiteral("好友申请加载失败：") + silent;
+    QTest::newRow("requests, refused") << kRequests << KXJsonApiFake::Json << refused(QStringLiteral("系统繁忙"))
+                                       << QStringLiteral("好友申请加载失败：系统繁忙");
+    QTest::newRow("search, no answer") << kFind << KXJsonApiFake::Hang << QString()
+                                       << QStringLiteral("搜索结果加载失败：") + silent;
+}
+
+// A list whose read failed says so where its rows would be, and no box
+// comes up over the user's work; its link reads again, and what the
+// server then answers replaces the line.
+void tst_CNewFriendPage::failedReadSaysSoInTheList()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXRecordingWindows windows;
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    CNewFriendPage newFriends;
+    if (path == kFind)
+        search(newFriends, QStringLiteral("企业"));
+    else
+        newFriends.showFriendRequests();
+    settle();
+    CReadFailedLine *line = newFriends.readFailedLine();
+    QTRY_VERIFY(line->isVisibleTo(&newFriends));
+    QCOMPARE(line->text(), text);
+    QCOMPARE(newFriends.stack()->currentIndex(), 0);
+    QVERIFY(newFriends.resultLine()->isHidden());
+    QCOMPARE(newFriends.resultTree()->topLevelItemCount(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+
+    const int asked = m_fake.requests(path).size();
+    const QString answer =
+            path == kFind ? found(2)
+                          : KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("friendApplys"), QJsonArray()}});
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, answer));
+    line->retryButton()->click();
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    if (path == kFind)
+        QCOMPARE(KXApiTestTools::sentParams(m_fake, kFind).last().value("keyword").toString(), QStringLiteral("企业"));
+    QVERIFY(!line->isVisibleTo(&newFriends));
+    QCOMPARE(newFriends.resultLine()->text(),
+             path == kFind ? QStringLiteral("找到了2个企业") : QStringLiteral("收到0个好友申请"));
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_CNewFriendPage::addThroughChooser()

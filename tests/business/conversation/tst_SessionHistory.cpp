@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,7 @@ private slots:
     void trim_data();
     void trim();
     void failedTrimKeepsStore();
+    void historyFetchedOncePerRun_data();
     void historyFetchedOncePerRun();
     void serverHistory_data();
     void serverHistory();
@@ -161,17 +163,33 @@ void tst_SessionHistory::failedTrimKeepsStore()
     QCOMPARE(m_store->storedMessageIds(session->getID()).size(), 120);
 }
 
+void tst_SessionHistory::historyFetchedOncePerRun_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("read: not again") << true;
+    QTest::newRow("failed: read again at the next load") << false;
+}
+
 void tst_SessionHistory::historyFetchedOncePerRun()
 {
-    ChatSession *session = room(QStringLiteral("once"));
+    QFETCH(bool, answered);
+    const auto restore = qScopeGuard([this] { m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json, kFailed); });
+    QVERIFY(m_fake.setRoute(kMessagesPath, KXJsonApiFake::Json,
+                            answered ? messagesReply(records(QStringLiteral("o"), 2)) : kFailed));
+    ChatSession *session = room(QStringLiteral("once%1").arg(answered));
     m_events.clear();
-    loadServerHistoryAsync(session, 30);
+    QList<WriteVerdict> told;
+    loadServerHistoryAsync(session, 30, [&told](const WriteVerdict &answer) { told << answer; });
     QVERIFY(session->isHistoryLoad());
     QTRY_COMPARE(m_events.count(21), 1); // announced even when the request fails
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().isAgreed(), answered);
+    QCOMPARE(session->isHistoryLoad(), answered);
     loadServerHistoryAsync(session, 30);
     QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
     QCoreApplication::processEvents();
-    QCOMPARE(m_events.count(21), 1);
+    QTRY_COMPARE(m_events.count(21), answered ? 1 : 2);
+    QCOMPARE(told.size(), 1);
 }
 
 void tst_SessionHistory::serverHistory_data()

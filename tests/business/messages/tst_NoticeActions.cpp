@@ -417,8 +417,14 @@ void tst_NoticeActions::agreement_data()
     QTest::newRow("pending: dialog, accepted") << pending << false << ok() << dialog << true << none;
     QTest::newRow("pending: acceptance refused") << pending << false << failed << dialog << false
                                                  << QStringList({"失败"});
-    QTest::newRow("status failed: group page") << failed << false << QString() << page << false << none;
-    QTest::newRow("status failed, single group: nothing") << failed << true << QString() << "[]" << false << none;
+    // The user opened the notice: a status that could not be read is told
+    // once, and nothing opens as if the agreement were answered.
+    QTest::newRow("status refused: told") << failed << false << QString() << "[]" << false
+                                          << QStringList({"成员协议加载失败：失败"});
+    QTest::newRow("status refused, single group: told") << failed << true << QString() << "[]" << false
+                                                        << QStringList({"成员协议加载失败：失败"});
+    QTest::newRow("status not answered: told") << QString() << false << QString() << "[]" << false
+                                               << QStringList({"成员协议加载失败：服务器没有应答，请检查网络。"});
 }
 
 void tst_NoticeActions::agreement()
@@ -432,7 +438,9 @@ void tst_NoticeActions::agreement()
 
     KXBoxAnswerer boxes;
     KXConfiger::instance()->setSingleGroup(singleGroup ? QStringLiteral("9") : QString());
-    QVERIFY(m_fake.setRoute(kStatusPath, KXJsonApiFake::Json, statusReply));
+    // No reply: the connection is reset.
+    QVERIFY(m_fake.setRoute(kStatusPath, statusReply.isEmpty() ? KXJsonApiFake::Refuse : KXJsonApiFake::Json,
+                            statusReply));
     if (!agreeReply.isEmpty())
         QVERIFY(m_fake.setRoute(kAgreePath, KXJsonApiFake::Json, agreeReply));
     PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8001"), 200, R"({"grpId":9})");

@@ -18,6 +18,7 @@
 #include "business/shell/MainWindowEventRouter.h"
 #include "business/widgets/CPushButtonOnlineState.h"
 #include "business/widgets/QIconMenuButton.h"
+#include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUser.h"
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -76,6 +78,12 @@ private slots:
     void staffAreAskedEveryTime();
     void workStatusWaitsForTheServer_data();
     void workStatusWaitsForTheServer();
+    void organRefreshTellsItsOutcome_data();
+    void organRefreshTellsItsOutcome();
+
+private:
+    // The recording view of the window's 我的 page once it is made, else null.
+    KXRecordingBrowserView *mineView(CTRVMainWindow *window);
 };
 
 void tst_MainWindowEvents::initTestCase()
@@ -146,6 +154,17 @@ void tst_MainWindowEvents::chatLayerReachesTheWindow()
     QCOMPARE(IChatShell::current()->mainWindow(), nullptr);
 }
 
+KXRecordingBrowserView *tst_MainWindowEvents::mineView(CTRVMainWindow *window)
+{
+    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
+    KXRecordingBrowserView *view = nullptr;
+    for (KXRecordingBrowserView *made : m_browser.views()) {
+        if (mine && made->parentWidget() == mine)
+            view = made;
+    }
+    return view && QTest::qWaitFor([view] { return view->isCreated(); }) ? view : nullptr;
+}
+
 void tst_MainWindowEvents::minePageRefreshesOwnAccount()
 {
     KXUser *me = KXPlatform::instance()->getContextService()->GetMySelf();
@@ -176,15 +195,8 @@ void tst_MainWindowEvents::minePageRefreshesOwnAccount()
     QTRY_VERIFY(avatarIs("first avatar"));
     QTRY_VERIFY(organAsked());
     QVERIFY(m_api.reset());
-    auto *mine = window->findChild<KXMineBrowser *>(QStringLiteral("pageMinePage"));
-    QVERIFY(mine);
-    KXRecordingBrowserView *view = nullptr;
-    for (KXRecordingBrowserView *made : m_browser.views()) {
-        if (made->parentWidget() == mine)
-            view = made;
-    }
+    KXRecordingBrowserView *view = mineView(window);
     QVERIFY(view);
-    QTRY_VERIFY(view->isCreated());
 
     // The page changed the avatar: the new one is fetched from the store.
     storeAvatar("second avatar");
@@ -501,6 +513,59 @@ void tst_MainWindowEvents::workStatusWaitsForTheServer()
     QCOMPARE(DataContext::getMyself().workStatus, status);
     QCOMPARE(sent(path).size(), 1);
     QCOMPARE(sent(path).first().value(QStringLiteral("workStatus")).toInt(), 2);
+}
+
+void tst_MainWindowEvents::organRefreshTellsItsOutcome_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("answered") << KXJsonApiFake::Json
+                              << KXApiTestTools::reply(QStringLiteral("200"),
+                                                       QJsonObject{{"organ", QJsonObject{{"id", 12}}}})
+                              << QStringLiteral("企业信息已刷新");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QString()
+                               << QStringLiteral("企业信息加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString()
+                                      << QStringLiteral("企业信息加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("refused") << KXJsonApiFake::Json
+                             << QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"企业不存在\"}")
+                             << QStringLiteral("企业信息加载失败：企业不存在");
+}
+
+// 我的 → 刷新企业信息: the page asks the client to read the company again,
+// and the user is told how that went, either way, once.
+void tst_MainWindowEvents::organRefreshTellsItsOutcome()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, reply);
+    QFETCH(QString, told);
+
+    const UserInfo before = DataContext::getMyself();
+    DataContext::updateMyself([](UserInfo &user) { user.organID = 12; });
+    const QString path = QStringLiteral("/trv2/oum202");
+    CTRVMainWindow *window = makeWindow();
+    // The window's own read at its start is not the user's: nothing is told.
+    QTRY_VERIFY(!m_api.requests(path).isEmpty());
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
+    KXRecordingBrowserView *view = mineView(window);
+    QVERIFY(view);
+    QCOMPARE(answerer.texts, QStringList());
+
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const auto restore = qScopeGuard([this, before] {
+        m_api.setRoute(QStringLiteral("/trv2/oum202"), KXJsonApiFake::Json,
+                       KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"organ", QJsonObject{{"id", 12}}}}));
+        DataContext::setMyself(before);
+    });
+    QVERIFY(m_api.setRoute(path, behaviour, reply, 5));
+    const int asked = m_api.requests(path).size();
+    view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
+    QTRY_VERIFY(!answerer.texts.isEmpty());
+    QVERIFY(m_api.requests(path).size() > asked);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY2(answerer.texts == QStringList{told}, qPrintable(answerer.texts.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(tst_MainWindowEvents)

@@ -1,0 +1,63 @@
+#include "business/widgets/CReadFailedLine.h"
+
+#include "business/services/WriteVerdict.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+CReadFailedLine::CReadFailedLine(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("readFailedLine"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->setSpacing(6);
+    row->addStretch();
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("labelReadFailed"));
+    m_text->setWordWrap(true);
+    m_text->setStyleSheet(QStringLiteral("QLabel{font:14px;color:#999999;background:transparent;border:none;}"));
+    row->addWidget(m_text);
+    m_retry = new QPushButton(QStringLiteral("重新加载"), this);
+    m_retry->setObjectName(QStringLiteral("pushButtonReadAgain"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:#2087d3;font:14px;}"
+                                          "QPushButton:hover{text-decoration:underline;}"));
+    row->addWidget(m_retry);
+    row->addStretch();
+    // The read asked again tells its own outcome.
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        hide();
+        emit sgRetry();
+    });
+    hide();
+}
+
+void CReadFailedLine::showFailure(const QString &what, const WriteVerdict &verdict)
+{
+    m_text->setText(failureText(what, verdict));
+    show();
+}
+
+QString CReadFailedLine::text() const
+{
+    return m_text->text();
+}
+
+QString CReadFailedLine::failureText(const QString &what, const WriteVerdict &verdict)
+{
+    const QString failed = what + QStringLiteral("加载失败");
+    switch (verdict.kind()) {
+    case WriteVerdict::Kind::NoAnswer:
+        return failed + QStringLiteral("：服务器没有应答，请检查网络。");
+    case WriteVerdict::Kind::AgreedUnread:
+        return failed + QStringLiteral("：") + WriteVerdict::unreadText();
+    case WriteVerdict::Kind::Refused:
+        return verdict.message().isEmpty() ? failed + QStringLiteral("。")
+                                           : failed + QStringLiteral("：") + verdict.message();
+    case WriteVerdict::Kind::Agreed:
+        break;
+    }
+    return QString();
+}

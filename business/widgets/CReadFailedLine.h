@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class WriteVerdict;
+
+// Said in place of what a read would have shown, when the read failed: one
+// line "<what>加载失败" with the server's reason where it gave one (else that
+// it did not answer), and a "重新加载" link that hides the line and emits
+// sgRetry(), for the owner to read again. The owner puts it where the user
+// looks for the result and hides it again when a later read works. Every
+// page and list says a failed read with it, so all say it alike, once, and
+// never as an empty result. GUI thread.
+class CReadFailedLine : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CReadFailedLine(QWidget *parent = nullptr);
+
+    // Shows the line for a read of what (as the user calls it: "好友申请")
+    // that failed with verdict.
+    void showFailure(const QString &what, const WriteVerdict &verdict);
+    QString text() const;
+    QPushButton *retryButton() const { return m_retry; }
+
+    // What the line says; also what a read the user asked for in a box tells
+    // when it fails (a refresh, a status looked up before a dialog).
+    static QString failureText(const QString &what, const WriteVerdict &verdict);
+
+signals:
+    void sgRetry();
+
+private:
+    QLabel *m_text = nullptr;
+    QPushButton *m_retry = nullptr;
+};
