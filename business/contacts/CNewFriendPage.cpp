@@ -260,9 +260,11 @@ void CNewFriendPage::showSearchResult()
         m_stack->setCurrentWidget(m_noDataPage);
     }
     m_tree->clear();
+    m_rowNames.clear();
     IContactsWindows *windows = IContactsWindows::current();
     const auto onOperator = [this](QWidget *row, int type, int organId) { on_itemClicked(row, type, organId); };
     for (const OrganFriendInfo &organ : m_organList.mid(0, kShownRows)) {
+        m_rowNames.insert(organ.organID, organ.organName);
         const QString detail = QStringLiteral("%1(%2)").arg(organ.abbr, maskedPhone(organ.phone));
         QWidget *row = windows->createFoundOrganRow(organ.organID, organ.organName, organ.mode,
                                                     organ.strictSelection == 2, detail, organ.status, onOperator);
@@ -315,6 +317,7 @@ void CNewFriendPage::showRequests(const QList<FriendRequest> &requests)
     m_stack->setCurrentWidget(m_resultPage);
     m_resultNum->show();
     m_tree->clear();
+    m_rowNames.clear();
     IContactsWindows *windows = IContactsWindows::current();
     const auto onOperator = [this](QWidget *row, int type, int organId) { on_itemClicked(row, type, organId); };
     for (const FriendRequest &request : requests) {
@@ -327,6 +330,7 @@ void CNewFriendPage::showRequests(const QList<FriendRequest> &requests)
         // A waiting request is answered by adding the requester; one answered
         // already leaves a friend to talk to.
         const int relation = request.status == 0 ? 1 : 6;
+        m_rowNames.insert(request.objectID, request.objectName);
         QWidget *row = windows->createFoundOrganRow(request.objectID, request.objectName, request.mode,
                                                     request.strictSelection == 2, detail, relation, onOperator);
         if (!request.mark.isEmpty())
@@ -353,20 +357,24 @@ void CNewFriendPage::on_itemClicked(QWidget *row, int type, int itemID)
         // The row's action waits for the answer, so a second click sends
         // nothing. The chooser has seen the reply's hints by the time the
         // answer is applied, and may go whatever the answer was.
-        WriteAnswer(this).holding(guarded.data()).revert(done).send(
-                [itemID, groupId] {
-                    ApiResponse<void *> response;
-                    ApiService::instance()->addFriendExt(itemID, groupId, &response);
-                    return WriteVerdict::of(response);
-                },
-                done,
-                [this, guarded] {
-                    if (guarded)
-                        IContactsWindows::current()->setFoundOrganRowState(guarded, 6);
-                    emit sgAddFriend();
-                    CKXMessageBox::information(this, kTip, QStringLiteral("添加好友成功！"), CKXMessageBox::Ok,
-                                               CKXMessageBox::NoButton, true);
-                });
+        WriteAnswer(this)
+                .named(QStringLiteral("企业"), m_rowNames.value(itemID))
+                .holding(guarded.data())
+                .revert(done)
+                .send(
+                        [itemID, groupId] {
+                            ApiResponse<void *> response;
+                            ApiService::instance()->addFriendExt(itemID, groupId, &response);
+                            return WriteVerdict::of(response);
+                        },
+                        done,
+                        [this, guarded] {
+                            if (guarded)
+                                IContactsWindows::current()->setFoundOrganRowState(guarded, 6);
+                            emit sgAddFriend();
+                            CKXMessageBox::information(this, kTip, QStringLiteral("添加好友成功！"),
+                                                       CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
+                        });
     });
 }
 

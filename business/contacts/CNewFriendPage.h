@@ -3,6 +3,7 @@
 #include "business/api/records/OrganFriendInfo.h"
 #include "business/widgets/CWidgetBase.h"
 
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -70,6 +71,7 @@ private:
     void getChatUser(int organId);
 
     QList<OrganFriendInfo> m_organList;
+    QHash<int, QString> m_rowNames; // organisation id -> name, of the rows shown
     quint64 m_searchSequence = 0; // of the latest search sent
 
     CLineEdit *m_search = nullptr;

@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace KXContactsTestRig;
 
 namespace {
@@ -124,6 +126,7 @@ private slots:
     void failedReadSaysSoInTheList();
     void addThroughChooser();
     void refusedAddIsReported();
+    void refusedAddAfterThePageClosedNamesTheCompany();
     void hintRefusalToldOnceThroughChooser_data();
     void hintRefusalToldOnceThroughChooser();
     void staleSearchIsDropped();
@@ -379,6 +382,26 @@ void tst_CNewFriendPage::refusedAddIsReported()
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported.at(0).at(0).value<ApiResponseHeader>().getReturnMsg(), QStringLiteral("没有添加好友的权限"));
     QVERIFY(reported.at(0).at(0).value<ApiResponseHeader>().isToldByAction());
+}
+
+// Told over whatever window is active by then, the refusal says which
+// company it was about.
+void tst_CNewFriendPage::refusedAddAfterThePageClosedNamesTheCompany()
+{
+    KXRecordingWindows windows;
+    windows.chosenGroup = 31;
+    KXBoxAnswerer boxes;
+    auto newFriends = std::make_unique<CNewFriendPage>();
+    search(*newFriends, QStringLiteral("企业"));
+    QVERIFY(m_fake.setRoute(kAdd, KXJsonApiFake::Hold, refused(QStringLiteral("没有添加好友的权限")), 20));
+    action(row(*newFriends, 0))->click();
+    QTRY_COMPARE(m_fake.requests(kAdd).size(), 1);
+    newFriends.reset();
+
+    QVERIFY(m_fake.release(kAdd));
+    QTRY_COMPARE(boxes.texts, QStringList({"企业“企业501”：没有添加好友的权限"}));
+    settle();
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 void tst_CNewFriendPage::hintRefusalToldOnceThroughChooser_data()
