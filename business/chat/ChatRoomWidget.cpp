@@ -199,7 +199,7 @@ void ChatRoomWidget::setSessionId(const QString &sessionId)
     const SessionBusiType kind = session->busiType();
     if (ChatRoomWidgetLocal::isPairKind(kind))
         pushButtonAdd->hide();
-    if (session->admins().contains(ChatRoomWidgetLocal::ownId()))
+    if (!mayLeaveRoom(*session))
         pushButtonDelAndExit->hide();
     if (kind == SessionRoom || kind == SessionGroupRoom)
         pushButtonDelAndExit->setText(QStringLiteral("退出主题群"));
@@ -466,7 +466,8 @@ void ChatRoomWidget::onButtonExitClicked()
                                 CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    quitChatRoom(m_sessionId, true, this);
+    const QString sessionId = m_sessionId;
+    quitChatRoom(sessionId, true, this, [this, sessionId] { return m_sessionId == sessionId; });
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
         contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }

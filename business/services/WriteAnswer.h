@@ -111,6 +111,14 @@ public:
         return *this;
     }
 
+    // What no answer says instead of the one text, for an action that the
+    // client carries out by itself once the service answers again.
+    WriteAnswer &unansweredText(const QString &text)
+    {
+        m_state->unansweredText = text;
+        return *this;
+    }
+
     bool isCurrent() const { return m_later.isCurrent(); }
 
     // Runs job on the pool; it returns a WriteVerdict (data() and view() take
@@ -201,8 +209,10 @@ public:
         m_later.apply([&] { runIfSet(state->revert); }, [&] { runIfSet(state->failedView, verdict); });
         if (!verdict.isToBeTold())
             return;
-        const QString text =
+        QString text =
                 verdict.isUnread() ? WriteVerdict::unreadWriteText(false) : verdict.text(state->failureText);
+        if (verdict.kind() == WriteVerdict::Kind::NoAnswer && !state->unansweredText.isEmpty())
+            text = state->unansweredText;
         tell(state->asker, namedText(state->subject, shown, text));
     }
 
@@ -232,6 +242,7 @@ private:
         std::function<void()> reloadData;
         std::function<void()> reloadView;
         QString failureText;
+        QString unansweredText;
         QString subject;
     };
     LaterAnswer m_later;

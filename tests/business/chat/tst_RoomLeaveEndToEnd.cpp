@@ -281,8 +281,9 @@ void tst_RoomLeaveEndToEnd::leaveReachesServersOnReconnect()
     stopServer();
     const int told = m_answerer.texts.size();
     leaveThroughPanel(room);
+    // The panel is gone by the time the answer is told: the room is named.
     QTRY_COMPARE(m_answerer.texts.mid(told), (QStringList{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"),
-                                                            WriteVerdict::noAnswerText()}));
+                                                            QStringLiteral("群聊“轮毂询价”：") + quitKeptText()}));
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QVERIFY(isLeavePending(room));
 
