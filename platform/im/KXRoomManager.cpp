@@ -169,8 +169,11 @@ KXMemberWait KXRoomManager::quitRoom(const QString &roomId)
     if (!room)
         room = makeRoom(roomId);
     const QString own = text(client->jid().bare());
-    const KXMemberWait ended = m_members.change(roomJid(room), {own}, QStringLiteral("none"), QString());
+    // Left first: a room that only this account's own entry made (the
+    // leave's notice into a room the server did not host) goes with its
+    // last occupant, and the membership's end then finds no such room.
     room->leave(std::string());
+    const KXMemberWait ended = m_members.change(roomJid(room), {own}, QStringLiteral("none"), QString());
     m_roomMap.remove(room);
     m_leftRooms.append(room);
     return ended;
