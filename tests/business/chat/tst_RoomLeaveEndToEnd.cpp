@@ -77,8 +77,9 @@ QString okReply()
 } // namespace
 
 // The user leaves a room of another member while the service does not
-// answer, on a room service that lets members leave and hands room messages
-// to members who are not inside, as the service's does. The room is left in
+// answer, on a room service that lets members leave, hands room messages to
+// members who are not inside and names occupants by account, as the
+// service's does. The room is left in
 // the client at once and the user told once; the leave reaches both servers
 // by itself once they answer again, whether the IM account reconnects or the
 // client starts again, and meanwhile the room neither takes the user back
@@ -134,6 +135,7 @@ void tst_RoomLeaveEndToEnd::initTestCase()
         QVERIFY(m_server.addUser(user, kPassword));
     m_server.setRoomHandsToAbsentMembers(true);
     m_server.setRoomMembersLeave(true);
+    m_server.setRoomOccupantsByAccount(true);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
     QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Json, ownerOnlyDetail()));
