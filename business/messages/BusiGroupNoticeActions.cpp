@@ -187,7 +187,7 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
                           if (joined)
                               guard->setAgreed();
                       }),
-                      dialog->agreementRowShown());
+                      dialog->agreementRowShown(), guard.data());
 }
 
 // The notice counts as read only once its text was on screen: a fetch that
@@ -272,18 +272,19 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     }
 }
 
-void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done,
-                       bool agreementFirst)
+bool joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done,
+                       bool agreementFirst, QObject *asker)
 {
     using namespace BusiGroupNoticeActionsLocal;
     const QString key = requestKey("join", notice);
     if (!startRequest(key))
-        return;
+        return false;
     const int grpId = intParam(notice, "grpId");
     const int organId = intParam(notice, "inviteOrganId");
     const int userId = intParam(notice, "inviteUserId");
     const int employeeId = intParam(notice, "inviteEmpId");
-    WriteAnswer(answerReceiver())
+    WriteAnswer(asker ? asker : answerReceiver())
+            .named(notice.title.isEmpty() ? QString() : QStringLiteral("“%1”").arg(notice.title))
             .revert([key] { endRequest(key); })
             .failed([done](const WriteVerdict &) {
                 if (done)
@@ -306,16 +307,19 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
                         ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
                         return Written<int>::of(reply);
                     },
-                    [notice, key](int) {
+                    // The yes is told over the main window, whichever it is by
+                    // then, also once the asking card is gone.
+                    [notice, key](int status) {
                         endRequest(key);
                         mark(notice, kHandled);
-                    },
-                    [notice, done](int status) {
                         const QString text = status != 0
                                 ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
                                 : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
                         CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
+                    },
+                    [done](int) {
                         if (done)
                             done(true);
                     });
+    return true;
 }
