@@ -3,6 +3,7 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
@@ -35,6 +36,8 @@ private slots:
     void namingMembersAnswersForEach();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
+    void leaveAnswers_data();
+    void leaveAnswers();
 
 private:
     QString m_room;
@@ -458,6 +461,35 @@ void tst_KXImAccountRooms::sendWhileDisconnectedFails()
                                  && stored(m_room, QStringLiteral("lost-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
     m_server->resume();
+}
+
+void tst_KXImAccountRooms::leaveAnswers_data()
+{
+    QTest::addColumn<bool>("hosted"); // alice made the room, and owns it alone
+    QTest::addColumn<int>("answer");  // IImAccountService::LeaveAnswer
+
+    QTest::newRow("the room keeps its only owner") << true << int(IImAccountService::LeaveAnswer::Refused);
+    QTest::newRow("a room the server does not host") << false << int(IImAccountService::LeaveAnswer::Left);
+}
+
+// What the room says to the end of the own membership is told apart: a
+// refusal is not a lost answer, and a room the server does not host leaves
+// nothing to end.
+void tst_KXImAccountRooms::leaveAnswers()
+{
+    QFETCH(bool, hosted);
+    QFETCH(int, answer);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    QString room = KXUtils::getRoomJid(QStringLiteral("nosuchroom"), KXConfiger::instance()->getMucDomain());
+    if (hosted) {
+        room = createRoom({QStringLiteral("alice"), QStringLiteral("bob")});
+        QVERIFY(!room.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(context()->GetSession(room), 20000);
+    }
+    auto answered = std::make_shared<int>(-1);
+    m_im->QuitRoom(room, [answered](IImAccountService::LeaveAnswer leave) { *answered = int(leave); });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered >= 0, 20000);
+    QCOMPARE(*answered, answer);
 }
 
 QTEST_GUILESS_MAIN(tst_KXImAccountRooms)
