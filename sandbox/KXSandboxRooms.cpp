@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
+#include <QtDebug>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -20,6 +22,25 @@ bool waitFor(const std::function<bool()> &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return true;
+}
+
+// A value inside a stanza the sandbox writes, whether in an attribute
+// (quoted with ') or in text: the kept ids and names come from what clients
+// sent, and one odd character must not break the stream.
+QString xml(const QString &value)
+{
+    return value.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;"));
+}
+
+// Whether the id can be the local part of an XMPP address. The server
+// refuses any address with one of these characters, so a room or a member
+// of such an id (a client may post one) can be at no room service.
+bool addressable(const QString &id)
+{
+    static const QString forbidden = QStringLiteral("\"&'/:<>@");
+    return !id.isEmpty() && std::none_of(id.cbegin(), id.cend(), [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control || forbidden.contains(c);
+    });
 }
 
 } // namespace
@@ -46,7 +67,7 @@ bool KXSandboxRooms::open(KXProsodyServer &server, const KXSandbox::DemoUser &ow
     if (!peer.start(server, owner.imUser, owner.imPassword, QStringLiteral("sandbox")))
         return false;
     peer.send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                  .arg(room, owner.imUser));
+                  .arg(xml(room), xml(owner.imUser)));
     peer.send(QStringLiteral("<iq type='set' id='room-config' to='%1'><query xmlns='http://jabber.org/protocol/muc#owner'>"
                              "<x xmlns='jabber:x:data' type='submit'>"
                              "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
@@ -54,13 +75,13 @@ bool KXSandboxRooms::open(KXProsodyServer &server, const KXSandbox::DemoUser &ow
                              "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
                              "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
                              "</x></query></iq>")
-                  .arg(room, name.toHtmlEscaped()));
+                  .arg(xml(room), xml(name)));
     QStringList ids{QStringLiteral("room-config")};
     for (const auto &[user, affiliation] : affiliations) {
         ids << QStringLiteral("room-member-%1").arg(ids.size());
         peer.send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
                                  "<item affiliation='%3' jid='%4@%5'/></query></iq>")
-                          .arg(ids.last(), room, affiliation, user, KXSandbox::domain()));
+                          .arg(ids.last(), xml(room), xml(affiliation), xml(user), KXSandbox::domain()));
     }
     const bool made = allSucceeded(peer, ids, waitMs);
     peer.stop();
@@ -85,12 +106,18 @@ bool KXSandboxRooms::restore(KXProsodyServer &server, const KXSandbox::DemoUser 
         if (demoRooms.contains(it.key()) || info.value(QStringLiteral("createBuId")).toString() != maker.imUser
             || !kept.contains(maker.imUser))
             continue;
+        if (!addressable(it.key())) {
+            qWarning().noquote() << "the kept room" << it.key() << "has no address at the room service: not made there";
+            continue;
+        }
         QStringList admins;
         for (const QJsonValue &admin : room.value(QStringLiteral("admins")).toArray())
             admins << admin.toString();
         Affiliations affiliations;
         for (const QString &member : kept) {
-            if (member != maker.imUser)
+            if (!addressable(member))
+                qWarning().noquote() << "the member" << member << "of the kept room" << it.key() << "has no address: left out";
+            else if (member != maker.imUser)
                 affiliations.append({member, admins.contains(member) ? QStringLiteral("admin") : QStringLiteral("member")});
         }
         if (!open(server, maker, it.key(), info.value(QStringLiteral("title")).toString(), affiliations, waitMs)) {

@@ -261,12 +261,18 @@ void CCompleteAccountWnd::on_pushButtonYes_clicked()
     // One click, one save: the button waits for the reply. The account the
     // service completed is the client's, whatever became of the window.
     // A refusal says the server's own words, told once.
-    WriteAnswer(this).holding(ui.pushButtonYes).post<LoginRespBody>(
-            [userId = m_userId, organId = m_organId, organ = m_organInfo](ApiResponse<LoginRespBody> *response) {
-                ApiService::instance()->CompleteOrgan(userId, organId, organ, response);
-            },
-            [](const LoginRespBody &reply) { fileSavedAccount(reply); },
-            [this](const LoginRespBody &) { showSaved(); });
+    // A yes whose answer does not read completed the account all the same:
+    // the window says so, only the account's new values are not filed.
+    WriteAnswer(this)
+            .named(QStringLiteral("企业"), m_organInfo.organName)
+            .holding(ui.pushButtonYes)
+            .readsValue(WriteAnswer::Reads::Data)
+            .post<LoginRespBody>(
+                    [userId = m_userId, organId = m_organId, organ = m_organInfo](ApiResponse<LoginRespBody> *response) {
+                        ApiService::instance()->CompleteOrgan(userId, organId, organ, response);
+                    },
+                    [](const LoginRespBody &reply) { fileSavedAccount(reply); },
+                    [this](const LoginRespBody &) { showSaved(); });
 }
 
 void CCompleteAccountWnd::showSaved()

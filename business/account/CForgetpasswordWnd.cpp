@@ -195,7 +195,9 @@ void CForgetpasswordWnd::on_pushButtonSubmit_clicked()
     // service made after the window was closed still reaches the user,
     // through whoever is told of late changes (the login dialog).
     WriteAnswer answer(this);
-    answer.holding(pushButtonSubmit).failureText(QStringLiteral("修改密码失败！"));
+    answer.named(QStringLiteral("帐号"), phone)
+            .holding(pushButtonSubmit)
+            .failureText(QStringLiteral("修改密码失败！"));
     answer.send(
             [phone, password, verId = m_verId, code] {
                 ApiResponse<void *> response;

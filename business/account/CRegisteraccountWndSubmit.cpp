@@ -230,7 +230,9 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
     login.setName(param.staffName);
     login.setPassword(param.passWord);
     WriteAnswer answer(this);
-    answer.holding(ui.pushButtonRegister).failureText(QStringLiteral("注册帐号失败！"));
+    answer.named(QStringLiteral("帐号"), param.bindPhone)
+            .holding(ui.pushButtonRegister)
+            .failureText(QStringLiteral("注册帐号失败！"));
     answer.send(
             [param] {
                 ApiResponse<LoginRespBody> response;

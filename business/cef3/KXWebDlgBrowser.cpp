@@ -52,9 +52,11 @@ void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
     // The login request is sent with the page's user and token; the data
     // context takes them only once it has succeeded, so that no other request
     // goes out with them meanwhile.
-    // A refusal or no answer leaves the data context as it was and is told.
+    // A refusal or no answer leaves the data context as it was and is told;
+    // so does a reply that does not read, which brought nothing to take.
     m_takingOver = true;
     WriteAnswer(this)
+            .readOnly()
             .failed([this](const WriteVerdict &) { m_takingOver = false; })
             .send(
                     [pageUser, pageToken] {

@@ -123,7 +123,19 @@ CChatViewBase::~CChatViewBase()
 
 QString CChatViewBase::subjectName() const
 {
-    const QString title = ui.labelTitle ? ui.labelTitle->text() : QString();
+    // A conversation with people of other organisations is titled by their
+    // names instead of one title.
+    QString title;
+    if (ui.labelTitle && !ui.labelTitle->isHidden()) {
+        title = ui.labelTitle->text();
+    } else {
+        QStringList nicks;
+        for (const QLabel *nick : {ui.labelNick1, ui.labelNick2}) {
+            if (nick && !nick->isHidden() && !nick->text().isEmpty())
+                nicks << nick->text();
+        }
+        title = nicks.join(QStringLiteral("、"));
+    }
     return title.isEmpty() ? QString() : QStringLiteral("会话“%1”").arg(title);
 }
 

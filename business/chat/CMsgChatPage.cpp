@@ -252,9 +252,9 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
     if (pItem->getItemType() == CChatListBase::ItemStickOrgan) {
         // The organisation's user is asked on the pool; its chat is opened
         // on the GUI thread, which owns the sessions.
-        // The chat is opened whatever became of the page; a refusal or no
-        // answer is told.
-        WriteAnswer(this).post<ServiceOrganInfo>(
+        // The chat is opened whatever became of the page; a refusal, no
+        // answer or one that does not read is told (nothing was asked to change).
+        WriteAnswer(this).readOnly().post<ServiceOrganInfo>(
                 [](ApiResponse<ServiceOrganInfo> *response) { ApiService::instance()->getStickOrgan(response); },
                 [](const ServiceOrganInfo &organ) {
                     if (!organ.user.buID.isEmpty())

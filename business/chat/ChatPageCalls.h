@@ -39,26 +39,17 @@ public:
     }
 
     // A write action in the same line: answer (made by the caller for the
-    // page, with its failure text and held controls) tells a refusal or no
-    // answer once; job runs on the pool and returns a WriteVerdict or a
-    // Written<T> (see WriteAnswer::send). Its revert is given here, not set
-    // on answer: the next call follows the data effect of this one's answer.
+    // page, with its failure text, revert and held controls) tells a refusal
+    // or no answer once; job runs on the pool and returns a WriteVerdict or a
+    // Written<T> (see WriteAnswer::send). The next call follows this one's
+    // answer, whichever it was.
     template<typename Job, typename Data, typename View>
-    void write(WriteAnswer answer, std::function<void()> revert, Job job, Data data, View view)
+    void write(WriteAnswer answer, Job job, Data data, View view)
     {
         const std::shared_ptr<Queue> queue = m_queue;
-        queue->push([queue, answer, revert, job, data, view]() mutable {
-            answer.revert([queue, revert] {
-                if (revert)
-                    revert();
-                queue->next();
-            });
-            answer.send(job,
-                        [queue, data](const auto &...value) {
-                            data(value...);
-                            queue->next();
-                        },
-                        view);
+        queue->push([queue, answer, job, data, view]() mutable {
+            answer.afterwards([queue] { queue->next(); });
+            answer.send(job, data, view);
         });
     }
 

@@ -56,14 +56,6 @@ QString ownId()
     return self ? self->getID() : QString();
 }
 
-// The room as the user knows it, for a failure told once the panel shows
-// another room.
-QString roomSubject(const QString &sessionId)
-{
-    const ChatSession *session = ChatSession::getSession(sessionId);
-    return session && !session->getName().isEmpty() ? QStringLiteral("群聊“%1”").arg(session->getName()) : QString();
-}
-
 bool isPairKind(SessionBusiType kind)
 {
     return kind == SessionOrgan || kind == SessionUnion;
@@ -324,7 +316,7 @@ void ChatRoomWidget::onButtonAddClicked()
     // The add button stays off until the room answered the change.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
-            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
+            .named(roomSubject(sessionId))
             .holding(pushButtonAdd)
             .failureText(QStringLiteral("添加聊天成员失败"));
     // Chosen users the context lacks are fetched first, without waiting.
@@ -365,7 +357,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
     // answer at all is a refusal of them all.
     const auto done = answer.callback<bool, QStringList>(
             [](bool answered, const QStringList &) { return answered ? WriteVerdict::agreed() : WriteVerdict::refused(); },
-            [sessionId, added, inviter, newNames, asker = QPointer<QObject>(panel)](bool, const QStringList &refused) {
+            [answer, sessionId, added, inviter, newNames](bool, const QStringList &refused) {
                 QStringList out;
                 QStringList outNames;
                 QStringList takenNames;
@@ -388,7 +380,7 @@ void ChatRoomWidget::addChosenMembers(WriteAnswer answer, ChatRoomWidget *panel,
                                    + QStringLiteral(" 加入群聊"),
                                QString());
                 if (!outNames.isEmpty())
-                    WriteAnswer::tell(asker, QStringLiteral("添加聊天成员失败：") + outNames.join(QStringLiteral("、")));
+                    answer.tellFailure(QStringLiteral("添加聊天成员失败：") + outNames.join(QStringLiteral("、")));
             },
             [panel, sessionId](bool, const QStringList &) { panel->refreshMembers(sessionId); });
     if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService())
@@ -413,7 +405,7 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     // row's remove button stays off while the request is out.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
-            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
+            .named(roomSubject(sessionId))
             .failureText(QStringLiteral("移出聊天成员失败"));
     if (auto *row = qobject_cast<ChatRoomItemWidget *>(sender()))
         answer.holding(row->removeButton());

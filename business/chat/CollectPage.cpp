@@ -255,13 +255,21 @@ void CollectPage::cancelCollection(QWidget *row, int collectId, int organId)
     // is then read again whatever the answer, and a refusal or no answer is
     // told as well.
     const auto reload = [this] { getCollectMember(true, 1); };
-    WriteAnswer(this).holding(row).failureText(QStringLiteral("取消收藏失败")).failed([reload](const WriteVerdict &) {
-        reload();
-    }).post<void *>(
-            [collectId, organId](ApiResponse<void *> *response) {
-                ApiService::instance()->delOrganCollect(collectId, organId, response);
-            },
-            [reload](void *const &) { reload(); });
+    QString merchant;
+    for (const CollectOrganInfo &organ : qAsConst(m_organs)) {
+        if (organ.id == collectId)
+            merchant = organ.organName;
+    }
+    WriteAnswer(this)
+            .named(QStringLiteral("商家"), merchant)
+            .holding(row)
+            .failureText(QStringLiteral("取消收藏失败"))
+            .failed([reload](const WriteVerdict &) { reload(); })
+            .post<void *>(
+                    [collectId, organId](ApiResponse<void *> *response) {
+                        ApiService::instance()->delOrganCollect(collectId, organId, response);
+                    },
+                    [reload](void *const &) { reload(); });
 }
 
 void CollectPage::getMemberChatUser(int organId)

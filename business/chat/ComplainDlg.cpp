@@ -174,12 +174,16 @@ void ComplainDlg::OnPushButtonSendClicked()
     const QString orderSN = m_orderSN;
     const QString refundSN = m_refundSN;
     const int strictSelect = m_strictSelect;
-    WriteAnswer(this).holding(m_send).failureText(QStringLiteral("投诉失败")).post<void *>(
-            [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect](ApiResponse<void *> *reply) {
-                ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
-                                                             strictSelect, refundSN, reply);
-            },
-            [this](void *const &) { onComplaintSent(); });
+    WriteAnswer(this)
+            .named(QStringLiteral("业务群"), m_grpName)
+            .holding(m_send)
+            .failureText(QStringLiteral("投诉失败"))
+            .post<void *>(
+                    [grpId, fromOrganId, toOrganId, text, orderSN, refundSN, strictSelect](ApiResponse<void *> *reply) {
+                        ApiService::instance()->addBusiGroupComplain(grpId, fromOrganId, toOrganId, text, orderSN, 0, 1,
+                                                                     strictSelect, refundSN, reply);
+                    },
+                    [this](void *const &) { onComplaintSent(); });
 }
 
 void ComplainDlg::onComplaintSent()

@@ -296,14 +296,13 @@ void MsgChatActions::groupChat()
     // joins the client's conversations once the server made it, whatever
     // became of the page; the page then shows it. A refusal or no answer is
     // told. A yes whose answer does not read made the room all the same: the
-    // client holds everything of it but that answer.
+    // client holds everything of it but that answer, which nothing here reads.
     const auto opened = [room] { openChatSession(room.get(), true, false); };
     const auto shown = [room] { MsgChatActionsLocal::postUIEvent(IChatShell::ShowSession, room->getID(), QString()); };
     WriteAnswer(m_page)
             .named(m_page->subjectName())
             .holding(m_titleBar->button(MsgChatTitleBar::BtnGroupChat))
             .failureText(QStringLiteral("创建主题聊天失败"))
-            .reload(opened, shown)
             .send(
                     [room, unionId, domain] {
                         const int group = unionId.toInt();
@@ -350,7 +349,7 @@ void MsgChatActions::editTitle()
     // answer keeps the old name and is told. A second rename asked meanwhile
     // follows this one.
     m_calls->write(
-            WriteAnswer(m_page).named(m_page->subjectName()).failureText(QStringLiteral("修改聊天主题失败")), {},
+            WriteAnswer(m_page).named(m_page->subjectName()).failureText(QStringLiteral("修改聊天主题失败")),
             [roomId, title] {
                 ApiResponse<void *> reply;
                 ApiService::instance()->modifyChatRoomTitle(roomId, title, &reply);
@@ -381,7 +380,7 @@ void MsgChatActions::exitChat()
     // The room leaves the client once the server agreed, whether or not the
     // page is still open; a refusal or no answer keeps it and is told.
     m_calls->write(
-            WriteAnswer(m_page).named(m_page->subjectName()).failureText(QStringLiteral("结束服务失败")), {},
+            WriteAnswer(m_page).named(m_page->subjectName()).failureText(QStringLiteral("结束服务失败")),
             [kind, roomId, group] {
                 ApiResponse<void *> reply;
                 if (kind == SessionService)

@@ -71,9 +71,10 @@ void MsgChatTransfer::transferToOrgan(const QString &organTarget, const QString 
     const QString roomId = m_sessionId;
     // The record goes to the organisation's staff user once the server named
     // one, whether or not the page is still open; none named is said, and so
-    // is a refusal or no answer.
+    // is a refusal or no answer. The look-up changes nothing: a reply that
+    // does not read fails the transfer.
     m_calls->write(
-            WriteAnswer(m_page).failureText(QStringLiteral("转单失败")), {},
+            WriteAnswer(m_page).named(m_page->subjectName()).readOnly().failureText(QStringLiteral("转单失败")),
             [organTarget, organId] {
                 ApiResponse<UserBody> reply;
                 ApiService::instance()->getUserFromServiceOrgans(organTarget.toInt(), organId.toInt(), &reply);
@@ -97,7 +98,7 @@ void MsgChatTransfer::transferByServer(int mode, const QString &target, int grou
     // The room leaves this client only after the server agreed, and then
     // whatever became of the page; a refusal or no answer is told.
     m_calls->write(
-            WriteAnswer(m_page).failureText(QStringLiteral("转单失败")), {},
+            WriteAnswer(m_page).named(m_page->subjectName()).failureText(QStringLiteral("转单失败")),
             [mode, roomId, target, groupId] {
                 if (mode == 1) {
                     ApiResponse<QString> reply;

@@ -166,8 +166,12 @@ void QuickReplyDlg::OnPushButtonUpdateClicked()
         if (*reloaded)
             loadQuickReplyList(QString(), kRowsPerPage);
     };
+    // A list read back that does not read leaves the counts settled and the
+    // dialog as it was, and says that the uses went up.
     WriteAnswer(this)
+            .named(QStringLiteral("快捷回复"))
             .holding(m_pushButtonUpdate)
+            .readsValue(WriteAnswer::Reads::View)
             .revert(settle)
             .failed([show](const WriteVerdict &) { show(); })
             .send(

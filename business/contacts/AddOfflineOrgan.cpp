@@ -193,7 +193,7 @@ void AddOfflineOrgan::on_okButton_clicked()
     // The opener stays off until the answer, also after the dialog ended, so
     // that a second dialog cannot save the same organisation twice.
     WriteAnswer answer(this);
-    answer.about(stillOpen()).holding(ui.okButton);
+    answer.about(stillOpen()).named(QStringLiteral("线下机构"), name).holding(ui.okButton);
     for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
         answer.holding(control.data());
     const auto saved = [onSaved = m_onSaved] {
@@ -201,9 +201,9 @@ void AddOfflineOrgan::on_okButton_clicked()
             onSaved();
     };
     const auto done = [this] { accept(); };
-    // A yes whose answer does not read saved the organisation all the same:
-    // the opener reads its list again and the dialog ends.
-    answer.reload(saved, done);
+    // A yes whose answer does not read saved the organisation all the same,
+    // and nothing here reads the answer: the opener reads its list again and
+    // the dialog ends.
     answer.send(
             [organId, groupId, name, contact, phone, address, remarks, province, city, district] {
                 ApiResponse<CimOrganBody> response;

@@ -355,8 +355,10 @@ void CNewFriendPage::on_pushButtonCopyLink_clicked()
         return;
     m_fetchingLink = true;
     // The link is asked for by the user: a refusal or no answer is told as a
-    // write action's would be, and the clipboard keeps what it had.
+    // write action's would be, and the clipboard keeps what it had; a reply
+    // that does not read brought no link.
     WriteAnswer(this)
+            .readOnly()
             .holding(m_copyLink)
             .failureText(QStringLiteral("获取邀请注册链接失败"))
             .revert([page = QPointer<CNewFriendPage>(this)] {

@@ -431,7 +431,7 @@ void CTagManagePage::OnItemClicked(CTagItemWidget *row, TagItemOperatorType type
         return;
     // The row waits for the answer, so a second click sends nothing; a
     // reload while the question was open may have taken it.
-    WriteAnswer(this).holding(guarded.data()).send(
+    WriteAnswer(this).named(QStringLiteral("标签"), tag.labelName).holding(guarded.data()).send(
             [tagId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->editFriendLabel({tagId}, &response);
@@ -460,7 +460,7 @@ void CTagManagePage::OnMemberItemClicked(KXItemWidget *row, KXItemWidgetOperator
                                 CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    WriteAnswer(this).holding(guarded.data()).send(
+    WriteAnswer(this).named(QStringLiteral("标签"), m_tags.value(tagId).labelName).holding(guarded.data()).send(
             [tagId, memberId] {
                 ApiResponse<void *> response;
                 ApiService::instance()->delLabelMember(tagId, memberId, &response);
@@ -493,6 +493,7 @@ void CTagManagePage::on_pushButtonAddMember_clicked()
     if (ids.isEmpty())
         return;
     WriteAnswer(this)
+            .named(QStringLiteral("标签"), m_tags.value(tagId).labelName)
             .holding(ui.pushButtonAddMember)
             .holding(ui.emptyMemberAdd)
             .send(

@@ -314,18 +314,31 @@ void CTagPage::onAddTag()
     // "确定" and the tag management link wait too: a second assignment would
     // race with this one.
     WriteAnswer(this)
+            .named(QStringLiteral("标签"), name)
             .holding(edit)
             .holding(ui.pushButtonConfirm)
             .holding(ui.pushButtonTagManager)
             .failed([this, guarded, made](const WriteVerdict &) {
-                if (*made) {
-                    apiGetTagList();
-                } else if (guarded) {
-                    connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag);
-                }
+                if (!*made)
+                    return;
+                if (guarded)
+                    guarded->clear();
+                apiGetTagList();
             })
             // A tag made whose id did not read is shown unassigned.
-            .reload({}, [this] { apiGetTagList(); })
+            .readsValue(WriteAnswer::Reads::View)
+            .reload({}, [this, guarded] {
+                if (guarded)
+                    guarded->clear();
+                apiGetTagList();
+            })
+            // The edit takes a name again whatever the answer, also when the
+            // list read after it fails and leaves this edit in place; a name
+            // the server took is not offered a second time.
+            .afterwards([this, guarded] {
+                if (guarded)
+                    connect(guarded, &QLineEdit::editingFinished, this, &CTagPage::onAddTag, Qt::UniqueConnection);
+            })
             .send(
                     [name, type, friendOrganId, kept, made]() -> Written<int> {
                         ApiResponse<int> created;
@@ -343,7 +356,9 @@ void CTagPage::onAddTag()
                         if (saved)
                             saved();
                     },
-                    [this, replaced](int newId) {
+                    [this, guarded, replaced](int newId) {
+                        if (guarded)
+                            guarded->clear();
                         for (int id : replaced)
                             m_userChecks.insert(id, false);
                         m_userChecks.insert(newId, true);
@@ -375,6 +390,7 @@ void CTagPage::on_pushButtonConfirm_clicked()
     // in a race with this assignment.
     WriteAnswer(this)
             .about(stillOpen())
+            .named(QStringLiteral("企业好友的标签"))
             .holding(ui.pushButtonConfirm)
             .holding(ui.pushButtonTagManager)
             .holding(m_priceAdd)

@@ -111,9 +111,17 @@ void halfAnswered(const std::shared_ptr<Attempt> &attempt, const WriteVerdict &v
         attempt->verdict = verdict;
     if (--attempt->waiting > 0)
         return;
-    if (!attempt->first && attempt->verdict.kind() != WriteVerdict::Kind::Refused)
-        return;
-    attempt->answer.settle(attempt->verdict, [] {}, [] {});
+    switch (attempt->verdict.kind()) {
+    case WriteVerdict::Kind::Refused:
+        attempt->answer.settle(attempt->verdict, [] {}, [] {});
+        break;
+    case WriteVerdict::Kind::NoAnswer:
+        if (attempt->first)
+            attempt->answer.tellFailure(quitKeptText());
+        break;
+    default:
+        break;
+    }
 }
 
 WriteVerdict imVerdict(IImAccountService::LeaveAnswer answer)
@@ -144,7 +152,7 @@ void sendLeave(const QString &user, const QString &roomId, bool first, QObject *
     attempt->answer = WriteAnswer(first ? asker : nullptr);
     if (stillShows)
         attempt->answer.about(std::move(stillShows));
-    attempt->answer.named(roomSubject(roomId)).failureText(quitRefusedText()).unansweredText(quitKeptText());
+    attempt->answer.named(roomSubject(roomId)).failureText(quitRefusedText());
     if (im) {
         const auto answered = [user, roomId, attempt](IImAccountService::LeaveAnswer answer) {
             if (answer != IImAccountService::LeaveAnswer::NoAnswer)

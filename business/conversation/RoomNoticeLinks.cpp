@@ -34,6 +34,14 @@ QString agreeFailedText()
     return QStringLiteral("同意加入失败！");
 }
 
+// The answers of the links are told over whichever window is active by
+// then: they name the room.
+WriteAnswer answerFor(const QString &roomId)
+{
+    const ChatSession *room = ChatSession::getSession(roomId);
+    return WriteAnswer().named(QStringLiteral("群聊"), room ? room->getName() : QString());
+}
+
 QString ownUserId()
 {
     KXUser *own = contextService()->GetMySelf();
@@ -111,7 +119,7 @@ void letInToRoom(const QString &key, const QString &sessionId, const QString &re
                  const NoticeMessage &notice)
 {
     const WriteAnswer roomAnswer =
-            WriteAnswer()
+            answerFor(sessionId)
                     .failureText(agreeFailedText())
                     .revert([key, sessionId, applicant] {
                         storeWithoutMembers(sessionId, {applicant});
@@ -159,7 +167,7 @@ void RoomNoticeLinks::applyToJoin(const QString &roomId, const QString &noticeId
     const QString domain = config->getBaseDomain();
     // After a failure the link stays for another try; the notice keeps the
     // answer even when the transcript closed.
-    WriteAnswer()
+    L::answerFor(roomId)
             .failureText(QStringLiteral("发送申请失败！"))
             .revert([key] { L::answerWaiters(L::applying(), key, false); })
             .send(
@@ -200,7 +208,7 @@ bool RoomNoticeLinks::agreeToJoin(ChatSession *room, KXMessage *request, std::fu
     // An applicant the context lacks is fetched on the pool too. The answer
     // is the client's own data: it is applied whatever became of the page,
     // and a refusal is told once, however many waited for it.
-    WriteAnswer()
+    L::answerFor(sessionId)
             .failureText(L::agreeFailedText())
             .revert([key] { L::answerWaiters(L::agreeing(), key, false); })
             .send(
@@ -237,7 +245,7 @@ void RoomNoticeLinks::joinDirectly(const QString &roomId, KXMessage *notice, std
     if (!L::startRequest(L::joining(), roomId, std::move(done)))
         return;
     const QString noticeId = notice->getID();
-    const WriteAnswer answer = WriteAnswer().failureText(joinRefusedText()).revert([roomId] {
+    const WriteAnswer answer = L::answerFor(roomId).failureText(joinRefusedText()).revert([roomId] {
         L::answerWaiters(L::joining(), roomId, false);
     });
     const bool asked = joinChatRoom(roomId, true, [answer, roomId, noticeId](bool joined) {

@@ -283,9 +283,13 @@ bool joinBusinessGroup(const PushMessage &notice, int role, const std::function<
     const int organId = intParam(notice, "inviteOrganId");
     const int userId = intParam(notice, "inviteUserId");
     const int employeeId = intParam(notice, "inviteEmpId");
-    WriteAnswer(asker ? asker : answerReceiver())
-            .named(notice.title.isEmpty() ? QString() : QStringLiteral("“%1”").arg(notice.title))
+    // Told over the main window, whichever it is by then, also once the
+    // asking card is gone; named once the card no longer shows.
+    WriteAnswer(answerReceiver())
+            .toldOver(asker ? asker : answerReceiver())
+            .named(QString(), notice.title)
             .revert([key] { endRequest(key); })
+            .readsValue(WriteAnswer::Reads::View)
             .failed([done](const WriteVerdict &) {
                 if (done)
                     done(false);
@@ -307,19 +311,20 @@ bool joinBusinessGroup(const PushMessage &notice, int role, const std::function<
                         ApiService::instance()->agreeJoinBusiGroup(grpId, organId, userId, employeeId, role, &reply);
                         return Written<int>::of(reply);
                     },
-                    // The yes is told over the main window, whichever it is by
-                    // then, also once the asking card is gone.
-                    [notice, key](int status) {
+                    // The card that asked turns answered with the stored mark
+                    // (done is guarded by the card).
+                    [notice, key, done](int) {
                         endRequest(key);
                         mark(notice, kHandled);
+                        if (done)
+                            done(true);
+                    },
+                    // Which of the two outcomes it was is the answer's.
+                    [notice](int status) {
                         const QString text = status != 0
                                 ? QStringLiteral("加入") + notice.title + QStringLiteral("成功！")
                                 : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
                         CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
-                    },
-                    [done](int) {
-                        if (done)
-                            done(true);
                     });
     return true;
 }

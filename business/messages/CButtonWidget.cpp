@@ -43,7 +43,7 @@ void CButtonWidget::onItemClick()
         return;
     // Off while the deletion is on its way, so a second click sends nothing.
     const int id = m_id.toInt();
-    WriteAnswer(this).holding(m_button).post<void *>(
+    WriteAnswer(this).named(QStringLiteral("收款账户")).holding(m_button).post<void *>(
             [id](ApiResponse<void *> *reply) { ApiService::instance()->delPayAccount(id, reply); },
             [this](void *const &) { emit updateTable(PayAccountDlg::currentOrganId()); });
 }

@@ -301,7 +301,7 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
     // Entering the room is the client's own data whatever the card shows by
     // then; the refusal and the button are the card's, for this reminder only.
     hasAdminInMyOrgan(roomId, LaterAnswer(this).about(bound).answer<bool>(
-                                      [card, roomId, bound, release](bool direct) {
+                                      [card, roomId, bound, release, title = m_message.title](bool direct) {
                                           if (!direct)
                                               return;
                                           // The IM server tells no reason: a refusal and no
@@ -309,6 +309,7 @@ void DealMsgItemWidget::onPushButtonJoinClicked()
                                           const auto answered =
                                                   WriteAnswer(card.data())
                                                           .about(bound)
+                                                          .named(QStringLiteral("通知"), title)
                                                           .failed([release](const WriteVerdict &) { release(); })
                                                           .callback<bool>(
                                                                   [](bool joined) {
@@ -341,8 +342,14 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
     const auto release = [this] { m_join->setEnabled(true); };
     // Entering the room of a member is the client's: it happens whatever the
     // card shows by then. The prompt and the outcome are the card's; a check
-    // or an application that failed is told.
-    WriteAnswer(this).about(bound).failed([release](const WriteVerdict &) { release(); }).send(
+    // or an application that failed is told; the check changes nothing, so a
+    // reply to it that does not read fails it.
+    const QString title = m_message.title;
+    WriteAnswer check(this);
+    check.about(bound).named(QStringLiteral("通知"), title).readOnly().failed([release](const WriteVerdict &) {
+        release();
+    });
+    check.send(
             [jid, roomId, domain] { return askToJoin(jid, roomId, domain, kCheckMembership); },
             [roomId](const JoinChatBody &state) {
                 if (state.exist == 0)
@@ -357,7 +364,7 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
                 event.setID(roomId);
                 IChatShell::current()->notifyUIEvent(IChatShell::ShowSession, event);
             },
-            [this, jid, roomId, domain, bound, release](const JoinChatBody &state) {
+            [this, jid, roomId, domain, bound, release, title](const JoinChatBody &state) {
                 m_bApplied = state.applay != 0;
                 if (state.exist != 0) {
                     release();
@@ -375,6 +382,7 @@ void DealMsgItemWidget::applyToJoin(const QString &roomId, const std::function<b
                 }
                 WriteAnswer(alive.data())
                         .about(bound)
+                        .named(QStringLiteral("通知"), title)
                         .failureText(QStringLiteral("发送申请失败！"))
                         .failed([release](const WriteVerdict &) { release(); })
                         .send([jid, roomId, domain] { return askToJoin(jid, roomId, domain, kSendApplication); },

@@ -318,14 +318,14 @@ void PayAccountDlg::addAccount()
     const int type = index == 0 ? 1 : 0;
     // The page that asked gets the answer, whichever page is shown by then.
     // A yes whose answer does not read made the account all the same: the
-    // form empties and the list is read again, so nothing invites a second.
-    const auto made = [this, index] { on_apiCreatePayAccount_finished(index); };
-    WriteAnswer(this).holding(page.ok).reload({}, made).post<AccountInfo>(
+    // form empties and the list is read again (nothing here reads the
+    // answer), so nothing invites a second.
+    WriteAnswer(this).named(QStringLiteral("账户"), name).holding(page.ok).post<AccountInfo>(
             [organId, account, bank, type, name](ApiResponse<AccountInfo> *response) {
                 ApiService::instance()->createPayAccount(organId, account, bank, type, name, QStringLiteral("1"),
                                                          response);
             },
-            [made](const AccountInfo &) { made(); });
+            [this, index](const AccountInfo &) { on_apiCreatePayAccount_finished(index); });
 }
 
 void PayAccountDlg::resetBankField(Page &page, const QString &placeholder)

@@ -129,18 +129,22 @@ void SystemMsgItemWidget::answer(bool agreed)
     // starts answered.
     const int id = isInvitation() ? m_notice.params.value(QStringLiteral("id")).toInt() : 0;
     const int status = agreed ? kAgreeStatus : kRefuseStatus;
-    WriteAnswer(this).holding(m_agree).holding(m_refuse).post<StoreManage>(
-            [id, status](ApiResponse<StoreManage> *response) {
-                ApiService::instance()->getStoreManageStatus(id, status, response);
-            },
-            [notice = m_notice, agreed](const StoreManage &) {
-                if (KXMessage *stored = NoticeCardSupport::storedNotice(notice)) {
-                    stored->setExtendParam(kHandled, agreed ? 1 : 2, kBusiness);
-                    if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
-                        store->SaveMessage(*stored);
-                }
-            },
-            [this, agreed](const StoreManage &) { onAnswered(agreed); });
+    WriteAnswer(this)
+            .named(QStringLiteral("通知"), m_notice.title)
+            .holding(m_agree)
+            .holding(m_refuse)
+            .post<StoreManage>(
+                    [id, status](ApiResponse<StoreManage> *response) {
+                        ApiService::instance()->getStoreManageStatus(id, status, response);
+                    },
+                    [notice = m_notice, agreed](const StoreManage &) {
+                        if (KXMessage *stored = NoticeCardSupport::storedNotice(notice)) {
+                            stored->setExtendParam(kHandled, agreed ? 1 : 2, kBusiness);
+                            if (IDataPersitenceService *store = KXPlatform::instance()->getDataPersistence())
+                                store->SaveMessage(*stored);
+                        }
+                    },
+                    [this, agreed](const StoreManage &) { onAnswered(agreed); });
 }
 
 void SystemMsgItemWidget::onAnswered(bool agreed)

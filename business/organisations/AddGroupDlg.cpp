@@ -221,6 +221,7 @@ void AddGroupDlg::On_ApplyBusinessGroup()
     // The button waits for the answer, so a double click applies once.
     WriteAnswer(this)
             .about([this, opening, open = stillOpen()] { return open() && m_openSeq == opening; })
+            .named(QStringLiteral("业务群"), m_groups.value(grpId).grpName)
             .holding(ui.pushButtonapplygroup)
             .send(
                     [grpId, role, agreementId] {

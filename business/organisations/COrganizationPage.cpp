@@ -35,6 +35,8 @@ namespace COrganizationPageLocal {
 
 const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
+// How a failure told once the page moved on names the organisation.
+const QString kOrganKind = QStringLiteral("企业");
 
 COrganizationPage::Dialogs &installedDialogs()
 {
@@ -257,9 +259,12 @@ void COrganizationPage::on_pushButtonAdd_clicked()
     IContactsWindows::current()->chooseFriendGroupThen(this, [this, organId](int relation,
                                                                            const std::function<void()> &done) {
         // The chooser has heard the reply's hints by now, whatever the answer.
+        // Whether to offer pinning the request is the answer's.
         WriteAnswer(this)
+                .named(COrganizationPageLocal::kOrganKind, m_organInfo.organ.organName)
                 .holding(m_form.pushButtonAdd)
                 .revert(done)
+                .readsValue(WriteAnswer::Reads::View)
                 .post<int>(
                         [organId, relation](ApiResponse<int> *reply) {
                             ApiService::instance()->sendFriendRequest(organId, relation, 0, reply);
@@ -276,7 +281,7 @@ void COrganizationPage::onFriendRequestSent(int organId, int isDialog)
         KXModalDialog<CPromptDialog> prompt(new CPromptDialog(organ->getName(), 0, this));
         if (prompt.exec() == QDialog::Accepted) {
             // Pinning changes nothing shown here; only a failure is told.
-            WriteAnswer(this).post<void *>(
+            WriteAnswer(this).named(COrganizationPageLocal::kOrganKind, organ->getName()).post<void *>(
                     [organId](ApiResponse<void *> *stick) {
                         ApiService::instance()->setApplyFriendStick(organId, 1, stick);
                     },
@@ -293,13 +298,16 @@ void COrganizationPage::on_pushButtonDel_clicked()
     if (!COrganizationPageLocal::confirmed(this, title, QStringLiteral("确定删除该好友, 且以后不再接收该好友的消息。")))
         return;
     const int organId = m_organInfo.organ.id;
-    WriteAnswer(this).holding(m_form.pushButtonDel).post<void *>(
-            [organId](ApiResponse<void *> *reply) { ApiService::instance()->removeFriend(organId, reply); },
-            [this, title](void *const &) {
-                emit sgUpdateGroupMember();
-                CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
-                                       CKXMessageBox::NoButton, true);
-            });
+    WriteAnswer(this)
+            .named(COrganizationPageLocal::kOrganKind, m_organInfo.organ.organName)
+            .holding(m_form.pushButtonDel)
+            .post<void *>(
+                    [organId](ApiResponse<void *> *reply) { ApiService::instance()->removeFriend(organId, reply); },
+                    [this, title](void *const &) {
+                        emit sgUpdateGroupMember();
+                        CKXMessageBox::warning(this, title, QStringLiteral("已删除该机构好友"), CKXMessageBox::Ok,
+                                               CKXMessageBox::NoButton, true);
+                    });
 }
 
 void COrganizationPage::on_pushButtonMove_clicked()
@@ -320,6 +328,7 @@ void COrganizationPage::on_pushButtonMove_clicked()
         // The group list is reloaded whatever the answer says; the chooser
         // has heard the reply's hints by then.
         WriteAnswer(this)
+                .named(COrganizationPageLocal::kOrganKind, m_organInfo.organ.organName)
                 .holding(m_form.pushButtonMove)
                 .revert(done)
                 .failed([this](const WriteVerdict &) { emit sgUpdateGroupMember(); })

@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // What a write action's job hands back: the server's verdict and, on yes,
 // the value it answered with.
@@ -30,16 +32,21 @@ struct Written
 // server agreed.
 //   On yes: data(value) runs whatever became of the window; view(value)
 //     while the receiver lives and still shows the subject.
-//   On a yes whose answer does not read: the change was made, so nothing
-//     invites a second try; reload() brings back what the action changed
-//     from the server and the user is told so. An action without a reload
-//     is put back as on a failure and told that the change was made.
+//   On a yes whose answer does not read: the change was made, so it is
+//     still a yes. The effects that need nothing from the answer run as on a
+//     yes; those that use its value (see readsValue()) are skipped, the
+//     reload runs in their place, and the user is told that the change was
+//     made. Nothing is put back and nothing invites a second try.
 //   On a refusal or no answer: revert() takes back what was put in the
 //     client's data ahead of the server (a data effect, run whatever became
 //     of the window), failed(verdict) puts the view back while current, and
 //     the user is told once: over the window that asked while it lives, else
 //     over the active window. The server's message where it sent one, else
 //     the action's text for a refusal, else the one text for no answer.
+//   A request that changes nothing on the server (a read, a look-up ahead of
+//     an action, see readOnly()) has nothing made: an answer that does not
+//     read fails it as a refusal would, told with the action's text.
+//   afterwards() runs after every answer, whatever it was.
 //   A text told after the window moved on from the request's subject names
 //     the subject (see named()).
 // The telling is built in, so a write action cannot leave a failure unsaid;
@@ -49,6 +56,9 @@ struct Written
 class WriteAnswer
 {
 public:
+    // The effects that use the answer's value.
+    enum class Reads { Data = 1, View = 2, Both = 3 };
+
     explicit WriteAnswer(QObject *receiver = nullptr)
         : m_later(receiver)
         , m_state(std::make_shared<State>())
@@ -70,6 +80,23 @@ public:
     {
         m_state->subject = subject;
         return *this;
+    }
+
+    // For a receiver that is no window (the application, whose answers are
+    // told over whichever window is up): the window that asked, whose
+    // showing decides whether a failure names the subject and over which it
+    // is told while it lives and shows.
+    WriteAnswer &toldOver(QObject *window)
+    {
+        m_state->asker = window;
+        return *this;
+    }
+
+    // The same from its kind and name ("群聊", "销售部"); a subject without a
+    // name is not named.
+    WriteAnswer &named(const QString &kind, const QString &name)
+    {
+        return named(name.isEmpty() ? QString() : kind + QStringLiteral("“") + name + QStringLiteral("”"));
     }
 
     // Off while the request is out (see LaterAnswer::holding).
@@ -94,9 +121,10 @@ public:
         return *this;
     }
 
-    // What a yes whose answer does not read does instead of data() and
-    // view(): data() reloads from the server what the action changed,
-    // whatever became of the window; view() while current.
+    // What a yes whose answer does not read does in place of the effects
+    // that use the value: data() reloads from the server what the action
+    // changed, whatever became of the window (in place of a data effect that
+    // reads the value); view() while current (in place of such a view).
     WriteAnswer &reload(std::function<void()> data, std::function<void()> view = {})
     {
         m_state->reloadData = std::move(data);
@@ -104,18 +132,40 @@ public:
         return *this;
     }
 
+    // The effects that use the answer's value (an id the server gave, a
+    // record it sent back): a yes whose answer does not read skips them.
+    // Without it every effect runs on such a yes, with the value as far as
+    // it read.
+    WriteAnswer &readsValue(Reads effects = Reads::Both)
+    {
+        m_state->reads = effects;
+        return *this;
+    }
+
+    // The request changes nothing on the server (a read or a look-up, with
+    // its effects following from what it read): an answer that does not
+    // read is the action's failure, reverted and told with failureText()
+    // (without one, that the answer did not read), never as a change made.
+    WriteAnswer &readOnly()
+    {
+        m_state->readOnly = true;
+        return *this;
+    }
+
+    // Runs after every answer, after its effects and before the user is told,
+    // whatever the answer and whatever became of the window (a data effect):
+    // what must follow any verdict, such as the next call of a queue.
+    // Several add up, in the order given.
+    WriteAnswer &afterwards(std::function<void()> then)
+    {
+        m_state->afterwards.push_back(std::move(then));
+        return *this;
+    }
+
     // What a refusal without a message of the server says ("添加标签失败").
     WriteAnswer &failureText(const QString &text)
     {
         m_state->failureText = text;
-        return *this;
-    }
-
-    // What no answer says instead of the one text, for an action that the
-    // client carries out by itself once the service answers again.
-    WriteAnswer &unansweredText(const QString &text)
-    {
-        m_state->unansweredText = text;
         return *this;
     }
 
@@ -189,31 +239,54 @@ public:
 
     // Applies a verdict reached on the GUI thread: data() on yes, else the
     // reload or the revert; view() on yes while current, else the reload's
-    // view or the failure view, and the telling.
+    // view or the failure view; then afterwards() and the telling.
     template<typename Data, typename View>
     void settle(const WriteVerdict &verdict, Data &&data, View &&view) const
     {
-        if (verdict.isAgreed()) {
-            m_later.apply(std::forward<Data>(data), std::forward<View>(view));
-            return;
-        }
         const std::shared_ptr<State> state = m_state;
         // Asked before the effects, which may change what the window shows.
-        const bool shown = isCurrent() && isShown(state->asker);
-        if (verdict.isUnread() && (state->reloadData || state->reloadView)) {
-            m_later.apply([&] { runIfSet(state->reloadData); }, [&] { runIfSet(state->reloadView); });
-            const bool reloaded = state->reloadData || (state->reloadView && isCurrent());
-            tell(state->asker, namedText(state->subject, shown, WriteVerdict::unreadWriteText(reloaded)));
+        const bool shown = isShownNow();
+        if (verdict.isAgreed() || (verdict.isUnread() && !state->readOnly)) {
+            const bool unread = verdict.isUnread();
+            const bool dataRuns = !unread || !state->uses(Reads::Data);
+            const bool viewRuns = !unread || !state->uses(Reads::View);
+            m_later.apply(
+                    [&] {
+                        if (dataRuns)
+                            data();
+                        else
+                            runIfSet(state->reloadData);
+                    },
+                    [&] {
+                        if (viewRuns)
+                            view();
+                        else
+                            runIfSet(state->reloadView);
+                    });
+            const bool reloaded =
+                    (!dataRuns && state->reloadData) || (!viewRuns && state->reloadView && isCurrent());
+            runAfterwards(state);
+            if (!dataRuns || !viewRuns)
+                tell(state->asker, namedText(state->subject, shown, WriteVerdict::unreadWriteText(reloaded)));
             return;
         }
         m_later.apply([&] { runIfSet(state->revert); }, [&] { runIfSet(state->failedView, verdict); });
+        runAfterwards(state);
         if (!verdict.isToBeTold())
             return;
-        QString text =
-                verdict.isUnread() ? WriteVerdict::unreadWriteText(false) : verdict.text(state->failureText);
-        if (verdict.kind() == WriteVerdict::Kind::NoAnswer && !state->unansweredText.isEmpty())
-            text = state->unansweredText;
+        // Nothing was made by a read whose answer did not read: it failed.
+        const QString text = verdict.isUnread() && !state->failureText.isEmpty() ? state->failureText
+                                                                                : verdict.text(state->failureText);
         tell(state->asker, namedText(state->subject, shown, text));
+    }
+
+    // Tells text as this action's failure, once: over the window that asked
+    // while it lives and shows, else over the active window; led by the
+    // subject once the window no longer shows it (for a failure an effect
+    // finds, such as members a room refused one by one).
+    void tellFailure(const QString &text) const
+    {
+        tell(m_state->asker, namedText(m_state->subject, isShownNow(), text));
     }
 
     // Tells the user of a failure: over the asker's window while it lives
@@ -226,6 +299,7 @@ public:
 private:
     // Any live receiver but a page hidden in a window that shows.
     static bool isShown(const QObject *asker);
+    bool isShownNow() const { return isCurrent() && isShown(m_state->asker); }
 
     template<typename Effect, typename... Args>
     static void runIfSet(const Effect &effect, const Args &...args)
@@ -241,10 +315,21 @@ private:
         std::function<void(const WriteVerdict &)> failedView;
         std::function<void()> reloadData;
         std::function<void()> reloadView;
+        std::vector<std::function<void()>> afterwards;
         QString failureText;
-        QString unansweredText;
         QString subject;
+        std::optional<Reads> reads;
+        bool readOnly = false;
+
+        bool uses(Reads effect) const { return reads && (int(*reads) & int(effect)) != 0; }
     };
+
+    static void runAfterwards(const std::shared_ptr<State> &state)
+    {
+        for (const auto &then : state->afterwards)
+            then();
+    }
+
     LaterAnswer m_later;
     std::shared_ptr<State> m_state;
 };

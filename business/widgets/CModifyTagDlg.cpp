@@ -123,11 +123,13 @@ void CModifyTagDlg::on_pushButtonConfirm_clicked()
     // opener stays off until the answer too, also after the dialog ended,
     // so that a second dialog cannot make the same tag again.
     WriteAnswer answer(this);
-    answer.about(stillOpen()).holding(ui.pushButtonConfirm).holding(ui.lineEdit);
+    answer.about(stillOpen()).named(QStringLiteral("标签"), name).holding(ui.pushButtonConfirm).holding(ui.lineEdit);
     for (const QPointer<QWidget> &control : qAsConst(m_heldWhileSaving))
         answer.holding(control.data());
     // A tag made whose id did not read: the opener reads its tags again and
     // the dialog ends, so that no second click makes it twice.
+    if (mode == Add)
+        answer.readsValue();
     answer.reload(
             [saved = m_onSaved] {
                 if (saved)

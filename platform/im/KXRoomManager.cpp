@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <mutex>
+#include <utility>
 
 #include <gloox/delayeddelivery.h>
 #include <gloox/event.h>
@@ -141,7 +142,9 @@ KXRoomWait KXRoomManager::createRoom(const KXSession &session)
     if (session.members().isEmpty())
         qCWarning(lcKxIm).noquote() << "no members when create session: " << session.getID();
     entry.creating = true;
-    entry.creation = std::make_shared<std::atomic_int>(0);
+    // A creation under way keeps its wait: an earlier caller still reads it.
+    if (!entry.creation || *entry.creation != 0)
+        entry.creation = std::make_shared<std::atomic_int>(0);
     if (entry.joined)
         finishCreation(room);
     else
@@ -234,9 +237,12 @@ KXMemberWait KXRoomManager::modifyMembers(const KXSession &session)
     }
     // Not inside (after a restart none is): the room is entered, or made
     // where the server has none, and the members it lacks are named then.
+    // A change asked for meanwhile waits for the same answer.
+    if (!room)
+        room = makeRoom(session.getID());
     auto naming = std::make_shared<KXMemberAnswer>();
+    m_roomMap[room].naming.append(naming);
     createRoom(session);
-    m_roomMap[getRoomPtr(session.getID())].naming = naming;
     return naming;
 }
 
@@ -328,12 +334,14 @@ bool KXRoomManager::hasOccupant(const QString &roomId, const QString &userId)
 void KXRoomManager::finishCreation(gloox::MUCRoom *room)
 {
     Room &entry = m_roomMap[room];
-    const KXMemberWait naming = std::move(entry.naming);
+    const QList<KXMemberWait> naming = std::exchange(entry.naming, {});
     const auto finished = [this, room, roomId = entry.session.getID(), creation = entry.creation,
-                           change = bool(naming)](const QStringList &refused) {
+                           change = !naming.isEmpty()](const QStringList &refused) {
         auto it = m_roomMap.find(room);
-        if (it != m_roomMap.end())
+        if (it != m_roomMap.end()) {
             it->creating = false;
+            sendQueued(room);
+        }
         // A room made without its members is no use to anybody: the creator
         // must hear so, though not as a room that refuses the user. A member
         // change tells its caller instead.
@@ -343,6 +351,25 @@ void KXRoomManager::finishCreation(gloox::MUCRoom *room)
             *creation = refused.isEmpty() ? 1 : -1;
     };
     m_members.finishCreation(roomJid(room), entry.session, entry.mayNameMembers, naming, finished);
+}
+
+void KXRoomManager::refuseCreation(gloox::MUCRoom *room)
+{
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end() || !it->creating)
+        return;
+    it->creating = false;
+    if (it->creation)
+        *it->creation = -1;
+    m_members.refuseAll(it->session, std::exchange(it->naming, {}));
+}
+
+void KXRoomManager::sendQueued(gloox::MUCRoom *room)
+{
+    Room &entry = m_roomMap[room];
+    const auto queued = std::exchange(entry.queued, {});
+    for (const auto &message : queued)
+        sendNow(room, message.first, message.second);
 }
 
 void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const gloox::MUCRoomParticipant participant,
@@ -370,10 +397,8 @@ void KXRoomManager::handleMUCParticipantPresence(gloox::MUCRoom *room, const glo
         }
         if (it->creating)
             finishCreation(room);
-        const auto queued = it->queued;
-        it->queued.clear();
-        for (const auto &message : queued)
-            sendNow(room, message.first, message.second);
+        else
+            sendQueued(room);
         return;
     }
     if (participant.nick && participant.jid && present) {
@@ -395,31 +420,23 @@ void KXRoomManager::handleMUCConfigResult(gloox::MUCRoom *room, bool success, gl
     qCDebug(lcKxIm).noquote() << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
                                      .arg(success ? 1 : 0)
                                      .arg(int(operation));
-    auto it = m_roomMap.find(room);
-    if (it == m_roomMap.end() || operation != gloox::SendRoomConfig || !it->creating)
+    // Asking for the form or submitting it is the room's own step of a
+    // creation; member changes answer through KXRoomMembers.
+    if (operation != gloox::SendRoomConfig && operation != gloox::RequestRoomConfig)
         return;
-    if (success) {
+    auto it = m_roomMap.find(room);
+    if (it == m_roomMap.end() || !it->creating)
+        return;
+    if (!success)
+        refuseCreation(room);
+    else if (operation == gloox::SendRoomConfig)
         finishCreation(room);
-        const auto queued = it->queued;
-        it->queued.clear();
-        for (const auto &message : queued)
-            sendNow(room, message.first, message.second);
-    } else {
-        it->creating = false;
-        if (it->creation)
-            *it->creation = -1;
-    }
 }
 
 void KXRoomManager::handleMUCError(gloox::MUCRoom *room, gloox::StanzaError error)
 {
     qCDebug(lcKxIm).noquote() << "muc error: " << room << " " << int(error);
-    auto it = m_roomMap.find(room);
-    if (it != m_roomMap.end() && it->creating) {
-        it->creating = false;
-        if (it->creation)
-            *it->creation = -1;
-    }
+    refuseCreation(room);
     // Refused entry to a members-only room is the same refusal as a
     // forbidden one for the user: the room will not take their messages.
     if (error != gloox::StanzaErrorForbidden && error != gloox::StanzaErrorRegistrationRequired)

@@ -111,7 +111,9 @@ protected:
     void sendGroupMessage(KXMessage &message, const Snapshot &known);
     // Names the members the room lacks (see KXRoomMembers::name), in a room
     // not entered once it is entered, or made where the server has none:
-    // the answer holds the ids it refused.
+    // the answer holds the ids it refused. A room that refuses the entry or
+    // its form answers at once (KXRoomMembers::refuseAll); every change asked
+    // for before the room answered gets the answer.
     KXMemberWait modifyMembers(const KXSession &session);
     KXMemberWait modifyMemeber(const KXSession &session, const QString &userId, bool remove);
     void getRoomMembers(const KXSession &session);
@@ -132,7 +134,9 @@ private:
         // Only the room's owner and admins may name its members.
         bool mayNameMembers = false;
         KXRoomWait creation;
-        KXMemberWait naming; // a member change waiting for the room to be entered or made
+        // Member changes waiting for the room to be entered or made: each
+        // gets the room's answer, or its refusal of the entry or the form.
+        QList<KXMemberWait> naming;
         QHash<QString, QString> realIds; // nick -> user id
         QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
@@ -150,8 +154,13 @@ private:
     // known: the session the room is held with, else a bare one.
     gloox::MUCRoom *makeRoom(const QString &roomId, const KXSession *known = nullptr);
     // Ends a creation: the members are named when the user may, else the
-    // room is taken as it is.
+    // room is taken as it is; the lines written meanwhile go once the room
+    // answered for the members, so that they reach every member named.
     void finishCreation(gloox::MUCRoom *room);
+    // The room refused the entry or its form during a creation: it ends,
+    // and every member change waiting for it hears so at once.
+    void refuseCreation(gloox::MUCRoom *room);
+    void sendQueued(gloox::MUCRoom *room);
     void sendNow(gloox::MUCRoom *room, const QString &id, const QString &body);
     void receive(gloox::MUCRoom *room, const gloox::Message &msg);
     // The message as the context stores it; the sender is the occupant's

@@ -19,6 +19,15 @@ namespace {
 
 using Done = std::function<void(const QStringList &refused)>;
 
+// The refusals are written before the answer, never after.
+void answer(const QList<KXMemberWait> &waiting, const QStringList &refused)
+{
+    for (const KXMemberWait &wait : waiting) {
+        wait->refused = refused;
+        wait->answered = true;
+    }
+}
+
 // The answers arrive after the account's managers may be gone: they hold on
 // to the client and the context only, which outlive every answer.
 KXMemberWait changeIn(KXXmppClient *client, IContextService *context, const QString &roomJid, const QStringList &jids,
@@ -63,10 +72,11 @@ KXMemberWait KXRoomMembers::name(const QString &roomJid, const KXSession &sessio
 {
     KXXmppClient *client = m_account->getClient();
     std::lock_guard<std::recursive_mutex> guard(client->lock());
-    QSet<QString> ranked = m_ranked.value(roomJid.toLower());
-    for (const QString &admin : session.admins())
-        ranked.insert(admin);
-    ranked.insert(session.getOwner());
+    // Only the room's word says whom it holds: its lists below, and for a
+    // room that hides one of them the ranks it showed. The session's own
+    // ranks are the client's picture (a one-to-one session calls both
+    // parties administrators before the room knows the peer at all).
+    const QSet<QString> ranked = m_ranked.value(roomJid.toLower());
     QStringList candidates;
     for (const QString &member : session.members()) {
         const QString jid = KXImAddresses::jid(member);
@@ -113,7 +123,7 @@ KXMemberWait KXRoomMembers::change(const QString &roomJid, const QStringList &ji
 }
 
 void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
-                                   const KXMemberWait &naming, Done finished)
+                                   const QList<KXMemberWait> &naming, Done finished)
 {
     KXXmppClient *client = m_account->getClient();
     const auto end = [client, context = m_account->context(), session, naming, finished](const QStringList &refused) {
@@ -128,16 +138,34 @@ void KXRoomMembers::finishCreation(const QString &roomJid, const KXSession &sess
         }
         if (finished)
             finished(refused);
-        if (naming) {
-            naming->refused = refused;
-            naming->answered = true;
-        }
+        answer(naming, refused);
     };
     // A member entering a room it was listed in has nothing to make.
-    if (!nameThem && !naming)
+    if (!nameThem && naming.isEmpty())
         end({});
     else
         name(roomJid, session, session.getID(), end);
+}
+
+void KXRoomMembers::refuseAll(const KXSession &session, const QList<KXMemberWait> &waiting)
+{
+    if (waiting.isEmpty())
+        return;
+    const QString own = m_account->ownId();
+    QStringList refused;
+    for (const QString &member : session.members()) {
+        if (member != own && !refused.contains(member))
+            refused << member;
+    }
+    // A refusal never reads as every member taken.
+    if (refused.isEmpty())
+        refused << own;
+    KXXmppClient *client = m_account->getClient();
+    client->deferToContext([context = m_account->context(), sessionId = session.getID()] {
+        if (KXSession *stored = context->GetSession(KXImAddresses::roomJid(sessionId)))
+            stored->setState(KXSessionIdle);
+    });
+    answer(waiting, refused);
 }
 
 void KXRoomMembers::listed(KXSession &held, const gloox::Disco::ItemList &items)

@@ -3,6 +3,7 @@
 #include "platform/core/KXSession.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,9 +49,12 @@ public:
     // Makes members of those of the session's members that the room holds
     // in none of its lists (owner, admin, member), which it is asked for
     // first: a member already there, the owner or an administrator named
-    // "member" would be refused or lowered. Never names the user, nor the
-    // owners and administrators the session names or the room showed (for a
-    // room that hides a list). done gets the user ids the room refused.
+    // "member" would be refused or lowered. What the session calls its
+    // members (administrator, owner) does not count: only the room's own
+    // lists and, for a room that hides a list, the ranks it showed in
+    // presence (noteRank). So a one-to-one room made here (its maker the
+    // owner) takes the peer, whom the session calls an administrator. Never
+    // names the user. done gets the user ids the room refused.
     KXMemberWait name(const QString &roomJid, const KXSession &session, const QString &sessionId,
                       std::function<void(const QStringList &refused)> done = {});
     // Gives each bare JID the affiliation ("admin", "none"); done gets the
@@ -58,12 +62,17 @@ public:
     KXMemberWait change(const QString &roomJid, const QStringList &jids, const QString &affiliation,
                         const QString &sessionId, std::function<void(const QStringList &refused)> done = {});
     // Ends the making (or the entering by a creator) of the room: its
-    // members are named when the user may (nameThem) or a member change
-    // waits (naming, which gets the answer), and the session goes to the
+    // members are named when the user may (nameThem) or member changes wait
+    // (naming, each of which gets the answer), and the session goes to the
     // context (event 18) unless the room refused one of them. finished gets
     // the user ids the room refused.
-    void finishCreation(const QString &roomJid, const KXSession &session, bool nameThem, const KXMemberWait &naming,
-                        std::function<void(const QStringList &refused)> finished);
+    void finishCreation(const QString &roomJid, const KXSession &session, bool nameThem,
+                        const QList<KXMemberWait> &naming, std::function<void(const QStringList &refused)> finished);
+    // The room refused the entry or its form: nobody was named. Each waiting
+    // change is answered at once with the session's members other than the
+    // user refused (the user alone when it names nobody else), and the
+    // context's session leaves its pending state.
+    void refuseAll(const KXSession &session, const QList<KXMemberWait> &waiting);
     // The room's own member list (its items) becomes the members of held,
     // and of the context's session (event 20).
     void listed(KXSession &held, const gloox::Disco::ItemList &items);

@@ -11,6 +11,7 @@
 #include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "business/widgets/QIconMenuButton.h"
+#include "tests/e2e/KXJourneyChatSteps.h"
 #include "tests/e2e/KXJourneyRestartSteps.h"
 #include "tests/e2e/KXJourneyRoomSteps.h"
 #include "tests/e2e/KXJourneyWidgets.h"
@@ -346,6 +347,9 @@ void KXClientJourney::startIfAsked(QObject *parent)
     data.memberName = member.section(QLatin1Char(':'), 1);
     data.leftRoomText = qEnvironmentVariable("KX_JOURNEY_LEFT_TEXT");
     data.writtenText = qEnvironmentVariable("KX_JOURNEY_WRITTEN_TEXT");
+    data.pairText = qEnvironmentVariable("KX_JOURNEY_PAIR_TEXT");
+    data.pairReply = qEnvironmentVariable("KX_JOURNEY_PAIR_REPLY");
+    data.pairEarlier = qEnvironmentVariable("KX_JOURNEY_PAIR_EARLIER").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &type : qEnvironmentVariable("KX_JOURNEY_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts))
         data.noticeTypes.append(type.toInt());
     // Before any step: the client may open a file at any of them.
@@ -388,6 +392,9 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
                   },
                   nullptr});
     if (data.part == Part::BeforeRestart) {
+        if (!data.pairText.isEmpty())
+            steps.append(KXJourneyChatSteps::bothWays(QStringLiteral("one-to-one"), data.chat, data.pairText,
+                                                      data.pairReply));
         steps.append(KXJourneyRestartSteps::pin(data.chat));
         steps.append(KXJourneyRestartSteps::remember(data.remembered, data.chat, data.noticeTypes));
         steps.append(KXJourneyRestartSteps::quit());
@@ -406,8 +413,12 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
         steps.append(KXJourneyRoomSteps::joinOffered(data.room, data.leftRoomText));
         return steps;
     }
-    if (data.part == Part::AfterRestart)
+    if (data.part == Part::AfterRestart) {
         steps.append(KXJourneyRestartSteps::restored(data.remembered));
+        if (!data.pairText.isEmpty())
+            steps.append(KXJourneyChatSteps::bothWays(QStringLiteral("one-to-one-after-restart"), data.chat,
+                                                      data.pairText, data.pairReply, data.pairEarlier));
+    }
     steps.append(chatStep(data));
     steps.append(roomStep(data));
     steps.append(choosePeopleStep(data));

@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The journey through the client a new user takes, as steps for
 // KXJourneyProbe: the message page, a one-to-one chat (a text and a picture
-// sent), a room with its member panel, the choose-people dialog with a
+// sent, and a line to its peer answered in the first start and after the
+// restart), a room with its member panel, the choose-people dialog with a
 // person clicked, the history window, the contacts page and a company's
 // details on its trade-records tab, the tools window, the "mine" page, the
 // settings menu, the about window, each notice session, a notice's details
@@ -48,6 +50,11 @@ public:
         // Another member writes it into the left room and the made one, after
         // the leave and after the sandbox's restart; empty: no steps for it.
         QString writtenText;
+        // Written in the one-to-one chat to its peer, who writes the reply
+        // back (KXJourneyChatSteps); empty: no step for it.
+        QString pairText;
+        QString pairReply;
+        QStringList pairEarlier; // the exchange of the start before: text, reply
         QList<int> noticeTypes;
     };
 

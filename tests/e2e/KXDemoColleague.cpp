@@ -104,13 +104,14 @@ QStringList KXDemoColleague::othersInRoom(const QString &in) const
     return present;
 }
 
-bool KXDemoColleague::heard(const QString &text) const
+bool KXDemoColleague::heard(const QString &text, const QString &in) const
 {
-    const QString self = room() + QLatin1Char('/') + colleague().imUser;
+    const QString where = in.isEmpty() ? room() : in;
+    const QString self = where + QLatin1Char('/') + colleague().imUser;
     return m_peer.count([&](const QJsonObject &stanza) {
                const QString from = stanza.value(QStringLiteral("from")).toString();
                return stanza.value(QStringLiteral("name")).toString() == QLatin1String("message")
-                      && from.startsWith(room() + QLatin1Char('/')) && from != self
+                      && from.startsWith(where + QLatin1Char('/')) && from != self
                       && stanza.value(QStringLiteral("body")).toString().contains(text);
            })
            > 0;

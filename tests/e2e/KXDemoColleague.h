@@ -33,8 +33,9 @@ public:
     // The other occupants in the room (the demo room unless named) as its
     // presences last announced them.
     QStringList othersInRoom(const QString &in = QString()) const;
-    // Whether another occupant's message to the room contained the text.
-    bool heard(const QString &text) const;
+    // Whether another occupant's message to the room (the demo room unless
+    // named), or one the room handed the colleague, contained the text.
+    bool heard(const QString &text, const QString &in = QString()) const;
 
 private:
     void enter(const QString &room); // sends the presence that enters it

@@ -11,8 +11,6 @@
 #include "platform/core/KXUser.h"
 #include "tests/e2e/KXJourneyRoomSteps.h"
 #include "tests/e2e/KXJourneyWidgets.h"
-#include "ui/CKXChatView.h"
-#include "ui/CKXChatViewItem.h"
 #include "ui/CKXList.h"
 #include "ui/CKXListItem.h"
 
@@ -277,11 +275,7 @@ Step KXJourneyRestartSteps::writtenRoomOpened(const QString &file, const QString
                 if (!awaited.isEmpty())
                     return awaited;
                 KXMessage *message = KXJourneyRoomSteps::messageWithText(room, text);
-                const auto *view = W::shownChat(room)->findChild<CKXChatView *>(QStringLiteral("graphicsViewChat"));
-                bool shown = false;
-                for (int i = 0; message && view && i < view->getCount() && !shown; ++i)
-                    shown = view->getItem(i) && view->getItem(i)->getMsgID() == message->getID();
-                if (!shown)
+                if (!message || !W::transcriptShows(room, message->getID()))
                     return QStringLiteral("\"%1\" in the transcript").arg(text);
                 ChatSession *session = ChatSession::getSession(room);
                 return session && session->getInc() == 0 ? QString() : QStringLiteral("the room read once opened");

@@ -7,6 +7,8 @@
 #include "business/shell/CTRVMainWindow.h"
 #include "business/shell/TRVStart.h"
 #include "business/widgets/QIconMenuButton.h"
+#include "ui/CKXChatView.h"
+#include "ui/CKXChatViewItem.h"
 #include "ui/CKXListItem.h"
 
 #include <QAbstractButton>
@@ -144,6 +146,22 @@ void KXJourneyWidgets::typeAndSend(CMsgChatView *view, const QString &text)
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(edit))
         plain->setPlainText(text);
     clickLater(view->findChild<QAbstractButton *>(QStringLiteral("pushButtonSendMsg")));
+}
+
+bool KXJourneyWidgets::transcriptShows(const QString &id, const QString &messageId)
+{
+    return transcriptRow(id, messageId) >= 0;
+}
+
+int KXJourneyWidgets::transcriptRow(const QString &id, const QString &messageId)
+{
+    CMsgChatView *chat = shownChat(id);
+    const auto *view = chat ? chat->findChild<CKXChatView *>(QStringLiteral("graphicsViewChat")) : nullptr;
+    for (int i = 0; view && i < view->getCount(); ++i) {
+        if (view->getItem(i) && view->getItem(i)->getMsgID() == messageId)
+            return i;
+    }
+    return -1;
 }
 
 QWidget *KXJourneyWidgets::messageBox(const QString &words)

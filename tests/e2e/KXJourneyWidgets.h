@@ -53,6 +53,10 @@ public:
     // The messages the context holds for the conversation; -1 without it.
     static int messageCount(const QString &id);
     static void typeAndSend(CMsgChatView *view, const QString &text);
+    // Whether the shown conversation's transcript holds the message's bubble.
+    static bool transcriptShows(const QString &id, const QString &messageId);
+    // The message's row in the shown chat's transcript, -1 when it has none.
+    static int transcriptRow(const QString &id, const QString &messageId);
 
     // The shown message box whose text contains the words; null when none.
     static QWidget *messageBox(const QString &words);

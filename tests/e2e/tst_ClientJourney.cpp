@@ -50,12 +50,17 @@ const QString kAfterLeaveText = QStringLiteral("群里的报价单已更新");
 const QString kWrittenText = QStringLiteral("新到的样品请查收");
 // The person a room made in the one-to-one chat takes besides its two.
 const QString kRoomMember = QStringLiteral("u45210");
+// The user writes to 小李 (the colleague) in the one-to-one chat, and 小李
+// writes back: in the first start, and again after the restart.
+const QStringList kPairTexts{QStringLiteral("小李，前刹车片明天能发货吗？"), QStringLiteral("小李，发票和货一起寄吧")};
+const QStringList kPairReplies{QStringLiteral("能，明天上午发货"), QStringLiteral("好的，发票随货寄出")};
 
 // The steps of the first start, up to the quit, and of the next start.
-const QStringList kStepsBefore{QStringLiteral("messages"), QStringLiteral("pin"), QStringLiteral("before-restart"),
-                               QStringLiteral("quit")};
+const QStringList kStepsBefore{QStringLiteral("messages"), QStringLiteral("one-to-one"), QStringLiteral("pin"),
+                               QStringLiteral("before-restart"), QStringLiteral("quit")};
 const QStringList kStepsAfter{
-        QStringLiteral("messages"),       QStringLiteral("after-restart"),   QStringLiteral("chat"),
+        QStringLiteral("messages"),       QStringLiteral("after-restart"),   QStringLiteral("one-to-one-after-restart"),
+        QStringLiteral("chat"),
         QStringLiteral("room"),           QStringLiteral("choose-people"),   QStringLiteral("add-member"),
         QStringLiteral("history"),        QStringLiteral("history-search"),  QStringLiteral("contacts"),
         QStringLiteral("contact-details"), QStringLiteral("tools"),          QStringLiteral("tools-reopen"),
@@ -121,8 +126,10 @@ void printStalls(const QStringList &lines)
 // web pages loaded (never the error view, never blank), no missing picture
 // logged, the unread total matching the conversations' counts; the client
 // stays alive throughout. The walk is made in two starts of the client over
-// the same home and store: the first pins a conversation, notes what the
-// client shows and quits; the second finds it all the same and walks on,
+// the same home and store: the first writes to 小李 in the one-to-one chat
+// (he gets the line and writes back, the chat shows his line: both ways
+// again after the restart), pins a conversation, notes what the client
+// shows and quits; the second finds it all the same and walks on,
 // ending in the demo room left. The window thread's longest stall during the
 // walk is printed. The test functions run in their order, each on what the
 // one before left. Then the sandbox is restarted over the same folder and
@@ -176,6 +183,10 @@ private:
     // (left by then) and the made room and writes the text into each, in
     // that order.
     void writeIntoRooms(KXDemoColleague &colleague, int run, const QString &step, const QString &text);
+    // While the walk waits in the step, the colleague (the chat's peer) gets
+    // the user's line of the run in their one-to-one room, the room handing
+    // it to him outside or he inside, enters the room and writes back.
+    void answerInChat(int run, const QString &step);
     QStringList missingResources(int run) const;
 
     std::unique_ptr<KXXvfbDisplay> m_display;
@@ -284,6 +295,13 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     environment.insert(QStringLiteral("KX_JOURNEY_KEPT"), keptFile());
     environment.insert(QStringLiteral("KX_JOURNEY_ROOM_MEMBER"), kRoomMember);
     environment.insert(QStringLiteral("KX_JOURNEY_WRITTEN_TEXT"), run == 2 ? kAfterLeaveText : kWrittenText);
+    if (run <= kPairTexts.size()) {
+        environment.insert(QStringLiteral("KX_JOURNEY_PAIR_TEXT"), kPairTexts.at(run - 1));
+        environment.insert(QStringLiteral("KX_JOURNEY_PAIR_REPLY"), kPairReplies.at(run - 1));
+        if (run > 1)
+            environment.insert(QStringLiteral("KX_JOURNEY_PAIR_EARLIER"),
+                               kPairTexts.at(run - 2) + QLatin1Char('\n') + kPairReplies.at(run - 2));
+    }
     return environment;
 }
 
@@ -327,6 +345,21 @@ void tst_ClientJourney::writeIntoRooms(KXDemoColleague &colleague, int run, cons
     colleague.write(QStringLiteral("written-made-%1").arg(run), text, madeRoom);
 }
 
+void tst_ClientJourney::answerInChat(int run, const QString &step)
+{
+    const QString chat = kChat + QStringLiteral("@muc.") + KXSandbox::domain();
+    const QString text = kPairTexts.at(run - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_colleague.heard(text, chat) || stepTaken(run, step)
+                                     || m_client.state() == QProcess::NotRunning,
+                             kJourneyWaitMs);
+    const QStringList lines = journeyLines(run).filter(QStringLiteral("step %1 ").arg(step));
+    QVERIFY2(m_colleague.heard(text, chat),
+             qPrintable(QStringLiteral("小李 never got \"%1\" in the one-to-one room; the client: %2")
+                                .arg(text, lines.join(QLatin1Char(' ')))));
+    QVERIFY(m_colleague.enterRooms({chat}, kImWaitMs));
+    m_colleague.write(QStringLiteral("pair-reply-%1").arg(run), kPairReplies.at(run - 1), chat);
+}
+
 QStringList tst_ClientJourney::missingResources(int run) const
 {
     QStringList failures;
@@ -353,6 +386,9 @@ void tst_ClientJourney::quitsAfterThePin()
     QTRY_VERIFY_WITH_TIMEOUT(seen(1, QStringLiteral("message %1 %2").arg(KXDemoColleague::room(), id)), kImWaitMs);
 
     startWalk(1);
+    answerInChat(1, QStringLiteral("one-to-one"));
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(stepTaken(1, QStringLiteral("quit")) || m_client.state() == QProcess::NotRunning,
                              kJourneyWaitMs);
     const bool ended = m_client.waitForFinished(kQuitWaitMs);
@@ -381,6 +417,9 @@ void tst_ClientJourney::walksEveryWindowAfterARestart()
     QString why;
     QVERIFY2(startClient(2, QStringLiteral("after-restart"), 1 + int(kStepsBefore.size()), &why), qPrintable(why));
     startWalk(2);
+    answerInChat(2, QStringLiteral("one-to-one-after-restart"));
+    if (QTest::currentTestFailed())
+        return;
     // The colleague writes into the room the client left in the walk (it
     // stays a member there only if the leave did not reach the server) and
     // into the room it made.

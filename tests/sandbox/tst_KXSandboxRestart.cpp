@@ -3,6 +3,7 @@
 #include "business/stores/MessageDB.h"
 #include "platform/core/KXAppPaths.h"
 #include "sandbox/KXSandboxData.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 #include "tests/fixtures/KXObjectStoreFake.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
@@ -49,6 +50,12 @@ namespace {
 
 const QString kMadeRoom = QStringLiteral("tev_1_keptacrossruns");
 const QString kReadConversation = QStringLiteral("organ_0_7300_5120_31877_10231");
+// Ids a client may post that can be no XMPP address, nor be written into a
+// stanza as they are: a room of such an id, and a member of one in a room
+// that is otherwise ordinary.
+const QString kOddRoom = QStringLiteral("tev_1_odd<&'\"room");
+const QString kOddMember = QStringLiteral("u'<&\"x");
+const QString kOddMemberRoom = QStringLiteral("tev_1_oddmember");
 
 // One operation of the sandbox's JSON-API as the client posts it; the
 // reply's "result", or an object with "failed" when there was no answer.
@@ -154,6 +161,13 @@ QString tst_KXSandboxRestart::restartAfterChanges()
              {QStringLiteral("domains"), own}, {QStringLiteral("grpId"), 0}},
             {{QStringLiteral("op"), QStringLiteral("rms008")}, {QStringLiteral("roomId"), kMadeRoom + muc},
              {QStringLiteral("title"), QStringLiteral("刹车盘询价·华东")}},
+            // Makes a room under an odd id, and one it gives an odd member.
+            {{QStringLiteral("op"), QStringLiteral("rms001")}, {QStringLiteral("roomId"), kOddRoom + muc},
+             {QStringLiteral("title"), QStringLiteral("奇怪的群")}, {QStringLiteral("createBuId"), own},
+             {QStringLiteral("domains"), own}, {QStringLiteral("grpId"), 0}},
+            {{QStringLiteral("op"), QStringLiteral("rms001")}, {QStringLiteral("roomId"), kOddMemberRoom + muc},
+             {QStringLiteral("title"), QStringLiteral("怪成员的群")}, {QStringLiteral("createBuId"), own},
+             {QStringLiteral("domains"), own}, {QStringLiteral("grpId"), 0}},
             // Adds a company it answered as a friend.
             {{QStringLiteral("op"), QStringLiteral("ofm038")}, {QStringLiteral("friendOrganId"), 4410},
              {QStringLiteral("groupId"), 42}},
@@ -163,10 +177,11 @@ QString tst_KXSandboxRestart::restartAfterChanges()
         if (callApi(later.sandbox, operation, call).contains(QStringLiteral("failed")))
             return QStringLiteral("no answer to ") + operation;
     }
-    // The room service lets two in; the owner takes one out again.
+    // The room service lets two in (and an odd one into the other room);
+    // the owner takes one out again.
     const quint16 api = quint16(QUrl(later.sandbox.apiUrl()).port());
-    for (const QString &member : {QStringLiteral("u31877"), QStringLiteral("u45210")}) {
-        const QJsonObject change{{QStringLiteral("room"), kMadeRoom + muc},
+    for (const QString &member : {QStringLiteral("u31877"), QStringLiteral("u45210"), kOddMember}) {
+        const QJsonObject change{{QStringLiteral("room"), (member == kOddMember ? kOddMemberRoom : kMadeRoom) + muc},
                                  {QStringLiteral("jid"), member + at},
                                  {QStringLiteral("affiliation"), QStringLiteral("member")}};
         if (!KXTestEnv::controlRequest(api, "POST", QStringLiteral("/__affiliation"),
@@ -209,6 +224,7 @@ void tst_KXSandboxRestart::restartKeeps_data()
     QTest::newRow("a read conversation is not seeded again") << "seeded once";
     QTest::newRow("the push notices are not published again") << "notices once";
     QTest::newRow("the demo records' dates") << "story";
+    QTest::newRow("odd ids kept leave the other rooms at the room service") << "odd ids";
 }
 
 // What the client changed outlives the sandbox: a start over the same
@@ -271,6 +287,15 @@ void tst_KXSandboxRestart::restartKeeps()
                                              QStringLiteral("<pubsub xmlns='http://jabber.org/protocol/pubsub'>"
                                                             "<items node='kx'/></pubsub>"));
         QVERIFY2(items.contains(QLatin1String("item-not-found")), qPrintable(items));
+    } else if (kept == QLatin1String("odd ids")) {
+        // The odd room stays with the JSON-API; the room with an odd member is
+        // at the room service all the same.
+        QVERIFY(sandbox.api()->keptRooms().contains(kOddRoom));
+        QVERIFY(sandbox.api()->keptRooms().value(kOddMemberRoom).toObject().value(QStringLiteral("members"))
+                        .toArray().contains(kOddMember));
+        const QString info = askRoomService(kOddMemberRoom + QStringLiteral("@muc.") + KXSandbox::domain(),
+                                            QStringLiteral("<query xmlns='http://jabber.org/protocol/disco#info'/>"));
+        QVERIFY2(info.contains(QStringLiteral("怪成员的群")), qPrintable(info));
     } else if (kept == QLatin1String("seeded once")) {
         QCOMPARE(storedUnread(m_later->options.appDir, kReadConversation), 0);
     } else {

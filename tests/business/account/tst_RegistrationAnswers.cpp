@@ -297,6 +297,13 @@ void tst_RegistrationAnswers::registrationAnswer_data()
                                                      << QStringList{"13800000001/王五/abc123"};
     QTest::newRow("second click while out") << QString::fromLatin1(KXJsonApiFake::Hold) << registered << "click"
                                             << QStringList() << 2 << QStringList();
+    // The service opened the account: the window tells and accepts it as on
+    // any yes, and offers no second registration.
+    QTest::newRow("a yes whose answer does not read") << QString::fromLatin1(KXJsonApiFake::Json) << ok(QJsonArray{1})
+                                                      << QString() << QStringList() << 2 << QStringList();
+    QTest::newRow("a yes whose answer does not read, window closed")
+            << QString::fromLatin1(KXJsonApiFake::Hold) << ok(QJsonArray{1}) << "close" << QStringList() << 1
+            << QStringList{"13800000001/王五/abc123"};
 }
 
 // The registration asks the service to open an account: what it answered

@@ -426,9 +426,14 @@ void tst_CMsgChatPage::pinnedOrganisationOpensItsChat()
 void tst_CMsgChatPage::pinnedOrganisationFailureIsTold_data()
 {
     QTest::addColumn<bool>("timeOut");
+    QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("told");
-    QTest::newRow("server refused") << false << QStringLiteral("失败");
-    QTest::newRow("no answer (time-out)") << true << WriteVerdict::noAnswerText();
+    const QString refused = KXApiTestTools::reply(QStringLiteral("500"));
+    QTest::newRow("server refused") << false << refused << QStringLiteral("失败");
+    QTest::newRow("no answer (time-out)") << true << refused << WriteVerdict::noAnswerText();
+    // The look-up changes nothing: a reply that does not read failed it.
+    QTest::newRow("a reply that does not read") << false << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                                                << WriteVerdict::unreadText();
 }
 
 // The pinned organisation's user that the server did not give opens no chat
@@ -436,9 +441,10 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold_data()
 void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
 {
     QFETCH(bool, timeOut);
+    QFETCH(QString, body);
     QFETCH(QString, told);
     const QString path = QStringLiteral("/trv2/ofm027");
-    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, KXApiTestTools::reply(QStringLiteral("500")), 20));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
     const KXApiTestTools::OneAttempt oneAttempt(timeOut);
     KXBoxAnswerer boxes;
     CMsgChatPage page;

@@ -250,6 +250,15 @@ void tst_CMsgChatView::laterAnswers_data()
     QTest::newRow("transfer, server refused") << "transfer" << "500" << "nothing" << 1 << true << old << true;
     QTest::newRow("transfer, window closed before the answer")
         << "transfer" << "200" << "closed" << 1 << false << old << false;
+    QTest::newRow("transfer, window closed, server refused")
+        << "transfer" << "500" << "closed" << 1 << true << old << true;
+    // The server handed the customer over: the room leaves as on any yes.
+    QTest::newRow("transfer, a yes whose answer does not read")
+        << "transfer" << "unread" << "nothing" << 1 << false << old << false;
+    // The staff look-up ahead of a transfer to an organisation changes
+    // nothing: a reply that does not read fails the transfer.
+    QTest::newRow("transfer to an organisation, look-up that does not read")
+        << "organ transfer" << "unread" << "nothing" << 1 << true << old << true;
 }
 
 void tst_CMsgChatView::laterAnswers()
@@ -261,14 +270,20 @@ void tst_CMsgChatView::laterAnswers()
     QFETCH(bool, roomStays);
     QFETCH(QString, name);
     QFETCH(bool, failureShown);
-    m_shell.staff = action == QLatin1String("transfer");
+    m_shell.staff = action == QLatin1String("transfer") || action == QLatin1String("organ transfer");
     const QString id = QStringLiteral("tev_0_later%1").arg(qHash(QByteArray(QTest::currentDataTag()))) + kDomain;
     addRoom({id, {QStringLiteral("100")}, {QStringLiteral("100"), QStringLiteral("201")}});
-    const QString path = action == QLatin1String("rename")        ? QStringLiteral("/trv2/rms008")
-                         : action == QLatin1String("end service") ? QStringLiteral("/trv2/cs008")
-                                                                  : QStringLiteral("/trv2/cs005");
+    const QString path = action == QLatin1String("rename")           ? QStringLiteral("/trv2/rms008")
+                         : action == QLatin1String("end service")    ? QStringLiteral("/trv2/cs008")
+                         : action == QLatin1String("organ transfer") ? QStringLiteral("/trv2/ofm039")
+                                                                     : QStringLiteral("/trv2/cs005");
     const bool timeOut = answer == QLatin1String("time-out");
-    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, reply(timeOut ? QStringLiteral("200") : answer), 30));
+    const bool unread = answer == QLatin1String("unread");
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold,
+                            unread    ? KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                            : timeOut ? reply(QStringLiteral("200"))
+                                      : reply(answer),
+                            30));
     // Answers that take longer than a second are failed by the client.
     std::optional<KXApiTestTools::OneAttempt> shortTimeout;
     if (timeOut)
@@ -279,8 +294,10 @@ void tst_CMsgChatView::laterAnswers()
         title = titles.takeFirst();
         return true;
     };
-    windows.chooseTransfer = [](QWidget *, const TransferRequest &, TransferChoice &choice) {
+    windows.chooseTransfer = [action](QWidget *, const TransferRequest &, TransferChoice &choice) {
         choice.userIds = QStringList{QStringLiteral("202")};
+        if (action == QLatin1String("organ transfer"))
+            choice.kind = 1;
         return true;
     };
     SessionPageWindows::install(windows);
@@ -317,6 +334,9 @@ void tst_CMsgChatView::laterAnswers()
     settle();
     settle();
     QCOMPARE(ChatSession::getSession(id) != nullptr, roomStays);
+    // A failed look-up sends no record to anyone.
+    if (action == QLatin1String("organ transfer"))
+        QVERIFY(m_rig.im->sent().isEmpty());
     if (roomStays)
         QCOMPARE(context()->GetSession(id)->getName(), name);
     if (requests == 2 && action == QLatin1String("rename")) {
@@ -326,9 +346,10 @@ void tst_CMsgChatView::laterAnswers()
     }
     // A refusal or no answer is told once, also when the page closed first:
     // then over another window, naming the conversation.
-    QString told = answer == QLatin1String("time-out") ? WriteVerdict::noAnswerText() : QStringLiteral("失败");
-    if (!page && action != QLatin1String("transfer"))
-        told = QStringLiteral("会话“客服”：") + told;
+    QString told = timeOut ? WriteVerdict::noAnswerText() : unread ? QStringLiteral("转单失败") : QStringLiteral("失败");
+    // The staff member's page is titled by the customer.
+    if (!page)
+        told = (m_shell.staff ? QStringLiteral("会话“对方”：") : QStringLiteral("会话“客服”：")) + told;
     QTRY_COMPARE(m_boxes.texts, failureShown ? QStringList{told} : QStringList());
     if (!page)
         return;
@@ -452,23 +473,24 @@ void tst_CMsgChatView::sensitiveWordPrompts()
 
 // A room the server refused shows why, announces no conversation and gives
 // the button back. A room the server made whose answer does not read is the
-// client's all the same: shown, and never offered to be made again.
+// client's all the same: shown as on any yes (nothing of the answer is
+// needed), and never offered to be made again.
 void tst_CMsgChatView::groupChat_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("made");
-    QTest::addColumn<QString>("told");
+    QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("refused") << KXApiTestTools::reply(QStringLiteral("500")) << false << "失败";
+    QTest::newRow("refused") << KXApiTestTools::reply(QStringLiteral("500")) << false << QStringList{"失败"};
     QTest::newRow("a yes whose answer does not read")
-            << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1}) << true << WriteVerdict::unreadWriteText(true);
+            << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1}) << true << QStringList();
 }
 
 void tst_CMsgChatView::groupChat()
 {
     QFETCH(QString, answer);
     QFETCH(bool, made);
-    QFETCH(QString, told);
+    QFETCH(QStringList, told);
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms001"), KXJsonApiFake::Json, answer));
     SessionPageWindows windows;
     windows.chooseGroupChatUsers = [](QWidget *, const QStringList &, int, const QString &, QStringList &ids,
@@ -496,8 +518,10 @@ void tst_CMsgChatView::groupChat()
     QCOMPARE(!shown.isEmpty(), made);
     if (made)
         QVERIFY(ChatSession::getSession(shown));
-    // Told once: the server's words, or that the room was made.
-    QTRY_COMPARE(m_boxes.texts, QStringList{told});
+    // Told once: the server's words; a room made needs no word.
+    QTRY_COMPARE(m_boxes.texts, told);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(m_boxes.texts, told);
 }
 
 QTEST_MAIN(tst_CMsgChatView)

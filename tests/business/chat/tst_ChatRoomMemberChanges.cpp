@@ -247,13 +247,17 @@ void tst_ChatRoomMemberChanges::inviteAnswers()
 void tst_ChatRoomMemberChanges::refusalOverAnotherRoomNamesTheRoom_data()
 {
     QTest::addColumn<bool>("movedOn");
-    QTest::newRow("panel still shows the room") << false;
-    QTest::newRow("panel shows another room") << true;
+    QTest::addColumn<bool>("oneRefused"); // the room took the change but refused the member by name
+    QTest::newRow("panel still shows the room") << false << false;
+    QTest::newRow("panel shows another room") << true << false;
+    QTest::newRow("member refused, panel still shows the room") << false << true;
+    QTest::newRow("member refused, panel shows another room") << true << true;
 }
 
 void tst_ChatRoomMemberChanges::refusalOverAnotherRoomNamesTheRoom()
 {
     QFETCH(bool, movedOn);
+    QFETCH(bool, oneRefused);
     makeRoom(kRoom, {"100", "202"}, {"100"})->setName(QStringLiteral("轮毂询价"));
     const QString other = QStringLiteral("tev_1_other@muc.kx.test");
     makeRoom(other, {"100", "203"}, {"100"})->setName(QStringLiteral("刹车片"));
@@ -269,9 +273,14 @@ void tst_ChatRoomMemberChanges::refusalOverAnotherRoomNamesTheRoom()
         panel->setSessionId(other);
 
     KXBoxAnswerer answerer;
-    m_rig.im->releaseMemberChanges(false);
-    const QString failed = QStringLiteral("添加聊天成员失败");
+    if (oneRefused)
+        m_rig.im->releaseMemberChanges(true, {"201"});
+    else
+        m_rig.im->releaseMemberChanges(false);
+    const QString failed = oneRefused ? QStringLiteral("添加聊天成员失败：nick201-org7") : QStringLiteral("添加聊天成员失败");
     QTRY_COMPARE(answerer.texts, QStringList{movedOn ? QStringLiteral("群聊“轮毂询价”：") + failed : failed});
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(answerer.texts.size(), 1);
 }
 
 void tst_ChatRoomMemberChanges::keptLeaveNamesTheRoomOnceMovedOn_data()

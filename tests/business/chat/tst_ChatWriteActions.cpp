@@ -97,8 +97,9 @@ void tst_ChatWriteActions::answers_data()
         const QByteArray name = action.toUtf8();
         QTest::newRow(name + ", server refused") << action << "refused" << "nothing" << QStringList{"失败"} << !complaint;
         QTest::newRow(name + ", no answer (time-out)") << action << "none" << "nothing" << QStringList{none} << !complaint;
+        // Told once the page is gone, the refusal names the merchant.
         QTest::newRow(name + ", window closed before the answer")
-            << action << "refused" << "closed" << QStringList{"失败"} << false;
+            << action << "refused" << "closed" << QStringList{complaint ? "失败" : "商家“商家2”：失败"} << false;
         QTest::newRow(name + ", second click while out")
             << action << "yes" << "second click" << (complaint ? QStringList{complained} : QStringList()) << true;
     }

@@ -392,21 +392,24 @@ void tst_QuickReplyDlg::syncUploadsUsesOnce()
 void tst_QuickReplyDlg::syncFailures_data()
 {
     QTest::addColumn<QString>("upload"); // ok, refused, none (no answer in time)
-    QTest::addColumn<bool>("listOk");
+    QTest::addColumn<QString>("list");   // ok, refused, unread (a yes that does not read)
     QTest::addColumn<int>("countAfter");
     QTest::addColumn<QList<int>>("listAfter");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("upload refused: uses kept") << "refused" << true << 2 << QList<int>{21} << "失败";
-    QTest::newRow("list refused: list kept") << "ok" << false << 0 << QList<int>{3, 2, 1, 5, 4} << "失败";
+    QTest::newRow("upload refused: uses kept") << "refused" << "ok" << 2 << QList<int>{21} << "失败";
+    QTest::newRow("list refused: list kept") << "ok" << "refused" << 0 << QList<int>{3, 2, 1, 5, 4} << "失败";
+    // The uses went up: they are not sent again, and the user reads so.
+    QTest::newRow("list that does not read: uses settled, list kept")
+        << "ok" << "unread" << 0 << QList<int>{3, 2, 1, 5, 4} << WriteVerdict::unreadWriteText(false);
     QTest::newRow("upload not answered in time: uses kept")
-        << "none" << true << 2 << QList<int>{21} << WriteVerdict::noAnswerText();
+        << "none" << "ok" << 2 << QList<int>{21} << WriteVerdict::noAnswerText();
 }
 
 void tst_QuickReplyDlg::syncFailures()
 {
     QFETCH(QString, upload);
-    QFETCH(bool, listOk);
+    QFETCH(QString, list);
     QFETCH(int, countAfter);
     QFETCH(QList<int>, listAfter);
     QFETCH(QString, told);
@@ -419,7 +422,11 @@ void tst_QuickReplyDlg::syncFailures()
     const KXApiTestTools::OneAttempt oneAttempt(timeOut);
     KXBoxAnswerer boxes;
     QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json,
-                            KXApiTestTools::reply(listOk ? QStringLiteral("200") : QStringLiteral("500"), result)));
+                            list == QLatin1String("unread")
+                                    ? KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                                    : KXApiTestTools::reply(list == QLatin1String("ok") ? QStringLiteral("200")
+                                                                                        : QStringLiteral("500"),
+                                                            result)));
     CChatViewBase page(nullptr, kService);
     page.OnSendQuickReply(3);
     page.OnSendQuickReply(3);

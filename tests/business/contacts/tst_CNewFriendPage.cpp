@@ -398,6 +398,11 @@ void tst_CNewFriendPage::copyInvitationLink_data()
                                     << QString() << QStringList{"邀请已关闭"};
     QTest::newRow("no answer") << KXJsonApiFake::Close << QString() << QString()
                                << QStringList{WriteVerdict::noAnswerText()};
+    // Asking for the link changes nothing: a reply that does not read brought
+    // no link, and nothing was submitted.
+    QTest::newRow("a reply that does not read") << KXJsonApiFake::Json
+                                                << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                                                << QString() << QStringList{"获取邀请注册链接失败"};
 }
 
 void tst_CNewFriendPage::copyInvitationLink()

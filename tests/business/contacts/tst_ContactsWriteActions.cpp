@@ -403,6 +403,7 @@ void tst_ContactsWriteActions::answers_data()
             QTest::newRow(qPrintable(action + QStringLiteral(", ") + outcome)) << action << outcome;
     }
     // What was made exists on the server: a second click would make it twice.
+    // The dialog ends all the same.
     for (const QString &action : {QStringLiteral("new tag"), QStringLiteral("offline organisation saved")})
         QTest::newRow(qPrintable(action + QStringLiteral(", a yes whose answer does not read")))
                 << action << "unread";
@@ -448,7 +449,9 @@ void tst_ContactsWriteActions::answers()
         told << kRefusal;
     else if (timedOut)
         told << WriteVerdict::noAnswerText();
-    else if (unread)
+    // Only the new tag's id is the answer's: the organisation saved is saved
+    // as on any yes.
+    else if (unread && action == QLatin1String("new tag"))
         told << WriteVerdict::unreadWriteText(true);
     else if (!closed && !write.successText.isEmpty())
         told << write.successText;

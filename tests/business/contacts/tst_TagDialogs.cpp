@@ -1,6 +1,7 @@
 #include "business/contacts/CAddTagMember.h"
 #include "business/contacts/CTagManagePage.h"
 #include "business/contacts/CTagPage.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
@@ -184,6 +185,7 @@ private slots:
     void windowGoneBeforeTheAnswer_data();
     void windowGoneBeforeTheAnswer();
     void inlineTagRefusedAssignmentLeavesItUnchecked();
+    void inlineTagUnreadWithFailedReloadKeepsTheEdit();
     void addTagOpenerWaitsForTheAnswer();
 
 private:
@@ -806,12 +808,17 @@ void tst_TagDialogs::windowGoneBeforeTheAnswer_data()
 
     QTest::newRow("assignment, dialog deleted") << kAssign << false << 1 << QStringList();
     QTest::newRow("tag made inline, dialog deleted") << kAddTag << false << 1 << QStringList();
-    QTest::newRow("assignment refused, dialog deleted") << kAssign << true << 0 << QStringList{"无权修改标签"};
+    // Told once the window is gone, the refusal names what it was about.
+    QTest::newRow("assignment refused, dialog deleted") << kAssign << true << 0
+                                                        << QStringList{"企业好友的标签：无权修改标签"};
+    QTest::newRow("inline tag refused, dialog deleted") << kAddTag << true << 0
+                                                                         << QStringList{"标签“新标签”：无权修改标签"};
     QTest::newRow("tag deleted, page deleted") << kDeleteTag << false << 0 << QStringList();
-    QTest::newRow("tag delete refused, page deleted") << kDeleteTag << true << 0 << QStringList{"无权修改标签"};
+    QTest::newRow("tag delete refused, page deleted") << kDeleteTag << true << 0
+                                                      << QStringList{"标签“标签3”：无权修改标签"};
     QTest::newRow("member removed, page deleted") << kRemoveMember << false << 0 << QStringList();
     QTest::newRow("member removal refused, page deleted") << kRemoveMember << true << 0
-                                                          << QStringList{"无权修改标签"};
+                                                          << QStringList{"标签“标签3”：无权修改标签"};
 }
 
 // The window that asked is gone when the answer comes: nothing is applied to
@@ -905,6 +912,38 @@ void tst_TagDialogs::inlineTagRefusedAssignmentLeavesItUnchecked()
     QCOMPARE(checkedTags(page), (QList<int>{3, 4}));
     QVERIFY(page.form().pushButtonConfirm->isEnabled());
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("标签数量已满")});
+}
+
+// A tag the server made whose answer does not read, and a list that then
+// cannot be read: the edit stays in place, emptied of the name the server
+// took, and takes the next name.
+void tst_TagDialogs::inlineTagUnreadWithFailedReloadKeepsTheEdit()
+{
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({1}, {3}), {3})));
+    QVERIFY(m_fake.setRoute(kAddTag, KXJsonApiFake::Json, ok(QJsonArray{9})));
+    CTagPage page;
+    page.setOrgan(31, 501);
+    settle();
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Close));
+
+    page.findChild<QPushButton *>(QStringLiteral("btnCustom"))->click();
+    const QPointer<QLineEdit> edit = page.findChild<QLineEdit *>(QStringLiteral("editCustom"));
+    edit->setText(QStringLiteral("新标签"));
+    emit edit->editingFinished();
+    QTRY_COMPARE(m_fake.requests(kTagList).size(), 2);
+    settle();
+
+    QCOMPARE(boxes.texts, QStringList{WriteVerdict::unreadWriteText(true)});
+    QVERIFY(edit);
+    QVERIFY(edit->isEnabled());
+    QVERIFY(edit->text().isEmpty());
+    edit->setText(QStringLiteral("第二个"));
+    emit edit->editingFinished();
+    QTRY_COMPARE(m_fake.requests(kAddTag).size(), 2);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kAddTag).at(1).value("labelName").toString(),
+             QStringLiteral("第二个"));
+    settle();
 }
 
 // A new tag's dialog ended while the tag is made: its openers wait for the

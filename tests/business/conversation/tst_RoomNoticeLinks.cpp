@@ -19,6 +19,7 @@
 #include "tests/fixtures/KXTestEnv.h"
 
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QtTest>
 
 #include <memory>
@@ -141,6 +142,9 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer_data()
                                     << QStringLiteral("失败");
     QTest::newRow("server closed without an answer") << KXJsonApiFake::Close << QString() << false
                                                      << WriteVerdict::noAnswerText();
+    // Told over whatever window is active by then, a refusal names the room.
+    QTest::newRow("server refused, named room") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                                                << false << QStringLiteral("群聊“配件群”：失败");
 }
 
 void tst_RoomNoticeLinks::agreeFollowsTheServer()
@@ -152,6 +156,8 @@ void tst_RoomNoticeLinks::agreeFollowsTheServer()
     KXBoxAnswerer answerer;
     LinkRoom room(QStringLiteral("agree_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
                   QStringLiteral("muc_agreejoin"), QStringLiteral("同意"));
+    if (QByteArray(QTest::currentDataTag()).endsWith("named room"))
+        room.session()->setName(QStringLiteral("配件群"));
     QVERIFY(m_fake.setRoute(kAgreePath, behaviour, body));
 
     auto answer = std::make_shared<int>(-1);
@@ -295,11 +301,15 @@ void tst_RoomNoticeLinks::secondRequestWhileOutAsksOnce_data()
     QTest::addColumn<QString>("link"); // "apply", "agree", "join"
     QTest::addColumn<bool>("agreed");
     QTest::addColumn<QString>("told");
-    QTest::newRow("application agreed") << "apply" << true << QString();
-    QTest::newRow("application refused with a reason") << "apply" << false << QStringLiteral("发送申请失败：群已满员");
-    QTest::newRow("agree refused") << "agree" << false << QStringLiteral("同意加入失败！");
-    QTest::newRow("direct join let in") << "join" << true << QString();
-    QTest::newRow("direct join refused") << "join" << false << joinRefusedText();
+    QTest::addColumn<bool>("unread"); // a yes whose answer does not read
+    QTest::newRow("application agreed") << "apply" << true << QString() << false;
+    // Sent all the same: the link goes, so that nothing invites a second.
+    QTest::newRow("application agreed, its answer does not read") << "apply" << true << QString() << true;
+    QTest::newRow("application refused with a reason") << "apply" << false << QStringLiteral("发送申请失败：群已满员")
+                                                       << false;
+    QTest::newRow("agree refused") << "agree" << false << QStringLiteral("同意加入失败！") << false;
+    QTest::newRow("direct join let in") << "join" << true << QString() << false;
+    QTest::newRow("direct join refused") << "join" << false << joinRefusedText() << false;
 }
 
 void tst_RoomNoticeLinks::secondRequestWhileOutAsksOnce()
@@ -307,14 +317,16 @@ void tst_RoomNoticeLinks::secondRequestWhileOutAsksOnce()
     QFETCH(QString, link);
     QFETCH(bool, agreed);
     QFETCH(QString, told);
+    QFETCH(bool, unread);
     const bool join = link == QLatin1String("join");
     const QString path = link == QLatin1String("apply") ? kApplyPath : kAgreePath;
     LinkRoom room(QStringLiteral("twice_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
                   QStringLiteral("muc_") + link, QStringLiteral("点这里"), link == QLatin1String("agree"));
     // A refusal without a message of the server, but for the application's reason.
     const QString reason = link == QLatin1String("apply") ? QStringLiteral("群已满员") : QString();
-    const QString body = agreed ? KXApiTestTools::reply(QStringLiteral("200"))
-                                : QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"%1\"}").arg(reason);
+    const QString body = unread   ? KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                         : agreed ? KXApiTestTools::reply(QStringLiteral("200"))
+                                  : QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"%1\"}").arg(reason);
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
     if (join)
         m_rig.im->holdMemberChanges();

@@ -167,10 +167,23 @@ void tst_MessageWriteActions::writeActions_data()
         KXApiTestTools::addWriteActionRows(action.name, action.path, kRefusal, closed, yes, action.kept,
                                            action.window);
     }
-    // The account exists on the server: the form empties and the list is
-    // read again, so that a second click does not make it twice.
+    // A yes whose answer does not read is a yes: what needs nothing of the
+    // answer is done as on a yes, so that nothing invites a second. The new
+    // account's form empties and the list is read again; the notice keeps
+    // the answer the server took; the join is marked (only which outcome it
+    // was is the answer's); the application is sent.
     QTest::newRow("new account: a yes whose answer does not read")
-            << "new account" << kCreatePath << "unread" << QStringList{WriteVerdict::unreadWriteText(true)} << 1;
+            << "new account" << kCreatePath << "unread" << QStringList() << 1;
+    QTest::newRow("store-manage answer: a yes whose answer does not read")
+            << "store-manage answer" << kStorePath << "unread" << QStringList() << 1;
+    QTest::newRow("join from the card: a yes whose answer does not read")
+            << "join from the card" << kJoinPath << "unread" << QStringList{WriteVerdict::unreadWriteText(false)} << 1;
+    QTest::newRow("chat room application: a yes whose answer does not read")
+            << "chat room application" << kRoomPath << "unread" << QStringList{"发送申请成功，等待同意！"} << 1;
+    // The check ahead of the application changes nothing: a reply that does
+    // not read fails it, and nothing is said to have been submitted.
+    QTest::newRow("membership check: a reply that does not read")
+            << "membership check" << kRoomPath << "unread" << QStringList{WriteVerdict::unreadText()} << 1;
 }
 
 void tst_MessageWriteActions::writeActions()
@@ -252,6 +265,13 @@ void tst_MessageWriteActions::writeActions()
         click = [agree] { QTest::mouseClick(agree, Qt::LeftButton); };
         const QString seq = notice.seq;
         keptNow = [seq] { return int(stored(seq, QStringLiteral("Handled")).toBool()); };
+        // The card turns answered on a yes, whether or not its answer reads.
+        if (answer == QLatin1String("unread")) {
+            const QPointer<QPushButton> button(agree);
+            keptNow = [seq, button] {
+                return int(stored(seq, QStringLiteral("Handled")).toBool() && button && !button->isEnabled());
+            };
+        }
         window = std::move(card);
     } else if (action == QLatin1String("group agreement")) {
         notice.busiType = QStringLiteral("8001");
@@ -271,7 +291,10 @@ void tst_MessageWriteActions::writeActions()
         keptNow = [seq] { return int(stored(seq, QStringLiteral("Handled")).toBool()); };
     } else {
         // The membership check says no member; the application follows the prompt.
-        QVERIFY(m_fake.setRoute(kRoomPath, KXJsonApiFake::Json, ok(QJsonObject{{"exist", 0}, {"applay", 0}})));
+        if (action == QLatin1String("membership check"))
+            QVERIFY(route());
+        else
+            QVERIFY(m_fake.setRoute(kRoomPath, KXJsonApiFake::Json, ok(QJsonObject{{"exist", 0}, {"applay", 0}})));
         m_onPrompt = [&route] { QVERIFY(route()); };
         notice.busiType = QStringLiteral("INQ_S_001");
         notice.noticeType = 100;
@@ -282,7 +305,10 @@ void tst_MessageWriteActions::writeActions()
         click = [join] { join->click(); };
         const QPointer<QPushButton> guarded(join);
         keptNow = [guarded] { return int(guarded && guarded->isEnabled()); };
-        sent = [this] { return applications(m_fake); };
+        if (action == QLatin1String("membership check"))
+            sent = [this] { return int(m_fake.requests(kRoomPath).size()); };
+        else
+            sent = [this] { return applications(m_fake); };
         window = std::move(card);
     }
     if (window)
@@ -308,8 +334,10 @@ void tst_MessageWriteActions::writeActions()
     QCOMPARE(sent(), 1);
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QCOMPARE(boxes.texts, questions + told);
-    if (answer == QLatin1String("unread"))
+    if (answer == QLatin1String("unread") && action == QLatin1String("new account"))
         QVERIFY(static_cast<PayAccountDlg *>(window.get())->page(0).account->text().isEmpty());
+    if (action == QLatin1String("membership check"))
+        QCOMPARE(applications(m_fake), 0);
 }
 
 QTEST_MAIN(tst_MessageWriteActions)

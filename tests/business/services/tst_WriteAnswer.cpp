@@ -100,35 +100,65 @@ void tst_WriteAnswer::verdictOfReply()
     QCOMPARE(verdict.text(QStringLiteral("添加标签失败")), text);
 }
 
-// What each effect of one write action does for each answer, and what the
-// user reads: the data effects whatever became of the window, the views
-// only while it lives, the telling exactly once; a yes that does not read
-// reloads where the action can, and never invites a second try.
+// What each effect of one action does for each answer, and what the user
+// reads: the data effects whatever became of the window, the views only
+// while it lives, afterwards() always, the telling exactly once. A yes that
+// does not read is a yes for a write: the effects that need nothing from it
+// run, those that use its value give way to the reload, nothing is put back;
+// for a read it is a failure, never a change made.
 void tst_WriteAnswer::outcomes_data()
 {
+    QTest::addColumn<QString>("action"); // write, reads value (data and view), reads view, read
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("closeFirst");
     QTest::addColumn<bool>("reloads"); // the action names a reload
-    QTest::addColumn<QString>("effects"); // data, view, revert, failed view, reloaded data, reloaded view
+    // data, view, revert, failed view, reloaded data, reloaded view, afterwards
+    QTest::addColumn<QString>("effects");
     QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("server agreed") << "yes" << false << true << "1 1 0 0 0 0" << QStringList();
-    QTest::newRow("server refused") << "no" << false << true << "0 0 1 1 0 0" << QStringList{"名称重复"};
-    QTest::newRow("refused without a word") << "mute" << false << true << "0 0 1 1 0 0" << QStringList{"保存失败"};
-    QTest::newRow("no answer (time-out)") << "none" << false << true << "0 0 1 1 0 0"
+    const QStringList none;
+    const QStringList made{WriteVerdict::unreadWriteText(false)};
+    const QStringList reloaded{WriteVerdict::unreadWriteText(true)};
+    QTest::newRow("server agreed") << "write" << "yes" << false << true << "1 1 0 0 0 0 1" << none;
+    QTest::newRow("server refused") << "write" << "no" << false << true << "0 0 1 1 0 0 1" << QStringList{"名称重复"};
+    QTest::newRow("refused without a word") << "write" << "mute" << false << true << "0 0 1 1 0 0 1"
+                                            << QStringList{"保存失败"};
+    QTest::newRow("no answer (time-out)") << "write" << "none" << false << true << "0 0 1 1 0 0 1"
                                           << QStringList{WriteVerdict::noAnswerText()};
-    QTest::newRow("window closed before a yes") << "yes" << true << true << "1 0 0 0 0 0" << QStringList();
-    QTest::newRow("window closed before a refusal") << "no" << true << true << "0 0 1 0 0 0" << QStringList{"名称重复"};
-    QTest::newRow("yes unread: reloaded") << "unread" << false << true << "0 0 0 0 1 1"
-                                          << QStringList{WriteVerdict::unreadWriteText(true)};
-    QTest::newRow("yes unread, window closed: data reloaded") << "unread" << true << true << "0 0 0 0 1 0"
-                                                              << QStringList{WriteVerdict::unreadWriteText(true)};
-    QTest::newRow("yes unread, no reload: put back, told made") << "unread" << false << false << "0 0 1 1 0 0"
-                                                                << QStringList{WriteVerdict::unreadWriteText(false)};
+    QTest::newRow("window closed before a yes") << "write" << "yes" << true << true << "1 0 0 0 0 0 1" << none;
+    QTest::newRow("window closed before a refusal") << "write" << "no" << true << true << "0 0 1 0 0 0 1"
+                                                    << QStringList{"名称重复"};
+
+    QTest::newRow("unread write, needs nothing, no reload: a yes") << "write" << "unread" << false << false
+                                                                    << "1 1 0 0 0 0 1" << none;
+    QTest::newRow("unread write, needs nothing, with a reload: a yes") << "write" << "unread" << false << true
+                                                                        << "1 1 0 0 0 0 1" << none;
+    QTest::newRow("unread write, needs nothing, window closed") << "write" << "unread" << true << true
+                                                                << "1 0 0 0 0 0 1" << none;
+    QTest::newRow("unread write, needs the value, with a reload") << "reads value" << "unread" << false << true
+                                                                   << "0 0 0 0 1 1 1" << reloaded;
+    QTest::newRow("unread write, needs the value, window closed: data reloaded")
+            << "reads value" << "unread" << true << true << "0 0 0 0 1 0 1" << reloaded;
+    QTest::newRow("unread write, needs the value, no reload: told made, nothing put back")
+            << "reads value" << "unread" << false << false << "0 0 0 0 0 0 1" << made;
+    QTest::newRow("unread write, only the view needs the value, with a reload")
+            << "reads view" << "unread" << false << true << "1 0 0 0 0 1 1" << reloaded;
+    QTest::newRow("unread write, only the view needs the value, no reload")
+            << "reads view" << "unread" << false << false << "1 0 0 0 0 0 1" << made;
+    QTest::newRow("agreed write reading the value") << "reads value" << "yes" << false << true << "1 1 0 0 0 0 1"
+                                                    << none;
+
+    QTest::newRow("unread read: failed, told as the action's failure") << "read" << "unread" << false << false
+                                                                       << "0 0 1 1 0 0 1" << QStringList{"保存失败"};
+    QTest::newRow("unread read, window closed") << "read" << "unread" << true << false << "0 0 1 0 0 0 1"
+                                                << QStringList{"保存失败"};
+    QTest::newRow("read answered") << "read" << "yes" << false << false << "1 1 0 0 0 0 1" << none;
+    QTest::newRow("read refused") << "read" << "no" << false << false << "0 0 1 1 0 0 1" << QStringList{"名称重复"};
 }
 
 void tst_WriteAnswer::outcomes()
 {
+    QFETCH(QString, action);
     QFETCH(QString, answer);
     QFETCH(bool, closeFirst);
     QFETCH(bool, reloads);
@@ -138,14 +168,21 @@ void tst_WriteAnswer::outcomes()
     KXBoxAnswerer boxes;
     auto window = std::make_unique<QWidget>();
     window->show();
-    auto counts = std::make_shared<std::array<int, 6>>();
+    auto counts = std::make_shared<std::array<int, 7>>();
     auto release = std::make_shared<std::atomic_bool>(false);
     WriteAnswer write(window.get());
     write.failureText(QStringLiteral("保存失败"))
             .revert([counts] { ++(*counts)[2]; })
-            .failed([counts](const WriteVerdict &) { ++(*counts)[3]; });
+            .failed([counts](const WriteVerdict &) { ++(*counts)[3]; })
+            .afterwards([counts] { ++(*counts)[6]; });
     if (reloads)
         write.reload([counts] { ++(*counts)[4]; }, [counts] { ++(*counts)[5]; });
+    if (action == QLatin1String("reads value"))
+        write.readsValue();
+    else if (action == QLatin1String("reads view"))
+        write.readsValue(WriteAnswer::Reads::View);
+    else if (action == QLatin1String("read"))
+        write.readOnly();
     write.send(
                     [answer, release] {
                         while (!*release)
@@ -160,15 +197,22 @@ void tst_WriteAnswer::outcomes()
                             return Written<int>{WriteVerdict::agreedUnread(), 0};
                         return Written<int>{};
                     },
-                    [counts](int value) { (*counts)[0] += value == 5; },
-                    [counts](int value) { (*counts)[1] += value == 5; });
+                    [counts](int) { ++(*counts)[0]; }, [counts](int) { ++(*counts)[1]; });
     if (closeFirst)
         window.reset();
     *release = true;
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QTRY_COMPARE(boxes.texts, told);
     const auto &c = *counts;
-    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]).arg(c[5]), effects);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(c[0])
+                     .arg(c[1])
+                     .arg(c[2])
+                     .arg(c[3])
+                     .arg(c[4])
+                     .arg(c[5])
+                     .arg(c[6]),
+             effects);
 }
 
 // A failure told after the window moved on from the request's subject names

@@ -22,6 +22,7 @@ class KXRoomManagerProbe : public KXRoomManager
 {
 public:
     using KXRoomManager::KXRoomManager;
+    using KXRoomManager::modifyMembers;
     using KXRoomManager::roomIds;
 };
 
@@ -54,6 +55,8 @@ private slots:
     void informationAboutAnUnknownRoomAddsIt();
     void serviceListNamesTheRooms();
     void roomMessagesKeepTheirOwnRoommates();
+    void refusedCreationAnswersEveryChange_data();
+    void refusedCreationAnswersEveryChange();
 };
 
 void tst_KXRoomManager::initTestCase()
@@ -137,6 +140,48 @@ void tst_KXRoomManager::roomMessagesKeepTheirOwnRoommates()
         QVERIFY2(stored, qPrintable(message.first));
         QCOMPARE(stored->roommates(), message.second);
         QCOMPARE(stored->getSessionId(), QStringLiteral("r4@muc.kx.test"));
+    }
+}
+
+void tst_KXRoomManager::refusedCreationAnswersEveryChange_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the entry") << "entry";
+    QTest::newRow("the form asked for") << "form asked";
+    QTest::newRow("the form sent") << "form sent";
+}
+
+// Two member changes for a room not entered wait for the room; when it
+// refuses the entry or its form, both hear at once that nobody was named.
+void tst_KXRoomManager::refusedCreationAnswersEveryChange()
+{
+    QFETCH(QString, refusal);
+    KXImAccountStandIn account;
+    KXRoomManagerProbe manager(&account);
+    auto *room = new gloox::MUCRoom(account.getClient(), gloox::JID("r5@muc.kx.test/alice"), &manager, &manager);
+    manager.handleMUCInfo(room, 0, "r5", nullptr);
+    account.getClient()->runDeferred();
+    KXSession session;
+    session.setID(QStringLiteral("r5@muc.kx.test"));
+    session.setType(KXSessionRoom);
+    for (const char *member : {"alice", "bob", "carol"})
+        session.addUser(QString::fromLatin1(member));
+
+    const KXMemberWait first = manager.modifyMembers(session);
+    const KXMemberWait second = manager.modifyMembers(session);
+    QVERIFY(first && second);
+    QVERIFY(!first->answered && !second->answered);
+    if (refusal == QLatin1String("entry"))
+        manager.handleMUCError(room, gloox::StanzaErrorRegistrationRequired);
+    else
+        manager.handleMUCConfigResult(room, false,
+                                      refusal == QLatin1String("form asked") ? gloox::RequestRoomConfig
+                                                                             : gloox::SendRoomConfig);
+    for (const KXMemberWait &wait : {first, second}) {
+        QVERIFY(wait->answered);
+        QStringList refused = wait->refused;
+        refused.sort();
+        QCOMPARE(refused, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
     }
 }
 
