@@ -109,6 +109,8 @@ private:
     void stopServer();
     bool startPeer();
     QString makeRoom(const QString &name);
+    // The client knows the room from the back end: the other member runs it.
+    void knowRoom(const QString &room);
     void leaveThroughPanel(const QString &room);
     bool serverListsOwnUser(const QString &room);
     int ownRoomPresences(const QString &room, const QString &type) const;
@@ -226,6 +228,12 @@ QString tst_RoomLeaveEndToEnd::makeRoom(const QString &name)
     if (!QTest::qWaitFor([&] { return answered(QStringLiteral("config-")) && answered(QStringLiteral("admin-")); },
                          kWaitMs))
         return QString();
+    knowRoom(room);
+    return room;
+}
+
+void tst_RoomLeaveEndToEnd::knowRoom(const QString &room)
+{
     ChatSession session;
     session.setID(room);
     session.setType(KXSessionRoom);
@@ -234,7 +242,6 @@ QString tst_RoomLeaveEndToEnd::makeRoom(const QString &name)
     session.addUser(kOwn);
     session.addAdmin(kPeer);
     context()->OnAddSession(session);
-    return room;
 }
 
 // The user leaves through the room's member panel: the room shows as left
@@ -436,26 +443,18 @@ void tst_RoomLeaveEndToEnd::answeredLeaveEndsOverRestart()
         QCOMPARE(makeRoom(name), room);
         // The other member hands the room to the user and gives up its own
         // ownership.
-        const auto answered = [this](const QString &id) {
-            return m_peer->count([&](const QJsonObject &s) { return s.value("id").toString() == id; }) > 0;
-        };
-        m_peer->send(QStringLiteral("<iq type='set' to='%1' id='own-%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                    "<item affiliation='owner' jid='%3%4'/></query></iq>")
-                             .arg(room, name, kOwn, KXConfiger::instance()->getDomain()));
-        QTRY_VERIFY_WITH_TIMEOUT(answered(QStringLiteral("own-") + name), kWaitMs);
-        m_peer->send(QStringLiteral("<iq type='set' to='%1' id='drop-%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                    "<item affiliation='none' jid='%3%4'/></query></iq>")
-                             .arg(room, name, kPeer, KXConfiger::instance()->getDomain()));
-        QTRY_VERIFY_WITH_TIMEOUT(answered(QStringLiteral("drop-") + name), kWaitMs);
+        for (const auto &[user, affiliation] : {qMakePair(kOwn, QStringLiteral("owner")),
+                                                 qMakePair(kPeer, QStringLiteral("none"))}) {
+            const QString id = affiliation + QLatin1Char('-') + name;
+            m_peer->send(QStringLiteral("<iq type='set' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                        "<item affiliation='%3' jid='%4%5'/></query></iq>")
+                                 .arg(room, id, affiliation, user, KXConfiger::instance()->getDomain()));
+            QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([&](const QJsonObject &s) {
+                return s.value("id").toString() == id && s.value("type").toString() == "result";
+            }) > 0, kWaitMs);
+        }
     } else {
-        ChatSession session;
-        session.setID(room);
-        session.setType(KXSessionRoom);
-        session.setName(QStringLiteral("轮毂询价"));
-        session.addUser(kPeer);
-        session.addUser(kOwn);
-        session.addAdmin(kPeer);
-        context()->OnAddSession(session);
+        knowRoom(room);
         stopServer();
     }
     QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));

@@ -36,6 +36,15 @@ PushMessage push(const QString &code, const QVariantMap &params, const QString &
     return record;
 }
 
+// A service room the context knows, with one member.
+void knowRoomOf(const QString &room, const QString &member)
+{
+    ChatSession known;
+    known.setID(room);
+    known.addUser(member);
+    context()->OnAddSession(known);
+}
+
 QList<NoticeMessage *> notices(const QString &room)
 {
     QList<NoticeMessage *> found;
@@ -158,10 +167,7 @@ void tst_PushMessageHandler::serviceRoomKnown()
 {
     QFETCH(bool, agreed);
     const QString room = QStringLiteral("tev_0_cs3%1@muc.kx.test").arg(int(agreed));
-    ChatSession known;
-    known.setID(room);
-    known.addUser(QStringLiteral("999"));
-    context()->OnAddSession(known);
+    knowRoomOf(room, QStringLiteral("999"));
     // The IM server holds its answer: the window runs on, and the room is
     // shown once the members are in.
     m_rig.im->holdMemberChanges();
@@ -200,10 +206,7 @@ void tst_PushMessageHandler::serviceRoomKnown()
 void tst_PushMessageHandler::refusalKeepsANewerAssignment()
 {
     const QString room = QStringLiteral("tev_0_cs5@muc.kx.test");
-    ChatSession known;
-    known.setID(room);
-    known.addUser(QStringLiteral("999"));
-    context()->OnAddSession(known);
+    knowRoomOf(room, QStringLiteral("999"));
     m_rig.im->holdMemberChanges();
     PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_002"), {{"roomId", room}, {"buId", "300"}}));
     PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_002"), {{"roomId", room}, {"buId", "202"}}));
