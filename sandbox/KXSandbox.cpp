@@ -208,9 +208,11 @@ bool KXSandbox::startXmpp()
     d->xmpp->setRoomMembersUrl(d->api.membersUrl());
     // As in the service's rooms: a member who is not inside still gets the
     // room's messages (the client enters a room when one reaches it so), and
-    // one who leaves a room, administrator or not, is no member any more.
+    // one who leaves a room, administrator or not, is no member any more;
+    // an occupant goes by its own account's name.
     d->xmpp->setRoomHandsToAbsentMembers(true);
     d->xmpp->setRoomMembersLeave(true);
+    d->xmpp->setRoomOccupantsByAccount(true);
     for (const DemoUser &user : demoUsers()) {
         if (!d->xmpp->addUser(user.imUser, user.imPassword)) {
             m_error = QStringLiteral("XMPP account %1: %2").arg(user.imUser, d->xmpp->errorText());

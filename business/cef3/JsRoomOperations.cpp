@@ -483,6 +483,16 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
             im->QuitRoom(address);
         return;
     }
+    // As the room's panel offers no leave to the room's owner and
+    // administrators, whom the room keeps: refused before anything goes.
+    const bool runsRoom = takenOnGuiThread<bool>([address] {
+                              const ChatSession *session = ChatSession::getSession(address);
+                              return session && !mayLeaveRoom(*session);
+                          }).value_or(true);
+    if (runsRoom) {
+        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 退出聊天室失败，群主和管理员不能退出聊天室%1").arg(address));
+        return;
+    }
     NoticeMessage message = roomNotice(address);
     message.setSubtype(NoticeMessage::None);
     message.setBusinessType(QStringLiteral("muc_removemember"));

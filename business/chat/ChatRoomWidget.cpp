@@ -57,14 +57,6 @@ QString ownId()
     return self ? self->getID() : QString();
 }
 
-// The room as the user knows it, for a failure told once the panel shows
-// another room.
-QString roomSubject(const QString &sessionId)
-{
-    const ChatSession *session = ChatSession::getSession(sessionId);
-    return session && !session->getName().isEmpty() ? QStringLiteral("群聊“%1”").arg(session->getName()) : QString();
-}
-
 bool isPairKind(SessionBusiType kind)
 {
     return kind == SessionOrgan || kind == SessionUnion;
@@ -202,7 +194,7 @@ void ChatRoomWidget::setSessionId(const QString &sessionId)
     const SessionBusiType kind = session->busiType();
     if (ChatRoomWidgetLocal::isPairKind(kind))
         pushButtonAdd->hide();
-    if (session->admins().contains(ChatRoomWidgetLocal::ownId()))
+    if (!mayLeaveRoom(*session))
         pushButtonDelAndExit->hide();
     if (kind == SessionRoom || kind == SessionGroupRoom)
         pushButtonDelAndExit->setText(QStringLiteral("退出主题群"));
@@ -327,7 +319,7 @@ void ChatRoomWidget::onButtonAddClicked()
     // The add button stays off until the room answered the change.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
-            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
+            .named(roomSubject(sessionId))
             .holding(pushButtonAdd)
             .failureText(QStringLiteral("添加聊天成员失败"));
     // Chosen users the context lacks are fetched first, without waiting.
@@ -416,7 +408,7 @@ void ChatRoomWidget::onDelMember(const QString &buId)
     // row's remove button stays off while the request is out.
     WriteAnswer answer(this);
     answer.about([this, sessionId] { return m_sessionId == sessionId; })
-            .named(ChatRoomWidgetLocal::roomSubject(sessionId))
+            .named(roomSubject(sessionId))
             .failureText(QStringLiteral("移出聊天成员失败"));
     if (auto *row = qobject_cast<ChatRoomItemWidget *>(sender()))
         answer.holding(row->removeButton());
@@ -469,7 +461,8 @@ void ChatRoomWidget::onButtonExitClicked()
                                 CKXMessageBox::Yes | CKXMessageBox::Cancel, CKXMessageBox::NoButton, true)
         != CKXMessageBox::Yes)
         return;
-    quitChatRoom(m_sessionId, true, this);
+    const QString sessionId = m_sessionId;
+    quitChatRoom(sessionId, true, this, [this, sessionId] { return m_sessionId == sessionId; });
     if (ChatSession *session = ChatSession::getSession(m_sessionId))
         contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
 }

@@ -15,6 +15,7 @@
 #include "platform/core/KXUser.h"
 #include "support/kx_base/LaterAnswer.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -42,6 +43,13 @@ ChatSession *openRoom(const QString &room, bool show, const QStringList &members
         temporary.addUser(member);
     openChatSession(&temporary, true, show);
     return ChatSession::getSession(room);
+}
+
+// How many assignments each service room had, to tell the newest; GUI thread.
+QHash<QString, quint64> &serviceRoomAssignments()
+{
+    static QHash<QString, quint64> assignments;
+    return assignments;
 }
 
 OrderMessage payMessage(const QString &id, const QString &room, const QVariantMap &order)
@@ -167,18 +175,21 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
     if (ChatSession *known = ChatSession::getSession(room)) {
         const QStringList before = known->members();
         setSessionMembers(room, {own, customer});
+        const quint64 assignment = ++serviceRoomAssignments()[room];
         if (im) {
             // The room is shown once the IM room took the members the server
             // named. Nobody asked for this room here, so a refusal puts the
             // session back as it was and is only logged: a box would pop up
-            // over whatever the user is doing.
-            im->ModifyMembers(room, [show, room, before, text = mapText(push)](bool agreed) {
+            // over whatever the user is doing. A newer assignment made
+            // meanwhile stays: the list read before this one is older still.
+            im->ModifyMembers(room, [show, room, before, assignment, text = mapText(push)](bool agreed) {
                 if (agreed) {
                     show(true);
                     return;
                 }
                 qCWarning(lcPushHandler).noquote() << "room refused its members :" << text;
-                setSessionMembers(room, before);
+                if (serviceRoomAssignments().value(room) == assignment)
+                    setSessionMembers(room, before);
             });
             return;
         }

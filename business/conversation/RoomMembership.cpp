@@ -1,5 +1,6 @@
 #include "business/conversation/RoomMembership.h"
 
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/context/ContextService.h"
 #include "business/conversation/ChatSession.h"
@@ -7,6 +8,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/WriteAnswer.h"
+#include "business/services/WriteVerdict.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IImAccountService.h"
 #include "platform/core/KXEventMessage.h"
@@ -87,39 +89,99 @@ void removeOwnMembership(const QString &user, const QString &roomId, ApiResponse
     ApiService::instance()->removeChatMember(user + QLatin1Char('@') + domain, roomId, 2, {}, domain, reply);
 }
 
-// Asks each server for the half of the leave it still owes. The first
-// attempt tells the API's refusal or no answer (over asker's window); a
-// repeat tells nothing, and the leave stays kept until both agreed.
-void sendLeave(const QString &user, const QString &roomId, bool first, QObject *asker)
+// One sending of a leave: the halves still owed go out together, and what
+// they came to is told once both answered.
+struct Attempt
 {
-    if (owed(user, Half::Im).contains(roomId)) {
-        if (std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService()) {
-            im->QuitRoom(roomId, [user, roomId](bool agreed) {
-                if (agreed)
-                    setOwed(user, Half::Im, roomId, false);
-            });
-        }
-    }
-    if (!owed(user, Half::Api).contains(roomId))
+    int waiting = 0;
+    bool first = false;
+    WriteVerdict verdict = WriteVerdict::agreed(); // the gravest answer so far
+    WriteAnswer answer;
+};
+
+// A half the server answered is done with, yes or no; only a half without
+// an answer stays owed. A refusal ends the leave in the client as it is
+// (the room stays left) and is told whenever it comes, once; no answer is
+// told on the first sending only, as what it is: the leave goes again by
+// itself.
+void halfAnswered(const std::shared_ptr<Attempt> &attempt, const WriteVerdict &verdict)
+{
+    if (verdict.kind() == WriteVerdict::Kind::Refused
+        || (verdict.kind() == WriteVerdict::Kind::NoAnswer && attempt->verdict.isAgreed()))
+        attempt->verdict = verdict;
+    if (--attempt->waiting > 0)
         return;
-    if (first) {
-        WriteAnswer(asker).failureText(quitRefusedText()).post<void *>(
-                [user, roomId](ApiResponse<void *> *reply) { removeOwnMembership(user, roomId, reply); },
-                [user, roomId](void *const &) { setOwed(user, Half::Api, roomId, false); }, [](void *const &) {});
-        return;
+    switch (attempt->verdict.kind()) {
+    case WriteVerdict::Kind::Refused:
+        attempt->answer.settle(attempt->verdict, [] {}, [] {});
+        break;
+    case WriteVerdict::Kind::NoAnswer:
+        if (attempt->first)
+            attempt->answer.tellFailure(quitKeptText());
+        break;
+    default:
+        break;
     }
+}
+
+WriteVerdict imVerdict(IImAccountService::LeaveAnswer answer)
+{
+    switch (answer) {
+    case IImAccountService::LeaveAnswer::Left:
+        return WriteVerdict::agreed();
+    case IImAccountService::LeaveAnswer::Refused:
+        return WriteVerdict::refused();
+    case IImAccountService::LeaveAnswer::NoAnswer:
+        break;
+    }
+    return WriteVerdict::noAnswer();
+}
+
+// Asks each server for the half of the leave it still owes. The first
+// sending tells over asker's window (while stillShows, when given).
+void sendLeave(const QString &user, const QString &roomId, bool first, QObject *asker,
+               std::function<bool()> stillShows = {})
+{
+    const bool im = owed(user, Half::Im).contains(roomId);
+    const bool api = owed(user, Half::Api).contains(roomId);
+    if (!im && !api)
+        return;
+    auto attempt = std::make_shared<Attempt>();
+    attempt->first = first;
+    attempt->waiting = int(im) + int(api);
+    attempt->answer = WriteAnswer(first ? asker : nullptr);
+    if (stillShows)
+        attempt->answer.about(std::move(stillShows));
+    attempt->answer.named(roomSubject(roomId)).failureText(quitRefusedText());
+    if (im) {
+        const auto answered = [user, roomId, attempt](IImAccountService::LeaveAnswer answer) {
+            if (answer != IImAccountService::LeaveAnswer::NoAnswer)
+                setOwed(user, Half::Im, roomId, false);
+            halfAnswered(attempt, imVerdict(answer));
+        };
+        if (std::shared_ptr<IImAccountService> service = KXPlatform::instance()->getImAccountService())
+            service->QuitRoom(roomId, answered);
+        else
+            postToGuiThread([answered] { answered(IImAccountService::LeaveAnswer::NoAnswer); });
+    }
+    if (!api)
+        return;
     LaterAnswer().fetch(
             [user, roomId] {
+                // The leave tells its own failure.
+                const ApiResponseReporter::ActionScope scope;
                 ApiResponse<void *> reply;
-                reply.setIgnoreErrors(true);
                 removeOwnMembership(user, roomId, &reply);
-                return reply.isSuccess();
+                const WriteVerdict verdict = WriteVerdict::of(reply);
+                // Nothing is read from the answer: a yes is a yes.
+                return verdict.isUnread() ? WriteVerdict::agreed() : verdict;
             },
-            [user, roomId](bool agreed) {
-                if (agreed)
+            [user, roomId, attempt](const WriteVerdict &verdict) {
+                if (verdict.kind() != WriteVerdict::Kind::NoAnswer)
                     setOwed(user, Half::Api, roomId, false);
+                halfAnswered(attempt, verdict);
             },
-            [](bool) {});
+            [](const WriteVerdict &) {});
 }
 
 } // namespace RoomMembershipLocal
@@ -188,7 +250,19 @@ QString joinRefusedText()
     return QStringLiteral("加入聊天失败，请稍候再试...");
 }
 
-void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
+QString roomSubject(const QString &roomId)
+{
+    const ChatSession *session = ChatSession::getSession(roomId);
+    return session && !session->getName().isEmpty() ? QStringLiteral("群聊“%1”").arg(session->getName()) : QString();
+}
+
+bool mayLeaveRoom(const KXSession &session)
+{
+    const QString own = RoomMembershipLocal::ownId();
+    return !session.admins().contains(own) && session.getOwner() != own;
+}
+
+void quitChatRoom(const QString &roomId, bool announce, QObject *asker, std::function<bool()> stillShows)
 {
     const QString own = RoomMembershipLocal::ownId();
     std::shared_ptr<IImAccountService> im = KXPlatform::instance()->getImAccountService();
@@ -203,12 +277,17 @@ void quitChatRoom(const QString &roomId, bool announce, QObject *asker)
     // change is stored, so it holds after a restart too (also when the
     // leave notice took the user out of the session already).
     storeWithoutMembers(roomId, {own});
-    RoomMembershipLocal::sendLeave(own, roomId, true, asker);
+    RoomMembershipLocal::sendLeave(own, roomId, true, asker, std::move(stillShows));
 }
 
 QString quitRefusedText()
 {
     return QStringLiteral("退出聊天失败，请稍候再试...");
+}
+
+QString quitKeptText()
+{
+    return QStringLiteral("服务器没有应答，退出请求将在服务恢复后自动重新发送。");
 }
 
 void dropPendingLeave(const QString &roomId)

@@ -89,6 +89,9 @@ EventMessageReceiver *EventMessageReceiver::instance()
 EventMessageReceiver::EventMessageReceiver()
 {
     KXPlatform::instance()->Register(this, SLOT(on_message_event(uint, KXEventMessage)));
+    // A room left while the server did not take the leave is not entered
+    // again by what it still sends (see resendPendingLeaves below).
+    KXPlatform::instance()->setRoomLeaveCheck([](const QString &roomJid) { return isLeavePending(roomJid); });
     PushMessageReceiver::instance(); // exists before the first push event
     m_sounds = std::make_unique<SoundPlayer>();
 }

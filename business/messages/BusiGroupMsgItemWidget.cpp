@@ -297,12 +297,18 @@ void BusiGroupMsgItemWidget::OnButtonDetailClicked()
 
 void BusiGroupMsgItemWidget::OnButtonAgreeClicked()
 {
-    // The answer comes later, after the outcome box: the view may have
-    // dropped the card by then.
-    joinBusinessGroup(m_notice, 1, LaterAnswer(this).answer<bool>([](bool) {}, [this](bool joined) {
+    // Off until the server answered. The answer comes later, after the
+    // outcome box: the view may have dropped the card by then.
+    m_pushButtonAgree->setEnabled(false);
+    const bool sent = joinBusinessGroup(m_notice, 1, LaterAnswer(this).answer<bool>([](bool) {}, [this](bool joined) {
         if (joined)
             setAgreed();
-    }));
+        else
+            m_pushButtonAgree->setEnabled(true);
+    }), false, this);
+    // The notice's join is already on its way from its dialog, which tells.
+    if (!sent)
+        m_pushButtonAgree->setEnabled(true);
 }
 
 void BusiGroupMsgItemWidget::OnPushButtonCloseClicked()

@@ -198,7 +198,7 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
                           if (joined)
                               guard->setAgreed();
                       }),
-                      dialog->agreementRowShown());
+                      dialog->agreementRowShown(), guard.data());
 }
 
 // The notice counts as read only once its text was on screen: a fetch that
@@ -283,18 +283,22 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
     }
 }
 
-void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done,
-                       bool agreementFirst)
+bool joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool)> &done,
+                       bool agreementFirst, QObject *asker)
 {
     using namespace BusiGroupNoticeActionsLocal;
     const QString key = requestKey("join", notice);
     if (!startRequest(key))
-        return;
+        return false;
     const int grpId = intParam(notice, "grpId");
     const int organId = intParam(notice, "inviteOrganId");
     const int userId = intParam(notice, "inviteUserId");
     const int employeeId = intParam(notice, "inviteEmpId");
+    // Told over the main window, whichever it is by then, also once the
+    // asking card is gone; named once the card no longer shows.
     WriteAnswer(answerReceiver())
+            .toldOver(asker ? asker : answerReceiver())
+            .named(QString(), notice.title)
             .revert([key] { endRequest(key); })
             .readsValue(WriteAnswer::Reads::View)
             .failed([done](const WriteVerdict &) {
@@ -333,4 +337,5 @@ void joinBusinessGroup(const PushMessage &notice, int role, const std::function<
                                 : QStringLiteral("您已同意加入该群，请等待群秘书长审核！");
                         CKXMessageBox::success(getMainWindow(), QStringLiteral("提示"), text);
                     });
+    return true;
 }

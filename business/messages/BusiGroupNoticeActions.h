@@ -4,6 +4,7 @@
 
 struct PushMessage;
 class BusiGroupMsgItemWidget;
+class QObject;
 
 // The actions of a business-group notice: a member agreement to accept, an
 // invitation to join, a new announcement, or a page of the group. They ask
@@ -27,7 +28,9 @@ void openBusinessGroupNotice(const PushMessage &notice, BusiGroupMsgItemWidget *
 // user the outcome; with agreementFirst the group's agreement is accepted
 // before, and the join is not sent when the server did not take it. done,
 // when given, gets true once the server accepted the join and false when it
-// did not. Returns at once; a call while the same notice's join is on its
-// way does nothing (done is not called).
-void joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool joined)> &done = {},
-                       bool agreementFirst = false);
+// did not, while asker lives (the window that asked; none: the
+// application). A failure told once asker no longer shows names the group.
+// Returns at once; false, and nothing done (done is not called), while the
+// same notice's join is on its way.
+bool joinBusinessGroup(const PushMessage &notice, int role, const std::function<void(bool joined)> &done = {},
+                       bool agreementFirst = false, QObject *asker = nullptr);

@@ -82,6 +82,16 @@ public:
         return *this;
     }
 
+    // For a receiver that is no window (the application, whose answers are
+    // told over whichever window is up): the window that asked, whose
+    // showing decides whether a failure names the subject and over which it
+    // is told while it lives and shows.
+    WriteAnswer &toldOver(QObject *window)
+    {
+        m_state->asker = window;
+        return *this;
+    }
+
     // The same from its kind and name ("群聊", "销售部"); a subject without a
     // name is not named.
     WriteAnswer &named(const QString &kind, const QString &name)

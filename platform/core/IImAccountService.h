@@ -39,10 +39,15 @@ public:
     virtual void ModifyMembers(const QString &roomId, std::function<void(bool)> done) = 0;
     virtual void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
     virtual void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) = 0;
+    // What the room said to the end of the own membership. Left: the room
+    // agreed, or the server hosts no such room (nothing of the membership
+    // remains). Refused: the room would not (an owner the room cannot do
+    // without). NoAnswer: no answer within the member wait, or no connection
+    // (then at once).
+    enum class LeaveAnswer { Left, Refused, NoAnswer };
     // Leaves the room and asks the server to end the own membership; done
-    // gets whether the room agreed to that (false on refusal, on no answer
-    // within the member wait, and without a connection).
-    virtual void QuitRoom(const QString &roomId, std::function<void(bool)> done) = 0;
+    // gets the room's answer.
+    virtual void QuitRoom(const QString &roomId, std::function<void(LeaveAnswer)> done) = 0;
     // ModifyMembers with the room's answer for each member, as the form with
     // done(bool) gives it: answered is false when no answer came in time or
     // the room is unknown; refused holds the ids of the session's members

@@ -340,6 +340,11 @@ void KXPlatform::setImAccountServiceFactory(ImAccountFactory factory)
     m_imFactory = std::move(factory);
 }
 
+void KXPlatform::setRoomLeaveCheck(std::function<bool(const QString &roomJid)> check)
+{
+    KXImAccountServiceImpl::setRoomLeaveCheck(std::move(check));
+}
+
 void KXPlatform::setWaits(int loginSettleMs, int imConfigRetryMs)
 {
     std::lock_guard<std::mutex> locker(m_mutex);

@@ -64,6 +64,11 @@ public:
     // Makes the IM account service of each IM start; until it is set, the IM
     // start step ends after the configuration is ready.
     void setImAccountServiceFactory(ImAccountFactory factory);
+    // The client's answer to whether the user's leave of a room (its full
+    // address) is kept until the server takes it, installed once at start:
+    // a message of such a room that reaches the IM account is not kept and
+    // does not enter the room. Asked on the window thread.
+    void setRoomLeaveCheck(std::function<bool(const QString &roomJid)> check);
     // Tests shorten the waits; the constants are the defaults.
     void setWaits(int loginSettleMs, int imConfigRetryMs);
 

@@ -4,6 +4,7 @@
 #include "platform/im/KXImAccount.h"
 #include "platform/im/KXImAddresses_p.h"
 #include "platform/im/KXImLogCategories.h"
+#include "platform/im/KXRoomManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -72,6 +73,11 @@ void KXImAccountServiceImpl::setMemberWaitSecs(int secs)
 void KXImAccountServiceImpl::setTiming(const KXImTiming &timing)
 {
     KXImAccount::setTiming(timing);
+}
+
+void KXImAccountServiceImpl::setRoomLeaveCheck(std::function<bool(const QString &roomJid)> check)
+{
+    KXRoomManager::setLeaveCheck(std::move(check));
 }
 
 void KXImAccountServiceImpl::Initalize(const QString &user, const QString &password)
@@ -164,17 +170,26 @@ void KXImAccountServiceImpl::QuitRoom(const QString &roomId)
         m_account->quitRoom(roomId);
 }
 
-void KXImAccountServiceImpl::QuitRoom(const QString &roomId, std::function<void(bool)> done)
+void KXImAccountServiceImpl::QuitRoom(const QString &roomId, std::function<void(LeaveAnswer)> done)
 {
     if (!onContextThread([this, roomId, done] { QuitRoom(roomId, done); }))
         return;
     const KXMemberWait outcome = m_account ? m_account->quitRoom(roomId) : nullptr;
-    if (!outcome) {
-        finishLater(allTaken(std::move(done)));
+    const auto answer = [outcome, done = std::move(done)](bool answered, const QStringList &refused) {
+        if (!done)
+            return;
+        if (!answered)
+            done(LeaveAnswer::NoAnswer);
+        else
+            done(refused.isEmpty() || outcome->roomMissing ? LeaveAnswer::Left : LeaveAnswer::Refused);
+    };
+    // Without a connection the room cannot answer: no answer at once.
+    if (!outcome || !m_account->isConnected()) {
+        finishLater(answer);
         return;
     }
-    // Without a connection the room never answers: the wait ends it.
-    watchOutcome(outcome, allTaken(std::move(done)));
+    // A connection lost meanwhile: the wait ends it.
+    watchOutcome(outcome, answer);
 }
 
 KXSession KXImAccountServiceImpl::markedCopy(const QString &roomId)

@@ -50,7 +50,7 @@ public:
     void ModifyMembers(const QString &roomId, std::function<void(bool)> done) override;
     void RemoveMembers(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
     void TransferRoom(const QString &roomId, const QString &userId, std::function<void(bool)> done) override;
-    void QuitRoom(const QString &roomId, std::function<void(bool)> done) override;
+    void QuitRoom(const QString &roomId, std::function<void(LeaveAnswer)> done) override;
     void ModifyMembers(const QString &roomId, MemberAnswer done) override;
     bool IsActive() override;
     void Initalize(const QString &user, const QString &password) override;
@@ -59,6 +59,11 @@ public:
     // made afterwards).
     static void setMemberWaitSecs(int secs);
     static void setTiming(const KXImTiming &timing);
+    // The client's answer to whether the user's leave of a room (its full
+    // address) is kept until the server takes it: a room message that
+    // reaches an account then neither keeps a word nor enters the room.
+    // Asked on the context's thread, by every account.
+    static void setRoomLeaveCheck(std::function<bool(const QString &roomJid)> check);
 
 private:
     void FetchVcard(QString id);

@@ -44,6 +44,9 @@ QString roomJid(const gloox::MUCRoom *room)
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
+std::mutex g_leaveCheckMutex;
+KXRoomManager::LeaveCheck g_leaveCheck;
+
 // Asks the room for what was said since the newest message already known,
 // so a re-entry after a break fills the gap; repeats are dropped by id.
 void requestHistorySince(gloox::MUCRoom *room, quint64 lastMessageMs)
@@ -74,12 +77,26 @@ KXRoomManager::~KXRoomManager()
 KXRoomManager::Snapshot KXRoomManager::snapshot(IContextService *context, const QString &roomId)
 {
     Snapshot known;
-    if (const KXSession *session = context ? context->GetSession(KXImAddresses::roomJid(roomId)) : nullptr) {
+    const QString jid = KXImAddresses::roomJid(roomId);
+    if (const KXSession *session = context ? context->GetSession(jid) : nullptr) {
         known.session.copyWithoutMessages(*session);
         const KXMessage *last = session->getLastMessage();
         known.lastMessageMs = last ? last->getTime() : 0;
     }
+    LeaveCheck check;
+    {
+        std::lock_guard<std::mutex> locker(g_leaveCheckMutex);
+        check = g_leaveCheck;
+    }
+    // Asked without the lock: the check reads the client's settings.
+    known.leaving = check && check(jid);
     return known;
+}
+
+void KXRoomManager::setLeaveCheck(LeaveCheck check)
+{
+    std::lock_guard<std::mutex> locker(g_leaveCheckMutex);
+    g_leaveCheck = std::move(check);
 }
 
 QString KXRoomManager::requestUniqueRoomName()
@@ -155,8 +172,11 @@ KXMemberWait KXRoomManager::quitRoom(const QString &roomId)
     if (!room)
         room = makeRoom(roomId);
     const QString own = text(client->jid().bare());
-    const KXMemberWait ended = m_members.change(roomJid(room), {own}, QStringLiteral("none"), QString());
+    // Left first: a room that only this account's own entry made (the
+    // leave's notice into a room the server did not host) goes with its
+    // last occupant, and the membership's end then finds no such room.
     room->leave(std::string());
+    const KXMemberWait ended = m_members.change(roomJid(room), {own}, QStringLiteral("none"), QString());
     m_roomMap.remove(room);
     m_leftRooms.append(room);
     return ended;
@@ -584,26 +604,29 @@ void KXRoomManager::handleMessage(const gloox::Message &msg, gloox::MessageSessi
     // message" would put words into a room under a nick of its choosing.
     if (text(msg.from().server()) != KXConfiger::instance()->getMucBaseDomain())
         return;
+    // The room names the occupant by the nick it entered with.
     const QString sender = text(msg.from().resource());
     const bool hasMessage = !msg.body().empty() && !sender.isEmpty();
     const KXMessage message = hasMessage ? incoming(msg, sender, sender == kSystemUser) : KXMessage();
-    // The own echo confirms what this client sent, whatever became of the
-    // room; keeping and entering need the context's copy, taken on its thread.
     const bool ownEcho = hasMessage && sender == m_account->ownId();
-    if (ownEcho)
-        deliver(message);
+    // Keeping and entering need the context's copy, taken on its thread.
     m_account->getClient()->deferToContext(
         [this, alive = std::weak_ptr<int>(m_alive), context = m_account->context(), roomId,
-         message = KXMessage(message), keep = hasMessage && !ownEcho]() mutable {
+         message = KXMessage(message), hasMessage, ownEcho]() mutable {
             if (alive.expired())
                 return;
             const Snapshot known = snapshot(context, roomId);
             // A room the user left (the server may not have taken the leave
             // yet) still sends what it had under way, such as the user's own
-            // leave notice: none of it is kept, and it never enters the room again.
+            // leave notice, or the offline messages of a reconnect: none of it
+            // is kept or counts as the user's own, and it never enters the
+            // room again.
             if (known.leftBy(m_account->ownId()))
                 return;
-            if (keep)
+            // The own echo confirms what this client sent.
+            if (ownEcho)
+                deliver(message);
+            else if (hasMessage)
                 context->OnAddFreshMessage(std::move(message), true);
             joinRoom(roomId, known);
         });

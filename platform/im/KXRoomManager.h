@@ -58,15 +58,24 @@ public:
     {
         KXSession session; // no id when the context has no such session
         quint64 lastMessageMs = 0;
-        // The context lists the room's members and userId is not among
-        // them: the user left the room or was taken out of it.
+        // The client keeps a leave of the room the server may not have taken
+        // yet (see setLeaveCheck), whether or not the context still holds it.
+        bool leaving = false;
+        // The user left the room or was taken out of it: a leave is kept, or
+        // the context lists the room's members and userId is not among them.
         bool leftBy(const QString &userId) const
         {
             const QStringList members = session.members();
-            return !members.isEmpty() && !members.contains(userId);
+            return leaving || (!members.isEmpty() && !members.contains(userId));
         }
     };
+    // With the leave check's answer for the room.
     static Snapshot snapshot(IContextService *context, const QString &roomId);
+    // The client's answer to whether the user's leave of a room (by its full
+    // address) is kept until the server takes it; asked on the context's
+    // thread. None: no leave is kept.
+    using LeaveCheck = std::function<bool(const QString &roomJid)>;
+    static void setLeaveCheck(LeaveCheck check);
 
     void handleMUCConfigList(gloox::MUCRoom *, const gloox::MUCListItemList &, gloox::MUCOperation) override {}
     void handleMUCConfigForm(gloox::MUCRoom *room, const gloox::DataForm &form) override;

@@ -48,13 +48,14 @@ KXMemberWait changeIn(KXXmppClient *client, IContextService *context, const QStr
     };
     std::lock_guard<std::recursive_mutex> guard(client->lock());
     client->setAffiliations(gloox::JID(roomJid.toStdString()), jids, affiliation,
-                            [answered, jids](const QStringList &refused) {
+                            [answered, jids, wait](const QStringList &refused, bool roomMissing) {
                                 for (const QString &jid : jids) {
                                     qCDebug(lcKxIm).noquote()
                                             << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
                                                        .arg(refused.contains(jid) ? 0 : 1)
                                                        .arg(int(gloox::SetAdmin));
                                 }
+                                wait->roomMissing = roomMissing;
                                 answered(refused);
                             });
     return wait;

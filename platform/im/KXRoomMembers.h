@@ -24,11 +24,13 @@ class DataForm;
 // What a change of a room's members came to. answered turns true once the
 // room answered for every member named; refused, written before that and
 // never after, holds the members whose change the room refused (user ids
-// for naming members, bare JIDs for other changes).
+// for naming members, bare JIDs for other changes); roomMissing, written
+// with it, that the server hosts no such room.
 struct KXMemberAnswer
 {
     std::atomic_bool answered{false};
     QStringList refused;
+    bool roomMissing = false;
 };
 using KXMemberWait = std::shared_ptr<KXMemberAnswer>;
 

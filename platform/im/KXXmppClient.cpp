@@ -14,6 +14,7 @@
 
 #include <gloox/connectiontcpbase.h>
 #include <gloox/disco.h>
+#include <gloox/error.h>
 #include <gloox/iq.h>
 #include <gloox/message.h>
 #include <gloox/tag.h>
@@ -231,7 +232,7 @@ QString KXXmppClient::uniqueRoomName(const gloox::JID &service, int waitMs)
 }
 
 void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                                   std::function<void(const QStringList &refused)> refused)
+                                   std::function<void(const QStringList &refused, bool roomMissing)> refused)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // One request per user: a server may apply only the first item of a
@@ -242,14 +243,15 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
     {
         int left = 0;
         QStringList refused;
-        std::function<void(const QStringList &)> result;
+        bool roomMissing = false;
+        std::function<void(const QStringList &, bool)> result;
     };
     auto pending = std::make_shared<Pending>();
     pending->left = int(jids.size());
     pending->result = std::move(refused);
     if (jids.isEmpty()) {
         if (pending->result)
-            pending->result({});
+            pending->result({}, false);
         return;
     }
     for (const QString &jid : jids) {
@@ -260,11 +262,13 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
         item->addAttribute("jid", jid.toStdString());
         gloox::IQ iq(gloox::IQ::Set, room);
         iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
-        send(iq, &m_answers, addResult([pending, jid](bool success, const std::string &) {
-                 if (!success)
+        send(iq, &m_answers, addResult([pending, jid](bool success, const std::string &text) {
+                 if (!success) {
                      pending->refused << jid;
+                     pending->roomMissing = pending->roomMissing || text == kItemNotFound;
+                 }
                  if (--pending->left == 0 && pending->result)
-                     pending->result(pending->refused);
+                     pending->result(pending->refused, pending->roomMissing);
              }));
     }
 }
@@ -346,7 +350,11 @@ void KXXmppClient::Answers::handleIqID(const gloox::IQ &iq, int context)
     if (!result)
         return;
     std::string text;
-    if (const auto *unique = iq.findExtension<KXWireExtension>(KXWireExtension::MucUnique)) {
+    if (iq.subtype() == gloox::IQ::Error) {
+        const gloox::Error *error = iq.error();
+        if (error && error->error() == gloox::StanzaErrorItemNotFound)
+            text = kItemNotFound;
+    } else if (const auto *unique = iq.findExtension<KXWireExtension>(KXWireExtension::MucUnique)) {
         if (unique->element())
             text = unique->element()->cdata();
     } else if (const auto *admin = iq.findExtension<KXWireExtension>(KXWireExtension::MucAdmin)) {

@@ -37,7 +37,10 @@ class Tag;
 class KXXmppClient : public gloox::Client
 {
 public:
+    // text: what the answer carries; for a failure, kItemNotFound when the
+    // addressee does not exist, else empty.
     using Result = std::function<void(bool success, const std::string &text)>;
+    static constexpr const char *kItemNotFound = "item-not-found";
 
     KXXmppClient(const gloox::JID &jid, const std::string &password, int port);
     ~KXXmppClient() override;
@@ -97,10 +100,11 @@ public:
     QString uniqueRoomName(const gloox::JID &service, int waitMs);
     // Sets the affiliation ("member", "admin", "none") of each bare JID in
     // the room, one request each; refused gets, once the room answered for
-    // every one, those whose change it refused (empty: all taken). Without
-    // JIDs it is called at once.
+    // every one, those whose change it refused (empty: all taken), and
+    // whether the server said it hosts no such room. Without JIDs it is
+    // called at once.
     void setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                         std::function<void(const QStringList &refused)> refused);
+                         std::function<void(const QStringList &refused, bool roomMissing)> refused);
     // The bare JIDs (lower case) that hold any of the affiliations ("owner",
     // "admin", "member") in the room, once the room answered for each; a
     // list the room does not show this account counts as empty.

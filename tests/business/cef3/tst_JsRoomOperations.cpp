@@ -28,6 +28,8 @@ private slots:
     void joinRefusedByTheImServer();
     void joinTakesTheOwnUserBackFromAKeptLeave_data();
     void joinTakesTheOwnUserBackFromAKeptLeave();
+    void pageLeaveOfARoomTheUserRunsIsRefused_data();
+    void pageLeaveOfARoomTheUserRunsIsRefused();
     void createChatRoomGrantsNoAdministrators();
     void createChatRoomRefusedByTheImServer();
     void roomLeftWhileItsDetailsLoad_data();
@@ -245,6 +247,37 @@ void tst_JsRoomOperations::queuedRoomOperationsRunInOrder()
     m_rig.im->releaseMemberChanges(true);
     QTRY_VERIFY(!isLeavePending(room));
     QVERIFY(m_boxes->texts.isEmpty());
+}
+
+void tst_JsRoomOperations::pageLeaveOfARoomTheUserRunsIsRefused_data()
+{
+    QTest::addColumn<bool>("owner"); // the owner, else an administrator
+    QTest::newRow("the room's administrator") << false;
+    QTest::newRow("the room's owner") << true;
+}
+
+// The room keeps its owner and administrators, and the room's panel offers
+// them no leave: neither does a page. Nothing is sent, kept or forgotten.
+void tst_JsRoomOperations::pageLeaveOfARoomTheUserRunsIsRefused()
+{
+    QFETCH(bool, owner);
+    const QString name = QStringLiteral("tev_1_runs%1").arg(int(owner));
+    const QString room = name + kMuc;
+    ChatSession *session = addSession(room, {QStringLiteral("100"), QStringLiteral("201")},
+                                      owner ? QStringList() : QStringList{QStringLiteral("100")});
+    if (owner)
+        session->setOwner(QStringLiteral("100"));
+    const auto cleanup = qScopeGuard([room] {
+        if (ChatSession *left = ChatSession::getSession(room))
+            context()->OnDeleteSession(left);
+    });
+    m_page->send(QStringLiteral("quitChatRoom"), {{"roomId", name}});
+    QTRY_COMPARE(m_boxes->texts, QStringList{QStringLiteral("php 退出聊天室失败，群主和管理员不能退出聊天室%1").arg(room)});
+    QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("错误提示")});
+    QVERIFY(ChatSession::getSession(room) && ChatSession::getSession(room)->hasUser(QStringLiteral("100")));
+    QVERIFY(imCalls(room).isEmpty());
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QVERIFY(!isLeavePending(room));
 }
 
 void tst_JsRoomOperations::createChatRoomGrantsNoAdministrators()

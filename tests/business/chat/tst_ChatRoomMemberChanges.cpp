@@ -55,6 +55,8 @@ private slots:
     void inviteAnswers();
     void refusalOverAnotherRoomNamesTheRoom_data();
     void refusalOverAnotherRoomNamesTheRoom();
+    void keptLeaveNamesTheRoomOnceMovedOn_data();
+    void keptLeaveNamesTheRoomOnceMovedOn();
     void writeActionsAnswerOnce_data();
     void writeActionsAnswerOnce();
     void remove_data();
@@ -281,6 +283,46 @@ void tst_ChatRoomMemberChanges::refusalOverAnotherRoomNamesTheRoom()
     QCOMPARE(answerer.texts.size(), 1);
 }
 
+void tst_ChatRoomMemberChanges::keptLeaveNamesTheRoomOnceMovedOn_data()
+{
+    QTest::addColumn<bool>("movedOn");
+    QTest::newRow("panel still shows the room") << false;
+    QTest::newRow("panel shows another room") << true;
+}
+
+// The service does not answer the leave: the user reads that it goes again
+// by itself, and which room it was once the panel shows another.
+void tst_ChatRoomMemberChanges::keptLeaveNamesTheRoomOnceMovedOn()
+{
+    QFETCH(bool, movedOn);
+    const QString path = QStringLiteral("/trv2/rms006");
+    makeRoom(kRoom, {"100", "202"}, {"202"})->setName(QStringLiteral("轮毂询价"));
+    const QString other = QStringLiteral("tev_1_other@muc.kx.test");
+    makeRoom(other, {"100", "203"}, {"203"})->setName(QStringLiteral("刹车片"));
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Close, QString(), 20));
+    QWidget window;
+    auto *panel = new ChatRoomWidget(&window);
+    panel->setSessionId(kRoom);
+    window.show();
+    KXBoxAnswerer answerer;
+    answerer.setAnswer(QStringLiteral("msgBox_btnYes"));
+    // The back end closes on the leave; the IM room answers after the user
+    // went on, or not.
+    m_rig.im->holdMemberChanges();
+    panel->findChild<QPushButton *>(QStringLiteral("pushButtonDelAndExit"))->click();
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    if (movedOn)
+        panel->setSessionId(other);
+    answerer.setAnswer(QStringLiteral("msgBox_btnOk"));
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(answerer.texts.size(), 2);
+    QCOMPARE(answerer.texts.last(), movedOn ? QStringLiteral("群聊“轮毂询价”：") + quitKeptText() : quitKeptText());
+    QVERIFY(isLeavePending(kRoom));
+    dropPendingLeave(kRoom);
+}
+
 // The panel's write actions as the user meets them: the server refuses,
 // gives no answer, answers after the panel closed, or is asked twice.
 // Afterwards the session holds what the server agreed to (a leave is kept
@@ -302,7 +344,7 @@ void tst_ChatRoomMemberChanges::writeActionsAnswerOnce_data()
                                                     << "移出聊天成员失败";
     QTest::newRow("leave: server refused") << "leave" << KXJsonApiFake::Json << false << false << quitRefusedText();
     QTest::newRow("leave: no answer (time-out)") << "leave" << KXJsonApiFake::Close << false << false
-                                                 << WriteVerdict::noAnswerText();
+                                                 << quitKeptText();
     QTest::newRow("leave: window closed before the answer") << "leave" << KXJsonApiFake::Hold << true << false
                                                             << quitRefusedText();
     QTest::newRow("add: server refused") << "add" << "refuse" << false << false << "添加聊天成员失败";

@@ -77,8 +77,9 @@ QString okReply()
 } // namespace
 
 // The user leaves a room of another member while the service does not
-// answer, on a room service that lets members leave and hands room messages
-// to members who are not inside, as the service's does. The room is left in
+// answer, on a room service that lets members leave, hands room messages to
+// members who are not inside and names occupants by account, as the
+// service's does. The room is left in
 // the client at once and the user told once; the leave reaches both servers
 // by itself once they answer again, whether the IM account reconnects or the
 // client starts again, and meanwhile the room neither takes the user back
@@ -91,12 +92,25 @@ private slots:
     void cleanupTestCase();
     void leaveReachesServersOnReconnect();
     void leaveKeptOverRestart();
+    void answeredLeaveEndsOverRestart_data();
+    void answeredLeaveEndsOverRestart();
+    void pageLeaveStaysGoneOverRestart();
 
 private:
+    // While the client is away the other member writes into the room, and
+    // then a word to the user that comes after it.
+    void writeWhileAway(const QString &room, const QString &id);
+    // The client starts again and gets the word to the user.
+    void startAndReadTheWord();
+    // The client did not enter the room: a word it sends now reaches the
+    // other member behind any presence it sent before.
+    bool enteredSince(const QString &room);
     void startClient();
     void stopServer();
     bool startPeer();
     QString makeRoom(const QString &name);
+    // The client knows the room from the back end: the other member runs it.
+    void knowRoom(const QString &room);
     void leaveThroughPanel(const QString &room);
     bool serverListsOwnUser(const QString &room);
     int ownRoomPresences(const QString &room, const QString &type) const;
@@ -113,6 +127,7 @@ private:
     std::unique_ptr<KXXmppPeer> m_peer;
     KXBoxAnswerer m_answerer;
     int m_queries = 0;
+    QString m_marker; // the id of the word to the user written while the client was away
 };
 
 void tst_RoomLeaveEndToEnd::initTestCase()
@@ -122,6 +137,7 @@ void tst_RoomLeaveEndToEnd::initTestCase()
         QVERIFY(m_server.addUser(user, kPassword));
     m_server.setRoomHandsToAbsentMembers(true);
     m_server.setRoomMembersLeave(true);
+    m_server.setRoomOccupantsByAccount(true);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
     QVERIFY2(m_fake.start(QString(), false, KXJsonApiFake::Serve::Operations), qPrintable(m_fake.errorString()));
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/rms002"), KXJsonApiFake::Json, ownerOnlyDetail()));
@@ -212,6 +228,12 @@ QString tst_RoomLeaveEndToEnd::makeRoom(const QString &name)
     if (!QTest::qWaitFor([&] { return answered(QStringLiteral("config-")) && answered(QStringLiteral("admin-")); },
                          kWaitMs))
         return QString();
+    knowRoom(room);
+    return room;
+}
+
+void tst_RoomLeaveEndToEnd::knowRoom(const QString &room)
+{
     ChatSession session;
     session.setID(room);
     session.setType(KXSessionRoom);
@@ -220,7 +242,6 @@ QString tst_RoomLeaveEndToEnd::makeRoom(const QString &name)
     session.addUser(kOwn);
     session.addAdmin(kPeer);
     context()->OnAddSession(session);
-    return room;
 }
 
 // The user leaves through the room's member panel: the room shows as left
@@ -268,6 +289,46 @@ int tst_RoomLeaveEndToEnd::ownRoomPresences(const QString &room, const QString &
     });
 }
 
+void tst_RoomLeaveEndToEnd::writeWhileAway(const QString &room, const QString &id)
+{
+    m_peer->send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
+                         .arg(room, kPeer));
+    m_peer->send(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                         .arg(room, id, textBody(id, QStringLiteral("还在吗？"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([&](const QJsonObject &s) {
+        return s.value("id").toString() == id && s.value("from").toString().startsWith(room);
+    }) > 0, kWaitMs);
+    m_peer->send(QStringLiteral("<message type='chat' to='%1%2' id='marker-%3'><body>%4</body></message>")
+                         .arg(kOwn, KXConfiger::instance()->getDomain(), id,
+                              textBody(QStringLiteral("marker-") + id, QStringLiteral("在线吗？"))));
+    m_marker = QStringLiteral("marker-") + id;
+}
+
+void tst_RoomLeaveEndToEnd::startAndReadTheWord()
+{
+    startClient();
+    const QString pair = KXUtils::getRoomJid(kPeer, KXConfiger::instance()->getMucDomain());
+    QTRY_VERIFY_WITH_TIMEOUT(ChatSession::getMessage(pair, m_marker), kWaitMs);
+}
+
+bool tst_RoomLeaveEndToEnd::enteredSince(const QString &room)
+{
+    const QString pair = KXUtils::getRoomJid(kPeer, KXConfiger::instance()->getMucDomain());
+    const QString id = QStringLiteral("after-") + m_marker;
+    TextMessage word;
+    word.setID(id);
+    word.setSessionId(pair);
+    word.setSenderId(kOwn);
+    word.setText(QStringLiteral("在"));
+    KXPlatform::instance()->getImAccountService()->SendIMMessage(pair, word);
+    const bool arrived = QTest::qWaitFor([&] {
+        return m_peer->count([&](const QJsonObject &s) {
+            return s.value("name").toString() == "message" && s.value("body").toString().contains(id);
+        }) > 0;
+    }, kWaitMs);
+    return !arrived || ownRoomPresences(room, QString()) > 0;
+}
+
 void tst_RoomLeaveEndToEnd::leaveReachesServersOnReconnect()
 {
     const QString name = QStringLiteral("tev_1_leaveaway");
@@ -281,8 +342,9 @@ void tst_RoomLeaveEndToEnd::leaveReachesServersOnReconnect()
     stopServer();
     const int told = m_answerer.texts.size();
     leaveThroughPanel(room);
+    // The panel is gone by the time the answer is told: the room is named.
     QTRY_COMPARE(m_answerer.texts.mid(told), (QStringList{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"),
-                                                            WriteVerdict::noAnswerText()}));
+                                                            QStringLiteral("群聊“轮毂询价”：") + quitKeptText()}));
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QVERIFY(isLeavePending(room));
 
@@ -317,22 +379,11 @@ void tst_RoomLeaveEndToEnd::leaveKeptOverRestart()
     // writes meanwhile is kept for the user, followed by a word to the user.
     QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
     QVERIFY(startPeer());
-    m_peer->send(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'/></presence>")
-                         .arg(room, kPeer));
-    m_peer->send(QStringLiteral("<message type='groupchat' to='%1' id='while-away'><body>%2</body></message>")
-                         .arg(room, textBody(QStringLiteral("while-away"), QStringLiteral("还在吗？"))));
-    QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([&](const QJsonObject &s) {
-        return s.value("id").toString() == "while-away" && s.value("from").toString().startsWith(room);
-    }) > 0, kWaitMs);
-    m_peer->send(QStringLiteral("<message type='chat' to='%1%2' id='marker'><body>%3</body></message>")
-                         .arg(kOwn, KXConfiger::instance()->getDomain(),
-                              textBody(QStringLiteral("marker"), QStringLiteral("在线吗？"))));
+    writeWhileAway(room, QStringLiteral("while-away"));
 
     // The client starts again; the back end still does not answer.
     const int askedBefore = m_fake.requests(kLeavePath).size();
-    startClient();
-    const QString pair = KXUtils::getRoomJid(kPeer, KXConfiger::instance()->getMucDomain());
-    QTRY_VERIFY_WITH_TIMEOUT(ChatSession::getMessage(pair, QStringLiteral("marker")), kWaitMs);
+    startAndReadTheWord();
     // The IM half goes through; the back end's fails again, and says nothing.
     QTRY_VERIFY_WITH_TIMEOUT(!serverListsOwnUser(room), kWaitMs);
     QTRY_VERIFY(m_fake.requests(kLeavePath).size() > askedBefore);
@@ -347,16 +398,7 @@ void tst_RoomLeaveEndToEnd::leaveKeptOverRestart()
     QVERIFY(left && !left->hasUser(kOwn));
     QVERIFY(!ChatSession::getMessage(room, QStringLiteral("while-away")));
     QCOMPARE(left->getInc(), 0u);
-    TextMessage word;
-    word.setID(QStringLiteral("after-restart"));
-    word.setSessionId(pair);
-    word.setSenderId(kOwn);
-    word.setText(QStringLiteral("在"));
-    KXPlatform::instance()->getImAccountService()->SendIMMessage(pair, word);
-    QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([](const QJsonObject &s) {
-        return s.value("name").toString() == "message" && s.value("body").toString().contains("after-restart");
-    }) > 0, kWaitMs);
-    QCOMPARE(ownRoomPresences(room, QString()), 0);
+    QVERIFY(!enteredSince(room));
 
     // The service answers again on the next connection: the leave is done.
     QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));
@@ -367,6 +409,111 @@ void tst_RoomLeaveEndToEnd::leaveKeptOverRestart()
     QCOMPARE(m_fake.requests(kLeavePath).size(), asked + 1);
     QCOMPARE(m_answerer.texts.size(), told + 2);
     QVERIFY(!ChatSession::getSession(room)->hasUser(kOwn));
+}
+
+void tst_RoomLeaveEndToEnd::answeredLeaveEndsOverRestart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hosted");  // the IM server holds the room
+    QTest::addColumn<QString>("told"); // after the confirmation; empty: nothing
+
+    // The user is the room's only owner on the server, though the client
+    // lists the other member as its administrator: the room keeps its owner.
+    QTest::newRow("the room refuses its owner's leave")
+            << "tev_1_ownerleave" << true << QStringLiteral("群聊“轮毂询价”：") + quitRefusedText();
+    // As the sandbox's business-group room: the client knows it, the IM
+    // server hosts none of that name. Left while the server is away, the
+    // leave goes at the next start, and the server has no such room.
+    QTest::newRow("a room the server does not host")
+            << "tev_3_12_nohost" << false << QStringLiteral("群聊“轮毂询价”：") + quitKeptText();
+}
+
+// The servers answer the leave, one of them with a no: the leave is done
+// with, the room stays left, the user is told once, and the next start
+// sends nothing again.
+void tst_RoomLeaveEndToEnd::answeredLeaveEndsOverRestart()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, hosted);
+    QFETCH(QString, told);
+    const QString room = name + KXConfiger::instance()->getMucDomain();
+    if (!m_peer)
+        QVERIFY(startPeer());
+    if (hosted) {
+        QCOMPARE(makeRoom(name), room);
+        // The other member hands the room to the user and gives up its own
+        // ownership.
+        for (const auto &[user, affiliation] : {qMakePair(kOwn, QStringLiteral("owner")),
+                                                 qMakePair(kPeer, QStringLiteral("none"))}) {
+            const QString id = affiliation + QLatin1Char('-') + name;
+            m_peer->send(QStringLiteral("<iq type='set' to='%1' id='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                        "<item affiliation='%3' jid='%4%5'/></query></iq>")
+                                 .arg(room, id, affiliation, user, KXConfiger::instance()->getDomain()));
+            QTRY_VERIFY_WITH_TIMEOUT(m_peer->count([&](const QJsonObject &s) {
+                return s.value("id").toString() == id && s.value("type").toString() == "result";
+            }) > 0, kWaitMs);
+        }
+    } else {
+        knowRoom(room);
+        stopServer();
+    }
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));
+    const int toldBefore = m_answerer.texts.size();
+    leaveThroughPanel(room);
+    const QStringList expected{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"), told};
+    QTRY_COMPARE(m_answerer.texts.mid(toldBefore), expected);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    if (!hosted) {
+        QVERIFY(isLeavePending(room));
+        KXPlatform::instance()->uninit();
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        startClient();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!isLeavePending(room), kWaitMs);
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    const int asked = m_fake.requests(kLeavePath).size();
+
+    // The next start: nothing is kept, nothing goes again, nothing is told.
+    KXPlatform::instance()->uninit();
+    startClient();
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!isLeavePending(room));
+    QCOMPARE(m_fake.requests(kLeavePath).size(), asked);
+    QCOMPARE(m_answerer.texts.mid(toldBefore), expected);
+    ChatSession *left = ChatSession::getSession(room);
+    QVERIFY(left && !left->hasUser(kOwn));
+}
+
+// A page leaves a room (and forgets it) while the IM server is away; what
+// the other member writes meanwhile reaches the client at its next start,
+// before the leave: the room is neither made again nor entered, and the
+// leave then goes through.
+void tst_RoomLeaveEndToEnd::pageLeaveStaysGoneOverRestart()
+{
+    const QString name = QStringLiteral("tev_1_pageleave");
+    if (!m_peer)
+        QVERIFY(startPeer());
+    const QString room = makeRoom(name);
+    QVERIFY(!room.isEmpty());
+    stopServer();
+    // What the page's leave does once its notice went.
+    keepImLeave(room);
+    context()->OnDeleteSession(ChatSession::getSession(room));
+    QVERIFY(isLeavePending(room));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    KXPlatform::instance()->uninit();
+
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+    QVERIFY(startPeer());
+    writeWhileAway(room, QStringLiteral("while-page-away"));
+    startAndReadTheWord();
+    QVERIFY(!ChatSession::getSession(room));
+    QVERIFY(!enteredSince(room));
+    QTRY_VERIFY_WITH_TIMEOUT(!isLeavePending(room), kWaitMs);
+    QVERIFY(!serverListsOwnUser(room));
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!ChatSession::getSession(room));
 }
 
 QTEST_MAIN(tst_RoomLeaveEndToEnd)

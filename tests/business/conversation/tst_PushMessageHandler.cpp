@@ -36,6 +36,15 @@ PushMessage push(const QString &code, const QVariantMap &params, const QString &
     return record;
 }
 
+// A service room the context knows, with one member.
+void knowRoomOf(const QString &room, const QString &member)
+{
+    ChatSession known;
+    known.setID(room);
+    known.addUser(member);
+    context()->OnAddSession(known);
+}
+
 QList<NoticeMessage *> notices(const QString &room)
 {
     QList<NoticeMessage *> found;
@@ -62,6 +71,7 @@ private slots:
     void serviceRoomWithoutCustomer();
     void serviceRoomKnown_data();
     void serviceRoomKnown();
+    void refusalKeepsANewerAssignment();
     void unknownCustomerDoesNotHoldTheWindow();
     void missingRoomChangesNothing_data();
     void missingRoomChangesNothing();
@@ -157,10 +167,7 @@ void tst_PushMessageHandler::serviceRoomKnown()
 {
     QFETCH(bool, agreed);
     const QString room = QStringLiteral("tev_0_cs3%1@muc.kx.test").arg(int(agreed));
-    ChatSession known;
-    known.setID(room);
-    known.addUser(QStringLiteral("999"));
-    context()->OnAddSession(known);
+    knowRoomOf(room, QStringLiteral("999"));
     // The IM server holds its answer: the window runs on, and the room is
     // shown once the members are in.
     m_rig.im->holdMemberChanges();
@@ -191,6 +198,31 @@ void tst_PushMessageHandler::serviceRoomKnown()
         QVERIFY(m_rig.shell.events().isEmpty());
         QVERIFY(notices(room).isEmpty());
     }
+}
+
+// The server assigns the room twice before the IM room answered the first:
+// the first's refusal does not put back the list read before it over the
+// newer assignment, which the IM room took.
+void tst_PushMessageHandler::refusalKeepsANewerAssignment()
+{
+    const QString room = QStringLiteral("tev_0_cs5@muc.kx.test");
+    knowRoomOf(room, QStringLiteral("999"));
+    m_rig.im->holdMemberChanges();
+    PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_002"), {{"roomId", room}, {"buId", "300"}}));
+    PushMessageHandler::instance()->handle(push(QStringLiteral("CS_S_002"), {{"roomId", room}, {"buId", "202"}}));
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 2);
+    const QList<QString> newer{QStringLiteral("100"), QStringLiteral("202")};
+    QCOMPARE(ChatSession::getSession(room)->members(), newer);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^room refused its members :.*300")));
+    m_rig.im->releaseFirstMemberChange(false);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(ChatSession::getSession(room)->members(), newer);
+    m_rig.im->releaseMemberChanges(true);
+    QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
+    QCOMPARE(ChatSession::getSession(room)->members(), newer);
+    QCOMPARE(KXPlatform::instance()->getDataPersistence()->LoadSession().value(room).members(), newer);
 }
 
 // A customer the context lacks is fetched without holding the window; the

@@ -28,6 +28,8 @@ private slots:
     void init();
     void joinAndQuit();
     void unansweredLeaveIsKeptAndSentAgain();
+    void answeredLeaveEndsOnce_data();
+    void answeredLeaveEndsOnce();
     void refusedJoinChangesNothing_data();
     void refusedJoinChangesNothing();
     void joinAnswerArrivesLater_data();
@@ -115,7 +117,8 @@ void tst_RoomMembership::unansweredLeaveIsKeptAndSentAgain()
     quitChatRoom(room.getID(), true);
     QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
     m_rig.im->releaseMemberChanges(false);
-    QTRY_COMPARE(answerer.texts, QStringList{WriteVerdict::noAnswerText()});
+    // Told as what it is.
+    QTRY_COMPARE(answerer.texts, QStringList{quitKeptText()});
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QVERIFY(isLeavePending(room.getID()));
     QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
@@ -155,6 +158,58 @@ void tst_RoomMembership::unansweredLeaveIsKeptAndSentAgain()
     QVERIFY(KXTestEnv::drainBackgroundWork());
     QCOMPARE(m_fake.requests(leavePath).size(), askedAgain + 1);
     QCOMPARE(answerer.texts.size(), 1);
+}
+
+void tst_RoomMembership::answeredLeaveEndsOnce_data()
+{
+    QTest::addColumn<QString>("apiCode"); // the back end's answer to the leave
+    QTest::addColumn<bool>("imRefused");  // the IM room's
+    QTest::addColumn<QString>("told");    // empty: nothing
+
+    const QString refused = QStringLiteral("群聊“询价”：") + quitRefusedText();
+    QTest::newRow("both agree") << "200" << false << "";
+    QTest::newRow("back end refused") << "500" << false << refused;
+    QTest::newRow("IM room refused") << "200" << true << refused;
+    QTest::newRow("both refused: told once") << "500" << true << refused;
+}
+
+// Whatever the servers answered, yes or no, the leave is done with: the
+// room stays left, a refusal is told once, and nothing goes again when the
+// service answers again.
+void tst_RoomMembership::answeredLeaveEndsOnce()
+{
+    QFETCH(QString, apiCode);
+    QFETCH(bool, imRefused);
+    QFETCH(QString, told);
+    const QString leavePath = QStringLiteral("/trv2/rms006");
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_answered%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    room.setName(QStringLiteral("询价"));
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    KXBoxAnswerer answerer;
+    // A refusal without a message of the server's: the leave's own text.
+    QVERIFY(m_fake.setRoute(leavePath, KXJsonApiFake::Json,
+                            QStringLiteral("{\"retCode\":\"%1\",\"retMsg\":\"\",\"result\":{}}").arg(apiCode)));
+    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    m_rig.im->holdMemberChanges();
+    quitChatRoom(room.getID(), true);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(true, imRefused ? QStringList{QStringLiteral("100@kx.test")} : QStringList());
+    QTRY_VERIFY(!isLeavePending(room.getID()));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(answerer.texts, told.isEmpty() ? QStringList() : QStringList{told});
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+
+    const int asked = m_fake.requests(leavePath).size();
+    const int quitsBefore = quits();
+    resendPendingLeaves();
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(m_fake.requests(leavePath).size(), asked);
+    QCOMPARE(quits(), quitsBefore);
+    QCOMPARE(answerer.texts.size(), told.isEmpty() ? 0 : 1);
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
 }
 
 void tst_RoomMembership::refusedJoinChangesNothing_data()

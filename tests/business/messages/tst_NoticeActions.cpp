@@ -4,6 +4,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/hubs/PushMessageReceiver.h"
 #include "business/messages/BusiGroupMsgItemWidget.h"
+#include "business/services/WriteVerdict.h"
 #include "business/messages/BusiGroupNoticeActions.h"
 #include "business/messages/NoticeActions.h"
 #include "platform/core/ApiServiceBase.h"
@@ -129,6 +130,8 @@ private slots:
     void invitationJoin();
     void failedOrCancelledJoinChangesNothing();
     void cardAndNoticeDroppedWhileDialogRuns();
+    void agreeStaysOffUntilItsAnswer_data();
+    void agreeStaysOffUntilItsAnswer();
     void agreement_data();
     void agreement();
     void announcementReadOnceAfterFetch();
@@ -371,6 +374,42 @@ void tst_NoticeActions::failedOrCancelledJoinChangesNothing()
     QVERIFY(!storedFlag(m_store, notice.seq, QStringLiteral("Handled")).toBool());
     // Each refusal is told once, with the server's message.
     QTRY_COMPARE(boxes.texts, QStringList({"失败", "失败"}));
+}
+
+void tst_NoticeActions::agreeStaysOffUntilItsAnswer_data()
+{
+    QTest::addColumn<bool>("movedOn"); // the card's page gave its place to another
+    QTest::newRow("card still shown") << false;
+    QTest::newRow("card's page left") << true;
+}
+
+// The card's 同意 takes no second click while the join is out, however long
+// the server takes; a refusal is told once, naming the group once the card
+// is no longer shown, and the button takes a click again.
+void tst_NoticeActions::agreeStaysOffUntilItsAnswer()
+{
+    QFETCH(bool, movedOn);
+    QVERIFY(m_fake.setRoute(kJoinPath, KXJsonApiFake::Hold, QStringLiteral(R"({"retCode":"500","retMsg":""})"), 20));
+    PushMessage notice = KXNoticeRecorder::notice(QStringLiteral("8002"), 200, R"({"grpId":9})");
+    notice.seq = QStringLiteral("seq-held-") + QLatin1String(QTest::currentDataTag());
+    QVERIFY(storedNotice(notice));
+    QWidget window;
+    auto *card = new BusiGroupMsgItemWidget(notice, &window);
+    window.show();
+    KXBoxAnswerer boxes;
+    QTest::mouseClick(card->agreeButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_fake.requests(kJoinPath).size(), 1);
+    QVERIFY(KXTestEnv::loopTurns());
+    QVERIFY(!card->agreeButton()->isEnabled());
+    QTest::mouseClick(card->agreeButton(), Qt::LeftButton);
+    if (movedOn)
+        card->hide();
+    QVERIFY(m_fake.release(kJoinPath));
+    const QString refused = WriteVerdict::refusedText();
+    QTRY_COMPARE(boxes.texts, QStringList{movedOn ? QStringLiteral("“群通知”：") + refused : refused});
+    QTRY_VERIFY(card->agreeButton()->isEnabled());
+    QCOMPARE(card->agreeButton()->text(), QStringLiteral("同意"));
+    QCOMPARE(m_fake.requests(kJoinPath).size(), 1);
 }
 
 void tst_NoticeActions::cardAndNoticeDroppedWhileDialogRuns()

@@ -3,11 +3,14 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/core/KXUtils.h"
+#include "platform/services/KXConfiger.h"
 #include "tests/fixtures/KXEventRecorder.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "tests/fixtures/KXXmppPeer.h"
 
 #include <QtTest>
+
+#include <tuple>
 
 // The IM account's rooms against a real prosody: alice is the platform's
 // account, bob and carol are scripted peers.
@@ -23,6 +26,7 @@ private slots:
     void memberChangeWithDoneNeverWaits();
     void membersListedOnRequestAndNotice();
     void roomMessageBeforeEnteringIsKept();
+    void ownNickInALeftRoomIsNotTheUsersLine();
     void transferLeavesOnlyAfterTheAdd();
     void nonMemberIsRefused();
     void listedMemberSendsWithoutChangingTheRoom();
@@ -32,6 +36,8 @@ private slots:
     void namingMembersAnswersForEach();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
+    void leaveAnswers_data();
+    void leaveAnswers();
 
 private:
     QString m_room;
@@ -209,6 +215,42 @@ void tst_KXImAccountRooms::roomMessageBeforeEnteringIsKept()
     QCOMPARE(stored(unseen, QStringLiteral("unseen-1"))->getBody(), QStringLiteral("before you came"));
     QVERIFY(!stored(QStringLiteral("bob@muc.kx.test"), QStringLiteral("fake-room")));
     QVERIFY(!stored(QStringLiteral("bob"), QStringLiteral("fake-room")));
+}
+
+// A room alice left hands her a line under her own nick: it is not her own
+// line coming back (it neither confirms what she had under way there nor is
+// kept), as any other line of a room she left.
+void tst_KXImAccountRooms::ownNickInALeftRoomIsNotTheUsersLine()
+{
+    if (!m_server->hasServiceModules())
+        QSKIP("the test server's room module relays the message");
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    const QString left = QStringLiteral("leftbehind@muc.kx.test");
+    KXSession room;
+    room.setID(left);
+    room.setType(KXSessionRoom);
+    room.addUser(QStringLiteral("bob"));
+    context()->OnAddSession(room);
+    KXMessage pending;
+    pending.setID(QStringLiteral("left-1"));
+    pending.setSessionId(left);
+    pending.setSenderId(QStringLiteral("alice"));
+    pending.setBody(QStringLiteral("sent as she left"));
+    pending.setSendStatus(KXMessage::Sending);
+    context()->OnAddMessage(pending, false);
+    for (const auto &[room, nick, id] : {std::make_tuple("leftbehind", "alice", "left-1"),
+                                         std::make_tuple("leftbehind", "alice", "left-2"),
+                                         std::make_tuple("marked", "bob", "marker-1")}) {
+        m_bob->send(QStringLiteral("<message to='muc.kx.test'><relay xmlns='kx:test' to='alice@kx.test/tavo' "
+                                   "room='%1' nick='%2'>%3</relay></message>")
+                            .arg(QLatin1String(room), QLatin1String(nick),
+                                 body(QLatin1String(id), QStringLiteral("in her name"))));
+    }
+    // Handled in order: once the marker is in, the others were seen.
+    QTRY_VERIFY(stored(QStringLiteral("marked@muc.kx.test"), QStringLiteral("marker-1")));
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(stored(left, QStringLiteral("left-1"))->getSendStatus(), KXMessage::Sending);
+    QVERIFY(!stored(left, QStringLiteral("left-2")));
 }
 
 void tst_KXImAccountRooms::transferLeavesOnlyAfterTheAdd()
@@ -419,6 +461,35 @@ void tst_KXImAccountRooms::sendWhileDisconnectedFails()
                                  && stored(m_room, QStringLiteral("lost-1"))->getSendStatus() == KXMessage::SendFailed,
                              15000);
     m_server->resume();
+}
+
+void tst_KXImAccountRooms::leaveAnswers_data()
+{
+    QTest::addColumn<bool>("hosted"); // alice made the room, and owns it alone
+    QTest::addColumn<int>("answer");  // IImAccountService::LeaveAnswer
+
+    QTest::newRow("the room keeps its only owner") << true << int(IImAccountService::LeaveAnswer::Refused);
+    QTest::newRow("a room the server does not host") << false << int(IImAccountService::LeaveAnswer::Left);
+}
+
+// What the room says to the end of the own membership is told apart: a
+// refusal is not a lost answer, and a room the server does not host leaves
+// nothing to end.
+void tst_KXImAccountRooms::leaveAnswers()
+{
+    QFETCH(bool, hosted);
+    QFETCH(int, answer);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    QString room = KXUtils::getRoomJid(QStringLiteral("nosuchroom"), KXConfiger::instance()->getMucDomain());
+    if (hosted) {
+        room = createRoom({QStringLiteral("alice"), QStringLiteral("bob")});
+        QVERIFY(!room.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(context()->GetSession(room), 20000);
+    }
+    auto answered = std::make_shared<int>(-1);
+    m_im->QuitRoom(room, [answered](IImAccountService::LeaveAnswer leave) { *answered = int(leave); });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered >= 0, 20000);
+    QCOMPARE(*answered, answer);
 }
 
 QTEST_GUILESS_MAIN(tst_KXImAccountRooms)
