@@ -490,7 +490,8 @@ void JsRoomOperations::quitChatRoom(JsOperations &table, const QVariantMap &para
                               return session && !mayLeaveRoom(*session);
                           }).value_or(true);
     if (runsRoom) {
-        table.showError(nullptr, kJsRoomOperationsErrorTitle, QStringLiteral("php 退出聊天室失败，群主和管理员不能退出聊天室%1").arg(address));
+        table.showError(nullptr, kJsRoomOperationsErrorTitle,
+                        QStringLiteral("php 退出聊天室失败，群主和管理员不能退出聊天室%1").arg(address));
         return;
     }
     NoticeMessage message = roomNotice(address);

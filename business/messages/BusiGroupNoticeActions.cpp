@@ -151,7 +151,11 @@ void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupA
     if (!startRequest(key))
         return;
     // Nothing shows the acceptance but the stored mark; a refusal is told.
+    // The agreement's dialog is gone by then: the refusal, told over
+    // whatever window is up, names the group.
     WriteAnswer(answerReceiver())
+            .toldOver(nullptr)
+            .named(QString(), notice.title)
             .revert([key] { endRequest(key); })
             .post<void *>(
                     [grpId](ApiResponse<void *> *agreed) {

@@ -455,7 +455,7 @@ void tst_NoticeActions::agreement_data()
     QTest::newRow("agreed before, single group: dialog") << agreed << true << ok() << dialog << true << none;
     QTest::newRow("pending: dialog, accepted") << pending << false << ok() << dialog << true << none;
     QTest::newRow("pending: acceptance refused") << pending << false << failed << dialog << false
-                                                 << QStringList({"失败"});
+                                                 << QStringList({"“群通知”：失败"});
     // The user opened the notice: a status that could not be read is told
     // once, and nothing opens as if the agreement were answered.
     QTest::newRow("status refused: told") << failed << false << QString() << "[]" << false
