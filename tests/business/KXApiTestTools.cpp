@@ -74,11 +74,12 @@ KXApiTestTools::OneAttempt::~OneAttempt()
 
 void KXApiTestTools::addWriteActionRows(const char *name, const QString &path, const QString &refusal,
                                         const QStringList &toldClosed, const QStringList &toldTwice,
-                                        const QList<int> &kept, bool closable)
+                                        const QList<int> &kept, bool closable, const QString &subject)
 {
-    QTest::addRow("%s: server refused", name) << name << path << "refused" << QStringList{refusal} << kept.at(0);
+    const QString lead = subject.isEmpty() ? QString() : subject + QStringLiteral("：");
+    QTest::addRow("%s: server refused", name) << name << path << "refused" << QStringList{lead + refusal} << kept.at(0);
     QTest::addRow("%s: no answer (time-out)", name)
-            << name << path << "none" << QStringList{WriteVerdict::noAnswerText()} << kept.at(1);
+            << name << path << "none" << QStringList{lead + WriteVerdict::noAnswerText()} << kept.at(1);
     if (closable) {
         QTest::addRow("%s: window closed before the answer", name)
                 << name << path << "closed" << toldClosed << kept.at(2);

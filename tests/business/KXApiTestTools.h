@@ -33,10 +33,12 @@ public:
     // no-answer text), "window closed before the answer" unless the action
     // has no window to close, and "second click while out". kept holds the
     // rows' kept values in that order; the answers are "refused", "none",
-    // "closed" and "twice".
+    // "closed" and "twice". A subject leads the refusal and the no-answer
+    // text, as told once the window no longer shows it.
     static void addWriteActionRows(const char *name, const QString &path, const QString &refusal,
                                    const QStringList &toldClosed, const QStringList &toldTwice,
-                                   const QList<int> &kept, bool closable = true);
+                                   const QList<int> &kept, bool closable = true,
+                                   const QString &subject = QString());
 
     // While one lives, each request is tried once, so that the server gets
     // one; with timeOut the client gives up after a second, so that a held

@@ -148,6 +148,7 @@ void tst_MessageWriteActions::writeActions_data()
         QString success;   // the box of a yes
         QList<int> kept;   // refused, no answer, closed, second click
         bool window = true; // "closed" has a window to close
+        QString subject;    // how a failure told away from the window names it
     };
     const QString joined = QStringLiteral("加入群通知成功！");
     const QList<Action> actions{
@@ -157,15 +158,16 @@ void tst_MessageWriteActions::writeActions_data()
             // Shown over the main window, whichever it is by then: also once
             // the card is gone.
             {"join from the card", kJoinPath, joined, {0, 0, 1, 1}},
-            // Started from no window: nothing to close.
-            {"group agreement", kAgreePath, QString(), {0, 0, 0, 1}, false},
+            // Started from no window: nothing to close, and the failure,
+            // told over whatever window is up, names the group's notice.
+            {"group agreement", kAgreePath, QString(), {0, 0, 0, 1}, false, QStringLiteral("“群通知”")},
             {"chat room application", kRoomPath, QStringLiteral("发送申请成功，等待同意！"), {1, 1, 0, 1}},
     };
     for (const Action &action : actions) {
         const QStringList yes = action.success.isEmpty() ? QStringList() : QStringList{action.success};
         const QStringList closed = action.path == kJoinPath ? yes : QStringList();
         KXApiTestTools::addWriteActionRows(action.name, action.path, kRefusal, closed, yes, action.kept,
-                                           action.window);
+                                           action.window, action.subject);
     }
     // A yes whose answer does not read is a yes: what needs nothing of the
     // answer is done as on a yes, so that nothing invites a second. The new
