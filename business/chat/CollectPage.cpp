@@ -279,7 +279,7 @@ void CollectPage::getMemberChatUser(int organId)
 
 void CollectPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(std::move(response));
+    KXOrganChat::openWithFirstMember(std::move(response), this);
 }
 
 void CollectPage::on_pushButtonSearch_clicked()

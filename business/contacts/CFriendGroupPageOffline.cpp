@@ -214,5 +214,5 @@ void CFriendGroupPage::getChatUser(int friendOrganID)
 
 void CFriendGroupPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(std::move(response));
+    KXOrganChat::openWithFirstMember(std::move(response), this);
 }

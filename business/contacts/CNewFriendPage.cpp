@@ -385,7 +385,7 @@ void CNewFriendPage::getChatUser(int organId)
 
 void CNewFriendPage::on_apiGetChatUser_finished(std::unique_ptr<ApiResponse<OrganMemberBody>> response)
 {
-    KXOrganChat::openWithFirstMember(std::move(response));
+    KXOrganChat::openWithFirstMember(std::move(response), this);
 }
 
 void CNewFriendPage::on_pushButtonCopyLink_clicked()

@@ -38,6 +38,7 @@ const QString kAdd = QStringLiteral("/trv2/ofm038");
 const QString kInvite = QStringLiteral("/trv2/ofm015");
 const QString kRequests = QStringLiteral("/trv2/ofm005");
 const QString kGroups = QStringLiteral("/trv2/ogs008");
+const QString kMembers = QStringLiteral("/trv2/sps005");
 
 QJsonObject organ(int id, const QString &phone, int status = 1, int strict = 0)
 {
@@ -127,6 +128,8 @@ private slots:
     void addThroughChooser();
     void refusedAddIsReported();
     void refusedAddAfterThePageClosedNamesTheCompany();
+    void failedChatLookUpIsTold_data();
+    void failedChatLookUpIsTold();
     void hintRefusalToldOnceThroughChooser_data();
     void hintRefusalToldOnceThroughChooser();
     void staleSearchIsDropped();
@@ -402,6 +405,42 @@ void tst_CNewFriendPage::refusedAddAfterThePageClosedNamesTheCompany()
     QTRY_COMPARE(boxes.texts, QStringList({"企业“企业501”：没有添加好友的权限"}));
     settle();
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+// 沟通 asks for the company's members first: a look-up that fails opens
+// nothing and says so once, never as if nothing had been pressed.
+void tst_CNewFriendPage::failedChatLookUpIsTold_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("refused") << QString(KXJsonApiFake::Json) << refused(QStringLiteral("系统繁忙"))
+                             << QStringLiteral("企业成员加载失败：系统繁忙");
+    QTest::newRow("no answer") << QString(KXJsonApiFake::Close) << QString()
+                               << QStringLiteral("企业成员加载失败：服务器没有应答，请检查网络。");
+}
+
+void tst_CNewFriendPage::failedChatLookUpIsTold()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, reply);
+    QFETCH(QString, told);
+
+    const KXApiTestTools::OneAttempt once;
+    KXBoxAnswerer boxes;
+    const QJsonArray list{organ(603, QStringLiteral("1234567"), 6)};
+    QVERIFY(m_fake.setRoute(kFind, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("list"), list}})));
+    QVERIFY(m_fake.setRoute(kMembers, mode, reply));
+    CNewFriendPage newFriends;
+    search(newFriends, QStringLiteral("企业"));
+    QCOMPARE(action(row(newFriends, 0))->text(), QStringLiteral("沟通"));
+    action(row(newFriends, 0))->click();
+    QTRY_COMPARE(boxes.texts, QStringList({told}));
+    settle();
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(m_fake.requests(kMembers).size(), 1);
 }
 
 void tst_CNewFriendPage::hintRefusalToldOnceThroughChooser_data()
