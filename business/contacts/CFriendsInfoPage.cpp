@@ -1,6 +1,7 @@
 #include "business/contacts/CFriendsInfoPage.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
 #include "business/contacts/CFriendGroupPage.h"
@@ -9,6 +10,8 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
@@ -48,6 +51,7 @@ CFriendsInfoPage::CFriendsInfoPage(QWidget *parent) : CWidgetBase(parent)
 {
     buildForm();
     connect(m_list, &CFriendsList::sgItemSelect, this, &CFriendsInfoPage::OnItemClicked);
+    connect(m_list->groupsFailedLine(), &CReadFailedLine::sgRetry, this, &CFriendsInfoPage::getFriendGroupList);
     connect(EventMessageReceiver::instance(), &EventMessageReceiver::eventReceived, this,
             &CFriendsInfoPage::onEventMessage);
 }
@@ -98,6 +102,8 @@ void CFriendsInfoPage::getFriendGroupList()
     auto *response = new ApiResponse<OrganGroupsBody>;
     LaterAnswer(this).fetchTo(
             [response]() {
+                // The list says that the read failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 ApiService::instance()->getDefaultOrganGroups(response);
                 return response;
             },
@@ -106,19 +112,26 @@ void CFriendsInfoPage::getFriendGroupList()
 
 void CFriendsInfoPage::on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (!response || !response->isSuccess())
+    if (!response)
         return;
-    const QList<OrganGroups> groups = response->getBody().organGroups;
+    const bool read = response->isSuccess();
+    const QList<OrganGroups> groups = read ? response->getBody().organGroups : QList<OrganGroups>();
     m_currentItem = m_list->checkedItem();
     if (m_currentItem < 0)
         m_currentItem = mayHandleFriendRequests() ? 1 : (groups.isEmpty() ? -1 : groups.first().id);
-    for (const OrganGroups &group : groups) {
-        m_groupMap.insert(group.id, group);
-        if (m_showOffline && group.groupCode == QLatin1String("KH"))
-            m_currentItem = group.id;
+    if (read) {
+        for (const OrganGroups &group : groups) {
+            m_groupMap.insert(group.id, group);
+            if (m_showOffline && group.groupCode == QLatin1String("KH"))
+                m_currentItem = group.id;
+        }
+        DataContext::setGroups(m_groupMap);
+        m_list->initGroupItems(groups);
+    } else {
+        // The groups listed before stay; the entry checked still shows its
+        // own page rather than none.
+        m_list->showGroupsFailed(WriteVerdict::of(*response));
     }
-    DataContext::setGroups(m_groupMap);
-    m_list->initGroupItems(groups);
     // With nothing to open (no entry checked, no right to entry 1 and no
     // group), nothing is opened or selected.
     if (m_currentItem >= 0)
@@ -213,7 +226,11 @@ QWidget *CFriendsInfoPage::ensureBusinessGroupsPage(int kind)
         page = IContactsWindows::current()->createPage(kind == 0 ? IContactsWindows::Page::ManagedGroups
                                                                  : IContactsWindows::Page::JoinedGroups);
         connectIfPresent(page, "sgUpdateCount(int,int)", this, "setItemCount(int,int)");
-        m_stack->addWidget(page);
+        // Made early for the list's counts, the page joins the stack when its
+        // entry is opened (showPage): the stack shows the first page it is
+        // given, which put this title over the page of another entry.
+        page->setParent(m_stack);
+        page->hide();
     }
     return page;
 }

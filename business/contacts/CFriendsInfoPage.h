@@ -23,7 +23,8 @@ struct OrganGroupsBody;
 // business groups (3, 4), one contact-group page for every group, and the
 // organisation page. Pages of other areas come through IContactsWindows.
 //
-// Loads the contact groups on the global pool; everything else runs on the
+// Loads the contact groups on the global pool (a failed load is said in the
+// list, with a link to load again); everything else runs on the
 // GUI thread. Platform and page events arrive through EventMessageReceiver;
 // push notices through on_pushMessage, which the owner connects to the
 // push-notice receiver.

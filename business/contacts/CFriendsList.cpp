@@ -8,6 +8,7 @@
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/widgets/CListItemWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -66,6 +67,9 @@ CFriendsList::CFriendsList(QWidget *parent) : QFrame(parent)
     collected->hide();
     m_joinedGroupsItem = addEntry(4, QStringLiteral("我加入的群"));
     m_managedGroupsItem = addEntry(3, QStringLiteral("我管理的群"));
+    // Where the contact groups are listed, below the entries above them.
+    m_groupsFailed = new CReadFailedLine;
+    m_entryLayout->addWidget(m_groupsFailed);
     m_entryLayout->addWidget(m_joinedGroupsItem);
     m_entryLayout->addWidget(m_managedGroupsItem);
 
@@ -183,6 +187,8 @@ bool CFriendsList::organIsCompany()
 
 void CFriendsList::initGroupItems(QList<OrganGroups> groups)
 {
+    m_groupsFailed->hide();
+    m_entryLayout->removeWidget(m_groupsFailed);
     m_entryLayout->removeWidget(m_joinedGroupsItem);
     m_entryLayout->removeWidget(m_managedGroupsItem);
     int position = m_topItemCount;
@@ -200,8 +206,9 @@ void CFriendsList::initGroupItems(QList<OrganGroups> groups)
             collectCount = group.collectCount;
     }
     setItemDataCount(5, collectCount);
-    m_entryLayout->insertWidget(position, m_joinedGroupsItem);
-    m_entryLayout->insertWidget(position + 1, m_managedGroupsItem);
+    m_entryLayout->insertWidget(position, m_groupsFailed);
+    m_entryLayout->insertWidget(position + 1, m_joinedGroupsItem);
+    m_entryLayout->insertWidget(position + 2, m_managedGroupsItem);
     if (organIsCompany()) {
         m_joinedGroupsItem->show();
         m_managedGroupsItem->setVisible(m_managedGroupsCount >= 1);
@@ -213,6 +220,11 @@ void CFriendsList::initGroupItems(QList<OrganGroups> groups)
         m_bottomSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
         m_entryLayout->addItem(m_bottomSpacer);
     }
+}
+
+void CFriendsList::showGroupsFailed(const WriteVerdict &verdict)
+{
+    m_groupsFailed->showFailure(QStringLiteral("好友分组"), verdict);
 }
 
 void CFriendsList::setItemDataCount(int index, int nCount)

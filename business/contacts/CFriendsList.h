@@ -10,12 +10,14 @@
 class CFriendGroupItem;
 class CListItemWidget;
 class CLineEditSearch;
+class CReadFailedLine;
 class CStyleSheetStackedWidget;
 class QButtonGroup;
 class QSpacerItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
+class WriteVerdict;
 struct OrganGroups;
 template<typename T>
 class ApiResponse;
@@ -41,8 +43,12 @@ public:
     explicit CFriendsList(QWidget *parent = nullptr);
 
     // Reads the titles back from DataContext::getGroups, so the caller
-    // stores the groups there first.
+    // stores the groups there first. Hides the groups' failure line.
     void initGroupItems(QList<OrganGroups> groups);
+    // Says where the groups are listed that their read failed; the groups
+    // listed before stay. The line's sgRetry is for the owner to read again.
+    void showGroupsFailed(const WriteVerdict &verdict);
+    CReadFailedLine *groupsFailedLine() const { return m_groupsFailed; }
     void setCheckedItem(int id);
     int checkedItem() const; // -1 when none
     void setSearching(bool searching);
@@ -82,6 +88,7 @@ private:
     QButtonGroup *m_buttonGroup = nullptr;
     CFriendGroupItem *m_managedGroupsItem = nullptr;
     CFriendGroupItem *m_joinedGroupsItem = nullptr;
+    CReadFailedLine *m_groupsFailed = nullptr;
     QSpacerItem *m_bottomSpacer = nullptr;
     bool m_searching = false;
     int m_topItemCount = 0;

@@ -1,6 +1,7 @@
 #include "business/organisations/CFriendAlliancePage.h"
 
 #include "business/api/ApiResponse.h"
+#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusinessGroupBody.h"
 #include "business/cef3/JsOperations.h"
@@ -9,6 +10,8 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/organisations/AddGroupDlg.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/KXEventMessage.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
@@ -101,6 +104,9 @@ void CFriendAlliancePage::buildForm()
             "QPushButton:hover,QPushButton:pressed{color:#2087d3;}"));
     titleRow->addWidget(m_add);
     column->addWidget(titleBar);
+    m_readFailed = new CReadFailedLine(frame);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, &CFriendAlliancePage::InitBusinessGroupPage);
+    column->addWidget(m_readFailed);
 
     m_tree = new QTreeWidget(frame);
     m_tree->setObjectName(QStringLiteral("treeWidget"));
@@ -157,6 +163,8 @@ void CFriendAlliancePage::InitBusinessGroupPage()
     const bool managed = m_kind == 0;
     LaterAnswer(this).fetchTo(
             [managed, response]() {
+                // The page says that the read failed; the application's box stays out of it.
+                const ApiResponseReporter::ActionScope toldHere;
                 if (managed)
                     ApiService::instance()->getManagerBusiGroupList(response);
                 else
@@ -172,16 +180,18 @@ void CFriendAlliancePage::on_apiGetBusinessGroups_finished(std::unique_ptr<ApiRe
     if (!response || response->getUserMap().value(CFriendAlliancePageLocal::kSeqKey).toULongLong() != m_requestSeq)
         return;
     // A failed reload is not an empty list: the groups shown stay, as does
-    // their count.
-    if (response->isSuccess()) {
-        m_groups = response->getBody().grpInfos;
-        CFriendsImpl::instance()->OnSaveBusinessGroups(m_groups);
+    // their count (a count of none would hide the managed groups' entry).
+    if (!response->isSuccess()) {
+        m_readFailed->showFailure(m_title->text(), WriteVerdict::of(*response));
+        m_noData->hide();
+        m_tree->setVisible(!m_groups.isEmpty());
+        return;
     }
+    m_readFailed->hide();
+    m_groups = response->getBody().grpInfos;
+    CFriendsImpl::instance()->OnSaveBusinessGroups(m_groups);
     emit sgUpdateCount(entryType(), m_groups.size());
-    if (response->isSuccess())
-        showGroupList();
-    else
-        updateEmptyView();
+    showGroupList();
 }
 
 void CFriendAlliancePage::showGroupList()

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -18,9 +19,11 @@ struct BusinessGroupBody;
 
 // The contacts area's page of the own organisation's business groups: kind 0
 // those it manages, kind 1 those it has joined. InitBusinessGroupPage
-// reloads the list in the background; every answered reload reports the
+// reloads the list in the background; every reload that reads reports the
 // list's size through sgUpdateCount(entry, count) with entry 3 (kind 0) or
-// 4 (kind 1). A failed reload keeps the rows and the count it had; of
+// 4 (kind 1). A failed reload keeps the rows and the count it had, reports
+// no count and says that it failed above the rows (readFailedLine(), whose
+// link reloads), never as an empty list; of
 // overlapping reloads only the latest one's reply is applied. Rows of groups
 // still under review carry "（审核中）". Clicking a group's name opens its
 // page in the business web window (UI event 1006), or, while it is under
@@ -37,6 +40,7 @@ public:
     QFrame *noDataFrame() const { return m_noData; }
     QPushButton *findButton() const { return m_add; }
     QLabel *title() const { return m_title; }
+    CReadFailedLine *readFailedLine() const { return m_readFailed; }
 
 signals:
     void sgUpdateCount(int entryType, int count);
@@ -63,4 +67,5 @@ private:
     QTreeWidget *m_tree = nullptr;
     QFrame *m_noData = nullptr;
     QLabel *m_empty = nullptr;
+    CReadFailedLine *m_readFailed = nullptr;
 };

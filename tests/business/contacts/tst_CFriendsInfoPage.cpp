@@ -8,6 +8,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEdit.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "tests/business/KXApiTestTools.h"
@@ -71,6 +72,8 @@ private slots:
     void init();
     void firstLoadPicksEntry_data();
     void firstLoadPicksEntry();
+    void failedGroupsReadSaysSoInPlace_data();
+    void failedGroupsReadSaysSoInPlace();
     void customerGroupOpensOnOfflineTab();
     void offlineCustomerDeletedAfterConfirmation();
     void liveSearchOpensOrganPage();
@@ -145,6 +148,71 @@ void tst_CFriendsInfoPage::firstLoadPicksEntry()
         QCOMPARE(page.stack()->count(), 0);
         QCOMPARE(m_fake.requests(kMembers).size(), 0);
     }
+}
+
+void tst_CFriendsInfoPage::failedGroupsReadSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("staff");      // no right to 添加好友: nothing is checked
+    QTest::addColumn<bool>("byTheLink");  // read again by the line's link, else by opening the tab again
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("好友分组加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("no answer, link") << KXJsonApiFake::Hang << false << true << silent;
+    QTest::newRow("connection reset, opened again") << KXJsonApiFake::Refuse << false << false << silent;
+    QTest::newRow("connection closed, staff, link") << KXJsonApiFake::Close << true << true << silent;
+    QTest::newRow("refused, staff, opened again") << KXJsonApiFake::Json << true << false
+                                                  << QStringLiteral("好友分组加载失败：无权查看");
+}
+
+// The tab opened for the first time with the service not answering: the
+// list says where its groups belong that they could not be read (no box),
+// the right side shows the checked entry's page or none, never another
+// entry's page, and a second read fills the list.
+void tst_CFriendsInfoPage::failedGroupsReadSaysSoInPlace()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, staff);
+    QFETCH(bool, byTheLink);
+    QFETCH(QString, text);
+
+    setLogin(QStringLiteral("4"), staff ? 0 : 1, staff ? QStringLiteral("2") : QString());
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(kGroups, behaviour, refused(QStringLiteral("无权查看")), 5));
+    CFriendsInfoPage page;
+    page.resize(1015, 709);
+    page.show(); // as the main window shows the tab before it loads it
+    page.InitFriendsPage();
+    settle();
+
+    CFriendsList *list = page.friendsList();
+    QCOMPARE(list->checkedItem(), staff ? -1 : 1);
+    QWidget *shown = staff ? nullptr : page.newFriendPage();
+    QCOMPARE(page.stack()->currentWidget(), shown);
+    CReadFailedLine *line = list->groupsFailedLine();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), text);
+    QVERIFY(!list->entry(31));
+    QCOMPARE(boxes.texts, QStringList());
+
+    const int asked = m_fake.requests(kGroups).size();
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), groupsResult(kReplyGroups))));
+    if (byTheLink)
+        line->retryButton()->click();
+    else
+        page.InitFriendsPage();
+    settle();
+    QCOMPARE(m_fake.requests(kGroups).size(), asked + 1);
+    QVERIFY(!line->isVisible());
+    for (int id : {31, 32, 33})
+        QVERIFY(list->entry(id) && list->entry(id)->isVisible());
+    // The staff's first group is opened, and counted by its page.
+    QCOMPARE(entryName(list, 32), staff ? QStringLiteral("供应商 (16)") : QStringLiteral("供应商"));
+    shown = staff ? static_cast<QWidget *>(page.groupPage()) : page.newFriendPage();
+    QCOMPARE(page.stack()->currentWidget(), shown);
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_CFriendsInfoPage::customerGroupOpensOnOfflineTab()

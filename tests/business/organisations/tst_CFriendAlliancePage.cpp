@@ -5,6 +5,7 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/organisations/AddGroupDlg.h"
 #include "business/organisations/CGroupinfo.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/KXEventMessage.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -76,6 +77,8 @@ private slots:
     void listAndMarks_data();
     void listAndMarks();
     void failedAndLateReloads();
+    void failedReadSaysSoInPlace_data();
+    void failedReadSaysSoInPlace();
     void findButton();
     void clicks_data();
     void clicks();
@@ -175,6 +178,64 @@ void tst_CFriendAlliancePage::failedAndLateReloads()
     settle();
     QCOMPARE(rows(page), QStringList({"群9"}));
     QCOMPARE(counts.last(), QList<QVariant>({4, 1}));
+}
+
+void tst_CFriendAlliancePage::failedReadSaysSoInPlace_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString silent = QStringLiteral("加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("managed, no answer") << 0 << kManaged << KXJsonApiFake::Hang
+                                        << QStringLiteral("我管理的群") + silent
+                                        << QStringList({"群5（审核中）", "群2"});
+    QTest::newRow("joined, connection closed") << 1 << kJoined << KXJsonApiFake::Close
+                                               << QStringLiteral("我加入的群") + silent
+                                               << QStringList({"群5", "群2（审核中）"});
+    QTest::newRow("managed, refused") << 0 << kManaged << KXJsonApiFake::Json
+                                      << QStringLiteral("我管理的群加载失败：无权查看")
+                                      << QStringList({"群5（审核中）", "群2"});
+}
+
+// The first read of the page with the service not answering: the page says
+// so instead of showing its empty picture (no box), reports no count of none
+// (which would hide the managed groups' entry of the contacts list), and its
+// link reads again.
+void tst_CFriendAlliancePage::failedReadSaysSoInPlace()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, refused(QStringLiteral("无权查看")), 5));
+    CFriendAlliancePage page(kind);
+    page.resize(707, 639);
+    page.show();
+    QSignalSpy counts(&page, &CFriendAlliancePage::sgUpdateCount);
+    page.InitBusinessGroupPage();
+    settle();
+    QVERIFY(page.noDataFrame()->isHidden());
+    QCOMPARE(counts.count(), 0);
+    CReadFailedLine *line = page.readFailedLine();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), text);
+    QCOMPARE(m_boxes->texts, QStringList());
+
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, twoGroups()));
+    line->retryButton()->click();
+    settle();
+    QVERIFY(!line->isVisible());
+    QCOMPARE(rows(page), shown);
+    QVERIFY(page.tree()->isVisible());
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0).at(1).toInt(), 2);
+    QCOMPARE(m_boxes->texts, QStringList());
 }
 
 void tst_CFriendAlliancePage::findButton()
