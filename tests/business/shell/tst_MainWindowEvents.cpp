@@ -203,9 +203,12 @@ void tst_MainWindowEvents::minePageRefreshesOwnAccount()
     view->sendMessage(QStringLiteral("{\"type\":\"updateUserInfo\",\"params\":{\"avatar\":true}}"));
     QTRY_VERIFY(avatarIs("second avatar"));
 
-    // The page changed the company: it is asked for again.
+    // The page changed the company: it is asked for again, and the user,
+    // who pressed for it, is told how it went.
+    BoxAnswerer answerer(QStringLiteral("msgBox_btnOk"));
     view->sendMessage(QStringLiteral("{\"type\":\"updateOrganInfo\"}"));
     QTRY_VERIFY(organAsked());
+    QTRY_COMPARE(answerer.texts.size(), 1);
     DataContext::setMyself(before);
 }
 
