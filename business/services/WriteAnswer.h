@@ -3,6 +3,7 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiResponseReporter.h"
 #include "business/services/WriteVerdict.h"
+#include "business/services/Written.h"
 #include "support/kx_base/LaterAnswer.h"
 
 #include <QObject>
@@ -15,17 +16,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-// What a write action's job hands back: the server's verdict and, on yes,
-// the value it answered with.
-template<typename T>
-struct Written
-{
-    WriteVerdict verdict = WriteVerdict::noAnswer();
-    T value{};
-
-    static Written of(const ApiResponse<T> &response) { return {WriteVerdict::of(response), response.getBody()}; }
-};
 
 // The answer to a write action (one that asks the server to change
 // something), started from a window: a LaterAnswer that knows whether the
@@ -296,9 +286,10 @@ public:
     // text, led by the subject when there is one and it is no longer shown.
     static QString namedText(const QString &subject, bool shown, const QString &text);
 
-private:
     // Any live receiver but a page hidden in a window that shows.
     static bool isShown(const QObject *asker);
+
+private:
     bool isShownNow() const { return isCurrent() && isShown(m_state->asker); }
 
     template<typename Effect, typename... Args>

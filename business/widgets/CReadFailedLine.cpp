@@ -1,9 +1,11 @@
 #include "business/widgets/CReadFailedLine.h"
 
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 CReadFailedLine::CReadFailedLine(QWidget *parent)
@@ -17,6 +19,8 @@ CReadFailedLine::CReadFailedLine(QWidget *parent)
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("labelReadFailed"));
     m_text->setWordWrap(true);
+    // The reason may be the server's own text: shown as it stands, never as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setStyleSheet(QStringLiteral("QLabel{font:14px;color:#999999;background:transparent;border:none;}"));
     row->addWidget(m_text);
     m_retry = new QPushButton(QStringLiteral("重新加载"), this);
@@ -47,17 +51,13 @@ QString CReadFailedLine::text() const
 
 QString CReadFailedLine::failureText(const QString &what, const WriteVerdict &verdict)
 {
-    const QString failed = what + QStringLiteral("加载失败");
-    switch (verdict.kind()) {
-    case WriteVerdict::Kind::NoAnswer:
-        return failed + QStringLiteral("：服务器没有应答，请检查网络。");
-    case WriteVerdict::Kind::AgreedUnread:
-        return failed + QStringLiteral("：") + WriteVerdict::unreadText();
-    case WriteVerdict::Kind::Refused:
-        return verdict.message().isEmpty() ? failed + QStringLiteral("。")
-                                           : failed + QStringLiteral("：") + verdict.message();
-    case WriteVerdict::Kind::Agreed:
-        break;
-    }
-    return QString();
+    return ReadAnswer::failureText(what, verdict);
+}
+
+std::function<void(const WriteVerdict &)> CReadFailedLine::shows(const QString &what)
+{
+    return [line = QPointer<CReadFailedLine>(this), what](const WriteVerdict &verdict) {
+        if (line)
+            line->showFailure(what, verdict);
+    };
 }

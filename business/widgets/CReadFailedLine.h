@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class WriteVerdict;
@@ -28,6 +30,10 @@ public:
     // What the line says; also what a read the user asked for in a box tells
     // when it fails (a refresh, a status looked up before a dialog).
     static QString failureText(const QString &what, const WriteVerdict &verdict);
+
+    // What a read's failure does in place on this line (ReadAnswer::inPlace):
+    // shows it for a read of what, while the line lives.
+    std::function<void(const WriteVerdict &)> shows(const QString &what);
 
 signals:
     void sgRetry();
