@@ -24,12 +24,33 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// What XML 1.0 can carry of a text. It has no form, escaped or not, for
+// most control characters, for U+FFFE and U+FFFF or for half a surrogate
+// pair, and the server ends the stream at the first one; a client may post
+// any of them in a title.
+QString carried(const QString &value)
+{
+    QString kept;
+    kept.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            kept += c;
+            kept += value.at(++i);
+        } else if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+                   || (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xfffe)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 // A value inside a stanza the sandbox writes, whether in an attribute
 // (quoted with ') or in text: the kept ids and names come from what clients
 // sent, and one odd character must not break the stream.
 QString xml(const QString &value)
 {
-    return value.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return carried(value).toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;"));
 }
 
 // Whether the id can be the local part of an XMPP address. The server
@@ -120,7 +141,11 @@ bool KXSandboxRooms::restore(KXProsodyServer &server, const KXSandbox::DemoUser 
             else if (member != maker.imUser)
                 affiliations.append({member, admins.contains(member) ? QStringLiteral("admin") : QStringLiteral("member")});
         }
-        if (!open(server, maker, it.key(), info.value(QStringLiteral("title")).toString(), affiliations, waitMs)) {
+        const QString title = info.value(QStringLiteral("title")).toString();
+        if (carried(title) != title)
+            qWarning().noquote() << "the title of the kept room" << it.key()
+                                 << "has characters XML cannot carry: left out at the room service";
+        if (!open(server, maker, it.key(), title, affiliations, waitMs)) {
             *error = QStringLiteral("the room %1 could not be made again").arg(it.key());
             return false;
         }

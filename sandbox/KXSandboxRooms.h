@@ -25,14 +25,15 @@ public:
 
     // The owner opens the room (id without its domain); false unless the
     // server took all of it within waitMs. Ids and names are escaped into
-    // the stanzas.
+    // the stanzas, without the characters XML cannot carry.
     static bool open(KXProsodyServer &server, const KXSandbox::DemoUser &owner, const QString &id,
                      const QString &name, const Affiliations &affiliations, int waitMs);
     // The rooms of the JSON-API's kept rooms that the maker made and still
     // belongs to (the demo rooms are not among them), again with their names,
     // administrators and members; false with the error. A room or member
     // whose id can be no XMPP address is left out with a warning: it could
-    // be at no room service, and must not stop every later start.
+    // be at no room service, and must not stop every later start. So are,
+    // at the room service, the characters of a title XML cannot carry.
     static bool restore(KXProsodyServer &server, const KXSandbox::DemoUser &maker, const QJsonObject &keptRooms,
                         const QStringList &demoRooms, int waitMs, QString *error);
     // The members the kept room lists; empty for a room not kept.

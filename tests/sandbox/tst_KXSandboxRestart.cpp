@@ -56,6 +56,10 @@ const QString kReadConversation = QStringLiteral("organ_0_7300_5120_31877_10231"
 const QString kOddRoom = QStringLiteral("tev_1_odd<&'\"room");
 const QString kOddMember = QStringLiteral("u'<&\"x");
 const QString kOddMemberRoom = QStringLiteral("tev_1_oddmember");
+// A title as a client may post it, with control characters XML cannot carry
+// (escaped or not) between the ones it can.
+const QString kControlTitleRoom = QStringLiteral("tev_1_controltitle");
+const QString kControlTitle = QStringLiteral("控制\u0001字符\u001b的群");
 
 // One operation of the sandbox's JSON-API as the client posts it; the
 // reply's "result", or an object with "failed" when there was no answer.
@@ -168,6 +172,10 @@ QString tst_KXSandboxRestart::restartAfterChanges()
             {{QStringLiteral("op"), QStringLiteral("rms001")}, {QStringLiteral("roomId"), kOddMemberRoom + muc},
              {QStringLiteral("title"), QStringLiteral("怪成员的群")}, {QStringLiteral("createBuId"), own},
              {QStringLiteral("domains"), own}, {QStringLiteral("grpId"), 0}},
+            // Makes a room whose title has control characters.
+            {{QStringLiteral("op"), QStringLiteral("rms001")}, {QStringLiteral("roomId"), kControlTitleRoom + muc},
+             {QStringLiteral("title"), kControlTitle}, {QStringLiteral("createBuId"), own},
+             {QStringLiteral("domains"), own}, {QStringLiteral("grpId"), 0}},
             // Adds a company it answered as a friend.
             {{QStringLiteral("op"), QStringLiteral("ofm038")}, {QStringLiteral("friendOrganId"), 4410},
              {QStringLiteral("groupId"), 42}},
@@ -225,6 +233,7 @@ void tst_KXSandboxRestart::restartKeeps_data()
     QTest::newRow("the push notices are not published again") << "notices once";
     QTest::newRow("the demo records' dates") << "story";
     QTest::newRow("odd ids kept leave the other rooms at the room service") << "odd ids";
+    QTest::newRow("a title with control characters") << "control title";
 }
 
 // What the client changed outlives the sandbox: a start over the same
@@ -296,6 +305,13 @@ void tst_KXSandboxRestart::restartKeeps()
         const QString info = askRoomService(kOddMemberRoom + QStringLiteral("@muc.") + KXSandbox::domain(),
                                             QStringLiteral("<query xmlns='http://jabber.org/protocol/disco#info'/>"));
         QVERIFY2(info.contains(QStringLiteral("怪成员的群")), qPrintable(info));
+    } else if (kept == QLatin1String("control title")) {
+        // The JSON-API keeps the title as it was given; the room service has
+        // the room under what XML carries of it.
+        QCOMPARE(roomAsAnswered(sandbox, kControlTitleRoom), kControlTitle + QStringLiteral(":u10231(owner)"));
+        const QString info = askRoomService(kControlTitleRoom + QStringLiteral("@muc.") + KXSandbox::domain(),
+                                            QStringLiteral("<query xmlns='http://jabber.org/protocol/disco#info'/>"));
+        QVERIFY2(info.contains(QStringLiteral("控制字符的群")), qPrintable(info));
     } else if (kept == QLatin1String("seeded once")) {
         QCOMPARE(storedUnread(m_later->options.appDir, kReadConversation), 0);
     } else {
