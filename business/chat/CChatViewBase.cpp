@@ -151,8 +151,11 @@ void CChatViewBase::setEditFocus()
 
 void CChatViewBase::loadMessages()
 {
-    ui.graphicsViewChat->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
-    if (m_messagesLoaded)
+    // What the local store holds shows whatever a read from the server
+    // does; the context loads it once per run.
+    contextService()->LoadKXMessages(m_sessionId);
+    const int added = ui.graphicsViewChat->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
+    if (m_messagesLoaded && added == 0)
         return;
     ui.graphicsViewChat->updateItems();
     ui.graphicsViewChat->scrollToBottom();
@@ -211,8 +214,9 @@ void CChatViewBase::onMessageEvent(uint type, KXEventMessage msg)
         initSessionTitle();
         return;
     case KXPlatformEvent::SessionDataChanged:
-        if (!m_messagesLoaded)
-            loadMessages();
+        // A page of history is filed without an event per message: what it
+        // brought is drawn now.
+        loadMessages();
         return;
     default:
         return;
