@@ -248,6 +248,8 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == ui.groupBoxChatView && event->type() == QEvent::Resize) {
         m_banners->areaResized(static_cast<QResizeEvent *>(event)->size().width());
+    } else if (watched == ui.graphicsViewChat && event->type() == QEvent::Move) {
+        m_banners->transcriptMoved();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/chat/ChatRoomWidget.h"
+#include "business/chat/CNetBreakTip.h"
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
@@ -63,6 +64,8 @@ private slots:
     void failedHistoryReadSaysSoAndReadsAgain();
     void storedLinesShowAtOnceAndReadLinesWhenTheyArrive_data();
     void storedLinesShowAtOnceAndReadLinesWhenTheyArrive();
+    void failureLineAndConnectionBannerBothShow_data();
+    void failureLineAndConnectionBannerBothShow();
     void failedDetailsReadSaysSoInThePanel_data();
     void failedDetailsReadSaysSoInThePanel();
 };
@@ -697,6 +700,74 @@ void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive()
     settle();
     QCOMPARE(shownLines(page), all);
     QCOMPARE(m_boxes.texts, QStringList());
+}
+
+void tst_CMsgChatView::failureLineAndConnectionBannerBothShow_data()
+{
+    QTest::addColumn<bool>("bannerFirst"); // the connection was down when the chat opened
+
+    QTest::newRow("banner, then the failure line") << true;
+    QTest::newRow("failure line, then the banner") << false;
+}
+
+// With the IM server down and the history read failed, the connection
+// banner and the failure line both show, one beside the other, and the
+// failure line's link takes a click.
+void tst_CMsgChatView::failureLineAndConnectionBannerBothShow()
+{
+    QFETCH(bool, bannerFirst);
+
+    const QString path = QStringLiteral("/trv2/rms004");
+    const KXApiTestTools::OneAttempt quick(true);
+    const auto restore = qScopeGuard([this, path] {
+        m_rig.im->active = false;
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
+    });
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Refuse));
+    m_rig.im->active = !bannerFirst;
+    const QString id = QStringLiteral("organ_0_6001_%1_201_100").arg(bannerFirst ? 5140 : 5141) + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("201")}, {QStringLiteral("201"), QStringLiteral("100")}});
+    session->setIsHistoryLoad(false);
+    CMsgChatView page(nullptr, id);
+    page.resize(900, 677);
+    page.show();
+    auto *line = page.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    if (!bannerFirst) {
+        m_rig.im->active = false;
+        KXEventMessage down;
+        EventMessageReceiver::instance()->notifyUIEvent(KXPlatformEvent::ImDisconnected, down);
+    }
+    auto *banner = page.findChild<CNetBreakTip *>();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QVERIFY(banner->text().contains(QStringLiteral("连接")));
+
+    QCoreApplication::processEvents(); // the layout settles
+    const QRect bannerArea(banner->mapTo(&page, QPoint(0, 0)), banner->size());
+    const QRect lineArea(line->mapTo(&page, QPoint(0, 0)), line->size());
+    QVERIFY2(!bannerArea.intersects(lineArea),
+             qPrintable(QStringLiteral("banner %1,%2 %3x%4 over the line %5,%6 %7x%8")
+                                .arg(bannerArea.x()).arg(bannerArea.y()).arg(bannerArea.width()).arg(bannerArea.height())
+                                .arg(lineArea.x()).arg(lineArea.y()).arg(lineArea.width()).arg(lineArea.height())));
+    QPushButton *retry = line->retryButton();
+    QVERIFY(retry->isVisible());
+    const QPoint middle = retry->mapTo(&page, retry->rect().center());
+    QCOMPARE(page.childAt(middle), static_cast<QWidget *>(retry));
+    auto *text = line->findChild<QLabel *>(QStringLiteral("labelReadFailed"));
+    QVERIFY(text);
+    QCOMPARE(page.childAt(text->mapTo(&page, text->rect().center())), static_cast<QWidget *>(text));
+
+    // The click reaches the link: the history is read again.
+    const int asked = m_fake.requests(path).size();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}})));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_VERIFY(m_fake.requests(path).size() > asked);
+    settle();
+    QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
+    QVERIFY(!line->isVisible());
+    QVERIFY(banner->isVisible());
 }
 
 void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel_data()
