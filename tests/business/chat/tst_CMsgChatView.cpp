@@ -652,7 +652,7 @@ void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive_data()
 // A conversation opened while the service does not answer draws the lines
 // the local store holds at once, before the read has failed and after; once
 // the service answers, the lines the read brings are drawn in time order
-// among them, each once.
+// among them, each once, and a notice shown only stays after them.
 void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive()
 {
     QFETCH(QString, id);
@@ -684,6 +684,17 @@ void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive()
     QCOMPARE(line->text(), QStringLiteral("历史消息加载失败：服务器没有应答，请检查网络。"));
     QCOMPARE(shownLines(page), (QStringList{QStringLiteral("s-1"), QStringLiteral("s-2")}));
 
+    // A notice of the organisation is shown only, never stored: it stays,
+    // after the lines, when the transcript is drawn again.
+    PushMessage push;
+    push.busiType = QStringLiteral("4003");
+    push.content = QStringLiteral("对方公司已认证");
+    push.params.insert(QStringLiteral("organId"), QStringLiteral("7"));
+    page.onPushMessage(push);
+    const QStringList before = shownLines(page);
+    QCOMPARE(before.size(), 3);
+    const QString notice = before.last();
+
     const QJsonArray records{historyRecord(QStringLiteral("h-3"), QStringLiteral("201"), base + 6000, QStringLiteral("明天发货")),
                              historyRecord(QStringLiteral("s-2"), QStringLiteral("100"), base + 4000, QStringLiteral("有的")),
                              historyRecord(QStringLiteral("h-0"), QStringLiteral("201"), base, QStringLiteral("您好"))};
@@ -694,7 +705,7 @@ void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive()
     } else {
         line->retryButton()->click();
     }
-    const QStringList all{QStringLiteral("h-0"), QStringLiteral("s-1"), QStringLiteral("s-2"), QStringLiteral("h-3")};
+    const QStringList all{QStringLiteral("h-0"), QStringLiteral("s-1"), QStringLiteral("s-2"), QStringLiteral("h-3"), notice};
     QTRY_COMPARE(shownLines(page), all);
     QVERIFY(!line->isVisible());
     settle();
