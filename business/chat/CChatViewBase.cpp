@@ -151,8 +151,11 @@ void CChatViewBase::setEditFocus()
 
 void CChatViewBase::loadMessages()
 {
-    ui.graphicsViewChat->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
-    if (m_messagesLoaded)
+    // What the local store holds shows whatever a read from the server
+    // does; the context loads it once per run.
+    contextService()->LoadKXMessages(m_sessionId);
+    const int added = ui.graphicsViewChat->loadSessionMessages(m_sessionId, CTRVGraphicsView::kAllTypes);
+    if (m_messagesLoaded && added == 0)
         return;
     ui.graphicsViewChat->updateItems();
     ui.graphicsViewChat->scrollToBottom();
@@ -211,8 +214,9 @@ void CChatViewBase::onMessageEvent(uint type, KXEventMessage msg)
         initSessionTitle();
         return;
     case KXPlatformEvent::SessionDataChanged:
-        if (!m_messagesLoaded)
-            loadMessages();
+        // A page of history is filed without an event per message: what it
+        // brought is drawn now.
+        loadMessages();
         return;
     default:
         return;
@@ -244,6 +248,8 @@ bool CChatViewBase::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == ui.groupBoxChatView && event->type() == QEvent::Resize) {
         m_banners->areaResized(static_cast<QResizeEvent *>(event)->size().width());
+    } else if (watched == ui.graphicsViewChat && event->type() == QEvent::Move) {
+        m_banners->transcriptMoved();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -47,7 +47,8 @@ public:
     QString subjectName() const;
     void hideSendArea();
     void setEditFocus();
-    // Shows the session's messages; later calls add only what is missing.
+    // Shows the session's messages, the stored ones loaded first; later
+    // calls add what is missing, in time order.
     void loadMessages();
 
     void sendFile(const QString &path);

@@ -139,10 +139,11 @@ void CMsgChatView::initSession()
         // The session may be gone when the details arrive: the slot looks it
         // up again rather than taking a pointer across.
         loadSessionDetail(sessionId(), false, LaterAnswer(this).answer<>([] {}, [this] { onInitCompleted(nullptr); }));
+        // The stored lines show at once; the server's come in when its
+        // answer does, whatever became of it.
+        loadMessages();
         if (session->getType() == KXSessionRoom && !session->isHistoryLoad())
             loadHistory();
-        else
-            loadMessages();
     }
     connect(form().historyReadFailed, &CReadFailedLine::sgRetry, this, &CMsgChatView::loadHistory);
     connect(chatView(), SIGNAL(sgChatStick(bool)), this, SLOT(onChatStick(bool)));

@@ -14,15 +14,18 @@
 #include "business/conversation/TextMessage.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
+#include "platform/core/KXMessageOrder.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXOssEvent.h"
 #include "platform/services/KXOssInterface.h"
 #include "ui/CKXChatViewScene.h"
 
 #include <QMenu>
+#include <QSet>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 
 namespace {
 
@@ -162,6 +165,7 @@ void CTRVGraphicsView::addMessageItem(KXMessage *message, int position)
         item->setHasUnread(true);
     addItem(item, position);
     m_shownItems.insert(item->getMsgID(), item);
+    m_shownMessages.insert(item->getMsgID(), message);
 }
 
 bool CTRVGraphicsView::updateMessageItem(KXMessage *message)
@@ -175,13 +179,39 @@ bool CTRVGraphicsView::updateMessageItem(KXMessage *message)
     return true;
 }
 
-void CTRVGraphicsView::loadSessionMessages(const QString &sessionId, int type)
+int CTRVGraphicsView::loadSessionMessages(const QString &sessionId, int type)
 {
     m_sessionId = sessionId;
+    QList<KXMessage *> shown;
+    QList<KXMessage *> missing;
+    QSet<QString> held;
     for (KXMessage *message : sortedMessages()) {
-        if (passes(type, message))
-            addMessageItem(message, 0);
+        if (!passes(type, message))
+            continue;
+        held.insert(message->getID());
+        (m_shownItems.contains(message->getID()) ? shown : missing) << message;
     }
+    if (missing.isEmpty())
+        return 0;
+    if (shown.isEmpty() || !KXMessageOrder::isBefore(missing.first(), shown.last())) {
+        for (KXMessage *message : qAsConst(missing))
+            addMessageItem(message, 0);
+        return missing.size();
+    }
+    // Items can only be added at either end: the whole transcript is laid
+    // out again, as when it was opened.
+    QList<KXMessage *> order = shown + missing;
+    for (auto it = m_shownMessages.cbegin(); it != m_shownMessages.cend(); ++it) {
+        if (!held.contains(it.key()))
+            order << it.value();
+    }
+    std::stable_sort(order.begin(), order.end(), KXMessageOrder::isBefore);
+    clearMessages();
+    for (KXMessage *message : qAsConst(order))
+        addMessageItem(message, 0);
+    if (m_selectMode)
+        setMultiSelect(true, false);
+    return missing.size();
 }
 
 void CTRVGraphicsView::loadMessagePage(int start, int type)
@@ -300,6 +330,7 @@ void CTRVGraphicsView::clearMessages()
 {
     removeAllItems();
     m_shownItems.clear();
+    m_shownMessages.clear();
 }
 
 void CTRVGraphicsView::setServerHistoryEnabled(bool on)

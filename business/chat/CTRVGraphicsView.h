@@ -5,6 +5,7 @@
 #include "platform/services/KxMp3Player.h"
 #include "ui/CKXChatView.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -35,7 +36,13 @@ public:
     explicit CTRVGraphicsView(QWidget *parent);
     ~CTRVGraphicsView() override;
 
-    void loadSessionMessages(const QString &sessionId, int type);
+    // Binds the view to the session and shows its messages of the type in
+    // time order: those not shown yet are added. When one of them is older
+    // than a message already shown (a page of history that arrived later),
+    // the transcript is drawn again in order, what it shows besides the
+    // session's messages (notices shown only) placed by their time. Returns
+    // how many were added.
+    int loadSessionMessages(const QString &sessionId, int type);
     // position as CKXChatView::addItem: 0 at the bottom, 1 at the top.
     void addMessageItem(KXMessage *message, int position);
     bool updateMessageItem(KXMessage *message); // false: the message is not shown
@@ -133,6 +140,9 @@ private:
     int m_pageStart;
     ChatSession *m_session;
     QMap<QString, CKXChatViewItem *> m_shownItems;
+    // The message each shown item reads; the session keeps its messages
+    // alive, and a notice shown only outlives the view's items.
+    QHash<QString, KXMessage *> m_shownMessages;
     bool m_selectMode;
     bool m_historyLoading;
     bool m_serverHistory;

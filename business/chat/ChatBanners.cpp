@@ -25,7 +25,7 @@ void ChatBanners::showNetTip(int state, const QString &text, int msec)
         m_netBreakTip = new CNetBreakTip(m_area);
         m_netBreakTip->hide();
     }
-    m_netBreakTip->move(0, 0);
+    m_netBreakTip->move(0, m_transcript->y());
     m_netBreakTip->setFixedWidth(m_transcript->width());
     m_netBreakTip->setIconState(state);
     m_netBreakTip->showText(text);
@@ -70,7 +70,7 @@ void ChatBanners::showChatTip(const QString &title, const QString &text)
             QObject::connect(m_chatTip, SIGNAL(sgOkClick()), m_page, SLOT(onAddIndoorStaff()));
         m_chatTip->hide();
     }
-    m_chatTip->move(0, 0);
+    m_chatTip->move(0, m_transcript->y());
     m_chatTip->setFixedWidth(m_transcript->width());
     m_chatTip->showTip(title, text);
     m_chatTip->raise();
@@ -82,12 +82,21 @@ void ChatBanners::showRiskTip(const QString &title, const QString &text, int mse
         m_riskTip = new CRiskTip(m_area);
         m_riskTip->hide();
     }
-    m_riskTip->move(0, 0);
+    m_riskTip->move(0, m_transcript->y());
     m_riskTip->setFixedWidth(m_transcript->width());
     m_riskTip->showTip(title, text);
     if (msec > 0)
         m_riskTip->startCloseTimer(msec);
     m_riskTip->raise();
+}
+
+void ChatBanners::transcriptMoved()
+{
+    for (QWidget *banner : {static_cast<QWidget *>(m_netBreakTip), static_cast<QWidget *>(m_chatTip),
+                            static_cast<QWidget *>(m_riskTip)}) {
+        if (banner)
+            banner->move(0, m_transcript->y());
+    }
 }
 
 void ChatBanners::areaResized(int width)

@@ -12,7 +12,9 @@ class QWidget;
 // The banners a chat page lays over the top of its transcript: the
 // connection state, the question whether to add the duty staff, and the
 // risk warning. Each is made on first use as a child of the transcript's
-// area and is as wide as the transcript. GUI thread only.
+// area and is as wide as the transcript. They lie over the transcript only,
+// never over what the area shows above it (a failed read's line). GUI
+// thread only.
 class ChatBanners
 {
 public:
@@ -32,6 +34,8 @@ public:
     void showRiskTip(const QString &title, const QString &text, int msec);
     // The connection banner follows the area's width.
     void areaResized(int width);
+    // The banners follow the transcript's top, as what is above it comes and goes.
+    void transcriptMoved();
 
 private:
     QWidget *m_area;

@@ -350,6 +350,10 @@ void KXClientJourney::startIfAsked(QObject *parent)
     data.pairText = qEnvironmentVariable("KX_JOURNEY_PAIR_TEXT");
     data.pairReply = qEnvironmentVariable("KX_JOURNEY_PAIR_REPLY");
     data.pairEarlier = qEnvironmentVariable("KX_JOURNEY_PAIR_EARLIER").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    data.apiPid = qEnvironmentVariable("KX_JOURNEY_API_PID").toLongLong();
+    data.stoppedChat = qEnvironmentVariable("KX_JOURNEY_STOPPED_CHAT");
+    data.stoppedStored = qEnvironmentVariable("KX_JOURNEY_STOPPED_STORED").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    data.stoppedRead = qEnvironmentVariable("KX_JOURNEY_STOPPED_READ").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &type : qEnvironmentVariable("KX_JOURNEY_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts))
         data.noticeTypes.append(type.toInt());
     // Before any step: the client may open a file at any of them.
@@ -418,6 +422,10 @@ QList<KXJourneyProbe::Step> KXClientJourney::steps(const Data &data)
         if (!data.pairText.isEmpty())
             steps.append(KXJourneyChatSteps::bothWays(QStringLiteral("one-to-one-after-restart"), data.chat,
                                                       data.pairText, data.pairReply, data.pairEarlier));
+        // A chat not opened yet in this start: its history has not been read.
+        if (data.apiPid > 0 && !data.stoppedChat.isEmpty())
+            steps.append(KXJourneyChatSteps::historyWhileApiStopped(data.apiPid, data.stoppedChat,
+                                                                    data.stoppedStored, data.stoppedRead));
     }
     steps.append(chatStep(data));
     steps.append(roomStep(data));

@@ -55,6 +55,12 @@ public:
         QString pairText;
         QString pairReply;
         QStringList pairEarlier; // the exchange of the start before: text, reply
+        // The JSON-API's process, stopped while a one-to-one chat with lines
+        // in the local store is opened (KXJourneyChatSteps); 0: no steps for it.
+        qint64 apiPid = 0;
+        QString stoppedChat;
+        QStringList stoppedStored; // the lines the store holds, in order
+        QStringList stoppedRead;   // every line once the history is read, in order
         QList<int> noticeTypes;
     };
 

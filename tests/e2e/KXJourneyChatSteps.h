@@ -2,6 +2,7 @@
 
 #include "tests/e2e/KXJourneyProbe.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +22,16 @@ public:
 
     static KXJourneyProbe::Step bothWays(const QString &name, const QString &chat, const QString &text,
                                          const QString &reply, const QStringList &earlier = {});
+
+    // The one-to-one chat opened with the JSON-API stopped (kill -STOP of
+    // apiPid; the client's requests then tried once, with a short time-out,
+    // as the tests shorten them): done once its transcript showed the stored
+    // lines before the history read failed and shows them with the failure
+    // line. The second step lets the service go on (kill -CONT), brings the
+    // client's waits back and clicks 重新加载: done once the failure line is
+    // gone and the transcript shows every line of read, in that order. The
+    // second goes on whatever became of the first, so the API always answers
+    // again.
+    static QList<KXJourneyProbe::Step> historyWhileApiStopped(qint64 apiPid, const QString &chat,
+                                                              const QStringList &stored, const QStringList &read);
 };

@@ -13,11 +13,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
 #include <utility>
+
+#include <signal.h>
 
 namespace {
 
@@ -54,12 +57,21 @@ const QString kRoomMember = QStringLiteral("u45210");
 // writes back: in the first start, and again after the restart.
 const QStringList kPairTexts{QStringLiteral("小李，前刹车片明天能发货吗？"), QStringLiteral("小李，发票和货一起寄吧")};
 const QStringList kPairReplies{QStringLiteral("能，明天上午发货"), QStringLiteral("好的，发票随货寄出")};
+// The one-to-one with 陈刚 that the walk first opens after the restart, with
+// the JSON-API stopped: the store holds its newest line from the sandbox's
+// first start; its history, as the sandbox answers it, two earlier lines
+// before that one (KXSandboxData::historyReply).
+const QString kStoppedChat = QStringLiteral("organ_0_7300_5120_31877_10231");
+const QStringList kStoppedStored{QStringLiteral("u31877_demo_") + kStoppedChat};
+const QStringList kStoppedRead{QStringLiteral("u31877_hist1_") + kStoppedChat,
+                               QStringLiteral("u10231_hist2_") + kStoppedChat, kStoppedStored.first()};
 
 // The steps of the first start, up to the quit, and of the next start.
 const QStringList kStepsBefore{QStringLiteral("messages"), QStringLiteral("one-to-one"), QStringLiteral("pin"),
                                QStringLiteral("before-restart"), QStringLiteral("quit")};
 const QStringList kStepsAfter{
         QStringLiteral("messages"),       QStringLiteral("after-restart"),   QStringLiteral("one-to-one-after-restart"),
+        QStringLiteral("history-api-stopped"), QStringLiteral("history-reloaded"),
         QStringLiteral("chat"),
         QStringLiteral("room"),           QStringLiteral("choose-people"),   QStringLiteral("add-member"),
         QStringLiteral("history"),        QStringLiteral("history-search"),  QStringLiteral("contacts"),
@@ -172,6 +184,11 @@ private:
         const QStringList rooms = readLines(keptFile()).filter(QRegularExpression(QStringLiteral("^room ")));
         return rooms.size() == 1 ? rooms.first() : QString();
     }
+    // The walk after the restart stops the JSON-API for a while (kill
+    // -STOP) and lets it go on again; a client that ended in between would
+    // leave it stopped, and neither the checks after the walk nor the
+    // sandbox's stop could reach it.
+    void resumeApi();
     QString writePicture();
     QString writeFile();
     QProcessEnvironment environment(int run, const QString &part, int firstPicture) const;
@@ -231,8 +248,15 @@ void tst_ClientJourney::cleanupTestCase()
             m_client.waitForFinished(5000);
         }
     }
+    resumeApi();
     m_sandbox.stop();
     m_display.reset();
+}
+
+void tst_ClientJourney::resumeApi()
+{
+    if (const qint64 api = m_sandbox.api() ? m_sandbox.api()->pid() : 0; api > 0)
+        ::kill(pid_t(api), SIGCONT);
 }
 
 QString tst_ClientJourney::writePicture()
@@ -286,6 +310,12 @@ QProcessEnvironment tst_ClientJourney::environment(int run, const QString &part,
     environment.insert(QStringLiteral("KX_JOURNEY_KEPT"), keptFile());
     environment.insert(QStringLiteral("KX_JOURNEY_ROOM_MEMBER"), kRoomMember);
     environment.insert(QStringLiteral("KX_JOURNEY_WRITTEN_TEXT"), run == 2 ? kAfterLeaveText : kWrittenText);
+    if (run == 2) {
+        environment.insert(QStringLiteral("KX_JOURNEY_API_PID"), QString::number(m_sandbox.api()->pid()));
+        environment.insert(QStringLiteral("KX_JOURNEY_STOPPED_CHAT"), kStoppedChat + rooms);
+        environment.insert(QStringLiteral("KX_JOURNEY_STOPPED_STORED"), kStoppedStored.join(QLatin1Char(',')));
+        environment.insert(QStringLiteral("KX_JOURNEY_STOPPED_READ"), kStoppedRead.join(QLatin1Char(',')));
+    }
     if (run <= kPairTexts.size()) {
         environment.insert(QStringLiteral("KX_JOURNEY_PAIR_TEXT"), kPairTexts.at(run - 1));
         environment.insert(QStringLiteral("KX_JOURNEY_PAIR_REPLY"), kPairReplies.at(run - 1));
@@ -405,6 +435,7 @@ void tst_ClientJourney::walksEveryWindowAfterARestart()
 {
     if (!m_restarted)
         QSKIP("the first start of the client did not end");
+    const auto resume = qScopeGuard([this] { resumeApi(); });
     QString why;
     QVERIFY2(startClient(2, QStringLiteral("after-restart"), 1 + int(kStepsBefore.size()), &why), qPrintable(why));
     startWalk(2);

@@ -2,20 +2,25 @@
 
 #include "business/api/ApiService.h"
 #include "business/chat/ChatRoomWidget.h"
+#include "business/chat/CNetBreakTip.h"
+#include "business/chat/CTRVGraphicsView.h"
 #include "business/chat/SessionPageWindows.h"
 #include "business/context/DataContext.h"
 #include "business/context/RunConfig.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/conversation/TextMessage.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
+#include "ui/CKXChatViewItem.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -57,6 +62,10 @@ private slots:
     void groupChat();
     void failedHistoryReadSaysSoAndReadsAgain_data();
     void failedHistoryReadSaysSoAndReadsAgain();
+    void storedLinesShowAtOnceAndReadLinesWhenTheyArrive_data();
+    void storedLinesShowAtOnceAndReadLinesWhenTheyArrive();
+    void failureLineAndConnectionBannerBothShow_data();
+    void failureLineAndConnectionBannerBothShow();
     void failedDetailsReadSaysSoInThePanel_data();
     void failedDetailsReadSaysSoInThePanel();
 };
@@ -587,6 +596,189 @@ void tst_CMsgChatView::failedHistoryReadSaysSoAndReadsAgain()
     QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
     settle();
     QCOMPARE(m_boxes.texts, QStringList());
+}
+
+namespace {
+
+// The messages the transcript draws, top to bottom.
+QStringList shownLines(const CMsgChatView &page)
+{
+    QStringList ids;
+    const auto *view = page.findChild<CTRVGraphicsView *>(QStringLiteral("graphicsViewChat"));
+    for (int i = 0; view && i < view->getCount(); ++i) {
+        if (view->getItem(i) && !view->getItem(i)->getMsgID().isEmpty())
+            ids << view->getItem(i)->getMsgID();
+    }
+    return ids;
+}
+
+// A text line in the local store only, as an earlier run left it.
+void storeLine(const QString &sessionId, const QString &id, const QString &sender, quint64 time, const QString &text)
+{
+    TextMessage message;
+    message.setID(id);
+    message.setSessionId(sessionId);
+    message.setSenderId(sender);
+    message.setTime(time);
+    message.setText(text);
+    message.setSendStatus(KXMessage::Sent);
+    KXPlatform::instance()->getDataPersistence()->SaveMessage(message);
+}
+
+QJsonObject historyRecord(const QString &id, const QString &sender, double time, const QString &text)
+{
+    return {{"timePeg", time},
+            {"sengderJid", sender + QStringLiteral("@muc.kx.test")},
+            {"roommates", ",100," + sender},
+            {"body", QStringLiteral(R"({"type":"text","sendMsgKey":"%1","content":{"text":"%2"},"user":{"nick":"小李"}})")
+                             .arg(id, text)}};
+}
+
+} // namespace
+
+void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<bool>("reopened"); // the chat opened again, else its link clicked
+
+    const QStringList pair{QStringLiteral("201"), QStringLiteral("100")};
+    const QStringList room{QStringLiteral("201"), QStringLiteral("203"), QStringLiteral("100")};
+    QTest::newRow("one-to-one, link") << QStringLiteral("organ_0_6001_5130_201_100") << pair << false;
+    QTest::newRow("one-to-one, opened again") << QStringLiteral("organ_0_6001_5131_201_100") << pair << true;
+    QTest::newRow("room, link") << QStringLiteral("tev_1_5132") << room << false;
+}
+
+// A conversation opened while the service does not answer draws the lines
+// the local store holds at once, before the read has failed and after; once
+// the service answers, the lines the read brings are drawn in time order
+// among them, each once, and a notice shown only stays after them.
+void tst_CMsgChatView::storedLinesShowAtOnceAndReadLinesWhenTheyArrive()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, members);
+    QFETCH(bool, reopened);
+
+    const QString path = QStringLiteral("/trv2/rms004");
+    const KXApiTestTools::OneAttempt quick(true);
+    const auto restore = qScopeGuard([this, path] {
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
+    });
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hang, QString(), 5));
+    id += kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("201")}, members});
+    session->setIsHistoryLoad(false);
+    QVERIFY(!session->isLocalMsgLoad());
+    const quint64 base = 1700000000000ULL;
+    storeLine(id, QStringLiteral("s-1"), QStringLiteral("201"), base + 2000, QStringLiteral("前刹车片有现货吗？"));
+    storeLine(id, QStringLiteral("s-2"), QStringLiteral("100"), base + 4000, QStringLiteral("有的"));
+
+    CMsgChatView page(nullptr, id);
+    page.resize(900, 677);
+    page.show();
+    auto *line = page.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QCOMPARE(shownLines(page), (QStringList{QStringLiteral("s-1"), QStringLiteral("s-2")}));
+    QVERIFY(!line->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), QStringLiteral("历史消息加载失败：服务器没有应答，请检查网络。"));
+    QCOMPARE(shownLines(page), (QStringList{QStringLiteral("s-1"), QStringLiteral("s-2")}));
+
+    // A notice of the organisation is shown only, never stored: it stays,
+    // after the lines, when the transcript is drawn again.
+    PushMessage push;
+    push.busiType = QStringLiteral("4003");
+    push.content = QStringLiteral("对方公司已认证");
+    push.params.insert(QStringLiteral("organId"), QStringLiteral("7"));
+    page.onPushMessage(push);
+    const QStringList before = shownLines(page);
+    QCOMPARE(before.size(), 3);
+    const QString notice = before.last();
+
+    const QJsonArray records{historyRecord(QStringLiteral("h-3"), QStringLiteral("201"), base + 6000, QStringLiteral("明天发货")),
+                             historyRecord(QStringLiteral("s-2"), QStringLiteral("100"), base + 4000, QStringLiteral("有的")),
+                             historyRecord(QStringLiteral("h-0"), QStringLiteral("201"), base, QStringLiteral("您好"))};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", records}})));
+    if (reopened) {
+        page.hide();
+        page.show();
+    } else {
+        line->retryButton()->click();
+    }
+    const QStringList all{QStringLiteral("h-0"), QStringLiteral("s-1"), QStringLiteral("s-2"), QStringLiteral("h-3"), notice};
+    QTRY_COMPARE(shownLines(page), all);
+    QVERIFY(!line->isVisible());
+    settle();
+    QCOMPARE(shownLines(page), all);
+    QCOMPARE(m_boxes.texts, QStringList());
+}
+
+void tst_CMsgChatView::failureLineAndConnectionBannerBothShow_data()
+{
+    QTest::addColumn<bool>("bannerFirst"); // the connection was down when the chat opened
+
+    QTest::newRow("banner, then the failure line") << true;
+    QTest::newRow("failure line, then the banner") << false;
+}
+
+// With the IM server down and the history read failed, the connection
+// banner and the failure line both show, one beside the other, and the
+// failure line's link takes a click.
+void tst_CMsgChatView::failureLineAndConnectionBannerBothShow()
+{
+    QFETCH(bool, bannerFirst);
+
+    const QString path = QStringLiteral("/trv2/rms004");
+    const KXApiTestTools::OneAttempt quick(true);
+    const auto restore = qScopeGuard([this, path] {
+        m_rig.im->active = false;
+        m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}}));
+    });
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Refuse));
+    m_rig.im->active = !bannerFirst;
+    const QString id = QStringLiteral("organ_0_6001_%1_201_100").arg(bannerFirst ? 5140 : 5141) + kDomain;
+    ChatSession *session = addRoom({id, {QStringLiteral("201")}, {QStringLiteral("201"), QStringLiteral("100")}});
+    session->setIsHistoryLoad(false);
+    CMsgChatView page(nullptr, id);
+    page.resize(900, 677);
+    page.show();
+    auto *line = page.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    if (!bannerFirst) {
+        m_rig.im->active = false;
+        KXEventMessage down;
+        EventMessageReceiver::instance()->notifyUIEvent(KXPlatformEvent::ImDisconnected, down);
+    }
+    auto *banner = page.findChild<CNetBreakTip *>();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QVERIFY(banner->text().contains(QStringLiteral("连接")));
+
+    QCoreApplication::processEvents(); // the layout settles
+    const QRect bannerArea(banner->mapTo(&page, QPoint(0, 0)), banner->size());
+    const QRect lineArea(line->mapTo(&page, QPoint(0, 0)), line->size());
+    QVERIFY2(!bannerArea.intersects(lineArea),
+             qPrintable(QStringLiteral("banner %1,%2 %3x%4 over the line %5,%6 %7x%8")
+                                .arg(bannerArea.x()).arg(bannerArea.y()).arg(bannerArea.width()).arg(bannerArea.height())
+                                .arg(lineArea.x()).arg(lineArea.y()).arg(lineArea.width()).arg(lineArea.height())));
+    QPushButton *retry = line->retryButton();
+    QVERIFY(retry->isVisible());
+    const QPoint middle = retry->mapTo(&page, retry->rect().center());
+    QCOMPARE(page.childAt(middle), static_cast<QWidget *>(retry));
+    auto *text = line->findChild<QLabel *>(QStringLiteral("labelReadFailed"));
+    QVERIFY(text);
+    QCOMPARE(page.childAt(text->mapTo(&page, text->rect().center())), static_cast<QWidget *>(text));
+
+    // The click reaches the link: the history is read again.
+    const int asked = m_fake.requests(path).size();
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, reply(QStringLiteral("200"), {{"msgList", QJsonArray()}})));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_VERIFY(m_fake.requests(path).size() > asked);
+    settle();
+    QVERIFY(ChatSession::getSession(id)->isHistoryLoad());
+    QVERIFY(!line->isVisible());
+    QVERIFY(banner->isVisible());
 }
 
 void tst_CMsgChatView::failedDetailsReadSaysSoInThePanel_data()
