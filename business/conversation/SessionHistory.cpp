@@ -4,6 +4,7 @@
 #include "business/api/records/MsgRecordsBody.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/SessionTexts.h"
+#include "business/services/ReadAnswer.h"
 #include "business/stores/ISessionHistoryStore.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -186,49 +187,59 @@ void fetchServerHistory(const QString &sessionId, int count, std::function<void(
 {
     // The own id is read here, on the window thread; the fetch has its copy.
     const KXUser *self = contextService()->GetMySelf();
-    LaterAnswer().fetch(
-            [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
-                HistoryFetch fetched;
-                fetched.verdict = fetchHistoryRecords(
-                        [&](ApiResponse<MsgRecordsBody> *reply) {
-                            ApiService::instance()->getChatRoomMessages(sessionId, ownerBuId, count, false, reply);
-                        },
-                        fetched.body);
-                return fetched;
-            },
-            [sessionId, done](const HistoryFetch &fetched) {
-                ChatSession *stored = ChatSession::getSession(sessionId);
-                if (!stored)
-                    return;
-                if (fetched.verdict.isAgreed())
-                    mergeServerMessages(stored, fetched.body, true, false);
-                trimStoredHistory(stored);
-                contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
-                if (done)
-                    done(fetched.verdict);
-            }, [](const HistoryFetch &) {});
+    // Whatever the read brought, the stored history is trimmed and the
+    // session redrawn; the caller says a failure where its user looks.
+    const auto settled = [sessionId, done](const MsgRecordsBody *body, const WriteVerdict &verdict) {
+        ChatSession *stored = ChatSession::getSession(sessionId);
+        if (!stored)
+            return;
+        if (body)
+            mergeServerMessages(stored, *body, true, false);
+        trimStoredHistory(stored);
+        contextService()->OnUpdateSession(*stored, KXSessionUpdate::DataEvent);
+        if (done)
+            done(verdict);
+    };
+    ReadAnswer::handedOn([settled](const WriteVerdict &verdict) { settled(nullptr, verdict); })
+            .fetch(
+                    [sessionId, count, ownerBuId = self ? self->getID() : QString()] {
+                        HistoryFetch fetched;
+                        fetched.verdict = fetchHistoryRecords(
+                                [&](ApiResponse<MsgRecordsBody> *reply) {
+                                    ApiService::instance()->getChatRoomMessages(sessionId, ownerBuId, count, false,
+                                                                                reply);
+                                },
+                                fetched.body);
+                        return fetched;
+                    },
+                    [settled](const HistoryFetch &fetched) { settled(&fetched.body, fetched.verdict); },
+                    [](const HistoryFetch &) {});
 }
 
 void fetchServerHistoryPage(const QString &roomId, const QDate &day, bool store, std::function<ChatSession *()> target,
                             std::function<void(const WriteVerdict &answer)> done)
 {
-    LaterAnswer().fetch(
-            [roomId, day] {
-                HistoryFetch fetched;
-                fetched.verdict = fetchHistoryRecords(
-                        [&](ApiResponse<MsgRecordsBody> *reply) {
-                            ApiService::instance()->getChatRoomMessages(roomId, day, reply);
-                        },
-                        fetched.body);
-                return fetched;
-            },
-            [store, target, done](const HistoryFetch &fetched) {
-                ChatSession *session = target ? target() : nullptr;
-                if (!session)
-                    return;
-                if (fetched.verdict.isAgreed())
-                    mergeServerMessages(session, fetched.body, store, false);
-                if (done)
-                    done(fetched.verdict);
-            }, [](const HistoryFetch &) {});
+    ReadAnswer::handedOn([target, done](const WriteVerdict &verdict) {
+        if (done && target && target())
+            done(verdict);
+    })
+            .fetch(
+                    [roomId, day] {
+                        HistoryFetch fetched;
+                        fetched.verdict = fetchHistoryRecords(
+                                [&](ApiResponse<MsgRecordsBody> *reply) {
+                                    ApiService::instance()->getChatRoomMessages(roomId, day, reply);
+                                },
+                                fetched.body);
+                        return fetched;
+                    },
+                    [store, target, done](const HistoryFetch &fetched) {
+                        ChatSession *session = target ? target() : nullptr;
+                        if (!session)
+                            return;
+                        mergeServerMessages(session, fetched.body, store, false);
+                        if (done)
+                            done(fetched.verdict);
+                    },
+                    [](const HistoryFetch &) {});
 }
