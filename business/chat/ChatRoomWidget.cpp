@@ -278,8 +278,9 @@ void ChatRoomWidget::showMembers(const QString &sessionId)
         return;
     }
     pushButtonAdd->setVisible(!ChatRoomWidgetLocal::isPairKind(session->busiType()));
-    if (!admins.contains(own))
-        pushButtonDelAndExit->show();
+    // The owner need not be among the administrators: the same rule as when
+    // the room was set, or the owner is offered the leave after every refresh.
+    pushButtonDelAndExit->setVisible(mayLeaveRoom(*session));
 }
 
 void ChatRoomWidget::addOrganRows(const QString &organId, const QString &organName, const QStringList &memberIds,

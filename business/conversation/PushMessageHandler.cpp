@@ -182,15 +182,21 @@ void PushMessageHandler::serviceRoomAssigned(const PushMessage &push, const QStr
             // session back as it was and is only logged: a box would pop up
             // over whatever the user is doing. A newer assignment made
             // meanwhile stays: the list read before this one is older still.
-            im->ModifyMembers(room, [show, room, before, assignment, text = mapText(push)](bool agreed) {
-                if (agreed) {
-                    show(true);
-                    return;
-                }
-                qCWarning(lcPushHandler).noquote() << "room refused its members :" << text;
-                if (serviceRoomAssignments().value(room) == assignment)
-                    setSessionMembers(room, before);
-            });
+            // No answer in time is no refusal: the room may well have taken
+            // them, and the assignment is the service's word, so it stands.
+            const IImAccountService::MemberAnswer answered =
+                    [show, room, before, assignment, text = mapText(push)](bool answered, const QStringList &refused) {
+                        if (!answered)
+                            qCWarning(lcPushHandler).noquote() << "room did not answer its members :" << text;
+                        if (!answered || refused.isEmpty()) {
+                            show(true);
+                            return;
+                        }
+                        qCWarning(lcPushHandler).noquote() << "room refused its members :" << text;
+                        if (serviceRoomAssignments().value(room) == assignment)
+                            setSessionMembers(room, before);
+                    };
+            im->ModifyMembers(room, answered);
             return;
         }
     } else {

@@ -19,6 +19,14 @@
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <atomic>
+
 namespace RoomMembershipLocal {
 
 // A leave is owed to two servers: the API's list of the room's members and
@@ -28,6 +36,14 @@ enum class Half { Api, Im };
 
 const QString kPendingLeaves = QStringLiteral("PendingRoomLeaves");
 
+std::atomic_int g_resendIntervalMs{kLeaveResendIntervalMs};
+
+// Counts the leaves the API took in this run; a room's details are asked
+// for under the count of the moment (roomListMark), so that what they say
+// can be placed before or after a leave the API took. 1 stands for a leave
+// taken in an earlier run, before anything asked in this one.
+std::atomic<quint64> g_listMarks{1};
+
 QString ownId()
 {
     KXUser *self = contextService()->GetMySelf();
@@ -35,32 +51,84 @@ QString ownId()
 }
 
 // Kept per user in the user settings: "<user>/api" and "<user>/im" list the
-// rooms whose half is owed, separated by spaces (room addresses have none).
+// rooms whose half is owed, "<user>/apitaken" those of a kept leave whose
+// API half the service took; separated by spaces (room addresses have none).
 QString halfKey(const QString &user, Half half)
 {
     return user + (half == Half::Api ? QStringLiteral("/api") : QStringLiteral("/im"));
 }
 
-QStringList owed(const QString &user, Half half)
+QString takenKey(const QString &user)
+{
+    return user + QStringLiteral("/apitaken");
+}
+
+QStringList storedRooms(const QString &user, const QString &key)
 {
     if (user.isEmpty())
         return {};
-    const QString stored = KXBusiUtils::ReadUserIniFile(kPendingLeaves, halfKey(user, half));
+    const QString stored = KXBusiUtils::ReadUserIniFile(kPendingLeaves, key);
     QStringList rooms = stored.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     rooms.removeAll(QString(QChar(1))); // no settings file to read
     return rooms;
 }
 
-void setOwed(const QString &user, Half half, const QString &roomId, bool owing)
+void storeRoom(const QString &user, const QString &key, const QString &roomId, bool listed)
 {
-    QStringList rooms = owed(user, half);
-    if (rooms.contains(roomId) == owing)
+    QStringList rooms = storedRooms(user, key);
+    if (rooms.contains(roomId) == listed)
         return;
-    if (owing)
+    if (listed)
         rooms.append(roomId);
     else
         rooms.removeAll(roomId);
-    KXBusiUtils::WriteUserIniFile(kPendingLeaves, halfKey(user, half), rooms.join(QLatin1Char(' ')));
+    KXBusiUtils::WriteUserIniFile(kPendingLeaves, key, rooms.join(QLatin1Char(' ')));
+}
+
+QStringList owed(const QString &user, Half half)
+{
+    return storedRooms(user, halfKey(user, half));
+}
+
+QString roomKey(const QString &user, const QString &roomId)
+{
+    return user + QLatin1Char(' ') + roomId;
+}
+
+// The mark under which the API took a room's leave in this run; GUI thread.
+QHash<QString, quint64> &takenMarks()
+{
+    static QHash<QString, quint64> marks;
+    return marks;
+}
+
+void setOwed(const QString &user, Half half, const QString &roomId, bool owing)
+{
+    storeRoom(user, halfKey(user, half), roomId, owing);
+    // A leave over (or dropped) leaves nothing to place the room's lists by.
+    if (!owing && !owed(user, Half::Api).contains(roomId) && !owed(user, Half::Im).contains(roomId)) {
+        storeRoom(user, takenKey(user), roomId, false);
+        takenMarks().remove(roomKey(user, roomId));
+    }
+}
+
+// The API took the leave while the IM room's half is still owed: from now
+// on a list of the API that holds the user was made after the leave.
+void apiTook(const QString &user, const QString &roomId)
+{
+    if (!owed(user, Half::Im).contains(roomId))
+        return;
+    storeRoom(user, takenKey(user), roomId, true);
+    takenMarks().insert(roomKey(user, roomId), ++g_listMarks);
+}
+
+// Whether the API's list asked for under askedAt was made after the API
+// took the room's kept leave.
+bool askedAfterApiTook(const QString &user, const QString &roomId, quint64 askedAt)
+{
+    if (!storedRooms(user, takenKey(user)).contains(roomId))
+        return false;
+    return askedAt >= takenMarks().value(roomKey(user, roomId), 1);
 }
 
 void owe(const QString &user, const QString &roomId, bool owing)
@@ -68,6 +136,25 @@ void owe(const QString &user, const QString &roomId, bool owing)
     setOwed(user, Half::Api, roomId, owing);
     setOwed(user, Half::Im, roomId, owing);
 }
+
+// The sendings of a room's leave still under way, and the rooms asked to go
+// again meanwhile; GUI thread. A half is never out twice at once: its server
+// would answer each, and one refusal would be told twice.
+QHash<QString, int> &sendingsOut()
+{
+    static QHash<QString, int> out;
+    return out;
+}
+
+QSet<QString> &sendAfterwards()
+{
+    static QSet<QString> rooms;
+    return rooms;
+}
+
+void resendLeave(const QString &user, const QString &roomId);
+
+void keepResending();
 
 QStringList owedRooms(const QString &user)
 {
@@ -93,6 +180,8 @@ void removeOwnMembership(const QString &user, const QString &roomId, ApiResponse
 // they came to is told once both answered.
 struct Attempt
 {
+    QString user;
+    QString roomId;
     int waiting = 0;
     bool first = false;
     WriteVerdict verdict = WriteVerdict::agreed(); // the gravest answer so far
@@ -122,6 +211,12 @@ void halfAnswered(const std::shared_ptr<Attempt> &attempt, const WriteVerdict &v
     default:
         break;
     }
+    const QString key = roomKey(attempt->user, attempt->roomId);
+    if (--sendingsOut()[key] > 0)
+        return;
+    sendingsOut().remove(key);
+    if (sendAfterwards().remove(key))
+        resendLeave(attempt->user, attempt->roomId);
 }
 
 WriteVerdict imVerdict(IImAccountService::LeaveAnswer answer)
@@ -138,7 +233,8 @@ WriteVerdict imVerdict(IImAccountService::LeaveAnswer answer)
 }
 
 // Asks each server for the half of the leave it still owes. The first
-// sending tells over asker's window (while stillShows, when given).
+// sending tells over asker's window (while stillShows, when given); a later
+// one waits for a sending under way to end, and then goes.
 void sendLeave(const QString &user, const QString &roomId, bool first, QObject *asker,
                std::function<bool()> stillShows = {})
 {
@@ -146,7 +242,16 @@ void sendLeave(const QString &user, const QString &roomId, bool first, QObject *
     const bool api = owed(user, Half::Api).contains(roomId);
     if (!im && !api)
         return;
+    keepResending();
+    const QString key = roomKey(user, roomId);
+    if (!first && sendingsOut().value(key) > 0) {
+        sendAfterwards().insert(key);
+        return;
+    }
+    ++sendingsOut()[key];
     auto attempt = std::make_shared<Attempt>();
+    attempt->user = user;
+    attempt->roomId = roomId;
     attempt->first = first;
     attempt->waiting = int(im) + int(api);
     attempt->answer = WriteAnswer(first ? asker : nullptr);
@@ -179,9 +284,55 @@ void sendLeave(const QString &user, const QString &roomId, bool first, QObject *
             [user, roomId, attempt](const WriteVerdict &verdict) {
                 if (verdict.kind() != WriteVerdict::Kind::NoAnswer)
                     setOwed(user, Half::Api, roomId, false);
+                if (verdict.isAgreed())
+                    apiTook(user, roomId);
                 halfAnswered(attempt, verdict);
             },
             [](const WriteVerdict &) {});
+}
+
+// A room that lists the own user again (joined on purpose since) is not
+// left again: its kept leave is dropped.
+void resendLeave(const QString &user, const QString &roomId)
+{
+    ChatSession *session = ChatSession::getSession(roomId);
+    if (session && session->hasUser(user))
+        owe(user, roomId, false);
+    else
+        sendLeave(user, roomId, false, nullptr);
+}
+
+// While a leave is kept, every kept leave goes again at a steady interval:
+// the JSON-API tells nobody that it answers again, and the IM account may
+// have stayed connected all along. GUI thread.
+void onResendTick();
+
+QTimer *resendTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, timer, [] { onResendTick(); });
+    }
+    return timer;
+}
+
+void keepResending()
+{
+    QTimer *timer = resendTimer();
+    if (!timer || timer->isActive())
+        return;
+    timer->start(g_resendIntervalMs);
+}
+
+void onResendTick()
+{
+    if (owedRooms(ownId()).isEmpty()) {
+        if (QTimer *timer = resendTimer())
+            timer->stop();
+        return;
+    }
+    resendPendingLeaves();
 }
 
 } // namespace RoomMembershipLocal
@@ -307,10 +458,25 @@ bool isLeavePending(const QString &roomId)
     return RoomMembershipLocal::owedRooms(RoomMembershipLocal::ownId()).contains(roomId);
 }
 
-void keepLeavingUserOut(KXSession &session)
+quint64 roomListMark()
 {
-    if (isLeavePending(session.getID()))
-        session.removeUser(RoomMembershipLocal::ownId());
+    return RoomMembershipLocal::g_listMarks;
+}
+
+void keepLeavingUserOut(KXSession &session, quint64 askedAt)
+{
+    const QString roomId = session.getID();
+    if (!isLeavePending(roomId))
+        return;
+    const QString own = RoomMembershipLocal::ownId();
+    // The API took the leave before its list was asked for, and the list
+    // holds the user again: an administrator added the user back since, and
+    // the rest of the leave must not take the user out once more.
+    if (session.hasUser(own) && RoomMembershipLocal::askedAfterApiTook(own, roomId, askedAt)) {
+        dropPendingLeave(roomId);
+        return;
+    }
+    session.removeUser(own);
 }
 
 void resendPendingLeaves()
@@ -321,11 +487,24 @@ void resendPendingLeaves()
     }
     const QString own = RoomMembershipLocal::ownId();
     const QStringList rooms = RoomMembershipLocal::owedRooms(own);
-    for (const QString &roomId : rooms) {
-        ChatSession *session = ChatSession::getSession(roomId);
-        if (session && session->hasUser(own))
-            RoomMembershipLocal::owe(own, roomId, false);
-        else
-            RoomMembershipLocal::sendLeave(own, roomId, false, nullptr);
+    for (const QString &roomId : rooms)
+        RoomMembershipLocal::resendLeave(own, roomId);
+}
+
+void watchPendingLeaves()
+{
+    if (!isGuiThread()) {
+        callOnGuiThread([] { watchPendingLeaves(); });
+        return;
     }
+    if (!RoomMembershipLocal::owedRooms(RoomMembershipLocal::ownId()).isEmpty())
+        RoomMembershipLocal::keepResending();
+}
+
+void setLeaveResendIntervalMs(int ms)
+{
+    RoomMembershipLocal::g_resendIntervalMs = ms;
+    QTimer *timer = RoomMembershipLocal::resendTimer();
+    if (timer && timer->isActive())
+        timer->start(ms);
 }

@@ -14,8 +14,16 @@ class QObject;
 // (its API and the IM room both) is kept, stored per user, and sent again
 // until they answer: a yes ends it, so does a refusal (told once, the room
 // stays left in the client), and a room the IM server does not host counts
-// as left. Meanwhile nothing loaded from the server puts the user back into
-// that room, and nothing the room still sends enters it again. GUI thread.
+// as left. It goes again at every IM connection and, while kept, at a steady
+// interval (the JSON-API tells nobody that it answers again); a sending under
+// way is never started a second time. Meanwhile nothing loaded from the
+// server puts the user back into that room, unless the API took the leave
+// and lists the user again afterwards (an administrator added the user
+// back: the rest of the leave is dropped), and nothing the room still sends
+// enters it again. GUI thread.
+
+// How long a kept leave waits between two sendings by itself.
+constexpr int kLeaveResendIntervalMs = 30000;
 
 // Asks the IM server, without waiting, to add the own user to the room. Once
 // it agreed: adds the own user to the room's members, shows the room (a
@@ -54,14 +62,25 @@ void dropPendingLeave(const QString &roomId);
 void keepImLeave(const QString &roomId);
 // Whether a leave of the room waits for the server's answer.
 bool isLeavePending(const QString &roomId);
+// Taken (on any thread) just before a room's members are asked of the
+// server, and handed to keepLeavingUserOut with what the server said.
+quint64 roomListMark();
 // For what fills a room's members from the server: the own user stays out
-// of a room whose leave is kept.
-void keepLeavingUserOut(KXSession &session);
+// of a room whose leave is kept. Once the API took the leave, a list asked
+// for after that (askedAt from roomListMark) that names the user again
+// means the user was added back: the kept leave is dropped and the user
+// stays in. askedAt 0: not known when the list was asked for.
+void keepLeavingUserOut(KXSession &session, quint64 askedAt = 0);
 // Sends every kept leave again, telling only a refusal; for when the
 // service answers again (the IM account connected). A room that lists the
 // own user again (joined on purpose since) is not left again: its kept
-// leave is dropped.
+// leave is dropped. A room whose sending is still under way goes once that
+// ended.
 void resendPendingLeaves();
+// Makes sure the kept leaves of the own user go again at the interval even
+// before anything sends one (a start whose IM account does not connect).
+void watchPendingLeaves();
+void setLeaveResendIntervalMs(int ms); // kLeaveResendIntervalMs unless a test shortens it
 
 // The notices of joining and leaving a room, as sent to it.
 NoticeMessage makeRoomNotice(const QString &roomId, bool join);

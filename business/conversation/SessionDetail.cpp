@@ -74,6 +74,7 @@ struct DetailFetch
     bool roomOk = false;
     WriteVerdict roomRead = WriteVerdict::noAnswer();
     ChatRoomDetail room;
+    quint64 askedAt = 0; // roomListMark() when the room's details were asked for
 };
 
 bool pairOf(const QString &sessionId, QStringList &parts)
@@ -187,7 +188,7 @@ bool roomDetailNames(const ChatRoomDetail &detail, const QString &roomId)
     return named.isEmpty() || named.compare(KXUtils::getRoomIdFromJid(roomId), Qt::CaseInsensitive) == 0;
 }
 
-void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
+void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail, quint64 askedAt)
 {
     session->setOwner(detail.info.domains);
     session->setName(detail.info.title);
@@ -211,10 +212,10 @@ void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail)
             avatars += user->getAvatar() + QLatin1Char(';');
     }
     session->setAvatar(avatars);
-    keepLeavingUserOut(*session);
+    keepLeavingUserOut(*session, askedAt);
 }
 
-void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
+void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail, quint64 askedAt)
 {
     session->clearUsers();
     session->setDutyMap(detail.dutyMap);
@@ -238,20 +239,21 @@ void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail)
             session->setIsSalesSupport(true);
         }
     }
-    keepLeavingUserOut(*session);
+    keepLeavingUserOut(*session, askedAt);
 }
 
 void refreshChatRoomDetail(const QString &sessionId)
 {
     const auto fetch = [sessionId] {
         DetailFetch fetched;
+        fetched.askedAt = roomListMark();
         fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room).isAgreed();
         return fetched;
     };
     const auto apply = [sessionId](const DetailFetch &fetched) {
         ChatSession *session = ChatSession::getSession(sessionId);
         if (session && fetched.roomOk)
-            applyRoomMembers(session, fetched.room);
+            applyRoomMembers(session, fetched.room, fetched.askedAt);
     };
     if (!isGuiThread()) {
         // A worker thread that may wait asks the server itself.
@@ -308,6 +310,7 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
             [sessionId, fetchRoom] {
                 DetailFetch fetched;
                 if (fetchRoom) {
+                    fetched.askedAt = roomListMark();
                     fetched.roomRead = fetchChatRoomDetail(sessionId, fetched.room);
                     fetched.roomOk = fetched.roomRead.isAgreed();
                 }
@@ -323,9 +326,9 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
                 }
                 if (fetched.roomOk) {
                     if (kind == SessionRoom || kind == SessionGroupRoom)
-                        applyRoomDetail(target, fetched.room);
+                        applyRoomDetail(target, fetched.room, fetched.askedAt);
                     else
-                        applyRoomMembers(target, fetched.room);
+                        applyRoomMembers(target, fetched.room, fetched.askedAt);
                 }
                 // The users the details name are looked up before they are
                 // applied: members as they are now, and the pair's parties.

@@ -35,9 +35,11 @@ void refreshChatRoomDetail(const QString &sessionId);
 bool roomDetailNames(const ChatRoomDetail &detail, const QString &roomId);
 
 // The parts of the above that take a server reply; GUI thread. The own user
-// stays out of a room whose leave the server has not agreed to yet.
-void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail);
-void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail);
+// stays out of a room whose leave the server has not agreed to yet, unless
+// the reply, asked for under askedAt (roomListMark()), shows the user added
+// back after the API took the leave (see keepLeavingUserOut).
+void applyRoomDetail(ChatSession *session, const ChatRoomDetail &detail, quint64 askedAt = 0);
+void applyRoomMembers(ChatSession *session, const ChatRoomDetail &detail, quint64 askedAt = 0);
 // The display name of a one-to-one chat watched by a third user: when
 // exactly the lower party is outside the own organisation, it is named
 // first; otherwise the higher party is. Sets name and avatar.

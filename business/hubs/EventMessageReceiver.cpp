@@ -120,6 +120,11 @@ void EventMessageReceiver::on_message_event(uint type, KXEventMessage event)
         if (!onMessageAdded(event.getID(), event.getInfoString()))
             return;
         break;
+    case KXPlatformEvent::LoginSucceeded:
+        // A leave kept from an earlier run goes again by itself, also when
+        // the IM account does not connect.
+        watchPendingLeaves();
+        break;
     case KXPlatformEvent::ImConnected:
         joinServiceRoom();
         resendPendingLeaves();

@@ -22,9 +22,10 @@ class SoundPlayer;
 // Threads: made on the GUI thread (the first instance() call, before the
 // first login); eventReceived() for platform events is emitted there. Work
 // that asks the server (the customer-service room on IM connect, the room
-// leaves the server has not agreed to on every IM connection, a room's
-// members after a changed message) runs on the global pool and files its
-// result back on the GUI thread, after eventReceived() has gone out.
+// leaves the server has not agreed to on every IM connection and, from the
+// login on, at the kept leaves' interval, a room's members after a changed
+// message) runs on the global pool and files its result back on the GUI
+// thread, after eventReceived() has gone out.
 class EventMessageReceiver : public QObject
 {
     Q_OBJECT

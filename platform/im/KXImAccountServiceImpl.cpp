@@ -32,13 +32,16 @@ void watchOutcome(KXMemberWait outcome, IImAccountService::MemberAnswer done)
     const QDeadlineTimer deadline(qint64(g_memberWaitSecs) * 1000);
     timer->setInterval(KXImAccountServiceImpl::kMemberPollMs);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, outcome, deadline, done] {
-        if (!outcome->answered && !deadline.hasExpired() && !QCoreApplication::closingDown())
+        // Read once: the IM thread may answer between two reads, and an
+        // answer taken without its refusals would tell a refusal as a yes.
+        const bool answered = outcome->answered;
+        if (!answered && !deadline.hasExpired() && !QCoreApplication::closingDown())
             return;
         timer->stop();
         timer->deleteLater();
         // The refusals are written before the answer and never after.
         if (done)
-            done(outcome->answered, outcome->answered ? outcome->refused : QStringList());
+            done(answered, answered ? outcome->refused : QStringList());
     });
     timer->start();
 }

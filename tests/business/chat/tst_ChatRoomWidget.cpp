@@ -113,6 +113,7 @@ void tst_ChatRoomWidget::buttons_data()
     QTest::addColumn<QString>("room");
     QTest::addColumn<QStringList>("members");
     QTest::addColumn<QStringList>("admins");
+    QTest::addColumn<QString>("owner"); // the room's owner as its details name it
     QTest::addColumn<bool>("add");
     QTest::addColumn<bool>("leave");
     QTest::addColumn<QString>("leaveText");
@@ -121,20 +122,25 @@ void tst_ChatRoomWidget::buttons_data()
     const QString unionRoom = QStringLiteral("union_15_12_7_100_201@muc.kx.test");
     const QString groupRoom = QStringLiteral("tev_3_15_buttons@muc.kx.test");
     const QString plainRoom = QStringLiteral("buttons@muc.kx.test");
-    QTest::newRow("theme room member") << kRoom << QStringList{"100", "201"} << QStringList{"201"} << true << true
-                                       << "退出主题群";
-    QTest::newRow("theme room owner") << kRoom << QStringList{"100", "201"} << QStringList{"100"} << true << false
-                                      << "退出主题群";
-    QTest::newRow("not a member") << kRoom << QStringList{"201"} << QStringList{"201"} << false << false
-                                  << "退出主题群";
-    QTest::newRow("group room member") << groupRoom << QStringList{"100", "201"} << QStringList{"201"} << true
+    QTest::newRow("theme room member") << kRoom << QStringList{"100", "201"} << QStringList{"201"} << "201" << true
                                        << true << "退出主题群";
-    QTest::newRow("pair chat") << pairRoom << QStringList{"100", "201"} << QStringList{"201"} << false << true
+    QTest::newRow("theme room owner") << kRoom << QStringList{"100", "201"} << QStringList{"100"} << "100" << true
+                                      << false << "退出主题群";
+    // The details name the owner, who is not among the administrators.
+    QTest::newRow("theme room owner, no administrator") << kRoom << QStringList{"100", "201"} << QStringList{"201"}
+                                                        << "100" << true << false << "退出主题群";
+    QTest::newRow("theme room administrator") << kRoom << QStringList{"100", "201"} << QStringList{"100", "201"}
+                                              << "201" << true << false << "退出主题群";
+    QTest::newRow("not a member") << kRoom << QStringList{"201"} << QStringList{"201"} << "201" << false << false
+                                  << "退出主题群";
+    QTest::newRow("group room member") << groupRoom << QStringList{"100", "201"} << QStringList{"201"} << "201"
+                                       << true << true << "退出主题群";
+    QTest::newRow("pair chat") << pairRoom << QStringList{"100", "201"} << QStringList{"201"} << "" << false << true
                                << "删除并退出";
-    QTest::newRow("union chat") << unionRoom << QStringList{"100", "201"} << QStringList{"201"} << false << true
-                                << "删除并退出";
-    QTest::newRow("other room") << plainRoom << QStringList{"100", "201"} << QStringList{"201"} << true << true
-                                << "删除并退出";
+    QTest::newRow("union chat") << unionRoom << QStringList{"100", "201"} << QStringList{"201"} << "" << false
+                                << true << "删除并退出";
+    QTest::newRow("other room") << plainRoom << QStringList{"100", "201"} << QStringList{"201"} << "" << true
+                                << true << "删除并退出";
 }
 
 void tst_ChatRoomWidget::buttons()
@@ -142,16 +148,25 @@ void tst_ChatRoomWidget::buttons()
     QFETCH(QString, room);
     QFETCH(QStringList, members);
     QFETCH(QStringList, admins);
+    QFETCH(QString, owner);
     QFETCH(bool, add);
     QFETCH(bool, leave);
     QFETCH(QString, leaveText);
-    makeRoom(room, members, admins);
+    makeRoom(room, members, admins)->setOwner(owner);
     ChatRoomWidget panel;
     panel.setSessionId(room);
     auto *leaveButton = panel.findChild<QPushButton *>(QStringLiteral("pushButtonDelAndExit"));
-    QCOMPARE(!panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"))->isHidden(), add);
+    auto *addButton = panel.findChild<QIconPushButton *>(QStringLiteral("pushButtonAdd"));
+    QCOMPARE(!addButton->isHidden(), add);
     QCOMPARE(!leaveButton->isHidden(), leave);
     QCOMPARE(leaveButton->text(), leaveText);
+
+    // The members are shown again: the buttons stay as they were.
+    ChatSession::getSession(room)->addUser(QStringLiteral("203"));
+    postEvent(KXPlatformEvent::SessionMembersChanged, room);
+    QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(%1)").arg(members.size() + 1));
+    QCOMPARE(!addButton->isHidden(), add);
+    QCOMPARE(!leaveButton->isHidden(), leave);
 }
 
 void tst_ChatRoomWidget::rowButtons_data()

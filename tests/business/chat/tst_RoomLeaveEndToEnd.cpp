@@ -95,6 +95,8 @@ private slots:
     void answeredLeaveEndsOverRestart_data();
     void answeredLeaveEndsOverRestart();
     void pageLeaveStaysGoneOverRestart();
+    void leaveReachesApiWhileImStaysUp_data();
+    void leaveReachesApiWhileImStaysUp();
 
 private:
     // While the client is away the other member writes into the room, and
@@ -514,6 +516,57 @@ void tst_RoomLeaveEndToEnd::pageLeaveStaysGoneOverRestart()
     QVERIFY(!serverListsOwnUser(room));
     QVERIFY(KXTestEnv::loopTurns());
     QVERIFY(!ChatSession::getSession(room));
+}
+
+void tst_RoomLeaveEndToEnd::leaveReachesApiWhileImStaysUp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("behaviour"); // how the back end does not answer the leave
+    QTest::newRow("the back end closes the connection") << "tev_1_apiclosed" << QString(KXJsonApiFake::Close);
+    QTest::newRow("the back end resets the connection") << "tev_1_apirefused" << QString(KXJsonApiFake::Refuse);
+}
+
+// Only the back end is away when the user leaves; the IM server stays up
+// all along, so no connection of the IM account follows. The IM room lets
+// the user go at once, and the back end's half goes again by itself until
+// the back end answers again: soon after that, in the same run.
+void tst_RoomLeaveEndToEnd::leaveReachesApiWhileImStaysUp()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, behaviour);
+    setLeaveResendIntervalMs(200);
+    const auto restore = qScopeGuard([] { setLeaveResendIntervalMs(kLeaveResendIntervalMs); });
+    if (!m_peer)
+        QVERIFY(startPeer());
+    const QString room = makeRoom(name);
+    QVERIFY(!room.isEmpty());
+    QVERIFY(serverListsOwnUser(room));
+    const auto connections = [this] {
+        return m_events.count(KXPlatformEvent::ImConnected) + m_events.count(KXPlatformEvent::ImReconnected);
+    };
+    const int connected = connections();
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, behaviour, QString()));
+    const int asked = m_fake.requests(kLeavePath).size();
+    const int told = m_answerer.texts.size();
+    leaveThroughPanel(room);
+    QTRY_COMPARE_WITH_TIMEOUT(m_answerer.texts.mid(told),
+                              (QStringList{QStringLiteral("退出后将不会再接收此群聊消息，确认退出该聊天室？"),
+                                           QStringLiteral("群聊“轮毂询价”：") + quitKeptText()}),
+                              kWaitMs);
+    QVERIFY(!serverListsOwnUser(room));
+    // Sent again while the back end is still away, and nothing more is said.
+    const int first = m_fake.requests(kLeavePath).size();
+    QVERIFY(first > asked);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake.requests(kLeavePath).size() > first, kWaitMs);
+    QVERIFY(isLeavePending(room));
+
+    QVERIFY(m_fake.setRouteWhen(kLeavePath, name, KXJsonApiFake::Json, okReply()));
+    QTRY_VERIFY_WITH_TIMEOUT(!isLeavePending(room), kWaitMs);
+    QVERIFY(m_fake.requests(kLeavePath).last().body.contains(name));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QCOMPARE(connections(), connected);
+    QCOMPARE(m_answerer.texts.size(), told + 2);
+    QVERIFY(!ChatSession::getSession(room)->hasUser(kOwn));
 }
 
 QTEST_MAIN(tst_RoomLeaveEndToEnd)

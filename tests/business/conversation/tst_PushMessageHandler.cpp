@@ -155,18 +155,24 @@ void tst_PushMessageHandler::serviceRoomWithoutCustomer()
 
 void tst_PushMessageHandler::serviceRoomKnown_data()
 {
-    QTest::addColumn<bool>("agreed");
-    QTest::newRow("IM server took the members") << true;
-    QTest::newRow("IM server refused") << false;
+    QTest::addColumn<bool>("answered");      // the IM room answered in time
+    QTest::addColumn<QStringList>("refused"); // the members it refused
+    QTest::addColumn<bool>("stands");        // the assignment is kept and shown
+    QTest::newRow("IM server took the members") << true << QStringList() << true;
+    QTest::newRow("IM server refused") << true << QStringList{QStringLiteral("300")} << false;
+    QTest::newRow("IM server did not answer in time") << false << QStringList() << true;
 }
 
 // The room is the server's assignment, shown once the IM room took its
 // members. An IM room that refuses them leaves the session as it was, shown
-// nowhere and told in the log only: the user asked for nothing.
+// nowhere and told in the log only: the user asked for nothing. One that does
+// not answer in time refused nothing: the assignment stands.
 void tst_PushMessageHandler::serviceRoomKnown()
 {
-    QFETCH(bool, agreed);
-    const QString room = QStringLiteral("tev_0_cs3%1@muc.kx.test").arg(int(agreed));
+    QFETCH(bool, answered);
+    QFETCH(QStringList, refused);
+    QFETCH(bool, stands);
+    const QString room = QStringLiteral("tev_0_cs3%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' '));
     knowRoomOf(room, QStringLiteral("999"));
     // The IM server holds its answer: the window runs on, and the room is
     // shown once the members are in.
@@ -179,22 +185,26 @@ void tst_PushMessageHandler::serviceRoomKnown()
     QVERIFY(m_rig.shell.events().isEmpty());
 
     KXBoxAnswerer answerer;
-    if (!agreed)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^room refused its members :.*%1")
-                                                                      .arg(QRegularExpression::escape(room))));
-    m_rig.im->releaseMemberChanges(agreed);
-    if (agreed) {
+    const QString logged = !answered ? QStringLiteral("room did not answer its members") : !stands
+                                   ? QStringLiteral("room refused its members") : QString();
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^%1 :.*%2")
+                                                                      .arg(logged, QRegularExpression::escape(room))));
+    m_rig.im->releaseMemberChanges(answered, refused);
+    if (stands) {
         QTRY_COMPARE(m_rig.shell.events(), (QList<QPair<unsigned, QString>>{{1001u, room}}));
         QCOMPARE(ChatSession::getSession(room)->buid(), QStringLiteral("300"));
         QCOMPARE(notices(room).size(), 1);
     }
-    const QList<QString> members = agreed ? QList<QString>{QStringLiteral("100"), QStringLiteral("300")}
+    const QList<QString> members = stands ? QList<QString>{QStringLiteral("100"), QStringLiteral("300")}
                                           : QList<QString>{QStringLiteral("999")};
     QTRY_COMPARE(ChatSession::getSession(room)->members(), members);
-    QCOMPARE(KXPlatform::instance()->getDataPersistence()->LoadSession().value(room).members(), members);
     QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(ChatSession::getSession(room)->members(), members);
+    QCOMPARE(KXPlatform::instance()->getDataPersistence()->LoadSession().value(room).members(), members);
     QVERIFY(answerer.texts.isEmpty());
-    if (!agreed) {
+    if (!stands) {
         QVERIFY(m_rig.shell.events().isEmpty());
         QVERIFY(notices(room).isEmpty());
     }
@@ -215,7 +225,7 @@ void tst_PushMessageHandler::refusalKeepsANewerAssignment()
     QCOMPARE(ChatSession::getSession(room)->members(), newer);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^room refused its members :.*300")));
-    m_rig.im->releaseFirstMemberChange(false);
+    m_rig.im->releaseFirstMemberChange(true, {QStringLiteral("300")});
     QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
     QVERIFY(KXTestEnv::loopTurns());
     QCOMPARE(ChatSession::getSession(room)->members(), newer);

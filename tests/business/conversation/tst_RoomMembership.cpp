@@ -4,6 +4,7 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/services/WriteVerdict.h"
 #include "platform/core/IContextService.h"
+#include "platform/core/KXUtils.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "tests/business/KXApiTestTools.h"
@@ -30,6 +31,10 @@ private slots:
     void unansweredLeaveIsKeptAndSentAgain();
     void answeredLeaveEndsOnce_data();
     void answeredLeaveEndsOnce();
+    void sendingUnderWayIsNotStartedAgain_data();
+    void sendingUnderWayIsNotStartedAgain();
+    void addedBackAfterTheLeave_data();
+    void addedBackAfterTheLeave();
     void refusedJoinChangesNothing_data();
     void refusedJoinChangesNothing();
     void joinAnswerArrivesLater_data();
@@ -209,6 +214,136 @@ void tst_RoomMembership::answeredLeaveEndsOnce()
     QCOMPARE(m_fake.requests(leavePath).size(), asked);
     QCOMPARE(quits(), quitsBefore);
     QCOMPARE(answerer.texts.size(), told.isEmpty() ? 0 : 1);
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+void tst_RoomMembership::sendingUnderWayIsNotStartedAgain_data()
+{
+    QTest::addColumn<QString>("apiCode");  // the back end's answer to the leave
+    QTest::addColumn<bool>("imAnswered");  // the IM room answered at all
+    QTest::addColumn<int>("quitsAfter");   // leaves the IM room was asked for in all
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("both refused while out: told once") << "500" << true << 1 << quitRefusedText();
+    // The IM room's half still owed goes once the sending under way ended.
+    QTest::newRow("IM room did not answer: its half goes once more afterwards")
+            << "200" << false << 2 << quitKeptText();
+}
+
+// The service connects again, twice, while the first sending of a leave is
+// still out at both servers: nothing is asked a second time meanwhile, so
+// each answer comes once and is told once.
+void tst_RoomMembership::sendingUnderWayIsNotStartedAgain()
+{
+    QFETCH(QString, apiCode);
+    QFETCH(bool, imAnswered);
+    QFETCH(int, quitsAfter);
+    QFETCH(QString, told);
+    const QString leavePath = QStringLiteral("/trv2/rms006");
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_underway%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const int quitsBefore = quits();
+    KXBoxAnswerer answerer;
+    QVERIFY(m_fake.setRouteWhen(leavePath, KXUtils::getRoomIdFromJid(room.getID()), KXJsonApiFake::Hold,
+                                QStringLiteral("{\"retCode\":\"%1\",\"retMsg\":\"\",\"result\":{}}").arg(apiCode)));
+    m_rig.im->holdMemberChanges();
+    quitChatRoom(room.getID(), true);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QTRY_COMPARE(m_fake.requests(leavePath).size(), 1);
+
+    resendPendingLeaves();
+    resendPendingLeaves();
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_rig.im->pendingMemberChanges(), 1);
+    QCOMPARE(quits(), quitsBefore + 1);
+
+    QVERIFY(m_fake.release(leavePath));
+    m_rig.im->releaseMemberChanges(imAnswered, imAnswered ? QStringList{QStringLiteral("100@kx.test")} : QStringList());
+    QTRY_VERIFY(!isLeavePending(room.getID()));
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(m_fake.requests(leavePath).size(), 1);
+    QCOMPARE(quits(), quitsBefore + quitsAfter);
+    QCOMPARE(answerer.texts, QStringList{told});
+    QVERIFY(!ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")));
+    context()->OnDeleteSession(ChatSession::getSession(room.getID()));
+}
+
+void tst_RoomMembership::addedBackAfterTheLeave_data()
+{
+    QTest::addColumn<QString>("apiCode");  // the back end's answer to the leave
+    QTest::addColumn<bool>("askedBefore"); // the details were asked for before that answer
+    QTest::addColumn<bool>("addedBack");   // the user is in the room again, the leave dropped
+
+    QTest::newRow("the back end took the leave, then lists the user again") << "200" << false << true;
+    QTest::newRow("details asked for before the back end took the leave") << "200" << true << false;
+    QTest::newRow("the back end refused the leave") << "500" << false << false;
+}
+
+// The back end took the leave, the IM room has not answered yet (its half is
+// kept), and then an administrator adds the user back: the room's details
+// list the user. That undoes the leave: the user is a member again, and the
+// rest of the leave does not take the user out once more. A list the back
+// end made before it took the leave, or after it refused it, says nothing
+// of an administrator's.
+void tst_RoomMembership::addedBackAfterTheLeave()
+{
+    QFETCH(QString, apiCode);
+    QFETCH(bool, askedBefore);
+    QFETCH(bool, addedBack);
+    const QString leavePath = QStringLiteral("/trv2/rms006");
+    const QString detailPath = QStringLiteral("/trv2/rms002");
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_addedback%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    const QString name = KXUtils::getRoomIdFromJid(room.getID());
+    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    KXBoxAnswerer answerer;
+    QVERIFY(m_fake.setRouteWhen(leavePath, name, KXJsonApiFake::Hold,
+                                QStringLiteral("{\"retCode\":\"%1\",\"retMsg\":\"\",\"result\":{}}").arg(apiCode)));
+    QVERIFY(m_fake.setRouteWhen(detailPath, name, KXJsonApiFake::Hold,
+                                okReply({{QStringLiteral("info"), QJsonObject()},
+                                         {QStringLiteral("list"), QJsonArray{memberJson(QStringLiteral("100"), 5, 12),
+                                                                             memberJson(QStringLiteral("201"), 30, 7)}}})));
+    m_rig.im->holdMemberChanges();
+    quitChatRoom(room.getID(), true);
+    QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
+    m_rig.im->releaseMemberChanges(false);
+    QTRY_COMPARE(m_fake.requests(leavePath).size(), 1);
+
+    bool loaded = false;
+    const auto loadDetails = [&] {
+        const int asked = m_fake.requests(detailPath).size();
+        loadSessionDetail(room.getID(), true, [&loaded] { loaded = true; });
+        QTRY_COMPARE(m_fake.requests(detailPath).size(), asked + 1);
+    };
+    if (askedBefore)
+        loadDetails();
+    QVERIFY(m_fake.release(leavePath));
+    QTRY_COMPARE(answerer.texts.size(), 1);
+    QVERIFY(isLeavePending(room.getID()));
+    if (!askedBefore)
+        loadDetails();
+    QVERIFY(m_fake.release(detailPath));
+    QTRY_VERIFY(loaded);
+    QCOMPARE(ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")), addedBack);
+    QCOMPARE(isLeavePending(room.getID()), !addedBack);
+
+    const int quitsBefore = quits();
+    resendPendingLeaves();
+    QVERIFY(KXTestEnv::drainBackgroundWork());
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(quits(), quitsBefore + (addedBack ? 0 : 1));
+    QVERIFY(!isLeavePending(room.getID()));
+    QCOMPARE(ChatSession::getSession(room.getID())->hasUser(QStringLiteral("100")), addedBack);
+    QCOMPARE(m_fake.requests(leavePath).size(), 1);
+    QCOMPARE(answerer.texts.size(), 1);
     context()->OnDeleteSession(ChatSession::getSession(room.getID()));
 }
 
