@@ -271,7 +271,8 @@ void sendLeave(const QString &user, const QString &roomId, bool first, QObject *
     }
     if (!api)
         return;
-    LaterAnswer().fetch(
+    // A write that ends its attempt on every verdict, yes or no.
+    fetchThenApply(
             [user, roomId] {
                 // The leave tells its own failure.
                 const ApiResponseReporter::ActionScope scope;
@@ -287,8 +288,7 @@ void sendLeave(const QString &user, const QString &roomId, bool first, QObject *
                 if (verdict.isAgreed())
                     apiTook(user, roomId);
                 halfAnswered(attempt, verdict);
-            },
-            [](const WriteVerdict &) {});
+            });
 }
 
 // A room that lists the own user again (joined on purpose since) is not

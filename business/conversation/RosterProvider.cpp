@@ -282,9 +282,9 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
             done();
         return;
     }
-    // Filing the users and the caller's continuation are data effects: they
-    // run whatever became of the window that asked.
-    LaterAnswer().fetch(
+    // Filing the users and the caller's continuation run whatever became of
+    // the window that asked; the caller finds who is still unknown.
+    fetchThenApply(
             [missing, missingIds, toldByCaller] {
                 std::optional<ApiResponseReporter::ActionScope> toldThere;
                 if (toldByCaller)
@@ -309,8 +309,7 @@ void RosterProvider::resolveUsers(const QStringList &buids, const QList<int> &db
                     fileUser(user, QString());
                 if (done)
                     done();
-            },
-            [](const QList<KXUser> &) {});
+            });
 }
 
 void RosterProvider::fillUser(KXUser &user, const SessionUserInfo &info)

@@ -1,11 +1,14 @@
 #include "business/conversation/SessionDetail.h"
 
+#include "business/services/ReadAnswer.h"
+
 #include "business/api/ApiService.h"
 #include "business/api/records/ChatRoomDetail.h"
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/RoomMembership.h"
 #include "business/conversation/UnionNameLookup.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
@@ -72,7 +75,8 @@ void saveAndMark(ChatSession *session)
 struct DetailFetch
 {
     bool roomOk = false;
-    WriteVerdict roomRead = WriteVerdict::noAnswer();
+    // The room's read; no answer where nothing was read.
+    WriteVerdict verdict = WriteVerdict::noAnswer();
     ChatRoomDetail room;
     quint64 askedAt = 0; // roomListMark() when the room's details were asked for
 };
@@ -247,7 +251,8 @@ void refreshChatRoomDetail(const QString &sessionId)
     const auto fetch = [sessionId] {
         DetailFetch fetched;
         fetched.askedAt = roomListMark();
-        fetched.roomOk = fetchChatRoomDetail(sessionId, fetched.room).isAgreed();
+        fetched.verdict = fetchChatRoomDetail(sessionId, fetched.room);
+        fetched.roomOk = fetched.verdict.isAgreed();
         return fetched;
     };
     const auto apply = [sessionId](const DetailFetch &fetched) {
@@ -262,7 +267,7 @@ void refreshChatRoomDetail(const QString &sessionId)
         return;
     }
     if (ChatSession::getSession(sessionId))
-        LaterAnswer().fetch(fetch, apply, [](const DetailFetch &) {});
+        ReadAnswer::quiet(nullptr, "the members the room showed stay").fetch(fetch, apply, [](const DetailFetch &) {});
 }
 
 void loadSessionDetail(const QString &sessionId, bool force, std::function<void()> done,
@@ -306,60 +311,67 @@ void loadSessionDetail(const QString &sessionId, bool force, std::function<void(
         applyUnion(session, parts.at(1));
     const bool fetchRoom = kind == SessionRoom || kind == SessionGroupRoom || !parts.isEmpty();
     const ChatOwnUser own = IChatShell::current()->myself();
-    LaterAnswer().fetch(
+    const auto apply = [sessionId, kind, parts, own, done, roomRead, fetchRoom](const DetailFetch &fetched) {
+        if (fetchRoom && roomRead)
+            roomRead(fetched.verdict);
+        ChatSession *target = ChatSession::getSession(sessionId);
+        if (!target) {
+            runDone(done);
+            return;
+        }
+        if (fetched.roomOk) {
+            if (kind == SessionRoom || kind == SessionGroupRoom)
+                applyRoomDetail(target, fetched.room, fetched.askedAt);
+            else
+                applyRoomMembers(target, fetched.room, fetched.askedAt);
+        }
+        // The users the details name are looked up before they are
+        // applied: members as they are now, and the pair's parties.
+        QStringList buids;
+        QList<int> dbIds;
+        const QString customer = kind == SessionService ? serviceCustomer(target) : QString();
+        if (!customer.isEmpty())
+            buids << customer;
+        if (!parts.isEmpty()) {
+            buids = target->members();
+            const int lower = parts.at(4).toInt();
+            const int higher = parts.at(5).toInt();
+            if (lower == own.id || higher == own.id)
+                dbIds = {lower == own.id ? higher : lower};
+            else
+                dbIds = {lower, higher};
+        }
+        const auto resolved = [sessionId, parts, own, customer, done] {
+            ChatSession *stored = ChatSession::getSession(sessionId);
+            if (stored) {
+                if (!customer.isEmpty()) {
+                    if (KXUser *user = RosterProvider::instance()->knownUser(customer))
+                        stored->setExtendInfo(user, customer);
+                }
+                if (!parts.isEmpty())
+                    applyPairDetail(stored, parts, own);
+                saveAndMark(stored);
+            }
+            runDone(done);
+        };
+        RosterProvider::instance()->resolveUsers(buids, dbIds, LaterAnswer().answer<>(resolved, [] {}));
+    };
+    // A room whose details could not be read is still filled from what
+    // the client knows (the pair's parties from its id); the caller hears
+    // of the failure through roomRead.
+    ReadAnswer::handedOn([apply](const WriteVerdict &verdict) {
+        DetailFetch failed;
+        failed.verdict = verdict;
+        apply(failed);
+    }).fetch(
             [sessionId, fetchRoom] {
                 DetailFetch fetched;
                 if (fetchRoom) {
                     fetched.askedAt = roomListMark();
-                    fetched.roomRead = fetchChatRoomDetail(sessionId, fetched.room);
-                    fetched.roomOk = fetched.roomRead.isAgreed();
+                    fetched.verdict = fetchChatRoomDetail(sessionId, fetched.room);
+                    fetched.roomOk = fetched.verdict.isAgreed();
                 }
                 return fetched;
             },
-            [sessionId, kind, parts, own, done, roomRead, fetchRoom](const DetailFetch &fetched) {
-                if (fetchRoom && roomRead)
-                    roomRead(fetched.roomRead);
-                ChatSession *target = ChatSession::getSession(sessionId);
-                if (!target) {
-                    runDone(done);
-                    return;
-                }
-                if (fetched.roomOk) {
-                    if (kind == SessionRoom || kind == SessionGroupRoom)
-                        applyRoomDetail(target, fetched.room, fetched.askedAt);
-                    else
-                        applyRoomMembers(target, fetched.room, fetched.askedAt);
-                }
-                // The users the details name are looked up before they are
-                // applied: members as they are now, and the pair's parties.
-                QStringList buids;
-                QList<int> dbIds;
-                const QString customer = kind == SessionService ? serviceCustomer(target) : QString();
-                if (!customer.isEmpty())
-                    buids << customer;
-                if (!parts.isEmpty()) {
-                    buids = target->members();
-                    const int lower = parts.at(4).toInt();
-                    const int higher = parts.at(5).toInt();
-                    if (lower == own.id || higher == own.id)
-                        dbIds = {lower == own.id ? higher : lower};
-                    else
-                        dbIds = {lower, higher};
-                }
-                const auto resolved = [sessionId, parts, own, customer, done] {
-                    ChatSession *stored = ChatSession::getSession(sessionId);
-                    if (stored) {
-                        if (!customer.isEmpty()) {
-                            if (KXUser *user = RosterProvider::instance()->knownUser(customer))
-                                stored->setExtendInfo(user, customer);
-                        }
-                        if (!parts.isEmpty())
-                            applyPairDetail(stored, parts, own);
-                        saveAndMark(stored);
-                    }
-                    runDone(done);
-                };
-                RosterProvider::instance()->resolveUsers(buids, dbIds, LaterAnswer().answer<>(resolved, [] {}));
-            },
-            [](const DetailFetch &) {});
+            apply, [](const DetailFetch &) {});
 }
