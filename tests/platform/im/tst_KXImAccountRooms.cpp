@@ -390,29 +390,40 @@ void tst_KXImAccountRooms::namingMembersLeavesAnAbsentOwnerAlone()
 
 // The room of an absent owner, as above, answers for each member named:
 // after a restart, when the client holds no room, as in the same connection.
-// A member it refuses is told, and does not keep the others out.
+// A member it refuses is told, and does not keep the others out. A room
+// made as the service's are (no form field on who sees real addresses)
+// does not show its owners to an administrator: the owner whom it will not
+// let her change is no refusal, and the members asked for are answered.
 void tst_KXImAccountRooms::namingMembersAnswersForEach_data()
 {
     QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("ownersShown");
     QTest::addColumn<bool>("restart");
     QTest::addColumn<QStringList>("users");
     QTest::addColumn<QStringList>("refused");
 
-    QTest::newRow("after a restart") << "restarted@muc.kx.test" << true << QStringList{"carol"} << QStringList();
-    QTest::newRow("after a restart, one of two refused")
-            << "restarted-refusing@muc.kx.test" << true << QStringList{"no body", "carol"} << QStringList{"no body"};
+    QTest::newRow("after a restart") << "restarted@muc.kx.test" << true << true << QStringList{"carol"} << QStringList();
+    QTest::newRow("after a restart, one of two refused") << "restarted-refusing@muc.kx.test" << true << true
+                                                         << QStringList{"no body", "carol"} << QStringList{"no body"};
     QTest::newRow("entered, one of two refused")
-            << "refusing@muc.kx.test" << false << QStringList{"carol", "no body"} << QStringList{"no body"};
+            << "refusing@muc.kx.test" << true << false << QStringList{"carol", "no body"} << QStringList{"no body"};
+    QTest::newRow("owners hidden, after a restart")
+            << "hidden-restarted@muc.kx.test" << false << true << QStringList{"carol"} << QStringList();
+    QTest::newRow("owners hidden, entered")
+            << "hidden-entered@muc.kx.test" << false << false << QStringList{"carol"} << QStringList();
+    QTest::newRow("owners hidden, one of two refused") << "hidden-refusing@muc.kx.test" << false << true
+                                                       << QStringList{"no body", "carol"} << QStringList{"no body"};
 }
 
 void tst_KXImAccountRooms::namingMembersAnswersForEach()
 {
     QFETCH(QString, room);
+    QFETCH(bool, ownersShown);
     QFETCH(bool, restart);
     QFETCH(QStringList, users);
     QFETCH(QStringList, refused);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
-    makeAdministeredRoom(room, true);
+    makeAdministeredRoom(room, true, ownersShown);
     if (QTest::currentTestFailed())
         return;
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
