@@ -34,6 +34,8 @@ private slots:
     void namingMembersLeavesAnAbsentOwnerAlone();
     void namingMembersAnswersForEach_data();
     void namingMembersAnswersForEach();
+    void addToARoomHidingItsOwnersIsTaken_data();
+    void addToARoomHidingItsOwnersIsTaken();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void leaveAnswers_data();
@@ -438,6 +440,47 @@ void tst_KXImAccountRooms::namingMembersAnswersForEach()
     QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
     QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
     QVERIFY(bobSees(room, QStringLiteral("admin"), QStringLiteral("alice@kx.test")));
+    QTRY_COMPARE(context()->GetSession(room)->getState(), KXSessionIdle);
+}
+
+// A room made as the service's demo room is: another account owns it and
+// left, alice administers it, and its form leaves who sees real addresses
+// to the server. Each way a caller asks for a yes or no hears it taken (the
+// page's join waits for it on a worker, the staff and duty adds are told),
+// after a restart as the client starts; the refusals themselves are above.
+void tst_KXImAccountRooms::addToARoomHidingItsOwnersIsTaken_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("caller");
+
+    QTest::newRow("waited for") << "hidden-waited@muc.kx.test" << "waited";
+    QTest::newRow("yes or no") << "hidden-told@muc.kx.test" << "told";
+}
+
+void tst_KXImAccountRooms::addToARoomHidingItsOwnersIsTaken()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, caller);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    makeAdministeredRoom(room, true, false);
+    if (QTest::currentTestFailed())
+        return;
+    listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
+    restartClient();
+    if (QTest::currentTestFailed())
+        return;
+
+    if (caller == QLatin1String("waited")) {
+        KXSession named;
+        named.copyWithoutMessages(*context()->GetSession(room));
+        named.addUser(QStringLiteral("carol"));
+        context()->OnUpdateSession(named, KXSessionUpdate::Members);
+        QVERIFY(m_im->ModifyMembers(room));
+    } else {
+        QCOMPARE(nameCarolIn(room), 1);
+    }
+    QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
+    QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
     QTRY_COMPARE(context()->GetSession(room)->getState(), KXSessionIdle);
 }
 
