@@ -211,11 +211,14 @@ void KXRoomManager::sendGroupMessage(KXMessage &message, const Snapshot &known)
     }
     m_account->trackSend(message);
     Room &entry = m_roomMap[room];
-    if (entry.joined) {
+    // Inside a room still being made, its members are not named yet: a line
+    // sent now would miss every one of them who is away.
+    if (entry.joined && !entry.creating) {
         sendNow(room, message.getID(), body);
     } else {
         entry.queued.append(qMakePair(message.getID(), body));
-        room->join(gloox::Presence::Available);
+        if (!entry.joined)
+            room->join(gloox::Presence::Available);
     }
 }
 
@@ -362,6 +365,10 @@ void KXRoomManager::refuseCreation(gloox::MUCRoom *room)
     if (it->creation)
         *it->creation = -1;
     m_members.refuseAll(it->session, std::exchange(it->naming, {}));
+    // Inside the room, what was written meanwhile still reaches whoever it
+    // holds; refused at the door, it waits for the next entry.
+    if (it->joined)
+        sendQueued(room);
 }
 
 void KXRoomManager::sendQueued(gloox::MUCRoom *room)

@@ -138,7 +138,9 @@ private:
         // gets the room's answer, or its refusal of the entry or the form.
         QList<KXMemberWait> naming;
         QHash<QString, QString> realIds; // nick -> user id
-        QList<QPair<QString, QString>> queued; // id, body: sent once the room is entered
+        // id, body: sent once the room is entered, and in a room being made
+        // once it answered for its members.
+        QList<QPair<QString, QString>> queued;
         quint64 lastMessageMs = 0; // newest message known: history is asked from there on re-entry
         // From entering until the room answers the request sent then: only
         // meanwhile is a delay naming the room the room's own (its history).

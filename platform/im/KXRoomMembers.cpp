@@ -29,9 +29,12 @@ void answer(const QList<KXMemberWait> &waiting, const QStringList &refused)
 }
 
 // The answers arrive after the account's managers may be gone: they hold on
-// to the client and the context only, which outlive every answer.
+// to the client and the context only, which outlive every answer. A member
+// of heldAbove whom the room will not let this account change holds a rank
+// above it that the room hides: the room has him, which is no refusal.
 KXMemberWait changeIn(KXXmppClient *client, IContextService *context, const QString &roomJid, const QStringList &jids,
-                      const QString &affiliation, const QString &sessionId, Done done)
+                      const QString &affiliation, const QString &sessionId, Done done,
+                      const QStringList &heldAbove = {})
 {
     auto wait = std::make_shared<KXMemberAnswer>();
     const auto answered = [wait, client, context, sessionId, done = std::move(done)](const QStringList &refused) {
@@ -48,14 +51,23 @@ KXMemberWait changeIn(KXXmppClient *client, IContextService *context, const QStr
     };
     std::lock_guard<std::recursive_mutex> guard(client->lock());
     client->setAffiliations(gloox::JID(roomJid.toStdString()), jids, affiliation,
-                            [answered, jids, wait](const QStringList &refused, bool roomMissing) {
+                            [answered, jids, heldAbove, wait](const KXXmppClient::Refusal &answer) {
+                                QStringList refused;
+                                for (const QString &jid : answer.refused) {
+                                    if (heldAbove.contains(jid) && answer.notAllowed.contains(jid)) {
+                                        qCDebug(lcKxIm).noquote()
+                                                << "room member" << jid << "outranks the user: held already";
+                                    } else {
+                                        refused << jid;
+                                    }
+                                }
                                 for (const QString &jid : jids) {
                                     qCDebug(lcKxIm).noquote()
                                             << QStringLiteral("handleMUCConfigureResult : result = %1,opt:%2")
                                                        .arg(refused.contains(jid) ? 0 : 1)
                                                        .arg(int(gloox::SetAdmin));
                                 }
-                                wait->roomMissing = roomMissing;
+                                wait->roomMissing = answer.roomMissing;
                                 answered(refused);
                             });
     return wait;
@@ -75,7 +87,8 @@ KXMemberWait KXRoomMembers::name(const QString &roomJid, const KXSession &sessio
     // Only the room's word says whom it holds: its lists below, and for a
     // room that hides one of them the ranks it showed. The session's own
     // ranks are the client's picture (a one-to-one session calls both
-    // parties administrators before the room knows the peer at all).
+    // parties administrators before the room knows the peer at all), which
+    // counts only where the room's is hidden.
     const QSet<QString> ranked = m_ranked.value(roomJid.toLower());
     QStringList candidates;
     for (const QString &member : session.members()) {
@@ -94,23 +107,44 @@ KXMemberWait KXRoomMembers::name(const QString &roomJid, const KXSession &sessio
     IContextService *context = m_account->context();
     if (candidates.isEmpty())
         return changeIn(client, context, roomJid, {}, QStringLiteral("member"), sessionId, byId);
+    // Those the session ranks above a member may be an owner or
+    // administrator the room does not show this user: an administrator may
+    // change neither, so they are left alone while a list is hidden.
+    QSet<QString> rankedHere;
+    for (const QString &admin : session.admins())
+        rankedHere.insert(KXImAddresses::jid(admin).toLower());
+    if (!session.getOwner().isEmpty())
+        rankedHere.insert(KXImAddresses::jid(session.getOwner()).toLower());
     auto wait = std::make_shared<KXMemberAnswer>();
     client->requestAffiliations(
             gloox::JID(roomJid.toStdString()),
             {QStringLiteral("owner"), QStringLiteral("admin"), QStringLiteral("member")},
-            [client, context, roomJid, candidates, sessionId, byId, wait](const QStringList &held) {
+            [client, context, roomJid, candidates, rankedHere, sessionId, byId, wait](const QStringList &held,
+                                                                                       const QStringList &unknown) {
+                const bool ranksHidden = unknown.contains(QLatin1String("owner"))
+                                      || unknown.contains(QLatin1String("admin"));
                 QStringList jids;
                 for (const QString &jid : candidates) {
-                    if (!held.contains(jid.toLower()))
+                    const QString key = jid.toLower();
+                    if (!held.contains(key) && !(ranksHidden && rankedHere.contains(key)))
                         jids << jid;
                 }
-                changeIn(client, context, roomJid, jids, QStringLiteral("member"), sessionId,
-                         [byId, wait](const QStringList &refused) {
-                             byId(refused);
-                             for (const QString &jid : refused)
-                                 wait->refused << KXImAddresses::idFromJid(jid);
-                             wait->answered = true;
-                         });
+                // The room shows its administrators only to one of them
+                // and hides its owners from them: each one named that is
+                // no administrator may be an owner it hides, whom it will
+                // not let an administrator change. A room that shows
+                // neither refuses this user every change, which stands.
+                const bool ownersHidden = unknown.contains(QLatin1String("owner"))
+                                       && !unknown.contains(QLatin1String("admin"));
+                changeIn(
+                        client, context, roomJid, jids, QStringLiteral("member"), sessionId,
+                        [byId, wait](const QStringList &refused) {
+                            byId(refused);
+                            for (const QString &jid : refused)
+                                wait->refused << KXImAddresses::idFromJid(jid);
+                            wait->answered = true;
+                        },
+                        ownersHidden ? jids : QStringList());
             });
     return wait;
 }

@@ -49,12 +49,15 @@ public:
     // Makes members of those of the session's members that the room holds
     // in none of its lists (owner, admin, member), which it is asked for
     // first: a member already there, the owner or an administrator named
-    // "member" would be refused or lowered. What the session calls its
-    // members (administrator, owner) does not count: only the room's own
-    // lists and, for a room that hides a list, the ranks it showed in
-    // presence (noteRank). So a one-to-one room made here (its maker the
-    // owner) takes the peer, whom the session calls an administrator. Never
-    // names the user. done gets the user ids the room refused.
+    // "member" would be refused or lowered. A list the room will not show
+    // (its owners, to an administrator) is unknown, not empty: then the
+    // ranks it showed in presence (noteRank) and those the session gives
+    // (owner, administrators) are left alone, and a member it will not let
+    // an administrator change is one it holds above him, not a refusal.
+    // While the room shows every list, only they count: so a one-to-one
+    // room made here (its maker the owner) takes the peer, whom the session
+    // calls an administrator. Never names the user. done gets the user ids
+    // the room refused, of those named.
     KXMemberWait name(const QString &roomJid, const KXSession &session, const QString &sessionId,
                       std::function<void(const QStringList &refused)> done = {});
     // Gives each bare JID the affiliation ("admin", "none"); done gets the

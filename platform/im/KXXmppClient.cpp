@@ -232,7 +232,7 @@ QString KXXmppClient::uniqueRoomName(const gloox::JID &service, int waitMs)
 }
 
 void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                                   std::function<void(const QStringList &refused, bool roomMissing)> refused)
+                                   std::function<void(const Refusal &refusal)> refused)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // One request per user: a server may apply only the first item of a
@@ -242,16 +242,15 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
     struct Pending
     {
         int left = 0;
-        QStringList refused;
-        bool roomMissing = false;
-        std::function<void(const QStringList &, bool)> result;
+        Refusal refusal;
+        std::function<void(const Refusal &)> result;
     };
     auto pending = std::make_shared<Pending>();
     pending->left = int(jids.size());
     pending->result = std::move(refused);
     if (jids.isEmpty()) {
         if (pending->result)
-            pending->result({}, false);
+            pending->result({});
         return;
     }
     for (const QString &jid : jids) {
@@ -264,30 +263,33 @@ void KXXmppClient::setAffiliations(const gloox::JID &room, const QStringList &ji
         iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
         send(iq, &m_answers, addResult([pending, jid](bool success, const std::string &text) {
                  if (!success) {
-                     pending->refused << jid;
-                     pending->roomMissing = pending->roomMissing || text == kItemNotFound;
+                     pending->refusal.refused << jid;
+                     if (text == kNotAllowed)
+                         pending->refusal.notAllowed << jid;
+                     pending->refusal.roomMissing = pending->refusal.roomMissing || text == kItemNotFound;
                  }
                  if (--pending->left == 0 && pending->result)
-                     pending->result(pending->refused, pending->roomMissing);
+                     pending->result(pending->refusal);
              }));
     }
 }
 
 void KXXmppClient::requestAffiliations(const gloox::JID &room, const QStringList &affiliations,
-                                       std::function<void(const QStringList &jids)> result)
+                                       std::function<void(const QStringList &jids, const QStringList &unknown)> result)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     struct Pending
     {
         int left = 0;
         QStringList jids;
-        std::function<void(const QStringList &)> result;
+        QStringList unknown;
+        std::function<void(const QStringList &, const QStringList &)> result;
     };
     auto pending = std::make_shared<Pending>();
     pending->left = int(affiliations.size());
     pending->result = std::move(result);
     if (affiliations.isEmpty()) {
-        pending->result({});
+        pending->result({}, {});
         return;
     }
     for (const QString &affiliation : affiliations) {
@@ -297,13 +299,16 @@ void KXXmppClient::requestAffiliations(const gloox::JID &room, const QStringList
         item->addAttribute("affiliation", affiliation.toStdString());
         gloox::IQ iq(gloox::IQ::Get, room);
         iq.addExtension(new KXWireExtension(KXWireExtension::MucAdmin, &query));
-        send(iq, &m_answers, addResult([pending](bool success, const std::string &text) {
+        // A list refused is not an empty one: the room may hold anybody there.
+        send(iq, &m_answers, addResult([pending, affiliation](bool success, const std::string &text) {
                  if (success) {
                      pending->jids += QString::fromStdString(text).toLower().split(QLatin1Char('\n'),
                                                                                    Qt::SkipEmptyParts);
+                 } else {
+                     pending->unknown << affiliation;
                  }
                  if (--pending->left == 0 && pending->result)
-                     pending->result(pending->jids);
+                     pending->result(pending->jids, pending->unknown);
              }));
     }
 }
@@ -354,6 +359,8 @@ void KXXmppClient::Answers::handleIqID(const gloox::IQ &iq, int context)
         const gloox::Error *error = iq.error();
         if (error && error->error() == gloox::StanzaErrorItemNotFound)
             text = kItemNotFound;
+        else if (error && error->error() == gloox::StanzaErrorNotAllowed)
+            text = kNotAllowed;
     } else if (const auto *unique = iq.findExtension<KXWireExtension>(KXWireExtension::MucUnique)) {
         if (unique->element())
             text = unique->element()->cdata();

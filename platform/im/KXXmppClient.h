@@ -38,9 +38,11 @@ class KXXmppClient : public gloox::Client
 {
 public:
     // text: what the answer carries; for a failure, kItemNotFound when the
-    // addressee does not exist, else empty.
+    // addressee does not exist, kNotAllowed when it will not let this
+    // account do that, else empty.
     using Result = std::function<void(bool success, const std::string &text)>;
     static constexpr const char *kItemNotFound = "item-not-found";
+    static constexpr const char *kNotAllowed = "not-allowed";
 
     KXXmppClient(const gloox::JID &jid, const std::string &password, int port);
     ~KXXmppClient() override;
@@ -98,18 +100,26 @@ public:
     // the GUI thread its events are processed meanwhile). Empty when none
     // came in time.
     QString uniqueRoomName(const gloox::JID &service, int waitMs);
+    // What the room said to a change of affiliations: those whose change it
+    // refused (empty: all taken), of them those it refused as not allowed to
+    // this account, and whether the server said it hosts no such room.
+    struct Refusal
+    {
+        QStringList refused;
+        QStringList notAllowed;
+        bool roomMissing = false;
+    };
     // Sets the affiliation ("member", "admin", "none") of each bare JID in
-    // the room, one request each; refused gets, once the room answered for
-    // every one, those whose change it refused (empty: all taken), and
-    // whether the server said it hosts no such room. Without JIDs it is
-    // called at once.
+    // the room, one request each; refused gets the room's answer once it
+    // answered for every one. Without JIDs it is called at once.
     void setAffiliations(const gloox::JID &room, const QStringList &jids, const QString &affiliation,
-                         std::function<void(const QStringList &refused, bool roomMissing)> refused);
+                         std::function<void(const Refusal &refusal)> refused);
     // The bare JIDs (lower case) that hold any of the affiliations ("owner",
-    // "admin", "member") in the room, once the room answered for each; a
-    // list the room does not show this account counts as empty.
+    // "admin", "member") in the room, once the room answered for each, and
+    // the affiliations whose list it would not show this account (an
+    // administrator may be refused the owners): who holds those is unknown.
     void requestAffiliations(const gloox::JID &room, const QStringList &affiliations,
-                             std::function<void(const QStringList &jids)> result);
+                             std::function<void(const QStringList &jids, const QStringList &unknown)> result);
 
     // A delivery notice (XEP-0079 status "notify") that the server itself
     // sent about a message of this account. to/from: the notified message's.

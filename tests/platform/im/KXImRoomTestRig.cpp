@@ -23,15 +23,24 @@ QString KXImRoomTestRig::createRoom(const QStringList &members)
     return session.getID();
 }
 
-void KXImRoomTestRig::makeBobsRoom(const QString &room, const QStringList &members)
+namespace {
+
+QString whoisField(bool ownersShown)
+{
+    return ownersShown ? QStringLiteral("<field var='muc#roomconfig_whois'><value>anyone</value></field>") : QString();
+}
+
+} // namespace
+
+void KXImRoomTestRig::makeBobsRoom(const QString &room, const QStringList &members, bool ownersShown)
 {
     m_bob->send(QStringLiteral("<presence to='%1/bob'><x xmlns='http://jabber.org/protocol/muc'/></presence>").arg(room));
     m_bob->send(QStringLiteral("<iq type='set' to='%1' id='%1-config'><query "
                                "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
                                "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
                                "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
-                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
-                    .arg(room));
+                               "%2</x></query></iq>")
+                    .arg(room, whoisField(ownersShown)));
     QString last = room + QStringLiteral("-config");
     if (!members.isEmpty()) {
         QString items;
@@ -103,9 +112,9 @@ QStringList KXImRoomTestRig::nameIn(const QString &room, const QStringList &user
     return answer->refused;
 }
 
-void KXImRoomTestRig::makeAdministeredRoom(const QString &room, bool ownerLeaves)
+void KXImRoomTestRig::makeAdministeredRoom(const QString &room, bool ownerLeaves, bool ownersShown)
 {
-    makeBobsRoom(room, {});
+    makeBobsRoom(room, {}, ownersShown);
     if (QTest::currentTestFailed())
         return;
     makeAliceAdmin(room);
@@ -117,8 +126,8 @@ void KXImRoomTestRig::makeAdministeredRoom(const QString &room, bool ownerLeaves
                                "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
                                "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
                                "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
-                               "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>")
-                    .arg(room, kept));
+                               "%3</x></query></iq>")
+                    .arg(room, kept, whoisField(ownersShown)));
     QTRY_VERIFY(m_bob->count([&kept](const QJsonObject &s) {
         return s.value("id").toString() == kept && s.value("type").toString() == "result";
     }) == 1);

@@ -34,6 +34,8 @@ private slots:
     void namingMembersLeavesAnAbsentOwnerAlone();
     void namingMembersAnswersForEach_data();
     void namingMembersAnswersForEach();
+    void addToARoomHidingItsOwnersIsTaken_data();
+    void addToARoomHidingItsOwnersIsTaken();
     void refusedMembersEndTheCreation();
     void sendWhileDisconnectedFails();
     void leaveAnswers_data();
@@ -390,29 +392,40 @@ void tst_KXImAccountRooms::namingMembersLeavesAnAbsentOwnerAlone()
 
 // The room of an absent owner, as above, answers for each member named:
 // after a restart, when the client holds no room, as in the same connection.
-// A member it refuses is told, and does not keep the others out.
+// A member it refuses is told, and does not keep the others out. A room
+// made as the service's are (no form field on who sees real addresses)
+// does not show its owners to an administrator: the owner whom it will not
+// let her change is no refusal, and the members asked for are answered.
 void tst_KXImAccountRooms::namingMembersAnswersForEach_data()
 {
     QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("ownersShown");
     QTest::addColumn<bool>("restart");
     QTest::addColumn<QStringList>("users");
     QTest::addColumn<QStringList>("refused");
 
-    QTest::newRow("after a restart") << "restarted@muc.kx.test" << true << QStringList{"carol"} << QStringList();
-    QTest::newRow("after a restart, one of two refused")
-            << "restarted-refusing@muc.kx.test" << true << QStringList{"no body", "carol"} << QStringList{"no body"};
+    QTest::newRow("after a restart") << "restarted@muc.kx.test" << true << true << QStringList{"carol"} << QStringList();
+    QTest::newRow("after a restart, one of two refused") << "restarted-refusing@muc.kx.test" << true << true
+                                                         << QStringList{"no body", "carol"} << QStringList{"no body"};
     QTest::newRow("entered, one of two refused")
-            << "refusing@muc.kx.test" << false << QStringList{"carol", "no body"} << QStringList{"no body"};
+            << "refusing@muc.kx.test" << true << false << QStringList{"carol", "no body"} << QStringList{"no body"};
+    QTest::newRow("owners hidden, after a restart")
+            << "hidden-restarted@muc.kx.test" << false << true << QStringList{"carol"} << QStringList();
+    QTest::newRow("owners hidden, entered")
+            << "hidden-entered@muc.kx.test" << false << false << QStringList{"carol"} << QStringList();
+    QTest::newRow("owners hidden, one of two refused") << "hidden-refusing@muc.kx.test" << false << true
+                                                       << QStringList{"no body", "carol"} << QStringList{"no body"};
 }
 
 void tst_KXImAccountRooms::namingMembersAnswersForEach()
 {
     QFETCH(QString, room);
+    QFETCH(bool, ownersShown);
     QFETCH(bool, restart);
     QFETCH(QStringList, users);
     QFETCH(QStringList, refused);
     QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
-    makeAdministeredRoom(room, true);
+    makeAdministeredRoom(room, true, ownersShown);
     if (QTest::currentTestFailed())
         return;
     listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
@@ -427,6 +440,47 @@ void tst_KXImAccountRooms::namingMembersAnswersForEach()
     QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
     QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
     QVERIFY(bobSees(room, QStringLiteral("admin"), QStringLiteral("alice@kx.test")));
+    QTRY_COMPARE(context()->GetSession(room)->getState(), KXSessionIdle);
+}
+
+// A room made as the service's demo room is: another account owns it and
+// left, alice administers it, and its form leaves who sees real addresses
+// to the server. Each way a caller asks for a yes or no hears it taken (the
+// page's join waits for it on a worker, the staff and duty adds are told),
+// after a restart as the client starts; the refusals themselves are above.
+void tst_KXImAccountRooms::addToARoomHidingItsOwnersIsTaken_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("caller");
+
+    QTest::newRow("waited for") << "hidden-waited@muc.kx.test" << "waited";
+    QTest::newRow("yes or no") << "hidden-told@muc.kx.test" << "told";
+}
+
+void tst_KXImAccountRooms::addToARoomHidingItsOwnersIsTaken()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, caller);
+    QTRY_VERIFY_WITH_TIMEOUT(m_im->IsActive(), 20000);
+    makeAdministeredRoom(room, true, false);
+    if (QTest::currentTestFailed())
+        return;
+    listRoom(room, {QStringLiteral("alice"), QStringLiteral("bob")});
+    restartClient();
+    if (QTest::currentTestFailed())
+        return;
+
+    if (caller == QLatin1String("waited")) {
+        KXSession named;
+        named.copyWithoutMessages(*context()->GetSession(room));
+        named.addUser(QStringLiteral("carol"));
+        context()->OnUpdateSession(named, KXSessionUpdate::Members);
+        QVERIFY(m_im->ModifyMembers(room));
+    } else {
+        QCOMPARE(nameCarolIn(room), 1);
+    }
+    QVERIFY(bobSees(room, QStringLiteral("member"), QStringLiteral("carol@kx.test")));
+    QVERIFY(bobSees(room, QStringLiteral("owner"), QStringLiteral("bob@kx.test")));
     QTRY_COMPARE(context()->GetSession(room)->getState(), KXSessionIdle);
 }
 
