@@ -135,6 +135,9 @@ void CCompleteAccountForm::setupUi(QWidget *root)
     horizontalLayoutType = new QHBoxLayout;
     horizontalLayoutType->setObjectName(QStringLiteral("horizontalLayoutType"));
     horizontalLayoutType->setSpacing(10);
+    typesReadFailed = new CReadFailedLine(frameMainInfo);
+    typesReadFailed->setObjectName(QStringLiteral("typesReadFailed"));
+    horizontalLayoutType->addWidget(typesReadFailed);
     main->addLayout(horizontalLayoutType, 5, 1);
     column->addWidget(frameMainInfo);
 

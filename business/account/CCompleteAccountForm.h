@@ -38,6 +38,7 @@ public:
     CTextEdit *textEditAddress = nullptr;
     CLineEdit *lineEditContactsWay = nullptr;
     QHBoxLayout *horizontalLayoutType = nullptr;
+    CReadFailedLine *typesReadFailed = nullptr; // in the company type row
     QFrame *frameVariety = nullptr;
     CComboBoxSearchObject_200_30 *comboBoxVariety = nullptr;
     CTableView *tableViewVariety = nullptr;

@@ -6,6 +6,7 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CPushButtonLicense.h"
 #include "business/widgets/CReadFailedLine.h"
@@ -61,6 +62,7 @@ CCompleteAccountWnd::CCompleteAccountWnd(QWidget *parent)
             &CCompleteAccountWnd::onUpdateRegionList);
     connect(ui.areaReadFailed, &CReadFailedLine::sgRetry, this,
             [this] { loadAreas(m_failedAreas.first, m_failedAreas.second); });
+    connect(ui.typesReadFailed, &CReadFailedLine::sgRetry, this, &CCompleteAccountWnd::loadCompanyTypes);
     connect(ui.comboBoxVariety, &CComboBoxSearchObject_200_30::currentIndexChanged, this,
             &CCompleteAccountWnd::OnSaveCategory);
     connect(ui.comboBoxFactory, &CComboBoxSearchObject_200_30::currentIndexChanged, this,
@@ -118,14 +120,21 @@ void CCompleteAccountWnd::InitWindow()
     ui.pushButtonAlterMemberID->hide();
     ui.textEditAddress->setMaxLenth(128);
     adjustContentHeight();
+    loadCompanyTypes();
+}
 
-    LaterAnswer(this).fetch(
-            [] {
-                ApiResponse<IndustryBody> response;
-                ApiService::instance()->getIndustryList(1, &response);
-                return response;
-            },
-            [this](const ApiResponse<IndustryBody> &response) { on_apiGetCompanyType_finished(response); });
+void CCompleteAccountWnd::loadCompanyTypes()
+{
+    // Without the types the save cannot tell a repair shop from a retailer:
+    // the row says so where its buttons would be.
+    ReadAnswer::inPlace(this, ui.typesReadFailed->shows(QStringLiteral("企业类型")))
+            .fetch(
+                    [] {
+                        ApiResponse<IndustryBody> response;
+                        ApiService::instance()->getIndustryList(1, &response);
+                        return response;
+                    },
+                    [this](const ApiResponse<IndustryBody> &response) { on_apiGetCompanyType_finished(response); });
 }
 
 void CCompleteAccountWnd::setAccountInfo(QString userId, int organId, QString companyName, QString contactPhone)
@@ -138,14 +147,15 @@ void CCompleteAccountWnd::setAccountInfo(QString userId, int organId, QString co
         ui.lineEditContactsWay->setText(contactPhone);
     loadConfig();
     loadAreas(2, 0);
-    LaterAnswer(this).fetch(
-            [] {
-                ApiResponse<MyCategoryBody> response;
-                ApiService::instance()->getMyCategories(&response);
-                return response;
-            },
-            [this](const ApiResponse<MyCategoryBody> &response) { on_apiGetCategory_finished(response); });
-    LaterAnswer(this).fetch(
+    ReadAnswer::toldOver(this, QStringLiteral("主营品类"))
+            .fetch(
+                    [] {
+                        ApiResponse<MyCategoryBody> response;
+                        ApiService::instance()->getMyCategories(&response);
+                        return response;
+                    },
+                    [this](const ApiResponse<MyCategoryBody> &response) { on_apiGetCategory_finished(response); });
+    ReadAnswer::toldOver(this, QStringLiteral("品牌信息")).fetch(
             [] {
                 ApiResponse<MakersBody> response;
                 ApiService::instance()->getMakers(&response);
@@ -158,7 +168,7 @@ void CCompleteAccountWnd::loadConfig()
 {
     // The IM server and the photo store are the client's: set up whatever
     // became of the window.
-    LaterAnswer(this).fetch(
+    ReadAnswer::quiet(this, "the IM server and the photo store keep the configuration the login set").fetch(
             [] {
                 ApiResponse<ConfigBody> response;
                 ApiService::instance()->getCommonCofigInfo(&response);
@@ -169,10 +179,6 @@ void CCompleteAccountWnd::loadConfig()
 
 void CCompleteAccountWnd::applyConfig(const ApiResponse<ConfigBody> &response)
 {
-    if (!response.isSuccess()) {
-        qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(response.getReturnMsg());
-        return;
-    }
     const ConfigBody &config = response.getBody();
     KXConfiger::instance()->setImServer(config.im.imDomain, config.im.imIp, config.im.imPcPort.toUInt());
     qInfo().noquote() << QStringLiteral("初始化IM服务，IM_IP:%1，IM_PORT:%2").arg(config.im.imIp, config.im.imPcPort);

@@ -79,7 +79,7 @@ private slots:
     void OnUploadImgFinished(const KXFileInfo &file, uint code);
 
 private:
-    void on_apiGetAreas_finished(int grade, int parent, const ApiResponse<AreaBody> &response);
+    void on_apiGetAreas_finished(int grade, const ApiResponse<AreaBody> &response);
     void on_apiGetCategory_finished(const ApiResponse<MyCategoryBody> &response);
     void on_apiGetFactory_finished(const ApiResponse<MakersBody> &response);
     void on_apiGetCarSeries_finished(const ApiResponse<SeriesListBody> &response);
@@ -94,6 +94,7 @@ private:
     bool refuse(const QString &text);
     void adjustContentHeight();
     void loadAreas(int grade, int parentId);
+    void loadCompanyTypes();
     void showProvinces();
     void showCities();
     void showRegions();

@@ -3,8 +3,8 @@
 #include "business/account/CCompleteAccountWnd.h"
 
 #include "business/account/KXCarSeriesPrompts.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CMaincategoryBrand.h"
@@ -16,7 +16,6 @@
 #include "ui/CKXMessageBox.h"
 
 #include <QButtonGroup>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -24,12 +23,6 @@
 #include <memory>
 
 namespace {
-
-
-void warn(QWidget *parent, const char *title, const QString &text)
-{
-    CKXMessageBox::warning(parent, QString::fromUtf8(title), text, CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-}
 
 QPushButton *deleteAllButton(CTableView *table)
 {
@@ -87,34 +80,32 @@ void CCompleteAccountWnd::setupTables()
 
 void CCompleteAccountWnd::loadAreas(int grade, int parentId)
 {
-    LaterAnswer(this).fetch(
-            [grade, parentId] {
-                // The dialog says what failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiResponse<AreaBody> response;
-                ApiService::instance()->getAreas(grade, parentId, &response);
-                return response;
-            },
-            [this, grade, parentId](const ApiResponse<AreaBody> &response) {
-                on_apiGetAreas_finished(grade, parentId, response);
-            });
-}
-
-void CCompleteAccountWnd::on_apiGetAreas_finished(int grade, int parent, const ApiResponse<AreaBody> &response)
-{
     // Areas under a province or city the user has left would be saved with
     // the new choice: only the answer for the current parent is shown, and
     // only its failure told.
-    const auto chosen = [parent](const QComboBox *box) {
-        return box->currentIndex() > 0 && box->currentData().toInt() == parent;
+    const auto current = [this, grade, parentId] {
+        const auto chosen = [parentId](const QComboBox *box) {
+            return box->currentIndex() > 0 && box->currentData().toInt() == parentId;
+        };
+        return !((grade == 3 && !chosen(ui.comboBoxprovince)) || (grade == 4 && !chosen(ui.comboBoxcity)));
     };
-    if ((grade == 3 && !chosen(ui.comboBoxprovince)) || (grade == 4 && !chosen(ui.comboBoxcity)))
-        return;
-    if (!response.isSuccess()) {
-        m_failedAreas = {grade, parent};
-        ui.areaReadFailed->showFailure(QStringLiteral("地区"), WriteVerdict::of(response));
-        return;
-    }
+    ReadAnswer::inPlace(this,
+                        [this, grade, parentId](const WriteVerdict &verdict) {
+                            m_failedAreas = {grade, parentId};
+                            ui.areaReadFailed->showFailure(QStringLiteral("地区"), verdict);
+                        })
+            .about(current)
+            .fetch(
+                    [grade, parentId] {
+                        ApiResponse<AreaBody> response;
+                        ApiService::instance()->getAreas(grade, parentId, &response);
+                        return response;
+                    },
+                    [this, grade](const ApiResponse<AreaBody> &response) { on_apiGetAreas_finished(grade, response); });
+}
+
+void CCompleteAccountWnd::on_apiGetAreas_finished(int grade, const ApiResponse<AreaBody> &response)
+{
     ui.areaReadFailed->hide();
     switch (grade) {
     case 2:
@@ -200,8 +191,7 @@ void CCompleteAccountWnd::onUpdateRegionList(int index)
 
 void CCompleteAccountWnd::on_apiGetCompanyType_finished(const ApiResponse<IndustryBody> &response)
 {
-    if (!response.isSuccess())
-        return;
+    ui.typesReadFailed->hide();
     m_companyTypeGroup = new QButtonGroup(this);
     m_companyTypeGroup->setExclusive(true);
     connect(m_companyTypeGroup, &QButtonGroup::idToggled, this,
@@ -231,12 +221,6 @@ void CCompleteAccountWnd::on_companytypechange(int id, bool checked)
 
 void CCompleteAccountWnd::on_apiGetCategory_finished(const ApiResponse<MyCategoryBody> &response)
 {
-    if (!response.isSuccess()) {
-        const QString text = QStringLiteral("获取主营品类失败,原因：%1").arg(response.getReturnMsg());
-        qCritical().noquote() << text;
-        warn(this, "企业信息", text);
-        return;
-    }
     m_categoryCatalogue = response.getBody().gcategoryList;
     OnFilterCategory(QString());
 }
@@ -325,10 +309,6 @@ void CCompleteAccountWnd::resizeCarSeriesTable()
 
 void CCompleteAccountWnd::on_apiGetFactory_finished(const ApiResponse<MakersBody> &response)
 {
-    if (!response.isSuccess()) {
-        warn(this, "企业信息", QStringLiteral("获取品牌信息失败原因：%1").arg(response.getReturnMsg()));
-        return;
-    }
     m_makers = response.getBody().makesList;
     std::stable_sort(m_makers.begin(), m_makers.end(),
                      [](const MakerInfo &a, const MakerInfo &b) { return a.pyf < b.pyf; });
@@ -364,7 +344,8 @@ void CCompleteAccountWnd::OnUpdateCarSerises(int index)
     ui.comboBoxCarSerises->setEnabled(true);
     const QString makeId = QString::number(ui.comboBoxFactory->itemData(index).toInt());
     // The series of a maker chosen before the current one change nothing.
-    LaterAnswer(this).about(m_seriesAsked.next()).fetch(
+    // Asked by the user's choice of maker: a failure is told over the dialog.
+    ReadAnswer::toldOver(this, QStringLiteral("车系")).about(m_seriesAsked.next()).fetch(
             [makeId] {
                 ApiResponse<SeriesListBody> response;
                 ApiService::instance()->getSeries(makeId, &response);
@@ -375,10 +356,6 @@ void CCompleteAccountWnd::OnUpdateCarSerises(int index)
 
 void CCompleteAccountWnd::on_apiGetCarSeries_finished(const ApiResponse<SeriesListBody> &response)
 {
-    if (!response.isSuccess()) {
-        warn(this, "企业信息", QStringLiteral("获取车系信息失败！"));
-        return;
-    }
     m_series = response.getBody().seriesList;
     OnFilterCarSerices(QString());
 }

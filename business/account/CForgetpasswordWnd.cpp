@@ -4,7 +4,6 @@
 #include "business/api/ApiService.h"
 #include "business/services/KXBusiUtils.h"
 #include "business/services/WriteAnswer.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
@@ -154,20 +153,21 @@ void CForgetpasswordWnd::on_pushButtonGetVerify_clicked()
     }
     // One click, one code: the button waits for the reply (and then for
     // the countdown).
-    LaterAnswer(this).holding(lineEditVerfycode->m_button).fetch(
-            [phone] {
-                ApiResponse<VerificationCodes> response;
-                ApiService::instance()->getLoginVerCode(phone, &response);
-                return response;
-            },
-            [this](const ApiResponse<VerificationCodes> &response) {
-                if (!response.isSuccess()) {
-                    CKXMessageBox::error(this, CForgetpasswordWndLocal::title(), QStringLiteral("获取验证码失败！"));
-                    return;
-                }
-                m_verId = response.getBody().verId;
-                m_countdown->start();
-            });
+    // Sending a code is a write: a refusal or no answer is told once; a yes
+    // whose answer does not read sent a code whose id is not known, which the
+    // user is told, and the button is free to ask for another.
+    WriteAnswer(this)
+            .holding(lineEditVerfycode->m_button)
+            .failureText(QStringLiteral("获取验证码失败！"))
+            .readsValue(WriteAnswer::Reads::View)
+            .post<VerificationCodes>(
+                    [phone](ApiResponse<VerificationCodes> *response) {
+                        ApiService::instance()->getLoginVerCode(phone, response);
+                    },
+                    [this](const VerificationCodes &codes) {
+                        m_verId = codes.verId;
+                        m_countdown->start();
+                    });
 }
 
 void CForgetpasswordWnd::on_pushButtonSubmit_clicked()

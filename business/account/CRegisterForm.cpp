@@ -1,6 +1,7 @@
 #include "business/account/CRegisterForm.h"
 
 #include "business/account/KXAccountForms.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
@@ -136,6 +137,8 @@ void CRegisterForm::setupUi(QWidget *root)
     comboIndustry->setMinimumSize(240, 30);
     comboIndustry->setCursor(Qt::PointingHandCursor);
     row(fields, label_13 = caption("label_13", "行业类型："), comboIndustry);
+    industryReadFailed = registerFormNamed(new CReadFailedLine(rows), "industryReadFailed");
+    fields->addWidget(industryReadFailed);
     lineEditCompanyName = registerFormNamed(new VerifyInput(rows), "lineEditCompanyName");
     lineEditCompanyName->setMinimumWidth(385);
     row(fields, label_4 = caption("label_4", "企业名称："), lineEditCompanyName);
@@ -162,6 +165,8 @@ void CRegisterForm::setupUi(QWidget *root)
                                 frameOrganRole);
     frameCompanyType->setFixedHeight(30);
     fields->addWidget(frameCompanyType);
+    rolesReadFailed = registerFormNamed(new CReadFailedLine(rows), "rolesReadFailed");
+    fields->addWidget(rolesReadFailed);
 
     lineEditOrganType = registerFormNamed(new CLineEdit, "lineEditOrganType");
     lineEditOrganType->setFixedHeight(30);
@@ -216,6 +221,8 @@ void CRegisterForm::setupUi(QWidget *root)
     comboLocalCity->setMinimumSize(240, 30);
     comboLocalCity->setCursor(Qt::PointingHandCursor);
     row(offline, label_17 = offlineCaption("label_17", "所属汽配城：", false), comboLocalCity);
+    localCityReadFailed = registerFormNamed(new CReadFailedLine(frameOffline), "localCityReadFailed");
+    offline->addWidget(localCityReadFailed);
     auto *photos = new QHBoxLayout;
     label_18 = offlineCaption("label_18", "门店照片：", false);
     photos->addWidget(label_18);

@@ -6,6 +6,7 @@
 #include "business/widgets/editors/CComboBoxStyle.h"
 
 class CAreaWidget;
+class CReadFailedLine;
 class CLineEdit;
 class CStyleSheetStackedWidget;
 class CTableView;
@@ -43,6 +44,7 @@ public:
     VerifyInput *lineEditPhone = nullptr;
     CodeInput *lineEditVerfycode = nullptr;
     ComboBox *comboIndustry = nullptr;
+    CReadFailedLine *industryReadFailed = nullptr; // under the industry
     VerifyInput *lineEditCompanyName = nullptr;
     VerifyInput *lineEditOrganAbbr = nullptr;
     VerifyInput *lineEditCompanyName_2 = nullptr;
@@ -53,6 +55,7 @@ public:
     CTextEdit *textEditAddress = nullptr;
     QFrame *frameCompanyType = nullptr;
     QFrame *frameOrganRole = nullptr;
+    CReadFailedLine *rolesReadFailed = nullptr; // under the company roles
     QFrame *frameOrganType = nullptr;
     CLineEdit *lineEditOrganType = nullptr;
     QFrame *frameOffline = nullptr;
@@ -63,6 +66,7 @@ public:
     CTableView *tableViewCarSerises = nullptr;
     QFrame *frameCategory = nullptr;
     ComboBox *comboLocalCity = nullptr;
+    CReadFailedLine *localCityReadFailed = nullptr; // under the markets
     ImgWidget *imgWidget01 = nullptr, *imgWidget02 = nullptr, *imgWidget03 = nullptr;
     QPushButton *pushButtonAddImg = nullptr;
     VerifyInput *lineEditInvitecode = nullptr;

@@ -6,6 +6,8 @@
 #include "business/api/ApiService.h"
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
@@ -28,6 +30,18 @@
 #include <QUrl>
 #include <QPushButton>
 #include <QRegExpValidator>
+
+namespace CRegisteraccountWndLocal {
+
+// The company on record for a phone or name, with the invitation for the phone.
+struct OfflineOrganAnswer
+{
+    ApiResponse<OfflineOrganBody> organ;
+    QVariantMap invite;
+    WriteVerdict verdict = WriteVerdict::noAnswer();
+};
+
+} // namespace CRegisteraccountWndLocal
 
 namespace {
 
@@ -133,13 +147,12 @@ void CRegisteraccountWnd::InitWindow()
     ui.frameCarSerises->hide();
     KXAccountForms::showLogo(ui.labelTitle_2);
 
-    LaterAnswer(this).fetch(
-            [] {
-                ApiResponse<IndExtBody> response;
-                ApiService::instance()->getIndsList(&response);
-                return response;
-            },
-            [this](const ApiResponse<IndExtBody> &response) { applyIndustries(response); });
+    connect(ui.industryReadFailed, &CReadFailedLine::sgRetry, this, &CRegisteraccountWnd::loadIndustries);
+    connect(ui.rolesReadFailed, &CReadFailedLine::sgRetry, this, &CRegisteraccountWnd::loadCompanyTypes);
+    connect(ui.localCityReadFailed, &CReadFailedLine::sgRetry, this, [this] {
+        loadLocalCities(m_marketArea[0], m_marketArea[1], m_marketArea[2]);
+    });
+    loadIndustries();
     // Asked before a lookup of the company on record can start: its answer
     // checks the company's role among these.
     loadCompanyTypes();
@@ -149,11 +162,27 @@ void CRegisteraccountWnd::InitWindow()
     loadConfig();
 }
 
+void CRegisteraccountWnd::loadIndustries()
+{
+    ReadAnswer::inPlace(this, ui.industryReadFailed->shows(QStringLiteral("行业类型")))
+            .fetch(
+                    [] {
+                        ApiResponse<IndExtBody> response;
+                        ApiService::instance()->getIndsList(&response);
+                        return response;
+                    },
+                    [this](const ApiResponse<IndExtBody> &response) { applyIndustries(response); });
+}
+
 void CRegisteraccountWnd::loadConfig()
 {
     // The add button waits with the configuration: a photo chosen before the
-    // store is known would wait for a report nobody sends.
-    LaterAnswer(this).holding(ui.pushButtonAddImg).fetch(
+    // store is known would wait for a report nobody sends. Without it the
+    // window keeps its defaults, and adding a photo says the store is not
+    // known and asks again.
+    ReadAnswer::quiet(this, "the agreement stays to be ticked; adding a photo tells the store is unknown")
+            .holding(ui.pushButtonAddImg)
+            .fetch(
             [] {
                 ApiResponse<ConfigBody> config;
                 ApiService::instance()->getCommonCofigInfo(&config);
@@ -161,8 +190,6 @@ void CRegisteraccountWnd::loadConfig()
             },
             [](const ApiResponse<ConfigBody> &config) {
                 // The store is the client's, whoever asked for it.
-                if (!config.isSuccess())
-                    return;
                 const OssInfo &oss = config.getBody().oss;
                 KXOssInterface::GetInstance()->InitOss(oss.endpoint, oss.accessKeyId, oss.accessKeySecret,
                                                        oss.bucketName, oss.imgServer);
@@ -172,10 +199,7 @@ void CRegisteraccountWnd::loadConfig()
 
 void CRegisteraccountWnd::applyConfig(const ApiResponse<ConfigBody> &config)
 {
-    if (!config.isSuccess()) {
-        qInfo().noquote() << QStringLiteral("获取应用配置失败！,错误信息：%1").arg(config.getReturnMsg());
-        return;
-    }
+    Q_UNUSED(config)
     m_shopPhotos->watchStore(KXOssInterface::GetInstance());
     if (KXConfiger::instance()->getValue(QStringLiteral("NoUserAgreement")).toInt() >= 1) {
         ui.checkBoxAgree->setChecked(true);
@@ -220,38 +244,49 @@ void CRegisteraccountWnd::setVerifiedPhone(QString phone, QString vcode, QString
 
 void CRegisteraccountWnd::loadCompanyTypes()
 {
-    LaterAnswer(this).fetch(
-            [] {
-                ApiResponse<IndustryBody> response;
-                ApiService::instance()->getIndustryList(1, &response);
-                return response;
-            },
-            [this](const ApiResponse<IndustryBody> &response) { applyCompanyTypes(response); });
+    ReadAnswer::inPlace(this, ui.rolesReadFailed->shows(QStringLiteral("企业角色")))
+            .fetch(
+                    [] {
+                        ApiResponse<IndustryBody> response;
+                        ApiService::instance()->getIndustryList(1, &response);
+                        return response;
+                    },
+                    [this](const ApiResponse<IndustryBody> &response) { applyCompanyTypes(response); });
 }
 
 void CRegisteraccountWnd::loadOfflineOrgan(QString phone, QString organName)
 {
-    LaterAnswer(this).about(m_lookup.next()).fetch(
-            [phone, organName] {
-                // The invitation travels with the reply (empty when there is
-                // none); only the window's answer writes the window's members.
-                std::pair<ApiResponse<OfflineOrganBody>, QVariantMap> answer;
-                ApiResponse<InviteInfo> invite;
-                ApiService::instance()->getRegisterInvitationCode(phone, &invite);
-                if (invite.isSuccess())
-                    answer.second = invite.getBody().toMap();
-                ApiService::instance()->getOfflineOrganDetail(organName, phone, &answer.first);
-                return answer;
-            },
-            [this, phone, organName](const std::pair<ApiResponse<OfflineOrganBody>, QVariantMap> &answer) {
-                applyOfflineOrgan(answer.first, phone, organName, answer.second);
-            });
+    using CRegisteraccountWndLocal::OfflineOrganAnswer;
+    // Started by the user's phone or name: a company on record that could not
+    // be looked up is told over the window, not taken for none.
+    ReadAnswer::toldOver(this, QStringLiteral("已登记的企业信息"))
+            .about(m_lookup.next())
+            .fetch(
+                    [phone, organName] {
+                        // The invitation travels with the reply (empty when
+                        // there is none); only the window's answer writes the
+                        // window's members.
+                        OfflineOrganAnswer answer;
+                        ApiResponse<InviteInfo> invite;
+                        ApiService::instance()->getRegisterInvitationCode(phone, &invite);
+                        if (invite.isSuccess())
+                            answer.invite = invite.getBody().toMap();
+                        ApiService::instance()->getOfflineOrganDetail(organName, phone, &answer.organ);
+                        answer.verdict = WriteVerdict::of(answer.organ);
+                        return answer;
+                    },
+                    [this, phone, organName](const OfflineOrganAnswer &answer) {
+                        applyOfflineOrgan(answer.organ, phone, organName, answer.invite);
+                    });
 }
 
 void CRegisteraccountWnd::loadLocalCities(int provinceId, int cityId, int areaId)
 {
+    m_marketArea = {provinceId, cityId, areaId};
     // Markets of an area the user has left would be saved with the new area.
-    LaterAnswer(this).about(m_markets.next()).fetch(
+    ReadAnswer::inPlace(this, ui.localCityReadFailed->shows(QStringLiteral("所属汽配城")))
+            .about(m_markets.next())
+            .fetch(
             [provinceId, cityId, areaId] {
                 ApiResponse<LocationCityBody> response;
                 ApiService::instance()->getLocationCityList(provinceId, cityId, areaId, &response);

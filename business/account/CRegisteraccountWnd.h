@@ -16,6 +16,7 @@
 
 #include <QMap>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@ class KXLoginInfo;
 class KXRegisterCarSeries;
 class QButtonGroup;
 class QPushButton;
+class WriteVerdict;
 
 // The modal registration of a company: phone and SMS code, industry, names,
 // password, company role and, for a company the service keeps on record,
@@ -98,9 +100,11 @@ private:
     void applyLocalCities(const ApiResponse<LocationCityBody> &response);
     void showRegistered(int mode, const LoginRespBody &body);
     void applyVerificationCode(const ApiResponse<VerificationCodes> &response);
+    void showCodeFailure(const WriteVerdict &verdict);
     void applyConfig(const ApiResponse<ConfigBody> &config);
     void loadConfig();
     void loadCompanyTypes();
+    void loadIndustries();
     void loadOfflineOrgan(QString phone, QString organName);
     void loadLocalCities(int provinceId, int cityId, int areaId);
     void showCategories(QList<OrganCategoryInfo> categories);
@@ -110,7 +114,7 @@ private:
     void buildRoleTypes(const IndustryInfo &role, const QString &checkName);
     QString checkedText(QButtonGroup *group) const;
     bool refuseSave(const QString &text);
-    void showAgreement(const QString &file); // empty: the fetch failed
+    void showAgreement(const QString &file);
 
     QButtonGroup *m_organRoleGroup = nullptr;
     QButtonGroup *m_roleTypeGroup = nullptr;
@@ -136,6 +140,7 @@ private:
     // undo the later one: it changes nothing.
     AnswerGeneration m_lookup;
     AnswerGeneration m_markets;
+    std::array<int, 3> m_marketArea{}; // the province, city and district whose markets were asked for
     // The code request out and the phone it asked for: its answer counts
     // only while the field still holds that phone.
     AnswerGeneration m_codeAnswers;

@@ -3,6 +3,7 @@
 
 #include "business/api/ApiService.h"
 #include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "ui/KXUiUtils.h"
@@ -15,8 +16,7 @@
 
 void CRegisteraccountWnd::applyIndustries(const ApiResponse<IndExtBody> &response)
 {
-    if (!response.isSuccess())
-        return;
+    ui.industryReadFailed->hide();
     m_industries = response.getBody().list;
     const QSignalBlocker quiet(ui.comboIndustry);
     ui.comboIndustry->clear();
@@ -47,8 +47,7 @@ void CRegisteraccountWnd::onIndustryChange(int index)
 
 void CRegisteraccountWnd::applyCompanyTypes(const ApiResponse<IndustryBody> &response)
 {
-    if (!response.isSuccess())
-        return;
+    ui.rolesReadFailed->hide();
     qDeleteAll(m_organRoleGroup->buttons());
     qDeleteAll(m_roleTypeGroup->buttons());
     for (const IndustryInfo &role : response.getBody().list) {
@@ -107,8 +106,7 @@ void CRegisteraccountWnd::OnUpdateLocalCity()
 
 void CRegisteraccountWnd::applyLocalCities(const ApiResponse<LocationCityBody> &response)
 {
-    if (!response.isSuccess())
-        return;
+    ui.localCityReadFailed->hide();
     m_localCities = response.getBody().partList;
     showLocalCities();
 }

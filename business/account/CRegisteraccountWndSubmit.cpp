@@ -7,6 +7,7 @@
 #include "business/api/ApiService.h"
 #include "business/context/DataContext.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
@@ -54,47 +55,54 @@ void CRegisteraccountWnd::on_pushButtonGetVerify_clicked()
     m_codePhone = phone.trimmed();
     m_countdown->start();
     m_countdown->holdUntilAnswered();
-    LaterAnswer(this).fetch(
-            [phone] {
-                ApiResponse<VerificationCodes> response;
-                ApiService::instance()->getRegisterVerCode(phone, &response);
-                return response;
-            },
-            [this, current = m_codeAnswers.next(), asked = m_codePhone](
-                    const ApiResponse<VerificationCodes> &response) {
-                m_countdown->answered();
-                if (current() && ui.lineEditPhone->text().trimmed() == asked)
-                    applyVerificationCode(response);
-            });
+    // A code that could not be sent says so at the code field, for the phone
+    // still in the field.
+    const auto stillAsked = [this, current = m_codeAnswers.next(), asked = m_codePhone] {
+        return current() && ui.lineEditPhone->text().trimmed() == asked;
+    };
+    ReadAnswer::inPlace(this,
+                        [this, stillAsked](const WriteVerdict &verdict) {
+                            m_countdown->answered();
+                            if (stillAsked())
+                                showCodeFailure(verdict);
+                        })
+            .fetch(
+                    [phone] {
+                        ApiResponse<VerificationCodes> response;
+                        ApiService::instance()->getRegisterVerCode(phone, &response);
+                        return response;
+                    },
+                    [this, stillAsked](const ApiResponse<VerificationCodes> &response) {
+                        m_countdown->answered();
+                        if (stillAsked())
+                            applyVerificationCode(response);
+                    });
 }
 
 void CRegisteraccountWnd::applyVerificationCode(const ApiResponse<VerificationCodes> &response)
 {
-    if (response.isSuccess()) {
-        ui.lineEditVerfycode->setVerifyState(true, QString());
-        m_vcode = response.getBody().vcode;
-        m_verId = response.getBody().verId;
-        return;
-    }
-    qCritical().noquote() << QStringLiteral("%1 >> 获取短信验证码失败！")
-                                     .arg(QLatin1String("CRegisteraccountWnd::onGetVerificationCode"));
+    ui.lineEditVerfycode->setVerifyState(true, QString());
+    m_vcode = response.getBody().vcode;
+    m_verId = response.getBody().verId;
+}
+
+void CRegisteraccountWnd::showCodeFailure(const WriteVerdict &verdict)
+{
     m_countdown->stop();
-    ui.lineEditVerfycode->setVerifyState(false, response.getReturnMsg());
+    ui.lineEditVerfycode->setVerifyState(false, verdict.text(QStringLiteral("获取短信验证码失败！")));
 }
 
 void CRegisteraccountWnd::on_pushButtonRegisterProtocol_clicked()
 {
     // One click, one request: the link waits for the page.
-    LaterAnswer(this).holding(ui.pushButtonRegisterProtocol).fetch([] { return KXAgreementPage::fetch(); },
-                                                                 [this](const QString &file) { showAgreement(file); });
+    ReadAnswer::toldOver(this, QStringLiteral("服务协议"))
+            .holding(ui.pushButtonRegisterProtocol)
+            .fetch([] { return KXAgreementPage::fetch(); },
+                   [this](const Written<QString> &page) { showAgreement(page.value); });
 }
 
 void CRegisteraccountWnd::showAgreement(const QString &file)
 {
-    if (file.isEmpty()) {
-        CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
-        return;
-    }
     if (m_agreementViewer)
         m_agreementViewer(this, QStringLiteral("%1服务协议").arg(QApplication::applicationDisplayName()), file);
 }

@@ -46,9 +46,17 @@ QString KXAgreementPage::write(const QString &bodyHtml)
     return file.commit() ? path : QString();
 }
 
-QString KXAgreementPage::fetch()
+Written<QString> KXAgreementPage::fetch()
 {
     ApiResponse<QString> response;
     ApiService::instance()->getAgreement(1, &response);
-    return response.isSuccess() ? write(response.getBody()) : QString();
+    Written<QString> page{WriteVerdict::of(response), QString()};
+    if (!page.verdict.isAgreed())
+        return page;
+    page.value = write(response.getBody());
+    // A page that cannot be written is a failure too: an empty viewer would
+    // look like an empty agreement.
+    if (page.value.isEmpty())
+        page.verdict = WriteVerdict::refused(QStringLiteral("协议页面无法保存。"));
+    return page;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/services/Written.h"
+
 #include <QString>
 
 // The user agreement as a local page: the service's HTML fragment wrapped in
@@ -15,7 +17,8 @@ public:
     // it cannot be written.
     static QString write(const QString &bodyHtml);
     static QByteArray render(const QString &bodyHtml); // the bytes write() stores
-    // Asks the service for the agreement and writes it; the file's path,
-    // empty when either fails. Blocks for the request: run it on the pool.
-    static QString fetch();
+    // Asks the service for the agreement and writes it: the file's path,
+    // with the service's verdict, or a refusal saying the page could not be
+    // written. Blocks for the request: run it on the pool.
+    static Written<QString> fetch();
 };

@@ -5,12 +5,12 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/MakersBody.h"
 #include "business/api/records/SeriesListBody.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/delegates/CDelItemDelegate.h"
 #include "business/widgets/delegates/CNoFocusDelegate.h"
 #include "business/widgets/editors/ComboBoxDelegate.h"
-#include "ui/CKXMessageBox.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -72,7 +72,8 @@ KXRegisterCarSeries::~KXRegisterCarSeries() = default;
 
 void KXRegisterCarSeries::loadMakers()
 {
-    LaterAnswer(this).fetch(
+    // Told over the window, which owns this list and its boxes.
+    ReadAnswer::toldOver(m_window, QStringLiteral("品牌信息")).fetch(
             [] {
                 ApiResponse<MakersBody> response;
                 ApiService::instance()->getMakers(&response);
@@ -83,7 +84,8 @@ void KXRegisterCarSeries::loadMakers()
 
 void KXRegisterCarSeries::loadSeries(const QString &makeId)
 {
-    LaterAnswer(this).about(m_seriesAsked.next()).fetch(
+    // Asked by the user's choice of maker.
+    ReadAnswer::toldOver(m_window, QStringLiteral("车系")).about(m_seriesAsked.next()).fetch(
             [makeId] {
                 ApiResponse<SeriesListBody> response;
                 ApiService::instance()->getSeries(makeId, &response);
@@ -94,12 +96,6 @@ void KXRegisterCarSeries::loadSeries(const QString &makeId)
 
 void KXRegisterCarSeries::applyMakers(const ApiResponse<MakersBody> &response)
 {
-    if (!response.isSuccess()) {
-        CKXMessageBox::warning(m_window, QStringLiteral("提示"),
-                               QStringLiteral("获取品牌信息失败原因：%1").arg(response.getReturnMsg()),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
     m_makers = response.getBody().makesList;
     std::stable_sort(m_makers.begin(), m_makers.end(),
                      [](const MakerInfo &a, const MakerInfo &b) { return a.pyf < b.pyf; });
@@ -140,11 +136,6 @@ void KXRegisterCarSeries::onMakerChanged(int index)
 
 void KXRegisterCarSeries::applySeries(const ApiResponse<SeriesListBody> &response)
 {
-    if (!response.isSuccess()) {
-        CKXMessageBox::warning(m_window, QStringLiteral("企业信息"), QStringLiteral("获取车系信息失败！"),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
     m_series = response.getBody().seriesList;
     const QSignalBlocker quiet(m_form.comboBoxCarSerises);
     m_form.comboBoxCarSerises->clear();

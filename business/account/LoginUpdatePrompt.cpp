@@ -1,8 +1,8 @@
 #include "business/account/LoginUpdatePrompt.h"
 
+#include "business/services/ReadAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QProcess>
 
 namespace LoginUpdatePromptLocal {
@@ -18,6 +19,13 @@ Q_LOGGING_CATEGORY(lcCheckVersion, "check version")
 Q_LOGGING_CATEGORY(lcAccount, "kx.business.account")
 
 const QString kTitle = QStringLiteral("更新提示");
+
+// The check's replies and whether the one asked read.
+struct Checked
+{
+    std::shared_ptr<LoginUpdateCheck::Reply> reply;
+    WriteVerdict verdict = WriteVerdict::noAnswer();
+};
 
 } // namespace LoginUpdatePromptLocal
 
@@ -32,11 +40,25 @@ void LoginUpdatePrompt::start()
 {
     const QString localVersion = QCoreApplication::applicationVersion();
     qCDebug(LoginUpdatePromptLocal::lcCheckVersion).noquote() << QStringLiteral("本地版本：") << localVersion;
-    LaterAnswer(this).fetch(
-            [localVersion] {
-                return std::shared_ptr<LoginUpdateCheck::Reply>(LoginUpdateCheck::request(localVersion));
-            },
-            [this](const std::shared_ptr<LoginUpdateCheck::Reply> &reply) { onReply(reply.get()); });
+    using LoginUpdatePromptLocal::Checked;
+    // Without an answer the login goes on with the version at hand; the next
+    // start asks again.
+    ReadAnswer::quiet(this, "the login goes on with the version at hand")
+            .onFailure([prompt = QPointer<LoginUpdatePrompt>(this)](const WriteVerdict &) {
+                if (prompt)
+                    emit prompt->sgFinished(false);
+            })
+            .fetch(
+                    [localVersion] {
+                        Checked checked;
+                        checked.reply.reset(LoginUpdateCheck::request(localVersion));
+                        if (checked.reply->version)
+                            checked.verdict = WriteVerdict::of(*checked.reply->version);
+                        else if (checked.reply->update)
+                            checked.verdict = WriteVerdict::of(*checked.reply->update);
+                        return checked;
+                    },
+                    [this](const Checked &checked) { onReply(checked.reply.get()); });
 }
 
 void LoginUpdatePrompt::onReply(const LoginUpdateCheck::Reply *reply)

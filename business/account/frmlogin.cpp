@@ -11,12 +11,12 @@
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXPlatformEvent.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -436,15 +436,28 @@ void frmlogin::onGetVerifyCode()
     }
     // One click, one code: the button waits for the reply.
     ui->lineEditVercode->setButtonEnable(false);
-    LaterAnswer(this).fetch(
-            [phone] {
-                ApiResponse<VerificationCodes> reply;
-                ApiService::instance()->getVerificationCode(phone, &reply);
-                return reply;
-            },
-            [this](const ApiResponse<VerificationCodes> &reply) {
-                startCodeCountdown(reply.isSuccess(), reply.getBody().verId, reply.getErrorMsg());
-            });
+    // A code that could not be sent is told by the dialog's own box, and the
+    // button is free again.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            QString reason = verdict.text();
+                            if (reason.endsWith(QStringLiteral("。")))
+                                reason.chop(1);
+                            startCodeCountdown(false, QString(), reason);
+                        })
+            .fetch(
+                    [phone] {
+                        ApiResponse<VerificationCodes> reply;
+                        ApiService::instance()->getVerificationCode(phone, &reply);
+                        // A refusal says the service's error text.
+                        Written<VerificationCodes> answer = Written<VerificationCodes>::of(reply);
+                        if (answer.verdict.kind() == WriteVerdict::Kind::Refused && answer.verdict.isToBeTold())
+                            answer.verdict = WriteVerdict::refused(reply.getErrorMsg());
+                        return answer;
+                    },
+                    [this](const Written<VerificationCodes> &answer) {
+                        startCodeCountdown(true, answer.value.verId, QString());
+                    });
 }
 
 void frmlogin::startCodeCountdown(bool sent, const QString &verId, const QString &error)

@@ -180,6 +180,9 @@ void AddOfflineOrgan::on_okButton_clicked()
         problem = QStringLiteral("新增失败！\n联系人为必填字段");
     else if (phone.isEmpty())
         problem = QStringLiteral("新增失败！\n联系电话为必填字段。");
+    else if (!areaComplete && ui.placeWidget->areasUnread())
+        // The box could not be filled: not the user's omission.
+        problem = QStringLiteral("新增失败！\n省市区未能加载，请点击“重新加载”后选择");
     else if (!areaComplete)
         problem = QStringLiteral("新增失败！\n省市区为必填字段");
     if (!problem.isEmpty()) {

@@ -4,14 +4,14 @@
 #include "business/cef3/CPhpDialog.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/LaterAnswer.h"
-#include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -57,6 +57,15 @@ bool takeNext(const QList<Entry> &list, int &index, Entry &current)
     if (index >= list.size())
         index = 0;
     return true;
+}
+
+// What a failed list read does to the strip, whatever became of it.
+ReadAnswer::Shower hides(Announcement *bar)
+{
+    return [strip = QPointer<Announcement>(bar)](const WriteVerdict &) {
+        if (strip)
+            strip->OnClose();
+    };
 }
 
 } // namespace AnnouncementLocal
@@ -110,7 +119,9 @@ void Announcement::UpdateAnnouncement()
 
 void Announcement::UpdateTevAnnouncement()
 {
-    LaterAnswer(this).fetch(
+    ReadAnswer::quiet(this, "the announcement strip hides: it shows none it could not read")
+            .onFailure(AnnouncementLocal::hides(this))
+            .fetch(
             [] {
                 ApiResponse<AnnouncementBody> response;
                 ApiService::instance()->getAnnouncementList(&response);
@@ -122,7 +133,9 @@ void Announcement::UpdateTevAnnouncement()
 void Announcement::UpdateGrpAnnouncement()
 {
     const int grpId = AnnouncementLocal::groupId();
-    LaterAnswer(this).fetch(
+    ReadAnswer::quiet(this, "the announcement strip hides: it shows none it could not read")
+            .onFailure(AnnouncementLocal::hides(this))
+            .fetch(
             [grpId] {
                 ApiResponse<GrpAdBody> response;
                 ApiService::instance()->getGrpAnnouncementList(grpId, &response);
@@ -214,7 +227,8 @@ void Announcement::ShowAnnouncementDetail()
 void Announcement::ShowTevAnnouncementDetail()
 {
     const int id = m_curAnn.id;
-    LaterAnswer(this).fetch(
+    // Opened by a click on the title: a failure is told over the strip's window.
+    ReadAnswer::toldOver(this, QStringLiteral("公告内容")).fetch(
             [id] {
                 ApiResponse<AnnouncementDetail> response;
                 ApiService::instance()->getAnnouncementDetail(id, &response);
@@ -229,7 +243,7 @@ void Announcement::ShowGrpAnnouncementDetail()
 {
     const int grpId = AnnouncementLocal::groupId();
     const int id = m_curGrpAd.id;
-    LaterAnswer(this).fetch(
+    ReadAnswer::toldOver(this, QStringLiteral("公告内容")).fetch(
             [grpId, id] {
                 ApiResponse<GrpAdDetail> response;
                 ApiService::instance()->getGrpAnnouncementDetail(grpId, id, &response);
@@ -242,21 +256,16 @@ void Announcement::ShowGrpAnnouncementDetail()
 
 void Announcement::on_apiGetTevAnnouncementDetail_finished(int id, const ApiResponse<AnnouncementDetail> &reply)
 {
-    showDetail(reply.isSuccess(), reply.getBody().announcement.content, id);
+    showDetail(reply.getBody().announcement.content, id);
 }
 
 void Announcement::on_apiGetGrpAnnouncementDetail_finished(int id, const ApiResponse<GrpAdDetail> &reply)
 {
-    showDetail(reply.isSuccess(), reply.getBody().grpAd.content, id);
+    showDetail(reply.getBody().grpAd.content, id);
 }
 
-void Announcement::showDetail(bool fetched, const QString &html, int id)
+void Announcement::showDetail(const QString &html, int id)
 {
-    if (!fetched) {
-        CKXMessageBox::warning(this, QStringLiteral("提示"), QStringLiteral("公告内容获取失败，请稍后再试。"),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
     KXEventMessage viewed;
     viewed.setOptionEnum(AnnouncementLocal::kViewOperation);
     viewed.setInfoString(QString::number(id));

@@ -69,7 +69,7 @@ private:
     void ShowGrpAnnouncementDetail();
     void startRotation();
     void showTitle(const QString &title);
-    void showDetail(bool fetched, const QString &html, int id);
+    void showDetail(const QString &html, int id);
 
     QGridLayout *m_gridLayout = nullptr;
     QLabel *m_labelTitle = nullptr;

@@ -1,7 +1,7 @@
 #include "business/messages/AnnouncementInfoDlg.h"
 
 #include "business/api/ApiService.h"
-#include "business/services/WriteAnswer.h"
+#include "business/services/ReadAnswer.h"
 
 #include <QGridLayout>
 #include <QTextEdit>
@@ -42,10 +42,14 @@ void AnnouncementInfoDlg::loadAnnouncementDetail()
 {
     const int id = m_info.id;
     // The text of an announcement shown before the current one changes nothing.
-    LaterAnswer(this).about(m_detailAsked.next()).fetch(
+    // The failure shows where the text would be.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_textEdit->setPlainText(verdict.text(QStringLiteral("公告内容获取失败，请稍后再试。")));
+                        })
+            .about(m_detailAsked.next())
+            .fetch(
             [id] {
-                // The failure is told here, not by the application's report.
-                const ApiResponseReporter::ActionScope told;
                 ApiResponse<AnnouncementDetail> response;
                 ApiService::instance()->getAnnouncementDetail(id, &response);
                 return Written<AnnouncementDetail>::of(response);
@@ -55,9 +59,5 @@ void AnnouncementInfoDlg::loadAnnouncementDetail()
 
 void AnnouncementInfoDlg::on_apiGetAnnouncementDetail_finished(const Written<AnnouncementDetail> &reply)
 {
-    if (!reply.verdict.isAgreed()) {
-        m_textEdit->setPlainText(reply.verdict.text(QStringLiteral("公告内容获取失败，请稍后再试。")));
-        return;
-    }
     m_textEdit->setHtmlFragment(reply.value.announcement.content);
 }

@@ -2,7 +2,9 @@
 
 #include "business/api/ApiService.h"
 #include "business/messages/CButtonWidget.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -187,6 +189,9 @@ PayAccountDlg::PayAccountDlg(QWidget *parent)
         }
         page.table->horizontalHeader()->setStretchLastSection(true);
         secondLayout->addWidget(page.table);
+        page.readFailed = new CReadFailedLine(second);
+        secondLayout->addWidget(page.readFailed);
+        connect(page.readFailed, &CReadFailedLine::sgRetry, this, [this] { loadAccountList(s_organId); });
         column->addWidget(second);
         m_stack->addWidget(widget);
     }
@@ -243,7 +248,14 @@ void PayAccountDlg::initTable(int organId)
 
 void PayAccountDlg::loadAccountList(int organId)
 {
-    LaterAnswer(this).about(m_listAsked.next()).fetch(
+    // Both pages' lists come in one read; each says its failure under its table.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            for (Page &page : m_pages)
+                                page.readFailed->showFailure(QStringLiteral("企业账户"), verdict);
+                        })
+            .about(m_listAsked.next())
+            .fetch(
             [organId] {
                 ApiResponse<AccountInfoBody> response;
                 ApiService::instance()->getAccountInfoList(organId, &response);
@@ -275,10 +287,10 @@ void PayAccountDlg::fillTable(QTableWidget *table, const QList<AccountInfo> &acc
 
 void PayAccountDlg::on_apiGetAccountInfoList_finished(const ApiResponse<AccountInfoBody> &reply)
 {
-    if (reply.isSuccess()) {
-        fillTable(m_pages[0].table, reply.getBody().pinfo);
-        fillTable(m_pages[1].table, reply.getBody().rinfo);
-    }
+    for (Page &page : m_pages)
+        page.readFailed->hide();
+    fillTable(m_pages[0].table, reply.getBody().pinfo);
+    fillTable(m_pages[1].table, reply.getBody().rinfo);
 }
 
 void PayAccountDlg::okButtonClicked()
@@ -370,7 +382,11 @@ void PayAccountDlg::getBankName()
     if (code.isEmpty())
         return;
     const int index = pageOfSender();
-    LaterAnswer(this).about(m_bankAsked[index].next()).fetch(
+    // A bank that could not be looked up is entered by hand; the tip under
+    // the number says why.
+    ReadAnswer::inPlace(this, [this, index](const WriteVerdict &verdict) { showBankFailure(index, verdict); })
+            .about(m_bankAsked[index].next())
+            .fetch(
             [code] {
                 ApiResponse<PubService> response;
                 ApiService::instance()->getBankType(code, &response);
@@ -381,22 +397,27 @@ void PayAccountDlg::getBankName()
 
 void PayAccountDlg::on_apiGetBankType_finished(int index, const ApiResponse<PubService> &reply)
 {
-    if (reply.isSuccess()) {
-        // Filled into the page whose account number was looked up.
-        Page &page = m_pages[index == 1 ? 1 : 0];
-        const QString bankName = reply.getBody().bankname;
-        if (bankName.isEmpty()) {
-            page.tip->setText(identifyTipText());
-            resetBankField(page, QStringLiteral("请输入所属银行"));
-            page.bank->setFocus();
-        } else {
-            page.tip->clear();
-            page.bank->setText(bankName);
-            page.bank->setEnabled(false);
-            page.bank->setPlaceholderText(QStringLiteral("--"));
-            page.bank->setStyleSheet(QLatin1String(kRecognisedStyle));
-        }
+    // Filled into the page whose account number was looked up.
+    Page &page = m_pages[index == 1 ? 1 : 0];
+    const QString bankName = reply.getBody().bankname;
+    if (bankName.isEmpty()) {
+        page.tip->setText(identifyTipText());
+        resetBankField(page, QStringLiteral("请输入所属银行"));
+        page.bank->setFocus();
+    } else {
+        page.tip->clear();
+        page.bank->setText(bankName);
+        page.bank->setEnabled(false);
+        page.bank->setPlaceholderText(QStringLiteral("--"));
+        page.bank->setStyleSheet(QLatin1String(kRecognisedStyle));
     }
+}
+
+void PayAccountDlg::showBankFailure(int index, const WriteVerdict &verdict)
+{
+    Page &page = m_pages[index == 1 ? 1 : 0];
+    page.tip->setText(ReadAnswer::failureText(QStringLiteral("所属银行"), verdict) + QStringLiteral("请手动输入"));
+    resetBankField(page, QStringLiteral("请输入所属银行"));
 }
 
 void PayAccountDlg::setIdentifyTip(bool show)

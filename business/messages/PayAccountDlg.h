@@ -6,11 +6,13 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class WriteVerdict;
 
 template<typename T>
 class ApiResponse;
@@ -39,6 +41,7 @@ public:
         QPushButton *ok = nullptr;
         QPushButton *cancel = nullptr;
         QTableWidget *table = nullptr;
+        CReadFailedLine *readFailed = nullptr; // under the table: the accounts could not be read
     };
     const Page &page(int index) const { return m_pages[index]; }
     QStackedWidget *stackedWidget() const { return m_stack; }
@@ -67,6 +70,7 @@ private:
     void on_apiGetAccountInfoList_finished(const ApiResponse<AccountInfoBody> &reply);
     void on_apiCreatePayAccount_finished(int index); // the server took the page's new account
     void on_apiGetBankType_finished(int index, const ApiResponse<PubService> &reply);
+    void showBankFailure(int index, const WriteVerdict &verdict);
     void fillTable(QTableWidget *table, const QList<AccountInfo> &accounts);
     void resetBankField(Page &page, const QString &placeholder);
     int currentPage() const;

@@ -1,7 +1,7 @@
 #include "business/messages/PhoneDlg.h"
 
 #include "business/api/ApiService.h"
-#include "business/services/WriteAnswer.h"
+#include "business/services/ReadAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QHBoxLayout>
@@ -76,10 +76,14 @@ void PhoneDlg::setUserInfo(const QString &caption, const QString &uid)
 void PhoneDlg::loadPhone(const QString &uid)
 {
     // The phone of a user asked about before the current one changes nothing.
-    LaterAnswer(this).about(m_phoneAsked.next()).fetch(
+    // The failure shows where the number would be.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            SetPlainText(m_phone, verdict.text(QStringLiteral("获取手机号失败")));
+                        })
+            .about(m_phoneAsked.next())
+            .fetch(
             [uid] {
-                // The failure is told here, not by the application's report.
-                const ApiResponseReporter::ActionScope told;
                 ApiResponse<QString> response;
                 ApiService::instance()->getTradeUserPhone(uid, &response);
                 return Written<QString>::of(response);
@@ -89,5 +93,5 @@ void PhoneDlg::loadPhone(const QString &uid)
 
 void PhoneDlg::on_apiGetTradeUserPhone_finished(const Written<QString> &reply)
 {
-    SetPlainText(m_phone, reply.verdict.isAgreed() ? reply.value : reply.verdict.text(QStringLiteral("获取手机号失败")));
+    SetPlainText(m_phone, reply.value);
 }

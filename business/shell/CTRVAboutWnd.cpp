@@ -4,9 +4,9 @@
 #include "business/cef3/CPhpDialog.h"
 #include "business/cef3/KXBrowserFrame.h"
 #include "business/shell/CTRVMainMenu.h"
+#include "business/services/ReadAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -163,18 +163,14 @@ void CTRVAboutWnd::initAbout()
 void CTRVAboutWnd::on_pushButtonUserProtocol_clicked()
 {
     // One click, one request: the link waits for the page.
-    LaterAnswer(this).holding(m_protocolLink).fetch([] { return KXAgreementPage::fetch(); },
-                                                    [this](const QString &file) { showAgreement(file); });
+    ReadAnswer::toldOver(this, QStringLiteral("服务协议"))
+            .holding(m_protocolLink)
+            .fetch([] { return KXAgreementPage::fetch(); },
+                   [this](const Written<QString> &page) { showAgreement(page.value); });
 }
 
 void CTRVAboutWnd::showAgreement(const QString &file)
 {
-    // A page that cannot be written is a failure too: an empty viewer would
-    // look like an empty agreement.
-    if (file.isEmpty()) {
-        CKXMessageBox::error(this, QStringLiteral("获取协议失败"), QStringLiteral("获取服务协议失败！"));
-        return;
-    }
     CPhpDialog *dialog = CPhpDialog::create(1124, 700, this, Qt::NonModal);
     dialog->setTitle(QStringLiteral("%1服务协议").arg(QGuiApplication::applicationDisplayName()));
     auto *frame = new KXBrowserFrame(this);

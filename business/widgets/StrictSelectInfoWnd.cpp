@@ -1,8 +1,8 @@
 #include "business/widgets/StrictSelectInfoWnd.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/KXPopupShadow.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QEvent>
@@ -92,7 +92,7 @@ void StrictSelectInfoWnd::setOrganId(int organId)
     // for one request each while a list is filled.
     auto *response = new ApiResponse<StrictSelectionInfo>();
     response->getUserMap().insert(QLatin1String(kSerialKey), ++m_requested);
-    LaterAnswer(this).fetchTo(
+    ReadAnswer::quiet(this, "the badge's window keeps the texts it shows").fetchTo(
             [organId, response]() {
                 ApiService::instance()->getStrictSelectionInfo(organId, response);
                 return response;
@@ -102,10 +102,8 @@ void StrictSelectInfoWnd::setOrganId(int organId)
 
 void StrictSelectInfoWnd::onInfoLoaded(std::unique_ptr<ApiResponse<StrictSelectionInfo>> reply)
 {
-    if (!reply)
-        return;
     const bool newest = reply->getUserMap().value(QLatin1String(kSerialKey)).toInt() == m_requested;
-    if (newest && reply->isSuccess()) {
+    if (newest) {
         const StrictSelectionInfoExt &info = reply->getBody().strictSelectionInfoExt;
         SetPlainText(m_organName, info.organName);
         SetPlainText(m_baseDeposit, info.baseDeposit);

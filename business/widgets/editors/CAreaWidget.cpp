@@ -1,10 +1,10 @@
 #include "business/widgets/editors/CAreaWidget.h"
 
 #include "business/api/ApiService.h"
-#include "support/kx_base/LaterAnswer.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "ui/KXUiUtils.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 
 namespace {
@@ -40,6 +40,7 @@ CAreaWidget::CAreaWidget(QWidget *parent) : QWidget(parent)
             &CAreaWidget::onUpdateRegionList);
     connect(ui.comboBoxregion, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CAreaWidget::onSetRegionTips);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, &CAreaWidget::readAgain);
 }
 
 void CAreaWidget::setupForm()
@@ -76,6 +77,10 @@ void CAreaWidget::setupForm()
     ui.comboBoxprovince = makeBox("comboBoxprovince");
     ui.comboBoxcity = makeBox("comboBoxcity");
     ui.comboBoxregion = makeBox("comboBoxregion");
+    // Said in place of the boxes, which are of no use without the list.
+    m_readFailed = new CReadFailedLine(this);
+    m_readFailed->layout()->setContentsMargins(0, 0, 0, 0);
+    ui.horizontalLayout->addWidget(m_readFailed, 1);
 }
 
 void CAreaWidget::setInitParam(int province, int city, int district)
@@ -126,22 +131,43 @@ void CAreaWidget::getAreaInfo(int grade, int parentId)
     // The parent tells a reply for an earlier choice from the current one.
     response->getUserMap().insert(QLatin1String(kParentKey), parentId);
     // The typed job: a reply that finds the picker gone is freed by the runner.
-    LaterAnswer(this).fetchTo(
-            [grade, parentId, response]() {
-                ApiService::instance()->getAreas(grade, parentId, response);
-                return response;
-            },
-            &CAreaWidget::on_apiGetAreas_finished);
+    // A failure for a choice the user has left says nothing.
+    ReadAnswer::inPlace(this, [this, grade, parentId](const WriteVerdict &verdict) {
+        showReadFailure(verdict, grade, parentId);
+    })
+            .fetchTo(
+                    [grade, parentId, response]() {
+                        ApiService::instance()->getAreas(grade, parentId, response);
+                        return response;
+                    },
+                    &CAreaWidget::on_apiGetAreas_finished);
+}
+
+void CAreaWidget::showReadFailure(const WriteVerdict &verdict, int grade, int parentId)
+{
+    if ((grade == kCityGrade && parentId != currentId(ui.comboBoxprovince))
+        || (grade == kDistrictGrade && parentId != currentId(ui.comboBoxcity)))
+        return;
+    m_unread = true;
+    m_failedGrade = grade;
+    m_failedParent = parentId;
+    for (QComboBox *box : {static_cast<QComboBox *>(ui.comboBoxprovince), static_cast<QComboBox *>(ui.comboBoxcity),
+                           static_cast<QComboBox *>(ui.comboBoxregion)})
+        box->hide();
+    m_readFailed->showFailure(QStringLiteral("省市区"), verdict);
+    m_readFailed->setToolTip(PlainToolTip(m_readFailed->text()));
+}
+
+void CAreaWidget::readAgain()
+{
+    for (QComboBox *box : {static_cast<QComboBox *>(ui.comboBoxprovince), static_cast<QComboBox *>(ui.comboBoxcity),
+                           static_cast<QComboBox *>(ui.comboBoxregion)})
+        box->show();
+    getAreaInfo(m_failedGrade, m_failedParent);
 }
 
 void CAreaWidget::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>> response)
 {
-    if (!response)
-        return;
-    if (!response->isSuccess()) {
-        qCritical().noquote() << QStringLiteral("获取区域失败，原因：%1").arg(response->getReturnMsg());
-        return;
-    }
     const QVariantMap &map = response->getUserMap();
     const int grade = map.value(QLatin1String(kGradeKey)).toInt();
     const int parentId = map.value(QLatin1String(kParentKey)).toInt();
@@ -161,6 +187,12 @@ void CAreaWidget::on_apiGetAreas_finished(std::unique_ptr<ApiResponse<AreaBody>>
     } else if (grade == kDistrictGrade && parentId == currentId(ui.comboBoxcity)) {
         collect(m_districts);
         InitRegionAreas(m_initDistrict);
+    } else {
+        return;
+    }
+    if (m_unread && grade == m_failedGrade) {
+        m_unread = false;
+        m_readFailed->hide();
     }
 }
 

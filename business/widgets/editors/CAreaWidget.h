@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class QHBoxLayout;
+class WriteVerdict;
 template<typename T>
 class ApiResponse;
 struct AreaBody;
@@ -18,7 +20,8 @@ struct AreaBody;
 // enabled only while the level above has a choice. Requests run as
 // background jobs; a reply for a province or city that is no longer the
 // current one is dropped, and a reply that arrives after the picker is gone
-// is freed by the runner.
+// is freed by the runner. A level whose list could not be read says so in
+// place of the boxes, with a link that reads it again.
 class CAreaWidget : public QWidget
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     void getCurrentAreaName(QString &province, QString &city, QString &district) const;
     // Fixes each drop-down at a third of width (less the spacing) by height.
     void setWidgetSize(int width, int height);
+    // A level's list could not be read (and has not been read since): a
+    // choice missing below it is not the user's omission.
+    bool areasUnread() const { return m_unread; }
+    CReadFailedLine *readFailedLine() const { return m_readFailed; }
 
 signals:
     void sgAreaChange();
@@ -63,6 +70,8 @@ private:
     };
 
     void setupForm();
+    void showReadFailure(const WriteVerdict &verdict, int grade, int parentId);
+    void readAgain();
     static int fill(QComboBox *box, const QString &placeholder, const QMap<int, AreaInfo> &areas, int id);
     static void resetTo(QComboBox *box, const QString &placeholder);
     static int currentId(const QComboBox *box);
@@ -75,4 +84,8 @@ private:
     int m_initCity = 0;
     int m_initDistrict = 0;
     bool m_requested = false;
+    bool m_unread = false;
+    CReadFailedLine *m_readFailed = nullptr;
+    int m_failedGrade = 0;  // the level whose read failed
+    int m_failedParent = 0; // and the choice above it
 };

@@ -320,7 +320,8 @@ void tst_AccountDialogs::codeRequestFailure()
     CForgetpasswordWnd dialog;
     dialog.lineEditPhone->setText(QStringLiteral("13800000001"));
     dialog.lineEditVerfycode->m_button->click();
-    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("获取验证码失败！")});
+    // A code request is a write: the server's own word is told.
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("失败")});
     QVERIFY(dialog.lineEditVerfycode->m_button->isEnabled());
     QCOMPARE(dialog.lineEditVerfycode->m_button->text(), QStringLiteral("获取验证码"));
     QCOMPARE(dialog.verId(), QStringLiteral("0"));

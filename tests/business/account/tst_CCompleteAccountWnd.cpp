@@ -69,6 +69,8 @@ private slots:
     void cityReplyOfEarlierProvinceDropped();
     void areaReadFailureSaysSo_data();
     void areaReadFailureSaysSo();
+    void typesReadFailureSaysSo_data();
+    void typesReadFailureSaysSo();
     void licenceUploadFailureDropsKey();
     void closeAsksFirst();
     void heldReplyKeepsTheWindowTurning_data();
@@ -299,6 +301,51 @@ void tst_CCompleteAccountWnd::areaReadFailureSaysSo()
     QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Json, areas({{42, "湖北"}, {11, "北京"}})));
     line->retryButton()->click();
     QTRY_COMPARE((provinces ? dialog->ui.comboBoxprovince : dialog->ui.comboBoxcity)->count(), 3);
+    QVERIFY(!line->isVisibleTo(dialog.get()));
+    drainJobs();
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void tst_CCompleteAccountWnd::typesReadFailureSaysSo_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("企业类型加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QString() << silent;
+    QTest::newRow("connection closed") << KXJsonApiFake::Close << QString() << silent;
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":\"2") << silent;
+    QTest::newRow("refused") << KXJsonApiFake::Json
+                             << QStringLiteral("{\"retCode\":\"500\",\"retMsg\":\"行业服务维护中\"}")
+                             << QStringLiteral("企业类型加载失败：行业服务维护中");
+}
+
+// Company types that could not be read are not a row without choices: the
+// row says so where its buttons would be, and its link reads them again.
+void tst_CCompleteAccountWnd::typesReadFailureSaysSo()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(behaviour == QLatin1String(KXJsonApiFake::Hang)); // a silence is given up on at once
+    QVERIFY(m_fake.setRoute("/trv2/inds002", behaviour, body, 5));
+    auto dialog = std::make_unique<CCompleteAccountWnd>(nullptr);
+    dialog->setAccountInfo(QStringLiteral("77"), 501, QString(), QString());
+    CReadFailedLine *line = dialog->ui.typesReadFailed;
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisibleTo(dialog.get()), 20000);
+    QCOMPARE(line->text(), text);
+    QVERIFY(!dialog->companyTypeGroup());
+    QCOMPARE(boxes.texts, QStringList());
+
+    QVERIFY(m_fake.setRoute("/trv2/inds002", KXJsonApiFake::Json,
+                            ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"id", 4}, {"className", "修理厂"}},
+                                                               QJsonObject{{"id", 6}, {"className", "批发商"}}}}})));
+    line->retryButton()->click();
+    QTRY_VERIFY(dialog->companyTypeGroup());
+    QCOMPARE(dialog->companyTypeGroup()->buttons().size(), 2);
     QVERIFY(!line->isVisibleTo(dialog.get()));
     drainJobs();
     QCOMPARE(boxes.texts, QStringList());

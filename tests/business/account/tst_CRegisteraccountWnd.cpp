@@ -7,6 +7,7 @@
 #include "business/context/DataContext.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CMaincategoryCarSerises.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
@@ -58,6 +59,8 @@ private slots:
     void agreementPageOpensInPageDialog();
     void photoUploadOutcome_data();
     void photoUploadOutcome();
+    void catalogueReadFailureSaysSoInPlace_data();
+    void catalogueReadFailureSaysSoInPlace();
 };
 
 void tst_CRegisteraccountWnd::initTestCase()
@@ -498,6 +501,79 @@ void tst_CRegisteraccountWnd::photoUploadOutcome()
     QCOMPARE(window->shopPhotos().size(), 1);
     QVERIFY(window->shopPhotos().first().path != added.path);
     QFile::remove(cacheFolderPath);
+}
+
+void tst_CRegisteraccountWnd::catalogueReadFailureSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line"); // the failure line's object name
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("加载失败：服务器没有应答，请检查网络。");
+    const QString refusal = QStringLiteral(R"({"retCode":"500","retMsg":"目录维护中"})");
+    QTest::newRow("industries, no answer") << "/trv2/inds001" << "industryReadFailed" << KXJsonApiFake::Hang
+                                           << QString() << QStringLiteral("行业类型") + silent;
+    QTest::newRow("industries, refused") << "/trv2/inds001" << "industryReadFailed" << KXJsonApiFake::Json
+                                         << refusal << QStringLiteral("行业类型加载失败：目录维护中");
+    QTest::newRow("roles, connection closed") << "/trv2/inds002" << "rolesReadFailed" << KXJsonApiFake::Close
+                                              << QString() << QStringLiteral("企业角色") + silent;
+    QTest::newRow("roles, broken reply") << "/trv2/inds002" << "rolesReadFailed" << KXJsonApiFake::Json
+                                         << QStringLiteral("{\"retCode\":") << QStringLiteral("企业角色") + silent;
+    QTest::newRow("markets, refused") << QString::fromLatin1(kMarkets) << "localCityReadFailed" << KXJsonApiFake::Json
+                                      << refusal << QStringLiteral("所属汽配城加载失败：目录维护中");
+    QTest::newRow("markets, connection closed") << QString::fromLatin1(kMarkets) << "localCityReadFailed"
+                                                << KXJsonApiFake::Close << QString()
+                                                << QStringLiteral("所属汽配城") + silent;
+}
+
+// A catalogue that could not be read is not a row without choices: the
+// window says so under the row, without a box, and the link reads it again.
+void tst_CRegisteraccountWnd::catalogueReadFailureSaysSoInPlace()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    const bool markets = path == QLatin1String(kMarkets);
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(behaviour == QLatin1String(KXJsonApiFake::Hang)); // a silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    if (markets) {
+        QVERIFY(m_fake.setRoute(kLookup, KXJsonApiFake::Json, ok(organOnRecord())));
+        QVERIFY(m_fake.setRoute("/lun/are001", KXJsonApiFake::Json,
+                                ok(QJsonObject{{"areaList", QJsonArray{QJsonObject{{"id", 42}, {"name", "湖北"}}}}})));
+    }
+    std::unique_ptr<CRegisteraccountWnd> window(new CRegisteraccountWnd(nullptr, 1));
+    window->show();
+    if (markets) {
+        window->ui.lineEditPhone->setText(QStringLiteral("13912345678"));
+        finishEditing(window->ui.lineEditPhone->m_lineEdit);
+    }
+    auto *failed = window->findChild<CReadFailedLine *>(line);
+    QVERIFY(failed);
+    QTRY_VERIFY_WITH_TIMEOUT(failed->isVisibleTo(window.get()), 20000);
+    QCOMPARE(failed->text(), text);
+    QCOMPARE(boxes.texts.join(QLatin1Char('|')), QString()); // joined: a failure prints the text
+
+    // The catalogue answers again: the link fills the row.
+    drainJobs();
+    serveCatalogue();
+    if (markets)
+        QVERIFY(m_fake.setRoute(kLookup, KXJsonApiFake::Json, ok(organOnRecord())));
+    failed->retryButton()->click();
+    if (path == QLatin1String("/trv2/inds001"))
+        QTRY_COMPARE(window->ui.comboIndustry->count(), 2);
+    else if (markets)
+        QTRY_COMPARE(window->ui.comboLocalCity->count(), 2);
+    else
+        QTRY_COMPARE(window->organRoleGroup()->buttons().size(), 4);
+    QVERIFY(!failed->isVisibleTo(window.get()));
+    drainJobs();
+    QCOMPARE(boxes.texts.join(QLatin1Char('|')), QString()); // joined: a failure prints the text
 }
 
 QTEST_MAIN(tst_CRegisteraccountWnd)

@@ -2,6 +2,7 @@
 #include "business/contacts/ImportCimPage.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CTextEdit.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +120,7 @@ private slots:
     void cleanup();
     void saveChecksInOrder_data();
     void saveChecksInOrder();
+    void saveWithUnreadAreasSaysSo();
     void saveSendsKeysOfCreateAndEdit();
     void heldSaveLeavesWindowLive_data();
     void heldSaveLeavesWindowLive();
@@ -202,6 +205,40 @@ void tst_OfflineOrganDialogs::saveChecksInOrder()
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(dialog.form().organNameLineEdit->text(), name);
     QCOMPARE(m_fake.requests(kCreate).size(), 0);
+}
+
+// A save without an area because the areas could not be read does not
+// blame the user for the empty box: it says the areas could not be read,
+// and once they are read again the save goes out.
+void tst_OfflineOrganDialogs::saveWithUnreadAreasSaysSo()
+{
+    const QString areas = KXApiTestTools::reply(
+            QStringLiteral("200"), QJsonObject{{"areaList", QJsonArray{QJsonObject{{"id", 42}, {"name", "湖北"}},
+                                                                      QJsonObject{{"id", 4201}, {"name", "武汉"}},
+                                                                      QJsonObject{{"id", 420111}, {"name", "洪山区"}}}}});
+    const auto restore = qScopeGuard([&] { m_fake.setRoute(kAreas, KXJsonApiFake::Json, areas); });
+    const KXApiTestTools::OneAttempt quick;
+    QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Close));
+    KXBoxAnswerer boxes;
+    AddOfflineOrgan dialog;
+    dialog.setCimOrgan(31, CimOrganInfo());
+    dialog.form().organNameLineEdit->setText(QStringLiteral("顺达汽配"));
+    dialog.form().contactPersonLineEdit->setText(QStringLiteral("张三"));
+    dialog.form().phoneNumberLineEdit->setText(QStringLiteral("027-8888"));
+    CAreaWidget *picker = dialog.form().placeWidget;
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(picker->readFailedLine()->isVisibleTo(&dialog), 20000);
+    dialog.form().okButton->click();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("新增失败！\n省市区未能加载，请点击“重新加载”后选择")});
+    QCOMPARE(m_fake.requests(kCreate).size(), 0);
+
+    QVERIFY(m_fake.setRoute(kAreas, KXJsonApiFake::Json, areas));
+    picker->setInitParam(42, 4201, 420111);
+    picker->readFailedLine()->retryButton()->click();
+    QTRY_COMPARE(chosenArea(picker), QList<int>({42, 4201, 420111}));
+    dialog.form().okButton->click();
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_fake.requests(kCreate).size(), 1);
 }
 
 void tst_OfflineOrganDialogs::saveSendsKeysOfCreateAndEdit()

@@ -1,6 +1,7 @@
 #include "business/messages/CButtonWidget.h"
 #include "business/chat/ComplainDlg.h"
 #include "business/messages/PayAccountDlg.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/facade/KXPlatform.h"
 #include "platform/services/KXConfiger.h"
@@ -94,6 +95,8 @@ private slots:
     void accountsListedAddedAndDeleted();
     void addRefusedLocally();
     void bankLookupFillsItsOwnPage();
+    void accountReadFailureSaysSoInPlace_data();
+    void accountReadFailureSaysSoInPlace();
     void heldReplyKeepsTheWindowTurning_data();
     void heldReplyKeepsTheWindowTurning();
 
@@ -325,6 +328,71 @@ void tst_TradeDialogs::bankLookupFillsItsOwnPage()
     pay.cancel->click();
     QVERIFY(pay.bank->isEnabled());
     QCOMPARE(pay.bank->text(), QString());
+}
+
+void tst_TradeDialogs::accountReadFailureSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("path"); // kListPath: the accounts; kBankPath: a number's bank
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("accounts, no answer") << kListPath << KXJsonApiFake::Hang << QString()
+                                         << QStringLiteral("企业账户") + silent;
+    QTest::newRow("accounts, refused") << kListPath << KXJsonApiFake::Json
+                                       << QStringLiteral(R"({"retCode":"500","retMsg":"账户服务维护中"})")
+                                       << QStringLiteral("企业账户加载失败：账户服务维护中");
+    QTest::newRow("accounts, broken reply") << kListPath << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                            << QStringLiteral("企业账户") + silent;
+    QTest::newRow("bank, no answer") << kBankPath << KXJsonApiFake::Close << QString()
+                                     << QStringLiteral("所属银行") + silent + QStringLiteral("请手动输入");
+}
+
+// Accounts that could not be read are not an empty table, and a bank that
+// could not be looked up is not "no bank found": each says so where its
+// result would be, without a box; the list reads again through its link.
+void tst_TradeDialogs::accountReadFailureSaysSoInPlace()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(behaviour == QLatin1String(KXJsonApiFake::Hang)); // a silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    PayAccountDlg dialog;
+    dialog.show();
+    const PayAccountDlg::Page &pay = dialog.page(0);
+    if (path == kBankPath) {
+        pay.account->setText(QStringLiteral("6225880"));
+        emit pay.account->editingFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(pay.tip->text(), text, 20000);
+        QVERIFY(pay.bank->isEnabled());
+        QCOMPARE(pay.bank->placeholderText(), QStringLiteral("请输入所属银行"));
+        QCOMPARE(boxes.texts, QStringList());
+        QVERIFY(m_fake.setRoute(kBankPath, KXJsonApiFake::Json, bankReply(QStringLiteral("招商银行"))));
+        emit pay.account->editingFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(pay.bank->text(), QStringLiteral("招商银行"), kReplyWaitMs);
+        QVERIFY(pay.tip->text().isEmpty());
+        return;
+    }
+    dialog.initTable(41);
+    QTRY_VERIFY_WITH_TIMEOUT(pay.readFailed->isVisibleTo(&dialog), 20000);
+    QCOMPARE(pay.readFailed->text(), text);
+    QCOMPARE(dialog.page(1).readFailed->text(), text);
+    QCOMPARE(pay.table->rowCount(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+
+    const QJsonObject lists{{QStringLiteral("pinfo"), QJsonArray{account(1, "6222001", "张三", "工商银行")}},
+                            {QStringLiteral("rinfo"), QJsonArray{}}};
+    QVERIFY(m_fake.setRoute(kListPath, KXJsonApiFake::Json, ok(lists)));
+    pay.readFailed->retryButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(pay.table->rowCount(), 1, kReplyWaitMs);
+    QVERIFY(!pay.readFailed->isVisibleTo(&dialog));
+    QVERIFY(dialog.page(1).readFailed->isHidden());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_TradeDialogs::heldReplyKeepsTheWindowTurning_data()

@@ -55,6 +55,7 @@ private slots:
     void textsFromRunValues();
     void logo();
     void agreementOpensEachTime();
+    void agreementFailureShowsError_data();
     void agreementFailureShowsError();
     void agreementHeldKeepsTheWindowTurning();
 
@@ -158,18 +159,42 @@ void tst_CTRVAboutWnd::agreementOpensEachTime()
     }
 }
 
+void tst_CTRVAboutWnd::agreementFailureShowsError_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                             << QStringLiteral("服务协议加载失败：失败");
+    QTest::newRow("no answer") << KXJsonApiFake::Close << QString()
+                               << QStringLiteral("服务协议加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                  << QStringLiteral("服务协议加载失败：服务器没有应答，请检查网络。");
+}
+
+// The agreement that could not be read is told over the window, once, and
+// no empty page opens; the link then reads it again.
 void tst_CTRVAboutWnd::agreementFailureShowsError()
 {
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
     KXRecordingBrowserRuntime runtime;
+    const KXApiTestTools::OneAttempt quick;
     CTRVAboutWnd about;
-    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, behaviour, body));
     KXBoxAnswerer answerer;
     QPushButton *link = about.findChild<QPushButton *>(QStringLiteral("pushButtonUserProtocol"));
     link->click();
-    QTRY_COMPARE(answerer.titles, QStringList({QStringLiteral("获取协议失败")}));
-    QCOMPARE(answerer.texts, QStringList({QStringLiteral("获取服务协议失败！")}));
+    QTRY_COMPARE(answerer.texts, QStringList({text}));
+    QCOMPARE(answerer.titles, QStringList({QStringLiteral("提示")}));
     QVERIFY(about.findChildren<CPhpDialog *>().isEmpty());
-    QVERIFY(link->isEnabled()); // the user may try again
+    QTRY_VERIFY(link->isEnabled()); // the user may try again
+    QVERIFY(m_rig.fake.setRoute(kAgreementPath, KXJsonApiFake::Json, agreementReply(QStringLiteral("<p>再读</p>"))));
+    link->click();
+    QTRY_COMPARE(about.findChildren<CPhpDialog *>().size(), 1);
+    QCOMPARE(answerer.texts.size(), 1);
 }
 
 // While the service holds the agreement the dialog's loop turns and the link

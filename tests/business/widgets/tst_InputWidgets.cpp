@@ -1,5 +1,6 @@
 #include "business/api/ApiService.h"
 #include "business/widgets/CModifyTagDlg.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/delegates/ContactRoles.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/editors/CComboBoxDelegate.h"
@@ -18,9 +19,9 @@
 #include "business/widgets/editors/CPopUpListWidget.h"
 #include "business/widgets/editors/CSearchKeyListModel.h"
 #include "platform/services/KXConfiger.h"
+#include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
-#include "tests/fixtures/KXLogCapture.h"
 #include "tests/fixtures/KXTestEnv.h"
 #include "ui/CKXMessageBoxPri.h"
 #include "tests/fixtures/KXShownToolTip.h"
@@ -126,6 +127,8 @@ private slots:
     void areaPickerLevels();
     void areaPickerDropsReplyForEarlierProvince();
     void areaPickerPresetShownAgainAndFailure();
+    void areaPickerReadFailureSaysSoInPlace_data();
+    void areaPickerReadFailureSaysSoInPlace();
     void areaPickerGoneBeforeReply();
     void tagDialogRefusesBlankName_data();
     void tagDialogRefusesBlankName();
@@ -688,7 +691,7 @@ void tst_InputWidgets::areaPickerDropsReplyForEarlierProvince()
 
 // A preset runs down all three levels; showing the picker again returns to
 // the preset and asks for the cities again but not for the provinces; a
-// failed request leaves the lists as they are and writes one error line.
+// failed request leaves the lists as they are and says so in place.
 void tst_InputWidgets::areaPickerPresetShownAgainAndFailure()
 {
     startFake();
@@ -725,16 +728,78 @@ void tst_InputWidgets::areaPickerPresetShownAgainAndFailure()
     for (const KXJsonApiFake::Request &request : again)
         QVERIFY(sentParam(request).value(QStringLiteral("grade")).toInt() != 2);
 
-    KXLogCapture log("default");
     QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
                             QStringLiteral(R"({"retCode":"500","retMsg":"服务忙"})")));
     const QStringList cities = rows(city);
     province->setCurrentIndex(2);
     drainJobs();
-    const QStringList lines = log.take();
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("获取区域失败，原因：服务忙")), qPrintable(lines.first()));
+    QCOMPARE(picker.readFailedLine()->text(), QStringLiteral("省市区加载失败：服务忙"));
+    QVERIFY(picker.readFailedLine()->isVisibleTo(&picker));
     QCOMPARE(rows(city), cities);
+}
+
+void tst_InputWidgets::areaPickerReadFailureSaysSoInPlace_data()
+{
+    QTest::addColumn<bool>("provinces"); // the first list fails, else a province's cities
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("省市区加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("provinces, no answer") << true << KXJsonApiFake::Hang << QString() << silent;
+    QTest::newRow("provinces, connection reset") << true << KXJsonApiFake::Refuse << QString() << silent;
+    QTest::newRow("provinces, broken reply") << true << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                             << silent;
+    QTest::newRow("cities, refused") << false << KXJsonApiFake::Json
+                                     << QStringLiteral(R"({"retCode":"500","retMsg":"地区服务维护中"})")
+                                     << QStringLiteral("省市区加载失败：地区服务维护中");
+}
+
+// Areas that could not be read are not an empty box: the picker says so in
+// place of its boxes, without a box over the window, and its link reads the
+// level again.
+void tst_InputWidgets::areaPickerReadFailureSaysSoInPlace()
+{
+    QFETCH(bool, provinces);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    startFake();
+    if (QTest::currentTestFailed())
+        return;
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(behaviour == QLatin1String(KXJsonApiFake::Hang)); // a silence is given up on at once
+    const QString provinceList = areaReply({{42, QStringLiteral("湖北")}, {11, QStringLiteral("北京")}});
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), provinces ? behaviour : KXJsonApiFake::Json,
+                            provinces ? body : provinceList, 5));
+    CAreaWidget picker;
+    auto *province = picker.findChild<QComboBox *>(QStringLiteral("comboBoxprovince"));
+    auto *city = picker.findChild<QComboBox *>(QStringLiteral("comboBoxcity"));
+    CReadFailedLine *line = picker.readFailedLine();
+    picker.setWidgetSize(400, 30);
+    picker.show();
+    if (!provinces) {
+        QTRY_COMPARE(province->count(), 3);
+        QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), behaviour, body, 5));
+        province->setCurrentIndex(1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisibleTo(&picker), 20000);
+    QCOMPARE(line->text(), text);
+    QVERIFY(picker.areasUnread());
+    QVERIFY(!province->isVisibleTo(&picker));
+    QCOMPARE(boxes.texts, QStringList());
+
+    // Read again: the boxes come back with the list.
+    QVERIFY(m_fake.setRoute(QLatin1String(kAreaPath), KXJsonApiFake::Json,
+                            provinces ? provinceList
+                                      : areaReply({{4201, QStringLiteral("武汉")}, {4202, QStringLiteral("黄石")}})));
+    line->retryButton()->click();
+    QTRY_COMPARE((provinces ? province : city)->count(), 3);
+    QVERIFY(!line->isVisibleTo(&picker));
+    QVERIFY(province->isVisibleTo(&picker));
+    QVERIFY(!picker.areasUnread());
+    drainJobs();
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 // The reply of a picker deleted while its request ran is not delivered.
