@@ -330,6 +330,11 @@ void CChatViewBase::showNetBreakTip()
     m_banners->showNetBreakTip(m_wasConnected);
 }
 
+void CChatViewBase::showNotSentTip()
+{
+    m_banners->showNotSentTip();
+}
+
 void CChatViewBase::showNetConnectedTip()
 {
     m_banners->showNetConnectedTip();
@@ -384,7 +389,7 @@ void CChatViewBase::on_pushButtonSendMsg_clicked()
     if (parts.size() == 1 && parts.at(0).type == 0 && parts.at(0).text.trimmed().isEmpty())
         return;
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
     } else {
         for (const KXTextPart &part : parts) {
             if (part.type == 0)
@@ -401,8 +406,10 @@ void CChatViewBase::onExpressionSelected(int nExpressionIndex)
 {
     if (m_expressionWnd)
         m_expressionWnd->hide();
-    if (!isImConnected())
+    if (!isImConnected()) {
+        showNotSentTip();
         return;
+    }
     sendText(KXBusiUtils::GetFaceChat(unsigned(nExpressionIndex)));
 }
 
@@ -423,7 +430,7 @@ void CChatViewBase::sendPicture(const QString &path)
         return;
     }
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
         return;
     }
     sendMessage(m_sender.pictureMessage(path, MessageSender::kLargeSide));
@@ -448,7 +455,7 @@ void CChatViewBase::sendFile(const QString &path)
         return;
     }
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
         return;
     }
     sendMessage(m_sender.fileMessage(path));
