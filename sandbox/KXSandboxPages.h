@@ -14,8 +14,10 @@ class KXSandboxPages
 public:
     // The web-page folder the client's run configuration names.
     static constexpr const char *kFolder = "kx";
-    // How long the 我的 page waits for the object store to take a new avatar
-    // before it tells the user the upload failed.
+    // How long the 我的 page waits for the object store to take a new avatar.
+    // The upload's policy expires then, so that a store that comes to it
+    // later refuses it; the page says the change is not confirmed, reads
+    // back what the store holds and tells that.
     static constexpr int kAvatarUploadWaitMs = 20000;
 
     struct Offer
@@ -31,10 +33,10 @@ public:
     // Empty when a page cannot be read (errorString names it). The package
     // also carries sandbox.js, which tells the pages where a picture the
     // user picks is posted (the object store's bucket address, as a browser
-    // form upload, given up after kAvatarUploadWaitMs, which the page reads
-    // as window.kxSandbox.avatarUploadWaitMs), so that the 我的 page can
-    // change the user's avatar, and the demo records the pages show (the
-    // companies' names, the notices).
+    // form upload whose wait and policy end after kAvatarUploadWaitMs, which
+    // the page reads as window.kxSandbox.avatarUploadWaitMs), so that the
+    // 我的 page can change the user's avatar, and the demo records the pages
+    // show (the companies' names, the notices).
     static QByteArray package(QString *version, QString *errorString, const QString &pictureStore = QString());
     // The update service's reply that offers the package.
     static QByteArray offerReply(const Offer &offer);

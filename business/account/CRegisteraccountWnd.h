@@ -98,7 +98,8 @@ private:
     void applyOfflineOrgan(const ApiResponse<OfflineOrganBody> &response, const QString &phone,
                            const QString &name, const QVariantMap &invite);
     void applyLocalCities(const ApiResponse<LocationCityBody> &response);
-    void showRegistered(int mode, const LoginRespBody &body);
+    // body null: the service said yes in an answer that did not read.
+    void showRegistered(int mode, const LoginRespBody *body);
     void applyVerificationCode(const ApiResponse<VerificationCodes> &response);
     void showCodeFailure(const WriteVerdict &verdict);
     void applyConfig(const ApiResponse<ConfigBody> &config);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 namespace CRegisteraccountWndSubmitLocal {
 
@@ -241,35 +242,45 @@ void CRegisteraccountWnd::on_pushButtonRegister_clicked()
     answer.named(QStringLiteral("帐号"), param.bindPhone)
             .holding(ui.pushButtonRegister)
             .failureText(QStringLiteral("注册帐号失败！"));
+    // A yes whose answer does not read opened the account all the same; the
+    // view is told that the body is not there, rather than a default one.
+    using Answer = std::optional<LoginRespBody>;
     answer.send(
             [param] {
                 ApiResponse<LoginRespBody> response;
                 ApiService::instance()->registerUser(param, &response);
-                return Written<LoginRespBody>{CRegisteraccountWndSubmitLocal::registrationVerdict(response),
-                                              response.getBody()};
+                const WriteVerdict verdict = CRegisteraccountWndSubmitLocal::registrationVerdict(response);
+                return Written<Answer>{verdict, verdict.isUnread() ? Answer() : Answer(response.getBody())};
             },
-            [answer, login, registered = m_registeredLater](const LoginRespBody &) {
+            [answer, login, registered = m_registeredLater](const Answer &) {
                 DataContext::setNewAccount(1);
                 if (!answer.isCurrent() && registered)
                     registered(login);
             },
-            [this, mode](const LoginRespBody &body) { showRegistered(mode, body); });
+            [this, mode](const Answer &body) { showRegistered(mode, body ? &*body : nullptr); });
 }
 
-void CRegisteraccountWnd::showRegistered(int mode, const LoginRespBody &body)
+void CRegisteraccountWnd::showRegistered(int mode, const LoginRespBody *body)
 {
     // The notices run their own loops: the window may be gone after them.
     const QPointer<CRegisteraccountWnd> guard(this);
-    if (m_offlineOrgan.id < 1) {
+    if (m_offlineOrgan.id > 0) {
+        CKXMessageBox::success(this, QStringLiteral("注册"), QStringLiteral("账号注册成功！"));
+    } else if (mode == 1 || body) {
         RegisterSuccess notice;
-        const bool certified = mode == 1 || body.organ.isCertified != 0;
+        const bool certified = mode == 1 || body->organ.isCertified != 0;
         notice.setShowMode(certified ? 1 : 0);
         notice.setTitle(QStringLiteral("注册"));
         if (notice.exec() == QDialog::Accepted)
             DataContext::setNewAccount(2);
     } else {
-        CKXMessageBox::success(this, QStringLiteral("注册"), QStringLiteral("账号注册成功！"));
+        // Whether the company is certified came only in the answer: neither
+        // claimed nor denied, and no certification is offered on a guess.
+        CKXMessageBox::success(this, QStringLiteral("注册"),
+                               QStringLiteral("账号注册成功！未能读取服务器的答复，企业的认证状态请登录后查看。"));
     }
+    // Accepted whatever was shown: the account exists, so the window offers
+    // no second registration.
     if (guard)
         accept();
 }

@@ -56,6 +56,7 @@ void KXWebDlgBrowser::takeOverCompanyInfo(const QVariantMap &params)
     // so does a reply that does not read, which brought nothing to take.
     m_takingOver = true;
     WriteAnswer(this)
+            .named(QStringLiteral("企业信息"))
             .readOnly()
             .failed([this](const WriteVerdict &) { m_takingOver = false; })
             .send(

@@ -336,6 +336,11 @@ void CChatViewBase::showNetBreakTip()
     m_banners->showNetBreakTip(m_wasConnected);
 }
 
+void CChatViewBase::showNotSentTip()
+{
+    m_banners->showNotSentTip();
+}
+
 void CChatViewBase::showNetConnectedTip()
 {
     m_banners->showNetConnectedTip();
@@ -390,7 +395,7 @@ void CChatViewBase::on_pushButtonSendMsg_clicked()
     if (parts.size() == 1 && parts.at(0).type == 0 && parts.at(0).text.trimmed().isEmpty())
         return;
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
     } else {
         for (const KXTextPart &part : parts) {
             if (part.type == 0)
@@ -407,8 +412,10 @@ void CChatViewBase::onExpressionSelected(int nExpressionIndex)
 {
     if (m_expressionWnd)
         m_expressionWnd->hide();
-    if (!isImConnected())
+    if (!isImConnected()) {
+        showNotSentTip();
         return;
+    }
     sendText(KXBusiUtils::GetFaceChat(unsigned(nExpressionIndex)));
 }
 
@@ -429,7 +436,7 @@ void CChatViewBase::sendPicture(const QString &path)
         return;
     }
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
         return;
     }
     sendMessage(m_sender.pictureMessage(path, MessageSender::kLargeSide));
@@ -454,7 +461,7 @@ void CChatViewBase::sendFile(const QString &path)
         return;
     }
     if (!isImConnected()) {
-        showNetBreakTip();
+        showNotSentTip();
         return;
     }
     sendMessage(m_sender.fileMessage(path));

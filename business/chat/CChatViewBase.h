@@ -57,6 +57,9 @@ public:
 
     void showNetTip(int state, const QString &text, int msec);
     void showNetBreakTip(); // may process pending events for up to 1 s
+    // What an attempt to send while not connected tells: nothing went out
+    // and the input keeps what was typed. The same wait as above.
+    void showNotSentTip();
     void showNetConnectedTip();
     void hideNetTip();
     // "是" calls the slot onAddIndoorStaff() when the page has one.

@@ -254,13 +254,16 @@ void CMsgChatPage::OnChatItemClicked(CKXListItem *pItem)
         // on the GUI thread, which owns the sessions.
         // The chat is opened whatever became of the page; a refusal, no
         // answer or one that does not read is told (nothing was asked to change).
-        WriteAnswer(this).readOnly().post<ServiceOrganInfo>(
-                [](ApiResponse<ServiceOrganInfo> *response) { ApiService::instance()->getStickOrgan(response); },
-                [](const ServiceOrganInfo &organ) {
-                    if (!organ.user.buID.isEmpty())
-                        openUserChat(organ.user.buID, DataContext::getMyself().buID, QString(), true);
-                },
-                [](const ServiceOrganInfo &) {});
+        WriteAnswer(this)
+                .named(QStringLiteral("企业"), DataContext::getStickOrgan().organ.organAbbr)
+                .readOnly()
+                .post<ServiceOrganInfo>(
+                        [](ApiResponse<ServiceOrganInfo> *response) { ApiService::instance()->getStickOrgan(response); },
+                        [](const ServiceOrganInfo &organ) {
+                            if (!organ.user.buID.isEmpty())
+                                openUserChat(organ.user.buID, DataContext::getMyself().buID, QString(), true);
+                        },
+                        [](const ServiceOrganInfo &) {});
         return;
     }
     if (pItem->getItemType() == CChatListBase::ItemService) {

@@ -38,16 +38,27 @@ void ChatBanners::showNetTip(int state, const QString &text, int msec)
     m_netBreakTip->raise();
 }
 
-void ChatBanners::showNetBreakTip(bool wasConnected)
+void ChatBanners::blinkNetTip()
 {
     if (m_netBreakTip && m_netBreakTip->isVisible()) {
         m_netBreakTip->hide();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
     }
+}
+
+void ChatBanners::showNetBreakTip(bool wasConnected)
+{
+    blinkNetTip();
     showNetTip(0,
                wasConnected ? QStringLiteral("您已断开与服务器的连接，正在重新连接...")
                             : QStringLiteral("正在连接服务器......"),
                0);
+}
+
+void ChatBanners::showNotSentTip()
+{
+    blinkNetTip();
+    showNetTip(0, QStringLiteral("未连接服务器，消息未发送，连接恢复后请重新发送"), 0);
 }
 
 void ChatBanners::showNetConnectedTip()

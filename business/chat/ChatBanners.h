@@ -28,6 +28,9 @@ public:
     // May process pending events for up to 1 s, so that a banner on show
     // visibly goes away before it comes back.
     void showNetBreakTip(bool wasConnected);
+    // Something the user sent while not connected did not go out: the
+    // banner says so until the connection changes. The same wait as above.
+    void showNotSentTip();
     void showNetConnectedTip();
     void hideNetTip();
     void showChatTip(const QString &title, const QString &text);
@@ -38,6 +41,9 @@ public:
     void transcriptMoved();
 
 private:
+    // A banner on show visibly goes away before it comes back.
+    void blinkNetTip();
+
     QWidget *m_area;
     QWidget *m_transcript;
     QObject *m_page;

@@ -14,6 +14,7 @@
 #include "tests/fixtures/KXXvfbDisplay.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QImage>
@@ -74,7 +75,8 @@ private slots:
     void pageKinds_data();
     void pageKinds();
     void pickedPictureBecomesTheAvatar();
-    void avatarUploadTheStoreNeverAnswersFailsOnce();
+    void avatarUploadUnansweredIsToldAsItEnds_data();
+    void avatarUploadUnansweredIsToldAsItEnds();
     void toolsHomeListsEachNoticeOnce_data();
     void toolsHomeListsEachNoticeOnce();
     void newsShownAgainKeepsItsDocument();
@@ -301,13 +303,34 @@ void tst_KXSandboxPages::pickedPictureBecomesTheAvatar()
     QCOMPARE(QColor(stored.pixel(50, 50)), QColor(0x13, 0xce, 0x66));
 }
 
-void tst_KXSandboxPages::avatarUploadTheStoreNeverAnswersFailsOnce()
+void tst_KXSandboxPages::avatarUploadUnansweredIsToldAsItEnds_data()
 {
-    // The store reads the picture and never answers. The page gives up
-    // after its wait, shortened here far below the test's own, and tells
-    // the user once; the client hears of no new avatar.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("outcome"); // what the page tells last
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("read and never answered")
+            << QString::fromLatin1(KXObjectStoreFake::Stall) << QStringLiteral("头像上传失败，头像未更换") << false;
+    // As a store that was stopped and comes back to the request it took in.
+    QTest::newRow("handled after the page stopped waiting")
+            << QString::fromLatin1(KXObjectStoreFake::Hold) << QStringLiteral("头像上传失败，头像未更换") << false;
+    QTest::newRow("stored, its answer lost")
+            << QString::fromLatin1(KXObjectStoreFake::StoreStall) << QStringLiteral("头像已更换") << true;
+}
+
+void tst_KXSandboxPages::avatarUploadUnansweredIsToldAsItEnds()
+{
+    // The store gives no answer to the picture. The page stops waiting
+    // after its wait, shortened here far below the test's own, says the
+    // change is not confirmed, reads back what the store holds and tells
+    // that; the client hears of a new avatar only when the store holds it,
+    // and a store that comes to the upload later stores nothing.
+    QFETCH(QString, fault);
+    QFETCH(QString, outcome);
+    QFETCH(bool, stored);
     QVERIFY(m_store.reset());
-    QVERIFY(m_store.setUploadFault(QLatin1String(kBucket), kAvatarKey, QLatin1String(KXObjectStoreFake::Stall)));
+    const QString avatarFile = m_store.objectFile(QLatin1String(kBucket), kAvatarKey);
+    QFile::remove(avatarFile);
+    QVERIFY(m_store.setUploadFault(QLatin1String(kBucket), kAvatarKey, fault));
     KXBrowserFrame frame;
     QSignalSpy commands(&frame, &KXBrowserFrame::jsCommnad);
     QVERIFY(showPage(frame, kMinePage));
@@ -326,12 +349,19 @@ void tst_KXSandboxPages::avatarUploadTheStoreNeverAnswersFailsOnce()
         }
         return texts;
     };
-    const QStringList told{QStringLiteral("正在上传头像…"), QStringLiteral("头像上传失败")};
+    const QStringList told{QStringLiteral("正在上传头像…"), QStringLiteral("头像上传未确认，正在向服务器核实…"), outcome};
     // Before the page's own wait would end.
     static_assert(KXSandboxPages::kAvatarUploadWaitMs > 15000, "the test would not tell the shortened wait");
     QTRY_COMPARE_WITH_TIMEOUT(statuses(), told, 15000);
+    if (fault == QLatin1String(KXObjectStoreFake::Hold))
+        QVERIFY(m_store.releaseHeld());
+    QCOMPARE(QFile::exists(avatarFile), stored);
+    if (stored)
+        QCOMPARE(QImage::fromData(m_store.object(QLatin1String(kBucket), kAvatarKey)).size(), QSize(100, 100));
     QCOMPARE(m_store.requests(QStringLiteral("POST")).size(), 1);
-    QCOMPARE(countOf(commands, QStringLiteral("updateUserInfo")), 0);
+    QCOMPARE(countOf(commands, QStringLiteral("updateUserInfo")), stored ? 1 : 0);
+    QVERIFY(KXTestEnv::loopTurns());
+    QCOMPARE(statuses(), told);
 }
 
 void tst_KXSandboxPages::toolsHomeListsEachNoticeOnce_data()

@@ -55,6 +55,7 @@ private slots:
     void configurationAnswer();
     void registrationAnswer_data();
     void registrationAnswer();
+    void registrationYesThatDoesNotRead();
     void codeAnswerCountsForItsPhoneOnly();
 };
 
@@ -297,10 +298,8 @@ void tst_RegistrationAnswers::registrationAnswer_data()
                                                      << QStringList{"13800000001/王五/abc123"};
     QTest::newRow("second click while out") << QString::fromLatin1(KXJsonApiFake::Hold) << registered << "click"
                                             << QStringList() << 2 << QStringList();
-    // The service opened the account: the window tells and accepts it as on
-    // any yes, and offers no second registration.
-    QTest::newRow("a yes whose answer does not read") << QString::fromLatin1(KXJsonApiFake::Json) << ok(QJsonArray{1})
-                                                      << QString() << QStringList() << 2 << QStringList();
+    // (A yes whose answer does not read, the window still open: see
+    // registrationYesThatDoesNotRead.)
     QTest::newRow("a yes whose answer does not read, window closed")
             << QString::fromLatin1(KXJsonApiFake::Hold) << ok(QJsonArray{1}) << "close" << QStringList() << 1
             << QStringList{"13800000001/王五/abc123"};
@@ -357,6 +356,26 @@ void tst_RegistrationAnswers::registrationAnswer()
         QVERIFY(button->isEnabled());
         QVERIFY(boxes.dialogs.isEmpty());
     }
+}
+
+// The service opened the account in an answer that does not read: the
+// window says the account exists without a certification state it does not
+// have, invites no certification on a guess, and accepts itself, so that it
+// offers no second registration.
+void tst_RegistrationAnswers::registrationYesThatDoesNotRead()
+{
+    QVERIFY(m_fake.setRoute(kRegister, QLatin1String(KXJsonApiFake::Json), ok(QJsonArray{1}), 20));
+    KXBoxAnswerer boxes;
+    boxes.setDialogAnswer(QStringLiteral("pushButtonComplete"));
+    std::unique_ptr<CRegisteraccountWnd> window(openWindow());
+    fillValidForm(*window);
+    window->ui.pushButtonRegister->click();
+    QTRY_COMPARE(window->result(), int(QDialog::Accepted));
+    drainJobs();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("账号注册成功！未能读取服务器的答复，企业的认证状态请登录后查看。")});
+    QCOMPARE(boxes.dialogs, QStringList());
+    QCOMPARE(DataContext::getNewAccount(), 1);
+    QCOMPARE(m_fake.requests(kRegister).size(), 1);
 }
 
 // A code asked for one phone never counts for another: leaving the field

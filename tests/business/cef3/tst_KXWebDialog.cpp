@@ -219,7 +219,8 @@ void tst_KXWebDialog::failedLoginKeepsEverything_data()
 
     QTest::newRow("server refused") << false << "nothing" << QStringList{"失败"};
     QTest::newRow("no answer (time-out)") << true << "nothing" << QStringList{WriteVerdict::noAnswerText()};
-    QTest::newRow("window closed before the answer") << false << "closed" << QStringList{"失败"};
+    // Told over whatever window is up: it names what was being taken over.
+    QTest::newRow("window closed before the answer") << false << "closed" << QStringList{"企业信息：失败"};
     QTest::newRow("second report while out") << false << "second report" << QStringList{"失败"};
 }
 

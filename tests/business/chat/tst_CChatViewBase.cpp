@@ -98,6 +98,8 @@ private slots:
     void blankInputSendsNothing();
     void partsBecomeMessagesInOrder();
     void offlineKeepsInputAndShowsBanner();
+    void offlineSendIsTold_data();
+    void offlineSendIsTold();
     void keys_data();
     void keys();
     void sizeLimits_data();
@@ -264,6 +266,61 @@ void tst_CChatViewBase::offlineKeepsInputAndShowsBanner()
     // Quick replies go out whatever the connection.
     m_page->OnSendQuickReply(QStringLiteral("稍等"));
     QCOMPARE(sentTo(kRoom).size(), 1);
+}
+
+void tst_CChatViewBase::offlineSendIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("发送") << "发送";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a picture") << "picture";
+    QTest::newRow("an emoticon") << "emoticon";
+}
+
+// Something sent while the IM connection is down: nothing goes out, the
+// input keeps what was typed and the banner says why, until the connection
+// is back; then the same line goes out.
+void tst_CChatViewBase::offlineSendIsTold()
+{
+    QFETCH(QString, how);
+    m_rig.im->active = false;
+    m_page->show();
+    auto *banner = m_page->findChild<CNetBreakTip *>();
+    QVERIFY(banner && banner->isVisible());
+    QCOMPARE(banner->text(), QStringLiteral("正在连接服务器......"));
+    auto *edit = m_page->findChild<CKXRichEdit *>("textEditSendMsg");
+    auto *send = m_page->findChild<QPushButton *>("pushButtonSendMsg");
+    const auto typeAndSend = [&](const QString &way) {
+        edit->setPlainText(QStringLiteral("报价明天发"));
+        edit->moveCursor(QTextCursor::End);
+        if (way == QLatin1String("Enter"))
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (way == QStringLiteral("发送"))
+            QTest::mouseClick(send, Qt::LeftButton);
+        else if (way == QLatin1String("file"))
+            m_page->sendFile(writeFile(QStringLiteral("offline.txt"), 10));
+        else if (way == QLatin1String("picture"))
+            m_page->sendPicture(writeImage(QStringLiteral("offline.png"), 40, 30));
+        else
+            m_page->onExpressionSelected(0);
+    };
+    typeAndSend(how);
+
+    QVERIFY(m_rig.im->sent().isEmpty());
+    QCOMPARE(edit->toPlainText(), QStringLiteral("报价明天发"));
+    QVERIFY(banner->isVisible());
+    QCOMPARE(banner->text(), QStringLiteral("未连接服务器，消息未发送，连接恢复后请重新发送"));
+    QVERIFY(!banner->closeTimer()->isActive());
+
+    m_rig.im->active = true;
+    postEvent(KXPlatformEvent::ImConnected, QString());
+    QCOMPARE(banner->text(), QStringLiteral("连接服务器成功！"));
+    typeAndSend(QStringLiteral("发送"));
+    const auto sent = sentTo(kRoom);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(ChatMessage(sent.first().second).getParam(QStringLiteral("text")).toString(), QStringLiteral("报价明天发"));
+    QVERIFY(edit->toPlainText().isEmpty());
 }
 
 void tst_CChatViewBase::keys_data()

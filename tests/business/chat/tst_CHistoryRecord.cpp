@@ -350,8 +350,11 @@ void tst_CHistoryRecord::enterInTheDialogSearches_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::addColumn<bool>("throughWindow"); // as the system delivers it, shortcuts first
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Return typed into the clicked box")
+            << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
 }
 
 // In its dialog, as the client shows it: Enter in the search box searches,
@@ -360,17 +363,31 @@ void tst_CHistoryRecord::enterInTheDialogSearches()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, throughWindow);
     QWidget main;
     QPointer<CHistoryRecord> record = showOverMainWindow(&main);
     QPointer<QWidget> dialog = record->window();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTRY_VERIFY(!shown(*record, CHistoryRecord::TabAll).isEmpty());
 
-    record->findChild<QPushButton *>(QStringLiteral("pushButtonPopupSearchShow"))->click();
     auto *box = record->findChild<QLineEdit *>(QStringLiteral("lineEditPopUpSearchKey"));
-    QVERIFY(box->isVisible());
-    box->setText(QStringLiteral("Hello"));
-    QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (throughWindow) {
+        // The user's way: the search button, a click into the box, the
+        // keyword typed, Enter pressed in the dialog's window.
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QTest::mouseClick(record->findChild<QPushButton *>(QStringLiteral("pushButtonPopupSearchShow")), Qt::LeftButton);
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("Hello"));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    } else {
+        record->findChild<QPushButton *>(QStringLiteral("pushButtonPopupSearchShow"))->click();
+        QVERIFY(box->isVisible());
+        box->setText(QStringLiteral("Hello"));
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QCoreApplication::processEvents();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(record->stack()->currentIndex(), int(CHistoryRecord::PageSearch));

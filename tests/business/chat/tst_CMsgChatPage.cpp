@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kDomain = QStringLiteral("@muc.kx.test");
@@ -427,13 +429,16 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold_data()
 {
     QTest::addColumn<bool>("timeOut");
     QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("pageGone"); // before the answer
     QTest::addColumn<QString>("told");
     const QString refused = KXApiTestTools::reply(QStringLiteral("500"));
-    QTest::newRow("server refused") << false << refused << QStringLiteral("失败");
-    QTest::newRow("no answer (time-out)") << true << refused << WriteVerdict::noAnswerText();
+    QTest::newRow("server refused") << false << refused << false << QStringLiteral("失败");
+    QTest::newRow("no answer (time-out)") << true << refused << false << WriteVerdict::noAnswerText();
     // The look-up changes nothing: a reply that does not read failed it.
     QTest::newRow("a reply that does not read") << false << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
-                                                << WriteVerdict::unreadText();
+                                                << false << WriteVerdict::unreadText();
+    // Told over whatever window is up: it names the organisation asked about.
+    QTest::newRow("page gone before the refusal") << false << refused << true << QStringLiteral("企业“顺达”：失败");
 }
 
 // The pinned organisation's user that the server did not give opens no chat
@@ -442,15 +447,21 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
 {
     QFETCH(bool, timeOut);
     QFETCH(QString, body);
+    QFETCH(bool, pageGone);
     QFETCH(QString, told);
     const QString path = QStringLiteral("/trv2/ofm027");
     QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Hold, body, 20));
     const KXApiTestTools::OneAttempt oneAttempt(timeOut);
+    const ServiceOrganInfo pinnedBefore = DataContext::getStickOrgan();
+    const auto restore = qScopeGuard([pinnedBefore] { DataContext::setStickOrgan(pinnedBefore); });
+    ServiceOrganInfo pinned;
+    pinned.organ.organAbbr = QStringLiteral("顺达");
+    DataContext::setStickOrgan(pinned);
     KXBoxAnswerer boxes;
-    CMsgChatPage page;
-    CKXListItem *row = page.chatList()->getStickOrganItem();
+    auto page = std::make_unique<CMsgChatPage>();
+    CKXListItem *row = page->chatList()->getStickOrganItem();
     if (!row)
-        row = page.chatList()->addStickOrganItem();
+        row = page->chatList()->addStickOrganItem();
     QVERIFY(row);
     const int sessions = context()->GetSpecificList(QStringLiteral("Session")).size();
     const auto shown = [this] {
@@ -460,8 +471,10 @@ void tst_CMsgChatPage::pinnedOrganisationFailureIsTold()
         return count;
     };
     const int before = shown();
-    page.chatList()->OnItemClicked(row);
+    page->chatList()->OnItemClicked(row);
     QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    if (pageGone)
+        page.reset();
     if (!timeOut)
         QVERIFY(m_fake.release(path));
     QTRY_COMPARE(boxes.texts, QStringList{told});
