@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 
 CReadFailedLine::CReadFailedLine(QWidget *parent)
     : QWidget(parent)
@@ -41,7 +42,22 @@ CReadFailedLine::CReadFailedLine(QWidget *parent)
 void CReadFailedLine::showFailure(const QString &what, const WriteVerdict &verdict)
 {
     m_text->setText(failureText(what, verdict));
+    fitText();
     show();
+}
+
+void CReadFailedLine::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+void CReadFailedLine::fitText()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - layout()->spacing() - m_retry->sizeHint().width();
+    const int wanted = m_text->fontMetrics().horizontalAdvance(m_text->text()) + 2;
+    m_text->setMinimumWidth(qMax(0, qMin(wanted, room)));
 }
 
 QString CReadFailedLine::text() const

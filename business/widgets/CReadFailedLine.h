@@ -38,7 +38,14 @@ public:
 signals:
     void sgRetry();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // A word-wrapped label asks for little width: it gets what the line
+    // has room for, so that a short text stays on one line.
+    void fitText();
+
     QLabel *m_text = nullptr;
     QPushButton *m_retry = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -218,6 +219,21 @@ void tst_ReadAnswer::lineShowsTheServersTextAsItStands()
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("标签加载失败：<a href=\"x\">点此</a>"));
+
+    // A short text on a wide line keeps to one line; a narrow one wraps.
+    QWidget wide;
+    wide.resize(900, 200);
+    auto *column = new QVBoxLayout(&wide);
+    auto *inWide = new CReadFailedLine(&wide);
+    column->addWidget(inWide);
+    wide.show();
+    inWide->showFailure(QStringLiteral("历史消息"), WriteVerdict::noAnswer());
+    const auto *wideLabel = inWide->findChild<QLabel *>(QStringLiteral("labelReadFailed"));
+    const int textWidth = wideLabel->fontMetrics().horizontalAdvance(wideLabel->text());
+    QTRY_VERIFY(wideLabel->width() >= textWidth);
+    wide.resize(260, 200);
+    QTRY_VERIFY(wideLabel->width() < textWidth);
+    QVERIFY(inWide->retryButton()->geometry().right() <= inWide->width());
 }
 
 QTEST_MAIN(tst_ReadAnswer)
