@@ -2,10 +2,11 @@
 
 #include "business/cef3/JsOperations.h"
 #include "business/cef3/KXBrowserFrame.h"
-#include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/services/WriteVerdict.h"
+#include "support/kx_base/GuiThreadCall.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/core/KXSecretMask.h"
@@ -240,17 +241,24 @@ void JsFileOperations::uploadFile(JsOperations &table, const QVariantMap &params
     }
     JsOperations *answering = &table;
     // The page that asked may be gone by the end of the upload: only a
-    // frame that lives hears of it.
-    LaterAnswer(browser).fetch(
-            [localPath, url] {
-                KXFileInfo info;
-                info.setFile(localPath);
-                info.m_url = url;
-                return KXOssInterface::GetInstance()->UploadFile(info);
-            },
-            [answering, browser, callback, url](bool uploaded) {
-                answering->answer(browser, callback, {uploaded ? url : QString()});
-            });
+    // frame that lives hears of it. An upload that failed goes back to the
+    // page's callback without an address, for the page to say where it
+    // waits for the file.
+    ReadAnswer::inPlace(browser,
+                        [answering, browser, callback](const WriteVerdict &) {
+                            answering->answer(browser, callback, {QString()});
+                        })
+            .fetch(
+                    [localPath, url] {
+                        KXFileInfo info;
+                        info.setFile(localPath);
+                        info.m_url = url;
+                        return KXOssInterface::GetInstance()->UploadFile(info) ? WriteVerdict::agreed()
+                                                                               : WriteVerdict::noAnswer();
+                    },
+                    [answering, browser, callback, url](const WriteVerdict &) {
+                        answering->answer(browser, callback, {url});
+                    });
 }
 
 void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &params, KXBrowserFrame *browser)
@@ -277,7 +285,7 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             return;
     }
     JsOperations *reporting = &table;
-    const LaterAnswer later(browser);
+    const QPointer<KXBrowserFrame> page(browser);
     const auto exported = [files, chosenFile, folder] {
         int saved = 0;
         int failed = 0;
@@ -296,14 +304,16 @@ void JsFileOperations::downloadDoc(JsOperations &table, const QVariantMap &param
             const bool done = !target.isEmpty() && (address.isEmpty() ? writeText(target, content) : download(address, target));
             ++(done ? saved : failed);
         }
-        return saved > 0 && failed == 0;
+        return saved > 0 && failed == 0 ? WriteVerdict::agreed() : WriteVerdict::noAnswer();
     };
     // The files are on disk whatever became of the page: the result is told
     // over the page while it lives, else on its own.
-    later.fetch(exported, [later, reporting, browser](bool complete) {
-        reporting->showError(later.isCurrent() ? browser : nullptr, QString(),
-                             complete ? QStringLiteral("文档导出完成") : QStringLiteral("文档导出失败"));
-    }, [](bool) {});
+    const auto tell = [reporting, page](const QString &text) {
+        reporting->showError(page.data(), QString(), text);
+    };
+    ReadAnswer::handedOn([tell](const WriteVerdict &) { tell(QStringLiteral("文档导出失败")); })
+            .fetch(exported, [tell](const WriteVerdict &) { tell(QStringLiteral("文档导出完成")); },
+                   [](const WriteVerdict &) {});
 }
 
 void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrowserFrame *browser)
@@ -328,20 +338,19 @@ void JsFileOperations::openDoc(JsOperations &, const QVariantMap &params, KXBrow
     // The user asked for the document: one that did not come is said, over
     // the page while it lives.
     const QPointer<KXBrowserFrame> page(browser);
-    const auto fetched = [address, document, page](bool done) {
-        if (done) {
-            openDocument(document);
-            return;
-        }
+    const auto notFetched = [address, page](const WriteVerdict &) {
         qCWarning(lcFileOperations) << "document not fetched:" << lastComponent(address);
         WriteAnswer::tell(page, QStringLiteral("文档下载失败，无法打开"));
     };
     if (document.isEmpty()) {
-        fetched(false);
+        notFetched(WriteVerdict::noAnswer());
         return;
     }
     // The download runs on the pool; the document opens once it is in.
-    LaterAnswer().fetch([address, document] { return download(address, document); }, fetched, [](bool) {});
+    ReadAnswer::handedOn(notFetched)
+            .fetch([address, document] { return download(address, document) ? WriteVerdict::agreed()
+                                                                             : WriteVerdict::noAnswer(); },
+                   [document](const WriteVerdict &) { openDocument(document); }, [](const WriteVerdict &) {});
 }
 
 void JsFileOperations::writeLog(JsOperations &, const QVariantMap &params, KXBrowserFrame *)

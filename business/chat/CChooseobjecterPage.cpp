@@ -8,13 +8,14 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/delegates/COperationOtherDelegate.h"
 #include "business/widgets/delegates/CUserSimpleInfoDelegate.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -86,8 +87,13 @@ void CChooseobjecterPage::buildForm()
     m_table->setStyleSheet(QStringLiteral("QTreeView{font:14px;color:#222222;}"
                                           "QTreeView::item{border-bottom:1px solid #d3dce6;}"
                                           "QTreeView::item:hover{background:#e7f1fc;}"));
-    contentGrid->addWidget(m_table, 0, 0);
-    contentGrid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
+    m_membersFailed = new CReadFailedLine(m_content);
+    m_membersFailed->setObjectName(QStringLiteral("membersReadFailed"));
+    m_membersFailed->hide();
+    connect(m_membersFailed, &CReadFailedLine::sgRetry, this, [this] { setOrganId(m_organId); });
+    contentGrid->addWidget(m_membersFailed, 0, 0);
+    contentGrid->addWidget(m_table, 1, 0);
+    contentGrid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 }
 
 void CChooseobjecterPage::setOrganId(const QString &organId)
@@ -98,30 +104,32 @@ void CChooseobjecterPage::setOrganId(const QString &organId)
     const std::function<bool()> stillShows = m_memberGeneration.next();
     if (organId.isEmpty())
         return;
+    m_membersFailed->hide();
     const int queryOrganId = organId.toInt();
-    LaterAnswer(this).about(stillShows).fetch(
-            [queryOrganId] {
-                auto response = std::make_shared<ApiResponse<OrganMemberBody>>();
-                ApiService::instance()->getOrganMember(queryOrganId, 2, 0, response.get());
-                return response;
-            },
-            [organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
-                KXOrganize *organ = reply->isSuccess() ? contextService()->GetOrg(organId) : nullptr;
-                if (!organ)
-                    return;
-                CFriendsImpl::instance()->OnSaveUser(
-                        organId, organ->getName(),
-                        organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business"))
-                                .toString(),
-                        reply->getBody().employeeList);
-            },
-            [this](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) { showMembers(*reply); });
+    // A read that fails says so above the table, whose link reads again.
+    ReadAnswer::inPlace(this, m_membersFailed->shows(QStringLiteral("企业成员")))
+            .about(stillShows)
+            .fetch(
+                    [queryOrganId] {
+                        auto response = std::make_shared<ApiResponse<OrganMemberBody>>();
+                        ApiService::instance()->getOrganMember(queryOrganId, 2, 0, response.get());
+                        return response;
+                    },
+                    [organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
+                        KXOrganize *organ = contextService()->GetOrg(organId);
+                        if (!organ)
+                            return;
+                        CFriendsImpl::instance()->OnSaveUser(
+                                organId, organ->getName(),
+                                organ->getExtendParam(QStringLiteral("organAbbreviation"), QStringLiteral("business"))
+                                        .toString(),
+                                reply->getBody().employeeList);
+                    },
+                    [this](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) { showMembers(*reply); });
 }
 
 void CChooseobjecterPage::showMembers(const ApiResponse<OrganMemberBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     IContextService *context = contextService();
     const QList<EmployeeExt> &employees = reply.getBody().employeeList;
     m_members = employees;

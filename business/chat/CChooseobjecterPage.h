@@ -10,6 +10,7 @@
 #include <memory>
 
 class CChooseObjecterModel;
+class CReadFailedLine;
 class CTableView;
 class QFrame;
 class QModelIndex;
@@ -21,7 +22,8 @@ struct OrganMemberBody;
 // name, presence and a "发消息" button, which opens the one-to-one chat with
 // that employee and closes the page. The members load on the global pool
 // once setOrganId() is called; a reply for an earlier organisation is
-// dropped. Modal, GUI thread only.
+// dropped, and a read that fails says so above the table, with a link that
+// reads again. Modal, GUI thread only.
 class CChooseobjecterPage : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ private:
 
     QFrame *m_content = nullptr;
     CTableView *m_table = nullptr;
+    CReadFailedLine *m_membersFailed = nullptr;
     QString m_organId;
     QList<EmployeeExt> m_members;
     CChooseObjecterModel *m_model = nullptr;

@@ -18,6 +18,9 @@
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/widgets/editors/CLineEditSearch.h"
@@ -49,6 +52,7 @@ struct ServiceSessionsFetch
 {
     QList<ServiceSession> records;
     QList<KXUser> users;
+    WriteVerdict verdict = WriteVerdict::noAnswer(); // whether the rooms read
 };
 
 ServiceSessionsFetch fetchServiceSessions(QSet<int> known)
@@ -56,7 +60,8 @@ ServiceSessionsFetch fetchServiceSessions(QSet<int> known)
     ServiceSessionsFetch fetched;
     ApiResponse<ServiceSessionListBody> response;
     ApiService::instance()->getServiceSessionList(&response);
-    if (!response.isSuccess())
+    fetched.verdict = WriteVerdict::of(response);
+    if (!fetched.verdict.isAgreed())
         return fetched;
     for (const ServiceSession &record : response.getBody().list) {
         if (record.roomId.isEmpty())
@@ -191,6 +196,12 @@ void CMsgChatList::initList()
         }
     }
 
+    m_sessionsFailed = new CReadFailedLine(mainFrame());
+    m_sessionsFailed->setObjectName(QStringLiteral("sessionsReadFailed"));
+    m_sessionsFailed->hide();
+    mainLayout()->insertWidget(2, m_sessionsFailed);
+    connect(m_sessionsFailed, &CReadFailedLine::sgRetry, this, &CMsgChatList::loadSessionList);
+
     connect(list()->verticalScrollBar(), &QScrollBar::valueChanged, this, &CMsgChatList::on_scrollbarValueChanged);
     loadSessionList();
 }
@@ -212,10 +223,15 @@ void CMsgChatList::loadSessionList()
     if (DataContext::isServiceStaff()) {
         // Fetched on the pool, applied here: the rooms may be sessions the
         // context holds.
-        // The rooms are what this list shows: a list closed meanwhile files none.
-        LaterAnswer(this).fetch(
-                [known = RosterProvider::instance()->knownDbIds()] { return fetchServiceSessions(known); },
-                [this](const ServiceSessionsFetch &fetched) { loadSessions(applyServiceSessions(fetched)); });
+        // The rooms are what this list shows: a list closed meanwhile files
+        // none. A read that fails says so above the list, whose link reads
+        // again.
+        m_sessionsFailed->hide();
+        ReadAnswer::inPlace(this, m_sessionsFailed->shows(QStringLiteral("会话列表")))
+                .fetch([known = RosterProvider::instance()->knownDbIds()] { return fetchServiceSessions(known); },
+                       [this](const ServiceSessionsFetch &fetched) {
+                           loadSessions(applyServiceSessions(fetched));
+                       });
         return;
     }
     loadSessions(listedSessions());
@@ -535,9 +551,11 @@ void CMsgChatList::on_pushButtonServiceTel_clicked(int type, QPoint pos)
 void CMsgChatList::requestStickOrgan()
 {
     // The sticked organisation is the client's data: it is kept whatever
-    // became of the list, whose row follows it while the list lives.
+    // became of the list, whose row follows it while the list lives. It is
+    // asked for each time the list shows: a failed read leaves the row as
+    // it was.
     auto kept = std::make_shared<bool>(false);
-    LaterAnswer(this).fetch(
+    ReadAnswer::quiet(this, "the sticked organisation's row stays as last read; the list asks again when it shows").fetch(
             [] {
                 auto response = std::make_shared<ApiResponse<ServiceOrganInfo>>();
                 ApiService::instance()->getStickOrgan(response.get());
@@ -554,8 +572,6 @@ void CMsgChatList::requestStickOrgan()
 
 bool CMsgChatList::keepStickOrgan(const ApiResponse<ServiceOrganInfo> &response)
 {
-    if (!response.isSuccess())
-        return false;
     const ServiceOrganInfo &body = response.getBody();
     if (body.organ.id <= 0 || !KXConfiger::instance()->getSingleGroup().isEmpty())
         return false;

@@ -14,6 +14,7 @@
 template<typename T>
 class ApiResponse;
 class CListItemWidgetData;
+class CReadFailedLine;
 class ChatSession;
 struct ServiceOrganInfo;
 
@@ -93,6 +94,7 @@ private:
     CListItemWidgetData *m_itemData = nullptr;
     QWidget *m_servicePhoneWnd = nullptr;
     QWidget *m_announcement = nullptr;
+    CReadFailedLine *m_sessionsFailed = nullptr; // a service staff's rooms could not be read
     QStringList m_searchKeys;
     SessionDetailQueue m_detailQueue;
 };

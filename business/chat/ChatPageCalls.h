@@ -1,7 +1,7 @@
 #pragma once
 
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QPointer>
 
@@ -20,21 +20,24 @@ class ChatPageCalls
 public:
     explicit ChatPageCalls(QObject *page);
 
-    // call() runs on the pool and works on values; its value goes to
-    // data(value) and, while the page lives, to view(value).
+    // A read in the same line: answer (made by the caller for the page,
+    // saying where its failure shows) tells a failed read; call runs on the
+    // pool and returns what says whether it read (see ReadAnswer::fetch);
+    // its value goes to data(value) and, while the page shows, to
+    // view(value). The next call follows this one's answer, whichever it was.
     template<typename Call, typename Data, typename View>
-    void run(Call call, Data data, View view)
+    void read(ReadAnswer answer, Call call, Data data, View view)
     {
         const std::shared_ptr<Queue> queue = m_queue;
-        const QPointer<QObject> page = m_page;
-        queue->push([queue, page, call, data, view] {
-            LaterAnswer(page.data())
-                    .fetch(call,
-                           [queue, data](const auto &value) {
-                               data(value);
-                               queue->next();
-                           },
-                           view);
+        queue->push([queue, answer, call, data, view]() mutable {
+            answer.onFailure([queue](const WriteVerdict &) { queue->next(); });
+            answer.fetch(
+                    call,
+                    [queue, data](const auto &value) {
+                        data(value);
+                        queue->next();
+                    },
+                    view);
         });
     }
 

@@ -19,6 +19,8 @@
 #include "business/conversation/RosterProvider.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/QIconPushButton.h"
@@ -514,16 +516,25 @@ void ChatRoomWidget::reloadDetails(bool afterOwnNotice)
     // The load returns at once and applies the details on this thread; the
     // details and the event that tells of them follow whatever became of
     // the panel, which shows them while it still shows the room.
+    // A read that fails says so on the panel's failure line, as the first
+    // read of the details does; one that works takes the line away.
     const LaterAnswer later =
             LaterAnswer(this).about([this, sessionId] { return m_sessionId == sessionId; });
     QTimer::singleShot(waitMs, QCoreApplication::instance(), [later, panel = this, sessionId] {
-        loadSessionDetail(sessionId, true, later.answer<>(
-                                                   [sessionId] {
-                                                       if (ChatSession *session = ChatSession::getSession(sessionId))
-                                                           contextService()->OnUpdateSession(
-                                                                   *session, KXSessionUpdate::NameEvent);
-                                                   },
-                                                   [panel, sessionId] { panel->refreshMembers(sessionId); }));
+        const auto told = [panel](const WriteVerdict &read) {
+            if (read.isAgreed())
+                panel->detailsFailedLine()->hide();
+            else
+                panel->detailsFailedLine()->showFailure(QStringLiteral("聊天成员"), read);
+        };
+        loadSessionDetail(sessionId, true,
+                          later.answer<>(
+                                  [sessionId] {
+                                      if (ChatSession *session = ChatSession::getSession(sessionId))
+                                          contextService()->OnUpdateSession(*session, KXSessionUpdate::NameEvent);
+                                  },
+                                  [panel, sessionId] { panel->refreshMembers(sessionId); }),
+                          later.answer<WriteVerdict>([](const WriteVerdict &) {}, told));
     });
 }
 
@@ -537,15 +548,20 @@ void ChatRoomWidget::onApiGetChatRoomDetailFinished()
 void ChatRoomWidget::loadBusiGroupMembers(int grpId)
 {
     // The organisations are gathered for every panel of the process,
-    // whatever became of this one.
-    LaterAnswer(this).fetch(
-        [grpId] {
-            auto response = std::make_shared<ApiResponse<BusiGroupMembersBody>>();
-            ApiService::instance()->getBusiGroupMembers(grpId, QString(), 0, response.get());
-            return response;
-        },
-        [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &response) { fileBusiGroupMembers(*response); },
-        [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &) {});
+    // whatever became of this one. Only the 投诉 of a company's row waits
+    // for them: a failed read is logged and the next panel of the group
+    // reads again.
+    ReadAnswer::quiet(this, "the members stay listed; 投诉 shows on a company's row once the group's members read")
+            .fetch(
+                    [grpId] {
+                        auto response = std::make_shared<ApiResponse<BusiGroupMembersBody>>();
+                        ApiService::instance()->getBusiGroupMembers(grpId, QString(), 0, response.get());
+                        return response;
+                    },
+                    [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &response) {
+                        fileBusiGroupMembers(*response);
+                    },
+                    [](const std::shared_ptr<ApiResponse<BusiGroupMembersBody>> &) {});
 }
 
 void ChatRoomWidget::fileBusiGroupMembers(const ApiResponse<BusiGroupMembersBody> &response)

@@ -9,12 +9,13 @@
 #include "business/context/ContextService.h"
 #include "business/conversation/FileMessage.h"
 #include "business/conversation/TextMessage.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXMessage.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -141,6 +142,11 @@ void CollectMsgDlg::buildForm()
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setMinimumSectionSize(26);
+    m_projectsFailed = new CReadFailedLine(content);
+    m_projectsFailed->setObjectName(QStringLiteral("projectsReadFailed"));
+    m_projectsFailed->hide();
+    connect(m_projectsFailed, &CReadFailedLine::sgRetry, this, [this] { loadProjects(m_currentPage, m_pageSize); });
+    column->addWidget(m_projectsFailed);
     column->addWidget(m_table);
 
     auto *buttonRow = new QHBoxLayout;
@@ -197,18 +203,34 @@ void CollectMsgDlg::loadProjects(int pageIndex, int pageSize)
     KXUser *self = contextService()->GetMySelf();
     const int ownId = self ? self->getExtID() : 0;
     // A reply to a page the user has already left would show the wrong rows:
-    // only the latest request's reply is shown.
-    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
-            [pageIndex, pageSize, ownId] {
-                auto response = std::make_shared<ApiResponse<MsgCollectProjects>>();
-                ApiService::instance()->getMsgCollectProjects(pageIndex, pageSize, ownId, QString(), response.get());
-                return response;
-            },
-            [this](const std::shared_ptr<ApiResponse<MsgCollectProjects>> &response) { showProjects(*response); });
+    // only the latest request's reply is shown. A page that could not be
+    // read says so above the table, which keeps its new-group row, and the
+    // link asks for the page again.
+    m_projectsFailed->hide();
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_pageCount = 1;
+                            m_projects.clear();
+                            m_numberToId.clear();
+                            fillProjectTable();
+                            m_projectsFailed->showFailure(QStringLiteral("文件分组"), verdict);
+                        })
+            .about(m_pageGeneration.next())
+            .fetch(
+                    [pageIndex, pageSize, ownId] {
+                        auto response = std::make_shared<ApiResponse<MsgCollectProjects>>();
+                        ApiService::instance()->getMsgCollectProjects(pageIndex, pageSize, ownId, QString(),
+                                                                      response.get());
+                        return response;
+                    },
+                    [this](const std::shared_ptr<ApiResponse<MsgCollectProjects>> &response) {
+                        showProjects(*response);
+                    });
 }
 
 void CollectMsgDlg::showProjects(const ApiResponse<MsgCollectProjects> &response)
 {
+    m_projectsFailed->hide();
     const int total = qMax(0, response.getRecordsCount());
     // No group at all is still one page: the one with the new-group row.
     m_pageCount = qMax(1, total / m_pageSize + (total % m_pageSize > 0 ? 1 : 0));
@@ -420,17 +442,18 @@ void CollectMsgDlg::OnPushButtonOkClicked()
     }
     // The requests run on the pool, one per message; the button waits for
     // their answers so that a second click does not collect twice. The
-    // dialog tells what failed, with the messages; the replies stay out of
-    // the application-wide report, and a failure is told over the active
-    // window when the dialog is gone.
+    // outcome holds each request's own answer, so the write as a whole is
+    // settled and the dialog tells what failed, with the messages; the
+    // replies stay out of the application-wide report, and a failure is
+    // told over the active window when the dialog is gone.
     const QList<PendingCollect> pending = pendingCollects(remarks);
     const int group = m_chosenGroup;
-    LaterAnswer later(this);
+    WriteAnswer later(this);
     later.holding(m_ok);
-    later.fetch(
+    later.send(
             [collectType, group, newGroupName, pending] {
-                const ApiResponseReporter::ActionScope toldHere;
-                return sendCollects(collectType, group, newGroupName, pending);
+                return Written<CollectOutcome>{WriteVerdict::agreed(),
+                                               sendCollects(collectType, group, newGroupName, pending)};
             },
             [later, pending](const CollectOutcome &outcome) {
                 const QString failure = failureText(pending, outcome);

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -97,6 +98,7 @@ private:
     QRadioButton *m_radioBackup = nullptr;
     QRadioButton *m_radioProject = nullptr;
     QTableWidget *m_table = nullptr;
+    CReadFailedLine *m_projectsFailed = nullptr; // above the table: a page of groups could not be read
     QPushButton *m_firstPage = nullptr;
     QPushButton *m_pageUp = nullptr;
     QPushButton *m_pageDown = nullptr;

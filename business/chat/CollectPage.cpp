@@ -5,10 +5,11 @@
 #include "business/api/records/CollectOrganBody.h"
 #include "business/contacts/CGroupMemberItemWidget.h"
 #include "business/contacts/KXOrganChat.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -101,6 +102,11 @@ void CollectPage::buildForm()
                                          "QScrollBar:vertical{width:7px;}"));
     frameColumn->addWidget(m_tree);
 
+    m_listFailed = new CReadFailedLine(frame);
+    m_listFailed->setObjectName(QStringLiteral("collectReadFailed"));
+    m_listFailed->hide();
+    frameColumn->addWidget(m_listFailed);
+
     m_noData = new QFrame(frame);
     m_noData->setObjectName(QStringLiteral("frameNoData"));
     auto *noDataColumn = new QVBoxLayout(m_noData);
@@ -142,6 +148,7 @@ void CollectPage::initWindow()
     m_tree->hide();
     connect(m_pager, &CPageWidget::sgJumpToPage, this, [this](int page) { getCollectMember(false, page); });
     connect(m_reset, &QPushButton::clicked, this, &CollectPage::onResearchCollects);
+    connect(m_listFailed, &CReadFailedLine::sgRetry, this, [this] { requestPage(m_lastSearch, m_lastPage); });
 }
 
 void CollectPage::loadData()
@@ -165,23 +172,34 @@ void CollectPage::requestPage(bool search, int pageIndex)
     int city = 0;
     int district = 0;
     m_area->getCurrentArea(province, city, district);
-    // A reply overtaken by a later request would show the wrong page.
-    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
-            [pageIndex, text, province, city, district] {
-                auto response = std::make_shared<ApiResponse<CollectOrganBody>>();
-                ApiService::instance()->getCollectOrganList(pageIndex, kPageSize, text, 0, 0, province, city, district,
-                                                            response.get());
-                return response;
-            },
-            [this, search, pageIndex](const std::shared_ptr<ApiResponse<CollectOrganBody>> &reply) {
-                showPage(*reply, search, pageIndex);
-            });
+    m_lastSearch = search;
+    m_lastPage = pageIndex;
+    // A reply overtaken by a later request would show the wrong page. A read
+    // that fails says so in place of the list (never as "暂无搜索结果"); its
+    // link asks for the same page again.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_tree->hide();
+                            m_noData->hide();
+                            m_pager->hide();
+                            m_listFailed->showFailure(QStringLiteral("收藏的商家"), verdict);
+                        })
+            .about(m_pageGeneration.next())
+            .fetch(
+                    [pageIndex, text, province, city, district] {
+                        auto response = std::make_shared<ApiResponse<CollectOrganBody>>();
+                        ApiService::instance()->getCollectOrganList(pageIndex, kPageSize, text, 0, 0, province, city,
+                                                                    district, response.get());
+                        return response;
+                    },
+                    [this, search, pageIndex](const std::shared_ptr<ApiResponse<CollectOrganBody>> &reply) {
+                        showPage(*reply, search, pageIndex);
+                    });
 }
 
 void CollectPage::showPage(const ApiResponse<CollectOrganBody> &reply, bool search, int page)
 {
-    if (!reply.isSuccess())
-        return;
+    m_listFailed->hide();
     m_organs = reply.getBody().organCollectList;
     const int count = qMax(0, reply.getRecordsCount());
     // A search shows part of the collection: the total stays the collection's.

@@ -11,6 +11,7 @@
 
 class CAreaWidget;
 class CPageWidget;
+class CReadFailedLine;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -26,7 +27,8 @@ struct OrganMemberBody;
 // or asks the host to open its page. The host calls loadData() and receives
 // sgJumpToOrganPage and sgSetCollectCount, both with group id 5. Pages and
 // cancellations run on the global pool; only the reply to the latest page
-// request is shown.
+// request is shown, and a page that could not be read says so in place of
+// the list, with a link that asks for it again.
 // GUI thread only.
 class CollectPage : public QWidget
 {
@@ -74,9 +76,12 @@ private:
     QLabel *m_emptyPicture = nullptr;
     QPushButton *m_reset = nullptr;
     CPageWidget *m_pager = nullptr;
+    CReadFailedLine *m_listFailed = nullptr;
 
     QList<CollectOrganInfo> m_organs;
     int m_total = 0;
+    bool m_lastSearch = false; // the latest page request, asked again by the failure line's link
+    int m_lastPage = 1;
     AnswerGeneration m_pageGeneration; // the latest page request
     DetailsOpener m_detailsOpener;
 };

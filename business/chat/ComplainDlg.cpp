@@ -1,9 +1,10 @@
 #include "business/chat/ComplainDlg.h"
 
 #include "business/api/ApiService.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/services/KXConfiger.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -52,11 +53,12 @@ QPushButton *button(const QString &objectName, const QString &text, QWidget *par
 
 } // namespace ComplainDlgLocal
 
-// The two answers that name the complaint's target.
+// The two answers that name the complaint's target; verdict: whether both read.
 struct ComplainDlg::Target
 {
     ApiResponse<StrictSelectionInfo> strict;
     ApiResponse<BusinessGroupBody> groups;
+    WriteVerdict verdict = WriteVerdict::noAnswer();
 };
 
 ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
@@ -92,6 +94,10 @@ ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
     m_cancel->setMinimumHeight(30);
     grid->addWidget(caption(QStringLiteral("label1"), QStringLiteral("投诉对象："), content), 0, 0);
     grid->addWidget(m_user, 0, 1, 1, 3);
+    m_targetFailed = new CReadFailedLine(content);
+    m_targetFailed->setObjectName(QStringLiteral("targetReadFailed"));
+    m_targetFailed->hide();
+    grid->addWidget(m_targetFailed, 1, 0, 1, 4);
     grid->addWidget(orderCaption, 2, 0);
     grid->addWidget(m_orderNo, 2, 1, 1, 3);
     grid->addWidget(refundCaption, 3, 0);
@@ -111,6 +117,7 @@ ComplainDlg::ComplainDlg(bool showOrderInfo, QWidget *parent)
     m_refundNo->setVisible(showOrderInfo);
     connect(m_send, &QPushButton::clicked, this, &ComplainDlg::OnPushButtonSendClicked);
     connect(m_cancel, &QPushButton::clicked, this, &ComplainDlg::OnPushButtonCancelClicked);
+    connect(m_targetFailed, &CReadFailedLine::sgRetry, this, &ComplainDlg::readTarget);
 }
 
 void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, const QString &orderSN,
@@ -125,33 +132,42 @@ void ComplainDlg::setComplaintTarget(int grpId, int fromOrganId, int toOrganId, 
     SetPlainText(m_orderNo, orderSN);
     SetPlainText(m_refundNo, refundSN);
 
+    readTarget();
+}
+
+void ComplainDlg::readTarget()
+{
     // The complaint carries the strict-selection flag of this answer: "发送"
-    // waits for it (a failed answer leaves the flag 0, as it always did).
+    // waits for it, and stays off when the read failed, which says so in
+    // place with a link that reads again.
     m_send->setEnabled(false);
-    LaterAnswer(this).about(m_targetGeneration.next()).fetch(
-            [toOrganId] {
-                Target target;
-                ApiService::instance()->getStrictSelectionInfo(toOrganId, &target.strict);
-                ApiService::instance()->getBusinessGroupList(&target.groups);
-                return target;
-            },
-            [this](const Target &target) { applyTarget(target); });
+    m_targetFailed->hide();
+    const int toOrganId = m_toOrganId;
+    ReadAnswer::inPlace(this, m_targetFailed->shows(QStringLiteral("投诉对象")))
+            .about(m_targetGeneration.next())
+            .fetch(
+                    [toOrganId] {
+                        Target target;
+                        ApiService::instance()->getStrictSelectionInfo(toOrganId, &target.strict);
+                        target.verdict = WriteVerdict::of(target.strict);
+                        if (target.verdict.isAgreed()) {
+                            ApiService::instance()->getBusinessGroupList(&target.groups);
+                            target.verdict = WriteVerdict::of(target.groups);
+                        }
+                        return target;
+                    },
+                    [this](const Target &target) { applyTarget(target); });
 }
 
 void ComplainDlg::applyTarget(const Target &target)
 {
-    const ApiResponse<StrictSelectionInfo> &strict = target.strict;
-    const ApiResponse<BusinessGroupBody> &groups = target.groups;
-    if (strict.isSuccess()) {
-        SetPlainText(m_user, strict.getBody().strictSelectionInfoExt.organName);
-        m_strictSelect = strict.getBody().strictSelectionInfoExt.strictSelection;
-    }
-    if (groups.isSuccess()) {
-        for (const BusinessGroupInfo &group : groups.getBody().grpInfos) {
-            if (group.id == m_grpId) {
-                m_grpName = group.grpName;
-                break;
-            }
+    const StrictSelectionInfoExt &organ = target.strict.getBody().strictSelectionInfoExt;
+    SetPlainText(m_user, organ.organName);
+    m_strictSelect = organ.strictSelection;
+    for (const BusinessGroupInfo &group : target.groups.getBody().grpInfos) {
+        if (group.id == m_grpId) {
+            m_grpName = group.grpName;
+            break;
         }
     }
     m_send->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "business/widgets/KXWidgetStyles.h"
 #include "support/kx_base/LaterAnswer.h"
 
+class CReadFailedLine;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -11,7 +12,8 @@ class QTextEdit;
 // A complaint, within a business group, against another organisation,
 // optionally about one order and its return. setComplaintTarget() asks the
 // server, in the background, for the organisation's name and the group's
-// name; "发送" stays off until they came. "发送" sends the complaint in the
+// name; "发送" stays off until they came (a read that fails says so in the
+// dialog, with a link that reads again, and "发送" stays off). "发送" sends the complaint in the
 // background (off while it is on its way) and closes the dialog once the
 // server accepted it; a refusal or no answer is told and keeps the dialog and
 // its text. GUI thread.
@@ -37,6 +39,7 @@ public slots:
 
 private:
     struct Target;
+    void readTarget();
     void applyTarget(const Target &target);
     void onComplaintSent();
 
@@ -54,4 +57,5 @@ private:
     QTextEdit *m_content = nullptr;
     QPushButton *m_send = nullptr;
     QPushButton *m_cancel = nullptr;
+    CReadFailedLine *m_targetFailed = nullptr;
 };

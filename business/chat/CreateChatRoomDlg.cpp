@@ -7,12 +7,13 @@
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFrame>
@@ -107,6 +108,12 @@ CreateChatRoomDlg::CreateChatRoomDlg(QWidget *parent) : CTRVDialogTemplate(paren
     connect(lineEditSearch, &QLineEdit::textChanged, this,
             qOverload<const QString &>(&CreateChatRoomDlg::ShowOrganList));
     connect(pushButtonCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_organsFailed, &CReadFailedLine::sgRetry, this, [this] { requestOrganPage(m_currentPage); });
+    connect(m_employeesFailed, &CReadFailedLine::sgRetry, this, [this] {
+        if (CListItemWidget *organRow =
+                    CreateChatRoomDlgLocal::rowOf(organTreeWidget, organTreeWidget->currentItem()))
+            requestEmployees(organRow->id().toInt());
+    });
 }
 
 CreateChatRoomDlg::~CreateChatRoomDlg() = default;
@@ -172,6 +179,10 @@ void CreateChatRoomDlg::setupUi()
     pager->addStretch();
     organColumn->addWidget(label);
     organColumn->addWidget(lineEditSearch);
+    m_organsFailed = new CReadFailedLine(organContent);
+    m_organsFailed->setObjectName(QStringLiteral("organsReadFailed"));
+    m_organsFailed->hide();
+    organColumn->addWidget(m_organsFailed);
     organColumn->addWidget(organTreeWidget);
     organColumn->addWidget(framePageOperator);
 
@@ -182,7 +193,11 @@ void CreateChatRoomDlg::setupUi()
     auto *label_2 = new QLabel(QStringLiteral("选择员工"), employeeContent);
     label_2->setStyleSheet(QStringLiteral("font:bold 14px;"));
     employeeTreeWidget = pickerTree(QStringLiteral("employeeTreeWidget"), employeeContent);
+    m_employeesFailed = new CReadFailedLine(employeeContent);
+    m_employeesFailed->setObjectName(QStringLiteral("employeesReadFailed"));
+    m_employeesFailed->hide();
     employeeColumn->addWidget(label_2);
+    employeeColumn->addWidget(m_employeesFailed);
     employeeColumn->addWidget(employeeTreeWidget);
 
     auto *selectContent = new QWidget(frameContent);
@@ -232,51 +247,52 @@ void CreateChatRoomDlg::requestOrganPage(int pageIndex)
     const int pageSize = pageIndex <= 1 ? 9 : 10;
     // A reply overtaken by a later page request would show a page the
     // buttons no longer stand for; the organisations it brought are kept
-    // all the same.
-    LaterAnswer(this).about(m_pageGeneration.next()).fetch(
-        [pageIndex, pageSize] {
-            auto response = std::make_shared<ApiResponse<SimpleOrganBody>>();
-            ApiService::instance()->getFriendOrgan(0, QString(), pageIndex, pageSize, response.get());
-            return response;
-        },
-        [](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
-            if (response->isSuccess())
+    // all the same. A page that could not be read says so above the list,
+    // whose link asks for it again.
+    m_organsFailed->hide();
+    ReadAnswer::inPlace(this, m_organsFailed->shows(QStringLiteral("企业")))
+        .about(m_pageGeneration.next())
+        .fetch(
+            [pageIndex, pageSize] {
+                auto response = std::make_shared<ApiResponse<SimpleOrganBody>>();
+                ApiService::instance()->getFriendOrgan(0, QString(), pageIndex, pageSize, response.get());
+                return response;
+            },
+            [](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
                 CFriendsImpl::instance()->OnSaveFriends(response->getBody().organs);
-        },
-        [this, pageIndex](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
-            showOrganPage(*response, pageIndex);
-        });
+            },
+            [this, pageIndex](const std::shared_ptr<ApiResponse<SimpleOrganBody>> &response) {
+                showOrganPage(*response, pageIndex);
+            });
 }
 
 void CreateChatRoomDlg::showOrganPage(const ApiResponse<SimpleOrganBody> &response, int pageIndex)
 {
-    if (response.isSuccess()) {
-        m_organs = response.getBody().organs;
-        if (pageIndex <= 1) {
-            const OrganInfo &own = DataContext::getMyOrganInfo();
-            SimpleOrgan organ;
-            organ.id = own.id;
-            organ.organName = own.organName;
-            organ.organAbbr = own.organAbbr;
-            m_organs.prepend(organ);
+    m_organs = response.getBody().organs;
+    if (pageIndex <= 1) {
+        const OrganInfo &own = DataContext::getMyOrganInfo();
+        SimpleOrgan organ;
+        organ.id = own.id;
+        organ.organName = own.organName;
+        organ.organAbbr = own.organAbbr;
+        m_organs.prepend(organ);
+    }
+    // A reply without a total counts as one page.
+    m_pageCount = qMax(1, response.getRecordsCount() / 10 + 1);
+    if (pageIndex == m_pageCount) {
+        pushButtonNextPage->setEnabled(false);
+        pushButtonEndPage->setEnabled(false);
+        if (pageIndex > 1) {
+            pushButtonFirPage->setEnabled(true);
+            pushButtonPreviousPage->setEnabled(true);
         }
-        // A reply without a total counts as one page.
-        m_pageCount = qMax(1, response.getRecordsCount() / 10 + 1);
-        if (pageIndex == m_pageCount) {
-            pushButtonNextPage->setEnabled(false);
-            pushButtonEndPage->setEnabled(false);
-            if (pageIndex > 1) {
-                pushButtonFirPage->setEnabled(true);
-                pushButtonPreviousPage->setEnabled(true);
-            }
-        }
-        if (pageIndex == 1) {
-            pushButtonFirPage->setEnabled(false);
-            pushButtonPreviousPage->setEnabled(false);
-            if (pageIndex < m_pageCount) {
-                pushButtonNextPage->setEnabled(true);
-                pushButtonEndPage->setEnabled(true);
-            }
+    }
+    if (pageIndex == 1) {
+        pushButtonFirPage->setEnabled(false);
+        pushButtonPreviousPage->setEnabled(false);
+        if (pageIndex < m_pageCount) {
+            pushButtonNextPage->setEnabled(true);
+            pushButtonEndPage->setEnabled(true);
         }
     }
     ShowOrganList(QString());
@@ -306,8 +322,18 @@ void CreateChatRoomDlg::requestEmployees(int organId)
     const bool colleagues = organId == DataContext::getMyself().organID;
     // The organisation's users join the context whatever became of the
     // dialog; the list shows them while it is open (answers are filed by
-    // organisation, so one for an organisation left meanwhile is kept).
-    LaterAnswer(this).fetch(
+    // organisation, so one for an organisation left meanwhile is kept). A
+    // read that fails says so above the employees while their organisation
+    // is the current one; the link reads again.
+    m_employeesFailed->hide();
+    const auto failed = [this, organId](const WriteVerdict &verdict) {
+        CListItemWidget *organRow = CreateChatRoomDlgLocal::rowOf(organTreeWidget, organTreeWidget->currentItem());
+        if (!organRow || organRow->id().toInt() != organId)
+            return;
+        employeeTreeWidget->clear();
+        m_employeesFailed->showFailure(QStringLiteral("员工"), verdict);
+    };
+    ReadAnswer::inPlace(this, failed).fetch(
         [organId, colleagues] {
             auto response = std::make_shared<ApiResponse<OrganMemberBody>>();
             if (colleagues)
@@ -317,8 +343,6 @@ void CreateChatRoomDlg::requestEmployees(int organId)
             return response;
         },
         [organId](const std::shared_ptr<ApiResponse<OrganMemberBody>> &response) {
-            if (!response->isSuccess())
-                return;
             const QString organText = QString::number(organId);
             if (KXOrganize *organ = contextService()->GetOrg(organText)) {
                 CFriendsImpl::instance()->OnSaveUser(
@@ -335,18 +359,16 @@ void CreateChatRoomDlg::requestEmployees(int organId)
 
 void CreateChatRoomDlg::showEmployees(const ApiResponse<OrganMemberBody> &response, int organId)
 {
-    if (response.isSuccess()) {
-        IContextService *context = contextService();
-        const QList<EmployeeExt> &employees = response.getBody().employeeList;
-        QList<KXUser *> users;
-        for (const EmployeeExt &employee : employees) {
-            if (KXUser *user = context->GetUser(employee.buId))
-                users.append(user);
-            if (!m_selection.contains(employee.buId))
-                m_selection.insert(employee.buId, false);
-        }
-        m_employees.insert(organId, users);
+    IContextService *context = contextService();
+    const QList<EmployeeExt> &employees = response.getBody().employeeList;
+    QList<KXUser *> users;
+    for (const EmployeeExt &employee : employees) {
+        if (KXUser *user = context->GetUser(employee.buId))
+            users.append(user);
+        if (!m_selection.contains(employee.buId))
+            m_selection.insert(employee.buId, false);
     }
+    m_employees.insert(organId, users);
     showUserList(false);
 }
 
@@ -361,6 +383,7 @@ void CreateChatRoomDlg::showUserList(bool mayRequest)
     if (!organRow)
         return;
     employeeTreeWidget->clear();
+    m_employeesFailed->hide();
     const int organId = organRow->id().toInt();
     const QList<KXUser *> users = m_employees.value(organId);
     if (users.isEmpty()) {

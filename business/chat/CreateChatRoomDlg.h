@@ -11,6 +11,7 @@
 #include <memory>
 
 class CLineEditSearch;
+class CReadFailedLine;
 class KXUser;
 class QFrame;
 class QLabel;
@@ -82,6 +83,8 @@ private:
     QPushButton *pushButtonEndPage = nullptr;
     QPushButton *pushButtonChatRoom = nullptr;
     QPushButton *pushButtonCancel = nullptr;
+    CReadFailedLine *m_organsFailed = nullptr;    // above the organisations: their page could not be read
+    CReadFailedLine *m_employeesFailed = nullptr; // above the employees: the current organisation's
 
     QMap<QString, bool> m_selection;
     QMap<int, QList<KXUser *>> m_employees; // the users belong to the platform context

@@ -18,6 +18,7 @@
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
 #include "business/conversation/SessionOperations.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/QIconMenuButton.h"
@@ -104,20 +105,22 @@ void MsgChatActions::quote()
     const int groupId = session->unionId().toInt();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     // Only the pop-up follows the answer: nothing to do once the page closed.
-    LaterAnswer(m_page).fetch(
-            [roomId, groupId, now] {
-                auto reply = std::make_shared<ApiResponse<InquiryInfoBody>>();
-                ApiService::instance()->getInqInfoFromRoomid(roomId, groupId, QStringLiteral("1"), 1, now - 86400,
-                                                             now, reply.get());
-                return reply;
-            },
-            [this](const std::shared_ptr<ApiResponse<InquiryInfoBody>> &reply) { showInquiries(*reply); });
+    // 报价 waits for the room's inquiries, and a read that fails is told over
+    // the page: a quote without them would miss the inquiry it answers.
+    ReadAnswer::toldOver(m_page, QStringLiteral("报价"))
+            .holding(m_titleBar->button(MsgChatTitleBar::BtnQuote))
+            .fetch(
+                    [roomId, groupId, now] {
+                        auto reply = std::make_shared<ApiResponse<InquiryInfoBody>>();
+                        ApiService::instance()->getInqInfoFromRoomid(roomId, groupId, QStringLiteral("1"), 1,
+                                                                     now - 86400, now, reply.get());
+                        return reply;
+                    },
+                    [this](const std::shared_ptr<ApiResponse<InquiryInfoBody>> &reply) { showInquiries(*reply); });
 }
 
 void MsgChatActions::showInquiries(const ApiResponse<InquiryInfoBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     if (reply.getBody().list.isEmpty()) {
         onQuote(QString());
         return;

@@ -1,9 +1,9 @@
 #include "business/chat/MsgPhoneWnd.h"
 
 #include "business/api/ApiService.h"
-#include "business/widgets/KXPopupShadow.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "business/api/ApiResponse.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/KXPopupShadow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -78,14 +78,19 @@ void MsgPhoneWnd::loadUnionServicePhone(int groupId)
 void MsgPhoneWnd::load(std::function<void(ApiResponse<QString> *reply)> call)
 {
     // Only the latest fetch changes the label: an older reply that arrives
-    // later is stale.
-    LaterAnswer(this).about(m_generation.next()).fetch(
-            [call] {
-                ApiResponse<QString> reply;
-                call(&reply);
-                return reply.isSuccess() ? reply.getBody() : QString();
-            },
-            [this](const QString &phone) { showPhone(phone); });
+    // later is stale. A fetch that fails says so in place of the number.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            showPhone(ReadAnswer::failureText(QStringLiteral("电话"), verdict));
+                        })
+            .about(m_generation.next())
+            .fetch(
+                    [call] {
+                        ApiResponse<QString> reply;
+                        call(&reply);
+                        return reply;
+                    },
+                    [this](const ApiResponse<QString> &reply) { showPhone(reply.getBody()); });
 }
 
 bool MsgPhoneWnd::event(QEvent *event)

@@ -14,8 +14,8 @@ class ApiResponse;
 // The chat page's phone pop-up: one centred line with a telephone number,
 // given by the caller or fetched from the server; 120 x 40, wider about its
 // centre when the number needs it. A fetch runs on the global
-// pool; its reply replaces whatever the label shows (a failed fetch clears
-// it). Only the latest request (a fetch or a number given) decides what the
+// pool; its reply replaces whatever the label shows (a failed fetch says
+// "电话加载失败" with its reason instead). Only the latest request (a fetch or a number given) decides what the
 // label shows: an older reply arriving later changes nothing.
 class MsgPhoneWnd : public QFrame
 {

@@ -6,6 +6,8 @@
 #include "business/chat/transcript/MyChatViewModelAccess.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
 #include "platform/facade/KXPlatform.h"
@@ -37,28 +39,36 @@ void PackMessageDlg::initView()
     m_view = new CTRVGraphicsView(getParent());
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setStyleSheet(QStringLiteral("QGraphicsView{background-color:#f9fafc;border:0px;}"));
+    m_readFailed = new CReadFailedLine(getParent());
+    m_readFailed->hide();
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, [this] { loadPack(m_roomId, m_packText); });
     auto *layout = new QGridLayout(getParent());
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_view);
+    layout->addWidget(m_readFailed, 0, 0);
+    layout->addWidget(m_view, 1, 0);
 }
 
 void PackMessageDlg::loadPack(const QString &roomId, const QString &text)
 {
     m_roomId = roomId;
+    m_packText = text;
     if (!m_view)
         return;
+    m_readFailed->hide();
     m_view->configure(new CKXChatViewConfiguration(CKXChatViewMode(0), 1000, new MyChatViewModelAccess(m_roomId), 5));
-    // Only the records of the room loaded last are shown.
-    LaterAnswer(this).about(m_packGeneration.next()).fetch(
-            [text, roomId] {
-                auto reply = std::make_shared<ApiResponse<TransferOrderMsgRecordsBody>>();
-                reply->setIgnoreErrors(true);
-                ApiService::instance()->getTransferOrderMessages(text, roomId, reply.get());
-                return reply;
-            },
-            [this](const std::shared_ptr<ApiResponse<TransferOrderMsgRecordsBody>> &reply) {
-                showPackRecords(*reply);
-            });
+    // Only the records of the room loaded last are shown; a read that fails
+    // says so above the transcript, whose link reads again.
+    ReadAnswer::inPlace(this, m_readFailed->shows(QStringLiteral("聊天记录")))
+            .about(m_packGeneration.next())
+            .fetch(
+                    [text, roomId] {
+                        auto reply = std::make_shared<ApiResponse<TransferOrderMsgRecordsBody>>();
+                        ApiService::instance()->getTransferOrderMessages(text, roomId, reply.get());
+                        return reply;
+                    },
+                    [this](const std::shared_ptr<ApiResponse<TransferOrderMsgRecordsBody>> &reply) {
+                        showPackRecords(*reply);
+                    });
 }
 
 void PackMessageDlg::showPackRecords(const ApiResponse<TransferOrderMsgRecordsBody> &response)

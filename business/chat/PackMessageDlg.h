@@ -9,6 +9,7 @@
 #include <memory>
 
 class ChatSession;
+class CReadFailedLine;
 class CTRVGraphicsView;
 template<typename T>
 class ApiResponse;
@@ -18,8 +19,9 @@ struct TransferOrderMsgRecordsBody;
 // the room from the server and shows them read-only in a transcript of its
 // own. Messages of a room the user belongs to are filed in that room's
 // conversation (stored, once each); for any other room they are kept by the
-// dialog alone, so that no local conversation appears for it. A failed or
-// empty answer leaves the transcript empty. GUI thread only; the request
+// dialog alone, so that no local conversation appears for it. An empty
+// answer leaves the transcript empty; a read that fails says so above it,
+// with a link that reads again. GUI thread only; the request
 // runs on the global pool.
 class PackMessageDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
@@ -39,6 +41,8 @@ private:
 
     CTRVGraphicsView *m_view = nullptr;
     QString m_roomId;
+    QString m_packText; // the packed ids, read again by the failure line's link
+    CReadFailedLine *m_readFailed = nullptr;
     AnswerGeneration m_packGeneration;
     std::unique_ptr<ChatSession> m_outsideRoom; // messages of a room the user is not in
 };

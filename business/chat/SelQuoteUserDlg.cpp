@@ -7,10 +7,12 @@
 #include "business/conversation/ChatSession.h"
 #include "business/conversation/RosterProvider.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QGridLayout>
@@ -29,15 +31,30 @@ SelQuoteUserDlg::SelQuoteUserDlg(const QString &sessionId, QWidget *parent)
     setTitle(QStringLiteral("选择报价对象"));
     setFixedSize(210, 520);
 
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, &SelQuoteUserDlg::readServiceProvider);
+    readServiceProvider();
+}
+
+void SelQuoteUserDlg::readServiceProvider()
+{
     const QString roomId = m_sessionId;
+    m_readFailed->hide();
     // The dialog's own answer: nothing follows it once the dialog is gone.
-    LaterAnswer(this).fetch(
-            [roomId] {
-                auto response = std::make_shared<ApiResponse<SPInfo>>();
-                ApiService::instance()->getSPInfoFromRoomid(roomId, response.get());
-                return response;
-            },
-            [this](const std::shared_ptr<ApiResponse<SPInfo>> &response) { showSPInfo(*response); });
+    // The list leaves the service provider's user out once this read is in;
+    // one that fails says so above the list, which then leaves nobody out,
+    // and its link reads again.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_readFailed->showFailure(QStringLiteral("服务商"), verdict);
+                            loadQuoteUserList();
+                        })
+            .fetch(
+                    [roomId] {
+                        auto response = std::make_shared<ApiResponse<SPInfo>>();
+                        ApiService::instance()->getSPInfoFromRoomid(roomId, response.get());
+                        return response;
+                    },
+                    [this](const std::shared_ptr<ApiResponse<SPInfo>> &response) { showSPInfo(*response); });
 }
 
 void SelQuoteUserDlg::buildForm()
@@ -62,6 +79,11 @@ void SelQuoteUserDlg::buildForm()
             "padding-right:20px;}QLineEdit:focus{background-color:#ffffff;border:1px solid #20a0ff;}"));
     grid->addWidget(m_lineEditSearch, 0, 0, 1, 2);
 
+    m_readFailed = new CReadFailedLine(content);
+    m_readFailed->setObjectName(QStringLiteral("quoteUsersReadFailed"));
+    m_readFailed->hide();
+    grid->addWidget(m_readFailed, 1, 0, 1, 2);
+
     m_tree = new QTreeWidget(content);
     m_tree->setObjectName(QStringLiteral("treeWidgetQuoteUserList"));
     m_tree->setColumnCount(1);
@@ -75,7 +97,7 @@ void SelQuoteUserDlg::buildForm()
             "QTreeWidget{background:transparent;border:0px;}"
             "QTreeWidget::item:hover{background-color:#E1EDF7;}"
             "QTreeWidget::item:selected{background-color:#C6E3F8;}"));
-    grid->addWidget(m_tree, 1, 0, 1, 2);
+    grid->addWidget(m_tree, 2, 0, 1, 2);
 
     m_pushButtonOk = new QPushButton(QStringLiteral("确定"), content);
     m_pushButtonOk->setObjectName(QStringLiteral("pushButtonOk"));
@@ -83,7 +105,7 @@ void SelQuoteUserDlg::buildForm()
     m_pushButtonOk->setDefault(true);
     m_pushButtonOk->setStyleSheet(QStringLiteral(
             "QPushButton{color:#ffffff;font:14px;background-color:#29A1F7;border:0px;border-radius:2px;}"));
-    grid->addWidget(m_pushButtonOk, 2, 0);
+    grid->addWidget(m_pushButtonOk, 3, 0);
 
     m_pushButtonCancel = new QPushButton(QStringLiteral("取消"), content);
     m_pushButtonCancel->setObjectName(QStringLiteral("pushButtonCancel"));
@@ -91,7 +113,7 @@ void SelQuoteUserDlg::buildForm()
     m_pushButtonCancel->setStyleSheet(QStringLiteral(
             "QPushButton{color:#2087d3;font:14px;background-color:#ffffff;border:1px solid #2087d3;"
             "border-radius:2px;}"));
-    grid->addWidget(m_pushButtonCancel, 2, 1);
+    grid->addWidget(m_pushButtonCancel, 3, 1);
 }
 
 void SelQuoteUserDlg::on_pushButtonOk_clicked()
@@ -133,8 +155,7 @@ void SelQuoteUserDlg::on_lineEditSearch_textChanged(const QString &)
 
 void SelQuoteUserDlg::showSPInfo(const ApiResponse<SPInfo> &response)
 {
-    if (response.isSuccess())
-        m_spInfo = response.getBody();
+    m_spInfo = response.getBody();
     loadQuoteUserList();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CLineEditSearch;
+class CReadFailedLine;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,7 +25,9 @@ class ApiResponse;
 // choice; selectedUserIds() then holds that one user id.
 //
 // The service provider is asked on a pool thread when the dialog is made;
-// until it answers the list is empty unless the user searches. Building the
+// until it answers the list is empty unless the user searches. A read that
+// fails says so above the list (which then leaves nobody out), with a link
+// that reads again. Building the
 // list may block the GUI thread to fetch an unknown member's data. Every
 // rebuild drops the choice. GUI thread only.
 class SelQuoteUserDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
@@ -46,11 +49,13 @@ public slots:
 private:
     void showSPInfo(const ApiResponse<SPInfo> &response);
     void buildForm();
+    void readServiceProvider();
     void loadQuoteUserList();
     void showQuoteUsers(); // with the users the context has
 
     CLineEditSearch *m_lineEditSearch = nullptr;
     QTreeWidget *m_tree = nullptr;
+    CReadFailedLine *m_readFailed = nullptr;
     QPushButton *m_pushButtonOk = nullptr;
     QPushButton *m_pushButtonCancel = nullptr;
 

@@ -16,6 +16,8 @@
 #include "business/conversation/IChatShell.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
@@ -126,6 +128,11 @@ void TransferOrderDlg::buildForm()
     m_tree->setStyleSheet(QStringLiteral("QTreeWidget{background:transparent;border:none;}"
                                          "QTreeWidget::item{background:transparent;}"
                                          "QTreeWidget::item:hover{background:#E1EDF7;}"));
+    m_targetsFailed = new CReadFailedLine(college);
+    m_targetsFailed->setObjectName(QStringLiteral("targetsReadFailed"));
+    m_targetsFailed->hide();
+    connect(m_targetsFailed, &CReadFailedLine::sgRetry, this, &TransferOrderDlg::loadTargets);
+    collegeColumn->addWidget(m_targetsFailed);
     collegeColumn->addWidget(m_tree);
     grid->addWidget(college, 0, 0);
 
@@ -208,25 +215,31 @@ void TransferOrderDlg::loadTargets()
     m_serviceStaff.clear();
     m_groupServiceStaff.clear();
     m_selectedIds.clear();
+    m_targetsFailed->hide();
     // Only the answers to the latest load are shown; the colleagues it
-    // brought join the context whatever became of the dialog.
+    // brought join the context whatever became of the dialog. A read that
+    // fails says so above the list, whose link loads again.
     const std::function<bool()> stillShows = m_loadGeneration.next();
+    const auto answer = [this, &stillShows] {
+        ReadAnswer read = ReadAnswer::inPlace(this, m_targetsFailed->shows(QStringLiteral("转单对象")));
+        read.about(stillShows);
+        return read;
+    };
     using namespace TransferOrderDlgLocal;
     if (m_mode == ColleagueMode) {
-        LaterAnswer(this).about(stillShows).fetch(
+        answer().fetch(
                 [] {
                     return fetched<OrganMemberBody>(
                             [](auto *reply) { ApiService::instance()->getColleagueList(QString(), reply); });
                 },
                 [](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
-                    if (reply->isSuccess())
-                        fileColleagues(reply->getBody().employeeList);
+                    fileColleagues(reply->getBody().employeeList);
                 },
                 [this](const std::shared_ptr<ApiResponse<OrganMemberBody>> &reply) {
                     onColleaguesFinished(*reply);
                 });
     } else if (m_mode == ServiceStaffMode) {
-        LaterAnswer(this).about(stillShows).fetch(
+        answer().fetch(
                 [] {
                     return fetched<OrganInfoExtBody>(
                             [](auto *reply) { ApiService::instance()->getServiceOrgans(reply); });
@@ -234,7 +247,7 @@ void TransferOrderDlg::loadTargets()
                 [this](const std::shared_ptr<ApiResponse<OrganInfoExtBody>> &reply) {
                     onServiceOrgansFinished(*reply);
                 });
-        LaterAnswer(this).about(stillShows).fetch(
+        answer().fetch(
                 [] {
                     return fetched<ServiceStaffListBody>(
                             [](auto *reply) { ApiService::instance()->getTransferStaffList(reply); });
@@ -244,7 +257,7 @@ void TransferOrderDlg::loadTargets()
                 });
     } else if (m_mode == GroupServiceMode) {
         const int groupId = m_groupId;
-        LaterAnswer(this).about(stillShows).fetch(
+        answer().fetch(
                 [groupId] {
                     return fetched<GroupServiceStaffInfoListBody>([groupId](auto *reply) {
                         ApiService::instance()->getGroupTransferStaffList(groupId, reply);
@@ -258,8 +271,6 @@ void TransferOrderDlg::loadTargets()
 
 void TransferOrderDlg::onColleaguesFinished(const ApiResponse<OrganMemberBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     const QList<EmployeeExt> &employees = reply.getBody().employeeList;
     const int ownOrgan = IChatShell::current()->myself().organId;
     IContextService *context = contextService();
@@ -274,24 +285,18 @@ void TransferOrderDlg::onColleaguesFinished(const ApiResponse<OrganMemberBody> &
 
 void TransferOrderDlg::onServiceOrgansFinished(const ApiResponse<OrganInfoExtBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     m_serviceOrgans = reply.getBody().organs;
     ShowMembers();
 }
 
 void TransferOrderDlg::onTransferStaffFinished(const ApiResponse<ServiceStaffListBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     m_serviceStaff = reply.getBody().list;
     ShowMembers();
 }
 
 void TransferOrderDlg::onGroupTransferStaffFinished(const ApiResponse<GroupServiceStaffInfoListBody> &reply)
 {
-    if (!reply.isSuccess())
-        return;
     m_groupServiceStaff = reply.getBody().list;
     ShowMembers();
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class CTRVGraphicsView;
 class KXUser;
 class QCalendarWidget;
@@ -35,7 +36,8 @@ struct ServiceStaffListBody;
 // Choosing a target marks the newest ten shown messages. The dialog sends
 // nothing: after exec() the opener reads the target, its kind and the
 // message ids. Targets load on the global pool; a reply to an earlier
-// loadTargets() is dropped. GUI thread only.
+// loadTargets() is dropped, and a read that fails says so above the list,
+// whose link loads again. GUI thread only.
 class TransferOrderDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -87,6 +89,7 @@ private:
     void onGroupTransferStaffFinished(const ApiResponse<GroupServiceStaffInfoListBody> &reply);
 
     QTreeWidget *m_tree = nullptr;
+    CReadFailedLine *m_targetsFailed = nullptr; // above the list: a read of the targets failed
     CTRVGraphicsView *m_transcript = nullptr;
     QLabel *m_dayLabel = nullptr;
     QPushButton *m_calendarButton = nullptr;

@@ -6,6 +6,8 @@
 #include "business/conversation/ImageMessage.h"
 #include "business/conversation/SessionOperations.h"
 #include "business/services/IImageViewer.h"
+#include "business/services/ReadAnswer.h"
+#include "business/services/Written.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXFileInfo.h"
@@ -14,7 +16,6 @@
 #include "platform/services/KXOssInterface.h"
 #include "platform/services/TaskItem.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -109,25 +110,37 @@ void MessagePictures::requestImageSize(FileMessage *message)
     // up again there: the conversation or the viewer may have let it go.
     const QString sessionId = message->getSessionId();
     const QString url = message->url();
-    LaterAnswer().fetch([url] { return KXOssInterface::GetInstance()->getImageInfo(url); },
-                        [message, id, sessionId](const ImageInfo &info) {
-                            MessagePicturesLocal::g_sizeRequests.remove(id);
-                            FileMessage *target = nullptr;
-                            if (KXMessage *filed = contextService()->GetKXMessage(sessionId, id))
-                                target = static_cast<FileMessage *>(filed);
-                            else if (MessagePicturesLocal::g_viewMessages.contains(message) && message->getID() == id)
-                                target = message;
-                            if (!target)
-                                return;
-                            auto *image = static_cast<ImageMessage *>(target);
-                            image->setSize(int(info.fileSize));
-                            image->setPicWidth(info.width);
-                            image->setPicHeight(info.height);
-                            if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
-                                persistence->SaveMessage(*image);
-                            downloadSizedImage(image);
-                        },
-                        [](const ImageInfo &) {});
+    // Without its size the picture is fetched all the same: its download
+    // says whether it comes, where the picture shows.
+    const auto sized = [message, id, sessionId](const ImageInfo *info) {
+        MessagePicturesLocal::g_sizeRequests.remove(id);
+        FileMessage *target = nullptr;
+        if (KXMessage *filed = contextService()->GetKXMessage(sessionId, id))
+            target = static_cast<FileMessage *>(filed);
+        else if (MessagePicturesLocal::g_viewMessages.contains(message) && message->getID() == id)
+            target = message;
+        if (!target)
+            return;
+        auto *image = static_cast<ImageMessage *>(target);
+        if (info) {
+            image->setSize(int(info->fileSize));
+            image->setPicWidth(info->width);
+            image->setPicHeight(info->height);
+            if (IDataPersitenceService *persistence = KXPlatform::instance()->getDataPersistence())
+                persistence->SaveMessage(*image);
+        }
+        downloadSizedImage(image);
+    };
+    ReadAnswer::handedOn([sized](const WriteVerdict &) { sized(nullptr); })
+            .fetch(
+                    [url] {
+                        const ImageInfo info = KXOssInterface::GetInstance()->getImageInfo(url);
+                        // The store's information names a format; nothing read names none.
+                        const bool read = !info.format.isEmpty() || info.width > 0 || info.height > 0;
+                        return Written<ImageInfo>{read ? WriteVerdict::agreed() : WriteVerdict::noAnswer(), info};
+                    },
+                    [sized](const Written<ImageInfo> &info) { sized(&info.value); },
+                    [](const Written<ImageInfo> &) {});
 }
 
 std::shared_ptr<TaskItem> MessagePictures::downloadSizedImage(FileMessage *message)

@@ -6,7 +6,9 @@
 #include "business/conversation/ChatSessionIds.h"
 #include "business/conversation/IChatShell.h"
 #include "business/conversation/SessionDetail.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/services/WriteVerdict.h"
 #include "support/kx_base/GuiThreadCall.h"
 #include "support/kx_base/LaterAnswer.h"
 #include "business/context/ContextService.h"
@@ -39,7 +41,7 @@ QList<std::function<void(const QString &)>> g_serviceWaiters;
 
 struct ServiceRoomFetch
 {
-    bool ok = false;
+    WriteVerdict verdict = WriteVerdict::noAnswer(); // whether the room could be had
     bool created = false;
     QString room; // the room's address
     QStringList members;
@@ -47,8 +49,8 @@ struct ServiceRoomFetch
 
 // Asks for the customer-service room of the organisation (groupId empty) or
 // of the business group groupId; a reply without a room registers a new one.
-// created tells whether the room is new.
-bool fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
+// created tells whether the room is new; the verdict whether it could be had.
+WriteVerdict fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
 {
     ApiService *api = ApiService::instance();
     ApiResponse<QString> reply;
@@ -57,10 +59,10 @@ bool fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
     else
         api->getGroupServiceChatRoomId(groupId.toInt(), &reply);
     if (!reply.isSuccess())
-        return false;
+        return WriteVerdict::of(reply);
     room = reply.getBody();
     if (!room.isEmpty())
-        return true;
+        return WriteVerdict::agreed();
     created = true;
     const QString fresh = buildSessionId(groupId.isEmpty() ? 2 : 5, QString());
     ApiResponse<void *> registered;
@@ -69,9 +71,9 @@ bool fetchServiceRoomId(const QString &groupId, QString &room, bool &created)
     else
         api->createGroupServiceChartRoom(groupId.toInt(), fresh, &registered);
     if (!registered.isSuccess())
-        return false;
+        return WriteVerdict::of(registered);
     room = fresh;
-    return true;
+    return WriteVerdict::agreed();
 }
 
 QStringList fetchRoomMembers(const QString &room)
@@ -86,44 +88,41 @@ QStringList fetchRoomMembers(const QString &room)
     return members;
 }
 
-// False when the request failed, else the staff's address ("userJId") and the
-// prompt to show when there is none.
-bool fetchServiceStaff(int groupId, QString &staff, QString &prompt)
-{
-    // A failure is told in the chat by the staff notice, not again by the
-    // application's box.
-    const ApiResponseReporter::ActionScope toldHere;
-    ApiResponse<ServiceRespBody> reply;
-    ApiService::instance()->getServiceStaff(groupId, &reply);
-    if (!reply.isSuccess())
-        return false;
-    staff = reply.getBody().userJId;
-    prompt = reply.getBody().prompt;
-    return true;
-}
-
 struct StaffAnswer
 {
     NoticeMessage notice; // "own"; a text only when no staff member was given
     QString staff;
+    WriteVerdict verdict = WriteVerdict::agreed(); // whether the staff read
 };
 
-// On the pool, with values only.
-StaffAnswer askServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid)
+// The notice that tells the user of a staff request: "own", sent by ownBuid.
+NoticeMessage staffNotice(const QString &sessionId, const QString &ownBuid)
 {
-    StaffAnswer answer;
-    NoticeMessage &notice = answer.notice;
+    NoticeMessage notice;
     notice.setID(sessionId + QLatin1Char('_') + KXUtils::createObjGuid());
     notice.setSenderId(ownBuid);
     notice.setSessionId(sessionId);
     notice.setSubtype(NoticeMessage::Own);
+    return notice;
+}
+
+// On the pool, with values only: the staff member, or the prompt to show
+// when there is none.
+StaffAnswer askServiceStaff(const QString &sessionId, const QString &unionId, NoticeMessage notice)
+{
+    StaffAnswer answer;
+    answer.notice = notice;
     if (sessionId.isEmpty())
         return answer;
-    QString prompt;
-    if (!fetchServiceStaff(unionId.toInt(), answer.staff, prompt))
-        notice.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
-    else if (answer.staff.isEmpty())
-        notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
+    ApiResponse<ServiceRespBody> reply;
+    ApiService::instance()->getServiceStaff(unionId.toInt(), &reply);
+    answer.verdict = WriteVerdict::of(reply);
+    if (!answer.verdict.isAgreed())
+        return answer;
+    answer.staff = reply.getBody().userJId;
+    const QString prompt = reply.getBody().prompt;
+    if (answer.staff.isEmpty())
+        answer.notice.setText(prompt.isEmpty() ? QStringLiteral("客服暂时失联，请稍候再试...") : prompt);
     return answer;
 }
 
@@ -332,9 +331,13 @@ ServiceRoomFetch fetchServiceRoom(const QString &group, const QString &mucDomain
     const ApiResponseReporter::ActionScope toldHere;
     ServiceRoomFetch fetched;
     QString room;
-    if (!fetchServiceRoomId(group, room, fetched.created) || room.isEmpty())
+    fetched.verdict = fetchServiceRoomId(group, room, fetched.created);
+    if (!fetched.verdict.isAgreed())
         return fetched;
-    fetched.ok = true;
+    if (room.isEmpty()) {
+        fetched.verdict = WriteVerdict::agreedUnread();
+        return fetched;
+    }
     fetched.room = KXUtils::getRoomJid(room, mucDomain);
     if (!fetched.created)
         fetched.members = fetchRoomMembers(fetched.room);
@@ -343,10 +346,6 @@ ServiceRoomFetch fetchServiceRoom(const QString &group, const QString &mucDomain
 
 void applyServiceRoom(const ServiceRoomFetch &fetched)
 {
-    if (!fetched.ok) {
-        finishServiceRequest(QString());
-        return;
-    }
     const QString own = ownId();
     if (ChatSession::getSession(fetched.room)) {
         setSessionMembers(fetched.room, {own});
@@ -388,8 +387,11 @@ void getServiceSession(std::function<void(const QString &sessionId)> done)
     KXConfiger *config = KXConfiger::instance();
     const QString group = config->getSingleGroup();
     const QString mucDomain = config->getMucDomain();
-    LaterAnswer().fetch([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom,
-                        [](const ServiceRoomFetch &) {});
+    // The callers say where a room that could not be had shows: they get
+    // an empty id.
+    ReadAnswer::handedOn([](const WriteVerdict &) { finishServiceRequest(QString()); })
+            .fetch([group, mucDomain] { return fetchServiceRoom(group, mucDomain); }, applyServiceRoom,
+                   [](const ServiceRoomFetch &) {});
 }
 
 void resetServiceSession()
@@ -405,7 +407,14 @@ bool isServiceSession(const QString &sessionId)
 void requestServiceStaff(const QString &sessionId, const QString &unionId, const QString &ownBuid,
                          std::function<void(const NoticeMessage &notice)> done)
 {
-    LaterAnswer().fetch([sessionId, unionId, ownBuid] { return askServiceStaff(sessionId, unionId, ownBuid); },
+    // A staff read that fails is told in the chat by the notice (the caller
+    // shows it), not again by the application's box.
+    const NoticeMessage notice = staffNotice(sessionId, ownBuid);
+    ReadAnswer::handedOn([notice, done](const WriteVerdict &) {
+        NoticeMessage failed = notice;
+        failed.setText(QStringLiteral("后台服务凌乱中，请稍候再试..."));
+        done(failed);
+    }).fetch([sessionId, unionId, notice] { return askServiceStaff(sessionId, unionId, notice); },
                    [sessionId, done](const StaffAnswer &answer) {
                        // The session may have left the context while the server was asked.
                        ChatSession *session = answer.staff.isEmpty() ? nullptr : ChatSession::getSession(sessionId);

@@ -1,8 +1,9 @@
 #include "business/imaging/QtImageViewer.h"
 
 #include "business/imaging/QtResizeByMouseExtender.h"
+#include "business/services/ReadAnswer.h"
+#include "business/services/WriteVerdict.h"
 #include "support/kx_base/GuiThreadCall.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "platform/core/KXAppPaths.h"
 #include "platform/services/FileOpener.h"
 
@@ -26,6 +27,17 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+namespace QtImageViewerLocal {
+
+// A picture decoded on the pool; verdict: whether the file decoded.
+struct Decoded
+{
+    QImage image;
+    WriteVerdict verdict = WriteVerdict::noAnswer();
+};
+
+} // namespace QtImageViewerLocal
 
 namespace {
 
@@ -316,19 +328,29 @@ void QtImageViewer::updateViewImage()
         return;
     const int index = m_currentIndex;
     // Large photographs take a while to decode: off the window's thread. The
-    // viewer may be gone or on another picture by then.
-    LaterAnswer(this)
+    // viewer may be gone or on another picture by then. A file that does not
+    // decode says so in place of the picture, never as the one shown before.
+    ReadAnswer::inPlace(this, [this](const WriteVerdict &verdict) { imageFailed(verdict); })
             .about([this, index] { return index == m_currentIndex; })
             .fetch(
                     [path] {
                         QImageReader reader(path);
                         reader.setDecideFormatFromContent(true);
-                        return reader.read();
+                        QtImageViewerLocal::Decoded decoded;
+                        decoded.image = reader.read();
+                        decoded.verdict = decoded.image.isNull()
+                                ? WriteVerdict::refused(QStringLiteral("文件无法读取"))
+                                : WriteVerdict::agreed();
+                        return decoded;
                     },
-                    [this, index](const QImage &image) {
-                        if (!image.isNull())
-                            imageLoaded(image, index);
-                    });
+                    [this, index](const QtImageViewerLocal::Decoded &decoded) { imageLoaded(decoded.image, index); });
+}
+
+void QtImageViewer::imageFailed(const WriteVerdict &verdict)
+{
+    m_shownSize = QSize();
+    setImage(QImage());
+    m_form->labelScale->setText(ReadAnswer::failureText(QStringLiteral("图片"), verdict));
 }
 
 void QtImageViewer::imageLoaded(const QImage &image, int index)

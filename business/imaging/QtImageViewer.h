@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class WriteVerdict;
 class QPushButton;
 class QtResizeByMouseExtender;
 
@@ -98,6 +99,7 @@ private:
     void buildForm();
     void hideControls();
     void updateScaleLabel();
+    void imageFailed(const WriteVerdict &verdict); // the current picture did not decode
     void applyFullScreen();
     void imageLoaded(const QImage &image, int index);
 

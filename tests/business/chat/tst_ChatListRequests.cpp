@@ -3,12 +3,14 @@
 #include "business/context/DataContext.h"
 #include "business/conversation/ChatSession.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/chat/KXChatListTestRig.h"
 #include "ui/CKXList.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QtTest>
 
 // What the conversation list asks the server for: the stick organisation
@@ -26,6 +28,7 @@ private slots:
     void detailTasksBounded();
     void staffServiceRooms_data();
     void staffServiceRooms();
+    void failedStaffRoomsReadSaysSoInTheList();
 };
 
 void tst_ChatListRequests::initTestCase()
@@ -157,6 +160,38 @@ void tst_ChatListRequests::staffServiceRooms()
     DataContext::setServiceStaff(false);
     QCOMPARE(ChatSession::getSession(fresh) != nullptr, !closed);
     QCOMPARE(ChatSession::getSession(held)->nick(), closed ? QString() : QStringLiteral("甲"));
+}
+
+// A staff member's rooms that could not be read left the list empty
+// without a word; now the list says so above its rows and its link reads
+// them again.
+void tst_ChatListRequests::failedStaffRoomsReadSaysSoInTheList()
+{
+    const QString path = QStringLiteral("/trv2/cs011");
+    const QString id = QStringLiteral("tev_2_after_failure") + kDomain;
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
+    DataContext::setServiceStaff(true);
+    {
+        CMsgChatList list;
+        auto *line = list.findChild<CReadFailedLine *>(QStringLiteral("sessionsReadFailed"));
+        QVERIFY(line);
+        QTRY_VERIFY(!line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("会话列表加载失败：失败"));
+        QVERIFY(visibleRows(list).isEmpty());
+
+        const QJsonObject room{{QStringLiteral("roomId"), id},
+                               {QStringLiteral("nickName"), QStringLiteral("丙")},
+                               {QStringLiteral("userLastMsgTime"), qint64(1700000009000)}};
+        QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                                KXApiTestTools::reply(QStringLiteral("200"),
+                                                      QJsonObject{{QStringLiteral("list"), QJsonArray{room}}})));
+        line->retryButton()->click();
+        QTRY_COMPARE(visibleRows(list), QStringList{id});
+        QVERIFY(line->isHidden());
+    }
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    DataContext::setServiceStaff(false);
 }
 
 QTEST_MAIN(tst_ChatListRequests)

@@ -74,9 +74,18 @@ void tst_ChatPageCalls::nextCallFollowsEveryAnswer()
     int second = 0;
     calls.write(WriteAnswer(&page), [] { return WriteVerdict::agreed(); }, [&second] { ++second; }, [] {});
     int third = 0;
-    calls.run([] { return 3; }, [&third](int value) { third = value; }, [](int) {});
+    calls.read(
+            ReadAnswer::quiet(&page, "a test's read"), [] { return Written<int>{WriteVerdict::agreed(), 3}; },
+            [&third](const Written<int> &read) { third = read.value; }, [](const Written<int> &) {});
+    // A read that fails holds no later call either.
+    calls.read(
+            ReadAnswer::quiet(&page, "a test's read"), [] { return WriteVerdict::noAnswer(); },
+            [](const WriteVerdict &) {}, [](const WriteVerdict &) {});
+    int fifth = 0;
+    calls.write(WriteAnswer(&page), [] { return WriteVerdict::agreed(); }, [&fifth] { ++fifth; }, [] {});
 
-    QTRY_COMPARE(third, 3);
+    QTRY_COMPARE(fifth, 1);
+    QCOMPARE(third, 3);
     QCOMPARE(second, 1);
     QVERIFY(!calls.isCalling());
     QVERIFY(KXTestEnv::drainBackgroundWork());

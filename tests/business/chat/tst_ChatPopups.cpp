@@ -230,10 +230,10 @@ void tst_ChatPopups::phoneShownAndFetched()
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kPhonePath).value(1).value(QStringLiteral("grpId")).toString(),
              QStringLiteral("15"));
 
-    // A failed fetch clears the number; the pop-up shows no error of its own.
+    // A failed fetch says so in place of the number, never as no number.
     QVERIFY(m_fake.setRoute(kPhonePath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     phone.loadTradeUserPhone(42);
-    QTRY_COMPARE(phone.phone(), QString());
+    QTRY_COMPARE(phone.phone(), QStringLiteral("电话加载失败：失败"));
 }
 
 // Only the latest request decides the number shown; a pop-up closed before

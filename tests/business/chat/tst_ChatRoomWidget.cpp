@@ -10,6 +10,7 @@
 #include "business/conversation/SessionOperations.h"
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/QIconPushButton.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
@@ -60,6 +61,8 @@ private slots:
     void removalNotice_data();
     void removalNotice();
     void invitationNoticeFetchesDetails();
+    void failedReloadAfterNoticeSaysSoInThePanel_data();
+    void failedReloadAfterNoticeSaysSoInThePanel();
     void namesArePlainText();
     void complainOnGroupMembers();
     void chatPageHandsSessionToPanel();
@@ -306,6 +309,66 @@ void tst_ChatRoomWidget::invitationNoticeFetchesDetails()
     QTRY_VERIFY(rowOf(panel, QStringLiteral("203")));
     QCOMPARE(ChatSession::getSession(kRoom)->members(), (QList<QString>{"100", "203"}));
     QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(2)"));
+}
+
+void tst_ChatRoomWidget::failedReloadAfterNoticeSaysSoInThePanel_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("聊天成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QString() << silent;
+    QTest::newRow("refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                             << QStringLiteral("聊天成员加载失败：失败");
+    QTest::newRow("broken JSON") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\"") << silent;
+}
+
+// A member notice makes the panel read the room's details again. A read
+// that failed there left the panel as it was without a word; now the
+// panel's failure line says so, over no other window, and a later read
+// that works (the next notice) takes it away.
+void tst_ChatRoomWidget::failedReloadAfterNoticeSaysSoInThePanel()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    const QString path = QStringLiteral("/trv2/rms002");
+    const QString room =
+            QStringLiteral("tev_1_reload%1@muc.kx.test").arg(qHash(QByteArray(QTest::currentDataTag())));
+    makeRoom(room, {"100", "201"}, {"201"});
+    ChatRoomWidget panel;
+    panel.show();
+    panel.setSessionId(room);
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    const auto notice = [room](const QString &id) {
+        NoticeMessage message;
+        message.setID(room + id);
+        message.setSessionId(room);
+        message.setSenderId(QStringLiteral("201"));
+        message.setSubtype(NoticeMessage::All);
+        message.setBusinessType(QStringLiteral("muc_addmember"));
+        context()->OnAddMessage(message, false);
+        postEvent(KXPlatformEvent::MessageAdded, room, message.getID());
+    };
+    notice(QStringLiteral("_first"));
+    CReadFailedLine *line = panel.detailsFailedLine();
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(titleOf(panel), QStringLiteral("聊天成员(2)"));
+    QCOMPARE(boxes.texts, QStringList());
+
+    const QJsonObject member{{"buId", "203"}, {"userId", 203}, {"organId", 9}, {"nickName", "ZHANG"}};
+    const QJsonObject detail{{"info", QJsonObject{{"title", "刹车片"}}},
+                             {"list", QJsonArray{QJsonObject{{"buId", "100"}, {"userId", 5}}, member}}};
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), detail)));
+    notice(QStringLiteral("_second"));
+    QTRY_VERIFY(rowOf(panel, QStringLiteral("203")));
+    QTRY_VERIFY(!line->isVisible());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_ChatRoomWidget::namesArePlainText()

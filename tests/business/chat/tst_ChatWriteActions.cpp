@@ -1,6 +1,7 @@
 #include "business/chat/CollectPage.h"
 #include "business/chat/ComplainDlg.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -57,6 +59,8 @@ private slots:
     void init();
     void answers_data();
     void answers();
+    void failedTargetReadHoldsTheComplaint_data();
+    void failedTargetReadHoldsTheComplaint();
 
 private:
     QTemporaryDir m_dir;
@@ -182,6 +186,68 @@ void tst_ChatWriteActions::answers()
     QTRY_COMPARE(m_fake.requests(kOrgansPath).size(), reads + (viewAgain ? 1 : 0));
     if (page)
         QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(), QString());
+}
+
+void tst_ChatWriteActions::failedTargetReadHoldsTheComplaint_data()
+{
+    QTest::addColumn<QString>("path");      // the read that fails
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString groupsPath = QStringLiteral("/trv2/gis006");
+    const QString silent = QStringLiteral("投诉对象加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("company, no answer") << kStrictPath << KXJsonApiFake::Hang << QString() << silent;
+    QTest::newRow("company, refused") << kStrictPath << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                                      << QStringLiteral("投诉对象加载失败：失败");
+    QTest::newRow("company, broken JSON") << kStrictPath << KXJsonApiFake::Json << QStringLiteral("{\"retCode") << silent;
+    QTest::newRow("groups, connection reset") << groupsPath << KXJsonApiFake::Refuse << QString() << silent;
+}
+
+// The complaint carries the company's strict-selection flag, which a read
+// brings. With the service not answering, 发送 came on all the same and
+// the complaint went out without it, and nothing was said; now the dialog
+// says in place that the target could not be read, 发送 stays off, and its
+// link reads again, after which the complaint may go.
+void tst_ChatWriteActions::failedTargetReadHoldsTheComplaint()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const int timeout = ApiServiceBase::DefaultTimeout;
+    const auto restore = qScopeGuard([timeout] { ApiServiceBase::DefaultTimeout = timeout; });
+    ApiServiceBase::DefaultTimeout = 1; // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    ComplainDlg dialog(false);
+    dialog.show();
+    dialog.setComplaintTarget(5, 12, 34, QString(), QString());
+    auto *line = dialog.findChild<CReadFailedLine *>(QStringLiteral("targetReadFailed"));
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QVERIFY(!dialog.pushButtonSend()->isEnabled());
+    QCOMPARE(boxes.texts, QStringList());
+
+    ApiServiceBase::DefaultTimeout = timeout;
+    init(); // the service answers again
+    const QJsonObject strict{{QStringLiteral("strictSelectionInfoExt"),
+                              QJsonObject{{QStringLiteral("organName"), QStringLiteral("顺达")},
+                                          {QStringLiteral("strictSelection"), 2}}}};
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), strict)));
+    const QJsonArray groups{QJsonObject{{QStringLiteral("id"), 5}, {QStringLiteral("grpName"), QStringLiteral("华东区")}}};
+    QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/gis006"), KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("grpInfos"), groups}})));
+    line->retryButton()->click();
+    QTRY_VERIFY(dialog.pushButtonSend()->isEnabled());
+    QVERIFY(!line->isVisible());
+    QCOMPARE(dialog.labelUser()->text(), QStringLiteral("顺达"));
+    QCOMPARE(dialog.groupName(), QStringLiteral("华东区"));
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kStrictPath).size(), 1);
+    QVERIFY(m_fake.requests(kComplainPath).isEmpty());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_ChatWriteActions)

@@ -5,6 +5,8 @@
 #include "business/chat/CChooseObjectsModel.h"
 #include "business/chat/CChooseRoomMemberModel.h"
 
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CTableView.h"
 #include "business/widgets/delegates/CStyledItemDelegate.h"
 #include "platform/core/ApiServiceBase.h"
@@ -14,10 +16,12 @@
 #include "platform/services/KXConfiger.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/KXChatTestRig.h"
+#include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -76,6 +80,8 @@ private slots:
     void init();
     void membersListed();
     void laterOrganisationWins();
+    void failedMembersReadSaysSoInPlace_data();
+    void failedMembersReadSaysSoInPlace();
     void sendMessage_data();
     void sendMessage();
     void roles_data();
@@ -133,6 +139,50 @@ void tst_ChooseObjects::laterOrganisationWins()
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(pageRows(page), QStringList{QStringLiteral("601||n601|0")});
+}
+
+void tst_ChooseObjects::failedMembersReadSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("企业成员加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << members({}) << silent;
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString() << silent;
+    QTest::newRow("refused") << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+                             << QStringLiteral("企业成员加载失败：失败");
+    QTest::newRow("broken JSON") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":") << silent;
+}
+
+// 选择对象 with the service not answering showed an empty table without a
+// word; now it says in place of the table that the members could not be
+// read, over no other window, and its link reads them again.
+void tst_ChooseObjects::failedMembersReadSaysSoInPlace()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(kMembersPath, behaviour, body, 5));
+    CChooseobjecterPage page(nullptr);
+    page.show();
+    page.setOrganId(QStringLiteral("33"));
+    auto *line = page.findChild<CReadFailedLine *>(QStringLiteral("membersReadFailed"));
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(pageRows(page), QStringList());
+    QCOMPARE(boxes.texts, QStringList());
+
+    init(); // the service answers again
+    line->retryButton()->click();
+    QTRY_COMPARE(pageRows(page), (QStringList{QStringLiteral("201|avatar201.png|n201|1"), QStringLiteral("777||n777|0")}));
+    QVERIFY(!line->isVisible());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kMembersPath).value(0).value(QStringLiteral("queryOrganId")).toInt(), 33);
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_ChooseObjects::sendMessage_data()

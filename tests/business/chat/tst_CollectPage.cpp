@@ -1,11 +1,15 @@
 #include "business/chat/CollectPage.h"
 
+#include "business/services/WriteVerdict.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
 #include "tests/business/chat/KXCollectTestRig.h"
+#include "tests/fixtures/KXJsonApiFake.h"
 
 #include <QFrame>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +36,8 @@ private slots:
     void merchantsTitleAndPager();
     void merchantsSearchAndLateReply();
     void merchantsEmptyAndCancel();
+    void failedListReadSaysSoInPlace_data();
+    void failedListReadSaysSoInPlace();
 
 private:
     KXCollectTestRig m_rig;
@@ -161,6 +167,58 @@ void tst_CollectPage::merchantsEmptyAndCancel()
     QCOMPARE(Rig::child<QLineEdit>(page, "lineEdit")->text(), QString());
     QTRY_COMPARE(m_rig.fake.requests(kOrgansPath).size(), asked + 1);
     QCOMPARE(KXApiTestTools::sentPages(m_rig.fake, kOrgansPath).last(), 1);
+}
+
+void tst_CollectPage::failedListReadSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("收藏的商家加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << Rig::collected(3, 3) << silent;
+    QTest::newRow("connection reset") << KXJsonApiFake::Refuse << QString() << silent;
+    QTest::newRow("refused") << KXJsonApiFake::Json << Rig::failed() << QStringLiteral("收藏的商家加载失败：失败");
+    QTest::newRow("a 200 that does not read")
+            << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+            << QStringLiteral("收藏的商家加载失败：") + WriteVerdict::unreadText();
+}
+
+// With the service not answering, the page stayed as it was, saying
+// nothing; now it says in place of the list that the merchants could not be
+// read (not "暂无搜索结果", and no box), and its link reads the same page
+// again.
+void tst_CollectPage::failedListReadSaysSoInPlace()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_rig.fake.setRoute(kOrgansPath, behaviour, body, 5));
+    CollectPage page(nullptr);
+    page.resize(700, 600);
+    page.show();
+    QSignalSpy counts(&page, &CollectPage::sgSetCollectCount);
+    page.loadData();
+    auto *line = page.findChild<CReadFailedLine *>(QStringLiteral("collectReadFailed"));
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QVERIFY(Rig::child<QFrame>(page, "frameNoData")->isHidden());
+    QVERIFY(Rig::child<QTreeWidget>(page, "collectTreeWidget")->isHidden());
+    QCOMPARE(counts.size(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+
+    QVERIFY(m_rig.fake.setRoute(kOrgansPath, KXJsonApiFake::Json, Rig::collected(3, 3)));
+    line->retryButton()->click();
+    QTRY_COMPARE(counts.size(), 1);
+    QVERIFY(!line->isVisible());
+    QCOMPARE(Rig::child<QTreeWidget>(page, "collectTreeWidget")->topLevelItemCount(), 3);
+    QVERIFY(!Rig::child<QTreeWidget>(page, "collectTreeWidget")->isHidden());
+    QCOMPARE(KXApiTestTools::sentPages(m_rig.fake, kOrgansPath).last(), 1);
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_CollectPage)

@@ -1,6 +1,7 @@
 #include "business/chat/CollectMsgDlg.h"
 #include "business/chat/CollectPage.h"
 #include "business/chat/CollectSuccessDlg.h"
+#include "business/widgets/CReadFailedLine.h"
 
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -102,6 +103,12 @@ void tst_MessageCollections::pageCount()
     CollectMsgDlg dialog(nullptr);
     QTRY_COMPARE(dialog.pageCount(), pages);
     QCOMPARE(Rig::tableNumbers(dialog).size(), rows);
+    // A failed read keeps the new-group row and says so above the table.
+    auto *line = dialog.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QCOMPARE(!line->isHidden(), reply == Rig::failed());
+    if (reply == Rig::failed())
+        QCOMPARE(line->text(), QStringLiteral("文件分组加载失败：失败"));
     QCOMPARE(Rig::tableNumbers(dialog).first(), QStringLiteral("新文件分组"));
     const QVariantMap asked = KXApiTestTools::sentParams(m_rig.fake, kProjectsPath).value(0);
     QCOMPARE(asked.value(QStringLiteral("queryUserID")).toInt(), 5);

@@ -3,6 +3,8 @@
 #include "business/chat/CTRVGraphicsView.h"
 #include "business/conversation/ChatMessage.h"
 #include "business/conversation/ChatSession.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IKXCodec.h"
@@ -15,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -143,13 +146,19 @@ void tst_PackMessageDlg::roomTheUserIsNotIn()
 void tst_PackMessageDlg::failedAnswer_data()
 {
     QTest::addColumn<QString>("reply");
-    QTest::newRow("server error") << KXApiTestTools::reply(QStringLiteral("500"));
-    QTest::newRow("no records") << KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("msgList"), QJsonArray()}});
+    QTest::addColumn<QString>("failure"); // what the dialog says above the transcript; empty: nothing
+    QTest::newRow("server error") << KXApiTestTools::reply(QStringLiteral("500"))
+                                  << QStringLiteral("聊天记录加载失败：失败");
+    QTest::newRow("a 200 that does not read") << KXApiTestTools::reply(QStringLiteral("200"), QJsonArray{1})
+                                              << QStringLiteral("聊天记录加载失败：") + WriteVerdict::unreadText();
+    QTest::newRow("no records") << KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("msgList"), QJsonArray()}})
+                                << QString();
 }
 
 void tst_PackMessageDlg::failedAnswer()
 {
     QFETCH(QString, reply);
+    QFETCH(QString, failure);
     QVERIFY(m_fake.setRoute(kPackPath, KXJsonApiFake::Json, reply));
     PackMessageDlg dialog;
     dialog.loadPack(kRoom, QStringLiteral("p9"));
@@ -159,6 +168,19 @@ void tst_PackMessageDlg::failedAnswer()
     QCoreApplication::processEvents();
     QCOMPARE(dialog.view()->getCount(), 0);
     QCOMPARE(dialog.size(), QSize(540, 540));
+    // A read that failed says so, never as an empty record; its link reads again.
+    auto *line = dialog.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QCOMPARE(line->isHidden(), failure.isEmpty());
+    if (failure.isEmpty())
+        return;
+    QCOMPARE(line->text(), failure);
+    QVERIFY(m_fake.setRoute(kPackPath, KXJsonApiFake::Json, packReply()));
+    line->retryButton()->click();
+    QTRY_COMPARE(shownIds(dialog.view()), (QStringList{"p1", "p2", "p3"}));
+    QVERIFY(line->isHidden());
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kPackPath).value(1).value(QStringLiteral("text")).toString(),
+             QStringLiteral("p9"));
 }
 
 QTEST_MAIN(tst_PackMessageDlg)

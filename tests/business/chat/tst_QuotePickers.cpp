@@ -3,6 +3,7 @@
 #include "business/chat/QuoteUserItemWidget.h"
 #include "business/chat/QuoteWnd.h"
 #include "business/chat/SelQuoteUserDlg.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/conversation/ChatSession.h"
 #include "business/widgets/KXAvatar.h"
 #include "platform/core/ApiServiceBase.h"
@@ -357,6 +358,10 @@ void tst_QuotePickers::refusedProviderExcludesNobody()
     QVERIFY(m_fake.setRoute(kProviderPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     SelQuoteUserDlg dialog(kRoom, nullptr);
     QTRY_COMPARE(treeText(dialog), QStringLiteral("东方配件: 23, 25 | 宁波顺达: 22, 21 | 南北商店: 24"));
+    // ... and says that the provider could not be read.
+    auto *line = dialog.findChild<CReadFailedLine *>();
+    QVERIFY(line && !line->isHidden());
+    QCOMPARE(line->text(), QStringLiteral("服务商加载失败：失败"));
 }
 
 // The member the context lacks is fetched while the others are listed; the

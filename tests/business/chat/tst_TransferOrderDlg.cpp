@@ -5,6 +5,8 @@
 #include "business/conversation/NoticeMessage.h"
 #include "business/conversation/TextMessage.h"
 #include "business/services/BeiJingTime.h"
+#include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/ApiServiceBase.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/KXUser.h"
@@ -158,6 +160,8 @@ private slots:
     void sendNeedsOneTarget();
     void lateAndOverlappingReplies();
     void dayReplacesTranscript();
+    void failedTargetsReadSaysSoInPlace_data();
+    void failedTargetsReadSaysSoInPlace();
 
 private:
     QTemporaryDir m_dir;
@@ -389,6 +393,79 @@ void tst_TransferOrderDlg::dayReplacesTranscript()
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelCalendarVal"))->text(), day.toString(Qt::ISODate));
     // Picking a day marks nothing by itself.
     QVERIFY(selectedInTranscript(dialog).isEmpty());
+}
+
+void tst_TransferOrderDlg::failedTargetsReadSaysSoInPlace_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("path");      // the read that fails
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");  // what the tree shows meanwhile
+
+    const QString silent = QStringLiteral("转单对象加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("colleagues, no answer") << 0 << kColleaguesPath << KXJsonApiFake::Hang << employees({})
+                                           << silent << QStringList();
+    QTest::newRow("organisations refused, staff shown")
+            << 1 << kOrgansPath << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("500"))
+            << QStringLiteral("转单对象加载失败：失败")
+            << QStringList{QStringLiteral("H:选择一个代购企业"), QStringLiteral("H:选择一个同事"),
+                           QStringLiteral("0:301:客服甲"), QStringLiteral("0:302:客服乙")};
+    QTest::newRow("staff does not read, organisations shown")
+            << 1 << kStaffPath << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":\"200\",\"result\":[")
+            << QStringLiteral("转单对象加载失败：服务器没有应答，请检查网络。")
+            << QStringList{QStringLiteral("H:选择一个代购企业"), QStringLiteral("1:7:代购&lt;A&gt;"),
+                           QStringLiteral("H:选择一个同事")};
+    QTest::newRow("group service, connection reset")
+            << 2 << kGroupStaffPath << KXJsonApiFake::Refuse << QString() << silent << QStringList();
+}
+
+// With the service not answering (or answering what does not read), the
+// dialog said nothing and offered an empty list of targets; now it says in
+// place of the list that the targets could not be read, over no other
+// window, and its link reads them again.
+void tst_TransferOrderDlg::failedTargetsReadSaysSoInPlace()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    TransferOrderDlg dialog(mode, true, false, nullptr);
+    dialog.setExcludedUserIds({QStringLiteral("100")});
+    dialog.setGroupId(77);
+    dialog.show();
+    dialog.loadTargets();
+    auto *line = dialog.findChild<CReadFailedLine *>(QStringLiteral("targetsReadFailed"));
+    QVERIFY(line);
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 15000);
+    QCOMPARE(line->text(), text);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(treeRows(dialog), rows);
+    QCOMPARE(boxes.texts, QStringList());
+
+    init(); // the service answers again
+    const int asked = m_fake.requests(path).size();
+    line->retryButton()->click();
+    QVERIFY(!line->isVisible());
+    QTRY_COMPARE(m_fake.requests(path).size(), asked + 1);
+    if (mode == 0)
+        QTRY_VERIFY(rowItem(dialog, QStringLiteral("201")));
+    else if (mode == 1)
+        QTRY_VERIFY(rowItem(dialog, QStringLiteral("7")) && rowItem(dialog, QStringLiteral("301")));
+    else
+        QTRY_VERIFY(rowItem(dialog, QStringLiteral("401")));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!line->isVisible());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(tst_TransferOrderDlg)

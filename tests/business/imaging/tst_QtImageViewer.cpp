@@ -2,6 +2,7 @@
 
 #include "platform/core/KXAppPaths.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +21,7 @@ private slots:
     void startIndex_data();
     void startIndex();
     void staleDecodeIsDropped();
+    void undecodablePictureSaysSo();
     void sourceButtonText_data();
     void sourceButtonText();
     void progressDisablesTheTools();
@@ -147,6 +149,28 @@ void tst_QtImageViewer::staleDecodeIsDropped()
     const QSize minimum = viewer.minimumSize();
     QCOMPARE(viewer.geometry(), QRect((1600 - minimum.width()) / 2, (900 - minimum.height()) / 2, minimum.width(),
                                       minimum.height()));
+}
+
+void tst_QtImageViewer::undecodablePictureSaysSo()
+{
+    // Paging from a picture to a file that does not decode left the earlier
+    // picture on screen under the new position, without a word.
+    const QString good = writePicture(QStringLiteral("good.png"), QSize(30, 20));
+    const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QtImageViewer viewer;
+    viewer.setImages({good, broken}, 0);
+    QTRY_COMPARE(viewer.displayedImage().size(), QSize(30, 20));
+    viewer.findChild<QPushButton *>(QStringLiteral("pushButtonNext"))->click();
+    auto *scale = viewer.findChild<QLabel *>(QStringLiteral("labelScale"));
+    QTRY_COMPARE(scale->text(), QStringLiteral("图片加载失败：文件无法读取"));
+    QVERIFY(viewer.displayedImage().isNull());
+    viewer.findChild<QPushButton *>(QStringLiteral("pushButtonPrev"))->click();
+    QTRY_COMPARE(viewer.displayedImage().size(), QSize(30, 20));
+    QTRY_VERIFY(scale->text().endsWith(QLatin1Char('%')));
 }
 
 void tst_QtImageViewer::sourceButtonText_data()
