@@ -5,6 +5,7 @@
 #include "business/api/records/OrganMemberBody.h"
 #include "business/contacts/CMotFriendPageDataBaseWnd.h"
 #include "business/contacts/IContactsWindows.h"
+#include "business/contacts/KXOrganChat.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/conversation/SessionOperations.h"
@@ -18,7 +19,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -221,23 +221,15 @@ void COrganizationPage::updateLabels()
 
 void COrganizationPage::on_pushButtonChat_clicked()
 {
-    const int organId = m_organId.toInt();
-    auto *response = new ApiResponse<OrganMemberBody>;
-    response->getUserMap().insert(QLatin1String(COrganizationPageLocal::kOrganKey), m_organId);
-    LaterAnswer(this).fetchTo(
-            [organId, response]() {
-                ApiService::instance()->getOrganMember(organId, 2, 0, response);
-                return response;
-            },
-            &COrganizationPage::onGetMemberChatUserFinished);
+    // The page may show another organisation by now: no chat with the old one.
+    const QString organ = m_organId;
+    KXOrganChat::lookUp(organ.toInt(), this, &COrganizationPage::onGetMemberChatUserFinished,
+                        [this, organ] { return m_organId == organ; });
 }
 
 void COrganizationPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {
-    // The page may show another organisation by now: no chat with the old one.
-    if (!reply || !reply->isSuccess() || !isCurrent(reply->getUserMap()) || reply->getBody().employeeList.isEmpty())
-        return;
-    openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
+    KXOrganChat::openWithFirstMember(std::move(reply), this);
 }
 
 // The staff grid's cards carry the user id they show as "itemId".
