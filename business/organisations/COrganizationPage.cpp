@@ -33,7 +33,6 @@
 
 namespace COrganizationPageLocal {
 
-const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
 // How a failure told once the page moved on names the organisation.
 const QString kOrganKind = QStringLiteral("企业");
@@ -101,27 +100,20 @@ bool COrganizationPage::mayManage()
     return DataContext::getMyself().isMain != 0 || DataContext::getLoginResp().organEmployee.position.toInt() == 1;
 }
 
-bool COrganizationPage::isCurrent(const QVariantMap &userMap) const
-{
-    return userMap.value(QLatin1String(COrganizationPageLocal::kOrganKey)).toString() == m_organId;
-}
-
 void COrganizationPage::loadOrganInfo(int groupId, int organId)
 {
     m_photos->clear();
     m_organId = QString::number(organId);
     m_groupId = groupId;
-    KXOrganSheet::loadProfile(m_organId, this, &COrganizationPage::onApiGetOrganInfoFinished);
+    // A reply for an organisation the window has left is neither shown nor told.
+    const QString organ = m_organId;
+    KXOrganSheet::loadProfile(
+            organ, this, &COrganizationPage::onApiGetOrganInfoFinished, [this, organ] { return m_organId == organ; },
+            [this](const QString &text) { showLoadError(text); });
 }
 
 void COrganizationPage::onApiGetOrganInfoFinished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    if (!KXOrganSheet::isCurrent(reply, m_organId))
-        return;
-    if (!reply->isSuccess()) {
-        showLoadError(KXOrganSheet::loadErrorText(*reply));
-        return;
-    }
     m_organInfo = reply->getBody();
     CFriendsImpl::instance()->OnSaveOrganize(m_organInfo);
     showOrganInfo(m_organInfo);
