@@ -4,11 +4,12 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
 #include "business/api/records/OrganInfoExtBody.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/CPageWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/KXItemWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,6 +91,13 @@ void CAddTagMember::setupForm(QWidget *content)
     ui.memberTreeWidget->setStyleSheet(QStringLiteral(
             "QTreeWidget{background:transparent;border:none;}QTreeWidget::item:hover{background:#E1EDF7;}"
             "QTreeWidget::item:selected{background:#C8E3F8;}QScrollBar:vertical{width:7px;}"));
+    // A list that could not be read says so above the members; its link reads again.
+    m_readFailed = new CReadFailedLine(this);
+    members->addWidget(m_readFailed);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, [this] {
+        if (m_readAgain)
+            m_readAgain();
+    });
     members->addWidget(ui.memberTreeWidget);
     upper->addWidget(ui.memberFrame, 1);
     layout->addLayout(upper, 1);
@@ -142,19 +150,24 @@ QString CAddTagMember::groupRowText(const OrganGroups &group)
 
 void CAddTagMember::apiGetGroupList()
 {
-    auto *response = new ApiResponse<OrganGroupsBody>;
-    LaterAnswer(this).fetchTo(
-            [response]() {
-                ApiService::instance()->getDefaultOrganGroups(response);
-                return response;
-            },
-            &CAddTagMember::on_apiGetGroupList_finished);
+    m_readFailed->hide();
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_readAgain = [this] { apiGetGroupList(); };
+                            m_readFailed->showFailure(QStringLiteral("好友分组"), verdict);
+                        })
+            .fetchTo(
+                    []() {
+                        auto response = std::make_unique<ApiResponse<OrganGroupsBody>>();
+                        ApiService::instance()->getDefaultOrganGroups(response.get());
+                        return response;
+                    },
+                    &CAddTagMember::on_apiGetGroupList_finished);
 }
 
 void CAddTagMember::on_apiGetGroupList_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (response && response->isSuccess())
-        m_groups = response->getBody().organGroups;
+    m_groups = response->getBody().organGroups;
     showGroupList();
 }
 
@@ -203,32 +216,44 @@ void CAddTagMember::apiGetGroupMembers(int groupId, int page)
     response->getUserMap().insert(kRequestKey, ++m_memberRequest);
     const int labelId = m_labelId;
     const int labelType = m_labelType;
-    LaterAnswer(this).fetchTo(
-            [response, labelId, labelType, groupId, page]() {
-                ApiService::instance()->getLabelGroupMember(labelId, labelType, groupId, page, kPageSize, response);
-                return response;
-            },
-            &CAddTagMember::on_apiGetGroupMembers_finished);
+    const int request = m_memberRequest;
+    m_readFailed->hide();
+    // A reply for a group or page the user has left would show the wrong list.
+    ReadAnswer::inPlace(this,
+                        [this, groupId, page](const WriteVerdict &verdict) {
+                            m_page.clear();
+                            m_refilling = true;
+                            ui.memberTreeWidget->clear();
+                            m_refilling = false;
+                            m_readAgain = [this, groupId, page] { apiGetGroupMembers(groupId, page); };
+                            m_readFailed->showFailure(QStringLiteral("分组成员"), verdict);
+                        })
+            .about([this, request] { return m_memberRequest == request; })
+            .fetchTo(
+                    [response, labelId, labelType, groupId, page]() {
+                        std::unique_ptr<ApiResponse<OrganInfoExtBody>> owned(response);
+                        ApiService::instance()->getLabelGroupMember(labelId, labelType, groupId, page, kPageSize,
+                                                                    owned.get());
+                        return owned;
+                    },
+                    &CAddTagMember::on_apiGetGroupMembers_finished);
 }
 
 void CAddTagMember::on_apiGetGroupMembers_finished(std::unique_ptr<ApiResponse<OrganInfoExtBody>> response)
 {
     using namespace CAddTagMemberLocal;
-    // A reply for a group or page the user has left would show the wrong list.
-    if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest) {
-        m_page = response->getBody().organs;
-        const int total = response->getRecordsCount();
-        const int pageSize = response->getUserMap().value(kPageSizeKey).toInt();
-        if (!m_pageTurn) {
-            if (pageSize >= 1 && pageSize < total) {
-                m_pager->show();
-                m_pager->setPageInfo(total, pageSize, 1);
-            } else {
-                m_pager->hide();
-            }
+    m_page = response->getBody().organs;
+    const int total = response->getRecordsCount();
+    const int pageSize = response->getUserMap().value(kPageSizeKey).toInt();
+    if (!m_pageTurn) {
+        if (pageSize >= 1 && pageSize < total) {
+            m_pager->show();
+            m_pager->setPageInfo(total, pageSize, 1);
+        } else {
+            m_pager->hide();
         }
-        showGroupMembers();
     }
+    showGroupMembers();
 }
 
 void CAddTagMember::showGroupMembers()

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 class CLineEditSearch;
 class CPageWidget;
+class CReadFailedLine;
 class FlowLayout;
 class QFrame;
 class QListWidget;
@@ -95,4 +97,6 @@ private:
     bool m_pageTurn = false;
     bool m_refilling = false;  // the list is being rebuilt: its selection changes are not the user's
     int m_memberRequest = 0;   // the latest member request; older replies are dropped
+    CReadFailedLine *m_readFailed = nullptr;
+    std::function<void()> m_readAgain; // the read that failed last
 };

@@ -1,7 +1,6 @@
 #include "business/contacts/CFriendGroupPage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/api/records/GroupMemberBody.h"
@@ -10,13 +9,13 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/FlowLayout.h"
 #include "business/widgets/QLightBoxWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/KXUiUtils.h"
 
 #include <QButtonGroup>
@@ -36,12 +35,6 @@ namespace {
 constexpr int kPageSize = 10;
 const QString kGroupKey = QStringLiteral("groupId");
 const QString kSequenceKey = QStringLiteral("sequence");
-const QString kOfflineSequenceKey = QStringLiteral("offlineSequence");
-const QString kOfflineTotalKey = QStringLiteral("offlineTotal");
-const QString kOfflineOrgansKey = QStringLiteral("offlineOrgans");
-const QString kOfflineCodeKey = QStringLiteral("offlineCode"); // of an offline read that failed
-const QString kOfflineMessageKey = QStringLiteral("offlineMessage");
-const QString kShowOfflineKey = QStringLiteral("showOffline");
 const QString kPageIndexKey = QStringLiteral("pageIndex");
 
 const QString kCustomers = QStringLiteral("KH");
@@ -181,85 +174,88 @@ void CFriendGroupPage::setGroup(int groupID, bool showOffline)
 void CFriendGroupPage::InitGroupPage(int groupID, bool showOffline)
 {
     setGroup(groupID, showOffline);
+    // Nothing is known of the group yet: no list, and no "no results" either.
+    ui->frameNoData->hide();
+    ui->offlineNoData->hide();
+    m_membersFailed->hide();
+    m_offlineFailed->hide();
     showLoadingPage(true, true);
 
-    auto *response = new ApiResponse<GroupMemberBody>;
-    QVariantMap &userMap = response->getUserMap();
-    userMap = stamp(m_memberSequence);
-    userMap.insert(kShowOfflineKey, showOffline);
-    userMap.insert(kOfflineSequenceKey, ++m_offlineSequence);
-    // The group's code is read here: the data context belongs to the GUI thread.
+    // The members and the first page of offline organisations are read side
+    // by side, so that the wait (and a failure's) is that of one read. The
+    // group's code is read here: the data context belongs to the GUI thread.
     const bool hasOffline = m_groupCode == kCustomers || m_groupCode == kSuppliers;
-    LaterAnswer(this).fetchTo(
-            [groupID, hasOffline, response]() {
-                // The lists say what failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                if (hasOffline) {
-                    ApiResponse<CimOrganBody> offline;
-                    ApiService::instance()->getCimOrganList(1, kPageSize, QString(), 0, groupID, 0, 0, 0, &offline);
-                    if (offline.isSuccess()) {
-                        QVariantList organs;
-                        for (const CimOrganInfo &organ : offline.getBody().cims)
-                            organs << organ.toMap();
-                        response->getUserMap().insert(kOfflineTotalKey, qMax(0, offline.getRecordsCount()));
-                        response->getUserMap().insert(kOfflineOrgansKey, organs);
-                    } else {
-                        response->getUserMap().insert(kOfflineCodeKey, offline.getReturnCode());
-                        response->getUserMap().insert(kOfflineMessageKey, offline.getReturnMsg());
-                    }
-                }
-                ApiService::instance()->getDefaultGroupsMember(1, kPageSize, groupID, QString(), 0, 0, 0, {}, 1, 0,
-                                                               0, response);
-                return response;
-            },
-            &CFriendGroupPage::showGroupPage);
+    const bool offlineTab = showOffline && m_groupCode == kCustomers;
+    m_firstReadsOut = hasOffline ? 2 : 1;
+    const QVariantMap members = stamp(m_memberSequence);
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            showMembersFailed(verdict, 1);
+                            firstReadDone();
+                        })
+            .about([this, members] { return current(members, m_memberSequence); })
+            .fetch(
+                    [groupID]() {
+                        auto response = std::make_shared<ApiResponse<GroupMemberBody>>();
+                        ApiService::instance()->getDefaultGroupsMember(1, kPageSize, groupID, QString(), 0, 0, 0, {},
+                                                                       1, 0, 0, response.get());
+                        return response;
+                    },
+                    [this, offlineTab](const std::shared_ptr<ApiResponse<GroupMemberBody>> &response) {
+                        showFirstMembers(*response, offlineTab);
+                        firstReadDone();
+                    });
+    if (!hasOffline)
+        return;
+    const QVariantMap offline = stamp(m_offlineSequence);
+    // The offline tab says its failure when it is the one shown; otherwise
+    // it reads again when it is opened.
+    ReadAnswer::inPlace(this,
+                        [this, offlineTab](const WriteVerdict &verdict) {
+                            if (offlineTab)
+                                showOfflineFailed(verdict, 1);
+                            firstReadDone();
+                        })
+            .about([this, offline] { return current(offline, m_offlineSequence); })
+            .fetch(
+                    [groupID]() {
+                        auto response = std::make_shared<ApiResponse<CimOrganBody>>();
+                        ApiService::instance()->getCimOrganList(1, kPageSize, QString(), 0, groupID, 0, 0, 0,
+                                                                response.get());
+                        return response;
+                    },
+                    [this, offlineTab](const std::shared_ptr<ApiResponse<CimOrganBody>> &response) {
+                        m_offlineCount = qMax(0, response->getRecordsCount());
+                        takeOfflineOrgans(response->getBody().cims);
+                        onUpdateGroupCount();
+                        if (offlineTab) {
+                            setPager(m_offlineCount, 1);
+                            ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
+                            showOfflineOrgans();
+                        }
+                        firstReadDone();
+                    });
 }
 
-void CFriendGroupPage::showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody>> response)
+void CFriendGroupPage::showFirstMembers(const ApiResponse<GroupMemberBody> &response, bool offlineTab)
 {
-    if (!response)
-        return;
-    const QVariantMap &userMap = response->getUserMap();
-    // A first load for an earlier group (or an earlier load of this one)
-    // leaves the page and the loading state to the newer load.
-    if (!current(userMap, m_memberSequence))
-        return;
-    if (userMap.contains(kOfflineTotalKey) && userMap.value(kOfflineSequenceKey).toULongLong() == m_offlineSequence) {
-        m_offlineCount = userMap.value(kOfflineTotalKey).toInt();
-        QList<CimOrganInfo> organs;
-        for (const QVariant &organ : userMap.value(kOfflineOrgansKey).toList()) {
-            CimOrganInfo info;
-            info.loadMap(organ.toMap());
-            organs << info;
-        }
-        takeOfflineOrgans(organs);
-    }
-    const bool offlineTab = userMap.value(kShowOfflineKey).toBool() && m_groupCode == kCustomers;
-    if (response->isSuccess()) {
-        m_members = response->getBody().organs;
-        m_memberCount = qMax(0, response->getRecordsCount());
-        m_labels.clear();
-        for (const GroupMemberLable &label : response->getBody().labels)
-            m_labels.insert(label.id, label);
-        CFriendsImpl::instance()->OnSaveFriends(m_members);
-        onUpdateGroupCount();
-        setPager(offlineTab ? m_offlineCount : m_memberCount, 1);
-        showMembers();
-        showTags();
-    } else {
-        showMembersFailed(WriteVerdict::of(*response), 1);
-    }
-    if (offlineTab && userMap.contains(kOfflineCodeKey)) {
-        ApiResponseHeader offline;
-        offline.setReturnCode(userMap.value(kOfflineCodeKey).toString());
-        offline.setReturnMsg(userMap.value(kOfflineMessageKey).toString());
-        showOfflineFailed(WriteVerdict::of(offline), 1);
-    } else if (offlineTab) {
-        setPager(m_offlineCount, 1);
-        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kPageSize));
-        showOfflineOrgans();
-    }
-    showLoadingPage(false, true);
+    m_members = response.getBody().organs;
+    m_memberCount = qMax(0, response.getRecordsCount());
+    m_labels.clear();
+    for (const GroupMemberLable &label : response.getBody().labels)
+        m_labels.insert(label.id, label);
+    CFriendsImpl::instance()->OnSaveFriends(m_members);
+    onUpdateGroupCount();
+    if (!offlineTab)
+        setPager(m_memberCount, 1);
+    showMembers();
+    showTags();
+}
+
+void CFriendGroupPage::firstReadDone()
+{
+    if (--m_firstReadsOut <= 0)
+        showLoadingPage(false, true);
 }
 
 void CFriendGroupPage::showLoadingPage(bool show, bool enable)
@@ -295,43 +291,44 @@ void CFriendGroupPage::getGroupMember(int pageIndex, bool)
     const QString keyword = ui->lineEdit->text();
     showLoadingPage(true);
 
-    auto *response = new ApiResponse<GroupMemberBody>;
-    response->getUserMap() = stamp(m_memberSequence);
-    response->getUserMap().insert(kPageIndexKey, pageIndex);
+    QVariantMap stamped = stamp(m_memberSequence);
+    stamped.insert(kPageIndexKey, pageIndex);
     const int groupID = m_groupID;
     const QList<int> labels = m_selectedTags;
-    LaterAnswer(this).fetchTo(
-            [=]() {
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiService::instance()->getDefaultGroupsMember(pageIndex, kPageSize, groupID, keyword, province, city,
-                                                               district, labels, 1, 0, 0, response);
-                return response;
-            },
-            &CFriendGroupPage::ongetGroupMemberfinished);
+    ReadAnswer::inPlace(this,
+                        [this, pageIndex](const WriteVerdict &verdict) {
+                            showMembersFailed(verdict, pageIndex);
+                            showLoadingPage(false);
+                        })
+            .about([this, stamped] { return current(stamped, m_memberSequence); })
+            .fetchTo(
+                    [=]() {
+                        auto reply = std::make_unique<ApiResponse<GroupMemberBody>>();
+                        reply->getUserMap() = stamped;
+                        ApiService::instance()->getDefaultGroupsMember(pageIndex, kPageSize, groupID, keyword,
+                                                                       province, city, district, labels, 1, 0, 0,
+                                                                       reply.get());
+                        return reply;
+                    },
+                    &CFriendGroupPage::ongetGroupMemberfinished);
 }
 
 void CFriendGroupPage::ongetGroupMemberfinished(std::unique_ptr<ApiResponse<GroupMemberBody>> response)
 {
-    if (!response || !current(response->getUserMap(), m_memberSequence))
-        return;
-    if (response->isSuccess()) {
-        m_members = response->getBody().organs;
-        const int total = qMax(0, response->getRecordsCount());
-        if (!m_searched) {
-            m_memberCount = total;
-            onUpdateGroupCount();
-        }
-        const int pageIndex = response->getUserMap().value(kPageIndexKey).toInt();
-        m_labels.clear();
-        for (const GroupMemberLable &label : response->getBody().labels)
-            m_labels.insert(label.id, label);
-        CFriendsImpl::instance()->OnSaveFriends(m_members);
-        setPager(total, pageIndex);
-        showMembers();
-        showTags();
-    } else {
-        showMembersFailed(WriteVerdict::of(*response), response->getUserMap().value(kPageIndexKey).toInt());
+    m_members = response->getBody().organs;
+    const int total = qMax(0, response->getRecordsCount());
+    if (!m_searched) {
+        m_memberCount = total;
+        onUpdateGroupCount();
     }
+    const int pageIndex = response->getUserMap().value(kPageIndexKey).toInt();
+    m_labels.clear();
+    for (const GroupMemberLable &label : response->getBody().labels)
+        m_labels.insert(label.id, label);
+    CFriendsImpl::instance()->OnSaveFriends(m_members);
+    setPager(total, pageIndex);
+    showMembers();
+    showTags();
     showLoadingPage(false);
 }
 

@@ -83,7 +83,6 @@ public slots:
     void onUpdateGroupCount();
 
 private:
-    void showGroupPage(std::unique_ptr<ApiResponse<GroupMemberBody>> response);
     void ongetGroupMemberfinished(std::unique_ptr<ApiResponse<GroupMemberBody>> response);
     void onGetCimOrganListFinished(std::unique_ptr<ApiResponse<CimOrganBody>> response);
     void onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> response);
@@ -105,6 +104,8 @@ private:
     // tells whether a reply so tagged still answers the latest such query.
     QVariantMap stamp(quint64 &sequence) const;
     bool current(const QVariantMap &userMap, quint64 sequence) const;
+    void showFirstMembers(const ApiResponse<GroupMemberBody> &response, bool offlineTab);
+    void firstReadDone(); // one of the first load's reads answered
 
     std::unique_ptr<CFriendGroupPageForm> ui;
     int m_groupID = 0;
@@ -127,4 +128,5 @@ private:
     FlowLayout *m_customTagLayout = nullptr;
     quint64 m_memberSequence = 0;  // of the latest member query or first load
     quint64 m_offlineSequence = 0; // of the latest offline query
+    int m_firstReadsOut = 0;       // reads of the first load still out
 };

@@ -4,17 +4,16 @@
 #include "business/contacts/CFriendGroupPage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/CimOrganBody.h"
 #include "business/contacts/COfflineButtonWidget.h"
 #include "business/contacts/IContactsWindows.h"
 #include "business/contacts/KXOrganChat.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/editors/CAreaWidget.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -47,40 +46,38 @@ void CFriendGroupPage::getCimOrgans(int pageIndex)
     int district = 0;
     ui->cimAreaWidget->getCurrentArea(province, city, district);
     showLoadingPage(true);
-    auto *response = new ApiResponse<CimOrganBody>;
-    response->getUserMap() = stamp(m_offlineSequence);
-    response->getUserMap().insert(kFriendGroupPageOfflinePageIndexKey, pageIndex);
+    QVariantMap stamped = stamp(m_offlineSequence);
+    stamped.insert(kFriendGroupPageOfflinePageIndexKey, pageIndex);
     const int groupID = m_groupID;
-    LaterAnswer(this).fetchTo(
-            [=]() {
-                // The list says what failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiService::instance()->getCimOrganList(pageIndex, kFriendGroupPageOfflinePageSize, keyword, 0, groupID, province, city,
-                                                        district, response);
-                return response;
-            },
-            &CFriendGroupPage::onGetCimOrganListFinished);
+    ReadAnswer::inPlace(this,
+                        [this, pageIndex](const WriteVerdict &verdict) {
+                            showOfflineFailed(verdict, pageIndex);
+                            showLoadingPage(false);
+                        })
+            .about([this, stamped] { return current(stamped, m_offlineSequence); })
+            .fetchTo(
+                    [=]() {
+                        auto response = std::make_unique<ApiResponse<CimOrganBody>>();
+                        response->getUserMap() = stamped;
+                        ApiService::instance()->getCimOrganList(pageIndex, kFriendGroupPageOfflinePageSize, keyword, 0,
+                                                                groupID, province, city, district, response.get());
+                        return response;
+                    },
+                    &CFriendGroupPage::onGetCimOrganListFinished);
 }
 
 void CFriendGroupPage::onGetCimOrganListFinished(std::unique_ptr<ApiResponse<CimOrganBody>> response)
 {
-    if (!response || !current(response->getUserMap(), m_offlineSequence))
-        return;
-    if (response->isSuccess()) {
-        takeOfflineOrgans(response->getBody().cims);
-        const int total = qMax(0, response->getRecordsCount());
-        if (!m_searched) {
-            m_offlineCount = total;
-            onUpdateGroupCount();
-        }
-        ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kFriendGroupPageOfflinePageSize));
-        if (ui->pushButtonOffline->isChecked()) {
-            setPager(total, response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
-            showOfflineOrgans();
-        }
-    } else {
-        showOfflineFailed(WriteVerdict::of(*response),
-                          response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
+    takeOfflineOrgans(response->getBody().cims);
+    const int total = qMax(0, response->getRecordsCount());
+    if (!m_searched) {
+        m_offlineCount = total;
+        onUpdateGroupCount();
+    }
+    ui->tableWidget->setRowCount(qMin(m_offlineOrgans.size(), kFriendGroupPageOfflinePageSize));
+    if (ui->pushButtonOffline->isChecked()) {
+        setPager(total, response->getUserMap().value(kFriendGroupPageOfflinePageIndexKey).toInt());
+        showOfflineOrgans();
     }
     showLoadingPage(false);
 }

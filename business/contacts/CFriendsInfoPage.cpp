@@ -1,7 +1,6 @@
 #include "business/contacts/CFriendsInfoPage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
 #include "business/contacts/CFriendGroupPage.h"
@@ -10,9 +9,9 @@
 #include "business/contacts/IContactsWindows.h"
 #include "business/context/DataContext.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CReadFailedLine.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -99,38 +98,44 @@ void CFriendsInfoPage::InitFriendsPage(bool showOffline)
 
 void CFriendsInfoPage::getFriendGroupList()
 {
-    auto *response = new ApiResponse<OrganGroupsBody>;
-    LaterAnswer(this).fetchTo(
-            [response]() {
-                // The list says that the read failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiService::instance()->getDefaultOrganGroups(response);
-                return response;
-            },
-            &CFriendsInfoPage::on_GetFriendsGroup_finished);
+    // Only the latest read counts: an older one, failed or not, arriving
+    // after it changes nothing.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            // The groups listed before stay; the entry checked
+                            // still shows its own page rather than none.
+                            m_list->showGroupsFailed(verdict);
+                            openCheckedEntry({}, m_list->checkedItem());
+                        })
+            .about(m_groupsGeneration.next())
+            .fetchTo(
+                    []() {
+                        auto response = std::make_unique<ApiResponse<OrganGroupsBody>>();
+                        ApiService::instance()->getDefaultOrganGroups(response.get());
+                        return response;
+                    },
+                    &CFriendsInfoPage::on_GetFriendsGroup_finished);
 }
 
 void CFriendsInfoPage::on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (!response)
-        return;
-    const bool read = response->isSuccess();
-    const QList<OrganGroups> groups = read ? response->getBody().organGroups : QList<OrganGroups>();
-    m_currentItem = m_list->checkedItem();
+    const QList<OrganGroups> groups = response->getBody().organGroups;
+    const int checked = m_list->checkedItem();
+    for (const OrganGroups &group : groups)
+        m_groupMap.insert(group.id, group);
+    DataContext::setGroups(m_groupMap);
+    m_list->initGroupItems(groups);
+    openCheckedEntry(groups, checked);
+}
+
+void CFriendsInfoPage::openCheckedEntry(const QList<OrganGroups> &groups, int checked)
+{
+    m_currentItem = checked;
     if (m_currentItem < 0)
         m_currentItem = mayHandleFriendRequests() ? 1 : (groups.isEmpty() ? -1 : groups.first().id);
-    if (read) {
-        for (const OrganGroups &group : groups) {
-            m_groupMap.insert(group.id, group);
-            if (m_showOffline && group.groupCode == QLatin1String("KH"))
-                m_currentItem = group.id;
-        }
-        DataContext::setGroups(m_groupMap);
-        m_list->initGroupItems(groups);
-    } else {
-        // The groups listed before stay; the entry checked still shows its
-        // own page rather than none.
-        m_list->showGroupsFailed(WriteVerdict::of(*response));
+    for (const OrganGroups &group : groups) {
+        if (m_showOffline && group.groupCode == QLatin1String("KH"))
+            m_currentItem = group.id;
     }
     // With nothing to open (no entry checked, no right to entry 1 and no
     // group), nothing is opened or selected.

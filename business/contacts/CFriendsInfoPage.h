@@ -4,6 +4,7 @@
 #include "business/services/PushMessage.h"
 #include "business/widgets/CWidgetBase.h"
 #include "platform/core/KXEventMessage.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QMap>
 
@@ -70,6 +71,7 @@ protected:
 
 private:
     void on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response);
+    void openCheckedEntry(const QList<OrganGroups> &groups, int checked);
     void buildForm();
     static bool mayHandleFriendRequests();
     void ensureOrganPage();
@@ -88,4 +90,5 @@ private:
     bool m_showApplyCount = true;
     bool m_showOffline = false;
     QMap<int, OrganGroups> m_groupMap;
+    AnswerGeneration m_groupsGeneration; // of the latest groups read
 };

@@ -7,11 +7,11 @@
 #include "business/contacts/CFriendGroupItem.h"
 #include "business/context/DataContext.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/CListItemWidget.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kFriendsListSequenceKey = QStringLiteral("searchSequence");
 // Result rows that get their row widget at once, whether the list is shown
 // or not: more than a screen holds. Rows further down get theirs when they
 // are scrolled into view.
@@ -159,6 +158,10 @@ void CFriendsList::buildForm()
             "QScrollBar:vertical{width:7px;background:#F6F7F9;}"
             "QScrollBar::handle:vertical{background:rgba(0,0,0,20%);border-radius:3px;}"
             "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,40%);}"));
+    // A search that could not be read says so where its results would be.
+    m_searchFailed = new CReadFailedLine(resultPage);
+    resultLayout->addWidget(m_searchFailed);
+    connect(m_searchFailed, &CReadFailedLine::sgRetry, this, [this] { OnSearchItem(m_searchBox->text()); });
     resultLayout->addWidget(m_searchTree);
     m_stack->addWidget(resultPage);
     grid->addWidget(m_stack, 1, 0);
@@ -295,23 +298,28 @@ void CFriendsList::OnSearchItem(QString text)
         return;
     }
     m_searching = true;
-    auto *response = new ApiResponse<SimpleOrganBody>;
-    response->getUserMap().insert(kFriendsListSequenceKey, m_searchSequence);
-    LaterAnswer(this).fetchTo(
-            [key, response]() {
-                ApiService::instance()->getFriendOrgan(0, key, 1, INT_MAX, response);
-                return response;
-            },
-            &CFriendsList::OnSearchMyFriends);
+    const quint64 sequence = m_searchSequence;
+    // A reply to an earlier text, or one that comes after the search was
+    // left, is dropped.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            // The results on view stay; the line says they are not this text's.
+                            m_searchFailed->showFailure(QStringLiteral("搜索结果"), verdict);
+                            m_stack->setCurrentIndex(1);
+                        })
+            .about([this, sequence] { return m_searching && m_searchSequence == sequence; })
+            .fetchTo(
+                    [key]() {
+                        auto response = std::make_unique<ApiResponse<SimpleOrganBody>>();
+                        ApiService::instance()->getFriendOrgan(0, key, 1, INT_MAX, response.get());
+                        return response;
+                    },
+                    &CFriendsList::OnSearchMyFriends);
 }
 
 void CFriendsList::OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply)
 {
-    // A reply to an earlier text, or one that comes after the search was
-    // left, is dropped.
-    if (!reply || !reply->isSuccess() || !m_searching
-        || reply->getUserMap().value(kFriendsListSequenceKey).toULongLong() != m_searchSequence)
-        return;
+    m_searchFailed->hide();
     m_searchResult = reply->getBody().organs;
     CFriendsImpl::instance()->OnSaveFriends(m_searchResult);
     m_searchTree->clear();

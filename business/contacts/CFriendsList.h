@@ -49,6 +49,7 @@ public:
     // listed before stay. The line's sgRetry is for the owner to read again.
     void showGroupsFailed(const WriteVerdict &verdict);
     CReadFailedLine *groupsFailedLine() const { return m_groupsFailed; }
+    CReadFailedLine *searchFailedLine() const { return m_searchFailed; }
     void setCheckedItem(int id);
     int checkedItem() const; // -1 when none
     void setSearching(bool searching);
@@ -59,7 +60,7 @@ public:
     CStyleSheetStackedWidget *stack() const { return m_stack; }
     CFriendGroupItem *entry(int id) const; // null when there is none
 
-    // The reply to a search, delivered by the background worker.
+    // The reply to the latest search, read; one that failed says so in place of the results.
     void OnSearchMyFriends(std::unique_ptr<ApiResponse<SimpleOrganBody>> reply);
 
 signals:
@@ -89,6 +90,7 @@ private:
     CFriendGroupItem *m_managedGroupsItem = nullptr;
     CFriendGroupItem *m_joinedGroupsItem = nullptr;
     CReadFailedLine *m_groupsFailed = nullptr;
+    CReadFailedLine *m_searchFailed = nullptr;
     QSpacerItem *m_bottomSpacer = nullptr;
     bool m_searching = false;
     int m_topItemCount = 0;

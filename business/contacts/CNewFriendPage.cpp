@@ -1,7 +1,6 @@
 #include "business/contacts/CNewFriendPage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/FriendRequestsBody.h"
 #include "business/api/records/InviteRegisterBody.h"
@@ -10,10 +9,10 @@
 #include "business/contacts/KXOrganChat.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/services/KXBusiUtils.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEdit.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QApplication>
@@ -32,7 +31,6 @@
 namespace {
 
 constexpr int kShownRows = 11;
-const QString kNewFriendPageSequenceKey = QStringLiteral("searchSequence");
 const QString kTip = QStringLiteral("提示");
 
 QString resultText(int organs, int rows)
@@ -220,29 +218,25 @@ void CNewFriendPage::on_pushButtonSearch_clicked()
 
 void CNewFriendPage::search(const QString &keyword)
 {
-    auto *response = new ApiResponse<OrganListBody>;
-    response->getUserMap().insert(kNewFriendPageSequenceKey, ++m_searchSequence);
-    response->getUserMap().insert(QStringLiteral("keyword"), keyword);
-    LaterAnswer(this).fetchTo(
-            [keyword, response]() {
-                // The list says what failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiService::instance()->findOrgan(keyword, response);
-                return response;
-            },
-            &CNewFriendPage::on_apiSearch_finished);
+    const quint64 sequence = ++m_searchSequence;
+    // The answer to an earlier keyword never replaces a later one's; a
+    // failure says so in the list.
+    ReadAnswer::inPlace(this,
+                        [this, keyword](const WriteVerdict &verdict) {
+                            showReadFailure(QStringLiteral("搜索结果"), verdict, [this, keyword] { search(keyword); });
+                        })
+            .about([this, sequence] { return m_searchSequence == sequence; })
+            .fetchTo(
+                    [keyword]() {
+                        auto response = std::make_unique<ApiResponse<OrganListBody>>();
+                        ApiService::instance()->findOrgan(keyword, response.get());
+                        return response;
+                    },
+                    &CNewFriendPage::on_apiSearch_finished);
 }
 
 void CNewFriendPage::on_apiSearch_finished(std::unique_ptr<ApiResponse<OrganListBody>> reply)
 {
-    // The answer to an earlier keyword never replaces a later one's.
-    if (!reply || reply->getUserMap().value(kNewFriendPageSequenceKey).toULongLong() != m_searchSequence)
-        return;
-    if (!reply->isSuccess()) {
-        const QString keyword = reply->getUserMap().value(QStringLiteral("keyword")).toString();
-        showReadFailure(QStringLiteral("搜索结果"), WriteVerdict::of(*reply), [this, keyword] { search(keyword); });
-        return;
-    }
     m_readFailed->hide();
     m_organList = reply->getBody().organs;
     if (!m_organList.isEmpty())
@@ -279,26 +273,30 @@ void CNewFriendPage::showFriendRequests()
 {
     using Requests = Written<QList<FriendRequest>>;
     const quint64 sequence = ++m_searchSequence;
-    LaterAnswer(this)
+    // The read may take the whole of its attempts when the service does not
+    // answer: the list says it is on its way rather than stay blank.
+    m_readFailed->hide();
+    m_tree->clear();
+    m_stack->setCurrentWidget(m_resultPage);
+    m_resultNum->setText(QStringLiteral("正在读取好友申请……"));
+    m_resultNum->show();
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            showReadFailure(QStringLiteral("好友申请"), verdict, [this] { showFriendRequests(); });
+                        })
             .about([this, sequence] { return m_searchSequence == sequence; })
             .fetch(
                     []() {
-                        const ApiResponseReporter::ActionScope toldHere;
                         ApiResponse<FriendRequestsBody> response;
                         ApiService::instance()->getFriendRequests(&response);
                         return Requests{WriteVerdict::of(response), response.getBody().friendApplys};
                     },
                     // The contact store keeps the requesters, whatever the page shows by then.
                     [](const Requests &requests) {
-                        if (requests.verdict.isAgreed() && !requests.value.isEmpty())
+                        if (!requests.value.isEmpty())
                             CFriendsImpl::instance()->OnSaveFriends(requests.value);
                     },
-                    [this](const Requests &requests) {
-                        if (requests.verdict.isAgreed())
-                            showRequests(requests.value);
-                        else
-                            showReadFailure(QStringLiteral("好友申请"), requests.verdict, [this] { showFriendRequests(); });
-                    });
+                    [this](const Requests &requests) { showRequests(requests.value); });
 }
 
 void CNewFriendPage::showReadFailure(const QString &what, const WriteVerdict &verdict, std::function<void()> readAgain)

@@ -5,7 +5,9 @@
 #include "business/api/records/LabelExtBody.h"
 #include "business/api/records/LabelMemberBody.h"
 #include "business/contacts/CAddTagMember.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/QIconPushButton.h"
@@ -145,6 +147,10 @@ void CTagManagePage::setupForm()
     ui.PriceTreeWidget = tree(QStringLiteral("PriceTreeWidget"), ui.stackedWidget);
     ui.stackedWidget->addWidget(ui.PriceTreeWidget);
     ui.stackedWidget->addWidget(emptyTags(&ui.emptyPriceAdd, ui.stackedWidget));
+    // A tag list that could not be read says so above the lists; the tags known so far stay.
+    m_tagsFailed = new CReadFailedLine(menu);
+    menuLayout->addWidget(m_tagsFailed);
+    connect(m_tagsFailed, &CReadFailedLine::sgRetry, this, &CTagManagePage::apiGetTagList);
     menuLayout->addWidget(ui.stackedWidget);
 
     QHBoxLayout *customTitle = nullptr;
@@ -182,6 +188,12 @@ void CTagManagePage::setupForm()
     members->addWidget(ui.frame_3);
     ui.memberTreeWidget = tree(QStringLiteral("memberTreeWidget"), ui.memberFrame);
     ui.memberTreeWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_membersFailed = new CReadFailedLine(ui.memberFrame);
+    members->addWidget(m_membersFailed);
+    connect(m_membersFailed, &CReadFailedLine::sgRetry, this, [this] {
+        m_isPaging = m_membersFailedPage > 1;
+        apiGetTagMember(m_currentTagId, m_membersFailedPage);
+    });
     members->addWidget(ui.memberTreeWidget, 1);
 
     ui.frameNoData = new QFrame(ui.memberFrame);
@@ -234,24 +246,24 @@ void CTagManagePage::initPage()
 
 void CTagManagePage::apiGetTagList()
 {
-    auto *response = new ApiResponse<LabelExtBody>;
-    LaterAnswer(this).fetchTo(
-            [response]() {
-                ApiService::instance()->getAllLabelList(response);
-                return response;
-            },
-            &CTagManagePage::on_apiGetTagList_finished);
+    m_tagsFailed->hide();
+    ReadAnswer::inPlace(this, m_tagsFailed->shows(QStringLiteral("标签")))
+            .about(m_tagsGeneration.next())
+            .fetchTo(
+                    []() {
+                        auto response = std::make_unique<ApiResponse<LabelExtBody>>();
+                        ApiService::instance()->getAllLabelList(response.get());
+                        return response;
+                    },
+                    &CTagManagePage::on_apiGetTagList_finished);
 }
 
 void CTagManagePage::on_apiGetTagList_finished(std::unique_ptr<ApiResponse<LabelExtBody>> response)
 {
-    // A refused reload keeps the tags known so far: they name the rows on view.
-    if (response && response->isSuccess()) {
-        m_tags.clear();
-        for (const OrganLabelExt &tag : response->getBody().list)
-            m_tags.insert(tag.id, tag);
-        updateTagTrees();
-    }
+    m_tags.clear();
+    for (const OrganLabelExt &tag : response->getBody().list)
+        m_tags.insert(tag.id, tag);
+    updateTagTrees();
 }
 
 void CTagManagePage::updateTagTrees()
@@ -291,37 +303,48 @@ void CTagManagePage::apiGetTagMember(int tagId, int page)
     userMap.insert(kPageSizeKey, kPageSize);
     userMap.insert(kRequestKey, ++m_memberRequest);
     userMap.insert(kPagingKey, m_isPaging);
-    LaterAnswer(this).fetchTo(
-            [response, tagId, page]() {
-                ApiService::instance()->getLabelMembers(tagId, page, kPageSize, response);
-                return response;
-            },
-            &CTagManagePage::on_apiGetTagMember_finished);
+    const int request = m_memberRequest;
+    m_membersFailed->hide();
+    // Only the latest request counts: an earlier one asked for another tag or page.
+    ReadAnswer::inPlace(this,
+                        [this, page](const WriteVerdict &verdict) {
+                            m_membersFailedPage = page;
+                            m_members.clear();
+                            ui.memberTreeWidget->clear();
+                            ui.memberTreeWidget->hide();
+                            ui.frameNoData->hide();
+                            m_pageWidget->hide();
+                            m_membersFailed->showFailure(QStringLiteral("标签成员"), verdict);
+                        })
+            .about([this, request, tagId] { return m_memberRequest == request && m_currentTagId == tagId; })
+            .fetchTo(
+                    [response, tagId, page]() {
+                        std::unique_ptr<ApiResponse<LabelMemberBody>> owned(response);
+                        ApiService::instance()->getLabelMembers(tagId, page, kPageSize, owned.get());
+                        return owned;
+                    },
+                    &CTagManagePage::on_apiGetTagMember_finished);
 }
 
 void CTagManagePage::on_apiGetTagMember_finished(std::unique_ptr<ApiResponse<LabelMemberBody>> response)
 {
     using namespace CTagManagePageLocal;
-    // Only the latest request counts: an earlier one asked for another tag or page.
-    if (response && response->isSuccess() && response->getUserMap().value(kRequestKey).toInt() == m_memberRequest
-        && response->getUserMap().value(kTagKey).toInt() == m_currentTagId) {
-        const QVariantMap &userMap = response->getUserMap();
-        const int tagId = userMap.value(kTagKey).toInt();
-        const int pageSize = userMap.value(kPageSizeKey).toInt();
-        m_members.clear();
-        for (const LabelMember &member : response->getBody().list)
-            m_members.insert(member.id, member);
-        const int total = response->getRecordsCount();
-        if (!userMap.value(kPagingKey).toBool()) {
-            if (pageSize > 0 && total > pageSize) {
-                m_pageWidget->show();
-                m_pageWidget->setPageInfo(total, pageSize, 1);
-            } else {
-                m_pageWidget->hide();
-            }
+    const QVariantMap &userMap = response->getUserMap();
+    const int tagId = userMap.value(kTagKey).toInt();
+    const int pageSize = userMap.value(kPageSizeKey).toInt();
+    m_members.clear();
+    for (const LabelMember &member : response->getBody().list)
+        m_members.insert(member.id, member);
+    const int total = response->getRecordsCount();
+    if (!userMap.value(kPagingKey).toBool()) {
+        if (pageSize > 0 && total > pageSize) {
+            m_pageWidget->show();
+            m_pageWidget->setPageInfo(total, pageSize, 1);
+        } else {
+            m_pageWidget->hide();
         }
-        updateMemberList(tagId);
     }
+    updateMemberList(tagId);
 }
 
 void CTagManagePage::updateMemberList(int tagId)

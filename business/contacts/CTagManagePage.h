@@ -4,6 +4,7 @@
 #include "business/api/records/OrganLabelExt.h"
 #include "business/contacts/CTagItemWidget.h"
 #include "business/widgets/KXItemWidget.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QMap>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class CPageWidget;
+class CReadFailedLine;
 class QFrame;
 class QIconPushButton;
 class QLabel;
@@ -27,7 +29,8 @@ struct LabelMemberBody;
 // (type 2, at most 5) and custom tags (any other type, at most 20) in two
 // trees, the members of the selected tag ten to a page, and adding, renaming
 // and deleting tags and adding and removing members. Lists load in the
-// background; a member reply for a tag or page asked for before the latest
+// background; a list that could not be read says so in place, with a link
+// that reads again; a member reply for a tag or page asked for before the latest
 // request, or for a tag no longer selected, is dropped, so a removal always
 // names and changes the tag on view. Changes run on the global pool too: the
 // row or button that started one is disabled until the answer (an add button
@@ -98,4 +101,8 @@ private:
     QMap<int, OrganLabelExt> m_tags;
     QMap<int, LabelMember> m_members;
     int m_memberRequest = 0; // the latest member request; older replies are dropped
+    AnswerGeneration m_tagsGeneration; // of the latest tag list read
+    CReadFailedLine *m_tagsFailed = nullptr;
+    CReadFailedLine *m_membersFailed = nullptr;
+    int m_membersFailedPage = 1; // what the members' failure line reads again
 };

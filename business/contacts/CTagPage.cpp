@@ -4,10 +4,11 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganLabelExtBody.h"
 #include "business/context/DataContext.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CPushButtonSelect.h"
 #include "business/widgets/FlowLayout.h"
-#include "support/kx_base/LaterAnswer.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -135,6 +136,10 @@ void CTagPage::setupForm(QWidget *content)
     bar->addStretch();
     bar->addWidget(ui.pushButtonClose);
     bar->addWidget(ui.pushButtonConfirm);
+    // A tag list that could not be read says so above the buttons.
+    m_readFailed = new CReadFailedLine(content);
+    layout->addWidget(m_readFailed);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, &CTagPage::apiGetTagList);
     layout->addWidget(buttons);
 }
 
@@ -151,24 +156,29 @@ void CTagPage::setOrgan(int groupId, int friendOrganId)
 
 void CTagPage::apiGetTagList()
 {
-    auto *response = new ApiResponse<OrganLabelExtBody>;
     const int friendOrganId = m_friendOrganId;
-    LaterAnswer(this).fetchTo(
-            [response, friendOrganId]() {
-                ApiService::instance()->getLabelList(friendOrganId, response);
-                return response;
-            },
-            &CTagPage::on_apigetTagList_finished);
+    m_readFailed->hide();
+    // Confirming sets the company's tags to those checked: it waits until
+    // the assigned ones are known, and stays off when they could not be read.
+    ui.pushButtonConfirm->setEnabled(false);
+    ReadAnswer::inPlace(this, m_readFailed->shows(QStringLiteral("标签")))
+            .about(m_tagsGeneration.next())
+            .fetchTo(
+                    [friendOrganId]() {
+                        auto response = std::make_unique<ApiResponse<OrganLabelExtBody>>();
+                        ApiService::instance()->getLabelList(friendOrganId, response.get());
+                        return response;
+                    },
+                    &CTagPage::on_apigetTagList_finished);
 }
 
 void CTagPage::on_apigetTagList_finished(std::unique_ptr<ApiResponse<OrganLabelExtBody>> response)
 {
-    if (response && response->isSuccess()) {
-        m_tags = response->getBody().organLabel;
-        for (const FriendsLabel &label : response->getBody().friendsLabel)
-            m_assignedIds.append(label.labelID);
-        showTags();
-    }
+    m_tags = response->getBody().organLabel;
+    for (const FriendsLabel &label : response->getBody().friendsLabel)
+        m_assignedIds.append(label.labelID);
+    ui.pushButtonConfirm->setEnabled(true);
+    showTags();
 }
 
 void CTagPage::showTags()

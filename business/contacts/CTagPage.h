@@ -2,6 +2,7 @@
 
 #include "business/api/records/OrganLabelExt.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class CPushButtonSelect;
+class CReadFailedLine;
 class FlowLayout;
 class QButtonGroup;
 class QFrame;
@@ -98,6 +100,8 @@ private:
     QString m_groupCode;
     QList<OrganLabelExt> m_tags;
     QList<int> m_assignedIds;       // from every reply; only grows
+    AnswerGeneration m_tagsGeneration; // of the latest tag list read
+    CReadFailedLine *m_readFailed = nullptr;
     QMap<int, bool> m_userChecks;   // check states the user set, not yet confirmed
     QList<CPushButtonSelect *> m_tagButtons;
     std::function<void()> m_onSaved;

@@ -1,11 +1,10 @@
 #include "business/contacts/FriendTypePage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganGroupsBody.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QButtonGroup>
@@ -131,30 +130,28 @@ void FriendTypePage::setupForm(QWidget *content)
 
 void FriendTypePage::apiGetDefaultOrganGroups()
 {
-    auto *response = new ApiResponse<OrganGroupsBody>;
-    LaterAnswer(this).fetchTo(
-            [response]() {
-                // The dialog itself says that the groups could not be had;
-                // the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiService::instance()->getDefaultOrganGroups(response);
-                return response;
-            },
-            &FriendTypePage::on_apiGetDefaultOrganGroups_finished);
+    // Nothing to choose from: OK stays off, and the dialog says why, in the
+    // server's words where it gave some.
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            const QString message = verdict.kind() == WriteVerdict::Kind::Refused
+                                    ? verdict.message().trimmed()
+                                    : QString();
+                            if (!message.isEmpty())
+                                ui.labelLoadError->setText(QStringLiteral("好友分组加载失败：") + message);
+                            ui.labelLoadError->show();
+                        })
+            .fetchTo(
+                    []() {
+                        auto response = std::make_unique<ApiResponse<OrganGroupsBody>>();
+                        ApiService::instance()->getDefaultOrganGroups(response.get());
+                        return response;
+                    },
+                    &FriendTypePage::on_apiGetDefaultOrganGroups_finished);
 }
 
 void FriendTypePage::on_apiGetDefaultOrganGroups_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response)
 {
-    if (!response || !response->isSuccess()) {
-        // Nothing to choose from: OK stays off, and the dialog says why, in
-        // the server's words where it gave some.
-        const WriteVerdict verdict = response ? WriteVerdict::of(*response) : WriteVerdict::noAnswer();
-        const QString message = verdict.kind() == WriteVerdict::Kind::Refused ? verdict.message().trimmed() : QString();
-        if (!message.isEmpty())
-            ui.labelLoadError->setText(QStringLiteral("好友分组加载失败：") + message);
-        ui.labelLoadError->show();
-        return;
-    }
     m_groups = response->getBody().organGroups;
     m_groupId = counterpartGroupId(m_groups, m_groupId);
     initGroupButtons();

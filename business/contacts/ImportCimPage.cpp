@@ -4,12 +4,12 @@
 #include "business/contacts/KXOfflineImport.h"
 #include "business/context/UIEventType.h"
 #include "business/hubs/EventMessageReceiver.h"
+#include "business/services/ReadAnswer.h"
 #include "business/widgets/editors/CAreaWidget.h"
 #include "business/widgets/EnclosureWidget.h"
 #include "platform/core/KXEventMessage.h"
 #include "platform/core/KXFileInfo.h"
 #include "platform/services/KXOssInterface.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 
 #include <QFileDialog>
@@ -24,6 +24,7 @@ namespace ImportCimPageLocal {
 const QString kTabCode = QStringLiteral("t_importofflineclient");
 const QString kFileIcon = QStringLiteral(":/Resources/friendpage/excel.png");
 const QString kTip = QStringLiteral("提示");
+const QString kTemplateFailed = QStringLiteral("模版文件下载失败!");
 
 ImportCimPage::ToolsPage &toolsPage()
 {
@@ -52,7 +53,7 @@ QString desktop()
 struct ImportCimPage::TemplateDownload
 {
     KXFileInfo info;
-    uint code = 0;
+    WriteVerdict verdict = WriteVerdict::noAnswer(); // the store gives no reason for a file it did not give
 };
 
 const QString ImportCimPage::kTemplateKey = QStringLiteral("tev-template/offlinecustomers.xlsx");
@@ -183,24 +184,20 @@ void ImportCimPage::on_pushButtonDownload_clicked()
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString key = kTemplateKey;
     // The store reports no finish for a download it was asked for directly,
-    // so the outcome comes back as the job's result; a closed dialog gets none.
-    LaterAnswer(this).fetchTo(
-            [path, key]() {
-                auto *result = new TemplateDownload;
-                result->info.m_url = key;
-                result->info.m_localPath = path;
-                result->info.m_override = true;
-                const bool ok = KXOssInterface::GetInstance()->DownloadFile(result->info, OssConfigInfo());
-                result->code = ok ? 200u : uint(-1);
-                return result;
-            },
-            &ImportCimPage::onTemplateDownloaded);
-}
-
-void ImportCimPage::onTemplateDownloaded(std::unique_ptr<TemplateDownload> download)
-{
-    if (download)
-        OnDownloadedFinished(download->info, download->code);
+    // so the outcome comes back as the job's result; a closed dialog gets
+    // none. A failed download is told over the dialog as a finished one is.
+    ReadAnswer::inPlace(this, [this](const WriteVerdict &) { warn(kTemplateFailed); })
+            .fetch(
+                    [path, key]() {
+                        TemplateDownload result;
+                        result.info.m_url = key;
+                        result.info.m_localPath = path;
+                        result.info.m_override = true;
+                        if (KXOssInterface::GetInstance()->DownloadFile(result.info, OssConfigInfo()))
+                            result.verdict = WriteVerdict::agreed();
+                        return result;
+                    },
+                    [this](const TemplateDownload &download) { OnDownloadedFinished(download.info, 200); });
 }
 
 void ImportCimPage::OnDownloadedFinished(const KXFileInfo &info, uint code)
@@ -212,8 +209,7 @@ void ImportCimPage::OnDownloadedFinished(const KXFileInfo &info, uint code)
         CKXMessageBox::information(this, kTip, QStringLiteral("模版文件下载成功。"), CKXMessageBox::Ok,
                                    CKXMessageBox::NoButton, true);
     else
-        CKXMessageBox::warning(this, kTip, QStringLiteral("模版文件下载失败!"), CKXMessageBox::Ok,
-                               CKXMessageBox::NoButton, true);
+        warn(kTemplateFailed);
 }
 
 void ImportCimPage::warn(const QString &text)

@@ -64,7 +64,6 @@ private:
     struct TemplateDownload; // the template's download outcome, made on the pool
 
     void setupForm(QWidget *content);
-    void onTemplateDownloaded(std::unique_ptr<TemplateDownload> download);
     void warn(const QString &text);
 
     Form ui;

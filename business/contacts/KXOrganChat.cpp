@@ -2,19 +2,11 @@
 
 #include "business/context/DataContext.h"
 #include "business/conversation/SessionOperations.h"
-#include "business/services/WriteAnswer.h"
-#include "business/services/WriteVerdict.h"
-#include "business/widgets/CReadFailedLine.h"
 
-void KXOrganChat::openWithFirstMember(std::unique_ptr<ApiResponse<OrganMemberBody>> reply, QObject *asker)
+void KXOrganChat::openWithFirstMember(std::unique_ptr<ApiResponse<OrganMemberBody>> reply, QObject *)
 {
-    if (!reply)
-        return;
-    if (!reply->isSuccess()) {
-        WriteAnswer::tell(asker, CReadFailedLine::failureText(QStringLiteral("企业成员"), WriteVerdict::of(*reply)));
-        return;
-    }
-    if (reply->getBody().employeeList.isEmpty())
+    // A failed look-up was told by lookUp(); what comes here read.
+    if (!reply || !reply->isSuccess() || reply->getBody().employeeList.isEmpty())
         return;
     openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
 }

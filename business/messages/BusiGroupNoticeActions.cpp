@@ -1,6 +1,5 @@
 #include "business/messages/BusiGroupNoticeActions.h"
 
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusiGroupAdBody.h"
 #include "business/context/ContextService.h"
@@ -12,8 +11,8 @@
 #include "business/messages/INoticeWindows.h"
 #include "business/messages/NoticeActions.h"
 #include "business/services/PushMessage.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
-#include "business/widgets/CReadFailedLine.h"
 #include "platform/core/IContextService.h"
 #include "platform/core/IDataPersitenceService.h"
 #include "platform/core/KXEventMessage.h"
@@ -127,14 +126,6 @@ void openGroupPage(int grpId)
 
 void runAgreement(const PushMessage &notice, int grpId, const ApiResponse<GroupAgreementStatus> &status)
 {
-    // The user opened the notice: a status that could not be read is told,
-    // not taken for an agreement already answered.
-    if (!status.isSuccess()) {
-        CKXMessageBox::warning(getMainWindow(), QStringLiteral("提示"),
-                               CReadFailedLine::failureText(QStringLiteral("成员协议"), WriteVerdict::of(status)),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
     if (status.getBody().agreement != 0 && !singleGroup()) {
         openGroupPage(grpId);
         return;
@@ -173,16 +164,20 @@ void openAgreement(const PushMessage &notice, int grpId)
     const QString key = requestKey("agreement", notice);
     if (!startRequest(key))
         return;
-    LaterAnswer(answerReceiver()).fetch(
-            [grpId] {
-                // Its failure is told once, below.
-                const ApiResponseReporter::ActionScope toldHere;
-                ApiResponse<GroupAgreementStatus> status;
-                ApiService::instance()->getGroupAgreementStatus(grpId, &status);
-                return status;
-            },
-            [key](const ApiResponse<GroupAgreementStatus> &) { endRequest(key); },
-            [notice, grpId](const ApiResponse<GroupAgreementStatus> &status) { runAgreement(notice, grpId, status); });
+    // The user opened the notice: a status that could not be read is told,
+    // not taken for an agreement already answered.
+    ReadAnswer::toldOver(answerReceiver(), QStringLiteral("成员协议"))
+            .onFailure([key](const WriteVerdict &) { endRequest(key); })
+            .fetch(
+                    [grpId] {
+                        ApiResponse<GroupAgreementStatus> status;
+                        ApiService::instance()->getGroupAgreementStatus(grpId, &status);
+                        return status;
+                    },
+                    [key](const ApiResponse<GroupAgreementStatus> &) { endRequest(key); },
+                    [notice, grpId](const ApiResponse<GroupAgreementStatus> &status) {
+                        runAgreement(notice, grpId, status);
+                    });
 }
 
 void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
@@ -196,7 +191,8 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
         return;
     // Where the invitation showed an agreement, its OK accepts that
     // agreement too: it goes first, and the join only once the server took
-    // it. Without one the join goes out alone.
+    // it. Without one the join goes out alone. OK is off until the dialog
+    // read which agreement the group offers, so an accepted dialog knows.
     joinBusinessGroup(notice, dialog->getSelectedRole(),
                       LaterAnswer(guard.data()).answer<bool>([](bool) {}, [guard](bool joined) {
                           if (joined)
@@ -207,18 +203,13 @@ void openInvitation(const PushMessage &notice, BusiGroupMsgItemWidget *card)
 
 // The notice counts as read only once its text was on screen: a fetch that
 // failed leaves it unread (and counted) for another try.
-void showFetchedAnnouncement(const PushMessage &notice, const BusiGroupAd *announcement)
+void showFetchedAnnouncement(const PushMessage &notice, const BusiGroupAd &announcement)
 {
     std::unique_ptr<IBusiGroupDialog> dialog = INoticeWindows::current()->makeBusiGroupDialog(
             notice, INoticeWindows::BusiGroupAnnouncement, false, getMainWindow());
     if (!dialog)
         return;
-    if (!announcement) {
-        CKXMessageBox::warning(getMainWindow(), QStringLiteral("提示"), QStringLiteral("公告内容获取失败，请稍后再试。"),
-                               CKXMessageBox::Ok, CKXMessageBox::NoButton, true);
-        return;
-    }
-    dialog->showAnnouncement(*announcement);
+    dialog->showAnnouncement(announcement);
     if (storedMessage(notice) && !isFlagged(notice, kReaded)) {
         mark(notice, kReaded);
         if (ChatSession *session = getPushSession(notice.noticeType, true)) {
@@ -233,7 +224,7 @@ void showFetchedAnnouncement(const PushMessage &notice, const BusiGroupAd *annou
 }
 
 // The announcement is fetched in the background and handed to the dialog;
-// a failed fetch is reported instead.
+// a failed fetch is told instead.
 void openAnnouncement(const PushMessage &notice)
 {
     const QString key = requestKey("announcement", notice);
@@ -241,16 +232,18 @@ void openAnnouncement(const PushMessage &notice)
         return;
     const int noticeId = intParam(notice, "noticeId");
     const int grpId = intParam(notice, "grpId");
-    LaterAnswer(answerReceiver()).fetch(
-            [noticeId, grpId] {
-                ApiResponse<BusiGroupAdBody> response;
-                ApiService::instance()->getBusiGroupAnnouncement(noticeId, grpId, &response);
-                return response;
-            },
-            [key](const ApiResponse<BusiGroupAdBody> &) { endRequest(key); },
-            [notice](const ApiResponse<BusiGroupAdBody> &response) {
-                showFetchedAnnouncement(notice, response.isSuccess() ? &response.getBody().grpAd : nullptr);
-            });
+    ReadAnswer::toldOver(answerReceiver(), QStringLiteral("公告内容"))
+            .onFailure([key](const WriteVerdict &) { endRequest(key); })
+            .fetch(
+                    [noticeId, grpId] {
+                        ApiResponse<BusiGroupAdBody> response;
+                        ApiService::instance()->getBusiGroupAnnouncement(noticeId, grpId, &response);
+                        return response;
+                    },
+                    [key](const ApiResponse<BusiGroupAdBody> &) { endRequest(key); },
+                    [notice](const ApiResponse<BusiGroupAdBody> &response) {
+                        showFetchedAnnouncement(notice, response.getBody().grpAd);
+                    });
 }
 
 } // namespace BusiGroupNoticeActionsLocal

@@ -8,13 +8,15 @@
 #include "business/organisations/CGroupinfo.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/FlowLayout.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,7 +29,6 @@
 namespace AddGroupDlgLocal {
 
 const QString kTip = QStringLiteral("提示");
-const QString kSeqKey = QStringLiteral("sequence");
 const QString kAgreementRefused = QStringLiteral("同意成员协议失败，未提交加群申请");
 
 void inform(QWidget *parent, const QString &text)
@@ -46,6 +47,11 @@ AddGroupDlg::AddGroupDlg(QWidget *parent) : CTRVDialogTemplate(parent)
     ui.stackedWidgetAddgroup->setCurrentIndex(0);
     m_flowLayout = new FlowLayout(ui.AllianceWidget, 0, 10, 3);
     m_role = ui.radioButtonBuyer->isChecked() ? 1 : 2;
+    // A failed read of the agreements says so where the agreement would be offered.
+    m_agreementsFailed = new CReadFailedLine(ui.frameAllianceType);
+    if (auto *rows = qobject_cast<QBoxLayout *>(ui.frameAllianceType->layout()))
+        rows->insertWidget(rows->indexOf(ui.widgetAgreement) + 1, m_agreementsFailed);
+    connect(m_agreementsFailed, &CReadFailedLine::sgRetry, this, &AddGroupDlg::readAgreements);
 
     connect(ui.pushButtonSearch, &QPushButton::clicked, this, &AddGroupDlg::onSearchAlliances);
     connect(ui.lineEditName, &QLineEdit::returnPressed, this, &AddGroupDlg::onSearchAlliances);
@@ -66,40 +72,33 @@ void AddGroupDlg::onSearchAlliances()
         AddGroupDlgLocal::inform(this, QStringLiteral("请输入查找关键字"));
         return;
     }
-    ui.pushButtonSearch->setEnabled(false);
-    auto *response = new ApiResponse<BusinessGroupBody>;
-    response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, ++m_searchSeq);
-    LaterAnswer(this).fetchTo(
-            [keyword, response]() {
-                // A failed search is told by the dialog, not by the application's report.
-                const ApiResponseReporter::ActionScope told;
-                ApiService::instance()->AddSearchBusinessGroup(keyword, response);
-                return response;
-            },
-            &AddGroupDlg::onSearchFinished);
+    const quint64 sequence = ++m_searchSeq;
+    // Only the answer to the latest keyword counts (Enter searches while the
+    // button waits); a failed search is told over the dialog, not as "not found".
+    ReadAnswer::toldOver(this, QStringLiteral("生意群"))
+            .about([this, sequence] { return m_searchSeq == sequence; })
+            .holding(ui.pushButtonSearch)
+            .fetchTo(
+                    [keyword]() {
+                        auto response = std::make_unique<ApiResponse<BusinessGroupBody>>();
+                        ApiService::instance()->AddSearchBusinessGroup(keyword, response.get());
+                        return response;
+                    },
+                    &AddGroupDlg::onSearchFinished);
 }
 
 void AddGroupDlg::onSearchFinished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)
 {
-    // Only the answer to the latest keyword counts; the button waits for it.
-    if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_searchSeq)
-        return;
     const QList<BusinessGroupInfo> &found = response->getBody().grpInfos;
-    const WriteVerdict verdict = WriteVerdict::of(*response);
-    if (!verdict.isAgreed()) {
-        // A refusal or no answer is not an empty result.
-        if (verdict.isToBeTold())
-            AddGroupDlgLocal::inform(this, verdict.text(QStringLiteral("查找生意群失败")));
-    } else if (found.isEmpty()) {
+    if (found.isEmpty()) {
         AddGroupDlgLocal::inform(this, QStringLiteral("未找到生意群"));
-    } else {
-        m_groups.clear();
-        for (const BusinessGroupInfo &group : found)
-            m_groups.insert(group.id, group);
-        CFriendsImpl::instance()->OnSaveBusinessGroup(found);
-        refreshGroupCards();
+        return;
     }
-    ui.pushButtonSearch->setEnabled(true);
+    m_groups.clear();
+    for (const BusinessGroupInfo &group : found)
+        m_groups.insert(group.id, group);
+    CFriendsImpl::instance()->OnSaveBusinessGroup(found);
+    refreshGroupCards();
 }
 
 void AddGroupDlg::clearGroupCards()
@@ -134,27 +133,42 @@ void AddGroupDlg::On_SetGroupDetails(bool bAddGroup, BusinessGroupInfo groupinfo
     m_agreements.clear();
     m_agreementId = 0;
     ui.widgetAgreement->hide();
-    if (!m_groups.contains(m_grpId))
+    m_agreementsFailed->hide();
+    // A group not found by the search offers no agreement to read.
+    m_agreementsRead = !m_groups.contains(m_grpId);
+    if (m_agreementsRead)
         return;
     ui.widgetRole->setVisible(m_groups.value(m_grpId).type == 0);
+    readAgreements();
+}
 
-    auto *response = new ApiResponse<GroupAgreementsBody>;
-    response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, m_openSeq);
+// 申请 accepts the agreement the group offers first: until its agreements
+// are read, the button stays off, so that no application goes out on terms
+// the user was not shown.
+void AddGroupDlg::readAgreements()
+{
+    m_agreementsFailed->hide();
+    ui.pushButtonapplygroup->setEnabled(false);
+    const quint64 opening = m_openSeq;
     const int grpId = m_grpId;
-    LaterAnswer(this).fetchTo(
-            [grpId, response]() {
-                ApiService::instance()->getLatestBusiGroupAgreement(grpId, response);
-                return response;
-            },
-            &AddGroupDlg::on_apiGetLatestAgreement_finished);
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_agreementsFailed->showFailure(QStringLiteral("成员协议"), verdict);
+                        })
+            .about([this, opening] { return m_openSeq == opening; })
+            .fetchTo(
+                    [grpId]() {
+                        auto response = std::make_unique<ApiResponse<GroupAgreementsBody>>();
+                        ApiService::instance()->getLatestBusiGroupAgreement(grpId, response.get());
+                        return response;
+                    },
+                    &AddGroupDlg::on_apiGetLatestAgreement_finished);
 }
 
 void AddGroupDlg::on_apiGetLatestAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
 {
-    if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_openSeq)
-        return;
-    if (!response->isSuccess())
-        return;
+    m_agreementsRead = true;
+    ui.pushButtonapplygroup->setEnabled(true);
     m_agreements = response->getBody().grpAgreements;
     if (m_agreements.isEmpty())
         return;
@@ -179,28 +193,31 @@ void AddGroupDlg::onSelRoleClicked(bool)
 
 void AddGroupDlg::onAgreementDetail()
 {
-    auto *response = new ApiResponse<GroupAgreementBody>;
-    response->getUserMap().insert(AddGroupDlgLocal::kSeqKey, m_openSeq);
+    const quint64 opening = m_openSeq;
     const int grpId = m_grpId;
     const int agreementId = m_agreementId;
-    LaterAnswer(this).fetchTo(
-            [grpId, agreementId, response]() {
-                ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response);
-                return response;
-            },
-            &AddGroupDlg::onGetAgreementFinished);
+    // The user asked for it with a click: a failure is told over the dialog.
+    ReadAnswer::toldOver(this, QStringLiteral("成员协议"))
+            .about([this, opening] { return m_openSeq == opening; })
+            .holding(ui.pushButtonAgreement)
+            .fetchTo(
+                    [grpId, agreementId]() {
+                        auto response = std::make_unique<ApiResponse<GroupAgreementBody>>();
+                        ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response.get());
+                        return response;
+                    },
+                    &AddGroupDlg::onGetAgreementFinished);
 }
 
 void AddGroupDlg::onGetAgreementFinished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)
 {
-    if (!response || response->getUserMap().value(AddGroupDlgLocal::kSeqKey).toULongLong() != m_openSeq)
-        return;
-    if (!response->isSuccess()) {
+    const GroupAgreement &agreement = response->getBody().grpAgreement;
+    // Only a read that worked and brought no agreement means it is gone.
+    if (agreement.id == 0 && agreement.title.isEmpty() && agreement.content.isEmpty()) {
         ui.labelAgreementTitle->clear();
         AddGroupDlgLocal::inform(this, QStringLiteral("协议已被删除！"));
         return;
     }
-    const GroupAgreement &agreement = response->getBody().grpAgreement;
     SetPlainText(ui.labelAgreementTitle, agreement.title);
     ui.frameAgreementContent->setHtmlFragment(agreement.content);
     ui.stackedWidgetAddgroup->setCurrentIndex(2);
@@ -214,6 +231,12 @@ bool AddGroupDlg::agreementRowShown() const
 void AddGroupDlg::On_ApplyBusinessGroup()
 {
     using namespace AddGroupDlgLocal;
+    // The button is off until the agreements are read; an answer that
+    // re-enabled it meanwhile (an earlier application's) does not stand in.
+    if (!m_agreementsRead) {
+        ui.pushButtonapplygroup->setEnabled(false);
+        return;
+    }
     const int agreementId = agreementRowShown() ? m_agreementId : 0;
     const int grpId = m_grpId;
     const int role = m_role;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CReadFailedLine;
 class FlowLayout;
 template<typename T>
 class ApiResponse;
@@ -27,7 +28,9 @@ struct GroupAgreementsBody;
 // The handler given to setOnApplied() runs once the server took an
 // application, also after the dialog was closed and deleted, and
 // sgApplyBusinessGroup() follows while the dialog still exists; "申请加群" is
-// disabled while the application is out. Replies that
+// disabled while the application is out, and while the group's agreements
+// are being read or could not be read (which the details say in place, with
+// a link that reads again). Replies that
 // belong to a group the user has left, or to an earlier search, are
 // dropped. showGroupDetail gives a read-only view of one group instead.
 // GUI thread only; every back-end call runs as a background job.
@@ -65,6 +68,7 @@ private:
     void refreshGroupCards();
     void clearGroupCards();
     bool agreementRowShown() const;
+    void readAgreements();
 
     int m_grpId = 0;
     int m_agreementId = 0;
@@ -76,4 +80,6 @@ private:
     quint64 m_searchSeq = 0;
     std::function<void()> m_onApplied;
     quint64 m_openSeq = 0; // counts group openings; replies carry the one they belong to
+    bool m_agreementsRead = false; // the open group's agreements are known
+    CReadFailedLine *m_agreementsFailed = nullptr;
 };

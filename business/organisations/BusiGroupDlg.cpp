@@ -6,8 +6,9 @@
 #include "business/api/records/GroupAgreementBody.h"
 #include "business/api/records/GroupAgreementsBody.h"
 #include "business/organisations/GroupYellowPage.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CSanitizedTextView.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -25,7 +26,6 @@
 namespace BusiGroupDlgLocal {
 
 const QString kAgreed = QStringLiteral("已同意");
-const QString kSeqKey = QStringLiteral("sequence");
 
 const char kOkStyle[] = "QPushButton{color:white;font:14px;background:#29a1f7;border:0px;border-radius:2px;}"
                         "QPushButton:hover{background:#4ab0fb;}"
@@ -100,7 +100,8 @@ BusiGroupDlg::BusiGroupDlg(PushMessage message, int mode, bool handled, QWidget 
     case 1:
         stackedWidget->setCurrentIndex(1);
         pushButtonBack->hide();
-        pushButtonOk->setEnabled(!m_handled);
+        // OK accepts the agreement: it waits until its text is on screen.
+        pushButtonOk->setEnabled(false);
         if (m_handled)
             pushButtonOk->setText(BusiGroupDlgLocal::kAgreed);
         break;
@@ -185,6 +186,9 @@ void BusiGroupDlg::buildForm(QWidget *root)
     agreementRow->addWidget(pushButtonAgreement);
     agreementRow->addSpacing(190);
     pageGrid->addWidget(widgetAgreement, 3, 1);
+    m_agreementsFailed = new CReadFailedLine(page1);
+    pageGrid->addWidget(m_agreementsFailed, 4, 0, 1, 2);
+    connect(m_agreementsFailed, &CReadFailedLine::sgRetry, this, &BusiGroupDlg::readAgreements);
     stackedWidget->addWidget(page1);
 
     auto *page2 = new QWidget;
@@ -207,6 +211,9 @@ void BusiGroupDlg::buildForm(QWidget *root)
     frameAgreementContent = new CSanitizedTextView(agreementFrame);
     frameAgreementContent->setObjectName(QStringLiteral("frameAgreementContent"));
     agreementColumn->addWidget(frameAgreementContent);
+    m_agreementFailed = new CReadFailedLine(agreementFrame);
+    agreementColumn->addWidget(m_agreementFailed);
+    connect(m_agreementFailed, &CReadFailedLine::sgRetry, this, &BusiGroupDlg::loadAgreement);
     agreementGrid->addWidget(agreementFrame, 1, 0, 1, 2);
     stackedWidget->addWidget(page2);
 
@@ -240,30 +247,51 @@ int BusiGroupDlg::groupId() const
 void BusiGroupDlg::OnYellowPageInited()
 {
     m_groupInfo = widgetGroupYP->getGroupInfo();
+    m_groupShown = true;
     if (m_groupInfo.type == 0)
         widgetRole->show();
-    else if (!m_handled)
-        pushButtonOk->setEnabled(true);
+    readAgreements();
+}
 
-    auto *response = new ApiResponse<GroupAgreementsBody>;
+// OK accepts the agreement the invitation offers: it is off until the
+// agreements are read, and stays off when they could not be, so that no
+// join goes out on terms the user was not shown.
+void BusiGroupDlg::readAgreements()
+{
+    m_agreementsRead = false;
+    updateOk();
+    m_agreementsFailed->hide();
     const int grpId = groupId();
-    LaterAnswer(this).fetchTo(
-            [grpId, response]() {
-                ApiService::instance()->getLatestBusiGroupAgreement(grpId, response);
-                return response;
-            },
-            &BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished);
+    const quint64 sequence = ++m_agreementsSeq;
+    ReadAnswer::inPlace(this, m_agreementsFailed->shows(QStringLiteral("成员协议")))
+            .about([this, sequence] { return m_agreementsSeq == sequence; })
+            .fetchTo(
+                    [grpId]() {
+                        auto response = std::make_unique<ApiResponse<GroupAgreementsBody>>();
+                        ApiService::instance()->getLatestBusiGroupAgreement(grpId, response.get());
+                        return response;
+                    },
+                    &BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished);
 }
 
 void BusiGroupDlg::on_apiGetLatestBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response)
 {
-    if (!response || !response->isSuccess())
-        return;
     m_agreements = response->getBody().grpAgreements;
+    m_agreementsRead = true;
     if (m_groupInfo.type == 1 && !m_agreements.isEmpty()) {
         widgetAgreement->show();
         m_agreementId = m_agreements.first().id;
     }
+    updateOk();
+}
+
+void BusiGroupDlg::updateOk()
+{
+    if (m_mode != 0)
+        return;
+    // A group with roles waits for one to be chosen.
+    const bool chosen = m_groupInfo.type != 0 || m_role != 0;
+    pushButtonOk->setEnabled(!m_handled && m_groupShown && m_agreementsRead && chosen);
 }
 
 void BusiGroupDlg::OnSelRoleClicked(bool)
@@ -278,8 +306,7 @@ void BusiGroupDlg::OnSelRoleClicked(bool)
         }
     }
     widgetAgreement->setVisible(found);
-    if (!m_handled)
-        pushButtonOk->setEnabled(true);
+    updateOk();
 }
 
 bool BusiGroupDlg::agreementRowShown() const
@@ -311,32 +338,37 @@ void BusiGroupDlg::OnPushButtonOkClicked()
 
 void BusiGroupDlg::loadAgreement()
 {
-    auto *response = new ApiResponse<GroupAgreementBody>;
-    response->getUserMap().insert(BusiGroupDlgLocal::kSeqKey, ++m_agreementSeq);
+    const quint64 sequence = ++m_agreementSeq;
     const int grpId = groupId();
     const int agreementId = m_agreementId;
-    LaterAnswer(this).fetchTo(
-            [grpId, agreementId, response]() {
-                ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response);
-                return response;
-            },
-            &BusiGroupDlg::on_apiGetBusiGroupAgreement_finished);
+    m_agreementFailed->hide();
+    // Only the agreement asked for last is shown (the role may have changed);
+    // one that could not be read says so where its text would be.
+    ReadAnswer::inPlace(this, m_agreementFailed->shows(QStringLiteral("成员协议")))
+            .about([this, sequence] { return m_agreementSeq == sequence; })
+            .fetchTo(
+                    [grpId, agreementId]() {
+                        auto response = std::make_unique<ApiResponse<GroupAgreementBody>>();
+                        ApiService::instance()->getBusiGroupAgreement(grpId, agreementId, response.get());
+                        return response;
+                    },
+                    &BusiGroupDlg::on_apiGetBusiGroupAgreement_finished);
 }
 
 void BusiGroupDlg::on_apiGetBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response)
 {
-    // Only the agreement asked for last is shown (the role may have changed).
-    if (!response || response->getUserMap().value(BusiGroupDlgLocal::kSeqKey).toULongLong() != m_agreementSeq)
-        return;
-    if (!response->isSuccess()) {
+    const GroupAgreement &agreement = response->getBody().grpAgreement;
+    // Only a read that worked and brought no agreement means it is gone.
+    if (agreement.id == 0 && agreement.title.isEmpty() && agreement.content.isEmpty()) {
         pushButtonOk->setEnabled(false);
         CKXMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("协议已被删除！"), CKXMessageBox::Ok,
                                    CKXMessageBox::NoButton, true);
         return;
     }
-    const GroupAgreement &agreement = response->getBody().grpAgreement;
     SetPlainText(labelAgreementTitle, agreement.title);
     frameAgreementContent->setHtmlFragment(agreement.content);
+    if (m_mode == 1)
+        pushButtonOk->setEnabled(!m_handled);
 }
 
 void BusiGroupDlg::showAnnouncement(const BusiGroupAd &announcement)

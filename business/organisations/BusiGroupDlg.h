@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class CSanitizedTextView;
 class GroupYellowPage;
 class QFrame;
@@ -34,6 +35,9 @@ struct GroupAgreementsBody;
 //   mode 2, announcement: construct with handled false, showAnnouncement()
 //           with the announcement fetched beforehand, exec().
 // handled true shows the notice as accepted: OK reads "已同意" and stays off.
+// OK accepts an agreement: it is off while the agreements (mode 0) or the
+// agreement's text (mode 1) are being read, and stays off when they could
+// not be read, which the dialog says in place with a link that reads again.
 // Agreement and announcement texts are shown as cleaned rich text. GUI thread
 // only; what the dialog asks the server runs in the background.
 class BusiGroupDlg : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
@@ -82,6 +86,8 @@ private:
     void on_apiGetLatestBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementsBody>> response);
     void on_apiGetBusiGroupAgreement_finished(std::unique_ptr<ApiResponse<GroupAgreementBody>> response);
     int groupId() const;
+    void readAgreements();
+    void updateOk();
 
     PushMessage m_message;
     QList<GroupAgreement> m_agreements;
@@ -91,4 +97,9 @@ private:
     int m_role = 0;
     bool m_handled = false;
     quint64 m_agreementSeq = 0;
+    quint64 m_agreementsSeq = 0;
+    bool m_groupShown = false;     // the yellow page was read
+    bool m_agreementsRead = false; // the group's agreements are known
+    CReadFailedLine *m_agreementsFailed = nullptr;
+    CReadFailedLine *m_agreementFailed = nullptr;
 };

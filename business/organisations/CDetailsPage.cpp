@@ -63,17 +63,15 @@ CDetailsPage::~CDetailsPage() = default;
 void CDetailsPage::setOrganId(int organId)
 {
     m_organId = QString::number(organId);
-    KXOrganSheet::loadProfile(m_organId, this, &CDetailsPage::on_apiGetOrganInfo_finished);
+    // A reply for an organisation the window has left is neither shown nor told.
+    const QString organ = m_organId;
+    KXOrganSheet::loadProfile(
+            organ, this, &CDetailsPage::on_apiGetOrganInfo_finished, [this, organ] { return m_organId == organ; },
+            [this](const QString &text) { showLoadError(text); });
 }
 
 void CDetailsPage::on_apiGetOrganInfo_finished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    if (!KXOrganSheet::isCurrent(reply, m_organId))
-        return;
-    if (!reply->isSuccess()) {
-        showLoadError(KXOrganSheet::loadErrorText(*reply));
-        return;
-    }
     m_organInfo = reply->getBody();
     CFriendsImpl::instance()->OnSaveOrganize(m_organInfo);
     m_error->hide();

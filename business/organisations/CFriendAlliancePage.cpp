@@ -1,7 +1,6 @@
 #include "business/organisations/CFriendAlliancePage.h"
 
 #include "business/api/ApiResponse.h"
-#include "business/api/ApiResponseReporter.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusinessGroupBody.h"
 #include "business/cef3/JsOperations.h"
@@ -10,10 +9,10 @@
 #include "business/hubs/EventMessageReceiver.h"
 #include "business/organisations/AddGroupDlg.h"
 #include "business/people/CFriendsImpl.h"
+#include "business/services/ReadAnswer.h"
 #include "business/services/WriteVerdict.h"
 #include "business/widgets/CReadFailedLine.h"
 #include "platform/core/KXEventMessage.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 
@@ -30,7 +29,6 @@
 
 namespace CFriendAlliancePageLocal {
 
-const QString kSeqKey = QStringLiteral("sequence");
 
 const char kTreeStyle[] =
         "QTreeWidget{outline:0px;border:0px;background:transparent;}"
@@ -158,35 +156,32 @@ void CFriendAlliancePage::InitBusinessGroupPage()
     if (m_kind != 0 && m_kind != 1)
         return;
     m_title->setText(m_kind == 0 ? QStringLiteral("我管理的群") : QStringLiteral("我加入的群"));
-    auto *response = new ApiResponse<BusinessGroupBody>;
-    response->getUserMap().insert(CFriendAlliancePageLocal::kSeqKey, ++m_requestSeq);
+    const quint64 sequence = ++m_requestSeq;
     const bool managed = m_kind == 0;
-    LaterAnswer(this).fetchTo(
-            [managed, response]() {
-                // The page says that the read failed; the application's box stays out of it.
-                const ApiResponseReporter::ActionScope toldHere;
-                if (managed)
-                    ApiService::instance()->getManagerBusiGroupList(response);
-                else
-                    ApiService::instance()->getBusinessGroupList(response);
-                return response;
-            },
-            &CFriendAlliancePage::on_apiGetBusinessGroups_finished);
+    // An earlier reload answering late would bring back an older list. A
+    // failed reload is not an empty list: the groups shown stay, as does
+    // their count (a count of none would hide the managed groups' entry).
+    ReadAnswer::inPlace(this,
+                        [this](const WriteVerdict &verdict) {
+                            m_readFailed->showFailure(m_title->text(), verdict);
+                            m_noData->hide();
+                            m_tree->setVisible(!m_groups.isEmpty());
+                        })
+            .about([this, sequence] { return m_requestSeq == sequence; })
+            .fetchTo(
+                    [managed]() {
+                        auto response = std::make_unique<ApiResponse<BusinessGroupBody>>();
+                        if (managed)
+                            ApiService::instance()->getManagerBusiGroupList(response.get());
+                        else
+                            ApiService::instance()->getBusinessGroupList(response.get());
+                        return response;
+                    },
+                    &CFriendAlliancePage::on_apiGetBusinessGroups_finished);
 }
 
 void CFriendAlliancePage::on_apiGetBusinessGroups_finished(std::unique_ptr<ApiResponse<BusinessGroupBody>> response)
 {
-    // An earlier reload answering late would bring back an older list.
-    if (!response || response->getUserMap().value(CFriendAlliancePageLocal::kSeqKey).toULongLong() != m_requestSeq)
-        return;
-    // A failed reload is not an empty list: the groups shown stay, as does
-    // their count (a count of none would hide the managed groups' entry).
-    if (!response->isSuccess()) {
-        m_readFailed->showFailure(m_title->text(), WriteVerdict::of(*response));
-        m_noData->hide();
-        m_tree->setVisible(!m_groups.isEmpty());
-        return;
-    }
     m_readFailed->hide();
     m_groups = response->getBody().grpInfos;
     CFriendsImpl::instance()->OnSaveBusinessGroups(m_groups);

@@ -5,6 +5,7 @@
 #include "business/api/records/OrganMemberBody.h"
 #include "business/contacts/CMotFriendPageDataBaseWnd.h"
 #include "business/contacts/IContactsWindows.h"
+#include "business/contacts/KXOrganChat.h"
 #include "business/context/ContextService.h"
 #include "business/context/DataContext.h"
 #include "business/conversation/SessionOperations.h"
@@ -18,7 +19,6 @@
 #include "platform/core/IContextService.h"
 #include "platform/core/KXOrganize.h"
 #include "platform/core/KXUser.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXModalDialog.h"
 #include "ui/KXUiUtils.h"
@@ -33,7 +33,6 @@
 
 namespace COrganizationPageLocal {
 
-const char kOrganKey[] = "organID";
 const QString kTip = QStringLiteral("提示");
 // How a failure told once the page moved on names the organisation.
 const QString kOrganKind = QStringLiteral("企业");
@@ -101,27 +100,20 @@ bool COrganizationPage::mayManage()
     return DataContext::getMyself().isMain != 0 || DataContext::getLoginResp().organEmployee.position.toInt() == 1;
 }
 
-bool COrganizationPage::isCurrent(const QVariantMap &userMap) const
-{
-    return userMap.value(QLatin1String(COrganizationPageLocal::kOrganKey)).toString() == m_organId;
-}
-
 void COrganizationPage::loadOrganInfo(int groupId, int organId)
 {
     m_photos->clear();
     m_organId = QString::number(organId);
     m_groupId = groupId;
-    KXOrganSheet::loadProfile(m_organId, this, &COrganizationPage::onApiGetOrganInfoFinished);
+    // A reply for an organisation the window has left is neither shown nor told.
+    const QString organ = m_organId;
+    KXOrganSheet::loadProfile(
+            organ, this, &COrganizationPage::onApiGetOrganInfoFinished, [this, organ] { return m_organId == organ; },
+            [this](const QString &text) { showLoadError(text); });
 }
 
 void COrganizationPage::onApiGetOrganInfoFinished(std::unique_ptr<ApiResponse<OrganFullInfoBody>> reply)
 {
-    if (!KXOrganSheet::isCurrent(reply, m_organId))
-        return;
-    if (!reply->isSuccess()) {
-        showLoadError(KXOrganSheet::loadErrorText(*reply));
-        return;
-    }
     m_organInfo = reply->getBody();
     CFriendsImpl::instance()->OnSaveOrganize(m_organInfo);
     showOrganInfo(m_organInfo);
@@ -221,23 +213,15 @@ void COrganizationPage::updateLabels()
 
 void COrganizationPage::on_pushButtonChat_clicked()
 {
-    const int organId = m_organId.toInt();
-    auto *response = new ApiResponse<OrganMemberBody>;
-    response->getUserMap().insert(QLatin1String(COrganizationPageLocal::kOrganKey), m_organId);
-    LaterAnswer(this).fetchTo(
-            [organId, response]() {
-                ApiService::instance()->getOrganMember(organId, 2, 0, response);
-                return response;
-            },
-            &COrganizationPage::onGetMemberChatUserFinished);
+    // The page may show another organisation by now: no chat with the old one.
+    const QString organ = m_organId;
+    KXOrganChat::lookUp(organ.toInt(), this, &COrganizationPage::onGetMemberChatUserFinished,
+                        [this, organ] { return m_organId == organ; });
 }
 
 void COrganizationPage::onGetMemberChatUserFinished(std::unique_ptr<ApiResponse<OrganMemberBody>> reply)
 {
-    // The page may show another organisation by now: no chat with the old one.
-    if (!reply || !reply->isSuccess() || !isCurrent(reply->getUserMap()) || reply->getBody().employeeList.isEmpty())
-        return;
-    openUserChat(reply->getBody().employeeList.first().buId, DataContext::getMyself().buID, QString(), true);
+    KXOrganChat::openWithFirstMember(std::move(reply), this);
 }
 
 // The staff grid's cards carry the user id they show as "itemId".

@@ -119,7 +119,6 @@ private:
     void initChatRecordFilters();
     void reloadChatRecords();
     void loadChatSessions();
-    bool isCurrent(const QVariantMap &userMap) const;
     static bool mayManage();
     // isDialog 1: the organisation is a service station, offered for pinning.
     void onFriendRequestSent(int organId, int isDialog);

@@ -4,7 +4,8 @@
 #include "business/api/ApiService.h"
 #include "business/api/records/CategoryBody.h"
 #include "business/contacts/CategoryWidgetItem.h"
-#include "support/kx_base/LaterAnswer.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,18 +85,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
-void startCategoryRequest(EditProductCategory *dialog, int parentId,
-                          void (EditProductCategory::*slot)(std::unique_ptr<ApiResponse<CategoryBody>>))
-{
-    auto *response = new ApiResponse<CategoryBody>;
-    LaterAnswer(dialog).fetchTo(
-            [parentId, response]() {
-                ApiService::instance()->getCategoryList(parentId, QString(), response);
-                return response;
-            },
-            slot);
-}
-
 } // namespace EditProductCategoryLocal
 
 EditProductCategory::EditProductCategory(QWidget *parent) : CTRVDialogTemplate(parent)
@@ -141,6 +130,13 @@ void EditProductCategory::buildForm(QWidget *root)
     columns->setSpacing(10);
     columns->setContentsMargins(11, 11, 11, 11);
     boundaryLayout->addWidget(content);
+    // A catalogue read that failed says so below the columns; its link reads again.
+    m_readFailed = new CReadFailedLine(boundary);
+    boundaryLayout->addWidget(m_readFailed);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, [this] {
+        if (m_readAgain)
+            m_readAgain();
+    });
 
     QFrame *first = EditProductCategoryLocal::makeColumn(content, "addCategoryFrame", "verticalLayout", 0);
     first->layout()->addWidget(
@@ -184,7 +180,29 @@ void EditProductCategory::buildForm(QWidget *root)
 void EditProductCategory::initWindow()
 {
     setTitle(QStringLiteral("编辑品类"));
-    EditProductCategoryLocal::startCategoryRequest(this, 0, &EditProductCategory::onApiGetCategoryFinished);
+    readCategories(0, &EditProductCategory::onApiGetCategoryFinished);
+}
+
+void EditProductCategory::readCategories(int parentId,
+                                         void (EditProductCategory::*slot)(std::unique_ptr<ApiResponse<CategoryBody>>))
+{
+    m_readFailed->hide();
+    // Only the level asked for last is shown (another category may have
+    // been expanded meanwhile); the chosen ones stay whatever the read does.
+    auto stillShows = parentId == 0 ? m_firstLevel.next() : m_secondLevel.next();
+    ReadAnswer::inPlace(this,
+                        [this, parentId, slot](const WriteVerdict &verdict) {
+                            m_readAgain = [this, parentId, slot] { readCategories(parentId, slot); };
+                            m_readFailed->showFailure(QStringLiteral("品类"), verdict);
+                        })
+            .about(std::move(stillShows))
+            .fetchTo(
+                    [parentId]() {
+                        auto response = std::make_unique<ApiResponse<CategoryBody>>();
+                        ApiService::instance()->getCategoryList(parentId, QString(), response.get());
+                        return response;
+                    },
+                    slot);
 }
 
 void EditProductCategory::getInitParam(QList<OrganCategoryInfo> categories)
@@ -197,8 +215,7 @@ void EditProductCategory::getInitParam(QList<OrganCategoryInfo> categories)
 
 void EditProductCategory::getListData(int parentId)
 {
-    EditProductCategoryLocal::startCategoryRequest(this, parentId,
-                                                   &EditProductCategory::onApiGetCategoryListDataFinished);
+    readCategories(parentId, &EditProductCategory::onApiGetCategoryListDataFinished);
 }
 
 void EditProductCategory::writeBackCategoryInfo()
@@ -223,8 +240,6 @@ void EditProductCategory::addRow(QListWidget *list, const QString &name, int id,
 
 void EditProductCategory::onApiGetCategoryFinished(std::unique_ptr<ApiResponse<CategoryBody>> response)
 {
-    if (!response || !response->isSuccess())
-        return;
     m_firstList->clear();
     m_secondList->clear();
     const QList<CIndustryList> &records = response->getBody().industryList;
@@ -248,8 +263,6 @@ void EditProductCategory::operatorTheFirstCol(QString name, int id, int childCou
 
 void EditProductCategory::onApiGetCategoryListDataFinished(std::unique_ptr<ApiResponse<CategoryBody>> response)
 {
-    if (!response || !response->isSuccess())
-        return;
     for (const CIndustryList &record : response->getBody().industryList)
         if (record.level == 2 && record.parentID > 0)
             addRow(m_secondList, record.name, record.id, record.childCnt, 0, &EditProductCategory::setTheThirdCol);

@@ -2,13 +2,16 @@
 
 #include "business/api/records/OrganCategoryInfo.h"
 #include "business/widgets/CTRVDialogTemplate.h"
+#include "support/kx_base/LaterAnswer.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class CReadFailedLine;
 class CategoryWidgetItem;
 class QFrame;
 class QLabel;
@@ -24,7 +27,8 @@ struct CategoryBody;
 // getInitParam right after construction, runs exec() and, on 1, reads the
 // choice with getSelectedCategorys. The current choice is shown at once and
 // kept whatever the catalogue replies, so confirming never loses it.
-// GUI thread only; the catalogue requests run as background jobs.
+// A catalogue read that failed says so in the dialog, with a link that
+// reads again. GUI thread only; the catalogue requests run as background jobs.
 class EditProductCategory : public CTRVDialogTemplate<qss_dialog_universal, 0, 0>
 {
     Q_OBJECT
@@ -44,6 +48,7 @@ public:
     QListWidget *firstColumn() const { return m_firstList; }
     QListWidget *secondColumn() const { return m_secondList; }
     QListWidget *chosenColumn() const { return m_chosenList; }
+    CReadFailedLine *readFailedLine() const { return m_readFailed; }
 
 public slots:
     void on_cancelButton_clicked();
@@ -56,6 +61,7 @@ private:
     void onApiGetCategoryFinished(std::unique_ptr<ApiResponse<CategoryBody>> response);
     void onApiGetCategoryListDataFinished(std::unique_ptr<ApiResponse<CategoryBody>> response);
     void buildForm(QWidget *root);
+    void readCategories(int parentId, void (EditProductCategory::*slot)(std::unique_ptr<ApiResponse<CategoryBody>>));
     void addRow(QListWidget *list, const QString &name, int id, int childCount, int kind,
                 void (EditProductCategory::*slot)(QString, int, int, CategoryWidgetItem *));
 
@@ -67,4 +73,8 @@ private:
     QList<int> m_chosenIds;
     QList<OrganCategoryInfo> m_initial;
     QMap<int, QString> m_selected;
+    CReadFailedLine *m_readFailed = nullptr;
+    std::function<void()> m_readAgain; // the read that failed last
+    AnswerGeneration m_firstLevel;
+    AnswerGeneration m_secondLevel;
 };

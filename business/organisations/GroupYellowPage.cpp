@@ -3,10 +3,11 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/BusinessGroupDetailBody.h"
+#include "business/services/ReadAnswer.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "business/widgets/KXAvatar.h"
 #include "business/widgets/QIconPushButton.h"
-#include "support/kx_base/LaterAnswer.h"
 #include "ui/CKXMessageBox.h"
 #include "ui/KXUiUtils.h"
 
@@ -20,7 +21,6 @@
 
 namespace GroupYellowPageLocal {
 
-const QString kRequestKey = QStringLiteral("yellowPageRequest");
 const char kLabelStyle[] = ".QLabel{border:0px;background:transparent;color:#999999;font:14px}";
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool caption)
@@ -63,6 +63,9 @@ void GroupYellowPage::buildForm()
     frame->setFrameShadow(QFrame::Raised);
     frame->setStyleSheet(QStringLiteral(".QFrame{border:0px solid #d3dce6;background-color:#ffffff;}"));
     outer->addWidget(frame, 0, 0);
+    m_readFailed = new CReadFailedLine(this);
+    outer->addWidget(m_readFailed, 1, 0);
+    connect(m_readFailed, &CReadFailedLine::sgRetry, this, [this] { getGroupYellowPage(m_requestedId); });
 
     auto *grid = new QGridLayout(frame);
     grid->setObjectName(QStringLiteral("gridLayout_2"));
@@ -130,23 +133,26 @@ void GroupYellowPage::loadGroupYellowPage(int grpId)
 
 void GroupYellowPage::getGroupYellowPage(int grpId)
 {
-    auto *response = new ApiResponse<BusinessGroupDetailBody>;
-    response->getUserMap().insert(GroupYellowPageLocal::kRequestKey, ++m_requestSeq);
-    LaterAnswer(this).fetchTo(
-            [grpId, response]() {
-                ApiService::instance()->getBusinessGroupDetail(grpId, 1, 1, 1, response);
-                return response;
-            },
-            &GroupYellowPage::on_getgroupyellowpage);
+    m_requestedId = grpId;
+    const quint64 sequence = ++m_requestSeq;
+    m_readFailed->hide();
+    // A reply to an earlier request (another group the holder has left) is
+    // neither shown nor told; a failure keeps what was shown and says so below it.
+    ReadAnswer::inPlace(this, m_readFailed->shows(QStringLiteral("生意群黄页")))
+            .about([this, sequence] { return m_requestSeq == sequence; })
+            .fetchTo(
+                    [grpId]() {
+                        auto response = std::make_unique<ApiResponse<BusinessGroupDetailBody>>();
+                        ApiService::instance()->getBusinessGroupDetail(grpId, 1, 1, 1, response.get());
+                        return response;
+                    },
+                    &GroupYellowPage::on_getgroupyellowpage);
 }
 
 void GroupYellowPage::on_getgroupyellowpage(std::unique_ptr<ApiResponse<BusinessGroupDetailBody>> response)
 {
-    // A reply to an earlier request (another group the holder has left) is
-    // neither shown nor reported.
-    if (!response || response->getUserMap().value(GroupYellowPageLocal::kRequestKey).toULongLong() != m_requestSeq)
-        return;
-    if (!response->isSuccess()) {
+    // Only a read that worked and named no group is "not found".
+    if (response->getBody().grpInfo.id == 0) {
         CKXMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("未找到生意群黄页"), CKXMessageBox::Ok,
                                    CKXMessageBox::NoButton, true);
         return;

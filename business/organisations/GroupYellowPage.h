@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CReadFailedLine;
 class CSanitizedTextView;
 class KXAvatar;
 class QFrame;
@@ -20,7 +21,8 @@ struct BusinessGroupDetailBody;
 // trading mode, secretary-general unit and the introduction. The holder
 // hands in a group id; the page fetches the group in the background, fills
 // itself and emits sgInitFinish. Only the reply to the latest request is
-// applied: a late reply for a group asked for earlier is dropped. The
+// applied: a late reply for a group asked for earlier is dropped. A read
+// that failed says so below what was shown, with a link that reads again. The
 // introduction, written by the group, is shown as cleaned rich text, never
 // as a page. GUI thread only.
 class GroupYellowPage : public QWidget
@@ -39,6 +41,7 @@ public:
     void showGroupInfo();
 
     CSanitizedTextView *introductionView() const { return m_details; }
+    CReadFailedLine *readFailedLine() const { return m_readFailed; }
 
 signals:
     void sgInitFinish();
@@ -51,6 +54,8 @@ private:
 
     BusinessGroupInfo m_groupInfo;
     quint64 m_requestSeq = 0;
+    int m_requestedId = 0;
+    CReadFailedLine *m_readFailed = nullptr;
     QLabel *m_groupName = nullptr;
     QLabel *m_telephone = nullptr;
     QLabel *m_tradingMode = nullptr;

@@ -48,15 +48,9 @@ QTableWidgetItem *centred(const QString &text)
 
 } // namespace KXOrganSheetLocal
 
-bool KXOrganSheet::isCurrent(const std::unique_ptr<ApiResponse<OrganFullInfoBody>> &reply, const QString &current)
+QString KXOrganSheet::loadErrorText(const WriteVerdict &verdict)
 {
-    return reply && reply->getUserMap().value(QStringLiteral("organId")).toString() == current;
-}
-
-QString KXOrganSheet::loadErrorText(const ApiResponseHeader &reply)
-{
-    const QString reason = reply.getReturnMsg().isEmpty() ? reply.getErrorMsg() : reply.getReturnMsg();
-    return reason.isEmpty() ? QStringLiteral("机构信息加载失败") : QStringLiteral("机构信息加载失败：%1").arg(reason);
+    return ReadAnswer::failureText(QStringLiteral("机构信息"), verdict);
 }
 
 KXOrganSheetRows KXOrganSheet::rowsOf(QWidget *root, const char *abbrCaption)

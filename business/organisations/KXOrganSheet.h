@@ -3,10 +3,11 @@
 #include "business/api/ApiResponse.h"
 #include "business/api/ApiService.h"
 #include "business/api/records/OrganFullInfoBody.h"
-#include "support/kx_base/LaterAnswer.h"
+#include "business/services/ReadAnswer.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -57,16 +58,15 @@ class KXOrganSheet
 {
 public:
     // Loads the profile of organId on the global pool for a window that
-    // shows one organisation at a time; the reply reaches slot, which asks
-    // isCurrent whether to show it.
+    // shows one organisation at a time. While stillShows() says the window
+    // shows organId, a reply that read reaches slot, and a failed one
+    // showError with the text to show in place of the profile.
     template<typename Receiver>
     static void loadProfile(const QString &organId, Receiver *receiver,
-                            void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>));
-    // False for a missing reply and for one about an organisation other than
-    // current, asked for before it (a late reply).
-    static bool isCurrent(const std::unique_ptr<ApiResponse<OrganFullInfoBody>> &reply, const QString &current);
+                            void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>),
+                            std::function<bool()> stillShows, std::function<void(const QString &)> showError);
     // What a window shows in place of the profile after a failed load.
-    static QString loadErrorText(const ApiResponseHeader &reply);
+    static QString loadErrorText(const WriteVerdict &verdict);
 
     // The rows of a sheet built under root with the forms' object names
     // ("labelName", "labelNameVal", ...); the abbreviation's caption is named
@@ -99,15 +99,20 @@ public:
 
 template<typename Receiver>
 void KXOrganSheet::loadProfile(const QString &organId, Receiver *receiver,
-                               void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>))
+                               void (Receiver::*slot)(std::unique_ptr<ApiResponse<OrganFullInfoBody>>),
+                               std::function<bool()> stillShows, std::function<void(const QString &)> showError)
 {
-    auto *response = new ApiResponse<OrganFullInfoBody>;
-    response->getUserMap().insert(QStringLiteral("organId"), organId);
     const int id = organId.toInt();
-    LaterAnswer(receiver).fetchTo(
-            [id, response]() {
-                ApiService::instance()->getOrganFullInfo(id, response);
-                return response;
-            },
-            slot);
+    ReadAnswer::inPlace(receiver,
+                        [showError = std::move(showError)](const WriteVerdict &verdict) {
+                            showError(loadErrorText(verdict));
+                        })
+            .about(std::move(stillShows))
+            .fetchTo(
+                    [id]() {
+                        auto response = std::make_unique<ApiResponse<OrganFullInfoBody>>();
+                        ApiService::instance()->getOrganFullInfo(id, response.get());
+                        return response;
+                    },
+                    slot);
 }

@@ -83,6 +83,7 @@ private slots:
     void customerGroupOnOfflineTab();
     void failedListReadSaysSoInPlace_data();
     void failedListReadSaysSoInPlace();
+    void firstReadsGoOutTogether();
     void pagingKeepsFiltersAndSearchKeepsCounts();
     void membersReachDownToThePager();
     void emptyMembersOfferReset();
@@ -258,6 +259,44 @@ void tst_CFriendGroupPage::failedListReadSaysSoInPlace()
         QCOMPARE(offlineNames(page).size(), 2);
     else
         QCOMPARE(memberIds(page), QStringList({"601"}));
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+// 客户 reads its friends and its offline customers at once, so that with
+// the service not answering the page waits for one read, not one after the
+// other, and says "no results" for neither while they are out; then each
+// tab says that its list could not be read.
+void tst_CFriendGroupPage::firstReadsGoOutTogether()
+{
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt once;
+    QVERIFY(m_fake.setRoute(kMembers, KXJsonApiFake::Hold, refused(QStringLiteral("系统繁忙"))));
+    QVERIFY(m_fake.setRoute(kOffline, KXJsonApiFake::Hold, refused(QStringLiteral("系统繁忙"))));
+    CFriendGroupPage page;
+    page.resize(900, 800);
+    page.show();
+    page.InitGroupPage(31, false);
+    QTRY_COMPARE(m_fake.requests(kMembers).size(), 1);
+    QTRY_COMPARE(m_fake.requests(kOffline).size(), 1);
+    QVERIFY(!page.loadingPage()->isHidden());
+    QVERIFY(page.form().frameNoData->isHidden());
+    QVERIFY(page.form().offlineNoData->isHidden());
+
+    QVERIFY(m_fake.release(kOffline));
+    QVERIFY(m_fake.release(kMembers));
+    settle();
+    QVERIFY(page.loadingPage()->isHidden());
+    QVERIFY(page.membersFailedLine()->isVisible());
+    QCOMPARE(page.membersFailedLine()->text(), QStringLiteral("好友加载失败：系统繁忙"));
+    QVERIFY(page.form().frameNoData->isHidden());
+
+    // The offline tab, opened, reads its list again and says it failed.
+    page.form().pushButtonOffline->click();
+    settle();
+    QVERIFY(page.offlineFailedLine()->isVisible());
+    QCOMPARE(page.offlineFailedLine()->text(), QStringLiteral("线下客户加载失败：系统繁忙"));
+    QVERIFY(page.form().offlineNoData->isHidden());
+    QVERIFY(page.loadingPage()->isHidden());
     QCOMPARE(boxes.texts, QStringList());
 }
 

@@ -74,6 +74,7 @@ private slots:
     void firstLoadPicksEntry();
     void failedGroupsReadSaysSoInPlace_data();
     void failedGroupsReadSaysSoInPlace();
+    void earlierFailedGroupsReadLeavesTheNewerList();
     void customerGroupOpensOnOfflineTab();
     void offlineCustomerDeletedAfterConfirmation();
     void liveSearchOpensOrganPage();
@@ -211,6 +212,36 @@ void tst_CFriendsInfoPage::failedGroupsReadSaysSoInPlace()
     // The staff's first group is opened, and counted by its page.
     QCOMPARE(entryName(list, 32), staff ? QStringLiteral("供应商 (16)") : QStringLiteral("供应商"));
     shown = staff ? static_cast<QWidget *>(page.groupPage()) : page.newFriendPage();
+    QCOMPARE(page.stack()->currentWidget(), shown);
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+// Only the latest groups read counts: an earlier one that fails after a
+// later one brought the list neither covers the list with its failure nor
+// moves the page.
+void tst_CFriendsInfoPage::earlierFailedGroupsReadLeavesTheNewerList()
+{
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt once;
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Hold, refused(QStringLiteral("系统繁忙"))));
+    CFriendsInfoPage page;
+    page.resize(1015, 709);
+    page.show();
+    page.InitFriendsPage();
+    QTRY_COMPARE(m_fake.requests(kGroups).size(), 1);
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Json,
+                            KXApiTestTools::reply(QStringLiteral("200"), groupsResult(kReplyGroups))));
+    page.InitFriendsPage();
+    CFriendsList *list = page.friendsList();
+    QTRY_VERIFY(list->entry(31));
+    QWidget *shown = page.stack()->currentWidget();
+
+    QVERIFY(m_fake.release(kGroups));
+    settle();
+    QCOMPARE(m_fake.requests(kGroups).size(), 2);
+    QVERIFY(!list->groupsFailedLine()->isVisible());
+    for (int id : {31, 32, 33})
+        QVERIFY(list->entry(id) && list->entry(id)->isVisible());
     QCOMPARE(page.stack()->currentWidget(), shown);
     QCOMPARE(boxes.texts, QStringList());
 }

@@ -7,6 +7,7 @@
 #include "business/context/DataContext.h"
 #include "business/conversation/KXCodecImpl.h"
 #include "business/widgets/CListItemWidget.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CStyleSheetStackedWidget.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "platform/core/ApiServiceBase.h"
@@ -126,6 +127,8 @@ private slots:
     void searchShowsAndSelects();
     void staleReplyIsDropped();
     void failedOrLateReplyChangesNothing();
+    void failedSearchSaysSoInPlace_data();
+    void failedSearchSaysSoInPlace();
     void longResultMakesRowsInView();
 
 private:
@@ -355,6 +358,63 @@ void tst_CFriendsList::failedOrLateReplyChangesNothing()
     settle();
     QCOMPARE(list.stack()->currentIndex(), 1);
     QCOMPARE(shownResults(list), QStringList());
+}
+
+void tst_CFriendsList::failedSearchSaysSoInPlace_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString failed = QStringLiteral("搜索结果加载失败：");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QString()
+                               << failed + QStringLiteral("服务器没有应答，请检查网络。");
+    QTest::newRow("refused") << KXJsonApiFake::Json << QStringLiteral(R"({"retCode":"403","retMsg":"系统繁忙"})")
+                             << failed + QStringLiteral("系统繁忙");
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                  << failed + QStringLiteral("服务器没有应答，请检查网络。");
+}
+
+// A search that could not be read says so where its results are, over the
+// results of the text before, which stay; its link searches again.
+void tst_CFriendsList::failedSearchSaysSoInPlace()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    setLogin(QStringLiteral("4"), 1, QString(), 0);
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    CFriendsList list;
+    const auto shownFailure = [&list]() -> CReadFailedLine * {
+        for (CReadFailedLine *line : list.findChildren<CReadFailedLine *>())
+            if (line->isVisibleTo(&list))
+                return line;
+        return nullptr;
+    };
+    QVERIFY(m_fake.setRoute(kSearchPath, KXJsonApiFake::Json, searchReply({{801, QStringLiteral("甲")}})));
+    list.searchBox()->setText(QStringLiteral("甲"));
+    settle();
+    QVERIFY(!shownFailure());
+
+    QVERIFY(m_fake.setRoute(kSearchPath, behaviour, body, 5));
+    list.searchBox()->setText(QStringLiteral("甲乙"));
+    settle();
+    CReadFailedLine *line = shownFailure();
+    QVERIFY(line);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(list.stack()->currentIndex(), 1);
+    QCOMPARE(shownResults(list), QStringList({"801"}));
+
+    QVERIFY(m_fake.setRoute(kSearchPath, KXJsonApiFake::Json, searchReply({{802, QStringLiteral("甲乙")}})));
+    QVERIFY(m_fake.reset());
+    line->retryButton()->click();
+    settle();
+    const QList<QVariantMap> sent = KXApiTestTools::sentParams(m_fake, kSearchPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).value(QStringLiteral("queryKey")).toString(), QStringLiteral("甲乙"));
+    QVERIFY(!shownFailure());
+    QCOMPARE(shownResults(list), QStringList({"802"}));
 }
 
 void tst_CFriendsList::longResultMakesRowsInView()

@@ -292,8 +292,9 @@ void tst_CNewFriendPage::failedReadSaysSoInTheList_data()
                                        << QStringLiteral("搜索结果加载失败：") + silent;
 }
 
-// A list whose read failed says so where its rows would be, and no box
-// comes up over the user's work; its link reads again, and what the
+// A list whose read failed says so where its rows would be (the friend
+// requests say they are being read until then), and no box comes up over
+// the user's work; its link reads again, and what the
 // server then answers replaces the line.
 void tst_CNewFriendPage::failedReadSaysSoInTheList()
 {
@@ -307,10 +308,16 @@ void tst_CNewFriendPage::failedReadSaysSoInTheList()
     const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
     QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
     CNewFriendPage newFriends;
-    if (path == kFind)
+    if (path == kFind) {
         search(newFriends, QStringLiteral("企业"));
-    else
+    } else {
         newFriends.showFriendRequests();
+        // While the read is out (as long as its attempts last) the list says
+        // it is on its way rather than stay blank.
+        QCOMPARE(newFriends.stack()->currentIndex(), 0);
+        QVERIFY(!newFriends.resultLine()->isHidden());
+        QCOMPARE(newFriends.resultLine()->text(), QStringLiteral("正在读取好友申请……"));
+    }
     settle();
     CReadFailedLine *line = newFriends.readFailedLine();
     QTRY_VERIFY(line->isVisibleTo(&newFriends));

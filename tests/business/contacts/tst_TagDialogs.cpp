@@ -5,6 +5,7 @@
 #include "business/widgets/CModifyTagDlg.h"
 #include "business/widgets/CPageWidget.h"
 #include "business/widgets/CPushButtonSelect.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/editors/CLineEditSearch.h"
 #include "business/widgets/KXItemWidget.h"
 #include "platform/core/ApiServiceBase.h"
@@ -150,6 +151,15 @@ QList<int> chipIds(const CAddTagMember &dialog)
     return ids;
 }
 
+// The failure line the window shows, if any.
+CReadFailedLine *shownFailure(QWidget *window)
+{
+    for (CReadFailedLine *line : window->findChildren<CReadFailedLine *>())
+        if (line->isVisibleTo(window))
+            return line;
+    return nullptr;
+}
+
 QList<int> sentInts(const QVariantMap &params, const QString &key)
 {
     QList<int> ids;
@@ -177,6 +187,8 @@ private slots:
     void managementLimits();
     void managementDeleteSelectsSmallest();
     void managementDropsLateMembersAndKeepsPagerInStep();
+    void failedListReadsSaySoInPlace_data();
+    void failedListReadsSaySoInPlace();
     void heldChangesLeaveWindowLive_data();
     void heldChangesLeaveWindowLive();
     void dialogAnswers_data();
@@ -546,6 +558,95 @@ void tst_TagDialogs::managementDropsLateMembersAndKeepsPagerInStep()
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kRemoveMember).value(0),
                  (QVariantMap{{"labelId", 8}, {"friendOrganID", 81}}));
     settle();
+}
+
+void tst_TagDialogs::failedListReadsSaySoInPlace_data()
+{
+    QTest::addColumn<bool>("manage"); // 标签管理, else a company's tag choice
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("manage, tags, no answer") << true << kAllTags << KXJsonApiFake::Hang << QString()
+                                             << QStringLiteral("标签") + silent;
+    QTest::newRow("manage, tags, refused") << true << kAllTags << KXJsonApiFake::Json
+                                           << refused(QStringLiteral("系统繁忙"))
+                                           << QStringLiteral("标签加载失败：系统繁忙");
+    QTest::newRow("manage, members, no answer") << true << kTagMembers << KXJsonApiFake::Hang << QString()
+                                                << QStringLiteral("标签成员") + silent;
+    QTest::newRow("manage, members, broken reply") << true << kTagMembers << KXJsonApiFake::Json
+                                                   << QStringLiteral("{\"retCode\":")
+                                                   << QStringLiteral("标签成员") + silent;
+    QTest::newRow("choice, no answer") << false << kTagList << KXJsonApiFake::Hang << QString()
+                                       << QStringLiteral("标签") + silent;
+    QTest::newRow("choice, refused") << false << kTagList << KXJsonApiFake::Json
+                                     << refused(QStringLiteral("系统繁忙")) << QStringLiteral("标签加载失败：系统繁忙");
+}
+
+// With the service not answering, the tag lists say that they could not be
+// read rather than stay empty, and their link reads again. Confirming a
+// company's tags sets them to those checked: it waits for the assigned ones
+// to be read and stays off when they could not be.
+void tst_TagDialogs::failedListReadsSaySoInPlace()
+{
+    QFETCH(bool, manage);
+    QFETCH(QString, path);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    KXBoxAnswerer boxes;
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    std::unique_ptr<CTagManagePage> management;
+    std::unique_ptr<CTagPage> choice;
+    QWidget *window = nullptr;
+    if (manage) {
+        management = std::make_unique<CTagManagePage>();
+        management->apiGetTagList();
+        window = management.get();
+    } else {
+        choice = std::make_unique<CTagPage>();
+        choice->setOrgan(32, 501);
+        window = choice.get();
+        QVERIFY(!choice->form().pushButtonConfirm->isEnabled());
+    }
+    settle();
+    CReadFailedLine *line = shownFailure(window);
+    QVERIFY(line);
+    QCOMPARE(line->text(), text);
+    if (manage && path == kAllTags)
+        QCOMPARE(management->form().CustomTreeWidget->topLevelItemCount(), 0);
+    if (manage && path == kTagMembers) {
+        QVERIFY(management->form().memberTreeWidget->isHidden());
+        QVERIFY(management->form().frameNoData->isHidden()); // not "no members"
+    }
+    if (!manage) {
+        QVERIFY(!choice->form().pushButtonConfirm->isEnabled());
+        QVERIFY(choice->tagButtons().isEmpty());
+    }
+    QCOMPARE(boxes.texts, QStringList());
+
+    QVERIFY(m_fake.setRoute(kAllTags, KXJsonApiFake::Json, ok(QJsonObject{{"list", tags({}, {3, 5})}})));
+    QVERIFY(m_fake.setRoute(kTagMembers, KXJsonApiFake::Json, members({41}, 1)));
+    QVERIFY(m_fake.setRoute(kTagList, KXJsonApiFake::Json, tagList(tags({}, {3, 4}), {4})));
+    const int asked = m_fake.requests(path).size();
+    line->retryButton()->click();
+    settle();
+    QCOMPARE(m_fake.requests(path).size(), asked + 1);
+    QVERIFY(!line->isVisibleTo(window));
+    if (manage) {
+        QCOMPARE(management->form().CustomTreeWidget->topLevelItemCount(), 2);
+        QCOMPARE(management->currentTagId(), 3);
+        QCOMPARE(rowIds(management->form().memberTreeWidget), QList<int>{41});
+    } else {
+        QCOMPARE(checkedTags(*choice), QList<int>{4});
+        QVERIFY(choice->form().pushButtonConfirm->isEnabled());
+    }
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void tst_TagDialogs::heldChangesLeaveWindowLive_data()

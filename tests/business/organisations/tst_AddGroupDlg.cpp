@@ -4,6 +4,7 @@
 #include "business/organisations/GroupYellowPage.h"
 #include "business/people/CFriendsImpl.h"
 #include "business/services/WriteVerdict.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -117,6 +118,8 @@ private slots:
     void heldApplication_data();
     void heldApplication();
     void deletedAgreementText();
+    void failedAgreementsHoldTheApplication_data();
+    void failedAgreementsHoldTheApplication();
     void lateAgreementsOfLeftGroupDropped();
     void readOnlyDetails();
     void cardName_data();
@@ -269,9 +272,10 @@ void tst_AddGroupDlg::searchFailures()
     // Only an empty result is "not found"; a refusal or no answer says so.
     const QList<QPair<QString, QString>> failures{
             {found({}), QStringLiteral("未找到生意群")},
-            {KXApiTestTools::reply(QStringLiteral("500")), QStringLiteral("失败")},
-            {QStringLiteral(R"({"retCode":"500","retMsg":""})"), QStringLiteral("查找生意群失败")},
-            {QStringLiteral("{\"retCode\":"), WriteVerdict::noAnswerText()}};
+            {KXApiTestTools::reply(QStringLiteral("500")), QStringLiteral("生意群加载失败：失败")},
+            {QStringLiteral(R"({"retCode":"500","retMsg":""})"), QStringLiteral("生意群加载失败。")},
+            {QStringLiteral("{\"retCode\":"),
+             QStringLiteral("生意群加载失败：服务器没有应答，请检查网络。")}};
     for (const auto &failure : failures) {
         m_boxes->texts.clear();
         QVERIFY(m_fake.setRoute(kSearch, KXJsonApiFake::Json, failure.first));
@@ -382,17 +386,78 @@ void tst_AddGroupDlg::heldApplication()
 void tst_AddGroupDlg::deletedAgreementText()
 {
     routeGroups({group(60, QStringLiteral("群60"), 1)}, {agreement(6, QStringLiteral("协议"), 0)});
-    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+    // Only a read that worked and brought no agreement says it is gone; a
+    // refusal says the read failed.
+    const QList<QPair<QString, QString>> answers{
+            {ok(QJsonObject{{QStringLiteral("grpAgreement"), QJsonObject()}}), QStringLiteral("协议已被删除！")},
+            {KXApiTestTools::reply(QStringLiteral("404")), QStringLiteral("成员协议加载失败：失败")}};
+    for (const auto &answer : answers) {
+        m_boxes->texts.clear();
+        QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json, answer.first));
+        AddGroupDlg dialog;
+        search(dialog, QStringLiteral("群"));
+        cards(dialog).first()->applyButton()->click();
+        settle();
+        dialog.ui.pushButtonAgreement->click();
+        settle();
+        QTRY_COMPARE(m_boxes->texts, QStringList{answer.second});
+        QVERIFY(dialog.ui.labelAgreementTitle->text().isEmpty());
+        QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 1);
+        QVERIFY(dialog.ui.pushButtonAgreement->isEnabled());
+    }
+}
+
+void tst_AddGroupDlg::failedAgreementsHoldTheApplication_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const QString failed = QStringLiteral("成员协议加载失败：");
+    QTest::newRow("no answer") << KXJsonApiFake::Hang << QString()
+                               << failed + QStringLiteral("服务器没有应答，请检查网络。");
+    QTest::newRow("refused") << KXJsonApiFake::Json << refused(QStringLiteral("系统繁忙"))
+                             << failed + QStringLiteral("系统繁忙");
+    QTest::newRow("broken reply") << KXJsonApiFake::Json << QStringLiteral("{\"retCode\":")
+                                  << failed + QStringLiteral("服务器没有应答，请检查网络。");
+}
+
+// 申请 accepts the agreement the group offers: while the agreements are
+// out it is off, and when they could not be read the details say so and
+// nothing is applied for until a read works.
+void tst_AddGroupDlg::failedAgreementsHoldTheApplication()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    const KXApiTestTools::OneAttempt quick(true);
+    routeGroups({group(80, QStringLiteral("群80"), 1)}, {});
+    QVERIFY(m_fake.setRoute(kLatest, behaviour, body, 5));
     AddGroupDlg dialog;
     search(dialog, QStringLiteral("群"));
     cards(dialog).first()->applyButton()->click();
+    QTRY_COMPARE(m_fake.requests(kLatest).size(), 1);
+    QPushButton *apply = dialog.ui.pushButtonapplygroup;
+    QVERIFY(!apply->isEnabled());
+    apply->click();
+    CReadFailedLine *line = dialog.ui.frameAllianceType->findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisibleTo(dialog.ui.pageAllianceDetail));
+    QCOMPARE(line->text(), text);
+    QVERIFY(!apply->isEnabled());
+    apply->click();
     settle();
-    dialog.ui.labelAgreementTitle->setText(QStringLiteral("旧标题"));
-    dialog.ui.pushButtonAgreement->click();
-    settle();
-    QCOMPARE(m_boxes->texts, QStringList({"协议已被删除！"}));
-    QVERIFY(dialog.ui.labelAgreementTitle->text().isEmpty());
-    QCOMPARE(dialog.ui.stackedWidgetAddgroup->currentIndex(), 1);
+    QVERIFY(m_fake.requests(kApply).isEmpty());
+    QVERIFY(m_fake.requests(kAccept).isEmpty());
+    QCOMPARE(m_boxes->texts, QStringList());
+
+    QVERIFY(m_fake.setRoute(kLatest, KXJsonApiFake::Json, latest({agreement(81, QStringLiteral("协议"), 0)})));
+    line->retryButton()->click();
+    QTRY_VERIFY(apply->isEnabled());
+    QVERIFY(!line->isVisibleTo(dialog.ui.pageAllianceDetail));
+    QVERIFY(rowShown(dialog.ui.widgetAgreement, dialog.ui.pageAllianceDetail));
+    apply->click();
+    QTRY_COMPARE(m_fake.requests(kApply).size(), 1);
+    QCOMPARE(m_fake.requests(kAccept).size(), 1);
 }
 
 // The agreements of a group the user has already left arrive after those of
@@ -506,18 +571,28 @@ void tst_AddGroupDlg::yellowPageFillsAndKeeps()
     QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelunit"))->text(), QStringLiteral("秘书长企业"));
     QCOMPARE(page.introductionView()->toPlainText(), QStringLiteral("简介"));
 
-    // A failure says so and keeps what was shown.
+    // A failure says so below what was shown, which stays; not "not found".
     QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     page.getGroupYellowPage(91);
     settle();
-    QCOMPARE(m_boxes->texts, QStringList({"未找到生意群黄页"}));
+    QCOMPARE(m_boxes->texts, QStringList());
+    QVERIFY(page.readFailedLine()->isVisibleTo(&page));
+    QCOMPARE(page.readFailedLine()->text(), QStringLiteral("生意群黄页加载失败：失败"));
     QCOMPARE(finished.count(), 1);
+    QCOMPARE(page.getGroupInfo().id, 90);
+    // A read that worked and named no group is "not found".
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(QJsonObject())));
+    page.readFailedLine()->retryButton()->click();
+    settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kDetail).last().value("grpId").toInt(), 91);
+    QCOMPARE(m_boxes->texts, QStringList({"未找到生意群黄页"}));
+    QVERIFY(!page.readFailedLine()->isVisibleTo(&page));
     QCOMPARE(page.getGroupInfo().id, 90);
 
     // The late answer for a group asked for earlier is dropped.
     QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Hang, detail(group(92, QStringLiteral("旧群"), 0)), 1));
     page.getGroupYellowPage(92);
-    QTRY_COMPARE(m_fake.requests(kDetail).size(), 3);
+    QTRY_COMPARE(m_fake.requests(kDetail).size(), 4);
     QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(group(93, QStringLiteral("新群"), 0))));
     page.getGroupYellowPage(93);
     settle();

@@ -4,6 +4,7 @@
 #include "business/messages/INoticeWindows.h"
 #include "business/organisations/GroupYellowPage.h"
 #include "business/services/PushMessage.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "business/widgets/CSanitizedTextView.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/account/KXBoxAnswerer.h"
@@ -150,6 +151,8 @@ private slots:
     void agreementLink();
     void agreementNotice();
     void deletedAgreement();
+    void failedAgreementsHoldOk_data();
+    void failedAgreementsHoldOk();
     void announcement();
     void hostileTextsAreInert();
     void invitationAgreementBeforeTheJoin_data();
@@ -286,7 +289,9 @@ void tst_BusiGroupDlg::agreementNotice()
 
 void tst_BusiGroupDlg::deletedAgreement()
 {
-    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("404"))));
+    // Only a read that worked and brought no agreement says it is gone.
+    QVERIFY(m_fake.setRoute(kAgreement, KXJsonApiFake::Json,
+                            ok(QJsonObject{{QStringLiteral("grpAgreement"), QJsonObject()}})));
     BusiGroupDlg dialog(notice(), 1, false);
     dialog.setAgreementId(9);
     dialog.loadAgreement();
@@ -294,6 +299,65 @@ void tst_BusiGroupDlg::deletedAgreement()
     QCOMPARE(m_boxes->texts, QStringList({"协议已被删除！"}));
     QVERIFY(!dialog.pushButtonOk->isEnabled());
     QVERIFY(dialog.frameAgreementContent->toPlainText().isEmpty());
+}
+
+void tst_BusiGroupDlg::failedAgreementsHoldOk_data()
+{
+    QTest::addColumn<int>("mode"); // 0: invitation (the group's agreements), 1: an agreement's text
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const QString failed = QStringLiteral("成员协议加载失败：");
+    const QString silent = QStringLiteral("服务器没有应答，请检查网络。");
+    QTest::newRow("invitation, no answer") << 0 << KXJsonApiFake::Hang << QString() << failed + silent;
+    QTest::newRow("invitation, refused") << 0 << KXJsonApiFake::Json << refused(QStringLiteral("系统繁忙"))
+                                         << failed + QStringLiteral("系统繁忙");
+    QTest::newRow("agreement, no answer") << 1 << KXJsonApiFake::Hang << QString() << failed + silent;
+    QTest::newRow("agreement, refused") << 1 << KXJsonApiFake::Json << KXApiTestTools::reply(QStringLiteral("404"))
+                                        << failed + QStringLiteral("失败");
+}
+
+// OK accepts an agreement: it is off while what it accepts is read, and a
+// read that failed says so in the dialog and keeps it off until a read works.
+void tst_BusiGroupDlg::failedAgreementsHoldOk()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    const KXApiTestTools::OneAttempt quick(true);
+    const QString path = mode == 0 ? kLatest : kAgreement;
+    QVERIFY(m_fake.setRoute(kDetail, KXJsonApiFake::Json, detail(1)));
+    QVERIFY(m_fake.setRoute(path, behaviour, body, 5));
+    BusiGroupDlg dialog(notice(), mode, false);
+    if (mode == 1) {
+        dialog.setAgreementId(9);
+        dialog.loadAgreement();
+    }
+    QTRY_COMPARE(m_fake.requests(path).size(), 1);
+    QVERIFY(!dialog.pushButtonOk->isEnabled());
+    CReadFailedLine *line = nullptr;
+    QTRY_VERIFY((line = [&dialog]() -> CReadFailedLine * {
+                     for (CReadFailedLine *each : dialog.findChildren<CReadFailedLine *>())
+                         if (each->isVisibleTo(&dialog))
+                             return each;
+                     return nullptr;
+                 }()));
+    QCOMPARE(line->text(), text);
+    QVERIFY(!dialog.pushButtonOk->isEnabled());
+    QVERIFY(!dialog.agreementRowShown());
+    QCOMPARE(m_boxes->texts, QStringList());
+
+    QVERIFY(m_fake.setRoute(path, KXJsonApiFake::Json,
+                            mode == 0 ? ok(QJsonObject{{QStringLiteral("grpAgreements"), QJsonArray{agreement(5, 1)}}})
+                                      : ok(QJsonObject{{QStringLiteral("grpAgreement"), agreement(9, 1)}})));
+    line->retryButton()->click();
+    QTRY_VERIFY(dialog.pushButtonOk->isEnabled());
+    QVERIFY(!line->isVisibleTo(&dialog));
+    if (mode == 0)
+        QVERIFY(dialog.agreementRowShown());
+    else
+        QCOMPARE(dialog.frameAgreementContent->toPlainText(), QStringLiteral("条款9"));
 }
 
 // The notice actions fetch the announcement and hand it in: the dialog shows

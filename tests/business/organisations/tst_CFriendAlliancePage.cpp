@@ -102,8 +102,11 @@ void tst_CFriendAlliancePage::init()
     m_boxes->texts.clear();
     QVERIFY(m_fake.setRoute(kManaged, KXJsonApiFake::Json, twoGroups()));
     QVERIFY(m_fake.setRoute(kJoined, KXJsonApiFake::Json, twoGroups()));
+    // A group's yellow page that reads (one without a group is "not found").
     QVERIFY(m_fake.setRoute(QStringLiteral("/trv2/gis001"), KXJsonApiFake::Json,
-                            KXApiTestTools::reply(QStringLiteral("200"), QJsonObject())));
+                            KXApiTestTools::reply(QStringLiteral("200"),
+                                                  QJsonObject{{QStringLiteral("grpInfo"),
+                                                               QJsonObject{{QStringLiteral("id"), 1}}}})));
     QVERIFY(m_fake.reset());
 }
 
@@ -368,7 +371,7 @@ void tst_CFriendAlliancePage::applicationAnsweredAfterTheDialogClosed()
     QVERIFY(m_fake.release(apply));
     QTRY_COMPARE(m_fake.requests(kJoined).size(), loads + 1);
     settle();
-    QVERIFY(m_boxes->texts.isEmpty());
+    QCOMPARE(m_boxes->texts, QStringList());
 }
 
 QTEST_MAIN(tst_CFriendAlliancePage)

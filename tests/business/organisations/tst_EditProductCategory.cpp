@@ -1,6 +1,7 @@
 #include "business/organisations/EditProductCategory.h"
 
 #include "business/contacts/CategoryWidgetItem.h"
+#include "business/widgets/CReadFailedLine.h"
 #include "tests/business/KXApiTestTools.h"
 #include "tests/business/contacts/KXContactsTestRig.h"
 #include "tests/fixtures/KXJsonApiFake.h"
@@ -89,6 +90,8 @@ private slots:
     void currentChoiceKept_data();
     void currentChoiceKept();
     void cancelLeavesSelectionEmpty();
+    void failedCatalogueReadSaysSoInPlace_data();
+    void failedCatalogueReadSaysSoInPlace();
 
 private:
     QTemporaryDir m_dir;
@@ -199,6 +202,60 @@ void tst_EditProductCategory::cancelLeavesSelectionEmpty()
     KXContactsTestRig::settle();
     QCOMPARE(runAndPress(editor, QStringLiteral("cancelButton")), int(QDialog::Rejected));
     QVERIFY(editor.getSelectedCategorys().isEmpty());
+}
+
+void tst_EditProductCategory::failedCatalogueReadSaysSoInPlace_data()
+{
+    QTest::addColumn<bool>("expanding"); // the second level of 机油, else the first level
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString silent = QStringLiteral("品类加载失败：服务器没有应答，请检查网络。");
+    QTest::newRow("first level, no answer") << false << QString::fromLatin1(KXJsonApiFake::Hang) << QString()
+                                            << silent;
+    QTest::newRow("first level, refused") << false << QString::fromLatin1(KXJsonApiFake::Json)
+                                          << KXContactsTestRig::refused(QStringLiteral("系统繁忙"))
+                                          << QStringLiteral("品类加载失败：系统繁忙");
+    QTest::newRow("second level, broken reply") << true << QString::fromLatin1(KXJsonApiFake::Json)
+                                                << QStringLiteral("{\"retCode\":") << silent;
+}
+
+// A catalogue read that failed says so in the dialog rather than leave a
+// column empty, and its link reads that level again.
+void tst_EditProductCategory::failedCatalogueReadSaysSoInPlace()
+{
+    QFETCH(bool, expanding);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+
+    const KXApiTestTools::OneAttempt quick(true); // the fake's silence is given up on at once
+    if (!expanding)
+        QVERIFY(m_fake.setRoute(kCatalogue, behaviour, body, 5));
+    EditProductCategory editor;
+    KXContactsTestRig::settle();
+    auto *line = editor.findChild<CReadFailedLine *>();
+    QVERIFY(line);
+    if (expanding) {
+        QVERIFY(!line->isVisibleTo(&editor));
+        QVERIFY(m_fake.setRoute(kCatalogue, behaviour, body, 5));
+        rowNamed(editor.firstColumn(), QStringLiteral("机油"))->button()->click();
+        KXContactsTestRig::settle();
+    }
+    QVERIFY(line->isVisibleTo(&editor));
+    QCOMPARE(line->text(), text);
+
+    const QString answer = expanding ? catalogue({record(11, QStringLiteral("全合成"), 1, 0, 2)}) : firstLevel();
+    QVERIFY(m_fake.setRoute(kCatalogue, KXJsonApiFake::Json, answer));
+    line->retryButton()->click();
+    KXContactsTestRig::settle();
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kCatalogue).last().value("parentID").toInt(), expanding ? 1 : 0);
+    QVERIFY(!line->isVisibleTo(&editor));
+    if (expanding)
+        QCOMPARE(names(editor.secondColumn()), QStringList({"全合成"}));
+    else
+        QCOMPARE(names(editor.firstColumn()), QStringList({"轮胎", "灯具", "机油"}));
 }
 
 QTEST_MAIN(tst_EditProductCategory)

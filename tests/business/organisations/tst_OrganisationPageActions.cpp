@@ -59,6 +59,8 @@ private slots:
     void rights_data();
     void rights();
     void friendRequest();
+    void failedChatLookUpIsToldOnce_data();
+    void failedChatLookUpIsToldOnce();
     void deleteAndMove();
     void savedTagsReloadTheOrganisationOnView_data();
     void savedTagsReloadTheOrganisationOnView();
@@ -188,6 +190,44 @@ void tst_OrganisationPageActions::friendRequest()
     QTRY_COMPARE(boxes.dialogs, QStringList({"CPromptDialog"}));
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStick).size(), 1);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStick).last().value("top").toInt(), 1);
+}
+
+void tst_OrganisationPageActions::failedChatLookUpIsToldOnce_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("refused") << QString(KXJsonApiFake::Json) << refused(QStringLiteral("系统繁忙"))
+                             << QStringList{QStringLiteral("企业成员加载失败：系统繁忙")};
+    QTest::newRow("no answer") << QString(KXJsonApiFake::Close) << QString()
+                               << QStringList{QStringLiteral("企业成员加载失败：服务器没有应答，请检查网络。")};
+    QTest::newRow("read, nobody to talk to")
+            << QString(KXJsonApiFake::Json)
+            << KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{QStringLiteral("employeeList"), QJsonArray()}})
+            << QStringList();
+}
+
+// 沟通 asks for the company's members first: a look-up that fails opens
+// nothing and says so once, over the page.
+void tst_OrganisationPageActions::failedChatLookUpIsToldOnce()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, body);
+    QFETCH(QStringList, told);
+
+    const KXApiTestTools::OneAttempt once;
+    QVERIFY(m_fake.setRoute(kOrgan, KXJsonApiFake::Json, organReply(companyOrgan())));
+    COrganizationPage page;
+    page.loadOrganInfo(31, 501);
+    settle();
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kMembers, behaviour, body));
+    page.form().pushButtonChat->click();
+    settle();
+    QCOMPARE(m_fake.requests(kMembers).size(), 1);
+    QCOMPARE(KXApiTestTools::sentParams(m_fake, kMembers).value(0).value("queryOrganId").toInt(), 501);
+    QCOMPARE(boxes.texts, told);
 }
 
 void tst_OrganisationPageActions::deleteAndMove()
