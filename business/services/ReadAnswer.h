@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -225,22 +224,6 @@ public:
     void post(Call call, View view) const
     {
         post<T>(std::move(call), [](const T &) {}, std::move(view));
-    }
-
-    // For a read that reports through a callback, called on any thread:
-    // judge(args...) gives the verdict on the GUI thread, then as settle().
-    template<typename... Args, typename Judge, typename Data, typename View>
-    std::function<void(Args...)> callback(Judge judge, Data data, View view) const
-    {
-        return [self = *this, judge = std::move(judge), data = std::move(data), view = std::move(view)](
-                       Args... args) {
-            auto values = std::make_shared<std::tuple<std::decay_t<Args>...>>(std::forward<Args>(args)...);
-            callOnGuiThread([self, judge, data, view, values]() mutable {
-                const WriteVerdict verdict = std::apply(judge, std::as_const(*values));
-                self.settle(verdict, [&] { std::apply(data, std::as_const(*values)); },
-                            [&] { std::apply(view, std::as_const(*values)); });
-            });
-        };
     }
 
     // Applies a verdict reached on the GUI thread: data() and view() when

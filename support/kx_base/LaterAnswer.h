@@ -19,10 +19,11 @@
 //     receiver lives and still shows the subject the request was made for.
 // A control handed to holding() is off while the request is out and on again
 // once the answer is applied, so a second click sends nothing.
-// Made and answered on the GUI thread; the fetch runs on the global pool and
-// works on values only.
-// A request that asks the server to change something is answered through the
-// client's WriteAnswer instead, which adds what a refusal or no answer does.
+// Made and answered on the GUI thread. A request to a server is answered
+// through the client's ReadAnswer (a read, which says where its failure
+// shows) or WriteAnswer (a write, which adds what a refusal or no answer
+// does), both built on apply(); this class runs no job of its own, so that
+// no answer can be applied without being judged.
 class LaterAnswer
 {
 public:
@@ -67,47 +68,6 @@ public:
         data();
         if (m_state->isCurrent())
             view();
-    }
-
-    // Runs fetch on the pool; its value then goes to data(value) and, while
-    // current, to view(value) on the GUI thread.
-    template<typename Fetch, typename Data, typename View>
-    void fetch(Fetch fetch, Data data, View view) const
-    {
-        fetchThenApply(std::move(fetch),
-                       [self = *this, data = std::move(data), view = std::move(view)](auto &value) mutable {
-                           self.apply([&] { data(std::as_const(value)); }, [&] { view(std::as_const(value)); });
-                       });
-    }
-
-    // The same with view effects only.
-    template<typename Fetch, typename View>
-    void fetch(Fetch fetch, View view) const
-    {
-        this->fetch(std::move(fetch), [](const auto &) {}, std::move(view));
-    }
-
-    // The same for a job that fills a reply on the heap (returned as an
-    // owning or a handed-over raw pointer) and a slot of the receiver, of
-    // type T, that takes it: a view effect only. A reply not taken is freed.
-    template<typename T, typename Job, typename R>
-    void fetchTo(Job job, void (T::*slot)(std::unique_ptr<R>)) const
-    {
-        using Made = std::remove_pointer_t<std::decay_t<decltype(&*std::declval<std::invoke_result_t<Job &>>())>>;
-        static_assert(std::is_same_v<Made, R> || std::has_virtual_destructor_v<R>,
-                      "the slot would free a derived result through a base without a virtual destructor");
-        fetchThenApply(
-                [job = std::move(job)]() mutable {
-                    if constexpr (std::is_pointer_v<std::invoke_result_t<Job &>>)
-                        return std::unique_ptr<R>(job());
-                    else
-                        return std::unique_ptr<R>(job().release());
-                },
-                [self = *this, slot](std::unique_ptr<R> &reply) {
-                    self.apply([] {}, [&] {
-                        (static_cast<T *>(self.m_state->receiver.data())->*slot)(std::move(reply));
-                    });
-                });
     }
 
     // A callback for an operation that reports through one (member changes,

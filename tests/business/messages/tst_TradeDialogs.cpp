@@ -150,10 +150,21 @@ void tst_TradeDialogs::complaintTargetAndRefusal()
     QVERIFY(!fromCard.labelOrderNo()->isHidden());
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStrictPath).value(0).value(QStringLiteral("organIds")).toInt(), 34);
 
+    // A refused target read holds 发送 (a complaint without the target's
+    // strict-selection flag would be filed wrongly) and says so; read again
+    // once the server answers, the complaint can go.
     ComplainDlg fromChat(false);
     QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("500"))));
     fromChat.setComplaintTarget(9, 12, 34, QString(), QString());
+    auto *targetFailed = fromChat.findChild<CReadFailedLine *>(QStringLiteral("targetReadFailed"));
+    QVERIFY(targetFailed);
+    QTRY_VERIFY_WITH_TIMEOUT(!targetFailed->isHidden(), kReplyWaitMs);
+    QCOMPARE(targetFailed->text(), QStringLiteral("投诉对象加载失败：失败"));
+    QVERIFY(!fromChat.pushButtonSend()->isEnabled());
+    QVERIFY(m_fake.setRoute(kStrictPath, KXJsonApiFake::Json, ok(QJsonObject{})));
+    targetFailed->retryButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(fromChat.pushButtonSend()->isEnabled(), kReplyWaitMs);
+    QVERIFY(targetFailed->isHidden());
     QVERIFY(fromChat.labelOrderNo()->isHidden());
     QVERIFY(fromChat.labelRefundNo()->isHidden());
     QCOMPARE(fromChat.labelUser()->text(), QString());

@@ -36,8 +36,8 @@ private slots:
     void callbackFromAnotherThreadLandsOnTheGuiThread();
 };
 
-// What the data and view effects of one pool fetch do when, while the
-// request is out, the window closed or went on to another subject.
+// What the data and view effects of one answer from the pool do when, while
+// the request is out, the window closed or went on to another subject.
 void tst_LaterAnswer::effectsFollowTheReceiver_data()
 {
     QTest::addColumn<QString>("meanwhile");
@@ -57,9 +57,9 @@ void tst_LaterAnswer::effectsFollowTheReceiver()
     auto page = std::make_unique<Page>();
     int data = 0;
     int view = 0;
-    LaterAnswer(page.get())
-            .about(page->generation.next())
-            .fetch([] { return 42; }, [&](int value) { data = value; }, [&](int value) { view = value; });
+    const auto done = LaterAnswer(page.get())
+                              .about(page->generation.next())
+                              .answer<int>([&](int value) { data = value; }, [&](int value) { view = value; });
 
     if (meanwhile == QLatin1String("closed"))
         page.reset();
@@ -68,6 +68,7 @@ void tst_LaterAnswer::effectsFollowTheReceiver()
     else if (meanwhile == QLatin1String("left"))
         page->generation.invalidate();
 
+    runOnPool([done] { done(42); });
     // Both effects are decided in the same turn: once the data is in, the view is too.
     QTRY_COMPARE(data, 42);
     QCOMPARE(view, viewApplied ? 42 : 0);
@@ -78,17 +79,19 @@ void tst_LaterAnswer::heldControlComesBackWithTheAnswer()
     Page page;
     Control button;
     bool enabledWhenViewRan = false;
-    LaterAnswer(&page).holding(&button).fetch([] { return true; },
-                                              [&](bool) { enabledWhenViewRan = button.enabled; });
+    const auto done = LaterAnswer(&page).holding(&button).answer<bool>(
+            [](bool) {}, [&](bool) { enabledWhenViewRan = button.enabled; });
     QVERIFY(!button.enabled);
+    runOnPool([done] { done(true); });
     QTRY_VERIFY(button.enabled);
     QVERIFY(enabledWhenViewRan);
 
     // A control gone before the answer is left alone.
     auto gone = std::make_unique<Control>();
     bool answered = false;
-    LaterAnswer(&page).holding(gone.get()).fetch([] { return 1; }, [&](int) { answered = true; });
+    const auto later = LaterAnswer(&page).holding(gone.get()).answer<int>([](int) {}, [&](int) { answered = true; });
     gone.reset();
+    runOnPool([later] { later(1); });
     QTRY_VERIFY(answered);
 }
 
