@@ -88,7 +88,7 @@ public:
 
     static ReadAnswer inPlace(QObject *receiver, Shower show)
     {
-        ReadAnswer answer(receiver);
+        ReadAnswer answer(receiver, Where::InPlace);
         answer.m_state->showFailure = std::move(show);
         return answer;
     }
@@ -96,7 +96,7 @@ public:
     // what is what the read brings, as the user calls it ("报价", "转单对象").
     static ReadAnswer toldOver(QObject *receiver, const QString &what)
     {
-        ReadAnswer answer(receiver);
+        ReadAnswer answer(receiver, Where::Told);
         answer.m_state->told = what;
         return answer;
     }
@@ -104,14 +104,14 @@ public:
     // why says what the user keeps seeing instead ("the old list stays").
     static ReadAnswer quiet(QObject *receiver, const char *why)
     {
-        ReadAnswer answer(receiver);
+        ReadAnswer answer(receiver, Where::Quiet);
         answer.m_state->quietReason = why;
         return answer;
     }
 
     static ReadAnswer handedOn(Shower failed)
     {
-        ReadAnswer answer(nullptr);
+        ReadAnswer answer(nullptr, Where::HandedOn);
         answer.m_state->failedData = std::move(failed);
         return answer;
     }
@@ -246,9 +246,9 @@ public:
                     if (state->showFailure)
                         state->showFailure(verdict);
                 });
-        if (!state->quietReason.isEmpty()) {
+        if (state->where == Where::Quiet) {
             logQuiet(state->quietReason, verdict);
-        } else if (!state->told.isEmpty() && isCurrent() && verdict.isToBeTold()) {
+        } else if (state->where == Where::Told && isCurrent() && verdict.isToBeTold()) {
             tellOver(state->receiver, state->subject, shown, failureText(state->told, verdict));
         }
     }
@@ -257,11 +257,14 @@ public:
     static QString failureText(const QString &what, const WriteVerdict &verdict);
 
 private:
-    explicit ReadAnswer(QObject *receiver)
+    enum class Where { InPlace, Told, Quiet, HandedOn };
+
+    ReadAnswer(QObject *receiver, Where where)
         : m_later(receiver)
         , m_state(std::make_shared<State>())
     {
         m_state->receiver = receiver;
+        m_state->where = where;
     }
 
     bool isShownNow() const;
@@ -271,6 +274,7 @@ private:
     struct State
     {
         QPointer<QObject> receiver;
+        Where where = Where::InPlace;
         Shower showFailure;
         Shower failedData;
         QString told;
