@@ -98,6 +98,13 @@ void CFriendsInfoPage::InitFriendsPage(bool showOffline)
 
 void CFriendsInfoPage::getFriendGroupList()
 {
+    // The friend requests need no groups: their page shows while the groups
+    // are read, however long the service takes to answer.
+    const int checked = m_list->checkedItem();
+    if (!m_stack->currentWidget() && !m_showOffline && (checked == 1 || checked < 0) && mayHandleFriendRequests()) {
+        OnItemClicked(1);
+        m_openedBeforeGroups = m_stack->currentWidget() != nullptr;
+    }
     // Only the latest read counts: an older one, failed or not, arriving
     // after it changes nothing.
     ReadAnswer::inPlace(this,
@@ -105,7 +112,8 @@ void CFriendsInfoPage::getFriendGroupList()
                             // The groups listed before stay; the entry checked
                             // still shows its own page rather than none.
                             m_list->showGroupsFailed(verdict);
-                            openCheckedEntry({}, m_list->checkedItem());
+                            if (!takeOpenedBeforeGroups())
+                                openCheckedEntry({}, m_list->checkedItem());
                         })
             .about(m_groupsGeneration.next())
             .fetchTo(
@@ -125,7 +133,18 @@ void CFriendsInfoPage::on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<O
         m_groupMap.insert(group.id, group);
     DataContext::setGroups(m_groupMap);
     m_list->initGroupItems(groups);
-    openCheckedEntry(groups, checked);
+    if (!takeOpenedBeforeGroups())
+        openCheckedEntry(groups, checked);
+}
+
+bool CFriendsInfoPage::takeOpenedBeforeGroups()
+{
+    // Opened already and still shown: opening it again would read its
+    // requests a second time.
+    const bool opened = m_openedBeforeGroups && m_newFriendPage && m_stack->currentWidget() == m_newFriendPage
+                        && m_list->checkedItem() == 1;
+    m_openedBeforeGroups = false;
+    return opened;
 }
 
 void CFriendsInfoPage::openCheckedEntry(const QList<OrganGroups> &groups, int checked)

@@ -72,6 +72,9 @@ protected:
 private:
     void on_GetFriendsGroup_finished(std::unique_ptr<ApiResponse<OrganGroupsBody>> response);
     void openCheckedEntry(const QList<OrganGroups> &groups, int checked);
+    // Whether the friend requests were opened while the groups were read and
+    // still show; clears the mark.
+    bool takeOpenedBeforeGroups();
     void buildForm();
     static bool mayHandleFriendRequests();
     void ensureOrganPage();
@@ -89,6 +92,7 @@ private:
     int m_currentItem = 1;
     bool m_showApplyCount = true;
     bool m_showOffline = false;
+    bool m_openedBeforeGroups = false; // the friend requests, opened while the groups were read
     QMap<int, OrganGroups> m_groupMap;
     AnswerGeneration m_groupsGeneration; // of the latest groups read
 };

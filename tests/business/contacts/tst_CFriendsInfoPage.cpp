@@ -75,6 +75,8 @@ private slots:
     void failedGroupsReadSaysSoInPlace_data();
     void failedGroupsReadSaysSoInPlace();
     void earlierFailedGroupsReadLeavesTheNewerList();
+    void friendRequestsShowWhileGroupsAreRead_data();
+    void friendRequestsShowWhileGroupsAreRead();
     void customerGroupOpensOnOfflineTab();
     void offlineCustomerDeletedAfterConfirmation();
     void liveSearchOpensOrganPage();
@@ -244,6 +246,39 @@ void tst_CFriendsInfoPage::earlierFailedGroupsReadLeavesTheNewerList()
         QVERIFY(list->entry(id) && list->entry(id)->isVisible());
     QCOMPARE(page.stack()->currentWidget(), shown);
     QCOMPARE(boxes.texts, QStringList());
+}
+
+// The page that needs no groups shows while the service has not answered
+// for them, and stays when they come, or fail.
+void tst_CFriendsInfoPage::friendRequestsShowWhileGroupsAreRead_data()
+{
+    QTest::addColumn<bool>("groupsRead");
+    QTest::newRow("groups answered") << true;
+    QTest::newRow("groups refused") << false;
+}
+
+void tst_CFriendsInfoPage::friendRequestsShowWhileGroupsAreRead()
+{
+    QFETCH(bool, groupsRead);
+
+    KXBoxAnswerer boxes;
+    QVERIFY(m_fake.setRoute(kGroups, KXJsonApiFake::Hold,
+                            groupsRead ? KXApiTestTools::reply(QStringLiteral("200"), groupsResult(kReplyGroups))
+                                       : refused(QStringLiteral("系统繁忙"))));
+    CFriendsInfoPage page;
+    page.resize(1015, 709);
+    page.show();
+    page.InitFriendsPage();
+    QTRY_COMPARE(m_fake.requests(kGroups).size(), 1);
+    QTRY_VERIFY(page.newFriendPage());
+    QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget *>(page.newFriendPage()));
+    QVERIFY(page.newFriendPage()->isVisible());
+    QCOMPARE(page.friendsList()->checkedItem(), 1);
+
+    QVERIFY(m_fake.release(kGroups));
+    settle();
+    QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget *>(page.newFriendPage()));
+    QCOMPARE(page.friendsList()->groupsFailedLine()->isVisible(), !groupsRead);
 }
 
 void tst_CFriendsInfoPage::customerGroupOpensOnOfflineTab()
