@@ -29,7 +29,7 @@ public:
     {
         qInstallMessageHandler(s_previous);
         QLoggingCategory::setFilterRules(QString());
-        s_server->resume();
+        s_server.load()->resume();
     }
     HoldAtTheRoomForm(const HoldAtTheRoomForm &) = delete;
     HoldAtTheRoomForm &operator=(const HoldAtTheRoomForm &) = delete;
@@ -40,21 +40,22 @@ private:
     static void look(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (qstrcmp(context.category, "gloox") != 0) {
-            if (s_previous)
-                s_previous(type, context, message);
+            if (const QtMessageHandler previous = s_previous)
+                previous(type, context, message);
             return;
         }
         // The room's form, as the room sends it (the submitted one is a
         // "submit"), logged before the client reads it.
         if (!s_held && message.contains(QLatin1String("muc#owner")) && message.contains(QLatin1String("type='form'"))) {
-            s_server->pause();
+            s_server.load()->pause();
             s_held = true;
         }
     }
 
-    static inline KXXmppTestServer *s_server = nullptr;
+    // Read on the IM thread, which may log while the handler is put in.
+    static inline std::atomic<KXXmppTestServer *> s_server{nullptr};
     static inline std::atomic_bool s_held{false};
-    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::atomic<QtMessageHandler> s_previous{nullptr};
 };
 
 } // namespace
