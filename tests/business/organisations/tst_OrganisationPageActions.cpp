@@ -185,11 +185,16 @@ void tst_OrganisationPageActions::friendRequest()
 
     // A service station: pinned when the user agrees.
     boxes.setDialogAnswer(QStringLiteral("pushButtonYes"));
+    QVERIFY(m_fake.setRoute(kStick, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"))));
     QVERIFY(m_fake.setRoute(kRequest, KXJsonApiFake::Json, KXApiTestTools::reply(QStringLiteral("200"), QJsonObject{{"isDialog", 1}})));
     page.form().pushButtonAdd->click();
     QTRY_COMPARE(boxes.dialogs, QStringList({"CPromptDialog"}));
     QTRY_COMPARE(KXApiTestTools::sentParams(m_fake, kStick).size(), 1);
     QCOMPARE(KXApiTestTools::sentParams(m_fake, kStick).last().value("top").toInt(), 1);
+    // The pinning's answer is in while the boxes are still answered here: a
+    // late one would come up over the next test's page with nobody to close it.
+    settle();
+    QCOMPARE(boxes.texts, QStringList({"您的好友申请已发送，请等待对方回应", "您的好友申请已发送，请等待对方回应"}));
 }
 
 void tst_OrganisationPageActions::failedChatLookUpIsToldOnce_data()
@@ -217,11 +222,12 @@ void tst_OrganisationPageActions::failedChatLookUpIsToldOnce()
     QFETCH(QStringList, told);
 
     const KXApiTestTools::OneAttempt once;
+    KXBoxAnswerer boxes;
     QVERIFY(m_fake.setRoute(kOrgan, KXJsonApiFake::Json, organReply(companyOrgan())));
     COrganizationPage page;
     page.loadOrganInfo(31, 501);
     settle();
-    KXBoxAnswerer boxes;
+    QCOMPARE(boxes.texts, QStringList());
     QVERIFY(m_fake.setRoute(kMembers, behaviour, body));
     page.form().pushButtonChat->click();
     settle();
