@@ -380,7 +380,7 @@ void ApiService::postForScalar(const QString &path, QVariantMap &params, ApiResp
 {
     ApiResponse<QVariantMap> carrier;
     postForResponse(path, params, QStringLiteral("result"), &carrier,
-                    attempts > 0 ? attempts : ApiServiceBase::DefaultAttempts, ApiServiceBase::DefaultTimeout);
+                    attempts > 0 ? attempts : ApiServiceBase::DefaultAttempts.load(), ApiServiceBase::DefaultTimeout);
     response->copyHeaders(&carrier);
     if (when == ScalarBody::Always || carrier.isSuccess())
         response->setBody(carrier.getBody().value(key).template value<T>());

@@ -55,9 +55,9 @@ QString parseReply(QString &text, QVariantMap &result)
 
 } // namespace
 
-int ApiServiceBase::RetryInterval = 5;
-int ApiServiceBase::DefaultAttempts = 3;
-int ApiServiceBase::DefaultTimeout = 30;
+std::atomic_int ApiServiceBase::RetryInterval{5};
+std::atomic_int ApiServiceBase::DefaultAttempts{3};
+std::atomic_int ApiServiceBase::DefaultTimeout{30};
 
 int ApiServiceBase::longestPostSecs(int attempts)
 {

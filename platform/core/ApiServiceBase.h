@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -21,9 +22,11 @@ public:
     ApiServiceBase();
     ~ApiServiceBase() override;
 
-    static int RetryInterval;   // seconds between attempts
-    static int DefaultAttempts; // used when a caller passes fewer than 1
-    static int DefaultTimeout;  // seconds, what callers pass as the time-out
+    // Tests shorten these on the window thread while pool threads post:
+    // atomics, so that a post reads each whole.
+    static std::atomic_int RetryInterval;   // seconds between attempts
+    static std::atomic_int DefaultAttempts; // used when a caller passes fewer than 1
+    static std::atomic_int DefaultTimeout;  // seconds, what callers pass as the time-out
 
     // The longest a post() with the default time-out may take, attempts (the
     // default when fewer than 1) and the pauses between them included: a

@@ -396,7 +396,7 @@ void tst_ApiService::transport_data()
     // Every attempt times out; the retry wait is shortened to nothing.
     QTest::newRow("time-out, tried the default number of times")
             << KXJsonApiFake::Hang << R"({"retCode":"200"})" << 1 << false << false << ""
-            << "连接服务器失败!" << timedOut << ApiServiceBase::DefaultAttempts << 0;
+            << "连接服务器失败!" << timedOut << ApiServiceBase::DefaultAttempts.load() << 0;
 }
 
 void tst_ApiService::transport()

@@ -210,7 +210,7 @@ void tst_ApiServiceBase::longestPostSecs()
 {
     QFETCH(int, attempts);
     QFETCH(int, secs);
-    const auto restore = qScopeGuard([interval = ApiServiceBase::RetryInterval] {
+    const auto restore = qScopeGuard([interval = ApiServiceBase::RetryInterval.load()] {
         ApiServiceBase::RetryInterval = interval;
     });
     ApiServiceBase::RetryInterval = 5;
