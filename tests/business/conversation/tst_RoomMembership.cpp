@@ -39,7 +39,29 @@ private slots:
     void refusedJoinChangesNothing();
     void joinAnswerArrivesLater_data();
     void joinAnswerArrivesLater();
+
+private:
+    // A room of the user ("100") and a peer ("201") in the context, to leave;
+    // the id's stem followed by the data row's tag.
+    ChatSession addRoomToLeave(const QString &stem, const QString &name = QString());
+    int quitsOf(const QString &roomId) const;
 };
+
+ChatSession tst_RoomMembership::addRoomToLeave(const QString &stem, const QString &name)
+{
+    ChatSession room;
+    room.setID(QStringLiteral("tev_1_%1%2@muc.kx.test").arg(stem, QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    room.setName(name);
+    room.addUser(QStringLiteral("100"));
+    room.addUser(QStringLiteral("201"));
+    context()->OnAddSession(room);
+    return room;
+}
+
+int tst_RoomMembership::quitsOf(const QString &roomId) const
+{
+    return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + roomId);
+}
 
 void tst_RoomMembership::initTestCase()
 {
@@ -108,12 +130,8 @@ void tst_RoomMembership::unansweredLeaveIsKeptAndSentAgain()
 {
     const QString leavePath = QStringLiteral("/trv2/rms006");
     const QString detailPath = QStringLiteral("/trv2/rms002");
-    ChatSession room;
-    room.setID(QStringLiteral("tev_1_pendingleave@muc.kx.test"));
-    room.addUser(QStringLiteral("100"));
-    room.addUser(QStringLiteral("201"));
-    context()->OnAddSession(room);
-    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const ChatSession room = addRoomToLeave(QStringLiteral("pendingleave"));
+    const auto quits = [this, &room] { return quitsOf(room.getID()); };
     const int quitsBefore = quits();
     KXBoxAnswerer answerer;
     const QString kept = QStringLiteral("tev_1_pendingleave");
@@ -187,17 +205,12 @@ void tst_RoomMembership::answeredLeaveEndsOnce()
     QFETCH(bool, imRefused);
     QFETCH(QString, told);
     const QString leavePath = QStringLiteral("/trv2/rms006");
-    ChatSession room;
-    room.setID(QStringLiteral("tev_1_answered%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
-    room.setName(QStringLiteral("询价"));
-    room.addUser(QStringLiteral("100"));
-    room.addUser(QStringLiteral("201"));
-    context()->OnAddSession(room);
+    const ChatSession room = addRoomToLeave(QStringLiteral("answered"), QStringLiteral("询价"));
     KXBoxAnswerer answerer;
     // A refusal without a message of the server's: the leave's own text.
     QVERIFY(m_fake.setRoute(leavePath, KXJsonApiFake::Json,
                             QStringLiteral("{\"retCode\":\"%1\",\"retMsg\":\"\",\"result\":{}}").arg(apiCode)));
-    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const auto quits = [this, &room] { return quitsOf(room.getID()); };
     m_rig.im->holdMemberChanges();
     quitChatRoom(room.getID(), true);
     QTRY_COMPARE(m_rig.im->pendingMemberChanges(), 1);
@@ -240,12 +253,8 @@ void tst_RoomMembership::sendingUnderWayIsNotStartedAgain()
     QFETCH(int, quitsAfter);
     QFETCH(QString, told);
     const QString leavePath = QStringLiteral("/trv2/rms006");
-    ChatSession room;
-    room.setID(QStringLiteral("tev_1_underway%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
-    room.addUser(QStringLiteral("100"));
-    room.addUser(QStringLiteral("201"));
-    context()->OnAddSession(room);
-    const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
+    const ChatSession room = addRoomToLeave(QStringLiteral("underway"));
+    const auto quits = [this, &room] { return quitsOf(room.getID()); };
     const int quitsBefore = quits();
     KXBoxAnswerer answerer;
     QVERIFY(m_fake.setRouteWhen(leavePath, KXUtils::getRoomIdFromJid(room.getID()), KXJsonApiFake::Hold,
@@ -297,11 +306,7 @@ void tst_RoomMembership::addedBackAfterTheLeave()
     QFETCH(bool, addedBack);
     const QString leavePath = QStringLiteral("/trv2/rms006");
     const QString detailPath = QStringLiteral("/trv2/rms002");
-    ChatSession room;
-    room.setID(QStringLiteral("tev_1_addedback%1@muc.kx.test").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
-    room.addUser(QStringLiteral("100"));
-    room.addUser(QStringLiteral("201"));
-    context()->OnAddSession(room);
+    const ChatSession room = addRoomToLeave(QStringLiteral("addedback"));
     const QString name = KXUtils::getRoomIdFromJid(room.getID());
     const auto quits = [this, &room] { return m_rig.im->calls().count(QStringLiteral("QuitRoom:") + room.getID()); };
     KXBoxAnswerer answerer;
